@@ -1,0 +1,42 @@
+# The two commands a new checkout needs: `make run` and `make test`.
+PRESET ?= $(if $(filter true,$(CI)),ci,dev)
+BUILD_DIR := build/$(PRESET)
+JOBS ?= $(shell nproc)
+
+.PHONY: deps configure build run test bench asan format format-check clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@$(BUILD_DIR)/brimwold
+
+test: build
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
+
+bench: PRESET = release
+bench: deps
+	@cmake --preset release -DBRIMWOLD_BUILD_BENCH=ON >/dev/null
+	@cmake --build build/release -j $(JOBS) --target brimwold_bench
+	@build/release/brimwold_bench
+
+asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build build/asan -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --test-dir build/asan --output-on-failure --no-tests=error -j $(JOBS) -LE render
+
+format: configure
+	@cmake --build $(BUILD_DIR) --target format
+
+format-check: configure
+	@cmake --build $(BUILD_DIR) --target format-check
+
+clean:
+	@rm -rf build

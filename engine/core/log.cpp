@@ -1,0 +1,74 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+
+namespace eng {
+
+namespace {
+
+Log::Sink& sink_slot() {
+    static Log::Sink sink;
+    return sink;
+}
+
+LogLevel& level_slot() {
+    static LogLevel level = LogLevel::WARNING;
+    return level;
+}
+
+const char* level_tag(LogLevel level) {
+    switch (level) {
+        case LogLevel::INFO:
+            return "INFO";
+        case LogLevel::WARNING:
+            return "WARNING";
+        case LogLevel::ERROR:
+            return "ERROR";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string Log::format_line(std::string_view reporter, std::string_view message) {
+    std::string line;
+    line.reserve(reporter.size() + message.size() + 2);
+    if (!reporter.empty()) {
+        line.append(reporter);
+        line.append(": ");
+    }
+    line.append(message);
+    return line;
+}
+
+void Log::write(LogLevel level, std::string_view reporter, std::string_view message) {
+    const std::string line = format_line(reporter, message);
+    if (const Sink& sink = sink_slot()) {
+        sink(level, line);
+        return;
+    }
+    if (level < level_slot()) {
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", level_tag(level), line.c_str());
+}
+
+void Log::info(std::string_view reporter, std::string_view message) { write(LogLevel::INFO, reporter, message); }
+
+void Log::warning(std::string_view reporter, std::string_view message) {
+    write(LogLevel::WARNING, reporter, message);
+}
+
+void Log::error(std::string_view reporter, std::string_view message) { write(LogLevel::ERROR, reporter, message); }
+
+Log::Sink Log::set_sink(Sink sink) {
+    Sink previous = std::move(sink_slot());
+    sink_slot() = std::move(sink);
+    return previous;
+}
+
+void Log::set_min_level(LogLevel level) { level_slot() = level; }
+
+LogLevel Log::min_level() { return level_slot(); }
+
+}  // namespace eng

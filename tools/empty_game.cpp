@@ -1,0 +1,1 @@
+// Placeholder translation unit so the game library exists before any game code lands.
