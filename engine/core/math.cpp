@@ -41,6 +41,8 @@ Color Color::from_html(const char* text, Color fallback) {
     return from_rgba8(byte(0), byte(1), byte(2), len == 8 ? byte(3) : 255);
 }
 
+Color Color::from_html(const char* text) { return from_html(text, Color()); }
+
 Color Color::from_hsv(float h, float s, float v, float a) {
     h = h - std::floor(h);
     const float i = std::floor(h * 6.0f);

@@ -65,7 +65,8 @@ struct Color {
     constexpr bool operator==(const Color& o) const = default;
 
     /// Parses "#RGB", "#RRGGBB" or "#RRGGBBAA" (the '#' optional); returns `fallback` on bad input.
-    static Color from_html(const char* text, Color fallback = Color());
+    static Color from_html(const char* text, Color fallback);
+    static Color from_html(const char* text);
     static Color from_rgba8(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
         return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     }
