@@ -1,0 +1,68 @@
+#include "engine/audio/sound.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+Sound::Sound(std::vector<float> interleaved_stereo, int sample_rate)
+    : _samples(std::move(interleaved_stereo)), _sample_rate(sample_rate > 0 ? sample_rate : 48000) {
+    // An odd count would leave half a frame the mixer could read past.
+    if (_samples.size() % 2 != 0) {
+        _samples.pop_back();
+    }
+}
+
+double Sound::length_seconds() const {
+    return static_cast<double>(frame_count()) / _sample_rate;
+}
+
+std::shared_ptr<Sound> Sound::from_mono(const std::vector<float>& mono, int sample_rate) {
+    std::vector<float> stereo;
+    stereo.reserve(mono.size() * 2);
+    for (float s : mono) {
+        stereo.push_back(s);
+        stereo.push_back(s);
+    }
+    return std::make_shared<Sound>(std::move(stereo), sample_rate);
+}
+
+std::shared_ptr<Sound> Sound::load_wav(const std::string& path) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) {
+        Log::error("Sound", "failed to load WAV " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_AudioCVT cvt;
+    // Keep the file's rate: the mixer resamples anyway for pitch, so converting here would only
+    // cost a second interpolation.
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec.freq) < 0) {
+        Log::error("Sound", "failed to load WAV " + path + ": " + SDL_GetError());
+        SDL_FreeWAV(buffer);
+        return nullptr;
+    }
+    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+    if (length > 0) {
+        std::memcpy(work.data(), buffer, length);
+    }
+    SDL_FreeWAV(buffer);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        Log::error("Sound", "failed to load WAV " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    const int out_bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
+    std::vector<float> samples(static_cast<size_t>(out_bytes) / sizeof(float));
+    if (!samples.empty()) {
+        std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    }
+    return std::make_shared<Sound>(std::move(samples), spec.freq);
+}
+
+}  // namespace eng

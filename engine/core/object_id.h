@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace eng {
+
+/// A checked handle to an `Object`: a slot index plus the generation the slot had when the object
+/// was made. Anything that is not the object's owner keeps one of these instead of a pointer, so
+/// a freed object is noticed (`is_alive`) instead of dereferenced. Default-constructed = invalid.
+class ObjectId {
+public:
+    constexpr ObjectId() = default;
+    constexpr ObjectId(uint32_t index, uint32_t generation) : _index(index), _generation(generation) {}
+
+    /// True for an id that was ever handed out; says nothing about whether the object still lives.
+    constexpr bool is_valid() const { return _generation != 0; }
+    constexpr uint32_t index() const { return _index; }
+    constexpr uint32_t generation() const { return _generation; }
+
+    /// A stable integer for logs and Variants; the invalid id is 0. `from_int(to_int())` round-trips.
+    constexpr int64_t to_int() const {
+        return static_cast<int64_t>((static_cast<uint64_t>(_generation) << 32) | _index);
+    }
+    static constexpr ObjectId from_int(int64_t value) {
+        const auto bits = static_cast<uint64_t>(value);
+        return ObjectId(static_cast<uint32_t>(bits & 0xffffffffu), static_cast<uint32_t>(bits >> 32));
+    }
+
+    constexpr bool operator==(const ObjectId&) const = default;
+
+private:
+    uint32_t _index = 0;
+    uint32_t _generation = 0;
+};
+
+}  // namespace eng
+
+template <>
+struct std::hash<eng::ObjectId> {
+    size_t operator()(const eng::ObjectId& id) const noexcept { return std::hash<int64_t>()(id.to_int()); }
+};
+
+namespace eng {
+
+/// Base of everything that other code may need to find again by id (nodes, effects, timers).
+/// Construction registers the object in a process-wide slot table and destruction unregisters it,
+/// so an `ObjectId` kept elsewhere resolves to nullptr once the object is gone, even after its
+/// slot has been reused by a newer object. Objects are owned by whoever made them (the scene tree
+/// for nodes); the table never owns anything. Not copyable or movable: the id names this address.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    Object(Object&&) = delete;
+    Object& operator=(Object&&) = delete;
+
+    ObjectId id() const { return _id; }
+
+private:
+    ObjectId _id;
+};
+
+/// True while the object named by `id` exists. Safe from any thread; the answer may be stale by
+/// the time a caller on another thread acts on it.
+bool is_alive(ObjectId id);
+
+/// The object named by `id`, or nullptr when it was freed (or the id is invalid). Not owning.
+Object* object_from_id(ObjectId id);
+
+/// The object named by `id` as a `T`, or nullptr when it is dead or of another type.
+template <class T>
+T* object_cast(ObjectId id) {
+    return dynamic_cast<T*>(object_from_id(id));
+}
+
+/// How many objects are alive now (for leak checks in tests and the debug overlay).
+size_t live_object_count();
+
+}  // namespace eng

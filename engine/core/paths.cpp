@@ -1,0 +1,122 @@
+#include "engine/core/paths.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* PREFS_ORG = "brimwold";
+constexpr const char* PREFS_APP = "brimwold";
+
+std::optional<std::string>& content_slot() {
+    static std::optional<std::string> dir;
+    return dir;
+}
+
+std::optional<std::string>& user_slot() {
+    static std::optional<std::string> dir;
+    return dir;
+}
+
+std::string with_trailing_slash(std::string dir) {
+    if (dir.empty()) {
+        return "./";
+    }
+    if (dir.back() != '/') {
+        dir.push_back('/');
+    }
+    return dir;
+}
+
+std::optional<std::string> env_dir(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] == '\0') {
+        return std::nullopt;
+    }
+    return with_trailing_slash(value);
+}
+
+std::string resolve_content_dir() {
+    if (std::optional<std::string> dir = env_dir("BRIMWOLD_CONTENT_DIR")) {
+        return *dir;
+    }
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) {
+        Log::warning("Paths", "cannot find the executable's folder; using ./content/");
+        return "./content/";
+    }
+    std::string dir = with_trailing_slash(base) + "content/";
+    SDL_free(base);
+    return dir;
+}
+
+std::string resolve_user_dir() {
+    if (std::optional<std::string> dir = env_dir("BRIMWOLD_USER_DIR")) {
+        return *dir;
+    }
+    char* pref = SDL_GetPrefPath(PREFS_ORG, PREFS_APP);
+    if (pref == nullptr) {
+        // Writing next to the working directory is better than losing the player's progress.
+        Log::warning("Paths", "cannot find the preferences folder; using ./user_data/");
+        return "./user_data/";
+    }
+    std::string dir = with_trailing_slash(pref);
+    SDL_free(pref);
+    return dir;
+}
+
+void ensure_exists(const std::string& dir) {
+    if (!Files::is_dir(dir) && !Files::make_dirs(dir)) {
+        Log::error("Paths", "cannot create the user data folder " + dir);
+    }
+}
+
+}  // namespace
+
+const std::string& Paths::content_dir() {
+    std::optional<std::string>& slot = content_slot();
+    if (!slot) {
+        slot = resolve_content_dir();
+    }
+    return *slot;
+}
+
+const std::string& Paths::user_dir() {
+    std::optional<std::string>& slot = user_slot();
+    if (!slot) {
+        slot = resolve_user_dir();
+        ensure_exists(*slot);
+    }
+    return *slot;
+}
+
+std::string Paths::content_path(std::string_view rel) {
+    return content_dir() + std::string(rel);
+}
+
+std::string Paths::user_path(std::string_view rel) {
+    return user_dir() + std::string(rel);
+}
+
+void Paths::set_content_dir(std::string dir) {
+    content_slot() = with_trailing_slash(std::move(dir));
+}
+
+void Paths::set_user_dir(std::string dir) {
+    user_slot() = with_trailing_slash(std::move(dir));
+    ensure_exists(*user_slot());
+}
+
+void Paths::reset() {
+    content_slot().reset();
+    user_slot().reset();
+}
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+/// Where the game reads content and writes the player's data. Both folders are resolved once, on
+/// first use, and kept for the process:
+/// - content: $BRIMWOLD_CONTENT_DIR, else the folder "content" next to the executable;
+/// - user data: $BRIMWOLD_USER_DIR, else SDL's preferences folder for "brimwold"; created when
+///   missing. Tests and scenarios always point it at a folder of their own so that nothing ever
+///   touches a player's real saves.
+/// Folder paths always end with "/".
+class Paths {
+public:
+    static const std::string& content_dir();
+    static const std::string& user_dir();
+    /// `rel` is relative to the content folder ("localization/ui.csv.txt").
+    static std::string content_path(std::string_view rel);
+    /// `rel` is relative to the user data folder ("saves/best_score.json").
+    static std::string user_path(std::string_view rel);
+
+    /// Test hooks: replace a folder for the rest of the process (until reset). The user folder is
+    /// created when missing.
+    static void set_content_dir(std::string dir);
+    static void set_user_dir(std::string dir);
+    /// Forgets both folders; the next query resolves them again from the environment.
+    static void reset();
+};
+
+}  // namespace eng

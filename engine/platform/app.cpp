@@ -1,0 +1,313 @@
+#include "engine/platform/app.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/platform/null_analytics_sdk.h"
+#include "engine/platform/null_haptics.h"
+#include "engine/platform/sdl_haptics.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* WINDOW_TITLE = "Brimwold";
+
+void set_env_if_unset(const char* name, const char* value) {
+    if (std::getenv(name) == nullptr) {
+        setenv(name, value, 1);
+    }
+}
+
+}  // namespace
+
+App::App(AppConfig config)
+    : _config(std::move(config)),
+      _stage(std::make_unique<Stage>()),
+      _haptics(std::make_unique<NullHaptics>()),
+      _analytics(std::make_unique<NullAnalyticsSdk>()) {
+    _os.set_args(_config.args);
+}
+
+App::~App() { shutdown(); }
+
+void App::set_haptics(std::unique_ptr<Haptics> haptics) {
+    _haptics = haptics ? std::move(haptics) : std::make_unique<NullHaptics>();
+}
+
+void App::set_analytics(std::unique_ptr<AnalyticsSdk> analytics) {
+    _analytics = analytics ? std::move(analytics) : std::make_unique<NullAnalyticsSdk>();
+}
+
+bool App::init_sdl(bool headless) {
+    if (headless) {
+        if (_config.screenshot_path) {
+            // A screenshot needs real GL: the offscreen driver renders through EGL without a display.
+            const char* driver = std::getenv("SDL_VIDEODRIVER");
+            if (driver == nullptr || std::string(driver) == "dummy") {
+                setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            }
+        } else {
+            set_env_if_unset("SDL_VIDEODRIVER", "dummy");
+        }
+        set_env_if_unset("SDL_AUDIODRIVER", "dummy");
+    }
+    // One gesture must never arrive twice (touch plus the mouse SDL would make from it).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::warning("App", std::string("SDL video failed to start: ") + SDL_GetError());
+        return false;
+    }
+    _sdl_started = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        // The game plays on silently; the mixer reports the missing device itself.
+        Log::info("App", std::string("no audio device: ") + SDL_GetError());
+    }
+    return true;
+}
+
+bool App::create_window() {
+    if (_presenter) {
+        _presenter->before_window();
+    }
+    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    int width = 405;
+    int height = 720;
+    if (_headless) {
+        flags |= SDL_WINDOW_HIDDEN;
+        width = static_cast<int>(Letterbox::DESIGN_SIZE.x);
+        height = static_cast<int>(Letterbox::DESIGN_SIZE.y);
+    } else {
+        flags |= SDL_WINDOW_RESIZABLE;
+        if (_config.window_mode == WindowMode::FULLSCREEN) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        } else if (_config.window_mode == WindowMode::MAXIMIZED) {
+            flags |= SDL_WINDOW_MAXIMIZED;
+        }
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+            // Portrait: as tall as most of the screen allows, never above the design size.
+            height = std::min(static_cast<int>(Letterbox::DESIGN_SIZE.y), static_cast<int>(usable.h * 0.9));
+            height = std::max(height, 320);
+            width = static_cast<int>(std::lround(height * Letterbox::DESIGN_SIZE.x / Letterbox::DESIGN_SIZE.y));
+        }
+    }
+    _window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (_window == nullptr) {
+        Log::warning("App", std::string("window could not be made: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool App::init() {
+    _headless = _config.headless;
+    _previous_clock_virtual = Clock::is_virtual();
+    if (!_headless) {
+        if (!init_sdl(false) || !create_window()) {
+            // No display: the same loop runs headless.
+            Log::info("App", "no display, running headless");
+            if (_window != nullptr) {
+                SDL_DestroyWindow(_window);
+                _window = nullptr;
+            }
+            if (_sdl_started) {
+                SDL_Quit();
+                _sdl_started = false;
+            }
+            _headless = true;
+        }
+    }
+    if (_headless) {
+        if (!init_sdl(true)) {
+            Log::error("App", "SDL could not start even headless");
+            return false;
+        }
+        if (_config.screenshot_path && !create_window()) {
+            Log::warning("App", "no offscreen window; the screenshot will not be taken");
+        }
+        Clock::set_virtual(true);
+    }
+    _os.set_headless(_headless);
+
+    if (_window != nullptr && _presenter) {
+        _presenter_ready = _presenter->init(_window);
+        if (!_presenter_ready) {
+            Log::warning("App", "the renderer failed to start; running without drawing");
+        }
+    }
+    if (!_headless) {
+        auto rumble = std::make_unique<SdlHaptics>();
+        if (rumble->open()) {
+            _haptics = std::move(rumble);
+        }
+    }
+    handle_window_resize();
+    _loop_start_usec = Clock::monotonic_usec();
+    _last_frame_usec = _loop_start_usec;
+    return true;
+}
+
+void App::handle_window_resize() {
+    if (_window == nullptr) {
+        _letterbox = Letterbox(Letterbox::DESIGN_SIZE);
+        _os.set_window_size(Letterbox::DESIGN_SIZE);
+    } else {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        _letterbox = Letterbox(Vector2(w, h));
+        _os.set_window_size(Vector2(w, h));
+    }
+    _input.set_letterbox(_letterbox);
+    // Letterboxed: the visible area is always the design size.
+    _stage->set_visible_size(Letterbox::DESIGN_SIZE);
+}
+
+void App::poll_events() {
+    if (!_sdl_started) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            _os.request_quit(0);
+            continue;
+        }
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            handle_window_resize();
+            continue;
+        }
+        if (std::optional<InputEvent> input = _input.map(event)) {
+            _stage->push_input(*input);
+        }
+    }
+}
+
+void App::physics_step() {
+    _stage->process_physics(Stage::PHYSICS_STEP);
+    ++_physics_frames;
+}
+
+double App::elapsed_seconds() const {
+    if (_headless) {
+        return static_cast<double>(_physics_frames) * Stage::PHYSICS_STEP;
+    }
+    return static_cast<double>(Clock::monotonic_usec() - _loop_start_usec) / 1e6;
+}
+
+void App::after_frame() {
+    if (_presenter_ready) {
+        _presenter->present(*_stage);
+    }
+    _stage->notify_frame_drawn();
+    ++_frames;
+    _os.count_frame(Clock::monotonic_usec());
+
+    if (_config.screenshot_path && !_screenshot_done &&
+        elapsed_seconds() + 1e-9 >= _config.screenshot_seconds) {
+        _screenshot_done = true;
+        if (_screenshot_hook) {
+            _screenshot_hook(*_config.screenshot_path);
+        } else {
+            Log::warning("App", "--screenshot needs a renderer; no screenshot taken");
+        }
+    }
+    if (_config.quit_after_seconds >= 0.0) {
+        const bool due = _headless ? _physics_frames >= static_cast<uint64_t>(std::llround(
+                                                            _config.quit_after_seconds * Stage::PHYSICS_TICKS_PER_SECOND))
+                                   : elapsed_seconds() >= _config.quit_after_seconds;
+        if (due) {
+            _os.request_quit(0);
+        }
+    }
+}
+
+void App::run_once() {
+    poll_events();
+    if (_os.is_quit_requested()) {
+        return;
+    }
+    if (_headless) {
+        // Virtual time moves in whole microseconds; aim at the exact tick so 120 frames are
+        // exactly one second however the 8333.3 µs steps round.
+        physics_step();
+        const int64_t target = _loop_start_usec + std::llround(static_cast<double>(_physics_frames) * 1e6 /
+                                                               Stage::PHYSICS_TICKS_PER_SECOND);
+        Clock::advance_virtual_usec(target - Clock::monotonic_usec());
+        _stage->process_frame(Stage::PHYSICS_STEP);
+        after_frame();
+        return;
+    }
+    const int64_t now = Clock::monotonic_usec();
+    const double frame_seconds =
+        std::min(static_cast<double>(now - _last_frame_usec) / 1e6, MAX_FRAME_SECONDS);
+    _last_frame_usec = now;
+    _accumulator += frame_seconds;
+    int steps = 0;
+    while (_accumulator + 1e-9 >= Stage::PHYSICS_STEP && steps < MAX_PHYSICS_STEPS_PER_FRAME) {
+        physics_step();
+        _accumulator -= Stage::PHYSICS_STEP;
+        ++steps;
+    }
+    if (_accumulator >= Stage::PHYSICS_STEP) {
+        if (!_warned_behind) {
+            _warned_behind = true;
+            Log::warning("App", "physics fell behind real time; dropping the backlog");
+        }
+        _accumulator = std::fmod(_accumulator, Stage::PHYSICS_STEP);
+    }
+    _stage->process_frame(frame_seconds);
+    after_frame();
+    if (!_presenter_ready) {
+        // Nothing waits for vsync; keep an empty window from spinning a core.
+        const int64_t spent = Clock::monotonic_usec() - now;
+        if (spent < 16000) {
+            SDL_Delay(static_cast<uint32_t>((16000 - spent) / 1000));
+        }
+    }
+}
+
+int App::run() {
+    if (!_sdl_started && !init()) {
+        return 1;
+    }
+    while (!_os.is_quit_requested()) {
+        run_once();
+    }
+    const int code = _os.get_exit_code();
+    shutdown();
+    return code;
+}
+
+void App::shutdown() {
+    // The tree goes before the renderer and the window, since nodes may hold GPU resources.
+    if (_stage) {
+        _stage = std::make_unique<Stage>();
+    }
+    if (_presenter_ready) {
+        _presenter->shutdown();
+        _presenter_ready = false;
+    }
+    _haptics = std::make_unique<NullHaptics>();
+    if (_window != nullptr) {
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+    }
+    if (_sdl_started) {
+        SDL_Quit();
+        _sdl_started = false;
+        Clock::set_virtual(_previous_clock_virtual);
+    }
+}
+
+}  // namespace eng

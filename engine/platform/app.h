@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform/analytics_sdk.h"
+#include "engine/platform/app_config.h"
+#include "engine/platform/frame_presenter.h"
+#include "engine/platform/haptics.h"
+#include "engine/platform/input_mapper.h"
+#include "engine/platform/letterbox.h"
+#include "engine/platform/os.h"
+#include "engine/scene/stage.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+/// The application: SDL, the window (or none, headless), the stage and the main loop.
+///
+/// In a window the loop runs real time: fixed 120 Hz physics frames from an accumulator, then
+/// one rendered frame. Headless it runs virtual time (Clock in virtual mode): each turn of the
+/// loop is exactly one physics frame and one rendered frame of 1/120 s, as fast as the machine
+/// allows. app/main.cpp makes one App, lets the game wire itself to `stage()`, and calls `run`.
+class App {
+public:
+    /// At most this many physics frames catch up in one rendered frame; the rest is dropped.
+    static constexpr int MAX_PHYSICS_STEPS_PER_FRAME = 8;
+    /// Longest real frame time counted; a stall (debugger, drag of the window) is cut to this.
+    static constexpr double MAX_FRAME_SECONDS = 0.25;
+
+    explicit App(AppConfig config);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    /// SDL and the window. Falls back to headless when no display can be opened. False only when
+    /// SDL itself cannot start. A failed audio device is not a failure.
+    bool init();
+    /// Runs until a quit is requested (window closed, `os().request_quit`, `--quit-after`);
+    /// returns the exit code. Calls `shutdown` at the end.
+    int run();
+    /// One turn of the loop (tests): events, physics frames, one rendered frame, present.
+    void run_once();
+    /// Tears down the presenter, the window and SDL. Safe to call twice.
+    void shutdown();
+
+    const AppConfig& config() const { return _config; }
+    bool is_headless() const { return _headless; }
+    Stage& stage() { return *_stage; }
+    Os& os() { return _os; }
+    Haptics& haptics() { return *_haptics; }
+    AnalyticsSdk& analytics() { return *_analytics; }
+    /// The window, or nullptr when headless without a screenshot.
+    SDL_Window* window() const { return _window; }
+    const Letterbox& letterbox() const { return _letterbox; }
+
+    /// Takes the renderer; call before `init` (its `before_window` runs there). Without one the
+    /// App draws nothing.
+    void set_presenter(std::unique_ptr<FramePresenter> presenter) { _presenter = std::move(presenter); }
+    FramePresenter* presenter() const { return _presenter.get(); }
+    /// Replaces the haptics or analytics backend (the defaults are SDL rumble and the null SDK).
+    void set_haptics(std::unique_ptr<Haptics> haptics);
+    void set_analytics(std::unique_ptr<AnalyticsSdk> analytics);
+
+    /// Called once, after the first frame presented at or after `--screenshot`'s time, with its
+    /// path. The rendering side installs it and captures the frame.
+    void set_screenshot_hook(std::function<void(const std::string& path)> hook) { _screenshot_hook = std::move(hook); }
+
+    uint64_t physics_frames_run() const { return _physics_frames; }
+    uint64_t frames_run() const { return _frames; }
+    /// Seconds of game time the loop has run (virtual headless, real in a window).
+    double elapsed_seconds() const;
+
+private:
+    bool init_sdl(bool headless);
+    bool create_window();
+    void poll_events();
+    void handle_window_resize();
+    void after_frame();
+    void physics_step();
+
+    AppConfig _config;
+    bool _headless = false;
+    bool _sdl_started = false;
+    bool _previous_clock_virtual = false;
+    SDL_Window* _window = nullptr;
+    bool _presenter_ready = false;
+    std::unique_ptr<FramePresenter> _presenter;
+    std::unique_ptr<Stage> _stage;
+    Os _os;
+    std::unique_ptr<Haptics> _haptics;
+    std::unique_ptr<AnalyticsSdk> _analytics;
+    Letterbox _letterbox;
+    InputMapper _input;
+    std::function<void(const std::string&)> _screenshot_hook;
+    bool _screenshot_done = false;
+
+    uint64_t _physics_frames = 0;
+    uint64_t _frames = 0;
+    int64_t _loop_start_usec = 0;
+    int64_t _last_frame_usec = 0;
+    double _accumulator = 0.0;
+    bool _warned_behind = false;
+};
+
+}  // namespace eng

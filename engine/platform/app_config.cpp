@@ -1,0 +1,75 @@
+#include "engine/platform/app_config.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace eng {
+
+namespace {
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
+}
+
+/// A finite, non-negative number written in full (no trailing junk).
+std::optional<double> parse_seconds(std::string_view text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value) || value < 0.0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+AppConfig AppConfig::parse(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.emplace_back(argv[i] != nullptr ? argv[i] : "");
+    }
+    return parse(args);
+}
+
+AppConfig AppConfig::parse(const std::vector<std::string>& args) {
+    AppConfig config;
+    config.args = args;
+    for (const std::string& arg : args) {
+        const std::string_view a(arg);
+        if (a == "--version") {
+            config.show_version = true;
+        } else if (a == "--headless") {
+            config.headless = true;
+        } else if (a == "--fullscreen") {
+            config.window_mode = WindowMode::FULLSCREEN;
+        } else if (a == "--maximized") {
+            config.window_mode = WindowMode::MAXIMIZED;
+        } else if (a == "--windowed") {
+            config.window_mode = WindowMode::WINDOWED;
+        } else if (starts_with(a, "--quit-after=")) {
+            const std::string_view value = a.substr(13);
+            if (auto seconds = parse_seconds(value)) {
+                config.quit_after_seconds = *seconds;
+            } else {
+                config.errors.push_back("bad value for --quit-after: " + std::string(value));
+            }
+        } else if (starts_with(a, "--screenshot=")) {
+            const std::string_view value = a.substr(13);
+            // The time follows the last '@', so a path may itself contain one.
+            const size_t at = value.rfind('@');
+            const std::optional<double> seconds =
+                at == std::string_view::npos ? std::nullopt : parse_seconds(value.substr(at + 1));
+            if (at == 0 || !seconds) {
+                config.errors.push_back("bad value for --screenshot (want PATH@SECONDS): " + std::string(value));
+            } else {
+                config.screenshot_path = std::string(value.substr(0, at));
+                config.screenshot_seconds = *seconds;
+            }
+        }
+    }
+    return config;
+}
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+enum class WindowMode { WINDOWED, MAXIMIZED, FULLSCREEN };
+
+/// What the command line asks of the App. Plain value, made by `parse`; unknown arguments are
+/// kept in `args` for the game (its own switches such as "--scenario=" and "--test-log").
+struct AppConfig {
+    bool show_version = false;
+    /// "--headless": no window, virtual time, null renderer, dummy audio.
+    bool headless = false;
+    /// "--quit-after=SECONDS": virtual seconds headless, real seconds in a window; < 0 = never.
+    double quit_after_seconds = -1.0;
+    /// "--screenshot=PATH@SECONDS": render offscreen and capture at that (virtual) time.
+    std::optional<std::string> screenshot_path;
+    double screenshot_seconds = 0.0;
+    /// "--fullscreen", "--maximized"; windowed otherwise.
+    WindowMode window_mode = WindowMode::WINDOWED;
+    /// Every argument after the program name, the App's own included.
+    std::vector<std::string> args;
+    /// One message per malformed switch ("bad value for --quit-after: abc"); the program should
+    /// report them and exit rather than run with a switch it misread.
+    std::vector<std::string> errors;
+
+    static AppConfig parse(int argc, const char* const* argv);
+    static AppConfig parse(const std::vector<std::string>& args);
+};
+
+}  // namespace eng

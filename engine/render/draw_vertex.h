@@ -1,0 +1,20 @@
+#pragma once
+
+namespace eng {
+
+/// One vertex as the backends receive it: screen position (design pixels), texture coordinate,
+/// colour (may exceed 1: modulate above 1 brightens) and whether the texture is sampled. Plain
+/// shapes set `textured` 0 so they can share a batch with whatever texture is bound.
+struct DrawVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+    float textured = 0.0f;
+};
+
+}  // namespace eng

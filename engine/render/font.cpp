@@ -1,0 +1,168 @@
+#include "engine/render/font.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/render/utf8.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int MAX_OUTLINE = 64;
+
+bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+
+}  // namespace
+
+Font::Font(const std::string& path, int face_index, int size, bool bold, bool synthetic_bold, uint32_t serial,
+           GlyphAtlas* atlas)
+    : _size(size),
+      _bold(bold),
+      _synthetic_bold(synthetic_bold),
+      _serial(serial),
+      _path(path),
+      _face_index(face_index),
+      _atlas(atlas) {
+    _base = face_for_outline(0);
+    if (_base == nullptr) {
+        return;
+    }
+    _ascent = static_cast<float>(TTF_FontAscent(_base));
+    _descent = static_cast<float>(-TTF_FontDescent(_base));
+    _line_height = static_cast<float>(TTF_FontLineSkip(_base));
+}
+
+Font::~Font() {
+    for (auto& [outline, face] : _outlined) {
+        TTF_CloseFont(face);
+    }
+}
+
+TTF_Font* Font::face_for_outline(int outline) {
+    outline = std::clamp(outline, 0, MAX_OUTLINE);
+    auto found = _outlined.find(outline);
+    if (found != _outlined.end()) {
+        return found->second;
+    }
+    // TTF_SetFontOutline changes the face's state, so every outline width gets a face of its own.
+    TTF_Font* face = TTF_OpenFontIndex(_path.c_str(), _size, _face_index);
+    if (face == nullptr) {
+        if (outline == 0) {
+            Log::warning("Font", std::string("cannot open ") + _path + ": " + TTF_GetError());
+        }
+        return nullptr;
+    }
+    TTF_SetFontKerning(face, 0);
+    TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
+    if (_synthetic_bold) {
+        TTF_SetFontStyle(face, TTF_STYLE_BOLD);
+    }
+    TTF_SetFontOutline(face, outline);
+    _outlined.emplace(outline, face);
+    return face;
+}
+
+float Font::advance(char32_t cp) const {
+    if (_base == nullptr || is_control(cp)) {
+        return 0.0f;
+    }
+    auto found = _advances.find(cp);
+    if (found != _advances.end()) {
+        return found->second;
+    }
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+    if (TTF_GlyphMetrics32(_base, cp, &minx, &maxx, &miny, &maxy, &adv) != 0) {
+        adv = 0;
+    }
+    const float value = static_cast<float>(adv);
+    _advances.emplace(cp, value);
+    return value;
+}
+
+bool Font::has_glyph(char32_t cp) const { return _base != nullptr && TTF_GlyphIsProvided32(_base, cp) != 0; }
+
+float Font::measure(std::string_view text) const {
+    float width = 0.0f;
+    size_t offset = 0;
+    while (offset < text.size()) {
+        width += advance(Utf8::next(text, offset));
+    }
+    return width;
+}
+
+TextRun Font::shape(std::string_view text, Color color) const {
+    TextRun run;
+    run.font = const_cast<Font*>(this);
+    run.color = color;
+    size_t offset = 0;
+    float pen = 0.0f;
+    while (offset < text.size()) {
+        const char32_t cp = Utf8::next(text, offset);
+        if (is_control(cp)) {
+            continue;
+        }
+        run.glyphs.push_back(TextGlyph{cp, pen, false, Color()});
+        pen += advance(cp);
+    }
+    run.width = pen;
+    return run;
+}
+
+const AtlasGlyph* Font::glyph(char32_t cp, int outline) {
+    if (_base == nullptr || _atlas == nullptr) {
+        return nullptr;
+    }
+    outline = std::clamp(outline, 0, MAX_OUTLINE);
+    const uint64_t face_key = (static_cast<uint64_t>(_serial) << 8) | static_cast<uint64_t>(outline);
+    if (const AtlasGlyph* cached = _atlas->find(face_key, cp)) {
+        return cached;
+    }
+    TTF_Font* face = face_for_outline(outline);
+    SDL_Surface* rendered = face != nullptr && !is_control(cp) && cp != U' '
+                                ? TTF_RenderGlyph32_Blended(face, cp, SDL_Color{255, 255, 255, 255})
+                                : nullptr;
+    if (rendered == nullptr) {
+        return _atlas->add(face_key, cp, 0, 0, nullptr, 0, Vector2());
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (rgba == nullptr) {
+        return _atlas->add(face_key, cp, 0, 0, nullptr, 0, Vector2());
+    }
+    SDL_LockSurface(rgba);
+    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
+    // Trim to the inked box: rendered glyphs carry the whole line height, mostly empty.
+    int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            if (row[x * 4 + 3] != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    const AtlasGlyph* stored;
+    if (x1 < 0) {
+        stored = _atlas->add(face_key, cp, 0, 0, nullptr, 0, Vector2());
+    } else {
+        // The outlined face draws its glyph shifted right by the outline and keeps the baseline at
+        // its own ascent; both are undone here so outline and fill line up on the same pen position.
+        const float face_ascent = static_cast<float>(TTF_FontAscent(face));
+        const Vector2 offset(x0 - outline, y0 - face_ascent);
+        stored = _atlas->add(face_key, cp, x1 - x0 + 1, y1 - y0 + 1,
+                             pixels + static_cast<size_t>(y0) * rgba->pitch + static_cast<size_t>(x0) * 4,
+                             rgba->pitch, offset);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return stored;
+}
+
+}  // namespace eng

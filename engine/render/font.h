@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/render/glyph_atlas.h"
+#include "engine/render/text_run.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+/// One face at one pixel size (regular or bold), Latin and Chinese alike. Made and owned by
+/// `FontLibrary`; callers keep plain pointers, valid until the library shuts down. Metrics and
+/// measuring need no GPU (they come from the font file), so headless runs lay out text exactly as
+/// a window does; glyph images are rasterised into the shared `GlyphAtlas` on first draw.
+/// Kerning is off so that a run's width is the sum of its advances, which the line breaker and
+/// rich text rely on.
+class Font {
+public:
+    /// Opens `path` (face `face_index`) at `size` px; `is_valid()` is false when that fails.
+    Font(const std::string& path, int face_index, int size, bool bold, bool synthetic_bold, uint32_t serial,
+         GlyphAtlas* atlas);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    bool is_valid() const { return _base != nullptr; }
+    int size() const { return _size; }
+    bool bold() const { return _bold; }
+
+    /// Pixels from the baseline up to the top of the tallest glyph.
+    float ascent() const { return _ascent; }
+    /// Pixels from the baseline down (positive).
+    float descent() const { return _descent; }
+    /// Distance between the baselines of two lines.
+    float line_height() const { return _line_height; }
+
+    /// Horizontal pen advance of one code point in pixels; control characters advance 0.
+    float advance(char32_t codepoint) const;
+    bool has_glyph(char32_t codepoint) const;
+    /// Width in pixels of `text` (UTF-8) drawn on one line; newlines advance nothing.
+    float measure(std::string_view text) const;
+    /// Positions the glyphs of `text` on one line in `color`; newlines and other control characters
+    /// are skipped.
+    TextRun shape(std::string_view text, Color color = Color()) const;
+    /// The glyph's image with an outline of `outline` px (0 for the plain glyph), rasterised on
+    /// first use. Null only when the font is invalid.
+    const AtlasGlyph* glyph(char32_t codepoint, int outline);
+
+private:
+    TTF_Font* face_for_outline(int outline);
+
+    int _size;
+    bool _bold;
+    bool _synthetic_bold;
+    uint32_t _serial;
+    std::string _path;
+    int _face_index;
+    GlyphAtlas* _atlas;
+    TTF_Font* _base = nullptr;
+    std::map<int, TTF_Font*> _outlined;
+    float _ascent = 0.0f;
+    float _descent = 0.0f;
+    float _line_height = 0.0f;
+    mutable std::unordered_map<char32_t, float> _advances;
+};
+
+}  // namespace eng

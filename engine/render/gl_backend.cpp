@@ -1,0 +1,597 @@
+#include "engine/render/gl_backend.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/gl_shader_sources.h"
+#include "engine/render/instance_batch.h"
+#include "engine/render/material.h"
+
+namespace eng {
+
+namespace {
+
+constexpr GLuint ATTR_POSITION = 0;
+constexpr GLuint ATTR_UV = 1;
+constexpr GLuint ATTR_COLOR = 2;
+constexpr GLuint ATTR_TEXTURED = 3;
+
+constexpr GLuint ATTR_QUAD = 0;
+constexpr GLuint ATTR_ROW0 = 1;
+constexpr GLuint ATTR_ROW1 = 2;
+constexpr GLuint ATTR_ICOLOR = 3;
+constexpr GLuint ATTR_CUSTOM = 4;
+
+const void* offset_ptr(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+GLint gl_filter(TextureFilter filter) { return filter == TextureFilter::NEAREST ? GL_NEAREST : GL_LINEAR; }
+
+}  // namespace
+
+GlBackend::~GlBackend() {
+    // Without a current context GL calls would crash; the presenter calls shutdown in time, and a
+    // backend that never was initialised holds nothing.
+    if (_ready && SDL_GL_GetCurrentContext() != nullptr) {
+        shutdown();
+    }
+}
+
+bool GlBackend::init() {
+    if (_ready) {
+        return true;
+    }
+    if (SDL_GL_GetCurrentContext() == nullptr) {
+        Log::error("GlBackend", "no current GL context");
+        return false;
+    }
+    const char* missing = nullptr;
+    if (!_gl.load(&missing)) {
+        Log::error("GlBackend", std::string("missing GL function ") + (missing ? missing : "?"));
+        return false;
+    }
+    const char* version = reinterpret_cast<const char*>(_gl.GetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(_gl.GetString(GL_RENDERER));
+    _description = std::string(version ? version : "?") + " | " + (renderer ? renderer : "?");
+
+    if (!build_program(_triangles_program, GlShaderSources::TRIANGLES_VERTEX, GlShaderSources::DEFAULT_FRAGMENT, false,
+                       "default") ||
+        !build_program(_instances_program, GlShaderSources::INSTANCES_VERTEX, GlShaderSources::INSTANCES_FRAGMENT,
+                       true, "instances") ||
+        !build_program(_composite_program, GlShaderSources::COMPOSITE_VERTEX, GlShaderSources::COMPOSITE_FRAGMENT,
+                       false, "composite")) {
+        return false;
+    }
+
+    _gl.GenVertexArrays(1, &_triangles_vao);
+    _gl.GenBuffers(1, &_vertex_buffer);
+    _gl.GenBuffers(1, &_index_buffer);
+    _gl.BindVertexArray(_triangles_vao);
+    _gl.BindBuffer(GL_ARRAY_BUFFER, _vertex_buffer);
+    _gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _index_buffer);
+    const GLsizei stride = sizeof(DrawVertex);
+    _gl.EnableVertexAttribArray(ATTR_POSITION);
+    _gl.VertexAttribPointer(ATTR_POSITION, 2, GL_FLOAT, GL_FALSE, stride, offset_ptr(offsetof(DrawVertex, x)));
+    _gl.EnableVertexAttribArray(ATTR_UV);
+    _gl.VertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, stride, offset_ptr(offsetof(DrawVertex, u)));
+    _gl.EnableVertexAttribArray(ATTR_COLOR);
+    _gl.VertexAttribPointer(ATTR_COLOR, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(offsetof(DrawVertex, r)));
+    _gl.EnableVertexAttribArray(ATTR_TEXTURED);
+    _gl.VertexAttribPointer(ATTR_TEXTURED, 1, GL_FLOAT, GL_FALSE, stride, offset_ptr(offsetof(DrawVertex, textured)));
+
+    // The instanced quad: a triangle strip over corners -0.5..0.5.
+    const float quad[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    _gl.GenVertexArrays(1, &_instances_vao);
+    _gl.GenBuffers(1, &_quad_buffer);
+    _gl.BindVertexArray(_instances_vao);
+    _gl.BindBuffer(GL_ARRAY_BUFFER, _quad_buffer);
+    _gl.BufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    _gl.EnableVertexAttribArray(ATTR_QUAD);
+    _gl.VertexAttribPointer(ATTR_QUAD, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+    _gl.GenVertexArrays(1, &_composite_vao);
+    _gl.GenBuffers(1, &_composite_buffer);
+    _gl.BindVertexArray(_composite_vao);
+    _gl.BindBuffer(GL_ARRAY_BUFFER, _composite_buffer);
+    _gl.BufferData(GL_ARRAY_BUFFER, sizeof(float) * 16, nullptr, GL_DYNAMIC_DRAW);
+    _gl.EnableVertexAttribArray(ATTR_POSITION);
+    _gl.VertexAttribPointer(ATTR_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, nullptr);
+    _gl.EnableVertexAttribArray(ATTR_UV);
+    _gl.VertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, offset_ptr(sizeof(float) * 2));
+    _gl.BindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    _gl.GenTextures(1, &_white_texture);
+    _gl.BindTexture(GL_TEXTURE_2D, _white_texture);
+    _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    _gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    _gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+
+    _ready = true;
+    return true;
+}
+
+bool GlBackend::build_program(Program& program, const std::string& vertex, const std::string& fragment,
+                              bool instanced, const std::string& name) {
+    const auto compile = [&](GLenum type, const std::string& body) -> GLuint {
+        const std::string source = GlShaderSources::with_header(body, type == GL_FRAGMENT_SHADER);
+        const GLchar* text = source.c_str();
+        GLuint shader = _gl.CreateShader(type);
+        _gl.ShaderSource(shader, 1, &text, nullptr);
+        _gl.CompileShader(shader);
+        GLint ok = 0;
+        _gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char info[1024] = {0};
+            _gl.GetShaderInfoLog(shader, sizeof(info) - 1, nullptr, info);
+            Log::error("GlBackend", "shader " + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                                        " failed to compile: " + info);
+            _gl.DeleteShader(shader);
+            return 0;
+        }
+        return shader;
+    };
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+    GLuint fs = vs != 0 ? compile(GL_FRAGMENT_SHADER, fragment) : 0;
+    if (vs == 0 || fs == 0) {
+        if (vs != 0) {
+            _gl.DeleteShader(vs);
+        }
+        return false;
+    }
+    GLuint prog = _gl.CreateProgram();
+    _gl.AttachShader(prog, vs);
+    _gl.AttachShader(prog, fs);
+    if (instanced) {
+        _gl.BindAttribLocation(prog, ATTR_QUAD, "a_quad");
+        _gl.BindAttribLocation(prog, ATTR_ROW0, "a_row0");
+        _gl.BindAttribLocation(prog, ATTR_ROW1, "a_row1");
+        _gl.BindAttribLocation(prog, ATTR_ICOLOR, "a_color");
+        _gl.BindAttribLocation(prog, ATTR_CUSTOM, "a_custom");
+    } else {
+        _gl.BindAttribLocation(prog, ATTR_POSITION, "a_position");
+        _gl.BindAttribLocation(prog, ATTR_UV, "a_uv");
+        _gl.BindAttribLocation(prog, ATTR_COLOR, "a_color");
+        _gl.BindAttribLocation(prog, ATTR_TEXTURED, "a_textured");
+    }
+    _gl.LinkProgram(prog);
+    _gl.DeleteShader(vs);
+    _gl.DeleteShader(fs);
+    GLint linked = 0;
+    _gl.GetProgramiv(prog, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char info[1024] = {0};
+        _gl.GetProgramInfoLog(prog, sizeof(info) - 1, nullptr, info);
+        Log::error("GlBackend", "shader " + name + " failed to link: " + info);
+        _gl.DeleteProgram(prog);
+        return false;
+    }
+    program.name = prog;
+    program.u_projection = _gl.GetUniformLocation(prog, "u_projection");
+    program.u_texture = _gl.GetUniformLocation(prog, "u_texture");
+    program.u_transform = _gl.GetUniformLocation(prog, "u_transform");
+    program.u_modulate = _gl.GetUniformLocation(prog, "u_modulate");
+    program.u_quad_size = _gl.GetUniformLocation(prog, "u_quad_size");
+    return true;
+}
+
+GlBackend::Program* GlBackend::program_for(const Material* material, bool instanced) {
+    Program& fallback = instanced ? _instances_program : _triangles_program;
+    if (material == nullptr || !material->shader()) {
+        return &fallback;
+    }
+    const Shader& shader = *material->shader();
+    auto& cache = instanced ? _custom_instances : _custom_triangles;
+    auto found = cache.find(shader.id());
+    if (found == cache.end()) {
+        Program program;
+        const std::string vertex = !shader.vertex_source().empty()
+                                       ? shader.vertex_source()
+                                       : std::string(instanced ? GlShaderSources::INSTANCES_VERTEX
+                                                               : GlShaderSources::TRIANGLES_VERTEX);
+        build_program(program, vertex, shader.fragment_source(), instanced, shader.name());
+        found = cache.emplace(shader.id(), std::move(program)).first;
+    }
+    return found->second.name != 0 ? &found->second : &fallback;
+}
+
+void GlBackend::begin_frame(const FrameTarget& target) {
+    _stats = RenderStats();
+    if (!_ready) {
+        return;
+    }
+    release_dead_objects();
+    _target = target;
+    _in_frame = true;
+    const int fb_w = std::max(1, static_cast<int>(target.framebuffer_size.x));
+    const int fb_h = std::max(1, static_cast<int>(target.framebuffer_size.y));
+    _offscreen_frame = (_screen_offset.x != 0.0 || _screen_offset.y != 0.0) && ensure_offscreen_target();
+    _gl.BindFramebuffer(GL_FRAMEBUFFER, _offscreen_frame ? _frame_fbo : 0);
+    _gl.Disable(GL_SCISSOR_TEST);
+    _gl.Disable(GL_DEPTH_TEST);
+    _gl.Disable(GL_CULL_FACE);
+    _gl.Viewport(0, 0, fb_w, fb_h);
+    const Color c = target.clear_color;
+    _gl.ClearColor(c.r, c.g, c.b, c.a);
+    _gl.Clear(GL_COLOR_BUFFER_BIT);
+    const Rect2& vp = target.viewport;
+    _gl.Viewport(static_cast<GLint>(vp.position.x), static_cast<GLint>(fb_h - vp.position.y - vp.size.y),
+                 static_cast<GLsizei>(vp.size.x), static_cast<GLsizei>(vp.size.y));
+    // Design pixels (y down) to clip space.
+    const float w = static_cast<float>(std::max(1.0, target.design_size.x));
+    const float h = static_cast<float>(std::max(1.0, target.design_size.y));
+    std::memset(_projection, 0, sizeof(_projection));
+    _projection[0] = 2.0f / w;
+    _projection[5] = -2.0f / h;
+    _projection[10] = 1.0f;
+    _projection[12] = -1.0f;
+    _projection[13] = 1.0f;
+    _projection[15] = 1.0f;
+    _gl.Enable(GL_BLEND);
+    _gl.BlendEquation(GL_FUNC_ADD);
+    _current_blend = BlendMode::ADD;  // forces the first apply_blend to set the state
+    apply_blend(BlendMode::NORMAL);
+    _gl.ActiveTexture(GL_TEXTURE0);
+}
+
+void GlBackend::apply_blend(BlendMode blend) {
+    if (blend == _current_blend) {
+        return;
+    }
+    _current_blend = blend;
+    switch (blend) {
+        case BlendMode::NORMAL:
+            _gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::ADD:
+            _gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+        case BlendMode::MULTIPLY:
+            _gl.BlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            break;
+    }
+}
+
+void GlBackend::apply_clip(const DrawCommand& command) {
+    if (!command.clip_enabled) {
+        _gl.Disable(GL_SCISSOR_TEST);
+        return;
+    }
+    const Rect2& vp = _target.viewport;
+    const double sx = vp.size.x / std::max(1.0, _target.design_size.x);
+    const double sy = vp.size.y / std::max(1.0, _target.design_size.y);
+    const double fb_h = _target.framebuffer_size.y;
+    const double x0 = vp.position.x + command.clip.position.x * sx;
+    const double y1 = vp.position.y + command.clip.end().y * sy;
+    const int w = std::max(0, static_cast<int>(std::lround(command.clip.size.x * sx)));
+    const int h = std::max(0, static_cast<int>(std::lround(command.clip.size.y * sy)));
+    _gl.Enable(GL_SCISSOR_TEST);
+    _gl.Scissor(static_cast<GLint>(std::lround(x0)), static_cast<GLint>(std::lround(fb_h - y1)), w, h);
+}
+
+void GlBackend::bind_texture(const Texture* texture, TextureFilter filter) {
+    if (texture == nullptr) {
+        _gl.BindTexture(GL_TEXTURE_2D, _white_texture);
+        return;
+    }
+    GpuTexture& gpu = _textures[texture->id()];
+    if (gpu.name == 0) {
+        _gl.GenTextures(1, &gpu.name);
+    }
+    _gl.BindTexture(GL_TEXTURE_2D, gpu.name);
+    if (gpu.version != texture->version()) {
+        if (gpu.width == texture->width() && gpu.height == texture->height()) {
+            _gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width(), texture->height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                              texture->pixels().data());
+        } else {
+            _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                           GL_UNSIGNED_BYTE, texture->pixels().data());
+            _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            gpu.width = texture->width();
+            gpu.height = texture->height();
+        }
+        gpu.version = texture->version();
+        ++_stats.texture_uploads;
+    }
+    const GLint wanted = gl_filter(filter);
+    if (gpu.filter != wanted) {
+        _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, wanted);
+        _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, wanted);
+        gpu.filter = wanted;
+    }
+}
+
+void GlBackend::apply_material_uniforms(Program& program, const Material* material) {
+    if (material == nullptr) {
+        return;
+    }
+    for (const auto& [name, value] : material->uniforms()) {
+        auto found = program.uniforms.find(name);
+        if (found == program.uniforms.end()) {
+            found = program.uniforms.emplace(name, _gl.GetUniformLocation(program.name, name.c_str())).first;
+        }
+        const GLint location = found->second;
+        if (location < 0) {
+            continue;
+        }
+        if (const float* f = std::get_if<float>(&value)) {
+            _gl.Uniform1f(location, *f);
+        } else if (const int* i = std::get_if<int>(&value)) {
+            _gl.Uniform1i(location, *i);
+        } else if (const Vector2* v = std::get_if<Vector2>(&value)) {
+            _gl.Uniform2f(location, static_cast<float>(v->x), static_cast<float>(v->y));
+        } else if (const Color* c = std::get_if<Color>(&value)) {
+            _gl.Uniform4f(location, c->r, c->g, c->b, c->a);
+        }
+    }
+}
+
+void GlBackend::submit(const DrawList& list) {
+    if (!_ready || !_in_frame) {
+        return;
+    }
+    ++_stats.lists;
+    const auto& commands = list.commands();
+    if (commands.empty()) {
+        return;
+    }
+    _stats.commands += static_cast<int>(commands.size());
+    _stats.vertices += static_cast<int>(list.vertices().size());
+    if (!list.vertices().empty()) {
+        _gl.BindVertexArray(_triangles_vao);
+        _gl.BindBuffer(GL_ARRAY_BUFFER, _vertex_buffer);
+        // Orphaning the buffer each frame keeps the driver from waiting on last frame's draws.
+        _gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex)),
+                       list.vertices().data(), GL_STREAM_DRAW);
+        _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
+                       list.indices().data(), GL_STREAM_DRAW);
+    }
+    const Program* bound = nullptr;
+    for (const DrawCommand& command : commands) {
+        apply_blend(command.blend);
+        apply_clip(command);
+        if (command.type == DrawCommand::Type::INSTANCES) {
+            draw_instances(command);
+            bound = nullptr;
+            continue;
+        }
+        if (command.index_count == 0) {
+            continue;
+        }
+        Program* program = program_for(command.material.get(), false);
+        if (program != bound) {
+            _gl.UseProgram(program->name);
+            _gl.UniformMatrix4fv(program->u_projection, 1, GL_FALSE, _projection);
+            _gl.Uniform1i(program->u_texture, 0);
+            bound = program;
+        }
+        apply_material_uniforms(*program, command.material.get());
+        _gl.BindVertexArray(_triangles_vao);
+        bind_texture(command.texture.get(), command.filter);
+        _gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.index_count), GL_UNSIGNED_INT,
+                         offset_ptr(command.index_offset * sizeof(uint32_t)));
+        ++_stats.draw_calls;
+    }
+    _gl.Disable(GL_SCISSOR_TEST);
+}
+
+void GlBackend::draw_instances(const DrawCommand& command) {
+    const InstanceBatch* batch = command.batch;
+    if (batch == nullptr || batch->visible_count() <= 0) {
+        return;
+    }
+    GpuBatch& gpu = _batches[batch->id()];
+    if (gpu.buffer == 0) {
+        _gl.GenBuffers(1, &gpu.buffer);
+    }
+    _gl.BindVertexArray(_instances_vao);
+    _gl.BindBuffer(GL_ARRAY_BUFFER, gpu.buffer);
+    if (gpu.version != batch->version() || gpu.floats != batch->buffer().size()) {
+        _gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch->buffer().size() * sizeof(float)),
+                       batch->buffer().data(), GL_DYNAMIC_DRAW);
+        gpu.version = batch->version();
+        gpu.floats = batch->buffer().size();
+    }
+    const GLsizei stride = static_cast<GLsizei>(batch->stride() * sizeof(float));
+    _gl.EnableVertexAttribArray(ATTR_ROW0);
+    _gl.VertexAttribPointer(ATTR_ROW0, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(0));
+    _gl.VertexAttribDivisor(ATTR_ROW0, 1);
+    _gl.EnableVertexAttribArray(ATTR_ROW1);
+    _gl.VertexAttribPointer(ATTR_ROW1, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(4 * sizeof(float)));
+    _gl.VertexAttribDivisor(ATTR_ROW1, 1);
+    if (batch->use_colors()) {
+        _gl.EnableVertexAttribArray(ATTR_ICOLOR);
+        _gl.VertexAttribPointer(ATTR_ICOLOR, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(8 * sizeof(float)));
+        _gl.VertexAttribDivisor(ATTR_ICOLOR, 1);
+    } else {
+        _gl.DisableVertexAttribArray(ATTR_ICOLOR);
+        _gl.VertexAttrib4f(ATTR_ICOLOR, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (batch->use_custom_data()) {
+        const size_t at = batch->use_colors() ? 12 : 8;
+        _gl.EnableVertexAttribArray(ATTR_CUSTOM);
+        _gl.VertexAttribPointer(ATTR_CUSTOM, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(at * sizeof(float)));
+        _gl.VertexAttribDivisor(ATTR_CUSTOM, 1);
+    } else {
+        _gl.DisableVertexAttribArray(ATTR_CUSTOM);
+        _gl.VertexAttrib4f(ATTR_CUSTOM, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+
+    Program* program = program_for(command.material.get(), true);
+    _gl.UseProgram(program->name);
+    _gl.UniformMatrix4fv(program->u_projection, 1, GL_FALSE, _projection);
+    _gl.Uniform1i(program->u_texture, 0);
+    const Transform2D& t = command.transform;
+    const float m[9] = {static_cast<float>(t.x.x),      static_cast<float>(t.x.y),      0.0f,
+                        static_cast<float>(t.y.x),      static_cast<float>(t.y.y),      0.0f,
+                        static_cast<float>(t.origin.x), static_cast<float>(t.origin.y), 1.0f};
+    _gl.UniformMatrix3fv(program->u_transform, 1, GL_FALSE, m);
+    _gl.Uniform4f(program->u_modulate, command.modulate.r, command.modulate.g, command.modulate.b,
+                  command.modulate.a);
+    _gl.Uniform2f(program->u_quad_size, static_cast<float>(batch->quad_size().x),
+                  static_cast<float>(batch->quad_size().y));
+    apply_material_uniforms(*program, command.material.get());
+    bind_texture(command.texture.get(), command.filter);
+    _gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, batch->visible_count());
+    ++_stats.draw_calls;
+    _stats.instances += batch->visible_count();
+}
+
+bool GlBackend::ensure_offscreen_target() {
+    const int w = std::max(1, static_cast<int>(_target.framebuffer_size.x));
+    const int h = std::max(1, static_cast<int>(_target.framebuffer_size.y));
+    if (_frame_fbo != 0 && _frame_width == w && _frame_height == h) {
+        return true;
+    }
+    if (_frame_fbo == 0) {
+        _gl.GenFramebuffers(1, &_frame_fbo);
+        _gl.GenTextures(1, &_frame_texture);
+    }
+    _gl.BindTexture(GL_TEXTURE_2D, _frame_texture);
+    _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _gl.BindFramebuffer(GL_FRAMEBUFFER, _frame_fbo);
+    _gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _frame_texture, 0);
+    const bool complete = _gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    _gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::warning("GlBackend", "offscreen frame target unavailable; screen offset ignored");
+        _gl.DeleteFramebuffers(1, &_frame_fbo);
+        _gl.DeleteTextures(1, &_frame_texture);
+        _frame_fbo = 0;
+        _frame_texture = 0;
+        return false;
+    }
+    _frame_width = w;
+    _frame_height = h;
+    return true;
+}
+
+void GlBackend::end_frame() {
+    if (!_ready || !_in_frame) {
+        return;
+    }
+    _in_frame = false;
+    if (_offscreen_frame) {
+        // Composite the finished frame onto the window, shifted by the offset.
+        _gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        const int fb_w = _frame_width;
+        const int fb_h = _frame_height;
+        _gl.Viewport(0, 0, fb_w, fb_h);
+        _gl.Disable(GL_SCISSOR_TEST);
+        const Color c = _target.clear_color;
+        _gl.ClearColor(c.r, c.g, c.b, c.a);
+        _gl.Clear(GL_COLOR_BUFFER_BIT);
+        const double scale = _target.viewport.size.x / std::max(1.0, _target.design_size.x);
+        const float dx = static_cast<float>(_screen_offset.x * scale * 2.0 / fb_w);
+        const float dy = static_cast<float>(-_screen_offset.y * scale * 2.0 / fb_h);
+        const float quad[16] = {-1 + dx, -1 + dy, 0, 0, 1 + dx, -1 + dy, 1, 0, -1 + dx, 1 + dy, 0, 1, 1 + dx, 1 + dy, 1, 1};
+        _gl.BindVertexArray(_composite_vao);
+        _gl.BindBuffer(GL_ARRAY_BUFFER, _composite_buffer);
+        _gl.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
+        _gl.UseProgram(_composite_program.name);
+        _gl.Uniform1i(_composite_program.u_texture, 0);
+        _gl.BindTexture(GL_TEXTURE_2D, _frame_texture);
+        _gl.Disable(GL_BLEND);
+        _gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+        _gl.Enable(GL_BLEND);
+        ++_stats.draw_calls;
+    }
+    _gl.BindVertexArray(0);
+}
+
+bool GlBackend::read_pixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!_ready) {
+        return false;
+    }
+    width = std::max(1, static_cast<int>(_target.framebuffer_size.x));
+    height = std::max(1, static_cast<int>(_target.framebuffer_size.y));
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    _gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    _gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    _gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (_gl.GetError() != GL_NO_ERROR) {
+        Log::warning("GlBackend", "reading the frame's pixels failed");
+        return false;
+    }
+    // GL reads bottom row first; images are stored top row first.
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> swap(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = rgba.data() + y * row;
+        uint8_t* b = rgba.data() + (height - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+    return true;
+}
+
+void GlBackend::release_dead_objects() {
+    for (uint64_t id : Texture::take_released_ids()) {
+        auto found = _textures.find(id);
+        if (found != _textures.end()) {
+            _gl.DeleteTextures(1, &found->second.name);
+            _textures.erase(found);
+        }
+    }
+    for (uint64_t id : InstanceBatch::take_released_ids()) {
+        auto found = _batches.find(id);
+        if (found != _batches.end()) {
+            _gl.DeleteBuffers(1, &found->second.buffer);
+            _batches.erase(found);
+        }
+    }
+}
+
+void GlBackend::shutdown() {
+    if (!_ready) {
+        return;
+    }
+    for (auto& [id, gpu] : _textures) {
+        _gl.DeleteTextures(1, &gpu.name);
+    }
+    _textures.clear();
+    for (auto& [id, gpu] : _batches) {
+        _gl.DeleteBuffers(1, &gpu.buffer);
+    }
+    _batches.clear();
+    for (auto* cache : {&_custom_triangles, &_custom_instances}) {
+        for (auto& [id, program] : *cache) {
+            if (program.name != 0) {
+                _gl.DeleteProgram(program.name);
+            }
+        }
+        cache->clear();
+    }
+    for (Program* program : {&_triangles_program, &_instances_program, &_composite_program}) {
+        if (program->name != 0) {
+            _gl.DeleteProgram(program->name);
+        }
+        *program = Program();
+    }
+    const GLuint buffers[4] = {_vertex_buffer, _index_buffer, _quad_buffer, _composite_buffer};
+    _gl.DeleteBuffers(4, buffers);
+    const GLuint arrays[3] = {_triangles_vao, _instances_vao, _composite_vao};
+    _gl.DeleteVertexArrays(3, arrays);
+    _gl.DeleteTextures(1, &_white_texture);
+    if (_frame_fbo != 0) {
+        _gl.DeleteFramebuffers(1, &_frame_fbo);
+        _gl.DeleteTextures(1, &_frame_texture);
+    }
+    _frame_fbo = _frame_texture = 0;
+    _vertex_buffer = _index_buffer = _quad_buffer = _composite_buffer = 0;
+    _triangles_vao = _instances_vao = _composite_vao = _white_texture = 0;
+    _ready = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/draw_command.h"
+#include "engine/render/gl_functions.h"
+#include "engine/render/render_backend.h"
+
+namespace eng {
+
+/// The OpenGL 3.3 core / GL ES 3.0 backend. Uploads each submitted list's vertices in one buffer
+/// and issues one draw per `DrawCommand` (the list has already merged what shares texture, blend,
+/// material and clip), instanced batches with one call each. Textures and batch buffers are
+/// uploaded on first use and whenever their version changes, and freed when they die.
+///
+/// Owned by the frame presenter. `init` and everything after it need the presenter's GL context
+/// current; `shutdown` must run before that context is destroyed.
+class GlBackend final : public RenderBackend {
+public:
+    GlBackend() = default;
+    ~GlBackend() override;
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    /// Loads the GL functions and builds the built-in programs. False with "GlBackend: ..." logged
+    /// when the context is missing or too old; the backend then draws nothing.
+    bool init();
+    bool is_ready() const { return _ready; }
+    /// "<GL_VERSION> | <GL_RENDERER>" once initialised.
+    const std::string& description() const { return _description; }
+
+    bool draws() const override { return _ready; }
+    void begin_frame(const FrameTarget& target) override;
+    void submit(const DrawList& list) override;
+    void end_frame() override;
+    bool read_pixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    void set_screen_offset(Vector2 offset) override { _screen_offset = offset; }
+    const RenderStats& stats() const override { return _stats; }
+    void shutdown() override;
+
+    /// GPU copies currently held (tests check that dead textures are released).
+    size_t gpu_texture_count() const { return _textures.size(); }
+
+private:
+    struct Program {
+        GLuint name = 0;
+        GLint u_projection = -1;
+        GLint u_texture = -1;
+        GLint u_transform = -1;
+        GLint u_modulate = -1;
+        GLint u_quad_size = -1;
+        std::unordered_map<std::string, GLint> uniforms;
+    };
+    struct GpuTexture {
+        GLuint name = 0;
+        uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+        GLint filter = 0;
+    };
+    struct GpuBatch {
+        GLuint buffer = 0;
+        uint64_t version = 0;
+        size_t floats = 0;
+    };
+
+    bool build_program(Program& program, const std::string& vertex, const std::string& fragment, bool instanced,
+                       const std::string& name);
+    Program* program_for(const Material* material, bool instanced);
+    void bind_texture(const Texture* texture, TextureFilter filter);
+    void apply_blend(BlendMode blend);
+    void apply_clip(const DrawCommand& command);
+    void apply_material_uniforms(Program& program, const Material* material);
+    void draw_instances(const DrawCommand& command);
+    void release_dead_objects();
+    bool ensure_offscreen_target();
+
+    GlFunctions _gl;
+    bool _ready = false;
+    bool _in_frame = false;
+    std::string _description;
+    RenderStats _stats;
+    FrameTarget _target;
+    Vector2 _screen_offset;
+    bool _offscreen_frame = false;
+    float _projection[16] = {};
+
+    GLuint _triangles_vao = 0;
+    GLuint _vertex_buffer = 0;
+    GLuint _index_buffer = 0;
+    GLuint _instances_vao = 0;
+    GLuint _quad_buffer = 0;
+    GLuint _white_texture = 0;
+    GLuint _composite_vao = 0;
+    GLuint _composite_buffer = 0;
+    GLuint _frame_fbo = 0;
+    GLuint _frame_texture = 0;
+    int _frame_width = 0;
+    int _frame_height = 0;
+    BlendMode _current_blend = BlendMode::NORMAL;
+
+    Program _triangles_program;
+    Program _instances_program;
+    Program _composite_program;
+    // Custom programs by shader id, triangles and instances separately; a failed build stays
+    // recorded (name 0) so the log line appears once and the default program is used.
+    std::unordered_map<uint64_t, Program> _custom_triangles;
+    std::unordered_map<uint64_t, Program> _custom_instances;
+    std::unordered_map<uint64_t, GpuTexture> _textures;
+    std::unordered_map<uint64_t, GpuBatch> _batches;
+};
+
+}  // namespace eng

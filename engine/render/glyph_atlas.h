@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/atlas_packer.h"
+#include "engine/render/texture.h"
+
+namespace eng {
+
+/// Where one rasterised glyph lives: its page texture, its pixel rectangle there, and where its
+/// top-left corner sits relative to the pen position on the baseline.
+struct AtlasGlyph {
+    TextureRef texture;  // an atlas page; null for glyphs with no pixels (spaces)
+    Rect2 region;                // pixels in the page
+    Vector2 offset;              // top-left relative to (pen x, baseline)
+};
+
+/// Glyph images for every font size and outline, keyed by (face key, code point). All sizes share
+/// pages so the text of a whole screen usually draws from one texture and batches into one call.
+/// Owned by `FontLibrary`; pages are destroyed with it (before the renderer, see FontLibrary).
+class GlyphAtlas {
+public:
+    static constexpr int PAGE_SIZE = 1024;
+
+    /// Null when the glyph was never added.
+    const AtlasGlyph* find(uint64_t face_key, char32_t codepoint) const;
+    /// Copies an RGBA8 glyph image in (a new page opens when the current ones are full). A glyph
+    /// larger than a page is stored without pixels and logs "GlyphAtlas: glyph too large".
+    const AtlasGlyph* add(uint64_t face_key, char32_t codepoint, int w, int h, const uint8_t* rgba, int pitch,
+                          Vector2 offset);
+    size_t page_count() const { return _pages.size(); }
+    const TextureRef& page(size_t index) const { return _pages[index].texture; }
+    size_t glyph_count() const { return _glyphs.size(); }
+
+private:
+    struct Page {
+        TextureRef texture;
+        AtlasPacker packer;
+    };
+    static uint64_t key(uint64_t face_key, char32_t codepoint) { return (face_key << 21) ^ codepoint; }
+
+    std::vector<Page> _pages;
+    std::unordered_map<uint64_t, AtlasGlyph> _glyphs;
+};
+
+}  // namespace eng

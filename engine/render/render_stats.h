@@ -1,0 +1,15 @@
+#pragma once
+
+namespace eng {
+
+/// What the last frame cost the backend; the benchmarks and the performance overlay read it.
+struct RenderStats {
+    int draw_calls = 0;
+    int commands = 0;
+    int vertices = 0;
+    int instances = 0;
+    int texture_uploads = 0;
+    int lists = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+namespace eng {
+
+namespace {
+
+std::atomic<uint64_t> g_next_id{1};
+std::mutex g_released_mutex;
+std::vector<uint64_t> g_released;
+
+uint8_t to_byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+}  // namespace
+
+Texture::Texture(int width, int height)
+    : _width(std::max(1, width)), _height(std::max(1, height)), _id(g_next_id.fetch_add(1)) {
+    _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
+}
+
+Texture::~Texture() {
+    std::lock_guard<std::mutex> lock(g_released_mutex);
+    g_released.push_back(_id);
+}
+
+std::vector<uint64_t> Texture::take_released_ids() {
+    std::lock_guard<std::mutex> lock(g_released_mutex);
+    std::vector<uint64_t> out;
+    out.swap(g_released);
+    return out;
+}
+
+uint32_t Texture::get_pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) {
+        return 0;
+    }
+    const uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+void Texture::set_pixel(int x, int y, uint32_t rgba) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) {
+        return;
+    }
+    uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
+    p[0] = static_cast<uint8_t>(rgba >> 24);
+    p[1] = static_cast<uint8_t>(rgba >> 16);
+    p[2] = static_cast<uint8_t>(rgba >> 8);
+    p[3] = static_cast<uint8_t>(rgba);
+    ++_version;
+}
+
+void Texture::set_pixel(int x, int y, Color c) {
+    set_pixel(x, y,
+              (uint32_t(to_byte(c.r)) << 24) | (uint32_t(to_byte(c.g)) << 16) | (uint32_t(to_byte(c.b)) << 8) |
+                  uint32_t(to_byte(c.a)));
+}
+
+void Texture::blit(int x, int y, int w, int h, const uint8_t* rgba, int src_pitch) {
+    if (rgba == nullptr) {
+        return;
+    }
+    const int x0 = std::max(0, x);
+    const int y0 = std::max(0, y);
+    const int x1 = std::min(_width, x + w);
+    const int y1 = std::min(_height, y + h);
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* src = rgba + static_cast<size_t>(row - y) * src_pitch + static_cast<size_t>(x0 - x) * 4;
+        uint8_t* dst = &_pixels[(static_cast<size_t>(row) * _width + x0) * 4];
+        std::memcpy(dst, src, static_cast<size_t>(x1 - x0) * 4);
+    }
+    ++_version;
+}
+
+void Texture::fill(Color c) {
+    const uint8_t bytes[4] = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+    for (size_t i = 0; i < _pixels.size(); i += 4) {
+        std::memcpy(&_pixels[i], bytes, 4);
+    }
+    ++_version;
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+enum class TextureFilter { LINEAR, NEAREST };
+
+/// An RGBA8 image kept on the CPU, drawn by any backend. The backend uploads it on first use and
+/// again whenever `version()` changes, so glyph atlases and generated textures can be edited after
+/// creation. Shared through `std::shared_ptr`; the GPU copy is released by the backend when the
+/// texture dies (see `take_released_ids`) or when the backend shuts down, whichever is first.
+class Texture {
+public:
+    /// A transparent black texture of the given size (at least 1 x 1).
+    Texture(int width, int height);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    Vector2 size() const { return {static_cast<double>(_width), static_cast<double>(_height)}; }
+    /// Process-unique, never reused, never 0.
+    uint64_t id() const { return _id; }
+    /// Bumped by every pixel change; the backend re-uploads when it differs from its copy.
+    uint64_t version() const { return _version; }
+
+    TextureFilter filter() const { return _filter; }
+    void set_filter(TextureFilter filter) { _filter = filter; }
+
+    /// Row-major RGBA8, width * height * 4 bytes, top row first.
+    const std::vector<uint8_t>& pixels() const { return _pixels; }
+    uint32_t get_pixel(int x, int y) const;
+    /// 0xRRGGBBAA; out-of-range coordinates are ignored.
+    void set_pixel(int x, int y, uint32_t rgba);
+    void set_pixel(int x, int y, Color color);
+    /// Copies a `w` x `h` RGBA8 block (rows `src_pitch` bytes apart) to (x, y), clipped to the texture.
+    void blit(int x, int y, int w, int h, const uint8_t* rgba, int src_pitch);
+    void fill(Color color);
+    /// Call after editing through `mutable_pixels`.
+    void mark_changed() { ++_version; }
+    std::vector<uint8_t>& mutable_pixels() { return _pixels; }
+
+    /// Ids of textures destroyed since the last call; the GL backend frees their GPU copies.
+    static std::vector<uint64_t> take_released_ids();
+
+private:
+    int _width;
+    int _height;
+    uint64_t _id;
+    uint64_t _version = 1;
+    TextureFilter _filter = TextureFilter::LINEAR;
+    std::vector<uint8_t> _pixels;
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+}  // namespace eng

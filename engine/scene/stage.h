@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object_id.h"
+#include "engine/core/signal.h"
+#include "engine/platform/input_event.h"
+#include "engine/scene/background_loader.h"
+#include "engine/scene/node.h"
+#include "engine/scene/resource_cache.h"
+#include "engine/scene/scene_registry.h"
+#include "engine/time/task_scheduler.h"
+#include "engine/time/tween_manager.h"
+
+namespace eng {
+
+/// The scene tree of the running game: the root node, the current scene under it, pause,
+/// frame counters, the tweens and tasks of the tree, input dispatch, the scene registry, the
+/// resource cache and the one background load.
+///
+/// Owned by the App (or a test); owns the root and so every node in the tree. The App calls
+/// `process_physics` at the fixed rate and `process_frame` once per rendered frame, then
+/// `notify_frame_drawn`. Deferred calls are flushed after each physics frame and at the end
+/// of each rendered frame; nodes queued by `free_later` are deleted at the end of each
+/// rendered frame. Main thread only.
+class Stage {
+public:
+    static constexpr int PHYSICS_TICKS_PER_SECOND = 120;
+    static constexpr double PHYSICS_STEP = 1.0 / PHYSICS_TICKS_PER_SECOND;
+
+    Stage();
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    /// The root node, "root"; path "/root".
+    Node* get_root() const { return _root.get(); }
+    /// The scene under the root that `change_scene` put there, or nullptr.
+    Node* get_current_scene() const;
+    /// Replaces the current scene: the old one leaves the tree now and is deleted at the end of
+    /// the frame; `scene` is added under the root at once. Returns it (nullptr for a null scene,
+    /// which just clears the current one).
+    Node* change_scene(std::unique_ptr<Node> scene);
+    /// Builds the scene registered under `path` and switches to it; nullptr (and the registry's
+    /// warning) when nothing is registered there, leaving the current scene in place.
+    Node* change_scene_to_path(std::string_view path);
+
+    void set_paused(bool paused);
+    bool is_paused() const { return _paused; }
+
+    /// Rendered frames begun so far.
+    uint64_t get_frame_count() const { return _frame_count; }
+    /// Physics frames begun so far.
+    uint64_t get_physics_frame_count() const { return _physics_frame_count; }
+    /// Sum of the rendered-frame deltas, in seconds.
+    double get_frame_time() const { return _frame_time; }
+    /// Physics frames times the fixed step, in seconds.
+    double get_physics_time() const { return static_cast<double>(_physics_frame_count) * PHYSICS_STEP; }
+
+    /// One fixed physics frame: `physics_update` in tree order, physics tweens, physics-frame
+    /// waits, then the deferred calls. `delta` is normally PHYSICS_STEP.
+    void process_physics(double delta);
+    /// One rendered frame: `update` in tree order, tweens, task waits, deferred calls, frees.
+    void process_frame(double delta);
+    /// Called by the App after the frame is presented (also headless, with no presenter).
+    void notify_frame_drawn() { frame_drawn.emit(); }
+
+    /// Dispatches one event: `input` on nodes in reverse tree order, then the widget router,
+    /// then `unhandled_input` in reverse tree order, stopping once it is handled.
+    void push_input(const InputEvent& event);
+    /// Consumes the event being dispatched (from `input` or `unhandled_input`).
+    void set_input_as_handled() { _input_handled = true; }
+    bool is_input_handled() const { return _input_handled; }
+    /// The UI's widget picking; returns true when a widget took the event. Installed by the UI.
+    void set_widget_router(std::function<bool(InputEvent&)> router) { _widget_router = std::move(router); }
+
+    TaskScheduler& tasks() { return _tasks; }
+    TweenManager& tweens() { return _tweens; }
+    /// An unbound tween (stops while the stage is paused unless its pause mode says otherwise).
+    std::shared_ptr<Tween> create_tween() { return _tweens.create(); }
+    /// An ownerless task: it ends, or is cancelled by `watch` or `tasks().cancel`.
+    TaskId start_task(Task task, CancelWatch watch = {}) { return _tasks.start(std::move(task), {}, watch); }
+
+    SceneRegistry& scenes() { return _scenes; }
+    ResourceCache& resources() { return _resources; }
+    BackgroundLoader& loader() { return _loader; }
+
+    /// The visible size of the game's viewport in design units (720 x 1280 when the window is
+    /// letterboxed). Set by the App when the window changes; emits `size_changed`.
+    Vector2 get_visible_size() const { return _visible_size; }
+    void set_visible_size(Vector2 size);
+
+    /// Nodes in tree order (pre-order, the root first); rebuilt lazily after tree changes.
+    /// The renderer may walk this; nodes may have left the tree since (check is_inside_tree).
+    const std::vector<ObjectId>& tree_order();
+
+    Signal<> frame_drawn;
+    Signal<> size_changed;
+    Signal<bool> pause_changed;
+
+private:
+    friend class Node;
+
+    void invalidate_order() { _order_dirty = true; }
+    void on_node_exiting(Node& node);
+    OwnerState owner_state(ObjectId owner) const;
+    template <class Fn>
+    void for_each_in_order(bool reverse, Fn&& fn);
+
+    std::unique_ptr<Node> _root;
+    ObjectId _current_scene;
+    bool _paused = false;
+    uint64_t _frame_count = 0;
+    uint64_t _physics_frame_count = 0;
+    double _frame_time = 0.0;
+    Vector2 _visible_size{720.0, 1280.0};
+
+    std::vector<ObjectId> _order;
+    bool _order_dirty = true;
+    bool _input_handled = false;
+    std::function<bool(InputEvent&)> _widget_router;
+
+    TaskScheduler _tasks;
+    TweenManager _tweens;
+    SceneRegistry _scenes;
+    ResourceCache _resources;
+    BackgroundLoader _loader;
+};
+
+}  // namespace eng

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+
+#include "engine/core/log.h"
+#include "engine/core/signal.h"
+#include "engine/time/task.h"
+#include "engine/time/task_scheduler.h"
+
+namespace eng {
+
+class Tween;
+
+/// The things a Task can `co_await`, all on game time:
+///   co_await Wait::seconds(0.25);           // rendered-frame time of a processing owner
+///   co_await Wait::next_frame();            // the next rendered frame
+///   co_await Wait::next_physics_frame();    // the next fixed physics frame
+///   auto [ball, bucket] = co_await Wait::signal(bucket->ball_landed);
+///   co_await Wait::tween(tween);            // its end, or its kill
+///   bool done = co_await Wait::until([h] { return h->is_completed(); }, 2.0);  // or deadline
+/// Time waits stand still while the owner cannot process (pause). A signal wait resumes inside
+/// the emission, paused or not. Used outside a started task, a wait logs an error and does not
+/// suspend.
+class Wait {
+public:
+    /// Shared suspend logic: registers `spec` with the task's scheduler.
+    struct Awaiter {
+        TaskScheduler::WaitSpec spec;
+
+        bool await_ready() const noexcept { return false; }
+        bool await_suspend(Task::Handle handle) {
+            const TaskContext context = handle.promise().context;
+            if (context.scheduler == nullptr) {
+                Log::error("Wait", "co_await outside a started task; not waiting");
+                return false;
+            }
+            context.scheduler->add_wait(context, handle, std::move(spec));
+            return true;
+        }
+        void await_resume() const noexcept {}
+    };
+
+    /// Resumes with true when the condition was met, false when the deadline passed first.
+    struct UntilAwaiter {
+        TaskScheduler::WaitSpec spec;
+        std::shared_ptr<bool> by_condition = std::make_shared<bool>(true);
+
+        bool await_ready() const { return !spec.ready || spec.ready(); }
+        bool await_suspend(Task::Handle handle) {
+            const TaskContext context = handle.promise().context;
+            if (context.scheduler == nullptr) {
+                Log::error("Wait", "co_await outside a started task; not waiting");
+                return false;
+            }
+            spec.on_resume = [flag = by_condition](bool met) { *flag = met; };
+            context.scheduler->add_wait(context, handle, std::move(spec));
+            return true;
+        }
+        bool await_resume() const { return *by_condition; }
+    };
+
+    /// Resumes with the emitted arguments (as a tuple) when the signal next emits.
+    template <class... Args>
+    struct SignalAwaiter {
+        Signal<Args...>* signal = nullptr;
+        std::optional<std::tuple<std::decay_t<Args>...>> values;
+        ScopedConnection connection;
+
+        bool await_ready() const noexcept { return signal == nullptr; }
+        bool await_suspend(Task::Handle handle) {
+            const TaskContext context = handle.promise().context;
+            if (context.scheduler == nullptr) {
+                Log::error("Wait", "co_await outside a started task; not waiting");
+                return false;
+            }
+            TaskScheduler::WaitSpec spec;
+            spec.kind = TaskScheduler::WaitKind::EXTERNAL;
+            TaskScheduler* scheduler = context.scheduler;
+            const uint64_t ticket = scheduler->add_wait(context, handle, std::move(spec));
+            // The awaiter lives in the suspended frame; if the task is cancelled the frame (and
+            // with it this connection) is destroyed before the signal can call into it.
+            connection = ScopedConnection(*signal, signal->connect(
+                                                       [this, scheduler, ticket](Args... args) {
+                                                           values.emplace(args...);
+                                                           scheduler->wake(ticket);
+                                                       },
+                                                       ConnectFlags::ONE_SHOT));
+            return true;
+        }
+        std::tuple<std::decay_t<Args>...> await_resume() {
+            connection.disconnect();
+            if (values) {
+                return std::move(*values);
+            }
+            return {};
+        }
+    };
+
+    /// At or below zero: the next rendered frame.
+    static Awaiter seconds(double seconds) {
+        Awaiter awaiter;
+        awaiter.spec.kind = seconds > 0.0 ? TaskScheduler::WaitKind::SECONDS : TaskScheduler::WaitKind::FRAME;
+        awaiter.spec.seconds = seconds;
+        return awaiter;
+    }
+    static Awaiter next_frame() {
+        Awaiter awaiter;
+        awaiter.spec.kind = TaskScheduler::WaitKind::FRAME;
+        return awaiter;
+    }
+    static Awaiter next_physics_frame() {
+        Awaiter awaiter;
+        awaiter.spec.kind = TaskScheduler::WaitKind::PHYSICS_FRAME;
+        return awaiter;
+    }
+    /// The signal must outlive the wait or disconnect it by dying (Signal does both safely).
+    template <class... Args>
+    static SignalAwaiter<Args...> signal(Signal<Args...>& source) {
+        SignalAwaiter<Args...> awaiter;
+        awaiter.signal = &source;
+        return awaiter;
+    }
+    /// `done` is asked once before suspending and then once per rendered frame; a negative
+    /// `deadline_seconds` waits for the condition alone. Capture only what outlives the wait
+    /// (ids, shared pointers), never raw pointers to nodes.
+    static UntilAwaiter until(std::function<bool()> done, double deadline_seconds = -1.0) {
+        UntilAwaiter awaiter;
+        awaiter.spec.kind = TaskScheduler::WaitKind::PREDICATE;
+        awaiter.spec.ready = std::move(done);
+        awaiter.spec.deadline = deadline_seconds;
+        return awaiter;
+    }
+    /// Ends when the tween finishes or is killed (a null tween ends at once). A tween that loops
+    /// forever never ends by itself.
+    static UntilAwaiter tween(const std::shared_ptr<Tween>& tween);
+};
+
+}  // namespace eng

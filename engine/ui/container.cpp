@@ -1,0 +1,63 @@
+#include "engine/ui/container.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void Container::queue_sort() {
+    if (_sorting) {
+        _sort_again = true;
+        return;
+    }
+    _sorting = true;
+    // Children that grow to their own minimum while being placed can ask for another pass;
+    // a small cap keeps a layout that never settles from spinning.
+    for (int pass = 0; pass < 4; ++pass) {
+        _sort_again = false;
+        sort_children();
+        if (!_sort_again) {
+            break;
+        }
+    }
+    _sorting = false;
+    queue_redraw();
+    sort_finished.emit();
+}
+
+std::vector<Widget*> Container::layout_children() const {
+    std::vector<Widget*> out;
+    for (const auto& child : get_children()) {
+        auto* widget = dynamic_cast<Widget*>(child.get());
+        if (widget != nullptr && widget->is_visible() && !widget->is_queued_for_deletion() &&
+            !widget->is_top_level()) {
+            out.push_back(widget);
+        }
+    }
+    return out;
+}
+
+void Container::fit_child_in_rect(Widget& child, const Rect2& rect) {
+    const Vector2 min = child.get_combined_minimum_size();
+    Rect2 placed = rect;
+    const auto axis = [](int flags, double start, double extent, double min_len, double& out_pos,
+                         double& out_len) {
+        if ((flags & SIZE_FILL) != 0) {
+            out_pos = start;
+            out_len = extent;
+            return;
+        }
+        out_len = min_len;
+        if ((flags & SIZE_SHRINK_CENTER) != 0) {
+            out_pos = start + std::floor((extent - min_len) * 0.5);
+        } else if ((flags & SIZE_SHRINK_END) != 0) {
+            out_pos = start + extent - min_len;
+        } else {
+            out_pos = start;
+        }
+    };
+    axis(child.get_size_flags_horizontal(), rect.position.x, rect.size.x, min.x, placed.position.x, placed.size.x);
+    axis(child.get_size_flags_vertical(), rect.position.y, rect.size.y, min.y, placed.position.y, placed.size.y);
+    child.place(placed);
+}
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/widget.h"
+
+namespace eng {
+
+/// A widget that places its widget children itself (their anchors are ignored) and whose
+/// minimum size follows theirs. Subclasses implement `sort_children` and `get_minimum_size`.
+class Container : public Widget {
+public:
+    explicit Container(std::string name = "Container") : Widget(std::move(name)) {}
+
+    /// Lays the children out again now (re-entrant calls are folded into one more pass).
+    void queue_sort();
+    /// Signal-like hook for screens: emitted after every layout pass.
+    Signal<> sort_finished;
+
+    /// Places `child` inside `rect` according to its size flags: FILL takes the whole extent,
+    /// otherwise the child keeps its minimum size at the start, centre or end.
+    static void fit_child_in_rect(Widget& child, const Rect2& rect);
+    /// Places `child` at exactly `rect` (grown to its minimum size).
+    static void place_child(Widget& child, const Rect2& rect) { child.place(rect); }
+
+protected:
+    virtual void sort_children() = 0;
+    /// The visible widget children a layout considers, in tree order.
+    std::vector<Widget*> layout_children() const;
+
+private:
+    bool _sorting = false;
+    bool _sort_again = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#include "engine/ui/margins.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void Margins::set_margin(Side side, double margin) {
+    _margins[static_cast<int>(side)] = margin;
+    update_minimum_size();
+    queue_sort();
+}
+
+void Margins::set_margin_all(double margin) {
+    std::fill(std::begin(_margins), std::end(_margins), margin);
+    update_minimum_size();
+    queue_sort();
+}
+
+Vector2 Margins::get_minimum_size() const {
+    Vector2 largest;
+    for (const Widget* child : layout_children()) {
+        const Vector2 min = child->get_combined_minimum_size();
+        largest = Vector2(std::max(largest.x, min.x), std::max(largest.y, min.y));
+    }
+    return largest + Vector2(_margins[0] + _margins[2], _margins[1] + _margins[3]);
+}
+
+void Margins::sort_children() {
+    const Vector2 size = get_size();
+    const Rect2 inner(_margins[0], _margins[1], std::max(0.0, size.x - _margins[0] - _margins[2]),
+                      std::max(0.0, size.y - _margins[1] - _margins[3]));
+    for (Widget* child : layout_children()) {
+        fit_child_in_rect(*child, inner);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#include "engine/ui/panel.h"
+
+#include <algorithm>
+
+#include "engine/ui/theme.h"
+
+namespace eng {
+
+void Panel::set_style(const BoxStyle& style) {
+    _style = style;
+    update_minimum_size();
+    queue_sort();
+    queue_redraw();
+}
+
+void Panel::clear_style() {
+    _style.reset();
+    update_minimum_size();
+    queue_sort();
+    queue_redraw();
+}
+
+const BoxStyle& Panel::get_style() const { return _style ? *_style : get_theme().panel; }
+
+Vector2 Panel::get_minimum_size() const {
+    Vector2 largest;
+    for (const Widget* child : layout_children()) {
+        const Vector2 min = child->get_combined_minimum_size();
+        largest = Vector2(std::max(largest.x, min.x), std::max(largest.y, min.y));
+    }
+    return largest + get_style().get_minimum_size();
+}
+
+void Panel::sort_children() {
+    const Rect2 inner = get_style().content_rect(Rect2(Vector2(), get_size()));
+    for (Widget* child : layout_children()) {
+        fit_child_in_rect(*child, inner);
+    }
+}
+
+void Panel::draw(DrawList& list) { get_style().draw(list, Rect2(Vector2(), get_size())); }
+
+}  // namespace eng

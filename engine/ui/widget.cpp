@@ -1,0 +1,322 @@
+#include "engine/ui/widget.h"
+
+#include <algorithm>
+
+#include "engine/platform/input_event.h"
+#include "engine/ui/container.h"
+#include "engine/ui/theme.h"
+
+namespace eng {
+
+namespace {
+
+Vector2 g_viewport_size{720.0, 1280.0};
+
+Vector2 max_each(Vector2 a, Vector2 b) { return {std::max(a.x, b.x), std::max(a.y, b.y)}; }
+
+}  // namespace
+
+Widget::Widget(std::string name) : Node(std::move(name)) {
+    // A child shown or hidden changes its container's layout.
+    visibility_changed.connect([this] { notify_parent_layout(); });
+}
+
+Widget::~Widget() = default;
+
+Vector2 Widget::viewport_size() { return g_viewport_size; }
+
+void Widget::set_viewport_size(Vector2 size) { g_viewport_size = size; }
+
+Widget* Widget::get_parent_widget() const { return dynamic_cast<Widget*>(get_parent()); }
+
+Vector2 Widget::get_parent_area_size() const {
+    if (const Widget* parent = get_parent_widget()) {
+        return parent->get_size();
+    }
+    return g_viewport_size;
+}
+
+void Widget::set_position(Vector2 position) {
+    _rect_position = position;
+    store_offsets_from_rect();
+    sync_node_transform();
+}
+
+void Widget::set_size(Vector2 size) {
+    set_rect(Rect2(_rect_position, size));
+}
+
+void Widget::set_rect(const Rect2& rect) {
+    _rect_position = rect.position;
+    const Vector2 size = max_each(rect.size, get_combined_minimum_size());
+    const bool changed = size != _size;
+    _size = size;
+    store_offsets_from_rect();
+    sync_node_transform();
+    if (changed) {
+        queue_redraw();
+        on_resized();
+        resized.emit();
+        if (auto* container = dynamic_cast<Container*>(this)) {
+            container->queue_sort();
+        } else {
+            for (const auto& child : get_children()) {
+                if (auto* widget = dynamic_cast<Widget*>(child.get())) {
+                    widget->apply_anchors();
+                }
+            }
+        }
+    }
+}
+
+void Widget::place(const Rect2& rect) { set_rect(rect); }
+
+Rect2 Widget::get_global_rect() const {
+    const Transform2D global = get_global_transform();
+    const Vector2 scale = global.get_scale();
+    return Rect2(global.origin, Vector2(_size.x * std::fabs(scale.x), _size.y * std::fabs(scale.y)));
+}
+
+void Widget::set_global_position(Vector2 position) {
+    // The parent's global transform is ours without our own local part.
+    const Transform2D parent = get_global_transform() * get_transform().affine_inverse();
+    const Vector2 current_corner = get_global_transform().origin;
+    const Vector2 local_delta = parent.affine_inverse().basis_xform(position - current_corner);
+    set_position(_rect_position + local_delta);
+}
+
+Vector2 Widget::to_local(Vector2 global_point) const {
+    return get_global_transform().affine_inverse().xform(global_point);
+}
+
+void Widget::set_anchor(Side side, double anchor, bool keep_offset) {
+    const int i = static_cast<int>(side);
+    _anchors[i] = anchor;
+    if (keep_offset) {
+        apply_anchors();
+    } else {
+        store_offsets_from_rect();
+    }
+}
+
+void Widget::set_offset(Side side, double offset) {
+    _offsets[static_cast<int>(side)] = offset;
+    apply_anchors();
+}
+
+namespace {
+
+void preset_anchors(AnchorPreset preset, double out[4]) {
+    double l = 0, t = 0, r = 0, b = 0;
+    switch (preset) {
+        case AnchorPreset::TOP_LEFT: break;
+        case AnchorPreset::TOP_RIGHT: l = r = 1; break;
+        case AnchorPreset::BOTTOM_LEFT: t = b = 1; break;
+        case AnchorPreset::BOTTOM_RIGHT: l = r = t = b = 1; break;
+        case AnchorPreset::CENTER: l = r = t = b = 0.5; break;
+        case AnchorPreset::TOP_WIDE: r = 1; break;
+        case AnchorPreset::BOTTOM_WIDE: t = b = r = 1; break;
+        case AnchorPreset::LEFT_WIDE: b = 1; break;
+        case AnchorPreset::RIGHT_WIDE: l = r = b = 1; break;
+        case AnchorPreset::FULL_RECT: r = b = 1; break;
+    }
+    out[0] = l;
+    out[1] = t;
+    out[2] = r;
+    out[3] = b;
+}
+
+}  // namespace
+
+void Widget::set_anchors_preset(AnchorPreset preset) {
+    preset_anchors(preset, _anchors);
+    store_offsets_from_rect();
+}
+
+void Widget::set_anchors_and_offsets_preset(AnchorPreset preset, double margin) {
+    preset_anchors(preset, _anchors);
+    const Vector2 min = get_combined_minimum_size();
+    // Per axis: stretched between anchors that differ, else the minimum size placed at the anchor.
+    const auto axis = [&](int begin, int end, double min_len, double& off_begin, double& off_end) {
+        const double a0 = _anchors[begin];
+        const double a1 = _anchors[end];
+        if (a0 != a1) {
+            off_begin = margin;
+            off_end = -margin;
+        } else if (a0 == 0.0) {
+            off_begin = margin;
+            off_end = margin + min_len;
+        } else if (a0 == 1.0) {
+            off_begin = -margin - min_len;
+            off_end = -margin;
+        } else {
+            off_begin = -std::floor(min_len * 0.5);
+            off_end = off_begin + min_len;
+        }
+    };
+    axis(0, 2, min.x, _offsets[0], _offsets[2]);
+    axis(1, 3, min.y, _offsets[1], _offsets[3]);
+    apply_anchors();
+}
+
+void Widget::apply_anchors() {
+    // A container's children are placed by the container.
+    if (dynamic_cast<Container*>(get_parent()) != nullptr) {
+        return;
+    }
+    const Vector2 area = get_parent_area_size();
+    const Vector2 begin(area.x * _anchors[0] + _offsets[0], area.y * _anchors[1] + _offsets[1]);
+    const Vector2 end(area.x * _anchors[2] + _offsets[2], area.y * _anchors[3] + _offsets[3]);
+    const double offsets[4] = {_offsets[0], _offsets[1], _offsets[2], _offsets[3]};
+    set_rect(Rect2(begin, end - begin));
+    // Growing to the minimum size must not rewrite the offsets the caller chose.
+    std::copy(std::begin(offsets), std::end(offsets), std::begin(_offsets));
+}
+
+void Widget::store_offsets_from_rect() {
+    const Vector2 area = get_parent_area_size();
+    _offsets[0] = _rect_position.x - _anchors[0] * area.x;
+    _offsets[1] = _rect_position.y - _anchors[1] * area.y;
+    _offsets[2] = _rect_position.x + _size.x - _anchors[2] * area.x;
+    _offsets[3] = _rect_position.y + _size.y - _anchors[3] * area.y;
+}
+
+void Widget::sync_node_transform() {
+    const Transform2D basis = Transform2D::from_parts(Vector2(), _widget_rotation, _widget_scale);
+    Node::set_position(_rect_position + _pivot_offset - basis.basis_xform(_pivot_offset));
+    Node::set_rotation(_widget_rotation);
+    Node::set_scale(_widget_scale);
+}
+
+void Widget::set_custom_minimum_size(Vector2 size) {
+    if (size == _custom_minimum_size) {
+        return;
+    }
+    _custom_minimum_size = size;
+    update_minimum_size();
+}
+
+Vector2 Widget::get_combined_minimum_size() const { return max_each(_custom_minimum_size, get_minimum_size()); }
+
+void Widget::update_minimum_size() {
+    if (_in_size_update) {
+        return;
+    }
+    _in_size_update = true;
+    const Vector2 minimum = get_combined_minimum_size();
+    if (minimum != _last_minimum_size) {
+        _last_minimum_size = minimum;
+        if (_size.x < minimum.x || _size.y < minimum.y) {
+            set_size(_size);
+        }
+        minimum_size_changed.emit();
+        notify_parent_layout();
+    }
+    _in_size_update = false;
+}
+
+void Widget::notify_parent_layout() {
+    if (auto* container = dynamic_cast<Container*>(get_parent())) {
+        container->update_minimum_size();
+        container->queue_sort();
+    }
+}
+
+void Widget::set_size_flags_horizontal(int flags) {
+    _size_flags_h = flags;
+    notify_parent_layout();
+}
+
+void Widget::set_size_flags_vertical(int flags) {
+    _size_flags_v = flags;
+    notify_parent_layout();
+}
+
+void Widget::set_stretch_ratio(double ratio) {
+    _stretch_ratio = ratio > 0.0 ? ratio : 0.0;
+    notify_parent_layout();
+}
+
+void Widget::set_pivot_offset(Vector2 pivot) {
+    _pivot_offset = pivot;
+    sync_node_transform();
+}
+
+void Widget::set_scale(Vector2 scale) {
+    _widget_scale = scale;
+    sync_node_transform();
+}
+
+void Widget::set_rotation(double radians) {
+    _widget_rotation = radians;
+    sync_node_transform();
+}
+
+void Widget::set_clip_contents(bool clip) {
+    _clip_contents = clip;
+    queue_redraw();
+}
+
+bool Widget::has_point(Vector2 local_point) const { return Rect2(Vector2(), _size).has_point(local_point); }
+
+void Widget::gui_input(const InputEvent& event) { gui_event.emit(event); }
+
+void Widget::set_theme(std::shared_ptr<Theme> theme) {
+    _theme = std::move(theme);
+    update_minimum_size();
+    queue_redraw();
+}
+
+const Theme& Widget::get_theme() const {
+    for (const Node* node = this; node != nullptr; node = node->get_parent()) {
+        if (const auto* widget = dynamic_cast<const Widget*>(node); widget != nullptr && widget->_theme) {
+            return *widget->_theme;
+        }
+    }
+    return Theme::get_default();
+}
+
+void Widget::on_enter_tree() {
+    if (auto* container = dynamic_cast<Container*>(get_parent())) {
+        container->update_minimum_size();
+        container->queue_sort();
+    } else {
+        apply_anchors();
+    }
+}
+
+void Widget::on_exit_tree() {
+    auto* container = dynamic_cast<Container*>(get_parent());
+    if (container == nullptr) {
+        return;
+    }
+    // The child is detached only after this hook, so reflow once it has gone.
+    const ObjectId parent_id = container->id();
+    tree_exited.connect(
+        [parent_id] {
+            if (auto* parent = object_cast<Container>(parent_id)) {
+                parent->update_minimum_size();
+                parent->queue_sort();
+            }
+        },
+        ConnectFlags::ONE_SHOT);
+}
+
+void Widget::layout_tree(Node* root) {
+    if (root == nullptr) {
+        return;
+    }
+    if (auto* widget = dynamic_cast<Widget*>(root)) {
+        if (auto* container = dynamic_cast<Container*>(widget)) {
+            container->update_minimum_size();
+            container->queue_sort();
+        } else if (dynamic_cast<Container*>(widget->get_parent()) == nullptr) {
+            widget->apply_anchors();
+        }
+    }
+    for (const auto& child : root->get_children()) {
+        layout_tree(child.get());
+    }
+}
+
+}  // namespace eng

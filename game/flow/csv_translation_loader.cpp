@@ -1,0 +1,83 @@
+#include "game/flow/csv_translation_loader.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/core/csv_reader.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* LOG_CLASS = "CsvTranslationLoader";
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+    size_t at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+}
+
+}  // namespace
+
+CsvTranslationLoader::CsvTranslationLoader(eng::Translation& catalogue) : _catalogue(catalogue) {}
+
+std::string CsvTranslationLoader::unescape(std::string text) {
+    replace_all(text, "\\n", "\n");
+    replace_all(text, "\\t", "\t");
+    return text;
+}
+
+void CsvTranslationLoader::reload_translations() {
+    // Ordered by locale code so the catalogue is filled the same way on every run.
+    std::map<std::string, eng::Translation::Messages> locales;
+
+    for (const char* relative : CSV_PATHS) {
+        const std::string path = eng::Paths::content_path(relative);
+        const std::optional<std::string> text = eng::Files::read_text(path);
+        if (!text) {
+            eng::Log::error(LOG_CLASS, "Failed to load translation CSV: " + path);
+            continue;
+        }
+        eng::CsvReader reader(*text);
+        std::vector<std::string> header;
+        if (!reader.next_record(header)) {
+            continue;
+        }
+        for (size_t c = 1; c < header.size(); ++c) {
+            // An empty header cell (a trailing comma from a spreadsheet) names no locale.
+            if (!header[c].empty()) {
+                locales[header[c]];
+            }
+        }
+        std::vector<std::string> cells;
+        while (reader.next_record(cells)) {
+            if (cells.empty() || cells[0].empty()) {
+                continue;
+            }
+            const size_t columns = std::min(header.size(), cells.size());
+            for (size_t c = 1; c < columns; ++c) {
+                if (header[c].empty()) {
+                    continue;
+                }
+                locales[header[c]].insert_or_assign(cells[0], unescape(std::move(cells[c])));
+            }
+        }
+        if (reader.unterminated_quote()) {
+            eng::Log::warning(LOG_CLASS, "unterminated quote in " + path + " (record from line " +
+                                             std::to_string(reader.record_line()) + " runs to the end)");
+        }
+    }
+
+    for (const auto& [locale, messages] : locales) {
+        _catalogue.add_translation(locale, messages);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,155 @@
+#include "game/flow/test_logger.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "engine/core/clock.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* LOG_CLASS = "TestLogger";
+// Enough for any burst of logs within one second; past it something is wrong with the folder.
+constexpr int MAX_NAME_ATTEMPTS = 1000;
+
+std::string tagged_name(std::string_view display_name) {
+    return display_name.empty() ? std::string("?") : std::string(display_name);
+}
+
+}  // namespace
+
+TestLogger& TestLogger::instance() {
+    static TestLogger logger;
+    return logger;
+}
+
+TestLogger::~TestLogger() {
+    close_log();
+}
+
+std::string TestLogger::log_dir() {
+    return eng::Paths::user_dir();
+}
+
+void TestLogger::init_from_environment(const std::vector<std::string>& args) {
+    bool wanted = false;
+    for (const std::string& arg : args) {
+        if (arg == ARG_TEST_LOG) {
+            wanted = true;
+            break;
+        }
+    }
+    if (!wanted) {
+        const char* value = std::getenv(ENV_TEST_LOG);
+        wanted = value != nullptr && std::string_view(value) != "0";
+    }
+    if (wanted) {
+        set_enabled(true);
+    }
+}
+
+void TestLogger::set_enabled(bool enabled) {
+    if (enabled == _enabled) {
+        return;
+    }
+    _enabled = enabled;
+    if (!enabled) {
+        close_log();
+        return;
+    }
+    open_log();
+    event("logger_start", eng::Dictionary{{"path", _log_path}});
+}
+
+void TestLogger::open_log() {
+    close_log();
+    const std::string base = log_dir() + LOG_FILENAME_PREFIX + eng::Clock::utc_stamp();
+    _opened_msec = eng::Clock::monotonic_msec();
+    // Two logs opened within one second would share a name; the later one gets "_2", "_3", ...
+    // "x" opens only a file that does not exist yet, so another process cannot be overwritten either.
+    std::string path = base + LOG_FILENAME_SUFFIX;
+    for (int attempt = 1; attempt <= MAX_NAME_ATTEMPTS; ++attempt) {
+        if (attempt > 1) {
+            path = base + "_" + std::to_string(attempt) + LOG_FILENAME_SUFFIX;
+        }
+        errno = 0;
+        _file = std::fopen(path.c_str(), "wx");
+        if (_file != nullptr) {
+            _log_path = path;
+            return;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    const int err = errno;
+    eng::Log::warning(LOG_CLASS,
+                      "[TLOG] failed to open log file: " + path + " (err=" + std::to_string(err) + ")");
+}
+
+void TestLogger::close_log() {
+    if (_file != nullptr) {
+        std::fclose(_file);
+        _file = nullptr;
+    }
+    _log_path.clear();
+}
+
+void TestLogger::event(const std::string& kind, const eng::Dictionary& data) {
+    if (!_enabled) {
+        return;
+    }
+    eng::Dictionary line = data;
+    line.set("t", kind);
+    line.set("ts_ms", eng::Clock::monotonic_msec() - _opened_msec);
+    const std::string json = eng::Json::stringify(eng::Variant(std::move(line)));
+    print_line(std::string(STDOUT_PREFIX) + " " + json);
+    if (_file != nullptr) {
+        std::fwrite(json.data(), 1, json.size(), _file);
+        std::fputc('\n', _file);
+        std::fflush(_file);
+    }
+}
+
+std::string TestLogger::ball_tag(bool present, std::string_view display_name, int64_t instance_id) {
+    if (!present) {
+        return "null";
+    }
+    return tagged_name(display_name) + "#" + std::to_string(instance_id);
+}
+
+std::string TestLogger::peg_tag(bool present, std::string_view display_name, int64_t slot_index) {
+    if (!present) {
+        return "null";
+    }
+    return tagged_name(display_name) + "@" + std::to_string(slot_index);
+}
+
+std::string TestLogger::item_tag(const std::string* display_name) {
+    if (display_name == nullptr) {
+        return "null";
+    }
+    return tagged_name(*display_name);
+}
+
+TestLogger::PrintSink TestLogger::set_print_sink(PrintSink sink) {
+    PrintSink previous = std::move(_sink);
+    _sink = std::move(sink);
+    return previous;
+}
+
+void TestLogger::print_line(const std::string& line) const {
+    if (_sink) {
+        _sink(line);
+        return;
+    }
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace game

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/dictionary.h"
+#include "game/items/item_type.h"
+#include "game/items/stat_duration.h"
+#include "game/items/stat_modifier.h"
+
+namespace game {
+
+class ItemRule;
+class StatBlock;
+class StatModifierRegistry;
+
+/// The one record type for everything the player can own: balls, pegs, relics and buckets.
+///
+/// It serves twice. A definition is loaded and cached by the catalogue and never changed during
+/// play. An owned item is a `clone_item` of its definition made for one run, with its own
+/// instance id, stat block, imperishable charges and one state dictionary per rule; the run owns
+/// it through `std::shared_ptr` and everything else finds it again by `id()`. `clone_runtime_item`
+/// makes a faithful duplicate (same id) for the round-retry snapshot.
+///
+/// Items own no board actors; the board sets and clears the plain links the kinds keep.
+class Item {
+public:
+    enum class Rarity {
+        COMMON = 0,
+        RARE = 1,
+        UNCOMMON = 1,
+        EPIC = 2,
+        MYTHIC = 3,
+        GOD = 3,
+    };
+
+    enum class Tag {
+        MONEY = 0,
+        SPORTS = 1,
+        BILLIARD = 2,
+        FOOD = 3,
+        MINE = 4,
+        SPACE = 5,
+        ANIMAL = 6,
+        SATANIC = 7,
+        TOOL = 8,
+        GEM = 9,
+        BOMB = 10,
+    };
+    static constexpr int TAG_COUNT = 11;
+
+    /// The member name in lower case ("money"); "" for a value outside the enum.
+    static const char* tag_name(Tag tag);
+    /// A tag named by its number written as text ("0") or its lower-case member name ("money").
+    static std::optional<Tag> tag_from_text(std::string_view text);
+
+    Item();
+    virtual ~Item();
+    Item& operator=(const Item&) = delete;
+
+    // ---- Authored fields (set by the definition; carried by both clones) ----
+    /// Also the translation key of the shown name and the source of the generated id.
+    std::string display_name = "Item";
+    std::string description_key;
+    /// Mirrored into the stat "shop_cost".
+    double shop_cost = 0.0;
+    /// Mirrored into the stat "multiplier".
+    double multiplier_value = 1.0;
+    int64_t level = 1;
+    /// Mirrored into the stat "upgrade_cost".
+    double upgrade_cost = 0.0;
+    /// A peg counts each hit it takes, a ball each launch by the player.
+    int64_t times_used = 0;
+    Rarity rarity = Rarity::COMMON;
+    std::vector<Tag> tags;
+    ItemType::Type item_type = ItemType::Type::ANY;
+    /// The stored id behind `id()`; assigned lazily, hence mutable.
+    mutable std::string item_instance_id;
+    /// Dotted catalogue id of the definition ("ball.standard").
+    std::string catalog_id;
+    bool unique = false;
+    std::vector<std::string> keyword_ids;
+    std::vector<std::string> behavior_keyword_ids;
+    bool sellable = true;
+    bool removable_from_board = true;
+    /// Base values and local modifiers; made on first need (`ensure_stat_block`).
+    std::shared_ptr<StatBlock> stat_block;
+    int64_t initial_imperishable_charges = 0;
+    /// The item's rules by index; entries may be null and keep their index.
+    std::vector<std::shared_ptr<ItemRule>> rules;
+
+    // ---- Runtime fields (never authored; `clone_item` starts them at their defaults) ----
+    /// One persistent state dictionary per rule index.
+    std::vector<eng::Dictionary> rule_state;
+    int64_t imperishable_charges = 0;
+    bool initial_runtime_values_applied = false;
+    /// The price paid in the shop; -1 when the item was not bought.
+    double shop_purchase_price = -1.0;
+
+    // ---- Identity ----
+    /// The instance id. Reading it while `item_instance_id` is empty assigns one for good: the
+    /// snake-cased display name, "_", and the next value of the process-wide counter.
+    const std::string& id() const;
+    /// Moves the process-wide counter past the numeric suffix of `restored_id` ("standard_ball_12"
+    /// -> the next new id ends in 13 or more), so ids written by an earlier process are never
+    /// handed out again. The save service calls it for every id it restores; ids without a
+    /// numeric suffix change nothing.
+    static void ensure_id_counter_above(std::string_view restored_id);
+    /// The number the next generated id will end in.
+    static int64_t next_id_number();
+    /// "Standard Ball" -> "standard_ball", "HTTPServer2" -> "http_server_2".
+    static std::string to_snake_case(std::string_view text);
+
+    // ---- Copies ----
+    /// A fresh owned item of the same kind: the authored fields (rules copied one by one), no id,
+    /// price -1, a block with the base values only, the initial charges, empty rule state.
+    std::shared_ptr<Item> clone_item();
+    /// A faithful duplicate of an owned item: same id, modifiers, rule state (deep), charges and
+    /// price, plus the kind's counters (no actor or board links).
+    std::shared_ptr<Item> clone_runtime_item();
+    /// Runs once per item: gives `initial_imperishable_charges` (not below 0) unless charges are held.
+    void apply_initial_runtime_values();
+
+    // ---- Stats ----
+    /// The block (made when missing) with the item's fields written into its base values.
+    StatBlock& ensure_stat_block();
+    /// The effective stat through the resolver: base value (else `fallback`), own modifiers, then
+    /// the registry's matching ones when a registry is given.
+    virtual double get_stat_value(std::string_view stat, const StatModifierRegistry* registry = nullptr,
+                                  double fallback = 0.0);
+    /// The effective "multiplier", `multiplier_value` as default.
+    double get_multiplier_value(const StatModifierRegistry* registry = nullptr);
+    /// Adds `amount` to the keyed "flat_add" modifier (made at 0 when new), one stack more.
+    virtual StatModifierRef add_stat_flat(const std::string& stat, double amount, const std::string& key,
+                                          const std::string& duration = StatDuration::RUN,
+                                          const Item* source_item = nullptr, int64_t rule_index = -1);
+    /// Multiplies the keyed "multiply" modifier (made at 1 when new).
+    virtual StatModifierRef multiply_stat(const std::string& stat, double factor, const std::string& key,
+                                          const std::string& duration = StatDuration::RUN,
+                                          const Item* source_item = nullptr, int64_t rule_index = -1);
+    /// Sets the keyed modifier's operation, value and duration outright.
+    virtual StatModifierRef set_stat_modifier_value(const std::string& stat, const std::string& operation,
+                                                    double value, const std::string& key,
+                                                    const std::string& duration = StatDuration::RUN,
+                                                    const Item* source_item = nullptr, int64_t rule_index = -1);
+
+    // ---- Imperishable charges (each blocks one destroy) ----
+    /// Adds `count` when above 0; returns the charges held.
+    int64_t add_imperishable_charges(int64_t count);
+    bool has_imperishable_charges() const { return imperishable_charges > 0; }
+    /// Takes one charge; false when none is left.
+    bool consume_imperishable_charge();
+
+    // ---- Tags ----
+    bool has_tag(Tag tag) const;
+    /// A tag named by number text or lower-case name (stat modifier scopes).
+    bool has_tag_named(std::string_view text) const;
+
+    // ---- Hooks and rule state ----
+    /// Called by the board at each round start for equipped balls; no effect in the base.
+    virtual void on_round_start() {}
+    /// Rule `rule_index`'s persistent state, appending empty slots up to it. The reference is valid
+    /// until the next call that adds slots. A negative index logs a warning and gets a scratch
+    /// dictionary that is not kept.
+    eng::Dictionary& ensure_state_slot(int64_t rule_index);
+
+protected:
+    /// Copies every field; the clone operations then reset or copy what they need.
+    Item(const Item&) = default;
+
+    /// A copy of this object of the same kind (copy constructor).
+    virtual std::shared_ptr<Item> _duplicate() const;
+    /// Writes the item's fields into the block's base values; kinds add theirs after the base work.
+    virtual void _sync_base_stats_to_block(StatBlock& block);
+    /// Puts the kind's runtime fields back to their defaults (after a copy of every field).
+    virtual void _reset_runtime_fields();
+    /// Copies the kind's runtime fields that a runtime duplicate keeps, from `source` (same kind).
+    virtual void _copy_runtime_fields(const Item& source);
+
+private:
+    /// The field copy both clones start from: authored fields, rules copied, runtime at defaults.
+    std::shared_ptr<Item> _copy_authored();
+
+    eng::Dictionary _scratch_state;
+};
+
+using ItemRef = std::shared_ptr<Item>;
+
+}  // namespace game

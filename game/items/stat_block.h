@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/items/keyed_store.h"
+#include "game/items/stat_modifier.h"
+
+namespace game {
+
+class Item;
+
+/// One item's stats: base values (written from the item's fields on every read, Item::ensure_stat_block)
+/// and the item's own keyed modifiers, which always apply to that item whatever their scope.
+/// Owned by its item (`Item::stat_block`); rules reach it through the item's stat operations.
+/// Base values and modifiers keep the order their keys were first stored in.
+class StatBlock {
+public:
+    using BaseValue = std::pair<std::string, double>;
+
+    void set_base_value(std::string_view stat, double value);
+    /// The stored base value, else `fallback`.
+    double get_base_value(std::string_view stat, double fallback = 0.0) const;
+    bool has_base_value(std::string_view stat) const;
+    /// Every base value in first-insertion order (for saves).
+    const std::vector<BaseValue>& base_values() const { return _base_values; }
+
+    /// Stores the modifier under its key, replacing one with that key in place, and returns it;
+    /// null (nothing stored) for a missing modifier or an empty key.
+    StatModifierRef set_modifier(StatModifierRef modifier);
+    StatModifierRef get_modifier(std::string_view key) const;
+    /// The modifier under `key`; when there is none, a new one of value 0 is made and stored.
+    /// An existing modifier keeps its stat, operation, duration and source.
+    StatModifierRef get_or_create_modifier(const std::string& key, const std::string& stat,
+                                           const std::string& operation,
+                                           const std::string& duration = StatDuration::RUN,
+                                           const Item* source_item = nullptr, int64_t rule_index = -1);
+    /// Get or create, then `add_stack_value(amount, stack_count)`.
+    StatModifierRef increment_modifier(const std::string& key, const std::string& stat,
+                                       const std::string& operation, double amount,
+                                       const std::string& duration = StatDuration::RUN,
+                                       const Item* source_item = nullptr, int64_t rule_index = -1,
+                                       int64_t stack_count = 1);
+    /// The modifier under `key`, or a new "multiply" one of value 1; then
+    /// `multiply_stack_value(factor, stack_count)`.
+    StatModifierRef multiply_modifier(const std::string& key, const std::string& stat, double factor,
+                                      const std::string& duration = StatDuration::RUN,
+                                      const Item* source_item = nullptr, int64_t rule_index = -1,
+                                      int64_t stack_count = 1);
+    /// Get or create, then set operation, value and duration outright; a given source item
+    /// replaces the recorded source; the rule index is always replaced; stacks stay.
+    StatModifierRef set_modifier_value(const std::string& key, const std::string& stat,
+                                       const std::string& operation, double value,
+                                       const std::string& duration = StatDuration::RUN,
+                                       const Item* source_item = nullptr, int64_t rule_index = -1);
+
+    void remove_modifier(std::string_view key);
+    /// Removes every modifier whose duration text equals `duration` exactly.
+    void clear_modifiers_by_duration(std::string_view duration);
+    /// Removes every modifier.
+    void clear_runtime_modifiers();
+
+    /// A new list of the modifiers of `stat` (of every stat for ""), in store order; shared, not copies.
+    std::vector<StatModifierRef> get_modifiers(std::string_view stat = "") const;
+    /// The modifiers in store order, without making a list (the resolver reads through this).
+    const KeyedStore<StatModifier>& modifiers() const { return _modifiers; }
+
+    /// A new block with a copy of the base values and no modifiers.
+    std::shared_ptr<StatBlock> duplicate_for_runtime() const;
+    /// A new block with a copy of the base values and an independent copy of every modifier.
+    std::shared_ptr<StatBlock> duplicate_with_modifiers() const;
+
+private:
+    std::vector<BaseValue> _base_values;
+    KeyedStore<StatModifier> _modifiers;
+};
+
+}  // namespace game

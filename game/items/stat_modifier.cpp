@@ -1,0 +1,99 @@
+#include "game/items/stat_modifier.h"
+
+#include <algorithm>
+
+#include "engine/core/math.h"
+#include "game/items/item.h"
+
+namespace game {
+
+std::shared_ptr<StatModifier> StatModifier::make(const std::string& key, const std::string& stat_id,
+                                                 const std::string& operation, double value,
+                                                 const std::string& duration, const Item* source_item,
+                                                 int64_t rule_index, const std::string& scope) {
+    auto modifier = std::make_shared<StatModifier>();
+    modifier->key = key;
+    modifier->stat_id = stat_id;
+    modifier->operation = operation;
+    modifier->value = value;
+    modifier->duration = duration;
+    modifier->source_rule_index = rule_index;
+    modifier->target_scope = scope;
+    if (source_item != nullptr) {
+        modifier->source_item_id = source_item->id();
+        modifier->source_catalog_id = source_item->catalog_id;
+    }
+    return modifier;
+}
+
+int64_t StatModifier::_free_stacks(int64_t stack_count) const {
+    if (stack_count <= 0) {
+        return 0;
+    }
+    if (max_stacks >= 0) {
+        return std::min(stack_count, std::max<int64_t>(0, max_stacks - stacks));
+    }
+    return stack_count;
+}
+
+void StatModifier::add_stack_value(double amount, int64_t stack_count) {
+    const int64_t count = _free_stacks(stack_count);
+    if (count <= 0) {
+        return;
+    }
+    value += amount;
+    stacks += count;
+}
+
+void StatModifier::multiply_stack_value(double factor, int64_t stack_count) {
+    const int64_t count = _free_stacks(stack_count);
+    if (count <= 0) {
+        return;
+    }
+    // A multiplication never starts from zero: a fresh or zeroed factor counts as 1.
+    if (std::fabs(value) < 0.00001) {
+        value = 1.0;
+    }
+    for (int64_t i = 0; i < count; ++i) {
+        value *= factor;
+    }
+    stacks += count;
+}
+
+bool StatModifier::matches_target(const Item* item) const {
+    if (item == nullptr) {
+        return false;
+    }
+    const std::string& scope = target_scope;
+    if (scope == "all" || scope == "all_items" || scope == "equipped_items") {
+        return true;
+    }
+    if (scope == "item_id") {
+        return item->id() == target_item_id;
+    }
+    if (scope == "tag") {
+        for (const std::string& text : tags) {
+            if (item->has_tag_named(text)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The equipped scopes test the kind only: a peg in the bag matches "equipped_pegs" too.
+    if (scope == "all_balls" || scope == "equipped_balls") {
+        return item->item_type == ItemType::Type::BALL;
+    }
+    if (scope == "all_pegs" || scope == "equipped_pegs") {
+        return item->item_type == ItemType::Type::PEG;
+    }
+    if (scope == "all_buckets") {
+        return item->item_type == ItemType::Type::BUCKET;
+    }
+    if (scope == "all_relics" || scope == "equipped_relics") {
+        return item->item_type == ItemType::Type::RELIC;
+    }
+    // "self" and unknown scopes match nothing.
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/items/stat_duration.h"
+#include "game/items/stat_operation.h"
+
+namespace game {
+
+class Item;
+
+/// One keyed change of one stat: stored in an item's StatBlock (applies to that item) or in the
+/// run's StatModifierRegistry (applies to every item its target scope matches). Shared by
+/// `std::shared_ptr`: the store owns it, rules that made it may keep a reference and update it.
+struct StatModifier {
+    /// Identity within its block or registry; a modifier with an empty key is never stored.
+    std::string key;
+    std::string stat_id;
+    /// A StatOperation text.
+    std::string operation = StatOperation::FLAT_ADD;
+    /// The amount, factor, override value or cap.
+    double value = 0.0;
+    int64_t stacks = 0;
+    /// A StatDuration text.
+    std::string duration = StatDuration::RUN;
+    std::string source_item_id;
+    std::string source_catalog_id;
+    int64_t source_rule_index = -1;
+    /// Which items a registry modifier applies to; see `matches_target`.
+    std::string target_scope = "self";
+    /// The item for the scope "item_id".
+    std::string target_item_id;
+    /// Tag numbers as text ("0") or tag names in lower case ("money") for the scope "tag".
+    std::vector<std::string> tags;
+    /// Rank among override modifiers: the higher wins, the later among equals.
+    int64_t priority = 0;
+    /// Most stacks it may reach; negative means no limit.
+    int64_t max_stacks = -1;
+
+    /// A new modifier with zero stacks. The source item's id and catalogue id are copied (reading
+    /// the id gives the source one if it had none); empty without a source.
+    static std::shared_ptr<StatModifier> make(const std::string& key, const std::string& stat_id,
+                                              const std::string& operation, double value,
+                                              const std::string& duration = StatDuration::RUN,
+                                              const Item* source_item = nullptr, int64_t rule_index = -1,
+                                              const std::string& scope = "self");
+
+    /// Adds `amount` to the value once (not once per stack) and `stack_count` to the stacks, within
+    /// `max_stacks`. Nothing happens for a count of 0 or less or when no stack is free.
+    void add_stack_value(double amount, int64_t stack_count = 1);
+    /// Multiplies the value by `factor` once per stack counted (a zero value counts as 1 first),
+    /// within `max_stacks`.
+    void multiply_stack_value(double factor, int64_t stack_count = 1);
+
+    /// Whether a registry modifier applies to `item` by its target scope; never for no item.
+    bool matches_target(const Item* item) const;
+
+    /// An independent copy under the same key.
+    std::shared_ptr<StatModifier> duplicate() const { return std::make_shared<StatModifier>(*this); }
+
+private:
+    /// The stack count cut to what `max_stacks` still allows.
+    int64_t _free_stacks(int64_t stack_count) const;
+};
+
+using StatModifierRef = std::shared_ptr<StatModifier>;
+
+}  // namespace game

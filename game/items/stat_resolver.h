@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "game/items/stat_modifier.h"
+
+namespace game {
+
+class Item;
+class StatModifierRegistry;
+
+/// The one formula that turns a base value and a list of stat modifiers into a stat's value.
+/// Stateless. Nothing is cached: every read walks the item's modifiers and the registry anew, so
+/// a change of a field or a modifier shows in the next read.
+///
+/// Order: (base + flat adds + base x percent adds) x multiplies; an override (highest priority, the
+/// later among equals) replaces that; then the result is clamped, the lower cap first, so when the
+/// caps cross the lower cap wins only for results below it.
+class StatResolver {
+public:
+    StatResolver() = delete;
+
+    /// The effective stat of `item`: its base value (`fallback` when its block has none) resolved
+    /// with the item's own modifiers of the stat, then the registry's matching ones. `fallback` for
+    /// no item. Brings the item's base values up to date from its fields first.
+    static double get_value(Item* item, std::string_view stat, const StatModifierRegistry* registry = nullptr,
+                            double fallback = 0.0);
+    /// `base` resolved with `modifiers` in list order (missing entries skipped).
+    static double resolve(double base, const std::vector<StatModifierRef>& modifiers);
+    /// `base` resolved with `item`'s own modifiers of `stat` followed by the registry's matching ones,
+    /// for callers that bring their own base (a bucket's preview score, a purchase price).
+    static double resolve_for_item(double base, const Item* item, std::string_view stat,
+                                   const StatModifierRegistry* registry);
+};
+
+}  // namespace game

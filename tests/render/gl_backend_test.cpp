@@ -1,0 +1,167 @@
+#include "engine/render/gl_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/instance_batch.h"
+#include "engine/render/material.h"
+#include "engine/render/texture_generator.h"
+#include "tests/render/offscreen_gl_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using eng::Color;
+using eng::DrawList;
+using eng::Rect2;
+using eng::Vector2;
+
+constexpr uint32_t RED = 0xFF0000FF;
+constexpr uint32_t BLACK = 0x000000FF;
+
+class GlBackendTest : public test::OffscreenGlTest {};
+
+TEST_F(GlBackendTest, DrawsShapesAtTheirDesignPixels) {
+    DrawList list;
+    list.draw_rect(Rect2(10, 20, 30, 40), Color(1, 0, 0));
+    list.draw_circle(Vector2(200, 300), 50, Color(0, 1, 0));
+    render(list);
+    save("shapes");
+    EXPECT_EQ(pixel(25, 40), RED);
+    EXPECT_EQ(pixel(9, 40), BLACK);   // left of the rect
+    EXPECT_EQ(pixel(25, 61), BLACK);  // below it
+    EXPECT_EQ(pixel(200, 300), 0x00FF00FFu);
+    EXPECT_EQ(pixel(200, 240), BLACK);
+}
+
+TEST_F(GlBackendTest, BlendModesAndOverbrightModulate) {
+    DrawList list;
+    list.draw_rect(Rect2(0, 0, 100, 100), Color(0.5f, 0, 0));
+    list.set_blend_mode(eng::BlendMode::ADD);
+    list.draw_rect(Rect2(0, 0, 50, 100), Color(0.25f, 0, 0, 1));
+    list.set_blend_mode(eng::BlendMode::NORMAL);
+    list.draw_rect(Rect2(0, 0, 100, 10), Color(0, 0, 1, 0.5f));
+    // A modulate above 1 brightens beyond the colour itself instead of clamping at it.
+    list.set_modulate(Color(2, 2, 2, 1));
+    list.draw_rect(Rect2(200, 0, 20, 20), Color(0.3f, 0.3f, 0.3f));
+    render(list);
+    EXPECT_NEAR(channel(25, 50, 0), 191, 2);  // 0.5 + 0.25 added
+    EXPECT_NEAR(channel(75, 50, 0), 128, 2);
+    EXPECT_NEAR(channel(75, 5, 0), 64, 2);  // half covered by translucent blue
+    EXPECT_NEAR(channel(75, 5, 2), 128, 2);
+    EXPECT_NEAR(channel(210, 10, 0), 153, 2);
+}
+
+TEST_F(GlBackendTest, ClipLimitsDrawingToTheScissorRect) {
+    DrawList list;
+    list.push_clip(Rect2(50, 50, 20, 20));
+    list.draw_rect(Rect2(0, 0, 200, 200), Color(1, 0, 0));
+    list.pop_clip();
+    list.draw_rect(Rect2(300, 0, 10, 10), Color(1, 0, 0));
+    render(list);
+    EXPECT_EQ(pixel(60, 60), RED);
+    EXPECT_EQ(pixel(45, 60), BLACK);
+    EXPECT_EQ(pixel(60, 75), BLACK);
+    EXPECT_EQ(pixel(305, 5), RED);
+}
+
+TEST_F(GlBackendTest, TexturesSampleWithTheirFilterAndReuploadWhenEdited) {
+    auto texture = std::make_shared<eng::Texture>(2, 2);
+    texture->set_pixel(0, 0, Color(1, 0, 0));
+    texture->set_pixel(1, 0, Color(0, 1, 0));
+    texture->set_pixel(0, 1, Color(0, 0, 1));
+    texture->set_pixel(1, 1, Color(1, 1, 1));
+    texture->set_filter(eng::TextureFilter::NEAREST);
+    DrawList list;
+    list.draw_texture_rect(texture, Rect2(0, 0, 100, 100));
+    render(list);
+    EXPECT_EQ(pixel(25, 25), RED);
+    EXPECT_EQ(pixel(75, 25), 0x00FF00FFu);
+    EXPECT_EQ(pixel(25, 75), 0x0000FFFFu);
+    EXPECT_EQ(pixel(75, 75), 0xFFFFFFFFu);
+    const int uploads = _backend.stats().texture_uploads;
+    EXPECT_EQ(uploads, 1);
+
+    texture->set_pixel(1, 1, Color(0, 0, 0));
+    render(list);
+    EXPECT_EQ(pixel(75, 75), BLACK);
+    EXPECT_EQ(_backend.stats().texture_uploads, 1);
+    render(list);
+    EXPECT_EQ(_backend.stats().texture_uploads, 0);
+}
+
+TEST_F(GlBackendTest, DeadTexturesLeaveTheGpu) {
+    {
+        auto texture = eng::TextureGenerator::solid(4, 4, Color(1, 1, 1));
+        DrawList list;
+        list.draw_texture_rect(texture, Rect2(0, 0, 10, 10));
+        render(list);
+        EXPECT_EQ(_backend.gpu_texture_count(), 1u);
+    }
+    render(DrawList());
+    EXPECT_EQ(_backend.gpu_texture_count(), 0u);
+}
+
+TEST_F(GlBackendTest, InstancedBatchDrawsVisibleInstancesWithColoursAndPlacement) {
+    eng::InstanceBatch batch(true, false);
+    batch.set_instance_count(3);
+    batch.set_quad_size(Vector2(20, 20));
+    batch.set_instance_transform(0, eng::Transform2D::from_parts(Vector2(20, 20), 0, Vector2(1, 1)));
+    batch.set_instance_color(0, Color(1, 0, 0));
+    batch.set_instance_transform(1, eng::Transform2D::from_parts(Vector2(60, 20), 0, Vector2(2, 1)));
+    batch.set_instance_color(1, Color(0, 1, 0));
+    batch.set_instance_transform(2, eng::Transform2D::from_parts(Vector2(100, 20), 0, Vector2(1, 1)));
+    batch.set_visible_count(2);
+    auto white = eng::TextureGenerator::solid(2, 2, Color(1, 1, 1));
+    DrawList list;
+    list.set_transform(eng::Transform2D::from_parts(Vector2(0, 100), 0, Vector2(1, 1)));
+    list.draw_instances(batch, white);
+    render(list);
+    save("instances");
+    EXPECT_EQ(pixel(20, 120), RED);
+    EXPECT_EQ(pixel(60 + 18, 120), 0x00FF00FFu);  // scaled 2x along x: 40 px wide
+    EXPECT_EQ(pixel(20, 20), BLACK);              // the list transform moved everything down
+    EXPECT_EQ(pixel(100, 120), BLACK);            // the third instance is not visible
+    EXPECT_EQ(_backend.stats().instances, 2);
+}
+
+TEST_F(GlBackendTest, CustomMaterialReceivesItsUniformsAndABrokenShaderFallsBack) {
+    auto shader = std::make_shared<eng::Shader>("tint", "", R"(
+in vec4 v_color;
+uniform vec4 tint;
+uniform float strength;
+out vec4 frag_color;
+void main() { frag_color = vec4(tint.rgb * strength, 1.0); }
+)");
+    auto material = std::make_shared<eng::Material>(shader);
+    material->set_uniform("tint", Color(0, 0, 1, 1));
+    material->set_uniform("strength", 0.5);
+    auto broken = std::make_shared<eng::Material>(std::make_shared<eng::Shader>("broken", "", "not glsl"));
+    DrawList list;
+    list.set_material(material);
+    list.draw_rect(Rect2(0, 0, 10, 10), Color(1, 0, 0));
+    list.set_material(broken);
+    list.draw_rect(Rect2(20, 0, 10, 10), Color(1, 0, 0));
+    test::ScopedLogCapture capture;
+    render(list);
+    EXPECT_NEAR(channel(5, 5, 2), 128, 2);
+    EXPECT_EQ(channel(5, 5, 0), 0);
+    EXPECT_EQ(pixel(25, 5), RED);
+    EXPECT_TRUE(capture.contains("GlBackend: shader broken (fragment) failed to compile"));
+}
+
+TEST_F(GlBackendTest, ScreenOffsetMovesTheWholePicture) {
+    DrawList list;
+    list.draw_rect(Rect2(100, 100, 10, 10), Color(1, 0, 0));
+    _backend.set_screen_offset(Vector2(20, -30));
+    render(list);
+    EXPECT_EQ(pixel(125, 75), RED);
+    EXPECT_EQ(pixel(105, 105), BLACK);
+    _backend.set_screen_offset(Vector2());
+    render(list);
+    EXPECT_EQ(pixel(105, 105), RED);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "engine/core/object_id.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+class Thing : public eng::Object {};
+class OtherThing : public eng::Object {};
+
+TEST(ObjectId, DefaultIsInvalidAndResolvesToNothing) {
+    const eng::ObjectId id;
+    EXPECT_FALSE(id.is_valid());
+    EXPECT_EQ(id.to_int(), 0);
+    EXPECT_FALSE(eng::is_alive(id));
+    EXPECT_EQ(eng::object_from_id(id), nullptr);
+    // An id that was never handed out (index far past the table) must not crash the lookup.
+    EXPECT_EQ(eng::object_from_id(eng::ObjectId(0x7fffffffu, 1)), nullptr);
+}
+
+TEST(ObjectId, IntFormRoundTripsAndIdsHash) {
+    const eng::ObjectId id(7, 0xfffffff0u);
+    EXPECT_EQ(eng::ObjectId::from_int(id.to_int()), id);
+    std::unordered_set<eng::ObjectId> set{id, eng::ObjectId(7, 1), eng::ObjectId(8, 1)};
+    EXPECT_EQ(set.size(), 3u);
+    EXPECT_TRUE(set.contains(eng::ObjectId(7, 1)));
+}
+
+TEST(Object, LookupAndCastFollowTheLifetime) {
+    auto thing = std::make_unique<Thing>();
+    const eng::ObjectId id = thing->id();
+    EXPECT_TRUE(id.is_valid());
+    EXPECT_TRUE(eng::is_alive(id));
+    EXPECT_EQ(eng::object_from_id(id), thing.get());
+    EXPECT_EQ(eng::object_cast<Thing>(id), thing.get());
+    EXPECT_EQ(eng::object_cast<OtherThing>(id), nullptr);
+
+    const size_t live = eng::live_object_count();
+    thing.reset();
+    EXPECT_EQ(eng::live_object_count(), live - 1);
+    EXPECT_FALSE(eng::is_alive(id));
+    EXPECT_EQ(eng::object_cast<Thing>(id), nullptr);
+}
+
+TEST(Object, StaleIdNeverResolvesToTheObjectThatReusedItsSlot) {
+    // Enough churn that freed slots are certainly handed out again.
+    std::vector<eng::ObjectId> stale;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<Thing>> things;
+        for (int i = 0; i < 1500; ++i) {
+            things.push_back(std::make_unique<Thing>());
+        }
+        for (const auto& t : things) {
+            stale.push_back(t->id());
+        }
+    }
+    std::vector<std::unique_ptr<Thing>> fresh;
+    std::unordered_set<uint32_t> fresh_indices;
+    for (int i = 0; i < 1500; ++i) {
+        fresh.push_back(std::make_unique<Thing>());
+        fresh_indices.insert(fresh.back()->id().index());
+    }
+    size_t reused = 0;
+    for (const eng::ObjectId id : stale) {
+        EXPECT_FALSE(eng::is_alive(id));
+        reused += fresh_indices.contains(id.index()) ? 1 : 0;
+    }
+    EXPECT_GT(reused, 0u) << "the test must exercise slot reuse";
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "engine/core/paths.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/files.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_temp_dir.h"
+
+namespace {
+
+class PathsTest : public ::testing::Test {
+protected:
+    void SetUp() override { eng::Paths::reset(); }
+    void TearDown() override { eng::Paths::reset(); }
+};
+
+TEST_F(PathsTest, EnvironmentChoosesBothFoldersAndTheUserFolderIsCreated) {
+    test::ScopedTempDir dir;
+    const std::string user = dir.file("deep/user");
+    test::ScopedEnv user_env("BRIMWOLD_USER_DIR", user);
+    test::ScopedEnv content_env("BRIMWOLD_CONTENT_DIR", dir.path() + "/content/");
+
+    EXPECT_EQ(eng::Paths::user_dir(), user + "/");
+    EXPECT_TRUE(eng::Files::is_dir(user));
+    EXPECT_EQ(eng::Paths::user_path("saves/best_score.json"), user + "/saves/best_score.json");
+    EXPECT_EQ(eng::Paths::content_dir(), dir.path() + "/content/");
+    EXPECT_EQ(eng::Paths::content_path("localization/ui.csv.txt"),
+              dir.path() + "/content/localization/ui.csv.txt");
+}
+
+TEST_F(PathsTest, ContentDefaultsToTheFolderNextToTheExecutable) {
+    test::ScopedEnv content_env("BRIMWOLD_CONTENT_DIR", "");
+    const std::string& content = eng::Paths::content_dir();
+    ASSERT_GE(content.size(), 8u);
+    EXPECT_EQ(content.substr(content.size() - 8), "content/");
+    EXPECT_TRUE(eng::Files::is_dir(content + "localization")) << content;
+}
+
+TEST_F(PathsTest, ExplicitFoldersWinOverTheEnvironmentUntilReset) {
+    test::ScopedTempDir dir;
+    test::ScopedEnv user_env("BRIMWOLD_USER_DIR", dir.file("from_env"));
+    eng::Paths::set_user_dir(dir.file("explicit"));
+    eng::Paths::set_content_dir(dir.file("content"));
+    EXPECT_EQ(eng::Paths::user_dir(), dir.file("explicit") + "/");
+    EXPECT_TRUE(eng::Files::is_dir(dir.file("explicit")));
+    EXPECT_EQ(eng::Paths::content_dir(), dir.file("content") + "/");
+
+    eng::Paths::reset();
+    EXPECT_EQ(eng::Paths::user_dir(), dir.file("from_env") + "/");
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "engine/render/font.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/font_library.h"
+#include "engine/render/line_breaker.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using eng::Font;
+using eng::FontLibrary;
+
+// Fonts come from the machine's font files; no video subsystem is involved anywhere here, which
+// is the headless case the game relies on for layout.
+class FontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!_library.init()) {
+            GTEST_SKIP() << "the font family " << FontLibrary::FAMILY << " is not installed";
+        }
+    }
+    FontLibrary _library;
+};
+
+TEST_F(FontTest, FontconfigFindsTheSimplifiedChineseFaceForBothWeights) {
+    EXPECT_NE(_library.regular_path().find(".ttc"), std::string::npos);
+    EXPECT_EQ(_library.regular_index(), 2);
+    EXPECT_NE(_library.bold_path(), _library.regular_path());
+    std::string path;
+    int index = -1;
+    EXPECT_FALSE(FontLibrary::find_font_file("No Such Family Anywhere", false, path, index));
+}
+
+TEST_F(FontTest, SameSizeAndWeightIsOneFont) {
+    Font* a = _library.get(24);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(_library.get(24, false), a);
+    EXPECT_NE(_library.get(24, true), a);
+    EXPECT_NE(_library.get(25), a);
+    EXPECT_EQ(_library.get(0)->size(), 1);  // sizes are clamped, never refused
+}
+
+TEST_F(FontTest, MetricsAndMeasuringNeedNoGpuAndAgreeWithShaping) {
+    Font* font = _library.get(32);
+    ASSERT_NE(font, nullptr);
+    EXPECT_GT(font->ascent(), 20.0f);
+    EXPECT_GT(font->descent(), 0.0f);
+    EXPECT_GE(font->line_height(), font->ascent() + font->descent() - 1.0f);
+    const float w = font->measure("Score");
+    EXPECT_GT(w, 40.0f);
+    EXPECT_FLOAT_EQ(font->measure("ScoreScore"), 2 * w);
+    // A Chinese character is about one em wide; Latin letters are narrower.
+    EXPECT_NEAR(font->advance(U'分'), 32.0f, 2.0f);
+    EXPECT_LT(font->advance(U'i'), font->advance(U'分'));
+    EXPECT_GT(_library.get(32, true)->measure("Score"), 0.0f);
+
+    const eng::TextRun run = font->shape("a\nb分", eng::Color(1, 0, 0));
+    ASSERT_EQ(run.glyphs.size(), 3u);  // the newline is not a glyph
+    EXPECT_FLOAT_EQ(run.glyphs[2].x, font->advance(U'a') + font->advance(U'b'));
+    EXPECT_FLOAT_EQ(run.width, font->measure("ab分"));
+    EXPECT_EQ(run.color, eng::Color(1, 0, 0));
+}
+
+TEST_F(FontTest, GlyphsRasteriseIntoTheSharedAtlasOncePerOutline) {
+    Font* font = _library.get(40);
+    const eng::AtlasGlyph* plain = font->glyph(U'O', 0);
+    const eng::AtlasGlyph* outlined = font->glyph(U'O', 3);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(outlined, nullptr);
+    ASSERT_NE(plain->texture, nullptr);
+    EXPECT_EQ(font->glyph(U'O', 0), plain);
+    EXPECT_EQ(plain->texture, outlined->texture);  // one page, so outline and fill batch together
+    EXPECT_NEAR(outlined->region.size.x, plain->region.size.x + 6, 1.0);
+    // The outline surrounds the fill: same centre relative to the pen.
+    const eng::Vector2 plain_centre = plain->offset + plain->region.size * 0.5;
+    const eng::Vector2 outline_centre = outlined->offset + outlined->region.size * 0.5;
+    EXPECT_NEAR(plain_centre.x, outline_centre.x, 1.0);
+    EXPECT_NEAR(plain_centre.y, outline_centre.y, 1.0);
+    // Above the baseline: a capital's top is about the ascent's height up.
+    EXPECT_LT(plain->offset.y, -20.0);
+    EXPECT_EQ(font->glyph(U' ', 0)->texture, nullptr);
+    EXPECT_EQ(_library.atlas().page_count(), 1u);
+}
+
+TEST_F(FontTest, OutlinedTextRunDrawsOutlineFirstInOneCommand) {
+    Font* font = _library.get(28);
+    eng::TextRun run = font->shape("Hi 你好", eng::Color(1, 1, 1));
+    run.outline_size = 2;
+    run.outline_color = eng::Color(0, 0, 0, 1);
+    run.glyphs[1].has_color = true;
+    run.glyphs[1].color = eng::Color(1, 0, 0, 0.5f);
+    eng::DrawList list;
+    list.draw_text_run(run, eng::Vector2(10, 50));
+    ASSERT_EQ(list.command_count(), 1u);
+    ASSERT_EQ(list.vertices().size(), 4u * 4u * 2u);  // four inked glyphs, outline and fill
+    EXPECT_FLOAT_EQ(list.vertices()[0].r, 0.0f);   // outline pass first
+    EXPECT_FLOAT_EQ(list.vertices()[4].a, 0.5f);   // the coloured glyph's outline fades with it
+    EXPECT_FLOAT_EQ(list.vertices()[16].r, 1.0f);
+    EXPECT_FLOAT_EQ(list.vertices()[20].g, 0.0f);  // its fill takes its own colour
+}
+
+TEST_F(FontTest, BreaksRealTextWithinTheWidth) {
+    Font* font = _library.get(24);
+    const auto lines = eng::LineBreaker::break_text(*font, "Gain 2 gold when a ball lands 获得金币", 150, eng::WrapMode::WORD);
+    ASSERT_GE(lines.size(), 3u);
+    for (const auto& line : lines) {
+        EXPECT_LE(line.width, 150.0f) << line.text;
+        EXPECT_FLOAT_EQ(line.width, font->measure(line.text)) << line.text;
+    }
+    EXPECT_EQ(lines.front().text, "Gain 2 gold");
+}
+
+TEST(FontLibraryErrors, MissingFilesReturnNullAndLogOnce) {
+    FontLibrary library;
+    library.set_font_files("/nonexistent/font.ttc", 0, "", 0);
+    ASSERT_TRUE(library.init());
+    test::ScopedLogCapture capture;
+    EXPECT_EQ(library.get(20), nullptr);
+    EXPECT_EQ(library.get(20), nullptr);
+    EXPECT_EQ(capture.lines.size(), 1u);
+    EXPECT_TRUE(capture.contains("Font: cannot open /nonexistent/font.ttc"));
+    library.shutdown();
+    EXPECT_EQ(library.get(20), nullptr);
+}
+
+}  // namespace

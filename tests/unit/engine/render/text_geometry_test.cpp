@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/atlas_packer.h"
+#include "engine/render/curve.h"
+#include "engine/render/gradient.h"
+#include "engine/render/triangulator.h"
+#include "engine/render/utf8.h"
+
+namespace {
+
+using eng::Vector2;
+
+TEST(AtlasPacker, PacksWithoutOverlapAndRefusesWhatCannotFit) {
+    eng::AtlasPacker packer(64, 64, 1);
+    struct Placed {
+        int x, y, w, h;
+    };
+    std::vector<Placed> placed;
+    const int sizes[][2] = {{10, 12}, {20, 12}, {5, 5}, {30, 20}, {10, 12}, {60, 10}, {12, 12}};
+    for (const auto& s : sizes) {
+        const auto slot = packer.insert(s[0], s[1]);
+        ASSERT_TRUE(slot.ok);
+        EXPECT_LE(slot.x + s[0], 64);
+        EXPECT_LE(slot.y + s[1], 64);
+        placed.push_back({slot.x, slot.y, s[0], s[1]});
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed& a = placed[i];
+            const Placed& b = placed[j];
+            // With the padding, rectangles are at least one pixel apart.
+            const bool apart = a.x + a.w + 1 <= b.x || b.x + b.w + 1 <= a.x || a.y + a.h + 1 <= b.y ||
+                               b.y + b.h + 1 <= a.y;
+            EXPECT_TRUE(apart) << i << " and " << j;
+        }
+    }
+    EXPECT_FALSE(packer.insert(65, 1).ok);
+    EXPECT_FALSE(packer.insert(0, 5).ok);
+    int filled = 0;
+    while (packer.insert(8, 8).ok) {
+        ++filled;
+    }
+    EXPECT_GT(filled, 0);
+    EXPECT_FALSE(packer.insert(8, 8).ok);
+    packer.clear();
+    EXPECT_TRUE(packer.insert(64, 64).ok);
+}
+
+TEST(Triangulator, CutsConvexAndConcaveOutlinesOfEitherWinding) {
+    const std::vector<Vector2> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const std::vector<Vector2> square_ccw(square.rbegin(), square.rend());
+    const std::vector<Vector2> l_shape = {{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}};
+    const std::vector<Vector2> with_straight_point = {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}};
+    for (const auto* polygon : {&square, &square_ccw, &l_shape, &with_straight_point}) {
+        const auto indices = eng::Triangulator::triangulate(*polygon);
+        ASSERT_FALSE(indices.empty());
+        double area = 0.0;
+        for (size_t i = 0; i < indices.size(); i += 3) {
+            const Vector2 a = (*polygon)[indices[i]], b = (*polygon)[indices[i + 1]], c = (*polygon)[indices[i + 2]];
+            area += std::abs((b - a).cross(c - a)) * 0.5;
+        }
+        EXPECT_NEAR(area, std::abs(eng::Triangulator::signed_area(*polygon)) * 0.5, 1e-9);
+    }
+    const std::vector<Vector2> bow_tie = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
+    const std::vector<Vector2> flat = {{0, 0}, {5, 0}, {10, 0}};
+    EXPECT_TRUE(eng::Triangulator::triangulate(bow_tie).empty());
+    EXPECT_TRUE(eng::Triangulator::triangulate(flat).empty());
+}
+
+TEST(Utf8, DecodesAndReplacesMalformedBytes) {
+    EXPECT_EQ(eng::Utf8::decode("a\xC3\xA9\xE4\xBD\xA0\xF0\x9F\x98\x80"), (std::u32string{U'a', 0xE9, 0x4F60, 0x1F600}));
+    // Truncated, stray continuation, overlong and surrogate sequences each give one U+FFFD per byte read.
+    EXPECT_EQ(eng::Utf8::decode("\xE4\xBD"), (std::u32string{0xFFFD, 0xFFFD}));
+    EXPECT_EQ(eng::Utf8::decode("\x80z"), (std::u32string{0xFFFD, U'z'}));
+    EXPECT_EQ(eng::Utf8::decode("\xC0\xAF").front(), 0xFFFDu);
+    EXPECT_EQ(eng::Utf8::decode("\xED\xA0\x80").front(), 0xFFFDu);
+    EXPECT_EQ(eng::Utf8::encode(U"你好!"), "你好!");
+    EXPECT_EQ(eng::Utf8::offsets("a你b"), (std::vector<size_t>{0, 1, 4, 5}));
+}
+
+TEST(CurveAndGradient, InterpolateBetweenPointsAndHoldOutside) {
+    const eng::Curve curve{{0.5, 2.0}, {0.0, 0.0}, {1.0, 1.0}};  // added out of order
+    EXPECT_DOUBLE_EQ(curve.sample(-1), 0.0);
+    EXPECT_DOUBLE_EQ(curve.sample(0.25), 1.0);
+    EXPECT_DOUBLE_EQ(curve.sample(0.75), 1.5);
+    EXPECT_DOUBLE_EQ(curve.sample(2), 1.0);
+    EXPECT_DOUBLE_EQ(eng::Curve().sample(0.3), 1.0);
+
+    const eng::Gradient gradient{{0.0, eng::Color(0, 0, 0, 0)}, {1.0, eng::Color(1, 1, 1, 1)}};
+    EXPECT_FLOAT_EQ(gradient.sample(0.25).r, 0.25f);
+    EXPECT_EQ(gradient.sample(3), eng::Color(1, 1, 1, 1));
+    EXPECT_EQ(eng::Gradient().sample(0.5), eng::Color());
+}
+
+}  // namespace

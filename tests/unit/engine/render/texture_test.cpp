@@ -1,0 +1,60 @@
+#include "engine/render/texture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/render/texture_cache.h"
+#include "engine/render/texture_generator.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using eng::Color;
+
+int alpha(const eng::Texture& t, int x, int y) { return static_cast<int>(t.get_pixel(x, y) & 0xFF); }
+
+TEST(Texture, PixelsBlitAndVersions) {
+    eng::Texture texture(4, 3);
+    EXPECT_EQ(texture.get_pixel(0, 0), 0u);
+    const uint64_t v0 = texture.version();
+    texture.set_pixel(1, 2, 0x11223344u);
+    EXPECT_EQ(texture.get_pixel(1, 2), 0x11223344u);
+    EXPECT_GT(texture.version(), v0);
+    texture.set_pixel(9, 9, 0xFFFFFFFFu);  // outside: ignored
+    EXPECT_EQ(texture.get_pixel(9, 9), 0u);
+    // A blit hanging over the edge is clipped, not written past the buffer.
+    const uint8_t block[2 * 2 * 4] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    texture.blit(3, 2, 2, 2, block, 8);
+    EXPECT_EQ(texture.get_pixel(3, 2), 0x01020304u);
+    EXPECT_EQ(eng::Texture(0, -5).width(), 1);
+    EXPECT_NE(eng::Texture(1, 1).id(), eng::Texture(1, 1).id());
+}
+
+TEST(TextureGenerator, SoftDotRingAndGradientShapes) {
+    auto dot = eng::TextureGenerator::soft_dot(16);
+    EXPECT_GT(alpha(*dot, 7, 7), 240);
+    EXPECT_EQ(alpha(*dot, 0, 0), 0);
+    EXPECT_LT(alpha(*dot, 3, 7), alpha(*dot, 6, 7));
+    auto ring = eng::TextureGenerator::ring(32, 4);
+    EXPECT_EQ(alpha(*ring, 16, 16), 0);
+    EXPECT_GT(alpha(*ring, 16, 2), 200);
+    auto gradient = eng::TextureGenerator::gradient(2, 5, Color(0, 0, 0), Color(1, 1, 1), true);
+    EXPECT_EQ(gradient->get_pixel(0, 0) >> 24, 0u);
+    EXPECT_EQ(gradient->get_pixel(1, 4) >> 24, 255u);
+}
+
+TEST(TextureCache, LoadsOnceAndMissingFilesLogOnce) {
+    eng::TextureCache cache;
+    auto made = eng::TextureGenerator::solid(2, 2, Color());
+    cache.insert("generated/white", made);
+    EXPECT_EQ(cache.load("generated/white"), made);
+    test::ScopedLogCapture capture;
+    EXPECT_EQ(cache.load("/nonexistent/peg.png"), nullptr);
+    EXPECT_EQ(cache.load("/nonexistent/peg.png"), nullptr);
+    EXPECT_EQ(capture.lines.size(), 1u);
+    EXPECT_TRUE(capture.contains("TextureCache: cannot load /nonexistent/peg.png"));
+    EXPECT_FALSE(cache.has("/nonexistent/peg.png"));
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "game/items/stat_resolver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/items/ball_item.h"
+#include "game/items/peg_item.h"
+#include "game/items/stat_block.h"
+#include "game/items/stat_id.h"
+#include "game/items/stat_modifier_registry.h"
+
+namespace {
+
+using game::StatModifier;
+using game::StatModifierRef;
+using game::StatResolver;
+
+struct Mod {
+    const char* operation;
+    double value;
+    int64_t priority = 0;
+};
+
+struct ResolveCase {
+    const char* name;
+    double base;
+    std::vector<Mod> modifiers;
+    double expected;
+};
+
+std::vector<StatModifierRef> build(const std::vector<Mod>& mods) {
+    std::vector<StatModifierRef> list;
+    int n = 0;
+    for (const Mod& mod : mods) {
+        StatModifierRef modifier = StatModifier::make("k" + std::to_string(n++), "score", mod.operation, mod.value);
+        modifier->priority = mod.priority;
+        list.push_back(modifier);
+    }
+    return list;
+}
+
+TEST(StatResolver, ResolvesEveryOperationInItsFixedOrder) {
+    const std::vector<ResolveCase> cases = {
+        {"no modifiers", 10, {}, 10},
+        {"flat, percent of base, multiply", 10, {{"flat_add", 5}, {"base_percent_add", 0.5}, {"multiply", 2}}, 40},
+        {"order in the list does not matter for sums", 10,
+         {{"multiply", 2}, {"base_percent_add", 0.5}, {"flat_add", 5}}, 40},
+        {"percent is of the base, not the running sum", 10, {{"flat_add", 10}, {"base_percent_add", 1.0}}, 30},
+        {"multiplies compound", 3, {{"multiply", 2}, {"multiply", 0.5}, {"multiply", 4}}, 12},
+        {"upper cap", 10, {{"flat_add", 5}, {"base_percent_add", 0.5}, {"multiply", 2}, {"cap_max", 30}}, 30},
+        {"override replaces the rest", 10, {{"flat_add", 5}, {"override", 7}, {"multiply", 2}}, 7},
+        {"override is still clamped", 10, {{"override", 7}, {"cap_min", 9}}, 9},
+        {"equal priorities: the later override", 0, {{"override", 3}, {"override", 4}}, 4},
+        {"higher priority first", 0, {{"override", 3, 1}, {"override", 4, 0}}, 3},
+        {"higher priority last", 0, {{"override", 4, 0}, {"override", 3, 1}}, 3},
+        {"crossed caps, result below both", 1, {{"cap_min", 5}, {"cap_max", 3}}, 5},
+        // Lower cap first: any result below it takes it, even one that also lies above the upper cap.
+        {"crossed caps, result between", 4, {{"cap_min", 5}, {"cap_max", 3}}, 5},
+        {"crossed caps, result above both", 6, {{"cap_min", 5}, {"cap_max", 3}}, 3},
+        {"the tightest caps win", 50, {{"cap_max", 30}, {"cap_max", 20}, {"cap_max", 40}}, 20},
+        {"highest lower cap wins", -5, {{"cap_min", 1}, {"cap_min", 2}}, 2},
+        {"unknown operation ignored", 10, {{"exponent", 3}}, 10},
+    };
+    for (const ResolveCase& c : cases) {
+        EXPECT_DOUBLE_EQ(StatResolver::resolve(c.base, build(c.modifiers)), c.expected) << c.name;
+    }
+}
+
+TEST(StatResolver, SkipsMissingModifiers) {
+    std::vector<StatModifierRef> list = build({{"flat_add", 2}});
+    list.insert(list.begin(), nullptr);
+    EXPECT_DOUBLE_EQ(StatResolver::resolve(1, list), 3);
+}
+
+TEST(StatResolver, GetValueReadsFieldsLocalThenRegistryModifiers) {
+    auto ball = std::make_shared<game::BallItem>();
+    ball->score_value = 10;
+    ball->add_stat_flat(game::StatId::SCORE, 5, "local");
+    ball->set_stat_modifier_value(game::StatId::SCORE, "override", 100, "local_override");
+
+    game::StatModifierRegistry registry;
+    registry.set_global_modifier_value("run_override", game::StatId::SCORE, "override", 200);
+
+    EXPECT_DOUBLE_EQ(StatResolver::get_value(ball.get(), game::StatId::SCORE), 100);
+    // Same priority: the registry's override comes later in the list and wins.
+    EXPECT_DOUBLE_EQ(StatResolver::get_value(ball.get(), game::StatId::SCORE, &registry), 200);
+
+    // Nothing is cached: a changed field shows in the next read.
+    ball->stat_block->remove_modifier("local_override");
+    EXPECT_DOUBLE_EQ(StatResolver::get_value(ball.get(), game::StatId::SCORE), 15);
+    ball->score_value = 20;
+    EXPECT_DOUBLE_EQ(StatResolver::get_value(ball.get(), game::StatId::SCORE), 25);
+}
+
+TEST(StatResolver, RegistryModifiersApplyOnlyWhereTheirScopeMatches) {
+    auto ball = std::make_shared<game::BallItem>();
+    auto peg = std::make_shared<game::PegItem>();
+    game::StatModifierRegistry registry;
+    registry.increment_global_modifier("balls", game::StatId::MULTIPLIER, "flat_add", 1, "global_run", nullptr, -1,
+                                       "all_balls");
+    registry.increment_global_modifier("self", game::StatId::MULTIPLIER, "flat_add", 100, "global_run", nullptr, -1,
+                                       "self");
+
+    EXPECT_DOUBLE_EQ(ball->get_multiplier_value(&registry), 2);
+    EXPECT_DOUBLE_EQ(peg->get_multiplier_value(&registry), 1);
+}
+
+TEST(StatResolver, MissingItemOrBaseGivesTheDefault) {
+    EXPECT_DOUBLE_EQ(StatResolver::get_value(nullptr, "score", nullptr, 7), 7);
+    auto ball = std::make_shared<game::BallItem>();
+    EXPECT_DOUBLE_EQ(StatResolver::get_value(ball.get(), "hit_score_multiplier", nullptr, 1), 1);
+}
+
+}  // namespace
