@@ -33,7 +33,7 @@ void BM_BoardPhysicsStep(benchmark::State& state) {
         balls.push_back(world.create_rigid_circle(def));
     }
     for (eng::BodyId bucket : board.buckets) {
-        world.set_callbacks(bucket, {.body_entered = [&](eng::BodyId ball) {
+        world.set_callbacks(bucket, {.on_body_entered = [&](eng::BodyId ball) {
                                 const int64_t i = world.user_data(ball);
                                 if (i >= 0 && i < ball_count) {
                                     landed[size_t(i)] = true;

@@ -7,8 +7,12 @@
 
 namespace eng {
 
-AudioPlayer::AudioPlayer(Mixer& mixer) : _mixer(&mixer), _bus(Mixer::MASTER_BUS_NAME) {
-    _slot = mixer.register_player(this);
+AudioPlayer::AudioPlayer(Mixer& mixer) : AudioPlayer(&mixer) {}
+
+AudioPlayer::AudioPlayer(Mixer* mixer) : _mixer(mixer), _bus(Mixer::MASTER_BUS_NAME) {
+    if (mixer != nullptr) {
+        _slot = mixer->register_player(this);
+    }
 }
 
 AudioPlayer::~AudioPlayer() {
@@ -22,7 +26,9 @@ void AudioPlayer::detach_from_mixer() {
     _slot = -1;
 }
 
-void AudioPlayer::set_sound(std::shared_ptr<const Sound> sound) { _sound = std::move(sound); }
+void AudioPlayer::set_sound(std::shared_ptr<const Sound> sound) {
+    _sound = std::move(sound);
+}
 
 void AudioPlayer::set_volume_db(double volume_db) {
     if (!std::isfinite(volume_db)) {
@@ -54,9 +60,8 @@ void AudioPlayer::play(double from_seconds) {
     if (_mixer == nullptr || _sound == nullptr) {
         return;
     }
-    const double start = std::isfinite(from_seconds) && from_seconds > 0.0
-                             ? from_seconds * _sound->sample_rate()
-                             : 0.0;
+    const double start =
+        std::isfinite(from_seconds) && from_seconds > 0.0 ? from_seconds * _sound->sample_rate() : 0.0;
     const float gain = Mixer::db_to_linear(_volume_db);
     _mixer->with_voice(_slot, [&](Voice& voice) {
         voice.sound = _sound;

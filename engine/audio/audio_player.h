@@ -18,6 +18,8 @@ class AudioPlayer {
 public:
     /// Registers with `mixer`, which must be alive now; the player starts on the master bus.
     explicit AudioPlayer(Mixer& mixer);
+    /// The same; a null mixer makes an inert player (nothing plays, `is_playing` is false).
+    explicit AudioPlayer(Mixer* mixer);
     ~AudioPlayer();
     AudioPlayer(const AudioPlayer&) = delete;
     AudioPlayer& operator=(const AudioPlayer&) = delete;

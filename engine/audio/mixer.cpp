@@ -35,11 +35,17 @@ Mixer::~Mixer() {
     }
 }
 
-Mixer* Mixer::shared() { return g_shared_mixer; }
+Mixer* Mixer::shared() {
+    return g_shared_mixer;
+}
 
-void Mixer::set_shared(Mixer* mixer) { g_shared_mixer = mixer; }
+void Mixer::set_shared(Mixer* mixer) {
+    g_shared_mixer = mixer;
+}
 
-float Mixer::db_to_linear(double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); }
+float Mixer::db_to_linear(double db) {
+    return static_cast<float>(std::pow(10.0, db / 20.0));
+}
 
 bool Mixer::open_device() {
     if (_device != 0) {
@@ -94,7 +100,7 @@ void Mixer::close_device() {
 
 void Mixer::_audio_callback(void* userdata, Uint8* stream, int length) {
     static_cast<Mixer*>(userdata)->mix(reinterpret_cast<float*>(stream),
-                                      length / static_cast<int>(2 * sizeof(float)));
+                                       length / static_cast<int>(2 * sizeof(float)));
 }
 
 void Mixer::mix(float* out, int frames) {

@@ -12,6 +12,8 @@ namespace eng {
 /// An ordered list of Variants with value semantics (copying copies the elements).
 /// Out-of-range reads through get() give null instead of undefined behaviour; operator[] is the
 /// unchecked fast path for loops that already know the size.
+/// Note that braces list elements: `Array{other}` is a one-element array holding `other`; copy
+/// with `Array copy = other;`.
 class Array {
 public:
     using iterator = std::vector<Variant>::iterator;

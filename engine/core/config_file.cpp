@@ -4,7 +4,6 @@
 #define TOML_EXCEPTIONS 0
 #include <toml++/toml.h>
 
-#include <cmath>
 #include <optional>
 #include <sstream>
 

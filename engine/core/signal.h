@@ -21,6 +21,8 @@ enum class ConnectFlags : uint32_t {
     ONE_SHOT = 1u << 0,
     /// The call is queued in `DeferredCalls` with copies of the arguments and runs at the end of
     /// the frame (skipped then if the connection was disconnected or its receiver died meanwhile).
+    /// A non-copyable argument such as `Node&` is kept by address: the call is skipped if that
+    /// Object died meanwhile; any other non-copyable argument must outlive the flush.
     DEFERRED = 1u << 1,
 };
 
@@ -53,6 +55,42 @@ class SignalCoreBase {
 public:
     virtual ~SignalCoreBase() = default;
     virtual bool disconnect(uint64_t connection_id) = 0;
+};
+
+/// One argument kept for a deferred call. Copyable values are copied. A non-copyable argument
+/// (a node passed as `Node&`) can only be kept by address; when it is an Object its id is kept
+/// too, so the call is skipped if the object died before the flush.
+template <class A>
+class DeferredArg {
+public:
+    using Value = std::remove_cvref_t<A>;
+    using Referent = std::remove_reference_t<A>;  // keeps const for `const T&` arguments
+    static constexpr bool BY_COPY = std::is_copy_constructible_v<Value>;
+
+    explicit DeferredArg(const Value& value) requires BY_COPY : _held(value) {}
+    explicit DeferredArg(Referent& value) requires(!BY_COPY) : _held(&value) {
+        if constexpr (std::is_base_of_v<Object, Value>) {
+            _object = value.id();
+        }
+    }
+
+    bool alive() const {
+        if constexpr (!BY_COPY && std::is_base_of_v<Object, Value>) {
+            return is_alive(_object);
+        }
+        return true;
+    }
+    decltype(auto) get() {
+        if constexpr (BY_COPY) {
+            return static_cast<Value&>(_held);
+        } else {
+            return static_cast<Referent&>(*_held);
+        }
+    }
+
+private:
+    std::conditional_t<BY_COPY, Value, Referent*> _held;
+    ObjectId _object;
 };
 
 }  // namespace detail
@@ -185,13 +223,19 @@ public:
                 slot->connected = false;
             }
             if (slot->deferred) {
-                DeferredCalls::push(
-                    [held = core->slots[i], values = std::tuple<std::decay_t<Args>...>(args...)]() mutable {
-                        if (held->cancelled || (held->bound && !is_alive(held->receiver))) {
-                            return;
-                        }
-                        std::apply(held->callback, values);
-                    });
+                DeferredCalls::push([held = core->slots[i],
+                                     values = std::tuple<detail::DeferredArg<Args>...>(args...)]() mutable {
+                    if (held->cancelled || (held->bound && !is_alive(held->receiver))) {
+                        return;
+                    }
+                    std::apply(
+                        [&held](auto&... kept) {
+                            if ((kept.alive() && ...)) {
+                                held->callback(kept.get()...);
+                            }
+                        },
+                        values);
+                });
             } else {
                 slot->callback(args...);
             }

@@ -95,6 +95,7 @@ public:
     Variant(ObjectId id) : _value(id) {}
 
     Variant(const Variant& other);
+    /// Leaves `other` null.
     Variant(Variant&& other) noexcept;
     /// Safe when `other` lives inside this value (`v = v.as_array()[0]`).
     Variant& operator=(const Variant& other);

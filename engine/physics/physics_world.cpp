@@ -932,22 +932,22 @@ void PhysicsWorld::_dispatch_events() {
             // Copied: a handler may create bodies, which can move the slot table.
             switch (event.type) {
                 case EventType::CONTACT_BEGAN:
-                    if (auto callback = receiver->callbacks.contact_began) {
+                    if (auto callback = receiver->callbacks.on_contact_began) {
                         callback(event.info);
                     }
                     break;
                 case EventType::CONTACT_ENDED:
-                    if (auto callback = receiver->callbacks.contact_ended) {
+                    if (auto callback = receiver->callbacks.on_contact_ended) {
                         callback(event.other);
                     }
                     break;
                 case EventType::BODY_ENTERED:
-                    if (auto callback = receiver->callbacks.body_entered) {
+                    if (auto callback = receiver->callbacks.on_body_entered) {
                         callback(event.other);
                     }
                     break;
                 case EventType::BODY_EXITED:
-                    if (auto callback = receiver->callbacks.body_exited) {
+                    if (auto callback = receiver->callbacks.on_body_exited) {
                         callback(event.other);
                     }
                     break;

@@ -55,7 +55,8 @@ public:
 
     // ---- remote configuration --------------------------------------------------------------
     virtual bool is_remote_configs_ready() const = 0;
-    virtual std::string get_remote_config_string(const std::string& key, const std::string& fallback) const = 0;
+    virtual std::string get_remote_config_string(const std::string& key,
+                                                 const std::string& fallback) const = 0;
     /// The value parsed from JSON, or null when there is none.
     virtual Variant get_remote_config_json(const std::string& key) const = 0;
 };

@@ -19,12 +19,6 @@ namespace {
 
 constexpr const char* WINDOW_TITLE = "Brimwold";
 
-void set_env_if_unset(const char* name, const char* value) {
-    if (std::getenv(name) == nullptr) {
-        setenv(name, value, 1);
-    }
-}
-
 }  // namespace
 
 App::App(AppConfig config)
@@ -35,7 +29,9 @@ App::App(AppConfig config)
     _os.set_args(_config.args);
 }
 
-App::~App() { shutdown(); }
+App::~App() {
+    shutdown();
+}
 
 void App::set_haptics(std::unique_ptr<Haptics> haptics) {
     _haptics = haptics ? std::move(haptics) : std::make_unique<NullHaptics>();
@@ -45,18 +41,28 @@ void App::set_analytics(std::unique_ptr<AnalyticsSdk> analytics) {
     _analytics = analytics ? std::move(analytics) : std::make_unique<NullAnalyticsSdk>();
 }
 
+bool App::wants_offscreen_gl() const {
+    return _config.screenshot_path.has_value() && _presenter != nullptr;
+}
+
 bool App::init_sdl(bool headless) {
     if (headless) {
-        if (_config.screenshot_path) {
+        // Hints rather than setenv: the choice lasts until SDL_Quit and leaks into nothing else.
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        if (wants_offscreen_gl()) {
             // A screenshot needs real GL: the offscreen driver renders through EGL without a display.
-            const char* driver = std::getenv("SDL_VIDEODRIVER");
             if (driver == nullptr || std::string(driver) == "dummy") {
-                setenv("SDL_VIDEODRIVER", "offscreen", 1);
+                SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
             }
-        } else {
-            set_env_if_unset("SDL_VIDEODRIVER", "dummy");
+        } else if (driver == nullptr) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        } else if (_display_failed) {
+            // The driver the environment names could not open a display; headless must not fail too.
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
         }
-        set_env_if_unset("SDL_AUDIODRIVER", "dummy");
+        if (std::getenv("SDL_AUDIODRIVER") == nullptr) {
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        }
     }
     // One gesture must never arrive twice (touch plus the mouse SDL would make from it).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -97,10 +103,12 @@ bool App::create_window() {
             // Portrait: as tall as most of the screen allows, never above the design size.
             height = std::min(static_cast<int>(Letterbox::DESIGN_SIZE.y), static_cast<int>(usable.h * 0.9));
             height = std::max(height, 320);
-            width = static_cast<int>(std::lround(height * Letterbox::DESIGN_SIZE.x / Letterbox::DESIGN_SIZE.y));
+            width =
+                static_cast<int>(std::lround(height * Letterbox::DESIGN_SIZE.x / Letterbox::DESIGN_SIZE.y));
         }
     }
-    _window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    _window =
+        SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (_window == nullptr) {
         Log::warning("App", std::string("window could not be made: ") + SDL_GetError());
         return false;
@@ -112,9 +120,17 @@ bool App::init() {
     _headless = _config.headless;
     _previous_clock_virtual = Clock::is_virtual();
     if (!_headless) {
-        if (!init_sdl(false) || !create_window()) {
+        // SDL falls back to its offscreen driver when no display exists; that is no window a
+        // player can see, so it counts as "no display" too.
+        const auto has_display = [] {
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const std::string name = driver != nullptr ? driver : "";
+            return !name.empty() && name != "offscreen" && name != "dummy";
+        };
+        if (!init_sdl(false) || !has_display() || !create_window()) {
             // No display: the same loop runs headless.
             Log::info("App", "no display, running headless");
+            _display_failed = true;
             if (_window != nullptr) {
                 SDL_DestroyWindow(_window);
                 _window = nullptr;
@@ -131,7 +147,7 @@ bool App::init() {
             Log::error("App", "SDL could not start even headless");
             return false;
         }
-        if (_config.screenshot_path && !create_window()) {
+        if (wants_offscreen_gl() && !create_window()) {
             Log::warning("App", "no offscreen window; the screenshot will not be taken");
         }
         Clock::set_virtual(true);
@@ -223,9 +239,10 @@ void App::after_frame() {
         }
     }
     if (_config.quit_after_seconds >= 0.0) {
-        const bool due = _headless ? _physics_frames >= static_cast<uint64_t>(std::llround(
-                                                            _config.quit_after_seconds * Stage::PHYSICS_TICKS_PER_SECOND))
-                                   : elapsed_seconds() >= _config.quit_after_seconds;
+        const bool due =
+            _headless ? _physics_frames >= static_cast<uint64_t>(std::llround(
+                                               _config.quit_after_seconds * Stage::PHYSICS_TICKS_PER_SECOND))
+                      : elapsed_seconds() >= _config.quit_after_seconds;
         if (due) {
             _os.request_quit(0);
         }

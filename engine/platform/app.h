@@ -53,7 +53,7 @@ public:
     Os& os() { return _os; }
     Haptics& haptics() { return *_haptics; }
     AnalyticsSdk& analytics() { return *_analytics; }
-    /// The window, or nullptr when headless without a screenshot.
+    /// The window, or nullptr when headless (unless a screenshot is rendered offscreen).
     SDL_Window* window() const { return _window; }
     const Letterbox& letterbox() const { return _letterbox; }
 
@@ -67,7 +67,9 @@ public:
 
     /// Called once, after the first frame presented at or after `--screenshot`'s time, with its
     /// path. The rendering side installs it and captures the frame.
-    void set_screenshot_hook(std::function<void(const std::string& path)> hook) { _screenshot_hook = std::move(hook); }
+    void set_screenshot_hook(std::function<void(const std::string& path)> hook) {
+        _screenshot_hook = std::move(hook);
+    }
 
     uint64_t physics_frames_run() const { return _physics_frames; }
     uint64_t frames_run() const { return _frames; }
@@ -75,6 +77,8 @@ public:
     double elapsed_seconds() const;
 
 private:
+    /// Headless with a screenshot and a renderer: a hidden window on the offscreen driver.
+    bool wants_offscreen_gl() const;
     bool init_sdl(bool headless);
     bool create_window();
     void poll_events();
@@ -85,6 +89,7 @@ private:
     AppConfig _config;
     bool _headless = false;
     bool _sdl_started = false;
+    bool _display_failed = false;
     bool _previous_clock_virtual = false;
     SDL_Window* _window = nullptr;
     bool _presenter_ready = false;

@@ -17,7 +17,8 @@ std::optional<double> parse_seconds(std::string_view text) {
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value) || value < 0.0) {
+    if (text.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value) ||
+        value < 0.0) {
         return std::nullopt;
     }
     return value;
@@ -62,7 +63,8 @@ AppConfig AppConfig::parse(const std::vector<std::string>& args) {
             const std::optional<double> seconds =
                 at == std::string_view::npos ? std::nullopt : parse_seconds(value.substr(at + 1));
             if (at == 0 || !seconds) {
-                config.errors.push_back("bad value for --screenshot (want PATH@SECONDS): " + std::string(value));
+                config.errors.push_back("bad value for --screenshot (want PATH@SECONDS): " +
+                                        std::string(value));
             } else {
                 config.screenshot_path = std::string(value.substr(0, at));
                 config.screenshot_seconds = *seconds;

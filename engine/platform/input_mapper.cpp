@@ -101,9 +101,10 @@ std::optional<InputEvent> InputMapper::map(const SDL_Event& event) const {
             // Finger ids are arbitrary 64-bit values on some devices; the low bits are what
             // every platform we ship keeps small and distinct per finger.
             out.index = static_cast<int>(event.tfinger.fingerId & 0x7fffffff);
-            out.position = _letterbox.window_to_design(Vector2(event.tfinger.x * window.x, event.tfinger.y * window.y));
-            out.relative =
-                _letterbox.window_delta_to_design(Vector2(event.tfinger.dx * window.x, event.tfinger.dy * window.y));
+            out.position =
+                _letterbox.window_to_design(Vector2(event.tfinger.x * window.x, event.tfinger.y * window.y));
+            out.relative = _letterbox.window_delta_to_design(
+                Vector2(event.tfinger.dx * window.x, event.tfinger.dy * window.y));
             out.pressed = event.type != SDL_FINGERUP;
             return out;
         }

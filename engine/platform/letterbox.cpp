@@ -18,8 +18,12 @@ Letterbox::Letterbox(Vector2 window_pixels, Vector2 design) : _window(window_pix
     _offset = (_window - _design * _scale) * 0.5;
 }
 
-Vector2 Letterbox::window_to_design(Vector2 window_point) const { return (window_point - _offset) / _scale; }
+Vector2 Letterbox::window_to_design(Vector2 window_point) const {
+    return (window_point - _offset) / _scale;
+}
 
-Vector2 Letterbox::design_to_window(Vector2 design_point) const { return design_point * _scale + _offset; }
+Vector2 Letterbox::design_to_window(Vector2 design_point) const {
+    return design_point * _scale + _offset;
+}
 
 }  // namespace eng

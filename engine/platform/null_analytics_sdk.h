@@ -26,8 +26,8 @@ public:
                                const Dictionary&) override {}
     void add_progression_event_with_score(const std::string&, const std::string&, const std::string&,
                                           const std::string&, int64_t) override {}
-    void add_resource_event(const std::string&, const std::string&, double, const std::string&, const std::string&,
-                            const Dictionary&) override {}
+    void add_resource_event(const std::string&, const std::string&, double, const std::string&,
+                            const std::string&, const Dictionary&) override {}
     void add_error_event(const std::string&, const std::string&, const Dictionary&) override {}
     bool is_remote_configs_ready() const override { return false; }
     std::string get_remote_config_string(const std::string&, const std::string& fallback) const override {

@@ -24,14 +24,18 @@ std::optional<std::string> Os::arg_value(std::string_view prefix) const {
     return std::nullopt;
 }
 
-bool Os::has_env(const std::string& name) { return std::getenv(name.c_str()) != nullptr; }
+bool Os::has_env(const std::string& name) {
+    return std::getenv(name.c_str()) != nullptr;
+}
 
 std::string Os::get_env(const std::string& name, const std::string& fallback) {
     const char* value = std::getenv(name.c_str());
     return value != nullptr ? std::string(value) : fallback;
 }
 
-std::string Os::get_os_name() { return SDL_GetPlatform(); }
+std::string Os::get_os_name() {
+    return SDL_GetPlatform();
+}
 
 void Os::set_window_size(Vector2 size) {
     if (size == _window_size) {

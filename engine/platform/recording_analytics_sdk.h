@@ -23,13 +23,21 @@ public:
     bool is_available() const override { return available; }
     void set_info_log_enabled(bool enabled) override { record("set_info_log_enabled", {enabled}); }
     void set_verbose_log_enabled(bool enabled) override { record("set_verbose_log_enabled", {enabled}); }
-    void set_error_reporting_enabled(bool enabled) override { record("set_error_reporting_enabled", {enabled}); }
-    void set_sdk_init_event_enabled(bool enabled) override { record("set_sdk_init_event_enabled", {enabled}); }
+    void set_error_reporting_enabled(bool enabled) override {
+        record("set_error_reporting_enabled", {enabled});
+    }
+    void set_sdk_init_event_enabled(bool enabled) override {
+        record("set_sdk_init_event_enabled", {enabled});
+    }
     void set_health_hardware_info_enabled(bool enabled) override {
         record("set_health_hardware_info_enabled", {enabled});
     }
-    void set_memory_histogram_enabled(bool enabled) override { record("set_memory_histogram_enabled", {enabled}); }
-    void set_auto_detect_app_version(bool enabled) override { record("set_auto_detect_app_version", {enabled}); }
+    void set_memory_histogram_enabled(bool enabled) override {
+        record("set_memory_histogram_enabled", {enabled});
+    }
+    void set_auto_detect_app_version(bool enabled) override {
+        record("set_auto_detect_app_version", {enabled});
+    }
     void set_build(const std::string& build) override { record("set_build", {build}); }
     void set_resource_currencies(const std::vector<std::string>& currencies) override {
         record("set_resource_currencies", texts(currencies));
@@ -55,8 +63,9 @@ public:
                                const std::string& p3, const Dictionary& options) override {
         record("add_progression_event", {status, p1, p2, p3}, options);
     }
-    void add_progression_event_with_score(const std::string& status, const std::string& p1, const std::string& p2,
-                                          const std::string& p3, int64_t score) override {
+    void add_progression_event_with_score(const std::string& status, const std::string& p1,
+                                          const std::string& p2, const std::string& p3,
+                                          int64_t score) override {
         record("add_progression_event_with_score", {status, p1, p2, p3, score});
     }
     void add_resource_event(const std::string& flow, const std::string& currency, double amount,

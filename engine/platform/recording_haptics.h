@@ -15,7 +15,9 @@ public:
         bool operator==(const Pulse&) const = default;
     };
 
-    void vibrate(int duration_ms, double strength = 1.0) override { pulses.push_back({duration_ms, strength}); }
+    void vibrate(int duration_ms, double strength = 1.0) override {
+        pulses.push_back({duration_ms, strength});
+    }
     bool is_available() const override { return true; }
 
     std::vector<Pulse> pulses;

@@ -7,7 +7,9 @@
 
 namespace eng {
 
-SdlHaptics::~SdlHaptics() { close(); }
+SdlHaptics::~SdlHaptics() {
+    close();
+}
 
 bool SdlHaptics::open() {
     close();

@@ -10,8 +10,8 @@ namespace eng {
 namespace {
 
 Rect2 screen_bounds(const Transform2D& t, const Rect2& r) {
-    const Vector2 corners[4] = {t.xform(r.position), t.xform(r.position + Vector2(r.size.x, 0)), t.xform(r.end()),
-                                t.xform(r.position + Vector2(0, r.size.y))};
+    const Vector2 corners[4] = {t.xform(r.position), t.xform(r.position + Vector2(r.size.x, 0)),
+                                t.xform(r.end()), t.xform(r.position + Vector2(0, r.size.y))};
     double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
     for (const Vector2& c : corners) {
         x0 = std::min(x0, c.x);

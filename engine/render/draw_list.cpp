@@ -12,8 +12,12 @@ namespace eng {
 namespace {
 
 constexpr double MITER_LIMIT = 4.0;
+// Corners turning more than about 45 degrees are drawn round instead of mitred.
+constexpr double ROUND_JOIN_COS = 0.7;
 
-Vector2 perpendicular(Vector2 v) { return {-v.y, v.x}; }
+Vector2 perpendicular(Vector2 v) {
+    return {-v.y, v.x};
+}
 
 bool same_clip(const DrawCommand& c, bool enabled, const Rect2& clip) {
     return c.clip_enabled == enabled && (!enabled || c.clip == clip);
@@ -39,10 +43,9 @@ void DrawList::clear() {
 }
 
 void DrawList::push_clip(const Rect2& rect) {
-    const Vector2 corners[4] = {_transform.xform(rect.position),
-                                _transform.xform(rect.position + Vector2(rect.size.x, 0)),
-                                _transform.xform(rect.end()),
-                                _transform.xform(rect.position + Vector2(0, rect.size.y))};
+    const Vector2 corners[4] = {
+        _transform.xform(rect.position), _transform.xform(rect.position + Vector2(rect.size.x, 0)),
+        _transform.xform(rect.end()), _transform.xform(rect.position + Vector2(0, rect.size.y))};
     double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
     for (const Vector2& c : corners) {
         x0 = std::min(x0, c.x);
@@ -267,8 +270,50 @@ void DrawList::draw_polyline(std::span<const Vector2> input, const LineStyle& st
     };
 
     begin_triangles(nullptr);
-    const uint32_t base = static_cast<uint32_t>(_vertices.size());
     const int per_point = style.antialiased ? 4 : 2;
+    // One cross-section of the line: the edge (and feather) vertices either side of `p`.
+    const auto push_section = [&](Vector2 p, Vector2 normal, double extent, double hw, Color c) {
+        const uint32_t first = static_cast<uint32_t>(_vertices.size());
+        if (style.antialiased) {
+            push_vertex(p + normal * ((hw + feather) * extent), {}, c.with_alpha(0.0f), false);
+        }
+        push_vertex(p + normal * (hw * extent), {}, c, false);
+        push_vertex(p - normal * (hw * extent), {}, c, false);
+        if (style.antialiased) {
+            push_vertex(p - normal * ((hw + feather) * extent), {}, c.with_alpha(0.0f), false);
+        }
+        return first;
+    };
+    // A fan round the outside of a sharp corner, from one segment's edge to the next one's.
+    const auto push_round_join = [&](Vector2 p, Vector2 from, Vector2 to, double hw, Color c) {
+        double delta = to.angle() - from.angle();
+        while (delta > PI) {
+            delta -= TAU;
+        }
+        while (delta < -PI) {
+            delta += TAU;
+        }
+        const int steps =
+            std::clamp(static_cast<int>(std::ceil(std::fabs(delta) * hw * local_scale() / 3.0)), 2, 16);
+        const uint32_t centre = static_cast<uint32_t>(_vertices.size());
+        push_vertex(p, {}, c, false);
+        for (int k = 0; k <= steps; ++k) {
+            const Vector2 dir = Vector2::from_angle(from.angle() + delta * k / steps);
+            push_vertex(p + dir * hw, {}, c, false);
+            push_vertex(p + dir * (hw + feather), {}, c.with_alpha(0.0f), false);
+        }
+        for (int k = 0; k < steps; ++k) {
+            const uint32_t a = centre + 1 + 2 * k;
+            const uint32_t b = a + 2;
+            push_index(centre, a, b);
+            if (feather > 0.0) {
+                push_index(a, a + 1, b + 1);
+                push_index(a, b + 1, b);
+            }
+        }
+    };
+    // Where each point's incoming and outgoing segments attach; they differ at round joins.
+    std::vector<uint32_t> section_in(n), section_out(n);
     for (size_t i = 0; i < n; ++i) {
         Vector2 d_in, d_out;
         const bool has_prev = closed || i > 0;
@@ -285,28 +330,31 @@ void DrawList::draw_polyline(std::span<const Vector2> input, const LineStyle& st
         if (!has_next) {
             d_out = d_in;
         }
-        Vector2 normal = perpendicular((d_in + d_out).normalized());
-        if (normal.length_squared() < 1e-12) {
-            normal = perpendicular(d_out);  // the line doubles back on itself
-        }
-        const double cos_half = normal.dot(perpendicular(d_out));
-        const double miter = std::min(MITER_LIMIT, 1.0 / std::max(std::fabs(cos_half), 1.0 / MITER_LIMIT));
         const double hw = half_width(i);
         const Color c = color_at(i);
         const Vector2 p = points[i];
-        if (style.antialiased) {
-            push_vertex(p + normal * ((hw + feather) * miter), {}, c.with_alpha(0.0f), false);
+        if (d_in.dot(d_out) < ROUND_JOIN_COS) {
+            // A sharp corner (a ball's bounce): a mitre would spike far past the line, so each
+            // segment ends square and a round fan fills the outside of the turn.
+            const Vector2 n_in = perpendicular(d_in);
+            const Vector2 n_out = perpendicular(d_out);
+            const double outer = d_in.cross(d_out) > 0.0 ? -1.0 : 1.0;
+            section_in[i] = push_section(p, n_in, 1.0, hw, c);
+            section_out[i] = push_section(p, n_out, 1.0, hw, c);
+            if (hw > 0.0) {
+                push_round_join(p, n_in * outer, n_out * outer, hw, c);
+            }
+            continue;
         }
-        push_vertex(p + normal * (hw * miter), {}, c, false);
-        push_vertex(p - normal * (hw * miter), {}, c, false);
-        if (style.antialiased) {
-            push_vertex(p - normal * ((hw + feather) * miter), {}, c.with_alpha(0.0f), false);
-        }
+        const Vector2 normal = perpendicular((d_in + d_out).normalized());
+        const double cos_half = normal.dot(perpendicular(d_out));
+        const double miter = std::min(MITER_LIMIT, 1.0 / std::max(std::fabs(cos_half), 1.0 / MITER_LIMIT));
+        section_in[i] = section_out[i] = push_section(p, normal, miter, hw, c);
     }
     const size_t segments = closed ? n : n - 1;
     for (size_t s = 0; s < segments; ++s) {
-        const uint32_t a = base + static_cast<uint32_t>(s * per_point);
-        const uint32_t b = base + static_cast<uint32_t>(((s + 1) % n) * per_point);
+        const uint32_t a = section_out[s];
+        const uint32_t b = section_in[(s + 1) % n];
         for (int strip = 0; strip < per_point - 1; ++strip) {
             push_index(a + strip, b + strip, b + strip + 1);
             push_index(a + strip, b + strip + 1, a + strip + 1);
@@ -319,10 +367,12 @@ void DrawList::draw_polyline(std::span<const Vector2> input, const LineStyle& st
             if (hw <= 0.0) {
                 continue;
             }
-            const Vector2 dir = end == 0 ? (points[0] - points[1]).normalized() : (points[n - 1] - points[n - 2]).normalized();
+            const Vector2 dir = end == 0 ? (points[0] - points[1]).normalized()
+                                         : (points[n - 1] - points[n - 2]).normalized();
             const Vector2 normal = perpendicular(dir);
             const Color c = color_at(i);
-            const int steps = std::clamp(static_cast<int>(std::ceil(hw * local_scale())), 4, 24);
+            // Even, so one step lands exactly on the cap's tip.
+            const int steps = std::clamp(static_cast<int>(std::ceil(hw * local_scale() * 0.5)) * 2, 4, 24);
             const uint32_t centre = static_cast<uint32_t>(_vertices.size());
             push_vertex(points[i], {}, c, false);
             // Half a disc from one side of the line end round to the other, with a feathered rim.
@@ -395,12 +445,13 @@ void DrawList::draw_texture_region(const TextureRef& texture, const Rect2& rect,
 }
 
 void DrawList::draw_nine_patch(const TextureRef& texture, const Rect2& rect, const Rect2& source_in,
-                               double margin_left, double margin_top, double margin_right, double margin_bottom,
-                               bool draw_center, Color modulate) {
+                               double margin_left, double margin_top, double margin_right,
+                               double margin_bottom, bool draw_center, Color modulate) {
     if (!texture) {
         return;
     }
-    const Rect2 source = source_in.size.x > 0 && source_in.size.y > 0 ? source_in : Rect2(Vector2(), texture->size());
+    const Rect2 source =
+        source_in.size.x > 0 && source_in.size.y > 0 ? source_in : Rect2(Vector2(), texture->size());
     // Destination margins shrink in proportion when the rect is smaller than the two margins.
     double dl = margin_left, dr = margin_right, dt = margin_top, db = margin_bottom;
     if (dl + dr > rect.size.x && dl + dr > 0) {
@@ -464,8 +515,8 @@ void DrawList::draw_text_run(const TextRun& run, Vector2 baseline_origin) {
     }
 }
 
-void DrawList::draw_string(Font* font, Vector2 baseline_origin, std::string_view text, Color color, int outline_size,
-                           Color outline_color) {
+void DrawList::draw_string(Font* font, Vector2 baseline_origin, std::string_view text, Color color,
+                           int outline_size, Color outline_color) {
     if (font == nullptr) {
         return;
     }
@@ -501,10 +552,12 @@ void DrawList::draw_triangles(std::span<const DrawVertex> vertices, std::span<co
     }
     const uint32_t base = begin_triangles(texture);
     for (const DrawVertex& v : vertices) {
-        push_vertex(Vector2(v.x, v.y), Vector2(v.u, v.v), Color(v.r, v.g, v.b, v.a), texture && v.textured > 0.5f);
+        push_vertex(Vector2(v.x, v.y), Vector2(v.u, v.v), Color(v.r, v.g, v.b, v.a),
+                    texture && v.textured > 0.5f);
     }
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() || indices[i + 2] >= vertices.size()) {
+        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() ||
+            indices[i + 2] >= vertices.size()) {
             continue;  // a bad index would read another node's vertices
         }
         push_index(base + indices[i], base + indices[i + 1], base + indices[i + 2]);

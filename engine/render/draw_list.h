@@ -17,12 +17,13 @@ namespace eng {
 class Font;
 class InstanceBatch;
 
-/// How `DrawList::draw_polyline` strokes a line.
+/// How `DrawList::draw_polyline` strokes a line. Gentle bends are mitred; corners sharper than
+/// about 45 degrees (a trail at a bounce) are joined round, so the line never spikes.
 struct LineStyle {
     double width = 2.0;
-    Color color;                        // used when `gradient` is null
-    const Curve* width_curve = nullptr;   // multiplies `width` along the length (0 at the start, 1 at the end)
-    const Gradient* gradient = nullptr;   // colour along the length
+    Color color;                         // used when `gradient` is null
+    const Curve* width_curve = nullptr;  // multiplies `width` along the length (0 at the start, 1 at the end)
+    const Gradient* gradient = nullptr;  // colour along the length
     bool round_caps = false;
     bool closed = false;
     bool antialiased = true;  // a one-pixel feathered edge
@@ -78,8 +79,8 @@ public:
     void draw_circle(Vector2 center, double radius, Color color);
     /// An arc from `start_angle` to `end_angle` (radians, clockwise on screen) through
     /// `point_count` points; a span of a full turn or more draws a closed ring.
-    void draw_arc(Vector2 center, double radius, double start_angle, double end_angle, int point_count, Color color,
-                  double width = 1.0, bool antialiased = true);
+    void draw_arc(Vector2 center, double radius, double start_angle, double end_angle, int point_count,
+                  Color color, double width = 1.0, bool antialiased = true);
     void draw_line(Vector2 from, Vector2 to, Color color, double width = 1.0, bool antialiased = true);
     /// Dashes of `dash` length with gaps of the same length.
     void draw_dashed_line(Vector2 from, Vector2 to, Color color, double width = 1.0, double dash = 4.0);
@@ -101,9 +102,9 @@ public:
     /// A nine-patch: the corners of `source` (texture pixels; the whole texture when its size is
     /// zero) keep their size, edges stretch along one axis, the centre along both. Margins are
     /// left, top, right, bottom in texture pixels and shrink evenly when `rect` is too small.
-    void draw_nine_patch(const TextureRef& texture, const Rect2& rect, const Rect2& source, double margin_left,
-                         double margin_top, double margin_right, double margin_bottom, bool draw_center = true,
-                         Color modulate = Color());
+    void draw_nine_patch(const TextureRef& texture, const Rect2& rect, const Rect2& source,
+                         double margin_left, double margin_top, double margin_right, double margin_bottom,
+                         bool draw_center = true, Color modulate = Color());
 
     // ---- text ------------------------------------------------------------------------------
     /// Draws a shaped run with the left end of its baseline at `baseline_origin`: outline glyphs
@@ -111,8 +112,8 @@ public:
     /// one. Glyph images are rasterised on first use, so this works headless too.
     void draw_text_run(const TextRun& run, Vector2 baseline_origin);
     /// Shapes and draws one line of `text`.
-    void draw_string(Font* font, Vector2 baseline_origin, std::string_view text, Color color, int outline_size = 0,
-                     Color outline_color = Color(0, 0, 0, 1));
+    void draw_string(Font* font, Vector2 baseline_origin, std::string_view text, Color color,
+                     int outline_size = 0, Color outline_color = Color(0, 0, 0, 1));
 
     // ---- batches ---------------------------------------------------------------------------
     /// One instanced call of `batch` (its visible count) placed by the current transform, with the

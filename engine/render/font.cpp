@@ -14,7 +14,9 @@ namespace {
 
 constexpr int MAX_OUTLINE = 64;
 
-bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+bool is_control(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+}
 
 }  // namespace
 
@@ -83,7 +85,9 @@ float Font::advance(char32_t cp) const {
     return value;
 }
 
-bool Font::has_glyph(char32_t cp) const { return _base != nullptr && TTF_GlyphIsProvided32(_base, cp) != 0; }
+bool Font::has_glyph(char32_t cp) const {
+    return _base != nullptr && TTF_GlyphIsProvided32(_base, cp) != 0;
+}
 
 float Font::measure(std::string_view text) const {
     float width = 0.0f;
@@ -152,10 +156,11 @@ const AtlasGlyph* Font::glyph(char32_t cp, int outline) {
     if (x1 < 0) {
         stored = _atlas->add(face_key, cp, 0, 0, nullptr, 0, Vector2());
     } else {
-        // The outlined face draws its glyph shifted right by the outline and keeps the baseline at
-        // its own ascent; both are undone here so outline and fill line up on the same pen position.
-        const float face_ascent = static_cast<float>(TTF_FontAscent(face));
-        const Vector2 offset(x0 - outline, y0 - face_ascent);
+        // An outlined glyph's surface grows by the outline on every side, so its pen position is
+        // `outline` right of the surface's left edge and its baseline `outline` below the plain
+        // ascent; undoing both lines outline and fill up on the same pen position.
+        const float baseline = _ascent + static_cast<float>(outline);
+        const Vector2 offset(x0 - outline, y0 - baseline);
         stored = _atlas->add(face_key, cp, x1 - x0 + 1, y1 - y0 + 1,
                              pixels + static_cast<size_t>(y0) * rgba->pitch + static_cast<size_t>(x0) * 4,
                              rgba->pitch, offset);

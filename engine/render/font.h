@@ -18,7 +18,7 @@ namespace eng {
 /// measuring need no GPU (they come from the font file), so headless runs lay out text exactly as
 /// a window does; glyph images are rasterised into the shared `GlyphAtlas` on first draw.
 /// Kerning is off so that a run's width is the sum of its advances, which the line breaker and
-/// rich text rely on.
+/// rich text rely on. Main thread only.
 class Font {
 public:
     /// Opens `path` (face `face_index`) at `size` px; `is_valid()` is false when that fails.

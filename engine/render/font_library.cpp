@@ -11,7 +11,9 @@ namespace eng {
 
 FontLibrary::FontLibrary() : _atlas(std::make_unique<GlyphAtlas>()) {}
 
-FontLibrary::~FontLibrary() { shutdown(); }
+FontLibrary::~FontLibrary() {
+    shutdown();
+}
 
 bool FontLibrary::find_font_file(const std::string& family, bool bold, std::string& path, int& index) {
     FcConfig* config = FcInitLoadConfigAndFonts();
@@ -75,7 +77,8 @@ bool FontLibrary::init() {
             return false;
         }
         if (!find_font_file(FAMILY, true, _bold_path, _bold_index)) {
-            Log::warning("FontLibrary", std::string("no bold face for ") + FAMILY + ", emboldening the regular one");
+            Log::warning("FontLibrary",
+                         std::string("no bold face for ") + FAMILY + ", emboldening the regular one");
             _bold_path.clear();
         }
     }
@@ -86,8 +89,8 @@ bool FontLibrary::init() {
     return true;
 }
 
-void FontLibrary::set_font_files(const std::string& regular_path, int regular_index, const std::string& bold_path,
-                                 int bold_index) {
+void FontLibrary::set_font_files(const std::string& regular_path, int regular_index,
+                                 const std::string& bold_path, int bold_index) {
     _fonts.clear();
     _regular_path = regular_path;
     _regular_index = regular_index;

@@ -30,7 +30,8 @@ public:
     void set_font_files(const std::string& regular_path, int regular_index, const std::string& bold_path,
                         int bold_index);
     /// The font at `size` px (clamped to 1..512), made on first request; null when no font file
-    /// could be opened. The pointer stays valid until `shutdown`.
+    /// could be opened. The pointer stays valid until `shutdown`. Every size opens a face and
+    /// fills atlas space of its own: animate a label's scale, not its font size.
     Font* get(int size, bool bold = false);
     /// Closes every font and frees the atlas. `get` returns null afterwards until `init` again.
     void shutdown();

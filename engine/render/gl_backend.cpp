@@ -26,9 +26,13 @@ constexpr GLuint ATTR_ROW1 = 2;
 constexpr GLuint ATTR_ICOLOR = 3;
 constexpr GLuint ATTR_CUSTOM = 4;
 
-const void* offset_ptr(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* offset_ptr(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
-GLint gl_filter(TextureFilter filter) { return filter == TextureFilter::NEAREST ? GL_NEAREST : GL_LINEAR; }
+GLint gl_filter(TextureFilter filter) {
+    return filter == TextureFilter::NEAREST ? GL_NEAREST : GL_LINEAR;
+}
 
 }  // namespace
 
@@ -57,12 +61,12 @@ bool GlBackend::init() {
     const char* renderer = reinterpret_cast<const char*>(_gl.GetString(GL_RENDERER));
     _description = std::string(version ? version : "?") + " | " + (renderer ? renderer : "?");
 
-    if (!build_program(_triangles_program, GlShaderSources::TRIANGLES_VERTEX, GlShaderSources::DEFAULT_FRAGMENT, false,
-                       "default") ||
-        !build_program(_instances_program, GlShaderSources::INSTANCES_VERTEX, GlShaderSources::INSTANCES_FRAGMENT,
-                       true, "instances") ||
-        !build_program(_composite_program, GlShaderSources::COMPOSITE_VERTEX, GlShaderSources::COMPOSITE_FRAGMENT,
-                       false, "composite")) {
+    if (!build_program(_triangles_program, GlShaderSources::TRIANGLES_VERTEX,
+                       GlShaderSources::DEFAULT_FRAGMENT, false, "default") ||
+        !build_program(_instances_program, GlShaderSources::INSTANCES_VERTEX,
+                       GlShaderSources::INSTANCES_FRAGMENT, true, "instances") ||
+        !build_program(_composite_program, GlShaderSources::COMPOSITE_VERTEX,
+                       GlShaderSources::COMPOSITE_FRAGMENT, false, "composite")) {
         return false;
     }
 
@@ -74,13 +78,15 @@ bool GlBackend::init() {
     _gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _index_buffer);
     const GLsizei stride = sizeof(DrawVertex);
     _gl.EnableVertexAttribArray(ATTR_POSITION);
-    _gl.VertexAttribPointer(ATTR_POSITION, 2, GL_FLOAT, GL_FALSE, stride, offset_ptr(offsetof(DrawVertex, x)));
+    _gl.VertexAttribPointer(ATTR_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
+                            offset_ptr(offsetof(DrawVertex, x)));
     _gl.EnableVertexAttribArray(ATTR_UV);
     _gl.VertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, stride, offset_ptr(offsetof(DrawVertex, u)));
     _gl.EnableVertexAttribArray(ATTR_COLOR);
     _gl.VertexAttribPointer(ATTR_COLOR, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(offsetof(DrawVertex, r)));
     _gl.EnableVertexAttribArray(ATTR_TEXTURED);
-    _gl.VertexAttribPointer(ATTR_TEXTURED, 1, GL_FLOAT, GL_FALSE, stride, offset_ptr(offsetof(DrawVertex, textured)));
+    _gl.VertexAttribPointer(ATTR_TEXTURED, 1, GL_FLOAT, GL_FALSE, stride,
+                            offset_ptr(offsetof(DrawVertex, textured)));
 
     // The instanced quad: a triangle strip over corners -0.5..0.5.
     const float quad[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
@@ -112,6 +118,8 @@ bool GlBackend::init() {
     _gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     _gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
 
+    Texture::set_release_tracking(true);
+    InstanceBatch::set_release_tracking(true);
     _ready = true;
     return true;
 }
@@ -129,7 +137,8 @@ bool GlBackend::build_program(Program& program, const std::string& vertex, const
         if (!ok) {
             char info[1024] = {0};
             _gl.GetShaderInfoLog(shader, sizeof(info) - 1, nullptr, info);
-            Log::error("GlBackend", "shader " + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+            Log::error("GlBackend", "shader " + name +
+                                        (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
                                         " failed to compile: " + info);
             _gl.DeleteShader(shader);
             return 0;
@@ -210,7 +219,9 @@ void GlBackend::begin_frame(const FrameTarget& target) {
     _in_frame = true;
     const int fb_w = std::max(1, static_cast<int>(target.framebuffer_size.x));
     const int fb_h = std::max(1, static_cast<int>(target.framebuffer_size.y));
-    _offscreen_frame = (_screen_offset.x != 0.0 || _screen_offset.y != 0.0) && ensure_offscreen_target();
+    const bool post_effect = _post_material != nullptr && _post_material->shader() != nullptr;
+    _offscreen_frame =
+        (post_effect || _screen_offset.x != 0.0 || _screen_offset.y != 0.0) && ensure_offscreen_target();
     _gl.BindFramebuffer(GL_FRAMEBUFFER, _offscreen_frame ? _frame_fbo : 0);
     _gl.Disable(GL_SCISSOR_TEST);
     _gl.Disable(GL_DEPTH_TEST);
@@ -285,9 +296,13 @@ void GlBackend::bind_texture(const Texture* texture, TextureFilter filter) {
     }
     _gl.BindTexture(GL_TEXTURE_2D, gpu.name);
     if (gpu.version != texture->version()) {
-        if (gpu.width == texture->width() && gpu.height == texture->height()) {
-            _gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width(), texture->height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                              texture->pixels().data());
+        int y0 = 0;
+        int y1 = texture->height();
+        const bool same_size = gpu.width == texture->width() && gpu.height == texture->height();
+        if (same_size) {
+            texture->changed_rows_since(gpu.version, y0, y1);
+            _gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, texture->width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                              texture->pixels().data() + static_cast<size_t>(y0) * texture->width() * 4);
         } else {
             _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                            GL_UNSIGNED_BYTE, texture->pixels().data());
@@ -297,6 +312,7 @@ void GlBackend::bind_texture(const Texture* texture, TextureFilter filter) {
             gpu.height = texture->height();
         }
         gpu.version = texture->version();
+        texture->mark_uploaded();
         ++_stats.texture_uploads;
     }
     const GLint wanted = gl_filter(filter);
@@ -349,7 +365,8 @@ void GlBackend::submit(const DrawList& list) {
         // Orphaning the buffer each frame keeps the driver from waiting on last frame's draws.
         _gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex)),
                        list.vertices().data(), GL_STREAM_DRAW);
-        _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
+        _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
                        list.indices().data(), GL_STREAM_DRAW);
     }
     const Program* bound = nullptr;
@@ -494,12 +511,30 @@ void GlBackend::end_frame() {
         const double scale = _target.viewport.size.x / std::max(1.0, _target.design_size.x);
         const float dx = static_cast<float>(_screen_offset.x * scale * 2.0 / fb_w);
         const float dy = static_cast<float>(-_screen_offset.y * scale * 2.0 / fb_h);
-        const float quad[16] = {-1 + dx, -1 + dy, 0, 0, 1 + dx, -1 + dy, 1, 0, -1 + dx, 1 + dy, 0, 1, 1 + dx, 1 + dy, 1, 1};
+        const float quad[16] = {-1 + dx, -1 + dy, 0, 0, 1 + dx, -1 + dy, 1, 0,
+                                -1 + dx, 1 + dy,  0, 1, 1 + dx, 1 + dy,  1, 1};
         _gl.BindVertexArray(_composite_vao);
         _gl.BindBuffer(GL_ARRAY_BUFFER, _composite_buffer);
         _gl.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
-        _gl.UseProgram(_composite_program.name);
-        _gl.Uniform1i(_composite_program.u_texture, 0);
+        Program* program = &_composite_program;
+        if (_post_material != nullptr && _post_material->shader() != nullptr) {
+            const Shader& shader = *_post_material->shader();
+            auto found = _custom_post.find(shader.id());
+            if (found == _custom_post.end()) {
+                Program built;
+                build_program(built, GlShaderSources::COMPOSITE_VERTEX, shader.fragment_source(), false,
+                              shader.name());
+                found = _custom_post.emplace(shader.id(), std::move(built)).first;
+            }
+            if (found->second.name != 0) {
+                program = &found->second;
+            }
+        }
+        _gl.UseProgram(program->name);
+        _gl.Uniform1i(program->u_texture, 0);
+        if (program != &_composite_program) {
+            apply_material_uniforms(*program, _post_material.get());
+        }
         _gl.BindTexture(GL_TEXTURE_2D, _frame_texture);
         _gl.Disable(GL_BLEND);
         _gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
@@ -536,6 +571,12 @@ bool GlBackend::read_pixels(std::vector<uint8_t>& rgba, int& width, int& height)
     return true;
 }
 
+void GlBackend::finish() {
+    if (_ready) {
+        _gl.Finish();
+    }
+}
+
 void GlBackend::release_dead_objects() {
     for (uint64_t id : Texture::take_released_ids()) {
         auto found = _textures.find(id);
@@ -565,7 +606,7 @@ void GlBackend::shutdown() {
         _gl.DeleteBuffers(1, &gpu.buffer);
     }
     _batches.clear();
-    for (auto* cache : {&_custom_triangles, &_custom_instances}) {
+    for (auto* cache : {&_custom_triangles, &_custom_instances, &_custom_post}) {
         for (auto& [id, program] : *cache) {
             if (program.name != 0) {
                 _gl.DeleteProgram(program.name);
@@ -591,6 +632,8 @@ void GlBackend::shutdown() {
     _frame_fbo = _frame_texture = 0;
     _vertex_buffer = _index_buffer = _quad_buffer = _composite_buffer = 0;
     _triangles_vao = _instances_vao = _composite_vao = _white_texture = 0;
+    Texture::set_release_tracking(false);
+    InstanceBatch::set_release_tracking(false);
     _ready = false;
 }
 

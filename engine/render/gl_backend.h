@@ -38,9 +38,12 @@ public:
     void end_frame() override;
     bool read_pixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void set_screen_offset(Vector2 offset) override { _screen_offset = offset; }
+    void set_post_material(MaterialRef material) override { _post_material = std::move(material); }
     const RenderStats& stats() const override { return _stats; }
     void shutdown() override;
 
+    /// Waits until the GPU has finished every submitted command (benchmarks measure whole frames).
+    void finish();
     /// GPU copies currently held (tests check that dead textures are released).
     size_t gpu_texture_count() const { return _textures.size(); }
 
@@ -67,8 +70,8 @@ private:
         size_t floats = 0;
     };
 
-    bool build_program(Program& program, const std::string& vertex, const std::string& fragment, bool instanced,
-                       const std::string& name);
+    bool build_program(Program& program, const std::string& vertex, const std::string& fragment,
+                       bool instanced, const std::string& name);
     Program* program_for(const Material* material, bool instanced);
     void bind_texture(const Texture* texture, TextureFilter filter);
     void apply_blend(BlendMode blend);
@@ -85,6 +88,7 @@ private:
     RenderStats _stats;
     FrameTarget _target;
     Vector2 _screen_offset;
+    MaterialRef _post_material;
     bool _offscreen_frame = false;
     float _projection[16] = {};
 
@@ -109,6 +113,7 @@ private:
     // recorded (name 0) so the log line appears once and the default program is used.
     std::unordered_map<uint64_t, Program> _custom_triangles;
     std::unordered_map<uint64_t, Program> _custom_instances;
+    std::unordered_map<uint64_t, Program> _custom_post;
     std::unordered_map<uint64_t, GpuTexture> _textures;
     std::unordered_map<uint64_t, GpuBatch> _batches;
 };

@@ -8,7 +8,9 @@
 
 namespace eng {
 
-GlContext::~GlContext() { destroy(); }
+GlContext::~GlContext() {
+    destroy();
+}
 
 void GlContext::request_attributes() {
 #if defined(__ANDROID__) || defined(BRIMWOLD_GLES)
@@ -60,8 +62,8 @@ bool GlContext::create_offscreen(int width, int height) {
         _started_video = true;
     }
     request_attributes();
-    SDL_Window* window = SDL_CreateWindow("brimwold", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow("brimwold", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                          height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         Log::error("GlContext", std::string("cannot create an offscreen window: ") + SDL_GetError());
         destroy();

@@ -5,13 +5,13 @@
 namespace eng {
 
 bool GlFunctions::load(const char** missing) {
-#define BRIMWOLD_GL_LOAD(ret, fn, args)                                                    \
-    fn = reinterpret_cast<ret(APIENTRY*) args>(SDL_GL_GetProcAddress("gl" #fn));           \
-    if (fn == nullptr) {                                                                   \
-        if (missing != nullptr) {                                                          \
-            *missing = "gl" #fn;                                                           \
-        }                                                                                  \
-        return false;                                                                      \
+#define BRIMWOLD_GL_LOAD(ret, fn, args)                                          \
+    fn = reinterpret_cast<ret(APIENTRY*) args>(SDL_GL_GetProcAddress("gl" #fn)); \
+    if (fn == nullptr) {                                                         \
+        if (missing != nullptr) {                                                \
+            *missing = "gl" #fn;                                                 \
+        }                                                                        \
+        return false;                                                            \
     }
     BRIMWOLD_GL_FUNCTIONS(BRIMWOLD_GL_LOAD)
 #undef BRIMWOLD_GL_LOAD

@@ -27,7 +27,8 @@ const AtlasGlyph* GlyphAtlas::add(uint64_t face_key, char32_t codepoint, int w, 
                 }
             }
             if (page == nullptr) {
-                _pages.push_back(Page{std::make_shared<Texture>(PAGE_SIZE, PAGE_SIZE), AtlasPacker(PAGE_SIZE, PAGE_SIZE)});
+                _pages.push_back(
+                    Page{std::make_shared<Texture>(PAGE_SIZE, PAGE_SIZE), AtlasPacker(PAGE_SIZE, PAGE_SIZE)});
                 page = &_pages.back();
                 slot = page->packer.insert(w, h);
             }

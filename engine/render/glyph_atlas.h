@@ -14,8 +14,8 @@ namespace eng {
 /// top-left corner sits relative to the pen position on the baseline.
 struct AtlasGlyph {
     TextureRef texture;  // an atlas page; null for glyphs with no pixels (spaces)
-    Rect2 region;                // pixels in the page
-    Vector2 offset;              // top-left relative to (pen x, baseline)
+    Rect2 region;        // pixels in the page
+    Vector2 offset;      // top-left relative to (pen x, baseline)
 };
 
 /// Glyph images for every font size and outline, keyed by (face key, code point). All sizes share

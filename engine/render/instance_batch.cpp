@@ -9,19 +9,43 @@ namespace eng {
 
 namespace {
 std::atomic<uint64_t> g_next_batch_id{1};
-std::mutex g_released_mutex;
-std::vector<uint64_t> g_released;
+// Never destroyed: textures and batches held in other static objects die after this file's statics
+// would, and must still be able to report themselves.
+struct Released {
+    std::mutex mutex;
+    std::vector<uint64_t> ids;
+};
+Released& released() {
+    static Released* instance = new Released();
+    return *instance;
+}
+// Only while a GPU backend exists is there anything to free; headless runs keep no list at all.
+std::atomic<int> g_trackers{0};
 }  // namespace
 
 InstanceBatch::~InstanceBatch() {
-    std::lock_guard<std::mutex> lock(g_released_mutex);
-    g_released.push_back(_id);
+    if (g_trackers.load() <= 0) {
+        return;
+    }
+    Released& r = released();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.ids.push_back(_id);
+}
+
+void InstanceBatch::set_release_tracking(bool on) {
+    g_trackers.fetch_add(on ? 1 : -1);
+    if (g_trackers.load() <= 0) {
+        Released& r = released();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.ids.clear();
+    }
 }
 
 std::vector<uint64_t> InstanceBatch::take_released_ids() {
-    std::lock_guard<std::mutex> lock(g_released_mutex);
+    Released& r = released();
+    std::lock_guard<std::mutex> lock(r.mutex);
     std::vector<uint64_t> out;
-    out.swap(g_released);
+    out.swap(r.ids);
     return out;
 }
 
@@ -48,7 +72,9 @@ void InstanceBatch::set_instance_count(int count) {
     ++_version;
 }
 
-void InstanceBatch::set_visible_count(int count) { _visible = std::clamp(count, 0, _count); }
+void InstanceBatch::set_visible_count(int count) {
+    _visible = std::clamp(count, 0, _count);
+}
 
 float* InstanceBatch::instance(int index) {
     return (index < 0 || index >= _count) ? nullptr : &_buffer[static_cast<size_t>(index) * _stride];

@@ -54,6 +54,9 @@ public:
     uint64_t id() const { return _id; }
     /// Ids of batches destroyed since the last call; the GL backend frees their GPU buffers.
     static std::vector<uint64_t> take_released_ids();
+    /// Called by GPU backends when they start (true) and shut down (false); ids are collected only
+    /// while at least one backend runs.
+    static void set_release_tracking(bool on);
 
 private:
     float* instance(int index);

@@ -7,12 +7,23 @@ namespace eng {
 
 namespace {
 
-bool is_space(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == 0x3000; }
+bool is_space(char32_t cp) {
+    return cp == U' ' || cp == U'\t' || cp == 0x3000;
+}
 
 bool is_no_line_end(char32_t cp) {
     switch (cp) {
-        case U'(': case U'[': case U'{': case 0x201C: case 0x2018: case 0xFF08: case 0x300C:
-        case 0x300E: case 0x3010: case 0x300A: case 0x3008:
+        case U'(':
+        case U'[':
+        case U'{':
+        case 0x201C:
+        case 0x2018:
+        case 0xFF08:
+        case 0x300C:
+        case 0x300E:
+        case 0x3010:
+        case 0x300A:
+        case 0x3008:
             return true;
         default:
             return false;
@@ -22,16 +33,41 @@ bool is_no_line_end(char32_t cp) {
 }  // namespace
 
 bool LineBreaker::is_cjk(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
 }
 
 bool LineBreaker::is_no_line_start(char32_t cp) {
     switch (cp) {
-        case U',': case U'.': case U'!': case U'?': case U';': case U':': case U')': case U']': case U'}':
-        case U'%': case 0x2019: case 0x201D: case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E:
-        case 0xFF01: case 0xFF1F: case 0xFF1B: case 0xFF1A: case 0xFF09: case 0x300D: case 0x300F:
-        case 0x3011: case 0x300B: case 0x3009: case 0x2026: case 0xFF05:
+        case U',':
+        case U'.':
+        case U'!':
+        case U'?':
+        case U';':
+        case U':':
+        case U')':
+        case U']':
+        case U'}':
+        case U'%':
+        case 0x2019:
+        case 0x201D:
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF1B:
+        case 0xFF1A:
+        case 0xFF09:
+        case 0x300D:
+        case 0x300F:
+        case 0x3011:
+        case 0x300B:
+        case 0x3009:
+        case 0x2026:
+        case 0xFF05:
             return true;
         default:
             return false;
@@ -145,7 +181,8 @@ std::vector<TextLine> LineBreaker::break_text(const Font& font, std::string_view
     std::vector<TextLine> out;
     for (const LineRange& range : break_glyphs(glyphs, max_width, mode)) {
         TextLine line;
-        line.text = Utf8::encode(std::u32string_view(codepoints).substr(range.begin, range.end - range.begin));
+        line.text =
+            Utf8::encode(std::u32string_view(codepoints).substr(range.begin, range.end - range.begin));
         line.width = range.width;
         out.push_back(std::move(line));
     }

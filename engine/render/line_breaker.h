@@ -42,9 +42,11 @@ struct TextLine {
 class LineBreaker {
 public:
     /// `max_width` <= 0 disables wrapping (only newlines break). Always returns at least one line.
-    static std::vector<LineRange> break_glyphs(std::span<const BreakGlyph> glyphs, float max_width, WrapMode mode);
+    static std::vector<LineRange> break_glyphs(std::span<const BreakGlyph> glyphs, float max_width,
+                                               WrapMode mode);
     /// Breaks `text` (UTF-8) measured with `font`.
-    static std::vector<TextLine> break_text(const Font& font, std::string_view text, float max_width, WrapMode mode);
+    static std::vector<TextLine> break_text(const Font& font, std::string_view text, float max_width,
+                                            WrapMode mode);
 
     /// Chinese, Japanese and full-width characters, which may break on either side in word mode.
     static bool is_cjk(char32_t codepoint);

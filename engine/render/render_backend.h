@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/material.h"
 #include "engine/render/render_stats.h"
 
 namespace eng {
@@ -38,6 +39,10 @@ public:
     /// Moves the whole finished picture by `offset` design pixels (screen shake). Applied when the
     /// frame is composited, so nodes keep their places and input is unaffected.
     virtual void set_screen_offset(Vector2 offset) = 0;
+    /// A full-screen effect: the finished picture is drawn through this material's fragment stage
+    /// (it reads `v_uv` and `u_texture`, the frame). Null turns it off. Ignored by backends that
+    /// draw nothing.
+    virtual void set_post_material(MaterialRef material) {}
     virtual const RenderStats& stats() const = 0;
     /// Frees every GPU object; call while the context is still current. Safe to call twice.
     virtual void shutdown() = 0;

@@ -21,8 +21,8 @@ bool Screenshot::save_png(const std::string& path, const std::vector<uint8_t>& r
         std::error_code ignored;
         std::filesystem::create_directories(parent, ignored);
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width,
+                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         Log::warning("Screenshot", "cannot write " + path + ": " + SDL_GetError());
         return false;

@@ -10,10 +10,22 @@ namespace eng {
 namespace {
 
 std::atomic<uint64_t> g_next_id{1};
-std::mutex g_released_mutex;
-std::vector<uint64_t> g_released;
+// Never destroyed: textures and batches held in other static objects die after this file's statics
+// would, and must still be able to report themselves.
+struct Released {
+    std::mutex mutex;
+    std::vector<uint64_t> ids;
+};
+Released& released() {
+    static Released* instance = new Released();
+    return *instance;
+}
+// Only while a GPU backend exists is there anything to free; headless runs keep no list at all.
+std::atomic<int> g_trackers{0};
 
-uint8_t to_byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t to_byte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 }  // namespace
 
@@ -23,14 +35,28 @@ Texture::Texture(int width, int height)
 }
 
 Texture::~Texture() {
-    std::lock_guard<std::mutex> lock(g_released_mutex);
-    g_released.push_back(_id);
+    if (g_trackers.load() <= 0) {
+        return;
+    }
+    Released& r = released();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.ids.push_back(_id);
+}
+
+void Texture::set_release_tracking(bool on) {
+    g_trackers.fetch_add(on ? 1 : -1);
+    if (g_trackers.load() <= 0) {
+        Released& r = released();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.ids.clear();
+    }
 }
 
 std::vector<uint64_t> Texture::take_released_ids() {
-    std::lock_guard<std::mutex> lock(g_released_mutex);
+    Released& r = released();
+    std::lock_guard<std::mutex> lock(r.mutex);
     std::vector<uint64_t> out;
-    out.swap(g_released);
+    out.swap(r.ids);
     return out;
 }
 
@@ -51,13 +77,13 @@ void Texture::set_pixel(int x, int y, uint32_t rgba) {
     p[1] = static_cast<uint8_t>(rgba >> 16);
     p[2] = static_cast<uint8_t>(rgba >> 8);
     p[3] = static_cast<uint8_t>(rgba);
-    ++_version;
+    touch_rows(y, y + 1);
 }
 
 void Texture::set_pixel(int x, int y, Color c) {
     set_pixel(x, y,
-              (uint32_t(to_byte(c.r)) << 24) | (uint32_t(to_byte(c.g)) << 16) | (uint32_t(to_byte(c.b)) << 8) |
-                  uint32_t(to_byte(c.a)));
+              (uint32_t(to_byte(c.r)) << 24) | (uint32_t(to_byte(c.g)) << 16) |
+                  (uint32_t(to_byte(c.b)) << 8) | uint32_t(to_byte(c.a)));
 }
 
 void Texture::blit(int x, int y, int w, int h, const uint8_t* rgba, int src_pitch) {
@@ -72,11 +98,12 @@ void Texture::blit(int x, int y, int w, int h, const uint8_t* rgba, int src_pitc
         return;
     }
     for (int row = y0; row < y1; ++row) {
-        const uint8_t* src = rgba + static_cast<size_t>(row - y) * src_pitch + static_cast<size_t>(x0 - x) * 4;
+        const uint8_t* src =
+            rgba + static_cast<size_t>(row - y) * src_pitch + static_cast<size_t>(x0 - x) * 4;
         uint8_t* dst = &_pixels[(static_cast<size_t>(row) * _width + x0) * 4];
         std::memcpy(dst, src, static_cast<size_t>(x1 - x0) * 4);
     }
-    ++_version;
+    touch_rows(y0, y1);
 }
 
 void Texture::fill(Color c) {
@@ -84,7 +111,33 @@ void Texture::fill(Color c) {
     for (size_t i = 0; i < _pixels.size(); i += 4) {
         std::memcpy(&_pixels[i], bytes, 4);
     }
+    touch_rows(0, _height);
+}
+
+void Texture::touch_rows(int y0, int y1) {
+    if (_dirty_y1 <= _dirty_y0) {
+        _dirty_y0 = y0;
+        _dirty_y1 = y1;
+    } else {
+        _dirty_y0 = std::min(_dirty_y0, y0);
+        _dirty_y1 = std::max(_dirty_y1, y1);
+    }
     ++_version;
+}
+
+void Texture::mark_uploaded() const {
+    _dirty_since = _version;
+    _dirty_y0 = 0;
+    _dirty_y1 = 0;
+}
+
+bool Texture::changed_rows_since(uint64_t version, int& y0, int& y1) const {
+    if (version != _dirty_since || _dirty_y1 <= _dirty_y0) {
+        return false;
+    }
+    y0 = _dirty_y0;
+    y1 = _dirty_y1;
+    return true;
 }
 
 }  // namespace eng

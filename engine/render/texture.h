@@ -43,17 +43,32 @@ public:
     void blit(int x, int y, int w, int h, const uint8_t* rgba, int src_pitch);
     void fill(Color color);
     /// Call after editing through `mutable_pixels`.
-    void mark_changed() { ++_version; }
+    void mark_changed() { touch_rows(0, _height); }
+    /// The rows [y0, y1) changed between `version` and now, when that is known (the uploader
+    /// holding `version` then sends only those rows); false means "upload everything".
+    bool changed_rows_since(uint64_t version, int& y0, int& y1) const;
+    /// The GPU backend calls this after uploading the current version.
+    void mark_uploaded() const;
     std::vector<uint8_t>& mutable_pixels() { return _pixels; }
 
     /// Ids of textures destroyed since the last call; the GL backend frees their GPU copies.
     static std::vector<uint64_t> take_released_ids();
+    /// Called by GPU backends when they start (true) and shut down (false); ids are collected only
+    /// while at least one backend runs.
+    static void set_release_tracking(bool on);
 
 private:
+    void touch_rows(int y0, int y1);
+
     int _width;
     int _height;
     uint64_t _id;
     uint64_t _version = 1;
+    // Rows changed since the upload of version `_dirty_since`: a glyph added to an atlas page
+    // re-uploads a band of rows, not the whole page.
+    mutable uint64_t _dirty_since = 0;
+    mutable int _dirty_y0 = 0;
+    mutable int _dirty_y1 = 0;
     TextureFilter _filter = TextureFilter::LINEAR;
     std::vector<uint8_t> _pixels;
 };

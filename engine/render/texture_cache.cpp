@@ -49,13 +49,17 @@ TextureRef TextureCache::load(const std::string& path) {
     return texture;
 }
 
-void TextureCache::insert(const std::string& name, TextureRef texture) { _textures[name] = std::move(texture); }
+void TextureCache::insert(const std::string& name, TextureRef texture) {
+    _textures[name] = std::move(texture);
+}
 
 bool TextureCache::has(const std::string& path) const {
     auto found = _textures.find(path);
     return found != _textures.end() && found->second != nullptr;
 }
 
-void TextureCache::clear() { _textures.clear(); }
+void TextureCache::clear() {
+    _textures.clear();
+}
 
 }  // namespace eng

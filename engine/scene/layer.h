@@ -14,7 +14,8 @@ class Layer : public Node {
 public:
     static constexpr int DEFAULT_LAYER = 1;
 
-    explicit Layer(std::string name = "Layer", int layer = DEFAULT_LAYER) : Node(std::move(name)), _layer(layer) {}
+    explicit Layer(std::string name = "Layer", int layer = DEFAULT_LAYER)
+        : Node(std::move(name)), _layer(layer) {}
 
     int get_layer() const { return _layer; }
     void set_layer(int layer) { _layer = layer; }

@@ -63,7 +63,9 @@ void Node::set_name(std::string name) {
     _name = _parent != nullptr ? _parent->unique_child_name(name, this) : std::move(name);
 }
 
-Node* Node::add_child(std::unique_ptr<Node> child) { return add_child_at(std::move(child), get_child_count()); }
+Node* Node::add_child(std::unique_ptr<Node> child) {
+    return add_child_at(std::move(child), get_child_count());
+}
 
 Node* Node::add_child_at(std::unique_ptr<Node> child, int index) {
     if (!child) {
@@ -214,6 +216,18 @@ Node* Node::find_child(std::string_view name) const {
     return nullptr;
 }
 
+Node* Node::find_descendant(std::string_view name) const {
+    for (const auto& child : _children) {
+        if (child->_name == name) {
+            return child.get();
+        }
+        if (Node* found = child->find_descendant(name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 Node* Node::get_node_or_null(std::string_view path) const {
     const Node* current = this;
     if (path.empty()) {
@@ -304,7 +318,9 @@ void Node::flush_free_queue() {
     }
 }
 
-size_t Node::free_queue_size() { return free_queue().size(); }
+size_t Node::free_queue_size() {
+    return free_queue().size();
+}
 
 // ---- notifications ----------------------------------------------------------------------
 
@@ -384,20 +400,19 @@ void Node::tree_changed() const {
 
 void Node::set_process(bool enabled) {
     _process = enabled;
-    tree_changed();
 }
 
 void Node::set_physics_process(bool enabled) {
     _physics_process = enabled;
-    tree_changed();
 }
 
 void Node::set_process_input(bool enabled) {
     _process_input = enabled;
-    tree_changed();
 }
 
-void Node::set_process_mode(ProcessMode mode) { _process_mode = mode; }
+void Node::set_process_mode(ProcessMode mode) {
+    _process_mode = mode;
+}
 
 bool Node::can_process() const {
     if (_stage == nullptr) {
@@ -420,13 +435,21 @@ bool Node::can_process() const {
 
 // ---- transform --------------------------------------------------------------------------
 
-void Node::set_position(Vector2 position) { _position = position; }
+void Node::set_position(Vector2 position) {
+    _position = position;
+}
 
-void Node::set_rotation(double radians) { _rotation = radians; }
+void Node::set_rotation(double radians) {
+    _rotation = radians;
+}
 
-void Node::set_scale(Vector2 scale) { _scale = scale; }
+void Node::set_scale(Vector2 scale) {
+    _scale = scale;
+}
 
-Transform2D Node::get_transform() const { return Transform2D::from_parts(_position, _rotation, _scale); }
+Transform2D Node::get_transform() const {
+    return Transform2D::from_parts(_position, _rotation, _scale);
+}
 
 void Node::set_transform(const Transform2D& transform) {
     _position = transform.origin;
@@ -490,12 +513,12 @@ void Node::set_top_level(bool enabled) {
 
 void Node::set_z_index(int z) {
     _z_index = std::clamp(z, Z_MIN, Z_MAX);
-    tree_changed();
+    queue_redraw();
 }
 
 void Node::set_z_as_relative(bool relative) {
     _z_relative = relative;
-    tree_changed();
+    queue_redraw();
 }
 
 int Node::get_effective_z_index() const {

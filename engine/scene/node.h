@@ -80,6 +80,13 @@ public:
     int get_index() const;
     /// The direct child with this name, or nullptr.
     Node* find_child(std::string_view name) const;
+    /// The first node with this name below this one (tree order), or nullptr: how a screen finds
+    /// its controls by unique name wherever its layout puts them.
+    Node* find_descendant(std::string_view name) const;
+    template <class T>
+    T* find_descendant_as(std::string_view name) const {
+        return dynamic_cast<T*>(find_descendant(name));
+    }
 
     /// Looks a node up by path: "A/B" relative to this node, ".." for the parent, "." for this
     /// node, "/root/Game" from the stage's root. Logs "Node: node not found: <path>" and returns

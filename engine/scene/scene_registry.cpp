@@ -18,7 +18,9 @@ bool SceneRegistry::register_scene(std::string path, Builder builder, Preloader 
     return true;
 }
 
-bool SceneRegistry::has_scene(std::string_view path) const { return _entries.find(path) != _entries.end(); }
+bool SceneRegistry::has_scene(std::string_view path) const {
+    return _entries.find(path) != _entries.end();
+}
 
 std::unique_ptr<Node> SceneRegistry::instantiate(std::string_view path) const {
     auto it = _entries.find(path);

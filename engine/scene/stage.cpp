@@ -42,7 +42,9 @@ void Stage::on_node_exiting(Node& node) {
     invalidate_order();
 }
 
-Node* Stage::get_current_scene() const { return object_cast<Node>(_current_scene); }
+Node* Stage::get_current_scene() const {
+    return object_cast<Node>(_current_scene);
+}
 
 Node* Stage::change_scene(std::unique_ptr<Node> scene) {
     if (Node* old = get_current_scene()) {
@@ -87,11 +89,13 @@ const std::vector<ObjectId>& Stage::tree_order() {
     if (_order_dirty) {
         _order_dirty = false;
         _order.clear();
-        std::vector<const Node*> stack{_root.get()};
+        _order_nodes.clear();
+        std::vector<Node*> stack{_root.get()};
         while (!stack.empty()) {
-            const Node* node = stack.back();
+            Node* node = stack.back();
             stack.pop_back();
             _order.push_back(node->id());
+            _order_nodes.push_back(node);
             const auto& children = node->get_children();
             for (auto it = children.rbegin(); it != children.rend(); ++it) {
                 stack.push_back(it->get());
@@ -103,12 +107,16 @@ const std::vector<ObjectId>& Stage::tree_order() {
 
 template <class Fn>
 void Stage::for_each_in_order(bool reverse, Fn&& fn) {
-    // A copy: callbacks may change the tree, which only marks the order for a rebuild.
-    const std::vector<ObjectId> order = tree_order();
-    const size_t count = order.size();
+    // Copies: callbacks may change the tree, which only marks the order for a rebuild.
+    tree_order();
+    const std::vector<ObjectId> ids = _order;
+    const std::vector<Node*> nodes = _order_nodes;
+    const uint64_t epoch = _structure_epoch;
+    const size_t count = ids.size();
     for (size_t k = 0; k < count; ++k) {
-        const ObjectId id = order[reverse ? count - 1 - k : k];
-        Node* node = object_cast<Node>(id);
+        const size_t i = reverse ? count - 1 - k : k;
+        // Once the tree has changed, a node may have been removed and deleted: ask by id.
+        Node* node = epoch == _structure_epoch ? nodes[i] : object_cast<Node>(ids[i]);
         if (node == nullptr || node->get_stage() != this) {
             continue;
         }

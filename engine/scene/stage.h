@@ -106,7 +106,10 @@ public:
 private:
     friend class Node;
 
-    void invalidate_order() { _order_dirty = true; }
+    void invalidate_order() {
+        _order_dirty = true;
+        ++_structure_epoch;
+    }
     void on_node_exiting(Node& node);
     OwnerState owner_state(ObjectId owner) const;
     template <class Fn>
@@ -121,7 +124,11 @@ private:
     Vector2 _visible_size{720.0, 1280.0};
 
     std::vector<ObjectId> _order;
+    std::vector<Node*> _order_nodes;
     bool _order_dirty = true;
+    // Bumped by every change of the tree's shape; while it stands still during a pass, the
+    // pointers taken at its start are all still valid and need no id lookup.
+    uint64_t _structure_epoch = 0;
     bool _input_handled = false;
     std::function<bool(InputEvent&)> _widget_router;
 

@@ -89,7 +89,9 @@ bool TaskScheduler::is_running(TaskId id) const {
     return it != _records.end() && !it->second.cancelled;
 }
 
-size_t TaskScheduler::running_count() const { return _records.size() - _cancelled_count; }
+size_t TaskScheduler::running_count() const {
+    return _records.size() - _cancelled_count;
+}
 
 OwnerState TaskScheduler::owner_state(const Record& record) const {
     if (!_owner_query) {

@@ -10,7 +10,9 @@ constexpr double TIME_EPSILON = 1e-9;
 
 }  // namespace
 
-void Timer::set_wait_time(double seconds) { _wait_time = seconds > 0.0 ? seconds : 0.001; }
+void Timer::set_wait_time(double seconds) {
+    _wait_time = seconds > 0.0 ? seconds : 0.001;
+}
 
 void Timer::start(double seconds) {
     _time_left = seconds >= 0.0 ? seconds : _wait_time;

@@ -112,7 +112,8 @@ TweenTrack& Tween::tween_method(std::function<void(double)> method, double from,
         from, to, duration));
 }
 
-TweenTrack& Tween::tween_method(std::function<void(Vector2)> method, Vector2 from, Vector2 to, double duration) {
+TweenTrack& Tween::tween_method(std::function<void(Vector2)> method, Vector2 from, Vector2 to,
+                                double duration) {
     return append(TweenTrack::method(
         [method = std::move(method)](const TweenValue& v) {
             if (method) {
@@ -126,7 +127,9 @@ TweenTrack& Tween::tween_callback(std::function<void()> callback) {
     return append(TweenTrack::callback(std::move(callback)));
 }
 
-TweenTrack& Tween::tween_interval(double seconds) { return append(TweenTrack::interval(seconds)); }
+TweenTrack& Tween::tween_interval(double seconds) {
+    return append(TweenTrack::interval(seconds));
+}
 
 Tween& Tween::set_parallel(bool parallel) {
     _parallel = parallel;
@@ -173,7 +176,9 @@ Tween& Tween::set_process_physics(bool physics) {
     return *this;
 }
 
-void Tween::kill() { _valid = false; }
+void Tween::kill() {
+    _valid = false;
+}
 
 void Tween::begin_step() {
     _step_begun = true;

@@ -98,7 +98,8 @@ public:
 private:
     TweenTrack& append(TweenTrack track);
     TweenTrack& node_property(Node* node, std::function<TweenValue(Node&)> get,
-                              std::function<void(Node&, const TweenValue&)> set, TweenValue to, double duration);
+                              std::function<void(Node&, const TweenValue&)> set, TweenValue to,
+                              double duration);
     void begin_step();
 
     ObjectId _bound;

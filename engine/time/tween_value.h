@@ -20,7 +20,8 @@ struct TweenValue {
     double as_double() const { return v[0]; }
     Vector2 as_vector2() const { return {v[0], v[1]}; }
     Color as_color() const {
-        return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3])};
+        return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                static_cast<float>(v[3])};
     }
 
     TweenValue operator+(const TweenValue& o) const {

@@ -21,10 +21,16 @@ class Tween;
 ///   co_await Wait::next_physics_frame();    // the next fixed physics frame
 ///   auto [ball, bucket] = co_await Wait::signal(bucket->ball_landed);
 ///   co_await Wait::tween(tween);            // its end, or its kill
-///   bool done = co_await Wait::until([h] { return h->is_completed(); }, 2.0);  // or deadline
+///   bool done = co_await Wait::signal_or_deadline(handle->completed, 2.0, handle->is_completed());
+///   auto ready = [id] { return !eng::is_alive(id); };
+///   co_await Wait::until(ready, 1.0);       // a condition, asked once per frame, or deadline
 /// Time waits stand still while the owner cannot process (pause). A signal wait resumes inside
 /// the emission, paused or not. Used outside a started task, a wait logs an error and does not
 /// suspend.
+///
+/// GCC 12 destroys a lambda written inside a `co_await` expression twice (a compiler fault), so
+/// a lambda that captures anything with a destructor (shared_ptr, std::function, string) must
+/// be named first, as `ready` above; never `co_await Wait::until([p] { ... })`.
 class Wait {
 public:
     /// Shared suspend logic: registers `spec` with the task's scheduler.
@@ -100,6 +106,36 @@ public:
         }
     };
 
+    /// Resumes with true at the first rendered frame after the signal emits (or at once when
+    /// `already_done`), with false when `deadline_seconds` of owner time pass first.
+    template <class... Args>
+    struct SignalDeadlineAwaiter {
+        std::shared_ptr<bool> fired = std::make_shared<bool>(false);
+        std::shared_ptr<bool> by_condition = std::make_shared<bool>(true);
+        ScopedConnection connection;
+        double deadline = -1.0;
+
+        bool await_ready() const noexcept { return *fired; }
+        bool await_suspend(Task::Handle handle) {
+            const TaskContext context = handle.promise().context;
+            if (context.scheduler == nullptr) {
+                Log::error("Wait", "co_await outside a started task; not waiting");
+                return false;
+            }
+            TaskScheduler::WaitSpec spec;
+            spec.kind = TaskScheduler::WaitKind::PREDICATE;
+            spec.deadline = deadline;
+            spec.ready = [flag = fired] { return *flag; };
+            spec.on_resume = [flag = by_condition](bool met) { *flag = met; };
+            context.scheduler->add_wait(context, handle, std::move(spec));
+            return true;
+        }
+        bool await_resume() {
+            connection.disconnect();
+            return *by_condition;
+        }
+    };
+
     /// At or below zero: the next rendered frame.
     static Awaiter seconds(double seconds) {
         Awaiter awaiter;
@@ -132,6 +168,22 @@ public:
         awaiter.spec.kind = TaskScheduler::WaitKind::PREDICATE;
         awaiter.spec.ready = std::move(done);
         awaiter.spec.deadline = deadline_seconds;
+        return awaiter;
+    }
+    /// "Handle completed or deadline": true when `completed` emitted (or `already_done`), false
+    /// when the deadline passed first. A negative deadline waits for the signal alone.
+    template <class... Args>
+    static SignalDeadlineAwaiter<Args...> signal_or_deadline(Signal<Args...>& completed,
+                                                             double deadline_seconds,
+                                                             bool already_done = false) {
+        SignalDeadlineAwaiter<Args...> awaiter;
+        awaiter.deadline = deadline_seconds;
+        *awaiter.fired = already_done;
+        if (!already_done) {
+            awaiter.connection = ScopedConnection(
+                completed,
+                completed.connect([flag = awaiter.fired](Args...) { *flag = true; }, ConnectFlags::ONE_SHOT));
+        }
         return awaiter;
     }
     /// Ends when the tween finishes or is killed (a null tween ends at once). A tween that loops

@@ -7,7 +7,8 @@
 
 namespace eng {
 
-BoxContainer::BoxContainer(bool vertical, std::string name) : Container(std::move(name)), _vertical(vertical) {}
+BoxContainer::BoxContainer(bool vertical, std::string name)
+    : Container(std::move(name)), _vertical(vertical) {}
 
 void BoxContainer::set_separation(double separation) {
     _separation = separation;
@@ -126,7 +127,7 @@ void BoxContainer::sort_children() {
         // Whole pixels keep text and borders crisp; the rounding error goes to the last child.
         const double begin = std::round(pen);
         const double end = i + 1 == children.size() && any_expand ? std::max(begin + slots[i].min, extent)
-                                                                   : std::round(pen + slots[i].length);
+                                                                  : std::round(pen + slots[i].length);
         const Rect2 rect = _vertical ? Rect2(0.0, begin, cross_extent, end - begin)
                                      : Rect2(begin, 0.0, end - begin, cross_extent);
         fit_child_in_rect(*children[i], rect);

@@ -43,8 +43,8 @@ std::vector<Vector2> rounded_outline(const Rect2& rect, const double radius[4], 
     return points;
 }
 
-void add_fill(std::vector<DrawVertex>& vertices, std::vector<uint32_t>& indices, const std::vector<Vector2>& loop,
-              Color color) {
+void add_fill(std::vector<DrawVertex>& vertices, std::vector<uint32_t>& indices,
+              const std::vector<Vector2>& loop, Color color) {
     const auto base = static_cast<uint32_t>(vertices.size());
     Vector2 centre;
     for (Vector2 p : loop) {
@@ -61,8 +61,9 @@ void add_fill(std::vector<DrawVertex>& vertices, std::vector<uint32_t>& indices,
     }
 }
 
-void add_ring(std::vector<DrawVertex>& vertices, std::vector<uint32_t>& indices, const std::vector<Vector2>& outer,
-              Color outer_color, const std::vector<Vector2>& inner, Color inner_color) {
+void add_ring(std::vector<DrawVertex>& vertices, std::vector<uint32_t>& indices,
+              const std::vector<Vector2>& outer, Color outer_color, const std::vector<Vector2>& inner,
+              Color inner_color) {
     const auto base = static_cast<uint32_t>(vertices.size());
     const auto n = static_cast<uint32_t>(outer.size());
     for (uint32_t i = 0; i < n; ++i) {
@@ -85,7 +86,9 @@ BoxStyle BoxStyle::filled(Color color, double radius) {
     return style;
 }
 
-void BoxStyle::set_border_width_all(double width) { std::fill(std::begin(border_width), std::end(border_width), width); }
+void BoxStyle::set_border_width_all(double width) {
+    std::fill(std::begin(border_width), std::end(border_width), width);
+}
 
 void BoxStyle::set_corner_radius_all(double radius) {
     std::fill(std::begin(corner_radius), std::end(corner_radius), radius);
@@ -108,7 +111,8 @@ double BoxStyle::get_margin(Side side) const {
 }
 
 Vector2 BoxStyle::get_minimum_size() const {
-    return {get_margin(Side::LEFT) + get_margin(Side::RIGHT), get_margin(Side::TOP) + get_margin(Side::BOTTOM)};
+    return {get_margin(Side::LEFT) + get_margin(Side::RIGHT),
+            get_margin(Side::TOP) + get_margin(Side::BOTTOM)};
 }
 
 Rect2 BoxStyle::content_rect(const Rect2& rect) const {
@@ -138,13 +142,16 @@ void BoxStyle::draw(DrawList& list, const Rect2& rect) const {
     }
 
     const std::vector<Vector2> outline = rounded_outline(rect, corner_radius, detail);
-    const bool has_border = border_color.a > 0.0f &&
-                            std::any_of(std::begin(border_width), std::end(border_width), [](double w) { return w > 0; });
+    const bool has_border =
+        border_color.a > 0.0f &&
+        std::any_of(std::begin(border_width), std::end(border_width), [](double w) { return w > 0; });
     if (has_border) {
-        const Rect2 inner_rect(rect.position + Vector2(border_width[0], border_width[1]),
-                               rect.size - Vector2(border_width[0] + border_width[2], border_width[1] + border_width[3]));
-        const double adjacent[4] = {std::max(border_width[0], border_width[1]), std::max(border_width[1], border_width[2]),
-                                    std::max(border_width[2], border_width[3]), std::max(border_width[3], border_width[0])};
+        const Rect2 inner_rect(
+            rect.position + Vector2(border_width[0], border_width[1]),
+            rect.size - Vector2(border_width[0] + border_width[2], border_width[1] + border_width[3]));
+        const double adjacent[4] = {
+            std::max(border_width[0], border_width[1]), std::max(border_width[1], border_width[2]),
+            std::max(border_width[2], border_width[3]), std::max(border_width[3], border_width[0])};
         double inner_radius[4];
         for (int c = 0; c < 4; ++c) {
             inner_radius[c] = std::max(0.0, corner_radius[c] - adjacent[c]);

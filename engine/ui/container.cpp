@@ -20,8 +20,23 @@ void Container::queue_sort() {
         }
     }
     _sorting = false;
+    _sorted_children.clear();
+    for (const auto& child : get_children()) {
+        _sorted_children.push_back(child.get());
+    }
     queue_redraw();
     sort_finished.emit();
+}
+
+void Container::update(double delta) {
+    const auto& children = get_children();
+    bool same = children.size() == _sorted_children.size();
+    for (size_t i = 0; same && i < children.size(); ++i) {
+        same = children[i].get() == _sorted_children[i];
+    }
+    if (!same) {
+        queue_sort();
+    }
 }
 
 std::vector<Widget*> Container::layout_children() const {
@@ -55,8 +70,10 @@ void Container::fit_child_in_rect(Widget& child, const Rect2& rect) {
             out_pos = start;
         }
     };
-    axis(child.get_size_flags_horizontal(), rect.position.x, rect.size.x, min.x, placed.position.x, placed.size.x);
-    axis(child.get_size_flags_vertical(), rect.position.y, rect.size.y, min.y, placed.position.y, placed.size.y);
+    axis(child.get_size_flags_horizontal(), rect.position.x, rect.size.x, min.x, placed.position.x,
+         placed.size.x);
+    axis(child.get_size_flags_vertical(), rect.position.y, rect.size.y, min.y, placed.position.y,
+         placed.size.y);
     child.place(placed);
 }
 

@@ -11,7 +11,10 @@ namespace eng {
 /// minimum size follows theirs. Subclasses implement `sort_children` and `get_minimum_size`.
 class Container : public Widget {
 public:
-    explicit Container(std::string name = "Container") : Widget(std::move(name)) {}
+    /// Containers only arrange: by default they let pointer events they do not use pass on.
+    explicit Container(std::string name = "Container") : Widget(std::move(name)) {
+        set_pointer_filter(PointerFilter::PASS);
+    }
 
     /// Lays the children out again now (re-entrant calls are folded into one more pass).
     void queue_sort();
@@ -24,12 +27,17 @@ public:
     /// Places `child` at exactly `rect` (grown to its minimum size).
     static void place_child(Widget& child, const Rect2& rect) { child.place(rect); }
 
+    /// Once per frame: lays out again when children were reordered since the last layout
+    /// (moving a child tells the container nothing). Subclasses overriding it call this too.
+    void update(double delta) override;
+
 protected:
     virtual void sort_children() = 0;
     /// The visible widget children a layout considers, in tree order.
     std::vector<Widget*> layout_children() const;
 
 private:
+    std::vector<const Node*> _sorted_children;
     bool _sorting = false;
     bool _sort_again = false;
 };

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-Font* FontLibraryMetrics::font(int size, bool bold) { return _library->get(size, bold); }
+Font* FontLibraryMetrics::font(int size, bool bold) {
+    return _library->get(size, bold);
+}
 
 float FontLibraryMetrics::advance(int size, bool bold, char32_t codepoint) {
     if (Font* f = font(size, bold)) {

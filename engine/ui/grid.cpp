@@ -30,7 +30,8 @@ Tracks measure(const std::vector<Widget*>& children, int columns) {
         const Vector2 min = children[i]->get_combined_minimum_size();
         t.widths[c] = std::max(t.widths[c], min.x);
         t.heights[r] = std::max(t.heights[r], min.y);
-        t.expand_columns[c] = t.expand_columns[c] || (children[i]->get_size_flags_horizontal() & SIZE_EXPAND) != 0;
+        t.expand_columns[c] =
+            t.expand_columns[c] || (children[i]->get_size_flags_horizontal() & SIZE_EXPAND) != 0;
         t.expand_rows[r] = t.expand_rows[r] || (children[i]->get_size_flags_vertical() & SIZE_EXPAND) != 0;
     }
     return t;
@@ -76,9 +77,13 @@ void Grid::set_v_separation(double separation) {
     queue_sort();
 }
 
-double Grid::get_h_separation() const { return _h_separation >= 0.0 ? _h_separation : get_theme().grid_h_separation; }
+double Grid::get_h_separation() const {
+    return _h_separation >= 0.0 ? _h_separation : get_theme().grid_h_separation;
+}
 
-double Grid::get_v_separation() const { return _v_separation >= 0.0 ? _v_separation : get_theme().grid_v_separation; }
+double Grid::get_v_separation() const {
+    return _v_separation >= 0.0 ? _v_separation : get_theme().grid_v_separation;
+}
 
 Vector2 Grid::get_minimum_size() const {
     const std::vector<Widget*> children = layout_children();

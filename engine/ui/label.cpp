@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/draw_list.h"
+#include "engine/ui/text_metrics.h"
 #include "engine/ui/theme.h"
 
 namespace eng {
@@ -32,7 +33,9 @@ void Label::set_font_size(int size) {
     changed();
 }
 
-int Label::get_font_size() const { return _font_size > 0 ? _font_size : get_theme().default_font_size; }
+int Label::get_font_size() const {
+    return _font_size > 0 ? _font_size : get_theme().default_font_size;
+}
 
 void Label::set_bold(bool bold) {
     _bold = bold;
@@ -44,7 +47,9 @@ void Label::set_font_color(Color color) {
     changed();
 }
 
-Color Label::get_font_color() const { return _font_color ? *_font_color : get_theme().font_color; }
+Color Label::get_font_color() const {
+    return _font_color ? *_font_color : get_theme().font_color;
+}
 
 void Label::set_outline_size(int size) {
     _outline_size = size;
@@ -110,19 +115,24 @@ const RichTextLayout& Label::get_layout() const {
     return _layout;
 }
 
-int Label::get_line_count() const { return get_layout().line_count(); }
+int Label::get_line_count() const {
+    return get_layout().line_count();
+}
 
-float Label::get_content_height() const { return get_layout().content_height(); }
+float Label::get_content_height() const {
+    return get_layout().content_height();
+}
 
 Vector2 Label::get_minimum_size() const {
     const RichTextLayout& layout = get_layout();
-    if (_text.empty()) {
+    // No glyph at all (empty text, or only carriage returns) still takes one line.
+    if (layout.lines().empty()) {
         const Theme& theme = get_theme();
         return {0.0, theme.text_metrics().line_height(get_font_size(), _bold)};
     }
     const double width = _wrap != WrapMode::NONE || _clip_text ? 0.0 : std::ceil(layout.content_width());
     const double height = _clip_text && _wrap == WrapMode::NONE ? layout.lines().front().height
-                                                                 : std::ceil(layout.content_height());
+                                                                : std::ceil(layout.content_height());
     return {width, height};
 }
 

@@ -20,7 +20,9 @@ void Panel::clear_style() {
     queue_redraw();
 }
 
-const BoxStyle& Panel::get_style() const { return _style ? *_style : get_theme().panel; }
+const BoxStyle& Panel::get_style() const {
+    return _style ? *_style : get_theme().panel;
+}
 
 Vector2 Panel::get_minimum_size() const {
     Vector2 largest;
@@ -38,6 +40,8 @@ void Panel::sort_children() {
     }
 }
 
-void Panel::draw(DrawList& list) { get_style().draw(list, Rect2(Vector2(), get_size())); }
+void Panel::draw(DrawList& list) {
+    get_style().draw(list, Rect2(Vector2(), get_size()));
+}
 
 }  // namespace eng

@@ -11,7 +11,10 @@ namespace eng {
 /// Draws a BoxStyle behind its children and places them inside the style's content margins.
 class Panel : public Container {
 public:
-    explicit Panel(std::string name = "Panel") : Container(std::move(name)) {}
+    /// A panel is a surface: presses on it do not reach what lies beneath.
+    explicit Panel(std::string name = "Panel") : Container(std::move(name)) {
+        set_pointer_filter(PointerFilter::STOP);
+    }
 
     /// Overrides the theme's panel style.
     void set_style(const BoxStyle& style);

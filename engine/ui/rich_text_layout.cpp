@@ -21,7 +21,8 @@ struct SpanFont {
 
 }  // namespace
 
-void RichTextLayout::build(const std::vector<RichTextSpan>& spans, const Params& params, TextMetrics& metrics) {
+void RichTextLayout::build(const std::vector<RichTextSpan>& spans, const Params& params,
+                           TextMetrics& metrics) {
     _runs.clear();
     _lines.clear();
     _content_height = 0.0f;
@@ -109,7 +110,8 @@ void RichTextLayout::build(const std::vector<RichTextSpan>& spans, const Params&
                 placed.run.font = fonts[static_cast<size_t>(span_index)].font;
                 placed.run.color = style.has_color ? style.color : params.default_color;
                 placed.run.outline_size = style.outline_size >= 0 ? style.outline_size : params.outline_size;
-                placed.run.outline_color = style.has_outline_color ? style.outline_color : params.outline_color;
+                placed.run.outline_color =
+                    style.has_outline_color ? style.outline_color : params.outline_color;
                 placed.rainbow = style.rainbow;
                 placed.rainbow_freq = style.rainbow_freq;
                 placed.rainbow_sat = style.rainbow_sat;
@@ -118,7 +120,8 @@ void RichTextLayout::build(const std::vector<RichTextSpan>& spans, const Params&
                 _runs.push_back(std::move(placed));
             }
             RichTextPlacedRun& run = _runs.back();
-            run.run.glyphs.push_back({glyphs[g].codepoint, pen - static_cast<float>(run.origin.x), false, Color()});
+            run.run.glyphs.push_back(
+                {glyphs[g].codepoint, pen - static_cast<float>(run.origin.x), false, Color()});
             pen += glyphs[g].advance;
             run.run.width = pen - static_cast<float>(run.origin.x);
         }
@@ -167,8 +170,8 @@ void RichTextLayout::update_rainbow(double time_seconds) {
             continue;
         }
         for (size_t g = 0; g < run.run.glyphs.size(); ++g) {
-            const double hue =
-                time_seconds * run.rainbow_freq + (run.rainbow_index + static_cast<int>(g)) * RAINBOW_GLYPH_HUE_STEP;
+            const double hue = time_seconds * run.rainbow_freq +
+                               (run.rainbow_index + static_cast<int>(g)) * RAINBOW_GLYPH_HUE_STEP;
             TextGlyph& glyph = run.run.glyphs[g];
             glyph.has_color = true;
             glyph.color = Color::from_hsv(static_cast<float>(hue - std::floor(hue)), run.rainbow_sat,

@@ -56,7 +56,8 @@ std::optional<double> parse_number(std::string_view value) {
 bool apply_tag(std::string_view body, std::string& name, RichTextStyle& style) {
     const size_t name_end = body.find_first_of("= ");
     name = std::string(body.substr(0, name_end));
-    const std::string_view rest = name_end == std::string_view::npos ? std::string_view() : body.substr(name_end);
+    const std::string_view rest =
+        name_end == std::string_view::npos ? std::string_view() : body.substr(name_end);
 
     if (name == "b" || name == "i" || name == "code" || name == "center") {
         if (!trim(rest).empty()) {

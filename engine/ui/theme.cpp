@@ -45,12 +45,16 @@ Theme::Theme() {
     tab_panel = BoxStyle::filled(Color(0.22f, 0.24f, 0.32f, 1.0f), 0.0);
 }
 
-const Theme& Theme::get_default() { return *default_slot(); }
+const Theme& Theme::get_default() {
+    return *default_slot();
+}
 
 void Theme::set_default(std::shared_ptr<Theme> theme) {
     default_slot() = theme != nullptr ? std::move(theme) : std::make_shared<Theme>();
 }
 
-TextMetrics& Theme::text_metrics() const { return metrics != nullptr ? *metrics : g_approximate_metrics; }
+TextMetrics& Theme::text_metrics() const {
+    return metrics != nullptr ? *metrics : g_approximate_metrics;
+}
 
 }  // namespace eng

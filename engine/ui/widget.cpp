@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/input_event.h"
+#include "engine/scene/stage.h"
 #include "engine/ui/container.h"
 #include "engine/ui/theme.h"
 
@@ -12,7 +13,9 @@ namespace {
 
 Vector2 g_viewport_size{720.0, 1280.0};
 
-Vector2 max_each(Vector2 a, Vector2 b) { return {std::max(a.x, b.x), std::max(a.y, b.y)}; }
+Vector2 max_each(Vector2 a, Vector2 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y)};
+}
 
 }  // namespace
 
@@ -23,15 +26,24 @@ Widget::Widget(std::string name) : Node(std::move(name)) {
 
 Widget::~Widget() = default;
 
-Vector2 Widget::viewport_size() { return g_viewport_size; }
+Vector2 Widget::viewport_size() {
+    return g_viewport_size;
+}
 
-void Widget::set_viewport_size(Vector2 size) { g_viewport_size = size; }
+void Widget::set_viewport_size(Vector2 size) {
+    g_viewport_size = size;
+}
 
-Widget* Widget::get_parent_widget() const { return dynamic_cast<Widget*>(get_parent()); }
+Widget* Widget::get_parent_widget() const {
+    return dynamic_cast<Widget*>(get_parent());
+}
 
 Vector2 Widget::get_parent_area_size() const {
     if (const Widget* parent = get_parent_widget()) {
         return parent->get_size();
+    }
+    if (const Stage* stage = get_stage()) {
+        return stage->get_visible_size();
     }
     return g_viewport_size;
 }
@@ -69,7 +81,9 @@ void Widget::set_rect(const Rect2& rect) {
     }
 }
 
-void Widget::place(const Rect2& rect) { set_rect(rect); }
+void Widget::place(const Rect2& rect) {
+    set_rect(rect);
+}
 
 Rect2 Widget::get_global_rect() const {
     const Transform2D global = get_global_transform();
@@ -109,16 +123,35 @@ namespace {
 void preset_anchors(AnchorPreset preset, double out[4]) {
     double l = 0, t = 0, r = 0, b = 0;
     switch (preset) {
-        case AnchorPreset::TOP_LEFT: break;
-        case AnchorPreset::TOP_RIGHT: l = r = 1; break;
-        case AnchorPreset::BOTTOM_LEFT: t = b = 1; break;
-        case AnchorPreset::BOTTOM_RIGHT: l = r = t = b = 1; break;
-        case AnchorPreset::CENTER: l = r = t = b = 0.5; break;
-        case AnchorPreset::TOP_WIDE: r = 1; break;
-        case AnchorPreset::BOTTOM_WIDE: t = b = r = 1; break;
-        case AnchorPreset::LEFT_WIDE: b = 1; break;
-        case AnchorPreset::RIGHT_WIDE: l = r = b = 1; break;
-        case AnchorPreset::FULL_RECT: r = b = 1; break;
+        case AnchorPreset::TOP_LEFT:
+            break;
+        case AnchorPreset::TOP_RIGHT:
+            l = r = 1;
+            break;
+        case AnchorPreset::BOTTOM_LEFT:
+            t = b = 1;
+            break;
+        case AnchorPreset::BOTTOM_RIGHT:
+            l = r = t = b = 1;
+            break;
+        case AnchorPreset::CENTER:
+            l = r = t = b = 0.5;
+            break;
+        case AnchorPreset::TOP_WIDE:
+            r = 1;
+            break;
+        case AnchorPreset::BOTTOM_WIDE:
+            t = b = r = 1;
+            break;
+        case AnchorPreset::LEFT_WIDE:
+            b = 1;
+            break;
+        case AnchorPreset::RIGHT_WIDE:
+            l = r = b = 1;
+            break;
+        case AnchorPreset::FULL_RECT:
+            r = b = 1;
+            break;
     }
     out[0] = l;
     out[1] = t;
@@ -196,7 +229,9 @@ void Widget::set_custom_minimum_size(Vector2 size) {
     update_minimum_size();
 }
 
-Vector2 Widget::get_combined_minimum_size() const { return max_each(_custom_minimum_size, get_minimum_size()); }
+Vector2 Widget::get_combined_minimum_size() const {
+    return max_each(_custom_minimum_size, get_minimum_size());
+}
 
 void Widget::update_minimum_size() {
     if (_in_size_update) {
@@ -206,8 +241,10 @@ void Widget::update_minimum_size() {
     const Vector2 minimum = get_combined_minimum_size();
     if (minimum != _last_minimum_size) {
         _last_minimum_size = minimum;
-        if (_size.x < minimum.x || _size.y < minimum.y) {
-            set_size(_size);
+        if (dynamic_cast<Container*>(get_parent()) == nullptr) {
+            // Back to what the anchors and offsets ask for, grown to the new minimum only for
+            // as long as it lasts.
+            apply_anchors();
         }
         minimum_size_changed.emit();
         notify_parent_layout();
@@ -257,9 +294,13 @@ void Widget::set_clip_contents(bool clip) {
     queue_redraw();
 }
 
-bool Widget::has_point(Vector2 local_point) const { return Rect2(Vector2(), _size).has_point(local_point); }
+bool Widget::has_point(Vector2 local_point) const {
+    return Rect2(Vector2(), _size).has_point(local_point);
+}
 
-void Widget::gui_input(const InputEvent& event) { gui_event.emit(event); }
+void Widget::gui_input(const InputEvent& event) {
+    gui_event.emit(event);
+}
 
 void Widget::set_theme(std::shared_ptr<Theme> theme) {
     _theme = std::move(theme);
@@ -280,12 +321,20 @@ void Widget::on_enter_tree() {
     if (auto* container = dynamic_cast<Container*>(get_parent())) {
         container->update_minimum_size();
         container->queue_sort();
-    } else {
-        apply_anchors();
+        return;
+    }
+    apply_anchors();
+    if (get_parent_widget() == nullptr) {
+        // A top-level widget anchors to the stage's visible size and follows it.
+        _stage_size_connection = get_stage()->size_changed.connect(id(), [this] { apply_anchors(); });
     }
 }
 
 void Widget::on_exit_tree() {
+    if (_stage_size_connection.is_valid()) {
+        get_stage()->size_changed.disconnect(_stage_size_connection);
+        _stage_size_connection = Connection();
+    }
     auto* container = dynamic_cast<Container*>(get_parent());
     if (container == nullptr) {
         return;
@@ -300,6 +349,15 @@ void Widget::on_exit_tree() {
             }
         },
         ConnectFlags::ONE_SHOT);
+}
+
+bool Widget::query_clip(const Node& node, Rect2& local_rect) {
+    const auto* widget = dynamic_cast<const Widget*>(&node);
+    if (widget == nullptr || !widget->is_clipping_contents()) {
+        return false;
+    }
+    local_rect = Rect2(Vector2(), widget->get_size());
+    return true;
 }
 
 void Widget::layout_tree(Node* root) {

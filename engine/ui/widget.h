@@ -45,8 +45,9 @@ enum class AnchorPreset {
 /// pointer handling. A Node, so the scene tree owns it; it draws in its local space with (0, 0)
 /// at its top-left corner.
 ///
-/// Layout is immediate: changing a size, a minimum size or a container's children lays the
-/// affected widgets out again before the call returns, so a caller may read sizes right away.
+/// Layout is immediate: changing a size, a minimum size, a visibility or a container's children
+/// (added, removed) lays the affected widgets out again before the call returns, so a caller may
+/// read sizes right away. Only a reorder (`move_child`) waits for the container's next update.
 /// Scale and rotation turn about `pivot_offset`; set them through Widget (not through a Node
 /// pointer) so the pivot is honoured.
 class Widget : public Node {
@@ -148,7 +149,11 @@ public:
     /// Lays out every widget under `root` that follows anchors or is a container. The app calls
     /// it after the viewport size changes; tests call it after building a tree outside a stage.
     static void layout_tree(Node* root);
-    /// The area top-level widgets anchor to (the design size 720 x 1280 by default).
+    /// For CanvasRenderer::set_clip_query: whether `node` is a widget clipping its children, and
+    /// to which local rect.
+    static bool query_clip(const Node& node, Rect2& local_rect);
+    /// The area top-level widgets outside a stage anchor to (720 x 1280 by default); inside a
+    /// stage they anchor to its visible size.
     static Vector2 viewport_size();
     static void set_viewport_size(Vector2 size);
 
@@ -198,6 +203,7 @@ private:
     bool _hovered = false;
     bool _in_size_update = false;
     std::shared_ptr<Theme> _theme;
+    Connection _stage_size_connection;
 };
 
 }  // namespace eng

@@ -4,7 +4,7 @@
 
 namespace game {
 
-/// A non-owning link from an item or an event record to a board actor (Ball, Peg). It keeps the
+/// A non-owning link from an item or an event record to a board actor (BallActor, PegActor). It keeps the
 /// actor's object id, not a pointer, so a record never keeps a pooled actor alive and an actor
 /// that was freed reads as none. The actor must also derive from eng::Object (board actors are
 /// nodes); one that does not cannot be linked and reads as none.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/items/gameplay_controller.h"
+#include "game/items/gameplay_board.h"
 #include "game/items/item_rule.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_id.h"
@@ -15,7 +15,9 @@ BallItem::BallItem() {
     shop_cost = 1.0;
 }
 
-std::shared_ptr<Item> BallItem::_duplicate() const { return std::shared_ptr<Item>(new BallItem(*this)); }
+std::shared_ptr<Item> BallItem::_duplicate() const {
+    return std::shared_ptr<Item>(new BallItem(*this));
+}
 
 void BallItem::_sync_base_stats_to_block(StatBlock& block) {
     Item::_sync_base_stats_to_block(block);
@@ -42,14 +44,16 @@ void BallItem::_copy_runtime_fields(const Item& source) {
     regeneration_refires_this_round = ball.regeneration_refires_this_round;
 }
 
-void BallItem::on_roll(Ball* ball) {
+void BallItem::on_roll(BallActor* ball) {
     active_ball = ball;
     _crit_count_last_peg_hit = 0;
 }
 
-void BallItem::on_roll_after_drop_velocity(Ball* ball) { active_ball = ball; }
+void BallItem::on_roll_after_drop_velocity(BallActor* ball) {
+    active_ball = ball;
+}
 
-eng::Dictionary BallItem::prepare_pre_drop_feedback(GameplayController* board, eng::Vector2 canvas_position) {
+eng::Dictionary BallItem::prepare_pre_drop_feedback(GameplayBoard* board, eng::Vector2 canvas_position) {
     for (size_t i = 0; i < rules.size(); ++i) {
         const std::shared_ptr<ItemRule> rule = rules[i];
         if (!rule || !rule->offers_pre_drop_feedback()) {
@@ -78,10 +82,10 @@ bool BallItem::is_generated_by(const Item* source) const {
     return source != nullptr && !generated_source_item_id.empty() && generated_source_item_id == source->id();
 }
 
-double BallItem::get_peg_hit_damage(Peg* peg, Ball* ball, const HitEvent* hit) {
+double BallItem::get_peg_hit_damage(PegActor* peg, BallActor* ball, const HitEvent* hit) {
     const StatModifierRegistry* registry = nullptr;
     if (ball != nullptr) {
-        if (GameplayController* board = ball->board()) {
+        if (GameplayBoard* board = ball->board()) {
             registry = board->get_stat_modifier_registry();
         }
     }
@@ -97,7 +101,10 @@ int64_t BallItem::add_regeneration_refires(int64_t count) {
         return pending_regeneration_refires;
     }
     const int64_t room = std::max<int64_t>(0, MAX_REGENERATION_REFIRES - regeneration_refires_this_round);
-    pending_regeneration_refires = std::min(room, pending_regeneration_refires + count);
+    // Same as min(room, pending + count), without overflowing on absurd counts.
+    pending_regeneration_refires = pending_regeneration_refires >= room
+                                       ? room
+                                       : std::min(room, pending_regeneration_refires + std::min(count, room));
     return pending_regeneration_refires;
 }
 
@@ -117,6 +124,8 @@ bool BallItem::consume_regeneration_refire() {
     return record_regeneration_refire();
 }
 
-void BallItem::on_round_start() { regeneration_refires_this_round = 0; }
+void BallItem::on_round_start() {
+    regeneration_refires_this_round = 0;
+}
 
 }  // namespace game

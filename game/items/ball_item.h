@@ -8,14 +8,14 @@
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
 #include "game/items/actor_link.h"
-#include "game/items/ball.h"
+#include "game/items/ball_actor.h"
 #include "game/items/item.h"
 
 namespace game {
 
-class GameplayController;
+class GameplayBoard;
 class HitEvent;
-class Peg;
+class PegActor;
 
 /// A ball the player launches (or a temporary ball spawned during play). Adds its damage and
 /// score (mirrored into the stats "damage" and "score"), its look, its regeneration refires
@@ -61,7 +61,7 @@ public:
     // ---- Runtime ----
     bool destroyed = false;
     /// The actor carrying this item now (reads as none once the actor is gone).
-    ActorLink<Ball> active_ball;
+    ActorLink<BallActor> active_ball;
     int64_t pending_regeneration_refires = 0;
     int64_t regeneration_refires_this_round = 0;
     /// For a split-off temporary ball: the owned ball whose landing it settles for.
@@ -70,18 +70,18 @@ public:
     std::string generated_source_catalog_id;
 
     /// The ball was taken from the pool and set up; stores the actor and resets crit tracking.
-    void on_roll(Ball* ball);
+    void on_roll(BallActor* ball);
     /// The drop velocity was applied and no drop-velocity rule took the drop; stores the actor again.
-    void on_roll_after_drop_velocity(Ball* ball);
+    void on_roll_after_drop_velocity(BallActor* ball);
     /// The first rule answer whose "has_feedback" is true, else {"has_feedback": false}.
-    eng::Dictionary prepare_pre_drop_feedback(GameplayController* board, eng::Vector2 canvas_position);
+    eng::Dictionary prepare_pre_drop_feedback(GameplayBoard* board, eng::Vector2 canvas_position);
 
     void mark_generated_by(const Item* source);
     /// True when the stored generator id equals the source's id.
     bool is_generated_by(const Item* source) const;
 
     /// Effective "damage" with the registry of the ball's board (none without ball or board).
-    double get_peg_hit_damage(Peg* peg, Ball* ball, const HitEvent* hit);
+    double get_peg_hit_damage(PegActor* peg, BallActor* ball, const HitEvent* hit);
     /// Effective "damage", `damage` as default.
     double get_damage_value(const StatModifierRegistry* registry = nullptr);
 

@@ -12,7 +12,9 @@ BucketItem::BucketItem() {
     display_name = "Bucket";
 }
 
-std::shared_ptr<Item> BucketItem::_duplicate() const { return std::shared_ptr<Item>(new BucketItem(*this)); }
+std::shared_ptr<Item> BucketItem::_duplicate() const {
+    return std::shared_ptr<Item>(new BucketItem(*this));
+}
 
 void BucketItem::_sync_base_stats_to_block(StatBlock& block) {
     Item::_sync_base_stats_to_block(block);

@@ -22,9 +22,9 @@ const char* DestroyEvent::source_name(Source source) {
     return "UNKNOWN";
 }
 
-std::shared_ptr<DestroyEvent> DestroyEvent::_make(Kind kind, Ball* ball, Source source,
-                                                  std::shared_ptr<Item> source_item, Ball* source_ball,
-                                                  Peg* source_peg) {
+std::shared_ptr<DestroyEvent> DestroyEvent::_make(Kind kind, BallActor* ball, Source source,
+                                                  std::shared_ptr<Item> source_item, BallActor* source_ball,
+                                                  PegActor* source_peg) {
     auto event = std::make_shared<DestroyEvent>();
     event->kind = kind;
     event->source = source;
@@ -39,19 +39,22 @@ std::shared_ptr<DestroyEvent> DestroyEvent::_make(Kind kind, Ball* ball, Source 
     return event;
 }
 
-std::shared_ptr<DestroyEvent> DestroyEvent::make_temp(Ball* ball, Source source, std::shared_ptr<Item> source_item,
-                                                      Ball* source_ball, Peg* source_peg) {
+std::shared_ptr<DestroyEvent> DestroyEvent::make_temp(BallActor* ball, Source source,
+                                                      std::shared_ptr<Item> source_item, BallActor* source_ball,
+                                                      PegActor* source_peg) {
     return _make(Kind::TEMP, ball, source, std::move(source_item), source_ball, source_peg);
 }
 
-std::shared_ptr<DestroyEvent> DestroyEvent::make_perm(Ball* ball, Source source, std::shared_ptr<Item> source_item,
-                                                      Ball* source_ball, Peg* source_peg) {
+std::shared_ptr<DestroyEvent> DestroyEvent::make_perm(BallActor* ball, Source source,
+                                                      std::shared_ptr<Item> source_item, BallActor* source_ball,
+                                                      PegActor* source_peg) {
     return _make(Kind::PERMANENT, ball, source, std::move(source_item), source_ball, source_peg);
 }
 
-std::shared_ptr<DestroyEvent> DestroyEvent::make_perm_by_item(std::shared_ptr<BallItem> ball_item, Source source,
+std::shared_ptr<DestroyEvent> DestroyEvent::make_perm_by_item(std::shared_ptr<BallItem> ball_item,
+                                                              Source source,
                                                               std::shared_ptr<Item> source_item,
-                                                              Ball* source_ball, Peg* source_peg) {
+                                                              BallActor* source_ball, PegActor* source_peg) {
     auto event = _make(Kind::PERMANENT, nullptr, source, std::move(source_item), source_ball, source_peg);
     event->ball_item = std::move(ball_item);
     return event;

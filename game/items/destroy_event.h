@@ -4,8 +4,8 @@
 
 #include "engine/core/math.h"
 #include "game/items/actor_link.h"
-#include "game/items/ball.h"
-#include "game/items/peg.h"
+#include "game/items/ball_actor.h"
+#include "game/items/peg_actor.h"
 
 namespace game {
 
@@ -42,32 +42,33 @@ public:
     /// The block spent an imperishable charge.
     bool blocked_by_imperishable = false;
     std::shared_ptr<BallItem> ball_item;
-    ActorLink<Ball> ball;
+    ActorLink<BallActor> ball;
     eng::Vector2 position = eng::Vector2::unset();
     std::shared_ptr<Item> source_item;
-    ActorLink<Ball> source_ball;
-    ActorLink<Peg> source_peg;
+    ActorLink<BallActor> source_ball;
+    ActorLink<PegActor> source_peg;
 
     /// A TEMP destroy of a ball in play: item and position from the ball (none without one).
-    static std::shared_ptr<DestroyEvent> make_temp(Ball* ball, Source source = Source::UNKNOWN,
+    static std::shared_ptr<DestroyEvent> make_temp(BallActor* ball, Source source = Source::UNKNOWN,
                                                    std::shared_ptr<Item> source_item = nullptr,
-                                                   Ball* source_ball = nullptr, Peg* source_peg = nullptr);
+                                                   BallActor* source_ball = nullptr, PegActor* source_peg = nullptr);
     /// A PERMANENT destroy of a ball in play.
-    static std::shared_ptr<DestroyEvent> make_perm(Ball* ball, Source source = Source::UNKNOWN,
+    static std::shared_ptr<DestroyEvent> make_perm(BallActor* ball, Source source = Source::UNKNOWN,
                                                    std::shared_ptr<Item> source_item = nullptr,
-                                                   Ball* source_ball = nullptr, Peg* source_peg = nullptr);
+                                                   BallActor* source_ball = nullptr, PegActor* source_peg = nullptr);
     /// A PERMANENT destroy of a ball that is not in play: no actor, no position.
     static std::shared_ptr<DestroyEvent> make_perm_by_item(std::shared_ptr<BallItem> ball_item,
                                                            Source source = Source::UNKNOWN,
                                                            std::shared_ptr<Item> source_item = nullptr,
-                                                           Ball* source_ball = nullptr, Peg* source_peg = nullptr);
+                                                           BallActor* source_ball = nullptr,
+                                                           PegActor* source_peg = nullptr);
     /// A PAID_REMOVE with source SHOP.
     static std::shared_ptr<DestroyEvent> make_paid_remove(std::shared_ptr<BallItem> ball_item);
 
 private:
-    static std::shared_ptr<DestroyEvent> _make(Kind kind, Ball* ball, Source source,
-                                               std::shared_ptr<Item> source_item, Ball* source_ball,
-                                               Peg* source_peg);
+    static std::shared_ptr<DestroyEvent> _make(Kind kind, BallActor* ball, Source source,
+                                               std::shared_ptr<Item> source_item, BallActor* source_ball,
+                                               PegActor* source_peg);
 };
 
 using DestroyEventRef = std::shared_ptr<DestroyEvent>;

@@ -37,8 +37,8 @@ std::shared_ptr<DestroyPayoutEvent> DestroyPayoutEvent::from_ball_destroy(std::s
     return payout;
 }
 
-std::shared_ptr<DestroyPayoutEvent> DestroyPayoutEvent::from_peg_destroy(std::shared_ptr<PegDestroyEvent> event,
-                                                                         bool bonus) {
+std::shared_ptr<DestroyPayoutEvent> DestroyPayoutEvent::from_peg_destroy(
+    std::shared_ptr<PegDestroyEvent> event, bool bonus) {
     auto payout = std::make_shared<DestroyPayoutEvent>();
     payout->target_kind = TargetKind::PEG;
     payout->is_bonus_trigger = bonus;

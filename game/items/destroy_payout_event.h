@@ -4,9 +4,9 @@
 
 #include "engine/core/math.h"
 #include "game/items/actor_link.h"
-#include "game/items/ball.h"
+#include "game/items/ball_actor.h"
 #include "game/items/destroy_event.h"
-#include "game/items/peg.h"
+#include "game/items/peg_actor.h"
 #include "game/items/peg_destroy_event.h"
 
 namespace game {
@@ -40,12 +40,12 @@ public:
     std::shared_ptr<Item> item;
     std::shared_ptr<BallItem> ball_item;
     std::shared_ptr<PegItem> peg_item;
-    ActorLink<Ball> ball;
-    ActorLink<Peg> peg;
+    ActorLink<BallActor> ball;
+    ActorLink<PegActor> peg;
     eng::Vector2 position = eng::Vector2::unset();
     std::shared_ptr<Item> source_item;
-    ActorLink<Ball> source_ball;
-    ActorLink<Peg> source_peg;
+    ActorLink<BallActor> source_ball;
+    ActorLink<PegActor> source_peg;
     std::shared_ptr<DestroyEvent> ball_destroy_event;
     std::shared_ptr<PegDestroyEvent> peg_destroy_event;
 

@@ -5,10 +5,10 @@
 
 namespace game {
 
-std::shared_ptr<DestroyRequest> DestroyRequest::make_ball(Ball* target, DestroyEvent::Kind kind,
+std::shared_ptr<DestroyRequest> DestroyRequest::make_ball(BallActor* target, DestroyEvent::Kind kind,
                                                           DestroyEvent::Source from,
-                                                          std::shared_ptr<Item> from_item, Ball* from_ball,
-                                                          Peg* from_peg) {
+                                                          std::shared_ptr<Item> from_item, BallActor* from_ball,
+                                                          PegActor* from_peg) {
     auto request = std::make_shared<DestroyRequest>();
     request->target_kind = TargetKind::BALL;
     request->ball_kind = kind;
@@ -24,10 +24,11 @@ std::shared_ptr<DestroyRequest> DestroyRequest::make_ball(Ball* target, DestroyE
     return request;
 }
 
-std::shared_ptr<DestroyRequest> DestroyRequest::make_peg(Peg* target, std::shared_ptr<PegItem> target_item,
-                                                         PegDestroyEvent::Kind kind, PegDestroyEvent::Source from,
-                                                         std::shared_ptr<Item> from_item, Ball* from_ball,
-                                                         Peg* from_peg) {
+std::shared_ptr<DestroyRequest> DestroyRequest::make_peg(PegActor* target, std::shared_ptr<PegItem> target_item,
+                                                         PegDestroyEvent::Kind kind,
+                                                         PegDestroyEvent::Source from,
+                                                         std::shared_ptr<Item> from_item, BallActor* from_ball,
+                                                         PegActor* from_peg) {
     auto request = std::make_shared<DestroyRequest>();
     request->target_kind = TargetKind::PEG;
     request->peg_kind = kind;
@@ -36,7 +37,8 @@ std::shared_ptr<DestroyRequest> DestroyRequest::make_peg(Peg* target, std::share
     request->source_ball = from_ball;
     request->source_peg = from_peg;
     request->peg = target;
-    request->peg_item = target_item ? std::move(target_item) : (target != nullptr ? target->peg_item() : nullptr);
+    request->peg_item =
+        target_item ? std::move(target_item) : (target != nullptr ? target->peg_item() : nullptr);
     if (target != nullptr) {
         request->position = target->get_global_position();
     } else if (request->peg_item) {
@@ -54,10 +56,10 @@ std::shared_ptr<Item> DestroyRequest::get_target_item() const {
 
 eng::Vector2 DestroyRequest::get_target_position() const {
     if (target_kind == TargetKind::BALL) {
-        if (Ball* actor = ball.get()) {
+        if (BallActor* actor = ball.get()) {
             return actor->get_global_position();
         }
-    } else if (Peg* actor = peg.get()) {
+    } else if (PegActor* actor = peg.get()) {
         return actor->get_global_position();
     }
     return position;

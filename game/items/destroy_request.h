@@ -5,9 +5,9 @@
 
 #include "engine/core/math.h"
 #include "game/items/actor_link.h"
-#include "game/items/ball.h"
+#include "game/items/ball_actor.h"
 #include "game/items/destroy_event.h"
-#include "game/items/peg.h"
+#include "game/items/peg_actor.h"
 #include "game/items/peg_destroy_event.h"
 
 namespace game {
@@ -32,11 +32,11 @@ public:
     /// A DestroyEvent::Source for a ball request, a PegDestroyEvent::Source for a peg request.
     int64_t source = 0;
     std::shared_ptr<Item> source_item;
-    ActorLink<Ball> source_ball;
-    ActorLink<Peg> source_peg;
-    ActorLink<Ball> ball;
+    ActorLink<BallActor> source_ball;
+    ActorLink<PegActor> source_peg;
+    ActorLink<BallActor> ball;
     std::shared_ptr<BallItem> ball_item;
-    ActorLink<Peg> peg;
+    ActorLink<PegActor> peg;
     std::shared_ptr<PegItem> peg_item;
     /// The target's position when the request was made.
     eng::Vector2 position = eng::Vector2::unset();
@@ -55,16 +55,14 @@ public:
     int64_t consumed_imperishable_charges = 0;
 
     /// A BALL request with the ball's item and position.
-    static std::shared_ptr<DestroyRequest> make_ball(Ball* ball, DestroyEvent::Kind kind,
-                                                     DestroyEvent::Source source = DestroyEvent::Source::UNKNOWN,
-                                                     std::shared_ptr<Item> source_item = nullptr,
-                                                     Ball* source_ball = nullptr, Peg* source_peg = nullptr);
+    static std::shared_ptr<DestroyRequest> make_ball(
+        BallActor* ball, DestroyEvent::Kind kind, DestroyEvent::Source source = DestroyEvent::Source::UNKNOWN,
+        std::shared_ptr<Item> source_item = nullptr, BallActor* source_ball = nullptr, PegActor* source_peg = nullptr);
     /// A PEG request: the given item, else the peg's; the peg's position, else the item's board position.
-    static std::shared_ptr<DestroyRequest> make_peg(Peg* peg, std::shared_ptr<PegItem> peg_item,
-                                                    PegDestroyEvent::Kind kind,
-                                                    PegDestroyEvent::Source source = PegDestroyEvent::Source::UNKNOWN,
-                                                    std::shared_ptr<Item> source_item = nullptr,
-                                                    Ball* source_ball = nullptr, Peg* source_peg = nullptr);
+    static std::shared_ptr<DestroyRequest> make_peg(
+        PegActor* peg, std::shared_ptr<PegItem> peg_item, PegDestroyEvent::Kind kind,
+        PegDestroyEvent::Source source = PegDestroyEvent::Source::UNKNOWN,
+        std::shared_ptr<Item> source_item = nullptr, BallActor* source_ball = nullptr, PegActor* source_peg = nullptr);
 
     /// The ball item for a BALL request, else the peg item.
     std::shared_ptr<Item> get_target_item() const;

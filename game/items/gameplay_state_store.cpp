@@ -8,8 +8,8 @@ namespace game {
 namespace {
 
 void warn_dropped(const std::string& path, const char* what) {
-    eng::Log::warning("GameplayStateStore", "dropped " + std::string(what) + " at \"" + path +
-                                                "\": the autosave cannot keep it");
+    eng::Log::warning("GameplayStateStore",
+                      "dropped " + std::string(what) + " at \"" + path + "\": the autosave cannot keep it");
 }
 
 }  // namespace
@@ -137,7 +137,9 @@ eng::Dictionary GameplayStateStore::get_state(std::string_view key) const {
     return {};
 }
 
-bool GameplayStateStore::has_state(std::string_view key) const { return _find(key) != nullptr; }
+bool GameplayStateStore::has_state(std::string_view key) const {
+    return _find(key) != nullptr;
+}
 
 void GameplayStateStore::set_state(const std::string& key, const eng::Dictionary& state) {
     eng::Dictionary copy = state.deep_copy();
@@ -157,7 +159,8 @@ std::shared_ptr<GameplayStateStore> GameplayStateStore::duplicate_runtime() cons
     auto copy = std::make_shared<GameplayStateStore>();
     copy->_states.reserve(_states.size());
     for (const State& state : _states) {
-        copy->_states.push_back(State{state.key, std::make_shared<eng::Dictionary>(state.values->deep_copy())});
+        copy->_states.push_back(
+            State{state.key, std::make_shared<eng::Dictionary>(state.values->deep_copy())});
     }
     return copy;
 }

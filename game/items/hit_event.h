@@ -5,8 +5,8 @@
 
 #include "engine/core/math.h"
 #include "game/items/actor_link.h"
-#include "game/items/ball.h"
-#include "game/items/peg.h"
+#include "game/items/ball_actor.h"
+#include "game/items/peg_actor.h"
 
 namespace game {
 
@@ -20,9 +20,9 @@ class HitEvent {
 public:
     /// The peg accepted the contact as a hit.
     bool valid = true;
-    ActorLink<Ball> ball;
+    ActorLink<BallActor> ball;
     std::shared_ptr<BallItem> ball_item;
-    ActorLink<Peg> peg;
+    ActorLink<PegActor> peg;
     std::shared_ptr<PegItem> peg_item;
     /// The ball's position at the contact; unset without a ball.
     eng::Vector2 position = eng::Vector2::unset();
@@ -38,7 +38,8 @@ public:
     /// The record of one contact: the items from the actors, the ball's position and bump count,
     /// the run's two bump counters (0 without a run state), a chain hit past the first bump,
     /// depth 0. Relays set `is_chain_hit` and the depth themselves afterwards.
-    static std::shared_ptr<HitEvent> make(Ball* ball, Peg* peg, bool valid, const RunState* run_state = nullptr);
+    static std::shared_ptr<HitEvent> make(BallActor* ball, PegActor* peg, bool valid,
+                                          const RunState* run_state = nullptr);
 };
 
 using HitEventRef = std::shared_ptr<HitEvent>;

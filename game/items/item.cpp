@@ -21,10 +21,18 @@ constexpr const char* TAG_NAMES[Item::TAG_COUNT] = {
 };
 
 // ASCII only on purpose: ids must not depend on the locale, and other bytes are kept as they are.
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return is_upper(c) || is_lower(c); }
+bool is_upper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool is_lower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_letter(char c) {
+    return is_upper(c) || is_lower(c);
+}
 
 std::optional<int64_t> parse_whole(std::string_view text) {
     if (text.empty()) {
@@ -91,7 +99,9 @@ void Item::ensure_id_counter_above(std::string_view restored_id) {
     }
 }
 
-int64_t Item::next_id_number() { return g_next_id_number; }
+int64_t Item::next_id_number() {
+    return g_next_id_number;
+}
 
 std::string Item::to_snake_case(std::string_view text) {
     std::string out;
@@ -105,10 +115,10 @@ std::string Item::to_snake_case(std::string_view text) {
         if (i > 0) {
             const char previous = text[i - 1];
             const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-            const bool split = (is_upper(c) && is_lower(previous)) ||
-                               (is_upper(c) && (is_upper(previous) || is_digit(previous)) && is_lower(next)) ||
-                               (is_lower(c) && is_digit(previous) && is_lower(next)) ||
-                               (is_digit(c) && is_letter(previous));
+            const bool split =
+                (is_upper(c) && is_lower(previous)) ||
+                (is_upper(c) && (is_upper(previous) || is_digit(previous)) && is_lower(next)) ||
+                (is_lower(c) && is_digit(previous) && is_lower(next)) || (is_digit(c) && is_letter(previous));
             if (split) {
                 out += '_';
             }
@@ -118,7 +128,9 @@ std::string Item::to_snake_case(std::string_view text) {
     return out;
 }
 
-std::shared_ptr<Item> Item::_duplicate() const { return std::shared_ptr<Item>(new Item(*this)); }
+std::shared_ptr<Item> Item::_duplicate() const {
+    return std::shared_ptr<Item>(new Item(*this));
+}
 
 std::shared_ptr<Item> Item::_copy_authored() {
     std::shared_ptr<Item> copy = _duplicate();
@@ -201,20 +213,24 @@ double Item::get_multiplier_value(const StatModifierRegistry* registry) {
 }
 
 StatModifierRef Item::add_stat_flat(const std::string& stat, double amount, const std::string& key,
-                                    const std::string& duration, const Item* source_item, int64_t rule_index) {
+                                    const std::string& duration, const Item* source_item,
+                                    int64_t rule_index) {
     return ensure_stat_block().increment_modifier(key, stat, StatOperation::FLAT_ADD, amount, duration,
                                                   source_item, rule_index, 1);
 }
 
 StatModifierRef Item::multiply_stat(const std::string& stat, double factor, const std::string& key,
-                                    const std::string& duration, const Item* source_item, int64_t rule_index) {
+                                    const std::string& duration, const Item* source_item,
+                                    int64_t rule_index) {
     return ensure_stat_block().multiply_modifier(key, stat, factor, duration, source_item, rule_index, 1);
 }
 
-StatModifierRef Item::set_stat_modifier_value(const std::string& stat, const std::string& operation, double value,
-                                              const std::string& key, const std::string& duration,
-                                              const Item* source_item, int64_t rule_index) {
-    return ensure_stat_block().set_modifier_value(key, stat, operation, value, duration, source_item, rule_index);
+StatModifierRef Item::set_stat_modifier_value(const std::string& stat, const std::string& operation,
+                                              double value, const std::string& key,
+                                              const std::string& duration, const Item* source_item,
+                                              int64_t rule_index) {
+    return ensure_stat_block().set_modifier_value(key, stat, operation, value, duration, source_item,
+                                                  rule_index);
 }
 
 int64_t Item::add_imperishable_charges(int64_t count) {
@@ -232,7 +248,9 @@ bool Item::consume_imperishable_charge() {
     return true;
 }
 
-bool Item::has_tag(Tag tag) const { return std::find(tags.begin(), tags.end(), tag) != tags.end(); }
+bool Item::has_tag(Tag tag) const {
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
 
 bool Item::has_tag_named(std::string_view text) const {
     const std::optional<Tag> tag = tag_from_text(text);
@@ -242,6 +260,11 @@ bool Item::has_tag_named(std::string_view text) const {
 eng::Dictionary& Item::ensure_state_slot(int64_t rule_index) {
     if (rule_index < 0) {
         eng::Log::warning("Item", "rule state slot asked for a negative rule index");
+        _scratch_state.clear();
+        return _scratch_state;
+    }
+    if (rule_index >= MAX_RULE_STATE_SLOTS) {
+        eng::Log::warning("Item", "rule state slot index beyond the slot limit");
         _scratch_state.clear();
         return _scratch_state;
     }

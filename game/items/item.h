@@ -146,7 +146,8 @@ public:
     virtual StatModifierRef set_stat_modifier_value(const std::string& stat, const std::string& operation,
                                                     double value, const std::string& key,
                                                     const std::string& duration = StatDuration::RUN,
-                                                    const Item* source_item = nullptr, int64_t rule_index = -1);
+                                                    const Item* source_item = nullptr,
+                                                    int64_t rule_index = -1);
 
     // ---- Imperishable charges (each blocks one destroy) ----
     /// Adds `count` when above 0; returns the charges held.
@@ -163,9 +164,12 @@ public:
     // ---- Hooks and rule state ----
     /// Called by the board at each round start for equipped balls; no effect in the base.
     virtual void on_round_start() {}
+    /// Far more than any item has rules; an index past it is a caller's fault, not a reason to
+    /// allocate without bound.
+    static constexpr int64_t MAX_RULE_STATE_SLOTS = 1024;
     /// Rule `rule_index`'s persistent state, appending empty slots up to it. The reference is valid
-    /// until the next call that adds slots. A negative index logs a warning and gets a scratch
-    /// dictionary that is not kept.
+    /// until the next call that adds slots. A negative index, or one from MAX_RULE_STATE_SLOTS on,
+    /// logs a warning and gets a scratch dictionary that is not kept.
     eng::Dictionary& ensure_state_slot(int64_t rule_index);
 
 protected:

@@ -3,27 +3,63 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "engine/core/array.h"
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
+#include "engine/core/variant.h"
 #include "engine/render/texture.h"
 #include "game/items/item.h"
+#include "game/items/rules/rule_binding.h"
+#include "game/items/rules/rule_context_view.h"
+#include "game/items/rules/rule_state_badge.h"
+#include "game/items/rules/rule_tunables.h"
 
 namespace game {
 
-class GameplayController;
+class BallItem;
+class GameplayBoard;
+class GameplayCommand;
+class ItemsDatabase;
 class PegItem;
+class RuleContext;
+class RuleDefinition;
+class RuleRegistry;
+class RuleTextContext;
 class StatModifierRegistry;
 
-/// Base of every rule an item carries; the rule framework (bindings, registration, text) builds
-/// on it. Each owned item holds its own copies of its rules (`clone`), so a rule keeps no
-/// per-owner state: per-item state lives in the owner's rule state slot (Item::ensure_state_slot).
+/// Base of every rule an item carries. Rule kinds override `setup_rules` to register their
+/// bindings and the description operations to render their text; a rule of this base kind is
+/// entirely data-driven (`definitions`). Each owned item holds its own copies of its rules
+/// (`clone`), while keyword rules are single instances shared by every owner, so a rule keeps no
+/// per-owner state: per-item state lives in the owner's rule state slot, run-wide state in the
+/// gameplay state store. Rules are always held by std::shared_ptr (bindings share them).
+///
+/// Content names a rule by its class (`rule_class`) and sets its tunables by name
+/// (`describe_tunables`); see RuleFactory.
 ///
 /// Optional hooks: items and the board ask their rules for a few values. A rule kind that answers
 /// one overrides both the `offers_*` query (true) and the hook; callers skip rules whose query is
 /// false, so the base answers nothing. The hooks are never looked up by name at run time.
-class ItemRule {
+class ItemRule : public std::enable_shared_from_this<ItemRule> {
 public:
+    /// The share of the ball's score per hit-score layer.
+    static constexpr double HIT_SCORE_LAYER_BALL_SCORE_FACTOR = 0.1;
+    /// Per-action cache: ball object id -> the ball item's "score" stat.
+    static constexpr const char* CACHE_HIT_SCORE_BALL_STAT_SCORES = "hit_score_ball_stat_scores";
+    /// Per-action cache: the board's sapphire bonus entries.
+    static constexpr const char* CACHE_HIT_SCORE_BALL_BASE_BONUS_ENTRIES = "hit_score_ball_base_bonus_entries";
+    static constexpr const char* SAPPHIRE_AURA_RULE_ID = "sapphire_ball_score_aura";
+
+    /// One sapphire-aura share of a ball's base hit score, credited to its peg.
+    struct HitScoreBonusEntry {
+        std::shared_ptr<PegItem> item;
+        double value = 0.0;
+    };
+
     ItemRule() = default;
     virtual ~ItemRule() = default;
 
@@ -33,24 +69,72 @@ public:
     std::string note;
     /// Translation key of the description when the rule kind does not render its own.
     std::string text_key;
+    /// Data-driven bindings; entries may be null. Shared content: clones share the definitions.
+    std::vector<std::shared_ptr<RuleDefinition>> definitions;
     /// Set on rules another rule generates at run time.
     bool item_text_hidden = false;
     std::string item_text_source_name_key;
 
-    /// A copy of this rule with its authored fields (nested content shared). Called for every
-    /// rule of an item when the item is cloned.
+    /// A copy of this rule with its authored fields and tunables (nested content shared). Called
+    /// for every rule of an item when the item is cloned.
     virtual std::shared_ptr<ItemRule> clone() const = 0;
 
+    // ---- Identity ----
     /// `rule_id` when set, else the kind's default id.
     virtual std::string get_rule_id() const { return rule_id.empty() ? default_rule_id() : rule_id; }
     /// The kind's own snake_case name ("pending_regeneration_refire"); "item_rule" for none.
     virtual std::string default_rule_id() const { return "item_rule"; }
+    /// The class name content uses for this kind ("ImperishableDestroyGuard"); the item text
+    /// builds keyword chips from it.
+    virtual const char* rule_class() const { return "ItemRule"; }
+    bool is_rule_class(std::string_view name) const { return name == rule_class(); }
 
+    // ---- Tunables ----
+    /// Declares the kind's tunables; kinds call the base first, then add their own fields.
+    virtual void describe_tunables(RuleTunables& tunables);
+    std::vector<std::string> tunable_names();
+    RuleTunables::SetResult set_tunable(std::string_view name, const eng::Variant& value);
+    /// Null for an unknown name.
+    eng::Variant get_tunable(std::string_view name);
+
+    // ---- Bindings ----
+    /// Registers this rule's bindings; the base registers one per definition. `owner` may be null
+    /// (keyword rules without owner). `rule_index` selects the owner's state slot, -1 for none.
+    virtual void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index);
+    /// `setup_rules` into a scratch registry; its `all_bindings()`.
+    std::vector<RuleBindingRef> get_rule_bindings(Item* owner, int64_t rule_index);
+
+    // ---- Text ----
+    /// Plain text: the note, else the definitions' text, else `text_key` formatted. `context`
+    /// may be null.
+    virtual std::string render_description(RuleTextContext* context);
+    /// Rich text: the definitions' rich text, else `render_description` through the rule markup.
+    virtual std::string render_rich_description(RuleTextContext* context);
+    virtual bool is_visible_in_item_text(RuleTextContext* context = nullptr) const { return !item_text_hidden; }
+    void set_item_text_hidden(bool hidden) { item_text_hidden = hidden; }
+    /// Lines shown after the rule lines; "" in the base.
+    virtual std::string render_supplemental_description(RuleTextContext* context) { return ""; }
+    virtual std::string render_supplemental_rich_description(RuleTextContext* context);
+    void set_item_text_source_name_key(std::string key) { item_text_source_name_key = std::move(key); }
+    const std::string& get_item_text_source_name_key() const { return item_text_source_name_key; }
+    /// Badges are asked only of rules that offer them, only in detail view with a run.
+    virtual bool offers_state_badges() const { return false; }
+    virtual std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) { return {}; }
+
+    // ---- Values ----
+    /// `base` through the context's rule value resolution for `target` (else the item in view);
+    /// the base itself when the context is empty or cannot resolve.
+    eng::Variant resolve_rule_value(RuleContextView context, std::string_view value_key, const eng::Variant& base,
+                                    const Item* target = nullptr) const;
+    double resolve_rule_real(RuleContextView context, std::string_view value_key, double base,
+                             const Item* target = nullptr) const;
+
+    // ---- Optional hooks ----
     // Pre-drop feedback, asked by a ball before a player launch.
     virtual bool offers_pre_drop_feedback() const { return false; }
     /// An answer counts only when its "has_feedback" is true; it then carries "multiplier" and
     /// "canvas_position".
-    virtual eng::Dictionary prepare_pre_drop_feedback(Item& owner, int64_t rule_index, GameplayController* board,
+    virtual eng::Dictionary prepare_pre_drop_feedback(Item& owner, int64_t rule_index, GameplayBoard* board,
                                                       eng::Vector2 canvas_position) {
         return {};
     }
@@ -69,11 +153,21 @@ public:
     virtual bool offers_bucket_cash_value() const { return false; }
     virtual double get_bucket_cash_value() const { return 0.0; }
 
+    // The sapphire aura's share of a ball's base hit score; asked only of rules with that id.
+    virtual bool offers_hit_score_ball_base_bonus() const { return false; }
+    virtual double get_hit_score_ball_base_bonus(RuleContext& context, PegItem& peg_item) { return 0.0; }
+
     // Relic rules that make an item count as having a tag.
     virtual bool offers_effective_tag_grant() const { return false; }
-    virtual bool grants_effective_tag(Item::Tag tag, const Item* item, GameplayController* board) const {
-        return false;
-    }
+    virtual bool grants_effective_tag(Item::Tag tag, const Item* item, GameplayBoard* board) const { return false; }
+
+    // Extra gem levels of a gem-levelling command; answers below 0 count as 0.
+    virtual bool offers_extra_gem_levels() const { return false; }
+    virtual int64_t get_extra_gem_levels(const GameplayCommand& command, GameplayBoard* board) { return 0; }
+
+    // A peg rule that rebuilds the rules it copies from other items, before each registry build.
+    virtual bool offers_generated_rules_refresh() const { return false; }
+    virtual void refresh_generated_rules(PegItem& peg_item, ItemsDatabase* catalogue, GameplayBoard* board) {}
 
     // The aim guide's preview of the ball about to be launched; 0 or less means none.
     virtual bool offers_launch_speed() const { return false; }
@@ -81,9 +175,60 @@ public:
     virtual bool offers_gravity_scale() const { return false; }
     virtual double get_gravity_scale() const { return 0.0; }
 
+    // ---- Number formats (public: item text and rule kinds share them) ----
+    /// A value approximately whole as that whole ("3", "-2"), else up to two decimals with
+    /// trailing zeros dropped ("2.5", "1.25").
+    static std::string _format_number(double value);
+    /// The rate times 100, rounded half away from zero (0.25 -> 25).
+    static int64_t _format_percent(double rate);
+
 protected:
     ItemRule(const ItemRule&) = default;
     ItemRule& operator=(const ItemRule&) = default;
+
+    /// This rule as a shared record; null when it is not held by a std::shared_ptr.
+    std::shared_ptr<ItemRule> _self_ref() { return weak_from_this().lock(); }
+
+    // ---- Text helpers ----
+    /// Arguments of `text_key`; empty in the base.
+    virtual eng::Array _detail_args(RuleTextContext* context) { return {}; }
+    static bool _is_card_view(RuleContextView context);
+    /// The translation (else the "rule.missing_detail" template filled with the key, else the key)
+    /// filled with `args` by the safe filler, markup removed.
+    static std::string _format_detail(std::string_view key, const eng::Array& args = {});
+    /// The same as rich text.
+    static std::string _format_rich_detail(std::string_view key, const eng::Array& args = {});
+    /// The translation, or the key when none exists.
+    static std::string _tr_rule(std::string_view key);
+    static std::string _tr_rule_text(std::string_view key) { return _tr_rule(key); }
+    /// The translated display name, or the translated fallback key without an item.
+    static std::string _item_display_name(const Item* item, std::string_view fallback_key = "rule.unconfigured");
+    /// "rule.tag.<name>" translated.
+    static std::string _tag_display_name(Item::Tag tag);
+    /// The item in view: the owner participant's item, or the text context's item.
+    static Item* _ctx_item(RuleContextView context);
+    /// The stat registry the context offers, or null.
+    static StatModifierRegistry* _ctx_stat_registry(RuleContextView context);
+
+    // ---- Hit-score helpers shared by the scoring rules ----
+    double _x_effect_value(RuleContextView context, double base, const Item* target = nullptr) const;
+    int64_t _x_effect_layers(RuleContextView context, double base_layers, const Item* target = nullptr) const;
+    double _hit_score_layers(RuleContextView context, double base_layers, Item* target = nullptr) const;
+    double _hit_score_ball_score_factor(RuleContextView context, double base_layers, Item* target = nullptr) const;
+    std::string _format_hit_score_layers(RuleContextView context, double base_layers, Item* target = nullptr) const;
+    double _hit_score_ball_stat_score(RuleContextView context, BallItem* ball_item, double fallback = 0.0) const;
+    /// The board's sapphire shares, cached for the action; empty without an action context.
+    std::vector<HitScoreBonusEntry> _hit_score_ball_base_bonus_entries(RuleContextView context) const;
+    double _hit_score_ball_base_bonus(RuleContextView context) const;
+    double _hit_score_ball_base_score(RuleContextView context, BallItem* ball_item, double fallback = 0.0) const;
+    /// Adds the ball's base share (and each positive sapphire share) as hit score; the total.
+    double _add_hit_score_from_ball_base(RuleContext* context, const std::shared_ptr<BallItem>& ball_item,
+                                         double factor, ItemRef source_item = nullptr,
+                                         ItemRef target_item = nullptr, double fallback = 0.0) const;
+
+    // ---- Definitions ----
+    /// The definitions' lines joined by newlines; rich lines are not yet coloured.
+    std::string _definitions_text(RuleTextContext* context, bool rich);
 };
 
 using ItemRuleRef = std::shared_ptr<ItemRule>;

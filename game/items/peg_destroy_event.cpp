@@ -22,9 +22,9 @@ const char* PegDestroyEvent::source_name(Source source) {
     return "UNKNOWN";
 }
 
-PegDestroyEvent& PegDestroyEvent::_init(Kind new_kind, Peg* new_peg, Source new_source,
-                                        std::shared_ptr<Item> new_source_item, Ball* new_source_ball,
-                                        Peg* new_source_peg) {
+PegDestroyEvent& PegDestroyEvent::_init(Kind new_kind, PegActor* new_peg, Source new_source,
+                                        std::shared_ptr<Item> new_source_item, BallActor* new_source_ball,
+                                        PegActor* new_source_peg) {
     kind = new_kind;
     source = new_source;
     peg = new_peg;
@@ -40,19 +40,19 @@ PegDestroyEvent& PegDestroyEvent::_init(Kind new_kind, Peg* new_peg, Source new_
     return *this;
 }
 
-PegDestroyEvent& PegDestroyEvent::init_temp(Peg* target, Source from, std::shared_ptr<Item> from_item,
-                                            Ball* from_ball, Peg* from_peg) {
+PegDestroyEvent& PegDestroyEvent::init_temp(PegActor* target, Source from, std::shared_ptr<Item> from_item,
+                                            BallActor* from_ball, PegActor* from_peg) {
     return _init(Kind::TEMP, target, from, std::move(from_item), from_ball, from_peg);
 }
 
-PegDestroyEvent& PegDestroyEvent::init_perm(Peg* target, Source from, std::shared_ptr<Item> from_item,
-                                            Ball* from_ball, Peg* from_peg) {
+PegDestroyEvent& PegDestroyEvent::init_perm(PegActor* target, Source from, std::shared_ptr<Item> from_item,
+                                            BallActor* from_ball, PegActor* from_peg) {
     return _init(Kind::PERMANENT, target, from, std::move(from_item), from_ball, from_peg);
 }
 
 PegDestroyEvent& PegDestroyEvent::init_perm_by_item(std::shared_ptr<PegItem> target_item, Source from,
-                                                    std::shared_ptr<Item> from_item, Ball* from_ball,
-                                                    Peg* from_peg) {
+                                                    std::shared_ptr<Item> from_item, BallActor* from_ball,
+                                                    PegActor* from_peg) {
     _init(Kind::PERMANENT, nullptr, from, std::move(from_item), from_ball, from_peg);
     if (target_item) {
         position = target_item->global_peg_position;

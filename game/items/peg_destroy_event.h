@@ -4,8 +4,8 @@
 
 #include "engine/core/math.h"
 #include "game/items/actor_link.h"
-#include "game/items/ball.h"
-#include "game/items/peg.h"
+#include "game/items/ball_actor.h"
+#include "game/items/peg_actor.h"
 
 namespace game {
 
@@ -37,26 +37,28 @@ public:
     bool actual_removal_blocked = false;
     bool blocked_by_imperishable = false;
     std::shared_ptr<PegItem> peg_item;
-    ActorLink<Peg> peg;
+    ActorLink<PegActor> peg;
     eng::Vector2 position = eng::Vector2::unset();
     std::shared_ptr<Item> source_item;
-    ActorLink<Ball> source_ball;
-    ActorLink<Peg> source_peg;
+    ActorLink<BallActor> source_ball;
+    ActorLink<PegActor> source_peg;
 
     /// TEMP; item and position from the peg. Returns this record.
-    PegDestroyEvent& init_temp(Peg* peg, Source source = Source::UNKNOWN, std::shared_ptr<Item> source_item = nullptr,
-                               Ball* source_ball = nullptr, Peg* source_peg = nullptr);
+    PegDestroyEvent& init_temp(PegActor* peg, Source source = Source::UNKNOWN,
+                               std::shared_ptr<Item> source_item = nullptr, BallActor* source_ball = nullptr,
+                               PegActor* source_peg = nullptr);
     /// PERMANENT; item and position from the peg. Returns this record.
-    PegDestroyEvent& init_perm(Peg* peg, Source source = Source::UNKNOWN, std::shared_ptr<Item> source_item = nullptr,
-                               Ball* source_ball = nullptr, Peg* source_peg = nullptr);
+    PegDestroyEvent& init_perm(PegActor* peg, Source source = Source::UNKNOWN,
+                               std::shared_ptr<Item> source_item = nullptr, BallActor* source_ball = nullptr,
+                               PegActor* source_peg = nullptr);
     /// PERMANENT of a peg known only by its item; position from the item's board position.
     PegDestroyEvent& init_perm_by_item(std::shared_ptr<PegItem> peg_item, Source source = Source::UNKNOWN,
-                                       std::shared_ptr<Item> source_item = nullptr, Ball* source_ball = nullptr,
-                                       Peg* source_peg = nullptr);
+                                       std::shared_ptr<Item> source_item = nullptr,
+                                       BallActor* source_ball = nullptr, PegActor* source_peg = nullptr);
 
 private:
-    PegDestroyEvent& _init(Kind kind, Peg* peg, Source source, std::shared_ptr<Item> source_item, Ball* source_ball,
-                           Peg* source_peg);
+    PegDestroyEvent& _init(Kind kind, PegActor* peg, Source source, std::shared_ptr<Item> source_item,
+                           BallActor* source_ball, PegActor* source_peg);
 };
 
 using PegDestroyEventRef = std::shared_ptr<PegDestroyEvent>;

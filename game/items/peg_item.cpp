@@ -1,7 +1,7 @@
 #include "game/items/peg_item.h"
 
-#include "game/items/board_action_runtime.h"
-#include "game/items/gameplay_controller.h"
+#include "game/items/board_actions.h"
+#include "game/items/gameplay_board.h"
 #include "game/items/item_rule.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_id.h"
@@ -14,7 +14,9 @@ PegItem::PegItem() {
     catalog_id = "peg.empty";
 }
 
-std::shared_ptr<Item> PegItem::_duplicate() const { return std::shared_ptr<Item>(new PegItem(*this)); }
+std::shared_ptr<Item> PegItem::_duplicate() const {
+    return std::shared_ptr<Item>(new PegItem(*this));
+}
 
 void PegItem::_sync_base_stats_to_block(StatBlock& block) {
     Item::_sync_base_stats_to_block(block);
@@ -36,7 +38,9 @@ void PegItem::_copy_runtime_fields(const Item& source) {
     has_health = peg.has_health;
 }
 
-bool PegItem::uses_health() const { return has_health || health > 1.0 || max_health > 1.0; }
+bool PegItem::uses_health() const {
+    return has_health || health > 1.0 || max_health > 1.0;
+}
 
 void PegItem::sync_health_state() {
     if (!uses_health()) {
@@ -54,18 +58,19 @@ eng::TextureRef PegItem::get_runtime_peg_texture() {
         if (!rule || !rule->offers_runtime_peg_texture()) {
             continue;
         }
-        if (eng::TextureRef texture = rule->get_runtime_peg_texture(*this, ensure_state_slot(static_cast<int64_t>(i)))) {
+        if (eng::TextureRef texture =
+                rule->get_runtime_peg_texture(*this, ensure_state_slot(static_cast<int64_t>(i)))) {
             return texture;
         }
     }
     return peg_texture;
 }
 
-void PegItem::on_hit(Peg* peg, Ball* ball, std::shared_ptr<HitEvent> hit) {
+void PegItem::on_hit(PegActor* peg, BallActor* ball, std::shared_ptr<HitEvent> hit) {
     if (board == nullptr) {
         return;
     }
-    if (BoardActionRuntime* runtime = board->actions()) {
+    if (BoardActions* runtime = board->actions()) {
         runtime->resolve_peg_hit_score(peg, ball, std::move(hit));
     }
 }
@@ -78,7 +83,8 @@ double PegItem::get_stat_value(std::string_view stat, const StatModifierRegistry
 }
 
 StatModifierRef PegItem::add_stat_flat(const std::string& stat, double amount, const std::string& key,
-                                       const std::string& duration, const Item* source_item, int64_t rule_index) {
+                                       const std::string& duration, const Item* source_item,
+                                       int64_t rule_index) {
     if (stat == StatId::SCORE) {
         return nullptr;
     }
@@ -86,7 +92,8 @@ StatModifierRef PegItem::add_stat_flat(const std::string& stat, double amount, c
 }
 
 StatModifierRef PegItem::multiply_stat(const std::string& stat, double factor, const std::string& key,
-                                       const std::string& duration, const Item* source_item, int64_t rule_index) {
+                                       const std::string& duration, const Item* source_item,
+                                       int64_t rule_index) {
     if (stat == StatId::SCORE) {
         return nullptr;
     }

@@ -10,10 +10,10 @@
 
 namespace game {
 
-class Ball;
-class GameplayController;
+class BallActor;
+class GameplayBoard;
 class HitEvent;
-class Peg;
+class PegActor;
 class PegDestroyEvent;
 
 /// A peg for a board slot; a freshly made one ("Empty", "peg.empty") is what a slot without a
@@ -44,7 +44,7 @@ public:
     /// Set by the peg actor on every refresh.
     eng::Vector2 global_peg_position;
     /// The current play screen, set and cleared by the peg actor; not owning.
-    GameplayController* board = nullptr;
+    GameplayBoard* board = nullptr;
     /// A temporary transform for this round.
     bool temp = false;
 
@@ -55,7 +55,7 @@ public:
     /// The first texture a rule answers (each asked with its state slot), else `peg_texture`.
     eng::TextureRef get_runtime_peg_texture();
     /// Asks the board's action runtime to resolve the hit's score; nothing without one.
-    void on_hit(Peg* peg, Ball* ball, std::shared_ptr<HitEvent> hit);
+    void on_hit(PegActor* peg, BallActor* ball, std::shared_ptr<HitEvent> hit);
     /// Receives every destroy event of this peg; no effect.
     virtual void on_destroy_event(const PegDestroyEvent& event) {}
 
@@ -64,15 +64,16 @@ public:
                           double fallback = 0.0) override;
     /// Refused (null) for "score".
     StatModifierRef add_stat_flat(const std::string& stat, double amount, const std::string& key,
-                                  const std::string& duration = StatDuration::RUN, const Item* source_item = nullptr,
-                                  int64_t rule_index = -1) override;
+                                  const std::string& duration = StatDuration::RUN,
+                                  const Item* source_item = nullptr, int64_t rule_index = -1) override;
     StatModifierRef multiply_stat(const std::string& stat, double factor, const std::string& key,
-                                  const std::string& duration = StatDuration::RUN, const Item* source_item = nullptr,
-                                  int64_t rule_index = -1) override;
-    StatModifierRef set_stat_modifier_value(const std::string& stat, const std::string& operation, double value,
-                                            const std::string& key,
+                                  const std::string& duration = StatDuration::RUN,
+                                  const Item* source_item = nullptr, int64_t rule_index = -1) override;
+    StatModifierRef set_stat_modifier_value(const std::string& stat, const std::string& operation,
+                                            double value, const std::string& key,
                                             const std::string& duration = StatDuration::RUN,
-                                            const Item* source_item = nullptr, int64_t rule_index = -1) override;
+                                            const Item* source_item = nullptr,
+                                            int64_t rule_index = -1) override;
 
 protected:
     PegItem(const PegItem&) = default;

@@ -15,7 +15,9 @@ RelicItem::RelicItem(const RelicItem& other)
       run_state(other.run_state),
       board(other.board) {}
 
-std::shared_ptr<Item> RelicItem::_duplicate() const { return std::shared_ptr<Item>(new RelicItem(*this)); }
+std::shared_ptr<Item> RelicItem::_duplicate() const {
+    return std::shared_ptr<Item>(new RelicItem(*this));
+}
 
 void RelicItem::_reset_runtime_fields() {
     Item::_reset_runtime_fields();

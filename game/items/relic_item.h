@@ -8,7 +8,7 @@
 
 namespace game {
 
-class GameplayController;
+class GameplayBoard;
 class RunState;
 
 /// A relic: rules that act while it is equipped (or, with `active_in_bag`, while it is only in
@@ -26,7 +26,7 @@ public:
     /// Set when equipped or unequipped and by the run snapshot.
     RunState* run_state = nullptr;
     /// The board the relic acts for, set when relics are collected for an event.
-    GameplayController* board = nullptr;
+    GameplayBoard* board = nullptr;
 
     /// Raised for every equipped relic when a ball is destroyed permanently. Never copied.
     eng::Signal<> triggered;

@@ -8,7 +8,8 @@ namespace game {
 std::shared_ptr<RuleValueModifier> RuleValueModifier::make(const std::string& key, const Item* target_item,
                                                            const ItemRule* rule, const std::string& value_key,
                                                            const std::string& operation, double amount,
-                                                           const std::string& duration, const Item* source_item,
+                                                           const std::string& duration,
+                                                           const Item* source_item,
                                                            const ItemRule* source_rule, int64_t priority) {
     auto modifier = std::make_shared<RuleValueModifier>();
     modifier->key = key;

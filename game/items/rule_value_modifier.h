@@ -41,12 +41,10 @@ struct RuleValueModifier {
 
     /// With a target item both target ids come from it; the rule ids come from `get_rule_id()`;
     /// absent arguments leave their ids empty.
-    static std::shared_ptr<RuleValueModifier> make(const std::string& key, const Item* target_item,
-                                                   const ItemRule* rule, const std::string& value_key,
-                                                   const std::string& operation, double amount,
-                                                   const std::string& duration = DURATION_RUN,
-                                                   const Item* source_item = nullptr,
-                                                   const ItemRule* source_rule = nullptr, int64_t priority = 0);
+    static std::shared_ptr<RuleValueModifier> make(
+        const std::string& key, const Item* target_item, const ItemRule* rule, const std::string& value_key,
+        const std::string& operation, double amount, const std::string& duration = DURATION_RUN,
+        const Item* source_item = nullptr, const ItemRule* source_rule = nullptr, int64_t priority = 0);
 
     /// Whether it applies when `value_key` is resolved for `item` (may be null) by `rule` (may be null).
     bool matches(const Item* item, const ItemRule* rule, std::string_view value_key) const;

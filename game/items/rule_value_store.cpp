@@ -57,7 +57,8 @@ eng::Variant RuleValueStore::resolve(const eng::Variant& base, const Item* item,
         case eng::Variant::Type::FLOAT32_ARRAY: {
             eng::Float32Array result = base.as_float32_array();
             for (size_t i = 0; i < result.size(); ++i) {
-                result[i] = static_cast<float>(resolve_real(result[i], item, rule, prefix + std::to_string(i)));
+                result[i] =
+                    static_cast<float>(resolve_real(result[i], item, rule, prefix + std::to_string(i)));
             }
             return eng::Variant(std::move(result));
         }
@@ -87,7 +88,8 @@ void RuleValueStore::clear_modifiers_by_duration(std::string_view duration) {
 
 size_t RuleValueStore::clear_modifiers_by_source(const Item* source_item, const ItemRule* source_rule) {
     if (source_item == nullptr && source_rule == nullptr) {
-        eng::Log::warning("RuleValueStore", "clear_modifiers_by_source without a source item or rule; nothing removed");
+        eng::Log::warning("RuleValueStore",
+                          "clear_modifiers_by_source without a source item or rule; nothing removed");
         return 0;
     }
     const std::string item_id = source_item != nullptr ? source_item->id() : std::string();

@@ -24,10 +24,11 @@ public:
     RuleValueModifierRef set_modifier(RuleValueModifierRef modifier);
     /// `RuleValueModifier::make`, then `set_modifier`.
     RuleValueModifierRef add_modifier(const std::string& key, const Item* target_item, const ItemRule* rule,
-                                      const std::string& value_key, const std::string& operation, double value,
+                                      const std::string& value_key, const std::string& operation,
+                                      double value,
                                       const std::string& duration = RuleValueModifier::DURATION_RUN,
-                                      const Item* source_item = nullptr, const ItemRule* source_rule = nullptr,
-                                      int64_t priority = 0);
+                                      const Item* source_item = nullptr,
+                                      const ItemRule* source_rule = nullptr, int64_t priority = 0);
     RuleValueModifierRef get_modifier(std::string_view key) const { return _modifiers.find(key); }
     void remove_modifier(std::string_view key) { _modifiers.erase(key); }
 
@@ -38,7 +39,8 @@ public:
     eng::Variant resolve(const eng::Variant& base, const Item* item, const ItemRule* rule,
                          std::string_view value_key) const;
     /// One real under one key: (base + flat adds) x multiplies, or the winning override.
-    double resolve_real(double base, const Item* item, const ItemRule* rule, std::string_view value_key) const;
+    double resolve_real(double base, const Item* item, const ItemRule* rule,
+                        std::string_view value_key) const;
 
     /// Removes every modifier whose duration text equals `duration`.
     void clear_modifiers_by_duration(std::string_view duration);

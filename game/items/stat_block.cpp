@@ -39,7 +39,9 @@ StatModifierRef StatBlock::set_modifier(StatModifierRef modifier) {
     return modifier;
 }
 
-StatModifierRef StatBlock::get_modifier(std::string_view key) const { return _modifiers.find(key); }
+StatModifierRef StatBlock::get_modifier(std::string_view key) const {
+    return _modifiers.find(key);
+}
 
 StatModifierRef StatBlock::get_or_create_modifier(const std::string& key, const std::string& stat,
                                                   const std::string& operation, const std::string& duration,
@@ -54,7 +56,8 @@ StatModifierRef StatBlock::increment_modifier(const std::string& key, const std:
                                               const std::string& operation, double amount,
                                               const std::string& duration, const Item* source_item,
                                               int64_t rule_index, int64_t stack_count) {
-    StatModifierRef modifier = get_or_create_modifier(key, stat, operation, duration, source_item, rule_index);
+    StatModifierRef modifier =
+        get_or_create_modifier(key, stat, operation, duration, source_item, rule_index);
     if (modifier) {
         modifier->add_stack_value(amount, stack_count);
     }
@@ -66,8 +69,8 @@ StatModifierRef StatBlock::multiply_modifier(const std::string& key, const std::
                                              int64_t rule_index, int64_t stack_count) {
     StatModifierRef modifier = _modifiers.find(key);
     if (!modifier) {
-        modifier = set_modifier(StatModifier::make(key, stat, StatOperation::MULTIPLY, 1.0, duration,
-                                                   source_item, rule_index));
+        modifier = set_modifier(
+            StatModifier::make(key, stat, StatOperation::MULTIPLY, 1.0, duration, source_item, rule_index));
     }
     if (modifier) {
         modifier->multiply_stack_value(factor, stack_count);
@@ -79,7 +82,8 @@ StatModifierRef StatBlock::set_modifier_value(const std::string& key, const std:
                                               const std::string& operation, double value,
                                               const std::string& duration, const Item* source_item,
                                               int64_t rule_index) {
-    StatModifierRef modifier = get_or_create_modifier(key, stat, operation, duration, source_item, rule_index);
+    StatModifierRef modifier =
+        get_or_create_modifier(key, stat, operation, duration, source_item, rule_index);
     if (!modifier) {
         return nullptr;
     }
@@ -94,13 +98,17 @@ StatModifierRef StatBlock::set_modifier_value(const std::string& key, const std:
     return modifier;
 }
 
-void StatBlock::remove_modifier(std::string_view key) { _modifiers.erase(key); }
+void StatBlock::remove_modifier(std::string_view key) {
+    _modifiers.erase(key);
+}
 
 void StatBlock::clear_modifiers_by_duration(std::string_view duration) {
     _modifiers.erase_if([&](const StatModifier& modifier) { return modifier.duration == duration; });
 }
 
-void StatBlock::clear_runtime_modifiers() { _modifiers.clear(); }
+void StatBlock::clear_runtime_modifiers() {
+    _modifiers.clear();
+}
 
 std::vector<StatModifierRef> StatBlock::get_modifiers(std::string_view stat) const {
     std::vector<StatModifierRef> result;

@@ -1,6 +1,8 @@
 #include "game/items/stat_modifier.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 #include "engine/core/math.h"
 #include "game/items/item.h"
@@ -54,8 +56,14 @@ void StatModifier::multiply_stack_value(double factor, int64_t stack_count) {
     if (std::fabs(value) < 0.00001) {
         value = 1.0;
     }
-    for (int64_t i = 0; i < count; ++i) {
-        value *= factor;
+    // Step by step for ordinary counts so the value matches repeated single stacks exactly; a
+    // runaway count must not stall the frame.
+    if (count <= 64) {
+        for (int64_t i = 0; i < count; ++i) {
+            value *= factor;
+        }
+    } else {
+        value *= std::pow(factor, static_cast<double>(count));
     }
     stacks += count;
 }
@@ -64,7 +72,7 @@ bool StatModifier::matches_target(const Item* item) const {
     if (item == nullptr) {
         return false;
     }
-    const std::string& scope = target_scope;
+    const std::string_view scope = target_scope;
     if (scope == "all" || scope == "all_items" || scope == "equipped_items") {
         return true;
     }

@@ -15,14 +15,13 @@ StatModifierRef StatModifierRegistry::get_global_modifier(std::string_view key) 
     return _modifiers.find(key);
 }
 
-void StatModifierRegistry::remove_global_modifier(std::string_view key) { _modifiers.erase(key); }
+void StatModifierRegistry::remove_global_modifier(std::string_view key) {
+    _modifiers.erase(key);
+}
 
-StatModifierRef StatModifierRegistry::get_or_create_global_modifier(const std::string& key,
-                                                                    const std::string& stat,
-                                                                    const std::string& operation,
-                                                                    const std::string& duration,
-                                                                    const Item* source_item, int64_t rule_index,
-                                                                    const std::string& scope) {
+StatModifierRef StatModifierRegistry::get_or_create_global_modifier(
+    const std::string& key, const std::string& stat, const std::string& operation,
+    const std::string& duration, const Item* source_item, int64_t rule_index, const std::string& scope) {
     if (StatModifierRef existing = _modifiers.find(key)) {
         return existing;
     }
@@ -30,11 +29,10 @@ StatModifierRef StatModifierRegistry::get_or_create_global_modifier(const std::s
         StatModifier::make(key, stat, operation, 0.0, duration, source_item, rule_index, scope));
 }
 
-StatModifierRef StatModifierRegistry::increment_global_modifier(const std::string& key, const std::string& stat,
-                                                                const std::string& operation, double amount,
-                                                                const std::string& duration,
-                                                                const Item* source_item, int64_t rule_index,
-                                                                const std::string& scope, int64_t stack_count) {
+StatModifierRef StatModifierRegistry::increment_global_modifier(
+    const std::string& key, const std::string& stat, const std::string& operation, double amount,
+    const std::string& duration, const Item* source_item, int64_t rule_index, const std::string& scope,
+    int64_t stack_count) {
     StatModifierRef modifier =
         get_or_create_global_modifier(key, stat, operation, duration, source_item, rule_index, scope);
     if (modifier) {
@@ -43,10 +41,9 @@ StatModifierRef StatModifierRegistry::increment_global_modifier(const std::strin
     return modifier;
 }
 
-StatModifierRef StatModifierRegistry::multiply_global_modifier(const std::string& key, const std::string& stat,
-                                                               double factor, const std::string& duration,
-                                                               const Item* source_item, int64_t rule_index,
-                                                               const std::string& scope, int64_t stack_count) {
+StatModifierRef StatModifierRegistry::multiply_global_modifier(
+    const std::string& key, const std::string& stat, double factor, const std::string& duration,
+    const Item* source_item, int64_t rule_index, const std::string& scope, int64_t stack_count) {
     StatModifierRef modifier = _modifiers.find(key);
     if (!modifier) {
         modifier = set_global_modifier(StatModifier::make(key, stat, StatOperation::MULTIPLY, 1.0, duration,
@@ -58,11 +55,9 @@ StatModifierRef StatModifierRegistry::multiply_global_modifier(const std::string
     return modifier;
 }
 
-StatModifierRef StatModifierRegistry::set_global_modifier_value(const std::string& key, const std::string& stat,
-                                                                const std::string& operation, double value,
-                                                                const std::string& duration,
-                                                                const Item* source_item, int64_t rule_index,
-                                                                const std::string& scope) {
+StatModifierRef StatModifierRegistry::set_global_modifier_value(
+    const std::string& key, const std::string& stat, const std::string& operation, double value,
+    const std::string& duration, const Item* source_item, int64_t rule_index, const std::string& scope) {
     StatModifierRef modifier =
         get_or_create_global_modifier(key, stat, operation, duration, source_item, rule_index, scope);
     if (!modifier) {
@@ -84,7 +79,9 @@ void StatModifierRegistry::clear_modifiers_by_duration(std::string_view duration
     _modifiers.erase_if([&](const StatModifier& modifier) { return modifier.duration == duration; });
 }
 
-void StatModifierRegistry::clear_all() { _modifiers.clear(); }
+void StatModifierRegistry::clear_all() {
+    _modifiers.clear();
+}
 
 std::shared_ptr<StatModifierRegistry> StatModifierRegistry::duplicate_with_modifiers() const {
     auto copy = std::make_shared<StatModifierRegistry>();

@@ -36,12 +36,14 @@ public:
                                               const std::string& operation, double amount,
                                               const std::string& duration = StatDuration::GLOBAL_RUN,
                                               const Item* source_item = nullptr, int64_t rule_index = -1,
-                                              const std::string& scope = DEFAULT_SCOPE, int64_t stack_count = 1);
+                                              const std::string& scope = DEFAULT_SCOPE,
+                                              int64_t stack_count = 1);
     /// An absent key starts as a "multiply" modifier of value 1.
     StatModifierRef multiply_global_modifier(const std::string& key, const std::string& stat, double factor,
                                              const std::string& duration = StatDuration::GLOBAL_RUN,
                                              const Item* source_item = nullptr, int64_t rule_index = -1,
-                                             const std::string& scope = DEFAULT_SCOPE, int64_t stack_count = 1);
+                                             const std::string& scope = DEFAULT_SCOPE,
+                                             int64_t stack_count = 1);
     /// As StatBlock::set_modifier_value, and the scope is replaced too.
     StatModifierRef set_global_modifier_value(const std::string& key, const std::string& stat,
                                               const std::string& operation, double value,

@@ -1,6 +1,7 @@
 #include "game/items/stat_resolver.h"
 
 #include <limits>
+#include <string_view>
 
 #include "game/items/item.h"
 #include "game/items/stat_block.h"
@@ -8,6 +9,14 @@
 
 namespace game {
 namespace {
+
+// Views compare the size first, which rejects most operations without touching their text.
+constexpr std::string_view FLAT_ADD = StatOperation::FLAT_ADD;
+constexpr std::string_view BASE_PERCENT_ADD = StatOperation::BASE_PERCENT_ADD;
+constexpr std::string_view MULTIPLY = StatOperation::MULTIPLY;
+constexpr std::string_view OVERRIDE = StatOperation::OVERRIDE;
+constexpr std::string_view CAP_MIN = StatOperation::CAP_MIN;
+constexpr std::string_view CAP_MAX = StatOperation::CAP_MAX;
 
 // Folds modifiers one at a time so the item's and the registry's lists need not be joined into a
 // new list on every read: each hit reads several stats.
@@ -20,22 +29,22 @@ struct Accumulator {
     double upper_cap = std::numeric_limits<double>::infinity();
 
     void add(const StatModifier& modifier) {
-        const std::string& op = modifier.operation;
-        if (op == StatOperation::FLAT_ADD) {
+        const std::string_view op = modifier.operation;
+        if (op == FLAT_ADD) {
             added += modifier.value;
-        } else if (op == StatOperation::BASE_PERCENT_ADD) {
+        } else if (op == BASE_PERCENT_ADD) {
             percent += modifier.value;
-        } else if (op == StatOperation::MULTIPLY) {
+        } else if (op == MULTIPLY) {
             product *= modifier.value;
-        } else if (op == StatOperation::OVERRIDE) {
+        } else if (op == OVERRIDE) {
             if (override_taken == nullptr || modifier.priority >= override_taken->priority) {
                 override_taken = &modifier;
             }
-        } else if (op == StatOperation::CAP_MIN) {
+        } else if (op == CAP_MIN) {
             if (modifier.value > lower_cap) {
                 lower_cap = modifier.value;
             }
-        } else if (op == StatOperation::CAP_MAX) {
+        } else if (op == CAP_MAX) {
             if (modifier.value < upper_cap) {
                 upper_cap = modifier.value;
             }
@@ -61,14 +70,14 @@ void add_item_and_registry(Accumulator& acc, const Item* item, std::string_view 
                            const StatModifierRegistry* registry) {
     if (item->stat_block) {
         for (const StatModifierRef& modifier : item->stat_block->modifiers()) {
-            if (modifier->stat_id == stat) {
+            if (std::string_view(modifier->stat_id) == stat) {
                 acc.add(*modifier);
             }
         }
     }
     if (registry != nullptr) {
         for (const StatModifierRef& modifier : registry->global_modifiers()) {
-            if (modifier->stat_id == stat && modifier->matches_target(item)) {
+            if (std::string_view(modifier->stat_id) == stat && modifier->matches_target(item)) {
                 acc.add(*modifier);
             }
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -11,6 +12,7 @@
 #include "game/items/relic_item.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/stat_modifier_registry.h"
+#include "game/run/bucket_deck.h"
 #include "game/run/content_rng.h"
 
 namespace game {
@@ -54,6 +56,7 @@ RunState::~RunState() = default;
 std::unique_ptr<RunState> RunState::generate_new_run() {
     auto state = std::make_unique<RunState>();
     state->run_seed = _generate_run_seed();
+    state->bucket_deck = std::make_shared<BucketDeck>();
     return state;
 }
 
@@ -109,10 +112,11 @@ std::shared_ptr<Item> RunState::_roll_starting_peg(eng::Rng& stream,
 
 int64_t RunState::balls_per_run() const {
     // Saturating: the bonus is unclamped and comes from rules and saves.
-    const int64_t bonus = std::clamp<int64_t>(ball_slot_bonus, -MAX_BALLS_PER_RUN * 4, MAX_BALLS_PER_RUN * 4);
-    const int64_t base =
-        std::clamp<int64_t>(base_balls_per_run, -MAX_BALLS_PER_RUN * 4, MAX_BALLS_PER_RUN * 4);
-    return std::clamp<int64_t>(base + bonus, 0, MAX_BALLS_PER_RUN);
+    int64_t sum = 0;
+    if (__builtin_add_overflow(base_balls_per_run, ball_slot_bonus, &sum)) {
+        sum = ball_slot_bonus > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    }
+    return std::clamp<int64_t>(sum, 0, MAX_BALLS_PER_RUN);
 }
 
 void RunState::set_balls_per_run(int64_t slots) {
@@ -362,10 +366,8 @@ void RunState::_copy_from(const RunState& source, bool trim_to_slots) {
     bumps_highest_this_run = source.bumps_highest_this_run;
     gem_level_gain_total = source.gem_level_gain_total;
     skip_default_pegs = source.skip_default_pegs;
-    // The deck class is not part of the build yet, so there is nothing to copy it with; sharing
-    // the live deck would let a retried round see the failed attempt's draws. Until it lands the
-    // copy starts without a deck, which its users treat as a new one.
-    bucket_deck = nullptr;
+    // A copy, never the live deck: a retried round must not see the failed attempt's draws.
+    bucket_deck = source.bucket_deck ? source.bucket_deck->duplicate_runtime() : nullptr;
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
+#include "game/run/content_rng.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ public:
     static constexpr int64_t RELIC_SLOTS = 6;
     static constexpr double LUCK_MIN = -50.0;
     static constexpr double LUCK_MAX = 50.0;
-    static constexpr int64_t CONTENT_SEED_MOD = 2147483647;
+    static constexpr int64_t CONTENT_SEED_MOD = ContentRng::SEED_MOD;
     static constexpr std::array<int64_t, 5> STARTING_PEG_SLOTS = {6, 7, 8, 12, 13};
     static constexpr int64_t STARTING_PEG_COUNT = 5;
     static constexpr int64_t DEFAULT_BALLS_PER_RUN = 4;
@@ -45,7 +46,7 @@ public:
     /// Rolls per starting slot before an excluded peg is accepted.
     static constexpr int STARTING_PEG_ROLL_ATTEMPTS = 32;
 
-    /// How luck bends a roll. The numbers are stable (saved by content as plain integers).
+    /// How luck bends a roll.
     enum class LuckDirection {
         NEUTRAL = 0,
         /// A percent chance is raised by the luck offset.

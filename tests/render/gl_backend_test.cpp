@@ -87,6 +87,8 @@ TEST_F(GlBackendTest, TexturesSampleWithTheirFilterAndReuploadWhenEdited) {
     texture->set_pixel(1, 1, Color(0, 0, 0));
     render(list);
     EXPECT_EQ(pixel(75, 75), BLACK);
+    EXPECT_EQ(pixel(25, 25), RED);  // only the changed row went up
+    EXPECT_EQ(pixel(25, 75), 0x0000FFFFu);
     EXPECT_EQ(_backend.stats().texture_uploads, 1);
     render(list);
     EXPECT_EQ(_backend.stats().texture_uploads, 0);
@@ -152,6 +154,36 @@ void main() { frag_color = vec4(tint.rgb * strength, 1.0); }
     EXPECT_TRUE(capture.contains("GlBackend: shader broken (fragment) failed to compile"));
 }
 
+TEST_F(GlBackendTest, InstanceShadersReadCustomDataAndUniforms) {
+    // An effect shader that paints each instance from its custom floats and the frame's clock.
+    auto shader = std::make_shared<eng::Shader>("custom_probe", "", R"(
+in vec4 v_custom;
+in vec4 v_color;
+uniform float current_time;
+out vec4 frag_color;
+void main() { frag_color = vec4(v_custom.x, v_custom.y * current_time, v_color.b, 1.0); }
+)");
+    auto material = std::make_shared<eng::Material>(shader);
+    material->set_uniform("current_time", 0.5);
+    eng::InstanceBatch batch(true, true);
+    batch.set_instance_count(2);
+    batch.set_quad_size(Vector2(20, 20));
+    batch.set_instance_transform(0, eng::Transform2D::from_parts(Vector2(20, 20), 0, Vector2(1, 1)));
+    batch.set_instance_custom_data(0, 1.0f, 1.0f, 0, 0);
+    batch.set_instance_color(0, Color(0, 0, 1));
+    batch.set_instance_transform(1, eng::Transform2D::from_parts(Vector2(60, 20), 0, Vector2(1, 1)));
+    batch.set_instance_custom_data(1, 0.0f, 2.0f, 0, 0);
+    batch.set_instance_color(1, Color(0, 0, 0));
+    DrawList list;
+    list.set_material(material);
+    list.draw_instances(batch, nullptr);
+    render(list);
+    EXPECT_EQ(channel(20, 20, 0), 255);
+    EXPECT_NEAR(channel(20, 20, 1), 128, 2);
+    EXPECT_EQ(channel(20, 20, 2), 255);
+    EXPECT_EQ(pixel(60, 20), 0x00FF00FFu);
+}
+
 TEST_F(GlBackendTest, ScreenOffsetMovesTheWholePicture) {
     DrawList list;
     list.draw_rect(Rect2(100, 100, 10, 10), Color(1, 0, 0));
@@ -162,6 +194,29 @@ TEST_F(GlBackendTest, ScreenOffsetMovesTheWholePicture) {
     _backend.set_screen_offset(Vector2());
     render(list);
     EXPECT_EQ(pixel(105, 105), RED);
+}
+
+TEST_F(GlBackendTest, PostMaterialFiltersTheFinishedFrame) {
+    auto invert = std::make_shared<eng::Material>(std::make_shared<eng::Shader>("invert", "", R"(
+in vec2 v_uv;
+uniform sampler2D u_texture;
+uniform float amount;
+out vec4 frag_color;
+void main() {
+    vec4 c = texture(u_texture, v_uv);
+    frag_color = vec4(mix(c.rgb, vec3(1.0) - c.rgb, amount), 1.0);
+}
+)"));
+    invert->set_uniform("amount", 1.0);
+    DrawList list;
+    list.draw_rect(Rect2(0, 0, 10, 10), Color(1, 0, 0));
+    _backend.set_post_material(invert);
+    render(list);
+    EXPECT_EQ(pixel(5, 5), 0x00FFFFFFu);
+    EXPECT_EQ(pixel(50, 50), 0xFFFFFFFFu);
+    _backend.set_post_material(nullptr);
+    render(list);
+    EXPECT_EQ(pixel(5, 5), RED);
 }
 
 }  // namespace

@@ -30,9 +30,12 @@ public:
     int calls = 0;
     int64_t last_rule_index = -1;
 
-    std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<PreDropTestRule>(*this); }
+    std::shared_ptr<game::ItemRule> clone() const override {
+        return std::make_shared<PreDropTestRule>(*this);
+    }
     bool offers_pre_drop_feedback() const override { return true; }
-    eng::Dictionary prepare_pre_drop_feedback(game::Item& owner, int64_t rule_index, game::GameplayController* board,
+    eng::Dictionary prepare_pre_drop_feedback(game::Item& owner, int64_t rule_index,
+                                              game::GameplayBoard* board,
                                               eng::Vector2 canvas_position) override {
         ++calls;
         last_rule_index = rule_index;
@@ -46,7 +49,9 @@ public:
     explicit TextureTestRule(eng::TextureRef texture_) : texture(std::move(texture_)) {}
     eng::TextureRef texture;
 
-    std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<TextureTestRule>(*this); }
+    std::shared_ptr<game::ItemRule> clone() const override {
+        return std::make_shared<TextureTestRule>(*this);
+    }
     bool offers_runtime_peg_texture() const override { return true; }
     eng::TextureRef get_runtime_peg_texture(game::PegItem& peg_item, eng::Dictionary& state) override {
         state.set("asked", true);
@@ -63,7 +68,9 @@ public:
     bool answers_cash = false;
     double cash = 0.0;
 
-    std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<BucketValueTestRule>(*this); }
+    std::shared_ptr<game::ItemRule> clone() const override {
+        return std::make_shared<BucketValueTestRule>(*this);
+    }
     bool offers_bucket_score_value() const override { return true; }
     double get_bucket_score_value() const override { return score; }
     bool offers_bucket_score_value_with_registry() const override { return answers_with_registry; }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/audio/audio_player.h"
+#include "engine/audio/audio_player_node.h"
+#include "engine/scene/stage.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -83,8 +85,8 @@ TEST(MixerTest, PitchResamplesSoDoublePitchEndsInHalfTheFrames) {
         int frames_to_end;
     };
     // 1,000 source frames: pitch and the sound's own rate both change the playback speed.
-    const Case cases[] = {{2.0, RATE, 500}, {1.0, RATE, 1000}, {0.5, RATE, 2000}, {1.0, RATE / 2, 2000},
-                          {10.0, RATE, 500}, {0.01, RATE, 4000}};
+    const Case cases[] = {{2.0, RATE, 500},      {1.0, RATE, 1000}, {0.5, RATE, 2000},
+                          {1.0, RATE / 2, 2000}, {10.0, RATE, 500}, {0.01, RATE, 4000}};
     for (const Case& c : cases) {
         eng::Mixer mixer(RATE);
         eng::AudioPlayer player(mixer);
@@ -115,14 +117,14 @@ TEST(MixerTest, OverlappingPlayersAddUp) {
     eng::Mixer mixer(RATE);
     eng::AudioPlayer first(mixer);
     eng::AudioPlayer second(mixer);
-    first.set_sound(constant_sound(0.25f, 100));
-    second.set_sound(constant_sound(0.5f, 50));
+    first.set_sound(constant_sound(0.2f, 100));
+    second.set_sound(constant_sound(0.3f, 50));
     first.play();
     second.play();
     const std::vector<float> out = pull(mixer, 100);
-    EXPECT_NEAR(out[0], 0.75f, 1e-5);
-    EXPECT_NEAR(out[2 * 49], 0.75f, 1e-5);
-    EXPECT_NEAR(out[2 * 50], 0.25f, 1e-5) << "the short one has ended";
+    EXPECT_NEAR(out[0], 0.5f, 1e-5) << "below the limiter knee sums pass unchanged";
+    EXPECT_NEAR(out[2 * 49], 0.5f, 1e-5);
+    EXPECT_NEAR(out[2 * 50], 0.2f, 1e-5) << "the short one has ended";
 }
 
 TEST(MixerTest, LimiterKeepsManyFullScaleSoundsBelowClipping) {
@@ -137,12 +139,33 @@ TEST(MixerTest, LimiterKeepsManyFullScaleSoundsBelowClipping) {
     for (float sample : out) {
         ASSERT_LE(std::fabs(sample), eng::Limiter::DEFAULT_THRESHOLD + 1e-5f);
     }
+    EXPECT_NEAR(std::fabs(out.back()), eng::Limiter::DEFAULT_THRESHOLD, 1e-3)
+        << "loud input sits at the ceiling";
     // Once the sounds stop, the gain recovers and a quiet sound passes untouched again.
     pull(mixer, RATE);
     eng::AudioPlayer quiet(mixer);
     quiet.set_sound(constant_sound(0.3f, 100));
     quiet.play();
     EXPECT_NEAR(pull(mixer, 4)[0], 0.3f, 1e-3);
+}
+
+TEST(LimiterTest, SoftKneeEasesInBelowTheThresholdAndIsMonotonic) {
+    // Steady levels from well below the knee to far above the ceiling.
+    float previous_out = 0.0f;
+    for (float level : {0.2f, 0.5f, 0.6f, 0.7f, 0.8f, 0.89f, 1.0f, 2.0f, 8.0f}) {
+        eng::Limiter limiter(RATE);
+        std::vector<float> frames(2 * 64, level);
+        limiter.process(frames.data(), 64);
+        const float out = frames.back();
+        EXPECT_LE(out, eng::Limiter::DEFAULT_THRESHOLD + 1e-6f) << level;
+        EXPECT_GE(out, previous_out) << "louder in never comes out quieter: " << level;
+        if (level < 0.63f) {
+            EXPECT_FLOAT_EQ(out, level) << "below the knee nothing changes";
+        } else if (level < eng::Limiter::DEFAULT_THRESHOLD) {
+            EXPECT_LT(out, level) << "inside the knee the gain eases in";
+        }
+        previous_out = out;
+    }
 }
 
 TEST(MixerTest, FinishedIsEmittedFromUpdateOnlyAndNotForStoppedOrRestartedPlays) {
@@ -258,6 +281,24 @@ TEST(MixerTest, PlayersOutlivingTheMixerBecomeInert) {
     player.set_volume_db(-3.0);
 }
 
+TEST(MixerTest, PlayerNodesUseTheSharedMixerAndStopWhenLeavingTheTree) {
+    eng::Mixer mixer(RATE);
+    eng::Mixer::set_shared(&mixer);
+    eng::Stage stage;
+    auto* node = stage.get_root()->make_child<eng::AudioPlayerNode>("SfxPlayer0");
+    node->player().set_sound(constant_sound(0.5f, 1000));
+    node->player().play();
+    EXPECT_NEAR(pull(mixer, 2)[0], 0.5f, 1e-5);
+    std::unique_ptr<eng::Node> detached = stage.get_root()->remove_child(node);
+    EXPECT_FALSE(node->player().is_playing());
+    eng::Mixer::set_shared(nullptr);
+
+    eng::AudioPlayerNode silent("Silent");
+    silent.player().set_sound(constant_sound(0.5f, 10));
+    silent.player().play();
+    EXPECT_FALSE(silent.player().is_playing()) << "no mixer: an inert player";
+}
+
 TEST(MixerTest, DummyDriverOpensOrFailsQuietly) {
     // The test binary runs with SDL_AUDIODRIVER=dummy: either outcome must leave a working mixer.
     eng::Mixer mixer;
@@ -270,8 +311,12 @@ TEST(MixerTest, DummyDriverOpensOrFailsQuietly) {
     EXPECT_FALSE(mixer.has_device());
 }
 
-void write_u16(std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); }
-void write_u32(std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); }
+void write_u16(std::ofstream& out, uint16_t v) {
+    out.write(reinterpret_cast<const char*>(&v), 2);
+}
+void write_u32(std::ofstream& out, uint32_t v) {
+    out.write(reinterpret_cast<const char*>(&v), 4);
+}
 
 TEST(SoundTest, LoadsPcmWavAsStereoFloatAtItsOwnRate) {
     const std::string path = testing::TempDir() + "mixer_test_mono16.wav";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/rng.h"
+
 namespace {
 
 using Records = std::vector<std::vector<std::string>>;
@@ -66,6 +68,42 @@ TEST(CsvReader, ReportsTheLineEachRecordStartsOn) {
         lines.push_back(reader.record_line());
     }
     EXPECT_EQ(lines, (std::vector<size_t>{1, 2, 4, 5}));
+}
+
+std::string quote_if_needed(const std::string& cell, bool only_cell) {
+    const bool needs = cell.find_first_of(",\"\n\r") != std::string::npos || (only_cell && cell.empty());
+    if (!needs) {
+        return cell;
+    }
+    std::string out = "\"";
+    for (char c : cell) {
+        out += c == '"' ? "\"\"" : std::string(1, c);
+    }
+    return out + "\"";
+}
+
+TEST(CsvReader, RandomRecordsSurviveAWriteAndRead) {
+    const char alphabet[] = {'a', 'z', ' ', ',', '"', '\n', '\\'};
+    eng::Rng rng(31337);
+    for (int round = 0; round < 200; ++round) {
+        Records records;
+        std::string text = rng.randi_range(0, 1) == 1 ? "\xEF\xBB\xBF" : "";
+        const std::string line_end = rng.randi_range(0, 1) == 1 ? "\r\n" : "\n";
+        const int64_t record_count = rng.randi_range(1, 6);
+        for (int64_t r = 0; r < record_count; ++r) {
+            std::vector<std::string> cells(static_cast<size_t>(rng.randi_range(1, 4)));
+            for (size_t c = 0; c < cells.size(); ++c) {
+                const int64_t length = rng.randi_range(0, 5);
+                for (int64_t i = 0; i < length; ++i) {
+                    cells[c] += alphabet[rng.randi_range(0, static_cast<int64_t>(sizeof(alphabet)) - 1)];
+                }
+                text += (c > 0 ? "," : "") + quote_if_needed(cells[c], cells.size() == 1);
+            }
+            text += line_end;
+            records.push_back(cells);
+        }
+        ASSERT_EQ(eng::CsvReader::read_all(text), records) << text;
+    }
 }
 
 }  // namespace

@@ -192,6 +192,25 @@ TEST_F(SignalTest, DeferredCallIsDroppedWhenCancelledButAOneShotStillRuns) {
     EXPECT_EQ(seen, (std::vector<int>{101}));
 }
 
+TEST_F(SignalTest, DeferredObjectArgumentsAreSkippedOnceTheObjectDies) {
+    // Objects cannot be copied, so a deferred call can only keep them by address.
+    eng::Signal<Receiver&, const Receiver&> signal;
+    std::vector<eng::ObjectId> seen;
+    signal.connect(
+        [&](Receiver& a, const Receiver& b) {
+            seen.push_back(a.id());
+            seen.push_back(b.id());
+        },
+        eng::ConnectFlags::DEFERRED);
+    Receiver kept;
+    auto doomed = std::make_unique<Receiver>();
+    signal.emit(kept, kept);
+    signal.emit(kept, *doomed);
+    doomed.reset();
+    eng::DeferredCalls::flush();
+    EXPECT_EQ(seen, (std::vector<eng::ObjectId>{kept.id(), kept.id()}));
+}
+
 TEST_F(SignalTest, ScopedConnectionDisconnectsAndOutlivesItsSignalSafely) {
     eng::Signal<> signal;
     {

@@ -216,7 +216,7 @@ TEST(Variant, CopiesNeverShareContents) {
     EXPECT_TRUE(original.as_dictionary().has("list"));
 
     Variant moved = std::move(copy);
-    EXPECT_TRUE(copy.is_null());  // NOLINT(bugprone-use-after-move): moved-from is specified as null
+    EXPECT_TRUE(copy.is_null());  // NOLINT(bugprone-use-after-move): a moved-from Variant is null
     EXPECT_EQ(moved.as_dictionary().get("list").as_array().size(), 3u);
 }
 

@@ -30,7 +30,7 @@ uint64_t board_hash() {
     uint64_t hash = 14695981039346656037ull;
     std::vector<eng::BodyId> balls;
     for (size_t b = 0; b < board.buckets.size(); ++b) {
-        world.set_callbacks(board.buckets[b], {.body_entered = [&hash, b](eng::BodyId ball) {
+        world.set_callbacks(board.buckets[b], {.on_body_entered = [&hash, b](eng::BodyId ball) {
                                 mix(hash, &b, sizeof b);
                                 mix(hash, &ball.index, sizeof ball.index);
                             }});
@@ -100,10 +100,10 @@ TEST(PhysicsDeterminism, BoardBallsLandInBuckets) {
     int landings = 0;
     int peg_hits = 0;
     for (eng::BodyId bucket : board.buckets) {
-        world.set_callbacks(bucket, {.body_entered = [&](eng::BodyId) { ++landings; }});
+        world.set_callbacks(bucket, {.on_body_entered = [&](eng::BodyId) { ++landings; }});
     }
     for (eng::BodyId area : board.peg_areas) {
-        world.set_callbacks(area, {.body_entered = [&](eng::BodyId) { ++peg_hits; }});
+        world.set_callbacks(area, {.on_body_entered = [&](eng::BodyId) { ++peg_hits; }});
     }
     for (int i = 0; i < 5; ++i) {
         board.drop_ball(170.0 + 90.0 * i + 0.37 * i);

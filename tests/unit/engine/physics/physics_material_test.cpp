@@ -49,7 +49,7 @@ double rebound_speed(double ball_bounce, double floor_bounce, double drop_height
     double fastest_down = 0.0;
     double fastest_up = 0.0;
     bool touched = false;
-    world.set_callbacks(id, {.contact_began = [&](const eng::ContactInfo& info) {
+    world.set_callbacks(id, {.on_contact_began = [&](const eng::ContactInfo& info) {
                             if (!touched) {
                                 fastest_down = info.approach_speed;
                             }

@@ -55,18 +55,18 @@ struct Reports {
 
     eng::BodyCallbacks callbacks() {
         return {
-            .contact_began =
+            .on_contact_began =
                 [this](const eng::ContactInfo& info) {
                     ++began;
                     contacts.push_back(info);
                 },
-            .contact_ended = [this](BodyId) { ++ended; },
-            .body_entered =
+            .on_contact_ended = [this](BodyId) { ++ended; },
+            .on_body_entered =
                 [this](BodyId other) {
                     ++entered;
                     entered_ids.push_back(other);
                 },
-            .body_exited =
+            .on_body_exited =
                 [this](BodyId other) {
                     ++exited;
                     exited_ids.push_back(other);
@@ -205,6 +205,20 @@ TEST(PhysicsWorld, ReportsAContactBeginOncePerPairWithImpactDetails) {
     EXPECT_EQ(world.colliding_bodies(ball), std::vector<BodyId>{post});
     EXPECT_EQ(world.colliding_bodies(post), std::vector<BodyId>{ball});
     EXPECT_EQ(ball_reports.ended, 0);
+}
+
+TEST(PhysicsWorld, CollidingBodiesListTouchesInTheOrderTheyBegan) {
+    PhysicsWorld world;
+    const BodyId floor = add_static(world, {0.0, 200.0}, PhysicsShape::box({400.0, 40.0}));
+    const BodyId bottom = world.create_rigid_circle(ball_at({0.0, 150.0}));
+    run(world, 10);
+    const BodyId top = world.create_rigid_circle(ball_at({0.0, 60.0}));
+    run(world, 30);
+    EXPECT_EQ(world.colliding_bodies(bottom), (std::vector<BodyId>{floor, top}));
+    EXPECT_EQ(world.colliding_bodies(top), std::vector<BodyId>{bottom});
+    world.destroy_body(floor);
+    world.step();
+    EXPECT_EQ(world.colliding_bodies(bottom), std::vector<BodyId>{top}) << "a destroyed body is no touch";
 }
 
 TEST(PhysicsWorld, AreaReportsEachEntryOnceAndEachExit) {
@@ -386,7 +400,7 @@ TEST(PhysicsWorld, CallbacksMayDestroyAndCreateBodies) {
     BodyId spawned;
     world.set_callbacks(area,
                         {
-                            .body_entered =
+                            .on_body_entered =
                                 [&](BodyId other) {
                                     order.push_back(other == a ? "enter a" : "enter b");
                                     // The first entrant removes both balls and spawns one.
@@ -397,13 +411,14 @@ TEST(PhysicsWorld, CallbacksMayDestroyAndCreateBodies) {
                                         spawned = world.create_rigid_circle(ball_at({0.0, 250.0}, 10.0));
                                     }
                                 },
-                            .body_exited =
+                            .on_body_exited =
                                 [&](BodyId other) {
                                     EXPECT_FALSE(world.is_alive(other));
                                     order.push_back(other == a ? "exit a" : "exit b");
                                 },
                         });
-    world.set_callbacks(floor, {.contact_began = [&](const eng::ContactInfo&) { order.push_back("floor"); }});
+    world.set_callbacks(floor,
+                        {.on_contact_began = [&](const eng::ContactInfo&) { order.push_back("floor"); }});
     while (order.empty()) {
         world.step();
     }
@@ -504,7 +519,7 @@ TEST(PhysicsWorld, RefusesBadStepsAndNonFiniteWrites) {
 
     const BodyId area = add_area(world, {0.0, 0.0}, {PhysicsShape::circle(50.0)});
     bool stepped_inside = true;
-    world.set_callbacks(area, {.body_entered = [&](BodyId) { stepped_inside = world.step(); }});
+    world.set_callbacks(area, {.on_body_entered = [&](BodyId) { stepped_inside = world.step(); }});
     EXPECT_TRUE(world.step());
     EXPECT_FALSE(stepped_inside);
     EXPECT_TRUE(log.contains("PhysicsWorld: step called from a physics callback"));

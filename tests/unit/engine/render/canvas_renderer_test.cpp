@@ -50,14 +50,15 @@ TEST(CanvasRenderer, OrdersByLayerThenZThenTreeOrder) {
     eng::CanvasRenderer renderer;
     eng::DrawList list;
     renderer.record(root, list);
-    const std::vector<std::string> expected = {"sky", "board_a", "board_a_child", "board_c", "board_b", "hud_text"};
+    const std::vector<std::string> expected = {"sky",     "board_a", "board_a_child",
+                                               "board_c", "board_b", "hud_text"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(renderer.recorded_nodes(), 9);  // the root and the two layers draw nothing but count
-    // No node's blend change reaches the next node: each rect joins one normal command before the
-    // leak, so commands alternate normal / additive only through the renderer's resets.
-    for (size_t i = 0; i + 1 < list.commands().size(); ++i) {
-        EXPECT_FALSE(list.commands()[i].clip_enabled);
-    }
+    // Each marker leaves additive blending and a clip behind; the renderer resets both, so all six
+    // rects stay in one normal, unclipped command.
+    ASSERT_EQ(list.command_count(), 1u);
+    EXPECT_EQ(list.commands()[0].blend, eng::BlendMode::NORMAL);
+    EXPECT_FALSE(list.commands()[0].clip_enabled);
 }
 
 TEST(CanvasRenderer, HiddenSubtreesAreSkippedAndTransformsAndModulateArePassed) {

@@ -17,7 +17,9 @@ using eng::DrawList;
 using eng::Rect2;
 using eng::Vector2;
 
-eng::TextureRef make_texture(int size = 8) { return eng::TextureGenerator::solid(size, size, Color(1, 1, 1)); }
+eng::TextureRef make_texture(int size = 8) {
+    return eng::TextureGenerator::solid(size, size, Color(1, 1, 1));
+}
 
 // Screen-space bounding box of every vertex recorded.
 Rect2 bounds(const DrawList& list) {
@@ -59,25 +61,23 @@ TEST(DrawListBatching, PlainShapesAdoptTheFirstTextureThatFollows) {
 TEST(DrawListBatching, EachStateChangeStartsANewCommand) {
     auto a = make_texture();
     auto b = make_texture();
-    auto material = std::make_shared<eng::Material>(std::make_shared<eng::Shader>("glow", "", "void main() {}"));
+    auto material =
+        std::make_shared<eng::Material>(std::make_shared<eng::Shader>("glow", "", "void main() {}"));
     struct Case {
         const char* name;
         void (*change)(DrawList&, const eng::TextureRef&, const eng::MaterialRef&);
     };
     const Case cases[] = {
-        {"texture", [](DrawList& l, const eng::TextureRef& t, const eng::MaterialRef&) {
-             l.draw_texture_rect(t, Rect2(0, 0, 1, 1));
-         }},
-        {"blend", [](DrawList& l, const eng::TextureRef&, const eng::MaterialRef&) {
-             l.set_blend_mode(BlendMode::ADD);
-         }},
-        {"material", [](DrawList& l, const eng::TextureRef&, const eng::MaterialRef& m) { l.set_material(m); }},
-        {"clip", [](DrawList& l, const eng::TextureRef&, const eng::MaterialRef&) {
-             l.push_clip(Rect2(0, 0, 4, 4));
-         }},
-        {"filter", [](DrawList& l, const eng::TextureRef&, const eng::MaterialRef&) {
-             l.set_filter_override(eng::TextureFilter::NEAREST);
-         }},
+        {"texture", [](DrawList& l, const eng::TextureRef& t,
+                       const eng::MaterialRef&) { l.draw_texture_rect(t, Rect2(0, 0, 1, 1)); }},
+        {"blend", [](DrawList& l, const eng::TextureRef&,
+                     const eng::MaterialRef&) { l.set_blend_mode(BlendMode::ADD); }},
+        {"material",
+         [](DrawList& l, const eng::TextureRef&, const eng::MaterialRef& m) { l.set_material(m); }},
+        {"clip", [](DrawList& l, const eng::TextureRef&,
+                    const eng::MaterialRef&) { l.push_clip(Rect2(0, 0, 4, 4)); }},
+        {"filter", [](DrawList& l, const eng::TextureRef&,
+                      const eng::MaterialRef&) { l.set_filter_override(eng::TextureFilter::NEAREST); }},
     };
     for (const Case& c : cases) {
         DrawList list;
@@ -168,10 +168,10 @@ TEST(DrawListShapes, PolylineFollowsWidthCurveGradientAndRoundCaps) {
     style.antialiased = false;
     DrawList list;
     list.draw_polyline(points, style);
-    ASSERT_EQ(list.vertices().size(), 6u);  // two per kept point
-    EXPECT_NEAR(list.vertices()[0].y, 5, 1e-4);   // full half-width at the start
+    ASSERT_EQ(list.vertices().size(), 6u);         // two per kept point
+    EXPECT_NEAR(list.vertices()[0].y, 5, 1e-4);    // full half-width at the start
     EXPECT_NEAR(list.vertices()[2].y, 2.5, 1e-4);  // half at the middle
-    EXPECT_NEAR(list.vertices()[4].y, 0, 1e-4);   // nothing at the end
+    EXPECT_NEAR(list.vertices()[4].y, 0, 1e-4);    // nothing at the end
     EXPECT_FLOAT_EQ(list.vertices()[0].r, 1.0f);
     EXPECT_FLOAT_EQ(list.vertices()[4].b, 1.0f);
     EXPECT_FLOAT_EQ(list.vertices()[2].r, 0.5f);
@@ -183,6 +183,24 @@ TEST(DrawListShapes, PolylineFollowsWidthCurveGradientAndRoundCaps) {
     const Rect2 box = bounds(capped);
     EXPECT_NEAR(box.position.x, -5, 1e-3);  // the cap reaches half the width past each end
     EXPECT_NEAR(box.end().x, 105, 1e-3);
+}
+
+TEST(DrawListShapes, SharpCornersAreRoundNotSpiked) {
+    // A ball bouncing back: the trail turns almost all the way round at (100, 0).
+    const Vector2 bounce[] = {{0, 0}, {100, 0}, {0, 12}};
+    eng::LineStyle style;
+    style.width = 10;
+    style.antialiased = false;
+    DrawList list;
+    list.draw_polyline(bounce, style);
+    const Rect2 box = bounds(list);
+    EXPECT_NEAR(box.end().x, 105, 0.05);  // the round join reaches one half-width past the corner
+    EXPECT_GT(box.end().x, 104.9);
+    // A gentle bend stays one mitred strip: two edge vertices per point.
+    const Vector2 bend[] = {{0, 0}, {100, 0}, {200, 20}};
+    DrawList gentle;
+    gentle.draw_polyline(bend, style);
+    EXPECT_EQ(gentle.vertices().size(), 6u);
 }
 
 TEST(DrawListShapes, AntialiasedLinesFeatherOnePixelOfTransparentEdge) {
@@ -239,7 +257,7 @@ TEST(DrawListTextures, NinePatchKeepsCornersAndShrinksMarginsInSmallRects) {
     small.draw_nine_patch(texture, Rect2(0, 0, 10, 60), Rect2(), 10, 10, 10, 10, false);
     EXPECT_EQ(bounds(small), Rect2(0, 0, 10, 60));
     EXPECT_FLOAT_EQ(small.vertices()[2].x, 5.0f);  // each side margin halved to fit
-    EXPECT_EQ(small.vertices().size(), 6u * 4u);    // no centre, and the empty middle column dropped
+    EXPECT_EQ(small.vertices().size(), 6u * 4u);   // no centre, and the empty middle column dropped
 }
 
 TEST(DrawListTextures, RegionMapsSourcePixelsToUvs) {

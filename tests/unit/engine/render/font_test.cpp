@@ -66,18 +66,20 @@ TEST_F(FontTest, MetricsAndMeasuringNeedNoGpuAndAgreeWithShaping) {
 TEST_F(FontTest, GlyphsRasteriseIntoTheSharedAtlasOncePerOutline) {
     Font* font = _library.get(40);
     const eng::AtlasGlyph* plain = font->glyph(U'O', 0);
-    const eng::AtlasGlyph* outlined = font->glyph(U'O', 3);
     ASSERT_NE(plain, nullptr);
-    ASSERT_NE(outlined, nullptr);
     ASSERT_NE(plain->texture, nullptr);
     EXPECT_EQ(font->glyph(U'O', 0), plain);
-    EXPECT_EQ(plain->texture, outlined->texture);  // one page, so outline and fill batch together
-    EXPECT_NEAR(outlined->region.size.x, plain->region.size.x + 6, 1.0);
-    // The outline surrounds the fill: same centre relative to the pen.
-    const eng::Vector2 plain_centre = plain->offset + plain->region.size * 0.5;
-    const eng::Vector2 outline_centre = outlined->offset + outlined->region.size * 0.5;
-    EXPECT_NEAR(plain_centre.x, outline_centre.x, 1.0);
-    EXPECT_NEAR(plain_centre.y, outline_centre.y, 1.0);
+    for (int outline : {1, 3, 6}) {
+        const eng::AtlasGlyph* outlined = font->glyph(U'O', outline);
+        ASSERT_NE(outlined, nullptr);
+        EXPECT_EQ(plain->texture, outlined->texture);  // one page, so outline and fill batch together
+        EXPECT_NEAR(outlined->region.size.x, plain->region.size.x + 2 * outline, 1.0);
+        // The outline surrounds the fill: same centre relative to the pen.
+        const eng::Vector2 plain_centre = plain->offset + plain->region.size * 0.5;
+        const eng::Vector2 outline_centre = outlined->offset + outlined->region.size * 0.5;
+        EXPECT_NEAR(plain_centre.x, outline_centre.x, 1.0) << outline;
+        EXPECT_NEAR(plain_centre.y, outline_centre.y, 1.0) << outline;
+    }
     // Above the baseline: a capital's top is about the ascent's height up.
     EXPECT_LT(plain->offset.y, -20.0);
     EXPECT_EQ(font->glyph(U' ', 0)->texture, nullptr);
@@ -95,15 +97,16 @@ TEST_F(FontTest, OutlinedTextRunDrawsOutlineFirstInOneCommand) {
     list.draw_text_run(run, eng::Vector2(10, 50));
     ASSERT_EQ(list.command_count(), 1u);
     ASSERT_EQ(list.vertices().size(), 4u * 4u * 2u);  // four inked glyphs, outline and fill
-    EXPECT_FLOAT_EQ(list.vertices()[0].r, 0.0f);   // outline pass first
-    EXPECT_FLOAT_EQ(list.vertices()[4].a, 0.5f);   // the coloured glyph's outline fades with it
+    EXPECT_FLOAT_EQ(list.vertices()[0].r, 0.0f);      // outline pass first
+    EXPECT_FLOAT_EQ(list.vertices()[4].a, 0.5f);      // the coloured glyph's outline fades with it
     EXPECT_FLOAT_EQ(list.vertices()[16].r, 1.0f);
     EXPECT_FLOAT_EQ(list.vertices()[20].g, 0.0f);  // its fill takes its own colour
 }
 
 TEST_F(FontTest, BreaksRealTextWithinTheWidth) {
     Font* font = _library.get(24);
-    const auto lines = eng::LineBreaker::break_text(*font, "Gain 2 gold when a ball lands 获得金币", 150, eng::WrapMode::WORD);
+    const auto lines = eng::LineBreaker::break_text(*font, "Gain 2 gold when a ball lands 获得金币", 150,
+                                                    eng::WrapMode::WORD);
     ASSERT_GE(lines.size(), 3u);
     for (const auto& line : lines) {
         EXPECT_LE(line.width, 150.0f) << line.text;

@@ -42,23 +42,23 @@ TEST(LineBreaker, BreaksByTheTable) {
     const Case cases[] = {
         {"ab cd ef", 50, WrapMode::WORD, {"ab cd", "ef"}},
         {"ab cd ef", 40, WrapMode::WORD, {"ab", "cd", "ef"}},
-        {"ab   cd", 30, WrapMode::WORD, {"ab", "cd"}},             // spaces at the wrap vanish
-        {"abcdefgh", 30, WrapMode::WORD, {"abc", "def", "gh"}},   // a too-long word is cut
+        {"ab   cd", 30, WrapMode::WORD, {"ab", "cd"}},           // spaces at the wrap vanish
+        {"abcdefgh", 30, WrapMode::WORD, {"abc", "def", "gh"}},  // a too-long word is cut
         {"ab cdefgh", 30, WrapMode::WORD, {"ab", "cde", "fgh"}},
         {"ab cd", 30, WrapMode::ANY_CHAR, {"ab", "cd"}},
         {"abcdef", 40, WrapMode::ANY_CHAR, {"abcd", "ef"}},
-        {"ab cd ef", 0, WrapMode::WORD, {"ab cd ef"}},             // no width: no wrapping
+        {"ab cd ef", 0, WrapMode::WORD, {"ab cd ef"}},  // no width: no wrapping
         {"ab cd ef", 20, WrapMode::NONE, {"ab cd ef"}},
         {"ab\ncd", 100, WrapMode::WORD, {"ab", "cd"}},
         {"ab\n\ncd", 100, WrapMode::NONE, {"ab", "", "cd"}},
-        {"a\n  b", 100, WrapMode::WORD, {"a", "  b"}},              // an indent after a newline stays
+        {"a\n  b", 100, WrapMode::WORD, {"a", "  b"}},  // an indent after a newline stays
         {"", 100, WrapMode::WORD, {""}},
-        {"x", 5, WrapMode::WORD, {"x"}},                           // one glyph wider than the line
+        {"x", 5, WrapMode::WORD, {"x"}},  // one glyph wider than the line
         // Chinese breaks between characters even in word mode, but not before a closing mark.
         {"你好世界", 20, WrapMode::WORD, {"你好", "世界"}},
         {"你好，世界", 20, WrapMode::WORD, {"你", "好，", "世界"}},
         {"得分 x2", 40, WrapMode::WORD, {"得分", "x2"}},
-        {"ab(cd", 30, WrapMode::ANY_CHAR, {"ab", "(cd"}},          // an opening mark stays with what follows
+        {"ab(cd", 30, WrapMode::ANY_CHAR, {"ab", "(cd"}},  // an opening mark stays with what follows
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lines_of(c.text, c.max_width, c.mode), c.lines) << c.text << " @" << c.max_width;

@@ -4,9 +4,11 @@
 
 #include "engine/render/atlas_packer.h"
 #include "engine/render/curve.h"
+#include "engine/render/glyph_atlas.h"
 #include "engine/render/gradient.h"
 #include "engine/render/triangulator.h"
 #include "engine/render/utf8.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -31,8 +33,8 @@ TEST(AtlasPacker, PacksWithoutOverlapAndRefusesWhatCannotFit) {
             const Placed& a = placed[i];
             const Placed& b = placed[j];
             // With the padding, rectangles are at least one pixel apart.
-            const bool apart = a.x + a.w + 1 <= b.x || b.x + b.w + 1 <= a.x || a.y + a.h + 1 <= b.y ||
-                               b.y + b.h + 1 <= a.y;
+            const bool apart =
+                a.x + a.w + 1 <= b.x || b.x + b.w + 1 <= a.x || a.y + a.h + 1 <= b.y || b.y + b.h + 1 <= a.y;
             EXPECT_TRUE(apart) << i << " and " << j;
         }
     }
@@ -48,6 +50,29 @@ TEST(AtlasPacker, PacksWithoutOverlapAndRefusesWhatCannotFit) {
     EXPECT_TRUE(packer.insert(64, 64).ok);
 }
 
+TEST(GlyphAtlas, OpensPagesAsNeededAndStoresOversizedGlyphsWithoutPixels) {
+    eng::GlyphAtlas atlas;
+    const int big = eng::GlyphAtlas::PAGE_SIZE / 2 + 10;  // one per page row and column
+    std::vector<uint8_t> image(static_cast<size_t>(big) * big * 4, 200);
+    const eng::AtlasGlyph* first = atlas.add(1, U'a', big, big, image.data(), big * 4, Vector2(1, -2));
+    const eng::AtlasGlyph* second = atlas.add(1, U'b', big, big, image.data(), big * 4, Vector2());
+    ASSERT_NE(first->texture, nullptr);
+    EXPECT_EQ(atlas.page_count(), 2u);
+    EXPECT_NE(first->texture, second->texture);
+    EXPECT_EQ(first->offset, Vector2(1, -2));
+    EXPECT_EQ(first->texture->get_pixel(0, 0), 0xC8C8C8C8u);
+    EXPECT_EQ(atlas.find(1, U'a'), first);
+    EXPECT_EQ(atlas.find(2, U'a'), nullptr);  // another size or outline is another glyph
+
+    test::ScopedLogCapture capture;
+    const int huge = eng::GlyphAtlas::PAGE_SIZE + 1;
+    std::vector<uint8_t> huge_image(static_cast<size_t>(huge) * 4, 255);
+    const eng::AtlasGlyph* refused = atlas.add(1, U'c', huge, 1, huge_image.data(), huge * 4, Vector2());
+    EXPECT_EQ(refused->texture, nullptr);
+    EXPECT_TRUE(capture.contains("GlyphAtlas: glyph too large"));
+    EXPECT_EQ(atlas.page_count(), 2u);
+}
+
 TEST(Triangulator, CutsConvexAndConcaveOutlinesOfEitherWinding) {
     const std::vector<Vector2> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     const std::vector<Vector2> square_ccw(square.rbegin(), square.rend());
@@ -58,7 +83,8 @@ TEST(Triangulator, CutsConvexAndConcaveOutlinesOfEitherWinding) {
         ASSERT_FALSE(indices.empty());
         double area = 0.0;
         for (size_t i = 0; i < indices.size(); i += 3) {
-            const Vector2 a = (*polygon)[indices[i]], b = (*polygon)[indices[i + 1]], c = (*polygon)[indices[i + 2]];
+            const Vector2 a = (*polygon)[indices[i]], b = (*polygon)[indices[i + 1]],
+                          c = (*polygon)[indices[i + 2]];
             area += std::abs((b - a).cross(c - a)) * 0.5;
         }
         EXPECT_NEAR(area, std::abs(eng::Triangulator::signed_area(*polygon)) * 0.5, 1e-9);
@@ -70,7 +96,8 @@ TEST(Triangulator, CutsConvexAndConcaveOutlinesOfEitherWinding) {
 }
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
-    EXPECT_EQ(eng::Utf8::decode("a\xC3\xA9\xE4\xBD\xA0\xF0\x9F\x98\x80"), (std::u32string{U'a', 0xE9, 0x4F60, 0x1F600}));
+    EXPECT_EQ(eng::Utf8::decode("a\xC3\xA9\xE4\xBD\xA0\xF0\x9F\x98\x80"),
+              (std::u32string{U'a', 0xE9, 0x4F60, 0x1F600}));
     // Truncated, stray continuation, overlong and surrogate sequences each give one U+FFFD per byte read.
     EXPECT_EQ(eng::Utf8::decode("\xE4\xBD"), (std::u32string{0xFFFD, 0xFFFD}));
     EXPECT_EQ(eng::Utf8::decode("\x80z"), (std::u32string{0xFFFD, U'z'}));

@@ -12,7 +12,9 @@ namespace {
 
 using eng::Color;
 
-int alpha(const eng::Texture& t, int x, int y) { return static_cast<int>(t.get_pixel(x, y) & 0xFF); }
+int alpha(const eng::Texture& t, int x, int y) {
+    return static_cast<int>(t.get_pixel(x, y) & 0xFF);
+}
 
 TEST(Texture, PixelsBlitAndVersions) {
     eng::Texture texture(4, 3);
@@ -31,9 +33,26 @@ TEST(Texture, PixelsBlitAndVersions) {
     EXPECT_NE(eng::Texture(1, 1).id(), eng::Texture(1, 1).id());
 }
 
+TEST(Texture, ChangedRowsAreKnownOnlySinceTheLastUpload) {
+    eng::Texture texture(8, 8);
+    int y0 = -1, y1 = -1;
+    EXPECT_FALSE(texture.changed_rows_since(0, y0, y1));  // never uploaded: everything goes
+    texture.mark_uploaded();
+    const uint64_t uploaded = texture.version();
+    const uint8_t block[2 * 2 * 4] = {};
+    texture.blit(0, 5, 2, 2, block, 8);
+    texture.set_pixel(3, 2, 0xFFu);
+    ASSERT_TRUE(texture.changed_rows_since(uploaded, y0, y1));
+    EXPECT_EQ(y0, 2);
+    EXPECT_EQ(y1, 7);
+    EXPECT_FALSE(texture.changed_rows_since(uploaded - 1, y0, y1));  // an older copy needs all rows
+    texture.mark_uploaded();
+    EXPECT_FALSE(texture.changed_rows_since(texture.version(), y0, y1));  // nothing pending
+}
+
 TEST(TextureGenerator, SoftDotRingAndGradientShapes) {
     auto dot = eng::TextureGenerator::soft_dot(16);
-    EXPECT_GT(alpha(*dot, 7, 7), 240);
+    EXPECT_NEAR(alpha(*dot, 7, 7), 212, 2);  // (1 - d)^2 with d = 0.707 / 8
     EXPECT_EQ(alpha(*dot, 0, 0), 0);
     EXPECT_LT(alpha(*dot, 3, 7), alpha(*dot, 6, 7));
     auto ring = eng::TextureGenerator::ring(32, 4);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "engine/ui/rich_text_layout.h"
+#include "tests/support/fixed_advance_metrics.h"
+
 namespace {
 
 using eng::Color;
@@ -101,6 +106,62 @@ TEST(RichTextMarkupTest, VariantsFollowBoldItalicsAndMono) {
     EXPECT_EQ(spans[2].style.variant(), eng::FontVariant::BOLD_ITALICS);
     EXPECT_EQ(spans[3].style.variant(), eng::FontVariant::ITALICS);
     EXPECT_EQ(spans[4].style.variant(), eng::FontVariant::MONO);
+}
+
+TEST(RichTextMarkupTest, ArbitraryBracketSoupNeverBreaksParsingOrLayout) {
+    // Fragments that stress the tag scanner: half tags, stray closers, bad values, UTF-8.
+    const char* pieces[] = {"[",
+                            "]",
+                            "[/",
+                            "b",
+                            "color=",
+                            "#ff00ff",
+                            "#zz",
+                            "[b]",
+                            "[/b]",
+                            "[color=#123456]",
+                            "[/color]",
+                            "[rainbow freq=",
+                            "1 sat=0.5]",
+                            "[lb]",
+                            "[rb]",
+                            "\n",
+                            "\n",
+                            "中",
+                            "x",
+                            " ",
+                            "[outline_size=",
+                            "9]",
+                            "[center]",
+                            "[/center]",
+                            "=",
+                            "\xE4"};
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    test::FixedAdvanceMetrics metrics;
+    eng::RichTextLayout::Params params;
+    params.max_width = 50;
+    params.wrap = eng::WrapMode::ANY_CHAR;
+    for (int i = 0; i < 2000; ++i) {
+        std::string markup;
+        const int count = static_cast<int>(next() % 12);
+        for (int k = 0; k < count; ++k) {
+            markup += pieces[next() % (sizeof(pieces) / sizeof(pieces[0]))];
+        }
+        const std::vector<RichTextSpan> spans = RichTextMarkup::parse(markup);
+        size_t shown = 0;
+        for (const RichTextSpan& span : spans) {
+            EXPECT_FALSE(span.text.empty());
+            shown += span.text.size();
+        }
+        EXPECT_LE(shown, markup.size()) << markup;
+        eng::RichTextLayout layout;
+        layout.build(spans, params, metrics);
+        EXPECT_GE(layout.content_height(), 0.0f);
+    }
 }
 
 }  // namespace

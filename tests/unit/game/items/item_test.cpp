@@ -12,6 +12,7 @@
 #include "game/items/relic_item.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_id.h"
+#include "game/run/run_state.h"
 #include "tests/support/fake_board.h"
 #include "tests/support/item_builders.h"
 #include "tests/support/log_capture.h"
@@ -32,7 +33,7 @@ TEST(ItemId, SnakeCasesTheDisplayName) {
         {"2nd Peg", "2_nd_peg"},
         {"3d", "3d"},
         {"peg.relay", "peg.relay"},
-        {"Gold-Ore", "gold-_ore"},
+        {"Gold-Ore", "gold-ore"},
         {"ABC", "abc"},
         {"", ""},
         {"\xE5\xAE\x9D\xE7\x9F\xB3", "\xE5\xAE\x9D\xE7\x9F\xB3"},
@@ -216,7 +217,9 @@ TEST(ItemClone, EveryKindClonesToItsOwnKind) {
 
     auto relic = std::make_shared<game::RelicItem>();
     relic->active_in_bag = true;
-    relic->on_equipped(reinterpret_cast<game::RunState*>(&board));
+    game::RunState run;
+    relic->on_equipped(&run);
+    EXPECT_EQ(relic->run_state, &run);
     int fired = 0;
     relic->triggered.connect([&] { ++fired; });
     auto relic_copy = std::dynamic_pointer_cast<game::RelicItem>(relic->clone_runtime_item());
@@ -226,7 +229,8 @@ TEST(ItemClone, EveryKindClonesToItsOwnKind) {
     relic_copy->triggered.emit();
     EXPECT_EQ(fired, 0);  // listeners stay with the original
 
-    EXPECT_TRUE(std::dynamic_pointer_cast<game::BucketItem>(std::make_shared<game::BucketItem>()->clone_item()));
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<game::BucketItem>(std::make_shared<game::BucketItem>()->clone_item()));
     EXPECT_EQ(std::make_shared<Item>()->clone_item()->item_type, game::ItemType::Type::ANY);
 }
 
@@ -307,6 +311,8 @@ TEST(ItemState, SlotsGrowToTheAskedIndex) {
     EXPECT_TRUE(log.contains("Item: "));
     EXPECT_EQ(item.rule_state.size(), 3u);
     EXPECT_FALSE(item.ensure_state_slot(-1).has("lost"));
+    item.ensure_state_slot(Item::MAX_RULE_STATE_SLOTS).set("lost", true);
+    EXPECT_EQ(item.rule_state.size(), 3u);
 }
 
 TEST(ItemTags, NamedByNumberOrLowerCaseName) {

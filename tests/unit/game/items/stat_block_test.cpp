@@ -43,6 +43,10 @@ TEST(StatBlock, MultipliesPerStackAndNeverFromZero) {
     EXPECT_DOUBLE_EQ(modifier->value, 8);
     EXPECT_EQ(modifier->stacks, 3);
 
+    auto many = block.multiply_modifier("many", "multiplier", 1.001, "run", nullptr, -1, 1000);
+    EXPECT_NEAR(many->value, 2.7169, 0.0001);
+    EXPECT_EQ(many->stacks, 1000);
+
     auto zeroed = block.set_modifier_value("zero", "multiplier", "multiply", 0);
     block.multiply_modifier("zero", "multiplier", 3);
     EXPECT_DOUBLE_EQ(zeroed->value, 3);

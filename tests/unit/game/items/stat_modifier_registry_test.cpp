@@ -68,7 +68,8 @@ TEST(StatModifierRegistry, DefaultsToRunWideModifiersForAllItems) {
     EXPECT_EQ(modifier->target_scope, "all");
     EXPECT_EQ(modifier->stacks, 1);
 
-    auto doubled = registry.multiply_global_modifier("double", "score", 2, "global_run", nullptr, -1, "all", 2);
+    auto doubled =
+        registry.multiply_global_modifier("double", "score", 2, "global_run", nullptr, -1, "all", 2);
     EXPECT_DOUBLE_EQ(doubled->value, 4);
 
     registry.set_global_modifier_value("bonus", "score", "flat_add", 7, "round", nullptr, 2, "all_pegs");

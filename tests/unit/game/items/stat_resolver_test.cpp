@@ -35,7 +35,8 @@ std::vector<StatModifierRef> build(const std::vector<Mod>& mods) {
     std::vector<StatModifierRef> list;
     int n = 0;
     for (const Mod& mod : mods) {
-        StatModifierRef modifier = StatModifier::make("k" + std::to_string(n++), "score", mod.operation, mod.value);
+        StatModifierRef modifier =
+            StatModifier::make("k" + std::to_string(n++), "score", mod.operation, mod.value);
         modifier->priority = mod.priority;
         list.push_back(modifier);
     }
@@ -45,10 +46,18 @@ std::vector<StatModifierRef> build(const std::vector<Mod>& mods) {
 TEST(StatResolver, ResolvesEveryOperationInItsFixedOrder) {
     const std::vector<ResolveCase> cases = {
         {"no modifiers", 10, {}, 10},
-        {"flat, percent of base, multiply", 10, {{"flat_add", 5}, {"base_percent_add", 0.5}, {"multiply", 2}}, 40},
-        {"order in the list does not matter for sums", 10,
-         {{"multiply", 2}, {"base_percent_add", 0.5}, {"flat_add", 5}}, 40},
-        {"percent is of the base, not the running sum", 10, {{"flat_add", 10}, {"base_percent_add", 1.0}}, 30},
+        {"flat, percent of base, multiply",
+         10,
+         {{"flat_add", 5}, {"base_percent_add", 0.5}, {"multiply", 2}},
+         40},
+        {"order in the list does not matter for sums",
+         10,
+         {{"multiply", 2}, {"base_percent_add", 0.5}, {"flat_add", 5}},
+         40},
+        {"percent is of the base, not the running sum",
+         10,
+         {{"flat_add", 10}, {"base_percent_add", 1.0}},
+         30},
         {"multiplies compound", 3, {{"multiply", 2}, {"multiply", 0.5}, {"multiply", 4}}, 12},
         {"upper cap", 10, {{"flat_add", 5}, {"base_percent_add", 0.5}, {"multiply", 2}, {"cap_max", 30}}, 30},
         {"override replaces the rest", 10, {{"flat_add", 5}, {"override", 7}, {"multiply", 2}}, 7},
@@ -99,10 +108,10 @@ TEST(StatResolver, RegistryModifiersApplyOnlyWhereTheirScopeMatches) {
     auto ball = std::make_shared<game::BallItem>();
     auto peg = std::make_shared<game::PegItem>();
     game::StatModifierRegistry registry;
-    registry.increment_global_modifier("balls", game::StatId::MULTIPLIER, "flat_add", 1, "global_run", nullptr, -1,
-                                       "all_balls");
-    registry.increment_global_modifier("self", game::StatId::MULTIPLIER, "flat_add", 100, "global_run", nullptr, -1,
-                                       "self");
+    registry.increment_global_modifier("balls", game::StatId::MULTIPLIER, "flat_add", 1, "global_run",
+                                       nullptr, -1, "all_balls");
+    registry.increment_global_modifier("self", game::StatId::MULTIPLIER, "flat_add", 100, "global_run",
+                                       nullptr, -1, "self");
 
     EXPECT_DOUBLE_EQ(ball->get_multiplier_value(&registry), 2);
     EXPECT_DOUBLE_EQ(peg->get_multiplier_value(&registry), 1);

@@ -89,7 +89,8 @@ TEST(RunState, BallSlotsClampTheSumButNotTheBonus) {
                           {4, 2, 6},
                           {0, 0, 0},
                           {10, std::numeric_limits<int64_t>::max(), 10},
-                          {10, std::numeric_limits<int64_t>::min(), 0}};
+                          {10, std::numeric_limits<int64_t>::min(), 0},
+                          {50, -45, 5}};  // a base set past the limit by hand still sums first
     for (const Case& c : cases) {
         RunState run;
         run.base_balls_per_run = c.base;

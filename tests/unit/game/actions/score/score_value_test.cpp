@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <functional>
 #include <limits>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -50,45 +47,84 @@ TEST_P(ScoreValueFormat, WritesTheExpectedText) {
 
 // The whole table of edge cases, including the quirks that come from computing the decimal
 // exponent as ln x / ln 10 (1000 stays "1000" while 1001 is "1K"; 1e36 is "1000Dc").
-INSTANTIATE_TEST_SUITE_P(
-    EdgeTable, ScoreValueFormat,
-    ::testing::Values(
-        FormatCase{"compact", 0.0, "0"}, FormatCase{"compact", 0.000004, "0"},
-        FormatCase{"compact", NaN, "0"}, FormatCase{"compact", 0.4, "0.4"},
-        FormatCase{"compact", 0.123, "0.12"}, FormatCase{"compact", 0.999, "1"},
-        FormatCase{"compact", 2.5, "2"}, FormatCase{"compact", 3.5, "4"}, FormatCase{"compact", 999.4, "999"},
-        FormatCase{"compact", 999.5, "1000"}, FormatCase{"compact", 1000.0, "1000"},
-        FormatCase{"compact", 1001.0, "1K"}, FormatCase{"compact", 1234.0, "1.23K"},
-        FormatCase{"compact", 9996.0, "10K"}, FormatCase{"compact", 12345.0, "12.3K"},
-        FormatCase{"compact", 123456.0, "123K"}, FormatCase{"compact", 999499.0, "999K"},
-        FormatCase{"compact", 999500.0, "1M"}, FormatCase{"compact", -1234.0, "-1.23K"},
-        FormatCase{"compact", 1.5e9, "1.5B"}, FormatCase{"compact", 9.99e35, "999Dc"},
-        FormatCase{"compact", 9.995e35, "1000Dc"}, FormatCase{"compact", 1e36, "1000Dc"},
-        FormatCase{"compact", 1.234e40, "1.23e40"}, FormatCase{"compact", INF, "1e300"},
-        FormatCase{"compact", -INF, "-1e300"}, FormatCase{"scoreboard", 0.0, "000000"},
-        FormatCase{"scoreboard", -3.0, "000000"}, FormatCase{"scoreboard", 0.4, "000000"},
-        FormatCase{"scoreboard", 2.5, "000002"}, FormatCase{"scoreboard", 1234.0, "001234"},
-        FormatCase{"scoreboard", 1234567.0, "1234567"}, FormatCase{"scoreboard", 999999999.4, "999999999"},
-        FormatCase{"scoreboard", 999999999.5, "1B"}, FormatCase{"scoreboard", 1.5e9, "1.5B"},
-        FormatCase{"popup", 0.4, "0"}, FormatCase{"popup", 1234.5, "1234"},
-        FormatCase{"popup", 9999999.4, "9999999"}, FormatCase{"popup", 1e7, "10M"},
-        FormatCase{"popup", 12345678.0, "12.3M"}, FormatCase{"signed", 0.0, "0"},
-        FormatCase{"signed", 0.000001, "0"}, FormatCase{"signed", 1234.0, "+1.23K"},
-        FormatCase{"signed", -0.4, "-0.4"}, FormatCase{"scientific", 1234.0, "1.23e3"},
-        FormatCase{"scientific", 999600.0, "1e6"}, FormatCase{"scientific", -1234.0, "-1.23e3"},
-        FormatCase{"scientific", 1e300, "1e300"}, FormatCase{"scientific", 123456789.0, "1.2346e8", 5}));
+// clang-format off
+const FormatCase EDGE_TABLE[] = {
+    {"compact", 0.0, "0"},
+    {"compact", 0.000004, "0"},
+    {"compact", NaN, "0"},
+    {"compact", 0.4, "0.4"},
+    {"compact", 0.123, "0.12"},
+    {"compact", 0.999, "1"},
+    {"compact", 2.5, "2"},
+    {"compact", 3.5, "4"},
+    {"compact", 999.4, "999"},
+    {"compact", 999.5, "1000"},
+    {"compact", 1000.0, "1000"},
+    {"compact", 1001.0, "1K"},
+    {"compact", 1234.0, "1.23K"},
+    {"compact", 9996.0, "10K"},
+    {"compact", 12345.0, "12.3K"},
+    {"compact", 123456.0, "123K"},
+    {"compact", 999499.0, "999K"},
+    {"compact", 999500.0, "1M"},
+    {"compact", -1234.0, "-1.23K"},
+    {"compact", 1.5e9, "1.5B"},
+    {"compact", 9.99e35, "999Dc"},
+    {"compact", 9.995e35, "1000Dc"},
+    {"compact", 1e36, "1000Dc"},
+    {"compact", 1.234e40, "1.23e40"},
+    {"compact", INF, "1e300"},
+    {"compact", -INF, "-1e300"},
+    {"scoreboard", 0.0, "000000"},
+    {"scoreboard", -3.0, "000000"},
+    {"scoreboard", 0.4, "000000"},
+    {"scoreboard", 2.5, "000002"},
+    {"scoreboard", 1234.0, "001234"},
+    {"scoreboard", 1234567.0, "1234567"},
+    {"scoreboard", 999999999.4, "999999999"},
+    {"scoreboard", 999999999.5, "1B"},
+    {"scoreboard", 1.5e9, "1.5B"},
+    {"popup", 0.4, "0"},
+    {"popup", 1234.5, "1234"},
+    {"popup", 9999999.4, "9999999"},
+    {"popup", 1e7, "10M"},
+    {"popup", 12345678.0, "12.3M"},
+    {"signed", 0.0, "0"},
+    {"signed", 0.000001, "0"},
+    {"signed", 1234.0, "+1.23K"},
+    {"signed", -0.4, "-0.4"},
+    {"scientific", 1234.0, "1.23e3"},
+    {"scientific", 999600.0, "1e6"},
+    {"scientific", -1234.0, "-1.23e3"},
+    {"scientific", 1e300, "1e300"},
+    {"scientific", 123456789.0, "1.2346e8", 5},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(EdgeTable, ScoreValueFormat, ::testing::ValuesIn(EDGE_TABLE));
 
 // Beyond the table: the digit counts and the places where exponent and tier change hands.
-INSTANTIATE_TEST_SUITE_P(
-    DigitsAndBoundaries, ScoreValueFormat,
-    ::testing::Values(FormatCase{"scientific", 0.00123, "1.23e-3"}, FormatCase{"scientific", 1e6, "1e6"},
-                      FormatCase{"scientific", NaN, "0"}, FormatCase{"scientific", 1234.0, "1e3", 1},
-                      FormatCase{"compact", 1234.0, "1.234K", 4}, FormatCase{"compact", 1e6, "1M"},
-                      FormatCase{"compact", 999999.0, "1M"}, FormatCase{"compact", 1e9, "1B"},
-                      FormatCase{"scoreboard", 42.0, "42", 0}, FormatCase{"scoreboard", 42.0, "00042", 5},
-                      FormatCase{"scoreboard", NaN, "000000"}, FormatCase{"popup", -1234.0, "-1234"},
-                      FormatCase{"popup", -12345678.0, "-12.3M"}, FormatCase{"signed", -1234567.0, "-1.23M"},
-                      FormatCase{"signed", 1234.0, "+1.234K", 4}));
+// clang-format off
+const FormatCase DIGITS_AND_BOUNDARIES[] = {
+    {"scientific", 0.00123, "1.23e-3"},
+    {"scientific", 1e6, "1e6"},
+    {"scientific", NaN, "0"},
+    {"scientific", 1234.0, "1e3", 1},
+    {"compact", 1234.0, "1.234K", 4},
+    {"compact", 1e6, "1M"},
+    {"compact", 999999.0, "1M"},
+    {"compact", 1e9, "1B"},
+    {"scoreboard", 42.0, "42", 0},
+    {"scoreboard", 42.0, "00042", 5},
+    {"scoreboard", NaN, "000000"},
+    {"popup", -1234.0, "-1234"},
+    {"popup", -12345678.0, "-12.3M"},
+    {"signed", -1234567.0, "-1.23M"},
+    {"signed", 1234.0, "+1.234K", 4},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(DigitsAndBoundaries, ScoreValueFormat, ::testing::ValuesIn(DIGITS_AND_BOUNDARIES));
 
 TEST(ScoreValue, FiniteClampsToTheLargestMagnitudeAndZeroesNaN) {
     EXPECT_EQ(game::ScoreValue::finite(1e301), 1e300);

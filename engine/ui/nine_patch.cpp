@@ -1,0 +1,45 @@
+#include "engine/ui/nine_patch.h"
+
+#include "engine/render/draw_list.h"
+
+namespace eng {
+
+NinePatch::NinePatch(std::string name, TextureRef texture)
+    : Widget(std::move(name)), _texture(std::move(texture)) {
+    set_pointer_filter(PointerFilter::IGNORE);
+}
+
+void NinePatch::set_texture(TextureRef texture) {
+    _texture = std::move(texture);
+    queue_redraw();
+}
+
+void NinePatch::set_region(const Rect2& region) {
+    _region = region;
+    queue_redraw();
+}
+
+void NinePatch::set_patch_margin(Side side, double margin) {
+    _margins[static_cast<int>(side)] = margin < 0.0 ? 0.0 : margin;
+    update_minimum_size();
+    queue_redraw();
+}
+
+void NinePatch::set_draw_center(bool draw_center) {
+    _draw_center = draw_center;
+    queue_redraw();
+}
+
+Vector2 NinePatch::get_minimum_size() const {
+    return {_margins[0] + _margins[2], _margins[1] + _margins[3]};
+}
+
+void NinePatch::draw(DrawList& list) {
+    if (!_texture) {
+        return;
+    }
+    list.draw_nine_patch(_texture, Rect2(Vector2(), get_size()), _region, _margins[0], _margins[1],
+                         _margins[2], _margins[3], _draw_center);
+}
+
+}  // namespace eng

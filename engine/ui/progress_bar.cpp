@@ -1,0 +1,73 @@
+#include "engine/ui/progress_bar.h"
+
+#include "engine/ui/theme.h"
+
+namespace eng {
+
+ProgressBar::ProgressBar(std::string name) : Widget(std::move(name)) {
+    _range.step = 0.0;
+    set_pointer_filter(PointerFilter::IGNORE);
+}
+
+void ProgressBar::set_range(double min, double max) {
+    _range.min = min;
+    _range.max = max;
+    set_value(_range.value);
+    queue_redraw();
+}
+
+void ProgressBar::set_step(double step) {
+    _range.step = step;
+    set_value(_range.value);
+}
+
+void ProgressBar::set_value(double value) {
+    const double constrained = _range.constrain(value);
+    if (constrained == _range.value) {
+        return;
+    }
+    _range.value = constrained;
+    queue_redraw();
+    value_changed.emit(constrained);
+}
+
+void ProgressBar::set_vertical(bool vertical) {
+    _vertical = vertical;
+    queue_redraw();
+}
+
+void ProgressBar::set_background_style(const BoxStyle& style) {
+    _background = style;
+    update_minimum_size();
+    queue_redraw();
+}
+
+void ProgressBar::set_fill_style(const BoxStyle& style) {
+    _fill = style;
+    queue_redraw();
+}
+
+Rect2 ProgressBar::get_fill_rect() const {
+    const Vector2 size = get_size();
+    const double ratio = _range.ratio();
+    if (_vertical) {
+        const double h = std::round(size.y * ratio);
+        return Rect2(0.0, size.y - h, size.x, h);
+    }
+    return Rect2(0.0, 0.0, std::round(size.x * ratio), size.y);
+}
+
+Vector2 ProgressBar::get_minimum_size() const {
+    return (_background ? *_background : get_theme().progress_background).get_minimum_size();
+}
+
+void ProgressBar::draw(DrawList& list) {
+    const Theme& theme = get_theme();
+    (_background ? *_background : theme.progress_background).draw(list, Rect2(Vector2(), get_size()));
+    const Rect2 fill = get_fill_rect();
+    if (fill.size.x > 0.0 && fill.size.y > 0.0) {
+        (_fill ? *_fill : theme.progress_fill).draw(list, fill);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_payload.h"
+#include "game/actions/action_result.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_target.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/effects/gameplay_effect.h"
+#include "game/actions/gameplay_action.h"
+#include "game/actions/keyword_delta_entry.h"
+#include "game/actions/rule_contribution.h"
+#include "game/actions/score/score_settlement.h"
+#include "game/items/item.h"
+
+namespace game {
+
+class StatModifierRegistry;
+
+/// The working record of one action's resolution: everything its rules say and ask, gathered in
+/// filing order. The resolver makes a new frame for every action (an action resolved at once from
+/// inside another gets its own), keeps it current until the action is done, then hands it to
+/// whoever asked; nothing in it outlives the action except what was committed. Rules never see it
+/// directly: they go through RuleContext.
+class ActionFrame {
+public:
+    static constexpr const char* SCOPE_ACTION = "action";
+    /// Any scope other than SCOPE_ACTION uses the chain set.
+    static constexpr const char* SCOPE_CHAIN = "chain";
+
+    /// The keyword deltas of one item, keywords in first-delta order.
+    struct ItemKeywordDeltas {
+        std::string item_key;
+        /// The object the group was made for; found by identity too, since an item may be given
+        /// its instance id (changing its key) while the action runs.
+        const Item* item = nullptr;
+        std::vector<KeywordDeltaEntry> entries;
+    };
+
+    GameplayActionRef action;
+    std::string phase = ActionPhase::INTENT;
+    /// A copy of the action's participants at reset; the resolver replaces it with the collected
+    /// list when the action came without any.
+    std::vector<ActionTargetRef> targets;
+    /// Never null; reset with the frame.
+    std::shared_ptr<ScoreSettlement> settlement = std::make_shared<ScoreSettlement>();
+    ActionResultRef result = std::make_shared<ActionResult>();
+    std::vector<RuleContributionRef> contributions;
+    std::vector<GameplayCommandRef> commands;
+    /// Follow-up actions, queued as children once the after phase has run.
+    std::vector<GameplayActionRef> after_actions;
+    /// Pushed by rules and not yet applied.
+    std::vector<GameplayEffectRef> effects;
+    /// Every fact emitted during the action, kept for the trace.
+    std::vector<ActionPayload> facts;
+    /// Facts not yet reacted to.
+    std::vector<ActionPayload> fact_queue;
+    /// Rule trace entries, each {"key": text, "data": dictionary}.
+    std::vector<eng::Dictionary> trace;
+    std::unordered_set<std::string> once_keys_this_action;
+    std::unordered_set<std::string> once_keys_this_chain;
+    /// Pending keyword charges, items in first-delta order.
+    std::vector<ItemKeywordDeltas> keyword_deltas;
+    /// Values several bindings of one action would otherwise compute again.
+    ActionPayload action_cache;
+    /// The run's registry of run-wide stat modifiers; set by the resolver before `reset`. Not owning.
+    StatModifierRegistry* stat_registry = nullptr;
+
+    /// Binds the action: phase "intent", its participants copied, the settlement reset, a fresh
+    /// result, and every list, the "action" once keys, the keyword deltas and the cache emptied.
+    /// The "chain" once keys are kept.
+    void reset(GameplayActionRef action);
+
+    void add_contribution(RuleContributionRef contribution);
+    void enqueue_command(GameplayCommandRef command);
+    void enqueue_after(GameplayActionRef action);
+    /// None is ignored.
+    void enqueue_effect(GameplayEffectRef effect);
+    /// Appends to `facts` and `fact_queue`; an empty fact is ignored.
+    void emit_fact(const ActionPayload& fact);
+    void trace_event(std::string_view key, const eng::Dictionary& data = {});
+    /// True when the key was already used in that scope; otherwise records it and gives false.
+    /// An empty key always gives false and is not recorded.
+    bool consume_once_key(std::string_view scope, std::string_view key);
+
+    /// Adds to the item's pending amount for the keyword (negative amounts too). Nothing for no
+    /// item, an empty keyword or 0. A given source, a set position and a non-empty text replace
+    /// the entry's.
+    void add_keyword_delta(const ItemRef& item, std::string_view keyword_id, int64_t amount,
+                           const ActionSourceRef& source = nullptr,
+                           eng::Vector2 feedback_position = eng::Vector2::unset(),
+                           std::string_view feedback_text = "");
+    /// The pending amount, 0 when none.
+    int64_t get_keyword_delta(const Item* item, std::string_view keyword_id) const;
+    /// Takes up to `amount` of what is pending (a pending amount below 0 counts as 0) and returns
+    /// what was taken; 0 for a request of 0 or less or no entry.
+    int64_t consume_keyword_delta(const Item* item, std::string_view keyword_id, int64_t amount);
+    /// Copies of the entries above 0, items in first-delta order, per item keywords in first-delta
+    /// order.
+    std::vector<KeywordDeltaEntry> remaining_keyword_delta_entries() const;
+
+    bool has_guard() const;
+    bool has_cancel() const;
+    /// The replacement actions of every replace contribution, joined in filing order.
+    std::vector<GameplayActionRef> replacements() const;
+
+    /// The key keyword deltas are filed under: the instance id; else the catalogue id, ":" and a
+    /// number unique to the object while it lives; else that number alone. Never assigns an id.
+    static std::string item_key(const Item* item);
+
+private:
+    KeywordDeltaEntry* _find_keyword_delta(const Item* item, std::string_view keyword_id);
+    const KeywordDeltaEntry* _find_keyword_delta(const Item* item, std::string_view keyword_id) const;
+};
+
+using ActionFrameRef = std::shared_ptr<ActionFrame>;
+
+}  // namespace game

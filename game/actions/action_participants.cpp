@@ -1,0 +1,226 @@
+#include "game/actions/action_participants.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "game/actions/action_role.h"
+#include "game/actions/action_type.h"
+#include "game/actions/board/action_runtime.h"
+#include "game/items/ball_item.h"
+#include "game/items/bucket_item.h"
+#include "game/items/destroy_payout_event.h"
+#include "game/items/peg_item.h"
+#include "game/items/relic_item.h"
+
+namespace game {
+
+namespace {
+
+bool is_one_of(std::string_view type, std::initializer_list<std::string_view> types) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+/// The id named by payload "excluded_peg_item": an item's id, or the id given as text.
+std::string excluded_item_id(const GameplayAction& action) {
+    const ActionValue value = action.get_payload("excluded_peg_item");
+    if (ItemRef item = value.item()) {
+        return item->id();
+    }
+    return value.is_value() ? value.as_string() : std::string();
+}
+
+void append_peg_node(std::vector<ActionTargetRef>& out, const char* role, PegActor* peg) {
+    if (peg) {
+        out.push_back(ActionTarget::from_peg(role, peg));
+    }
+}
+
+void append_ball_node(std::vector<ActionTargetRef>& out, const char* role, BallActor* ball) {
+    if (ball) {
+        out.push_back(ActionTarget::from_ball(role, ball));
+    }
+}
+
+}  // namespace
+
+std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction& action) const {
+    std::vector<ActionTargetRef> out;
+    const std::string& type = action.action_type;
+    PegActor* peg = action.get_payload("peg").actor<PegActor>();
+    BallActor* ball = action.get_payload("ball").actor<BallActor>();
+    BucketActor* bucket = action.get_payload("bucket").actor<BucketActor>();
+    const ItemRef ball_item = action.get_payload("ball_item").item();
+    const ItemRef settlement_item = action.get_payload("settlement_ball_item").item();
+
+    if (is_one_of(type, {ActionType::PEG_HIT, ActionType::PEG_HIT_INVALID})) {
+        if (peg) {
+            out.push_back(ActionTarget::from_peg(ActionRole::TARGET_PEG, peg));
+        } else if (ItemRef peg_item = action.get_payload("peg_item").item()) {
+            out.push_back(ActionTarget::from_item(ActionRole::TARGET_PEG, peg_item));
+        }
+        if (ball) {
+            auto target = ActionTarget::from_ball(ActionRole::SOURCE_BALL, ball);
+            if (settlement_item) {
+                target->item = settlement_item;
+            } else if (ball_item) {
+                target->item = ball_item;
+            }
+            out.push_back(std::move(target));
+        } else if (ball_item) {
+            out.push_back(ActionTarget::from_item(ActionRole::SOURCE_BALL, ball_item));
+        }
+        _append_board_pegs(out, peg, "");
+        _append_field_buckets(out, nullptr);
+        _append_equipped_relics(out);
+    } else if (type == ActionType::BUCKET_LAND) {
+        if (bucket) {
+            out.push_back(ActionTarget::from_bucket(ActionRole::LANDED_BUCKET, bucket));
+        } else if (ItemRef bucket_item = action.get_payload("bucket_item").item()) {
+            out.push_back(ActionTarget::from_item(ActionRole::LANDED_BUCKET, bucket_item));
+        }
+        if (ball) {
+            auto target = ActionTarget::from_ball(ActionRole::SOURCE_BALL, ball);
+            if (settlement_item) {
+                target->item = settlement_item;
+            }
+            out.push_back(std::move(target));
+        } else if (settlement_item) {
+            out.push_back(ActionTarget::from_item(ActionRole::SOURCE_BALL, settlement_item));
+        } else if (ball_item) {
+            out.push_back(ActionTarget::from_item(ActionRole::SOURCE_BALL, ball_item));
+        }
+        _append_board_pegs(out, nullptr, "");
+        _append_field_buckets(out, bucket);
+        _append_equipped_relics(out);
+    } else if (type == ActionType::PEG_DAMAGE) {
+        append_peg_node(out, ActionRole::TARGET_PEG, peg);
+        append_ball_node(out, ActionRole::SOURCE_BALL, ball);
+        _append_equipped_relics(out);
+    } else if (is_one_of(type, {ActionType::PEG_DESTROY, ActionType::PEG_DESTROY_REQUEST})) {
+        append_peg_node(out, ActionRole::TARGET_PEG, peg);
+        append_ball_node(out, ActionRole::SOURCE_BALL, action.get_payload("source_ball").actor<BallActor>());
+        PegActor* source_peg = action.get_payload("source_peg").actor<PegActor>();
+        if (source_peg != peg) {
+            append_peg_node(out, ActionRole::SOURCE_PEG, source_peg);
+        }
+        _append_board_pegs(out, peg, excluded_item_id(action));
+        _append_equipped_relics(out);
+    } else if (is_one_of(type, {ActionType::BALL_DESTROY, ActionType::BALL_DESTROY_REQUEST})) {
+        append_ball_node(out, ActionRole::TARGET_BALL, ball);
+        append_peg_node(out, ActionRole::SOURCE_PEG, action.get_payload("source_peg").actor<PegActor>());
+        _append_board_pegs(out, nullptr, "");
+        _append_equipped_relics(out);
+    } else if (is_one_of(type, {ActionType::DESTROY_PAYOUT, ActionType::DESTROY_GROWTH})) {
+        auto record = action.get_payload("destroy_payout_event").object<DestroyPayoutEvent>();
+        if (!record) {
+            record = action.get_payload("destroy_event").object<DestroyPayoutEvent>();
+        }
+        if (record && record->is_peg_destroy() && record->peg_item) {
+            auto target = ActionTarget::from_item(ActionRole::TARGET_PEG, record->peg_item);
+            target->peg = peg;
+            out.push_back(std::move(target));
+        } else {
+            append_peg_node(out, ActionRole::TARGET_PEG, peg);
+        }
+        if (ball) {
+            out.push_back(ActionTarget::from_ball(ActionRole::TARGET_BALL, ball));
+        } else if (record && record->is_ball_destroy() && record->ball_item) {
+            out.push_back(ActionTarget::from_item(ActionRole::TARGET_BALL, record->ball_item));
+        }
+        append_ball_node(out, ActionRole::SOURCE_BALL, action.get_payload("source_ball").actor<BallActor>());
+        _append_board_pegs(out, peg, excluded_item_id(action));
+        _append_equipped_relics(out);
+    } else if (is_one_of(type, {ActionType::ROUND_START, ActionType::ROUND_END})) {
+        _append_equipped_balls(out);
+        _append_board_pegs(out, nullptr, "");
+        _append_equipped_relics(out);
+    } else if (is_one_of(type, {ActionType::PLAYER_LAUNCH_READY, ActionType::BALL_ROLL,
+                                ActionType::BALL_DROP_VELOCITY_READY, ActionType::BALL_DROPPED,
+                                ActionType::BALL_GENERATED, ActionType::BALL_SCORED})) {
+        if (ball) {
+            out.push_back(ActionTarget::from_ball(ActionRole::SOURCE_BALL, ball));
+        } else if (ball_item) {
+            out.push_back(ActionTarget::from_item(ActionRole::SOURCE_BALL, ball_item));
+        }
+        if (type == ActionType::BALL_DROPPED) {
+            _append_board_pegs(out, nullptr, "");
+        }
+        _append_equipped_relics(out);
+    } else if (type == ActionType::SPACE_TELEPORT) {
+        append_ball_node(out, ActionRole::SOURCE_BALL, ball);
+        _append_board_pegs(out, nullptr, "");
+        _append_equipped_relics(out);
+    } else {
+        // Cash gains, money pegs, lifecycle children and the flow actions: the relics only.
+        _append_equipped_relics(out);
+    }
+    return out;
+}
+
+void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out, const PegActor* excluded_peg,
+                                              const std::string& excluded_id) const {
+    if (!_runtime) {
+        return;
+    }
+    for (PegActor* peg : _runtime->peg_container_nodes()) {
+        if (!peg || peg == excluded_peg || peg->is_board_empty_slot()) {
+            continue;
+        }
+        std::shared_ptr<PegItem> item = peg->peg_item();
+        if (!item || (!excluded_id.empty() && item->id() == excluded_id)) {
+            continue;
+        }
+        out.push_back(ActionTarget::from_peg(ActionRole::BOARD_PEG, peg));
+    }
+}
+
+void ParticipantCollector::_append_field_buckets(std::vector<ActionTargetRef>& out,
+                                                 const BucketActor* excluded_bucket) const {
+    if (!_runtime) {
+        return;
+    }
+    for (BucketActor* bucket : _runtime->bucket_container_nodes()) {
+        if (bucket && bucket != excluded_bucket && bucket->bucket_item()) {
+            out.push_back(ActionTarget::from_bucket(ActionRole::FIELD_BUCKET, bucket));
+        }
+    }
+}
+
+void ParticipantCollector::_append_equipped_relics(std::vector<ActionTargetRef>& out) const {
+    if (!_runtime) {
+        return;
+    }
+    std::vector<std::shared_ptr<RelicItem>> relics;
+    if (_runtime->offers_event_relics()) {
+        relics = _runtime->event_relics();
+    } else if (_runtime->has_database()) {
+        relics = _runtime->equipped_relics();
+    }
+    if (_runtime->has_database()) {
+        for (auto& relic : _runtime->active_bag_relics()) {
+            relics.push_back(std::move(relic));
+        }
+    }
+    std::vector<const Item*> listed;
+    for (const auto& relic : relics) {
+        if (!relic || std::find(listed.begin(), listed.end(), relic.get()) != listed.end()) {
+            continue;
+        }
+        listed.push_back(relic.get());
+        out.push_back(ActionTarget::from_item(ActionRole::EQUIPPED_RELIC, relic));
+    }
+}
+
+void ParticipantCollector::_append_equipped_balls(std::vector<ActionTargetRef>& out) const {
+    if (!_runtime || !_runtime->has_database()) {
+        return;
+    }
+    for (const auto& ball : _runtime->equipped_balls()) {
+        if (ball) {
+            out.push_back(ActionTarget::from_item(ActionRole::SOURCE_BALL, ball));
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/dictionary.h"
+#include "game/actions/action_value.h"
+
+namespace game {
+
+/// The data of one gameplay action: text keys to ActionValues, in insertion order (replacing a
+/// value keeps its place). Copying copies the entries and shares the objects they reference, which
+/// is the "own shallow copy" an action takes of its raiser's payload. Small (a handful of keys),
+/// so lookups scan.
+class ActionPayload {
+public:
+    struct Entry {
+        std::string key;
+        ActionValue value;
+    };
+
+    ActionPayload() = default;
+    ActionPayload(std::initializer_list<Entry> entries);
+
+    size_t size() const { return _entries.size(); }
+    bool empty() const { return _entries.empty(); }
+    bool has(std::string_view key) const { return lookup(key) != nullptr; }
+    /// The stored value, or null. Invalidated by the next insertion or erase.
+    const ActionValue* lookup(std::string_view key) const;
+    ActionValue* lookup(std::string_view key);
+    /// A copy of the stored value, or `fallback` when the key is absent. A key present with none,
+    /// or with an actor that has been freed, gives none, not the fallback.
+    ActionValue get(std::string_view key, const ActionValue& fallback = {}) const;
+    /// Inserts at the end, or replaces in place.
+    void set(std::string_view key, ActionValue value);
+    /// False when the key was absent.
+    bool erase(std::string_view key);
+    void clear() { _entries.clear(); }
+
+    /// Sets every actor reference whose actor has been freed to none (the keys stay); returns how
+    /// many. The resolver calls it when an action starts to resolve.
+    size_t clear_freed_objects();
+    /// The entries that reference no object (none reads as null), in order, for descriptions.
+    eng::Dictionary plain_values() const;
+
+    std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
+    std::vector<Entry>::const_iterator end() const { return _entries.end(); }
+
+private:
+    std::vector<Entry> _entries;
+};
+
+}  // namespace game

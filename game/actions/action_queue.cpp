@@ -1,0 +1,77 @@
+#include "game/actions/action_queue.h"
+
+#include <array>
+#include <utility>
+
+#include "game/actions/action_type.h"
+
+namespace game {
+
+bool ActionQueue::is_responsive_type(std::string_view action_type) {
+    static constexpr std::array<std::string_view, 8> RESPONSIVE = {
+        ActionType::BUCKET_LAND,         ActionType::BALL_DROPPED, ActionType::BALL_SCORED,
+        ActionType::BALL_DESTROY_REQUEST, ActionType::BALL_DESTROY, ActionType::PEG_DESTROY_REQUEST,
+        ActionType::PEG_DESTROY,         ActionType::ROUND_END,
+    };
+    for (std::string_view type : RESPONSIVE) {
+        if (type == action_type) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ActionQueue::enqueue(GameplayActionRef action) {
+    if (!action) {
+        return;
+    }
+    if (is_responsive_type(action->action_type)) {
+        _responsive.items.push_back(std::move(action));
+    } else {
+        _normal.items.push_back(std::move(action));
+    }
+}
+
+GameplayActionRef ActionQueue::pop_immediate() {
+    if (!_responsive.empty() &&
+        (_normal.empty() || _normal_pops_since_responsive >= NORMAL_ACTIONS_PER_RESPONSIVE_ACTION)) {
+        _normal_pops_since_responsive = 0;
+        return _responsive.pop();
+    }
+    if (_normal.empty()) {
+        return nullptr;
+    }
+    ++_normal_pops_since_responsive;
+    return _normal.pop();
+}
+
+size_t ActionQueue::pending_count() const {
+    return _normal.size() + _responsive.size();
+}
+
+void ActionQueue::clear() {
+    _normal.clear();
+    _responsive.clear();
+    _normal_pops_since_responsive = 0;
+}
+
+GameplayActionRef ActionQueue::Lane::pop() {
+    GameplayActionRef action = std::move(items[head]);
+    ++head;
+    if (head >= items.size()) {
+        clear();
+    }
+    return action;
+}
+
+void ActionQueue::Lane::clear() {
+    // A burst can leave a large buffer behind; keep only a small one for the steady trickle.
+    if (items.capacity() > RETAINED_CAPACITY) {
+        std::vector<GameplayActionRef>().swap(items);
+    } else {
+        items.clear();
+    }
+    head = 0;
+}
+
+}  // namespace game

@@ -1,0 +1,980 @@
+#include "game/actions/action_resolver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "engine/core/array.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/text_filler.h"
+#include "game/actions/action_phase.h"
+#include "game/actions/action_role.h"
+#include "game/actions/action_status.h"
+#include "game/actions/action_type.h"
+#include "game/actions/board/action_frame_observer.h"
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/ball_physics_actor.h"
+#include "game/actions/board/board_round_services.h"
+#include "game/actions/bucket_actor.h"
+#include "game/actions/command_handlers/command_dispatcher.h"
+#include "game/actions/commands/add_cash_command.h"
+#include "game/actions/commands/add_imperishable_command.h"
+#include "game/actions/commands/add_regeneration_command.h"
+#include "game/actions/commands/add_score_command.h"
+#include "game/actions/commands/damage_peg_command.h"
+#include "game/actions/event_record.h"
+#include "game/actions/rule_context.h"
+#include "game/actions/score/short_number_text.h"
+#include "game/flow/perf_trace.h"
+#include "game/items/ball_actor.h"
+#include "game/items/ball_item.h"
+#include "game/items/hit_event.h"
+#include "game/items/peg_actor.h"
+#include "game/items/peg_item.h"
+#include "game/items/stat_block.h"
+#include "game/items/stat_modifier_registry.h"
+#include "game/items/stat_operation.h"
+#include "game/run/run_state.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* SYSTEM_OWNER = "system";
+constexpr const char* PENDING_REGENERATION_REFIRE = "pending_regeneration_refire";
+
+bool is_zero_approx(double value) {
+    return std::fabs(value) < 0.00001;
+}
+
+/// The child action a lifecycle command becomes, or null for a command dispatched directly.
+const char* lifecycle_child_type(std::string_view command_type) {
+    if (command_type == "destroy_ball") {
+        return ActionType::BALL_DESTROY;
+    }
+    if (command_type == "destroy_peg") {
+        return ActionType::PEG_DESTROY;
+    }
+    if (command_type == "spawn_ball") {
+        return ActionType::SPAWN_BALL;
+    }
+    if (command_type == "transform_peg") {
+        return ActionType::TRANSFORM_PEG;
+    }
+    if (command_type == "refire_ball") {
+        return ActionType::REFIRE_BALL;
+    }
+    return nullptr;
+}
+
+std::vector<const char*> lifecycle_payload_keys(std::string_view child_type) {
+    if (child_type == ActionType::BALL_DESTROY) {
+        return {"ball", "source_ball", "source_peg", "kind"};
+    }
+    if (child_type == ActionType::PEG_DESTROY) {
+        return {"peg", "source_ball", "source_peg", "kind"};
+    }
+    if (child_type == ActionType::SPAWN_BALL) {
+        return {"ball_item", "is_temp"};
+    }
+    if (child_type == ActionType::TRANSFORM_PEG) {
+        return {"peg_index", "new_peg"};
+    }
+    return {"ball_item"};
+}
+
+GameplayActionRef make_lifecycle_child(const GameplayCommandRef& command, const char* child_type) {
+    ActionPayload payload;
+    payload.set("command", command);
+    for (const char* key : lifecycle_payload_keys(child_type)) {
+        payload.set(key, command->get_field(key));
+    }
+    auto source = std::make_shared<ActionSource>();
+    source->item = command->source_item;
+    source->catalog_id = command->source_catalog_id;
+    source->rule_id = command->source_rule_id;
+    return GameplayAction::make(child_type, std::move(payload), std::move(source));
+}
+
+/// The participant order of the modify phase: pass 1 takes every role not named in a later pass.
+int modify_pass_of(const std::string& role) {
+    if (role == ActionRole::BOARD_PEG) {
+        return 2;
+    }
+    if (role == ActionRole::FIELD_BUCKET || role == ActionRole::LANDED_BUCKET) {
+        return 3;
+    }
+    if (role == ActionRole::EQUIPPED_RELIC) {
+        return 4;
+    }
+    if (role == ActionRole::TARGET_PEG || role == ActionRole::TARGET_BALL || role == ActionRole::TARGET_ITEM) {
+        return 5;
+    }
+    if (role == ActionRole::SOURCE_BALL || role == ActionRole::SOURCE_PEG || role == ActionRole::SOURCE_ITEM) {
+        return 6;
+    }
+    return 1;
+}
+
+std::shared_ptr<BallItem> settlement_ball_item_for_landing(const GameplayAction& action) {
+    if (auto item = action.get_payload("settlement_ball_item").item<BallItem>()) {
+        return item;
+    }
+    if (auto* ball = action.get_payload("ball").actor<BallActor>()) {
+        return ball->item();
+    }
+    return action.get_payload("ball_item").item<BallItem>();
+}
+
+std::string owner_label(const RuleBinding& binding) {
+    return binding.owner_item ? binding.owner_item->catalog_id : std::string(SYSTEM_OWNER);
+}
+
+eng::Dictionary frame_data(const ActionFrame& frame) {
+    const GameplayAction& action = *frame.action;
+    return eng::Dictionary{
+        {"action_id", action.action_id},
+        {"root_action_id", action.root_action_id},
+        {"chain_depth", action.chain_depth},
+        {"action_type", action.action_type},
+        {"score", frame.result->score},
+        {"cash_capped", frame.result->cash_capped},
+        {"cash_uncapped", frame.result->cash_uncapped},
+    };
+}
+
+/// Restores the outer frame when a resolution ends, whichever path it took.
+class FrameScope {
+public:
+    FrameScope(ActionFrameRef& current, ActionFrameRef frame) : _current(current), _outer(std::move(current)) {
+        _current = std::move(frame);
+    }
+    ~FrameScope() { _current = std::move(_outer); }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+
+private:
+    ActionFrameRef& _current;
+    ActionFrameRef _outer;
+};
+
+}  // namespace
+
+ActionResolver::ActionResolver()
+    : score_breakdown_enabled(eng::ProjectSettings::get_bool(SCORE_BREAKDOWN_SETTING, false)) {}
+
+void ActionResolver::setup(ActionRuntime* runtime, RuleRegistryRef rules, std::shared_ptr<CommandDispatcher> dispatcher) {
+    board = runtime;
+    run_state = runtime ? runtime->run_state() : nullptr;
+    collector.setup(runtime);
+    registry = std::move(rules);
+    command_dispatcher = std::move(dispatcher);
+}
+
+void ActionResolver::set_frame_observer(ActionFrameObserver* observer, bool record_timings) {
+    _observer = observer;
+    _time_actions = observer && record_timings && observer->wants_action_duration();
+    _time_steps = observer && record_timings && observer->wants_step_durations();
+    _time_bindings = observer && record_timings && observer->wants_binding_durations();
+}
+
+// ---- Numbering ----
+
+void ActionResolver::_assign_id(GameplayAction& action) {
+    if (action.action_id == 0) {
+        action.action_id = _next_id++;
+    }
+}
+
+void ActionResolver::_number_root(GameplayAction& action) {
+    _assign_id(action);
+    action.parent_action_id = 0;
+    action.root_action_id = action.action_id;
+    action.chain_depth = 0;
+}
+
+void ActionResolver::_number_child(GameplayAction& action, const GameplayAction& parent) {
+    _assign_id(action);
+    action.parent_action_id = parent.action_id;
+    action.root_action_id = parent.root_action_id;
+    action.chain_depth = parent.chain_depth + 1;
+}
+
+void ActionResolver::_number_nested(GameplayAction& action) {
+    // A nested resolution joins the chain of the action being resolved, one level deeper; it has
+    // no parent because it is not a follow-up that the outer action queued.
+    const GameplayAction& outer = *_current_frame->action;
+    _assign_id(action);
+    action.parent_action_id = 0;
+    action.root_action_id = outer.root_action_id;
+    action.chain_depth = outer.chain_depth + 1;
+}
+
+void ActionResolver::_number_immediate(GameplayAction& action) {
+    if (_current_frame && _current_frame->action) {
+        _number_nested(action);
+    } else {
+        _number_root(action);
+    }
+}
+
+// ---- Queue and pumps ----
+
+GameplayActionRef ActionResolver::enqueue_root(GameplayActionRef action) {
+    if (!action) {
+        return action;
+    }
+    _number_root(*action);
+    _queue.enqueue(action);
+    return action;
+}
+
+void ActionResolver::begin_physics_frame(int64_t frame_id) {
+    const int64_t frame = frame_id >= 0 ? frame_id : (board ? board->physics_frame_counter() : 0);
+    if (frame == _budget_frame) {
+        return;
+    }
+    _budget_frame = frame;
+    _actions_this_frame = 0;
+}
+
+int64_t ActionResolver::pump_budgeted(int64_t limit) {
+    begin_physics_frame();
+    const int64_t allowed = std::min(std::max<int64_t>(0, limit),
+                                     std::max<int64_t>(0, max_actions_per_pump - _actions_this_frame));
+    if (allowed == 0) {
+        return 0;
+    }
+    const int64_t deadline = max_action_pump_usec > 0 ? eng::Clock::monotonic_usec() + max_action_pump_usec : -1;
+    const int64_t taken = _drain(allowed, deadline);
+    _actions_this_frame += taken;
+    return taken;
+}
+
+int64_t ActionResolver::_drain(int64_t limit, int64_t deadline_usec) {
+    int64_t taken = 0;
+    while (_queue.has_pending() && taken < limit) {
+        // Tested between actions only: the first action always runs, a long one may overrun.
+        if (deadline_usec >= 0 && taken > 0 && eng::Clock::monotonic_usec() >= deadline_usec) {
+            break;
+        }
+        GameplayActionRef action = _queue.pop_immediate();
+        ++taken;
+        _resolve(action);
+        _flush_participants();
+    }
+    return taken;
+}
+
+void ActionResolver::_flush_participants() {
+    if (command_dispatcher) {
+        command_dispatcher->flush_rule_participants_changed();
+    }
+}
+
+ActionFrameRef ActionResolver::resolve_now(GameplayActionRef action) {
+    if (!action) {
+        return nullptr;
+    }
+    _number_immediate(*action);
+    ActionFrameRef frame = _resolve(action);
+    _flush_participants();
+    const int64_t drained = _drain(max_actions_per_resolve_now, -1);
+    if (_queue.has_pending()) {
+        _queue.clear();
+        eng::Log::warning("ActionResolver", "resolve_now action budget exhausted after " + std::to_string(drained) +
+                                                " follow-ups; dropping pending triggers");
+    }
+    _flush_participants();
+    return frame;
+}
+
+ActionFrameRef ActionResolver::resolve_decision_now(GameplayActionRef action) {
+    if (!action) {
+        return nullptr;
+    }
+    _number_immediate(*action);
+    ActionFrameRef frame = _resolve(action);
+    _flush_participants();
+    return frame;
+}
+
+// ---- Resolving one action ----
+
+int64_t ActionResolver::_step_clock() const {
+    return _time_steps ? eng::Clock::monotonic_usec() : 0;
+}
+
+void ActionResolver::_time_step(const std::string& action_type, const char* step, int64_t start_usec) {
+    if (_time_steps && _observer) {
+        _observer->record_action_step_duration(action_type, step, eng::Clock::monotonic_usec() - start_usec);
+    }
+}
+
+ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
+    const int64_t start = _time_actions ? eng::Clock::monotonic_usec() : 0;
+    if (auto record = action->payload.get("event_record").object<EventRecord>()) {
+        EventRecord::ItemLookup lookup;
+        if (board && board->has_database()) {
+            lookup = [runtime = board](std::string_view id) { return runtime->find_item_by_id(id); };
+        }
+        record->hydrate_action_payload(action->payload, lookup);
+    }
+    action->payload.clear_freed_objects();
+    if (BoardRoundServices* rounds = board ? board->rounds() : nullptr) {
+        rounds->record_action_processed();
+    }
+
+    auto frame = std::make_shared<ActionFrame>();
+    frame->stat_registry = run_state ? &run_state->ensure_stat_modifier_registry() : nullptr;
+    frame->reset(action);
+    FrameScope scope(_current_frame, frame);
+
+    if (action->targets.empty()) {
+        const int64_t step = _step_clock();
+        action->targets = collector.collect(*action);
+        frame->targets = action->targets;
+        _time_step(action->action_type, "participants", step);
+    }
+    {
+        const int64_t step = _step_clock();
+        _bind_settlement(*frame);
+        _time_step(action->action_type, "bind_settlement", step);
+    }
+
+    if (action->action_type == ActionType::BUCKET_LAND) {
+        auto ball_item = settlement_ball_item_for_landing(*action);
+        if (ball_item && !ball_item->bucket_score_enabled) {
+            _short_path(frame);
+            _notify_observer(frame, start);
+            return frame;
+        }
+    }
+
+    frame->phase = ActionPhase::BEFORE;
+    _dispatch_phase(frame, ActionPhase::BEFORE);
+
+    frame->phase = ActionPhase::REPLACE;
+    _dispatch_phase(frame, ActionPhase::REPLACE);
+    if (!frame->replacements().empty()) {
+        _replaced_path(frame);
+        _notify_observer(frame, start);
+        return frame;
+    }
+
+    frame->phase = ActionPhase::GUARD;
+    _dispatch_phase(frame, ActionPhase::GUARD);
+    if (frame->has_guard() || frame->has_cancel()) {
+        _guarded_path(frame);
+        _notify_observer(frame, start);
+        return frame;
+    }
+
+    frame->phase = ActionPhase::MODIFY;
+    _dispatch_phase(frame, ActionPhase::MODIFY);
+
+    frame->phase = ActionPhase::RESOLVE;
+    {
+        const int64_t step = _step_clock();
+        _settle(*frame);
+        _time_step(action->action_type, "settlement", step);
+    }
+
+    frame->phase = ActionPhase::COMMIT;
+    {
+        const int64_t step = _step_clock();
+        _commit_step(frame);
+        _time_step(action->action_type, "commit", step);
+    }
+    _speed_score(frame);
+    action->status = ActionStatus::COMMITTED;
+
+    _after_phase(frame);
+    action->status = ActionStatus::FINISHED;
+    _notify_observer(frame, start);
+    return frame;
+}
+
+void ActionResolver::_bind_settlement(ActionFrame& frame) {
+    const GameplayAction& action = *frame.action;
+    const std::string& type = action.action_type;
+    if (type == ActionType::PEG_HIT || type == ActionType::PEG_HIT_INVALID) {
+        std::shared_ptr<PegItem> peg_item;
+        if (auto* peg = action.get_payload("peg").actor<PegActor>()) {
+            peg_item = peg->peg_item();
+        } else {
+            peg_item = action.get_payload("peg_item").item<PegItem>();
+        }
+        auto ball_item = action.get_payload("settlement_ball_item").item<BallItem>();
+        if (!ball_item) {
+            ball_item = action.get_payload("ball_item").item<BallItem>();
+        }
+        if (!ball_item) {
+            if (auto* ball = action.get_payload("ball").actor<BallActor>()) {
+                ball_item = ball->item();
+            }
+        }
+        frame.settlement->bind_peg_hit(std::move(peg_item), std::move(ball_item), frame.stat_registry);
+    } else if (type == ActionType::BUCKET_LAND) {
+        frame.settlement->bind_bucket_land(settlement_ball_item_for_landing(action), frame.stat_registry);
+    } else if (type == ActionType::DESTROY_GROWTH) {
+        frame.settlement->bind_destroy_growth(frame.stat_registry);
+    }
+}
+
+void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, const char* phase) {
+    const std::string& type = frame->action->action_type;
+    const int64_t step = _step_clock();
+    RuleRegistryRef rules = registry;
+    if (rules && !rules->bindings_for(type, phase, "")->empty()) {
+        RuleContext context(frame, run_state, board);
+        auto visit = [&](const ActionTargetRef& participant) {
+            if (!participant || !participant->item) {
+                return;
+            }
+            // Each lookup reads the registry anew: a nested resolution may have rebuilt it.
+            RuleRegistryRef current = registry;
+            if (!current) {
+                return;
+            }
+            RuleBindingListRef bindings = current->bindings_for(type, phase, participant->role);
+            for (const RuleBindingRef& binding : *bindings) {
+                if (!binding || (binding->owner_item && binding->owner_item != participant->item.get())) {
+                    continue;
+                }
+                _run_binding(context, frame, *binding, participant, phase);
+                _drain_effects_and_facts(frame);
+            }
+        };
+        const std::vector<ActionTargetRef> participants = frame->targets;
+        if (std::string_view(phase) == ActionPhase::MODIFY) {
+            for (int pass = 1; pass <= 6; ++pass) {
+                for (const ActionTargetRef& participant : participants) {
+                    if (participant && modify_pass_of(participant->role) == pass) {
+                        visit(participant);
+                    }
+                }
+            }
+        } else {
+            for (const ActionTargetRef& participant : participants) {
+                visit(participant);
+            }
+        }
+    }
+    _time_step(type, phase, step);
+}
+
+void ActionResolver::_run_binding(RuleContext& context, const ActionFrameRef& frame, const RuleBinding& binding,
+                                  const ActionTargetRef& participant, const char* phase_label) {
+    context.bind_owner(participant, binding.owner_rule, binding.owner_rule_index,
+                       binding.owner_item ? participant->item : nullptr);
+    if (!binding.once_key.empty() && frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding.once_key)) {
+        return;
+    }
+    if (!binding.executor) {
+        return;
+    }
+    const int64_t start = _time_bindings ? eng::Clock::monotonic_usec() : 0;
+    binding.executor(context);
+    if (_time_bindings && _observer) {
+        _observer->record_rule_binding_duration(frame->action->action_type, phase_label, binding.rule_id,
+                                                owner_label(binding), eng::Clock::monotonic_usec() - start);
+    }
+}
+
+void ActionResolver::_drain_effects_and_facts(const ActionFrameRef& frame) {
+    if (frame->effects.empty() && frame->fact_queue.empty()) {
+        return;
+    }
+    int64_t effects_applied = 0;
+    int64_t facts_handled = 0;
+    size_t next_effect = 0;
+    size_t next_fact = 0;
+    std::unique_ptr<RuleContext> effect_context;
+    const std::string& type = frame->action->action_type;
+    while (next_effect < frame->effects.size() || next_fact < frame->fact_queue.size()) {
+        if (effects_applied >= MAX_EFFECTS_PER_FRAME) {
+            eng::Log::warning("ActionResolver", "effect budget exhausted for " + type + "; dropping pending effects");
+            frame->effects.clear();
+            frame->fact_queue.erase(frame->fact_queue.begin(),
+                                    frame->fact_queue.begin() + static_cast<std::ptrdiff_t>(next_fact));
+            return;
+        }
+        if (facts_handled >= MAX_FACTS_PER_FRAME) {
+            eng::Log::warning("ActionResolver", "fact budget exhausted for " + type + "; dropping pending facts");
+            frame->fact_queue.clear();
+            frame->effects.erase(frame->effects.begin(), frame->effects.begin() + static_cast<std::ptrdiff_t>(next_effect));
+            return;
+        }
+        if (next_effect < frame->effects.size()) {
+            GameplayEffectRef effect = frame->effects[next_effect++];
+            if (!effect) {
+                continue;
+            }
+            ++effects_applied;
+            if (!effect_context) {
+                effect_context = std::make_unique<RuleContext>(frame, run_state, board);
+            }
+            effect->apply(*effect_context);
+            continue;
+        }
+        const ActionPayload fact = frame->fact_queue[next_fact++];
+        if (fact.empty()) {
+            continue;
+        }
+        ++facts_handled;
+        _dispatch_fact(frame, fact);
+    }
+    frame->effects.clear();
+    frame->fact_queue.clear();
+}
+
+void ActionResolver::_dispatch_fact(const ActionFrameRef& frame, const ActionPayload& fact) {
+    RuleRegistryRef rules = registry;
+    const std::string fact_type = fact.get("type").as_string();
+    if (!rules || fact_type.empty()) {
+        return;
+    }
+    struct Reaction {
+        int64_t priority;
+        size_t participant_index;
+        size_t binding_index;
+        RuleBindingRef binding;
+        ActionTargetRef participant;
+    };
+    std::vector<Reaction> reactions;
+    const std::vector<ActionTargetRef> participants = frame->targets;
+    for (size_t p = 0; p < participants.size(); ++p) {
+        const ActionTargetRef& participant = participants[p];
+        if (!participant || !participant->item) {
+            continue;
+        }
+        RuleBindingListRef bindings = rules->fact_bindings_for(fact_type, participant->role);
+        for (size_t b = 0; b < bindings->size(); ++b) {
+            const RuleBindingRef& binding = (*bindings)[b];
+            if (binding && (!binding->owner_item || binding->owner_item == participant->item.get())) {
+                reactions.push_back({binding->priority, p, b, binding, participant});
+            }
+        }
+    }
+    if (reactions.empty()) {
+        return;
+    }
+    std::sort(reactions.begin(), reactions.end(), [](const Reaction& a, const Reaction& b) {
+        return std::tie(a.priority, a.participant_index, a.binding_index) <
+               std::tie(b.priority, b.participant_index, b.binding_index);
+    });
+    RuleContext context(frame, run_state, board);
+    context.fact = fact;
+    for (const Reaction& reaction : reactions) {
+        _run_binding(context, frame, *reaction.binding, reaction.participant, "fact");
+    }
+}
+
+void ActionResolver::_settle(ActionFrame& frame) {
+    const ScoreSettlementResult settled = frame.settlement->resolve(score_breakdown_enabled);
+    ActionResult& result = *frame.result;
+    result.score = settled.score;
+    result.score_value = settled.score_value;
+    result.cash_capped = settled.cash_capped;
+    result.cash_uncapped = settled.cash_uncapped;
+    result.animation_terms = settled.animation_terms;
+    result.score_breakdown = settled.breakdown;
+}
+
+void ActionResolver::_commit_step(const ActionFrameRef& frame) {
+    GameplayAction& action = *frame->action;
+    const std::string& type = action.action_type;
+    const bool tracing = PerfTrace::is_enabled();
+    const int64_t start = tracing ? eng::Clock::monotonic_usec() : 0;
+    if (tracing) {
+        PerfTrace::mark("commit_start", frame_data(*frame));
+    }
+
+    // The built-in command of the action itself.
+    if (lifecycle_child_type(type) == nullptr) {
+        if (type == ActionType::PEG_DAMAGE) {
+            auto damage = DamagePegCommand::make(action.get_payload("peg").actor<PegActor>(),
+                                                 action.get_payload("amount", 0.0).as_float(), action.source);
+            damage->source_ball = action.get_payload("ball").actor<BallActor>();
+            frame->enqueue_command(damage);
+        }
+    }
+    for (const char* lifecycle : {ActionType::BALL_DESTROY, ActionType::PEG_DESTROY, ActionType::SPAWN_BALL,
+                                  ActionType::TRANSFORM_PEG, ActionType::REFIRE_BALL}) {
+        if (type == lifecycle) {
+            if (auto command = action.get_payload("command").object<GameplayCommand>()) {
+                frame->enqueue_command(command);
+            }
+        }
+    }
+
+    // Pending keyword charges go first, so the charges exist before the rest commits.
+    std::vector<GameplayCommandRef> charges;
+    for (const KeywordDeltaEntry& entry : frame->remaining_keyword_delta_entries()) {
+        if (entry.keyword_id == "regeneration") {
+            if (auto ball_item = std::dynamic_pointer_cast<BallItem>(entry.target_item)) {
+                auto command = AddRegenerationCommand::make(ball_item, entry.amount, entry.source);
+                command->feedback_position = entry.feedback_position;
+                command->feedback_text = entry.feedback_text;
+                charges.push_back(std::move(command));
+            }
+        } else if (entry.keyword_id == "imperishable" && entry.target_item) {
+            auto command = AddImperishableCommand::make(entry.target_item, entry.amount, entry.source);
+            command->feedback_position = entry.feedback_position;
+            command->feedback_text = entry.feedback_text;
+            charges.push_back(std::move(command));
+        }
+    }
+    if (!charges.empty()) {
+        frame->commands.insert(frame->commands.begin(), charges.begin(), charges.end());
+    }
+
+    const ActionResult& result = *frame->result;
+    BallActor* ball = action.get_payload("ball").actor<BallActor>();
+    PegActor* peg = action.get_payload("peg").actor<PegActor>();
+    BucketActor* bucket = action.get_payload("bucket").actor<BucketActor>();
+    if (result.score != 0.0 || result.cash_capped != 0.0 || result.cash_uncapped != 0.0) {
+        eng::Vector2 position = eng::Vector2::unset();
+        if (const ActionValue* given = action.payload.lookup("feedback_position"); given && given->is_value()) {
+            position = given->value().as_vector2();
+        } else if (type == ActionType::BUCKET_LAND && bucket) {
+            position = bucket->get_score_feedback_position();
+        } else if (ball) {
+            position = ball->get_global_position();
+        } else if (peg) {
+            position = peg->get_global_position();
+        } else if (bucket) {
+            position = bucket->get_score_feedback_position();
+        }
+        std::shared_ptr<BallItem> ball_item = ball ? ball->item() : nullptr;
+        const bool crit = ball_item && ball_item->has_crit_last_peg_hit();
+        const eng::Vector2 money_position = bucket ? bucket->get_money_feedback_position() : eng::Vector2(0.0f, 0.0f);
+        if (!is_zero_approx(result.score)) {
+            frame->enqueue_command(AddScoreCommand::make(result.score, position, crit));
+        }
+        if (!is_zero_approx(result.cash_capped)) {
+            frame->enqueue_command(AddCashCommand::make(result.cash_capped, true, money_position));
+        }
+        if (!is_zero_approx(result.cash_uncapped)) {
+            frame->enqueue_command(AddCashCommand::make(result.cash_uncapped, false, money_position));
+        }
+    }
+
+    // Peg damage is queued as a child before anything commits, so a command that empties the
+    // board cannot keep the hit from damaging its peg.
+    if (type == ActionType::PEG_HIT && peg && ball) {
+        std::shared_ptr<BallItem> ball_item = ball->item();
+        auto hit = action.get_payload("hit_event").object<HitEvent>();
+        if (ball_item && (!hit || hit->valid)) {
+            const double damage = ball_item->get_peg_hit_damage(peg, ball, hit.get());
+            if (damage > 0.0) {
+                auto child = GameplayAction::make(ActionType::PEG_DAMAGE,
+                                                  ActionPayload{{"peg", ActionValue(peg)},
+                                                                {"ball", ActionValue(ball)},
+                                                                {"hit_event", hit},
+                                                                {"amount", damage}},
+                                                  action.source);
+                _queue_child(child, action);
+            }
+        }
+    }
+
+    _commit_commands_from(frame, 0);
+    if (tracing) {
+        eng::Dictionary data = frame_data(*frame);
+        data.set("duration_ms", static_cast<double>(eng::Clock::monotonic_usec() - start) / 1000.0);
+        data.set("commands", static_cast<int64_t>(frame->commands.size()));
+        PerfTrace::mark("commit_end", data);
+    }
+}
+
+void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t first) {
+    GameplayAction& action = *frame->action;
+    const size_t end = frame->commands.size();
+    const bool tracing = PerfTrace::is_enabled();
+    for (size_t index = first; index < end && index < frame->commands.size(); ++index) {
+        GameplayCommandRef command = frame->commands[index];
+        if (!command) {
+            continue;
+        }
+        const int64_t start = tracing ? eng::Clock::monotonic_usec() : 0;
+        if (tracing) {
+            eng::Dictionary data = command->describe();
+            data.set("index", static_cast<int64_t>(index));
+            data.set("action_id", action.action_id);
+            data.set("action_type", action.action_type);
+            if (!command->source_catalog_id.empty()) {
+                data.set("source_catalog_id", command->source_catalog_id);
+            }
+            PerfTrace::mark("command_start", data);
+        }
+        const std::string command_type = command->type_name();
+        const char* child_type = lifecycle_child_type(command_type);
+        if (child_type && action.action_type != child_type) {
+            _queue_child(make_lifecycle_child(command, child_type), action);
+            if (tracing) {
+                PerfTrace::mark("command_to_action", command->describe());
+            }
+        } else if (!command_dispatcher) {
+            eng::Log::warning("ActionResolver", "no CommandDispatcher for " + command_type);
+        } else {
+            command_dispatcher->commit(command, frame);
+            if (BoardRoundServices* rounds = board ? board->rounds() : nullptr) {
+                rounds->record_command_committed();
+            }
+        }
+        if (tracing) {
+            eng::Dictionary data = command->describe();
+            data.set("duration_ms", static_cast<double>(eng::Clock::monotonic_usec() - start) / 1000.0);
+            PerfTrace::mark("command_end", data);
+        }
+    }
+}
+
+void ActionResolver::_queue_child(const GameplayActionRef& child, const GameplayAction& parent) {
+    _number_child(*child, parent);
+    _queue.enqueue(child);
+}
+
+void ActionResolver::_speed_score(const ActionFrameRef& frame) {
+    GameplayAction& action = *frame->action;
+    if (action.action_type != ActionType::BUCKET_LAND) {
+        return;
+    }
+    BallActor* ball = action.get_payload("ball").actor<BallActor>();
+    std::shared_ptr<BallItem> ball_item = ball ? settlement_ball_item_for_landing(action) : nullptr;
+    if (!ball_item) {
+        return;
+    }
+    const StatModifierRegistry* stats = frame->stat_registry;
+    const double layers = ball_item->get_stat_value("speed_score_layers", stats, 0.0);
+    if (layers <= 0.0) {
+        return;
+    }
+    const double base_score = ball_item->get_stat_value("score", stats, ball_item->score_value);
+    if (is_zero_approx(base_score)) {
+        return;
+    }
+    eng::Vector2 velocity(0.0f, 0.0f);
+    if (const auto* physics = dynamic_cast<const BallPhysicsActor*>(ball)) {
+        velocity = physics->get_linear_velocity();
+    }
+    const double speed = std::hypot(static_cast<double>(velocity.x), static_cast<double>(velocity.y));
+    const double per_layer = base_score * speed / SPEED_SCORE_PER_MULTIPLIER;
+    if (is_zero_approx(per_layer)) {
+        return;
+    }
+
+    struct LayerSource {
+        double layers;
+        std::string item_id;
+        std::string catalog_id;
+        int64_t rule_index;
+        ItemRef item;
+    };
+    std::vector<LayerSource> sources;
+    auto take = [&](const StatModifier& modifier) {
+        if (modifier.stat_id != "speed_score_layers" || modifier.operation != StatOperation::FLAT_ADD ||
+            is_zero_approx(modifier.value)) {
+            return;
+        }
+        ItemRef source_item;
+        if (board && board->has_database() && !modifier.source_item_id.empty()) {
+            source_item = board->find_item_by_id(modifier.source_item_id);
+        }
+        sources.push_back({modifier.value, modifier.source_item_id, modifier.source_catalog_id,
+                           modifier.source_rule_index, std::move(source_item)});
+    };
+    if (ball_item->stat_block) {
+        for (const auto& modifier : ball_item->stat_block->modifiers()) {
+            if (modifier) {
+                take(*modifier);
+            }
+        }
+    }
+    if (stats) {
+        for (const StatModifierRef& modifier : stats->get_matching_modifiers(ball_item.get(), "speed_score_layers")) {
+            if (modifier) {
+                take(*modifier);
+            }
+        }
+    }
+    double explained = 0.0;
+    for (const LayerSource& source : sources) {
+        explained += source.layers;
+    }
+    if (layers > explained && !is_zero_approx(layers - explained)) {
+        sources.push_back({layers - explained, ball_item->id(), ball_item->catalog_id, -1, ball_item});
+    }
+
+    std::vector<eng::Dictionary> entries;
+    double amount = 0.0;
+    const std::string speed_text = ShortNumberText::format_number(speed);
+    for (const LayerSource& source : sources) {
+        const double value = per_layer * source.layers;
+        const std::string value_text = ShortNumberText::format_number(value);
+        std::string label;
+        if (source.item) {
+            const std::string& name = source.item->display_name;
+            const std::string& catalog = source.item->catalog_id;
+            label = !name.empty() ? name : (!catalog.empty() ? catalog : std::string("speed_score"));
+            if (!catalog.empty() && catalog != label) {
+                label += " (" + catalog + ")";
+            }
+        }
+        if (label.empty() || label == "speed_score") {
+            label = !source.catalog_id.empty() ? source.catalog_id
+                                               : (!source.item_id.empty() ? source.item_id : std::string("speed_score"));
+        }
+        eng::Dictionary entry{
+            {"lane", "speed_score"},
+            {"operation", "add"},
+            {"value", value},
+            {"value_text", "+" + value_text},
+            {"value_summary", eng::fill_text("+%s (%s layers, speed %s)",
+                                             {eng::Variant(value_text),
+                                              eng::Variant(ShortNumberText::format_number(source.layers)),
+                                              eng::Variant(speed_text)})},
+            {"source_item_id", source.item_id},
+            {"source_catalog_id", source.catalog_id},
+            {"source_rule_index", source.rule_index},
+            {"source_label", label},
+            {"target_item_id", ball_item->id()},
+            {"target_catalog_id", ball_item->catalog_id},
+            {"delta", value},
+            {"layers", source.layers},
+            {"base_score", base_score},
+            {"speed", speed},
+            {"per_layer_score", per_layer},
+            {"speed_score_per_multiplier", SPEED_SCORE_PER_MULTIPLIER},
+        };
+        amount += value;
+        entries.push_back(std::move(entry));
+    }
+    if (is_zero_approx(amount)) {
+        return;
+    }
+
+    eng::Vector2 position(0.0f, 0.0f);
+    BucketActor* bucket = action.get_payload("bucket").actor<BucketActor>();
+    if (const ActionValue* given = action.payload.lookup("feedback_position"); given && given->is_value()) {
+        position = given->value().as_vector2();
+    } else if (ball) {
+        position = ball->get_global_position();
+    } else if (bucket) {
+        position = bucket->get_score_feedback_position();
+    }
+    auto command = AddScoreCommand::make(amount, position, false);
+    command->bypass_bucket_expression = true;
+    command->feedback_style = "speed_score";
+    command->score_attribution_entries = std::move(entries);
+    frame->phase = ActionPhase::COMMIT;
+    const size_t index = frame->commands.size();
+    frame->enqueue_command(command);
+    _commit_commands_from(frame, index);
+}
+
+void ActionResolver::_after_phase(const ActionFrameRef& frame) {
+    frame->phase = ActionPhase::AFTER;
+    const size_t first = frame->commands.size();
+    _dispatch_phase(frame, ActionPhase::AFTER);
+    _commit_commands_from(frame, first);
+    const GameplayAction& action = *frame->action;
+    for (const GameplayActionRef& follow_up : frame->after_actions) {
+        if (!follow_up) {
+            continue;
+        }
+        _number_child(*follow_up, action);
+        if (follow_up->chain_depth > MAX_CHAIN_DEPTH) {
+            eng::Log::warning("ActionResolver",
+                              "max chain depth reached, dropping trigger " + follow_up->action_type);
+            continue;
+        }
+        _queue.enqueue(follow_up);
+    }
+}
+
+void ActionResolver::_replaced_path(const ActionFrameRef& frame) {
+    GameplayAction& action = *frame->action;
+    action.status = ActionStatus::REPLACED;
+    frame->result->replaced = true;
+    for (const GameplayActionRef& replacement : frame->replacements()) {
+        if (replacement) {
+            _queue_child(replacement, action);
+        }
+    }
+}
+
+void ActionResolver::_guarded_path(const ActionFrameRef& frame) {
+    GameplayAction& action = *frame->action;
+    const bool guarded = frame->has_guard();
+    action.status = guarded ? ActionStatus::GUARDED : ActionStatus::CANCELLED;
+    for (const RuleContributionRef& contribution : frame->contributions) {
+        if (contribution && contribution->is_guard()) {
+            frame->result->guard_reason = contribution->guard_reason;
+            break;
+        }
+    }
+    frame->result->cancelled = frame->has_cancel();
+    _commit_commands_from(frame, 0);
+    _after_phase(frame);
+}
+
+void ActionResolver::_short_path(const ActionFrameRef& frame) {
+    GameplayAction& action = *frame->action;
+    RuleRegistryRef rules = registry;
+    ActionTargetRef source_ball;
+    for (const ActionTargetRef& participant : frame->targets) {
+        if (participant && participant->role == ActionRole::SOURCE_BALL) {
+            source_ball = participant;
+            break;
+        }
+    }
+    if (rules && source_ball) {
+        frame->phase = ActionPhase::MODIFY;
+        const size_t first = frame->commands.size();
+        if (source_ball->item) {
+            RuleContext context(frame, run_state, board);
+            RuleBindingListRef bindings =
+                rules->bindings_for(ActionType::BUCKET_LAND, ActionPhase::MODIFY, ActionRole::SOURCE_BALL);
+            for (const RuleBindingRef& binding : *bindings) {
+                if (!binding || binding->rule_id != PENDING_REGENERATION_REFIRE ||
+                    (binding->owner_item && binding->owner_item != source_ball->item.get())) {
+                    continue;
+                }
+                context.bind_owner(source_ball, binding->owner_rule, binding->owner_rule_index,
+                                   binding->owner_item ? source_ball->item : nullptr);
+                if (!binding->once_key.empty() && frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding->once_key)) {
+                    continue;
+                }
+                if (binding->executor) {
+                    binding->executor(context);
+                }
+                _drain_effects_and_facts(frame);
+            }
+        }
+        _commit_commands_from(frame, first);
+    }
+    action.status = ActionStatus::FINISHED;
+    frame->phase = ActionPhase::RESOLVE;
+    _settle(*frame);
+    _speed_score(frame);
+}
+
+void ActionResolver::_notify_observer(const ActionFrameRef& frame, int64_t start_usec) {
+    if (!_observer) {
+        return;
+    }
+    if (_time_actions) {
+        const std::string type = frame->action ? frame->action->action_type : std::string("unknown");
+        _observer->record_action_duration(type, eng::Clock::monotonic_usec() - start_usec);
+    }
+    _observer->record_action_frame(frame);
+}
+
+}  // namespace game

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/actions/action_frame.h"
+#include "game/actions/action_participants.h"
+#include "game/actions/action_queue.h"
+#include "game/actions/gameplay_action.h"
+#include "game/items/rules/rule_registry.h"
+
+namespace game {
+
+class ActionFrameObserver;
+class ActionRuntime;
+class CommandDispatcher;
+class RuleContext;
+class RunState;
+
+/// The action engine: numbers gameplay actions into chains, keeps the waiting ones in an
+/// ActionQueue and resolves each through its phases against the rule registry, then commits the
+/// commands its rules made. The board's action runtime owns one per play screen (pumped once
+/// every physics frame under an action and a time budget); the loadout service makes one per
+/// immediate resolution.
+///
+/// Re-entrant on the one game thread: a handler or board service running inside a resolution may
+/// call `resolve_now` or `resolve_decision_now`; the nested resolution has its own frame, made
+/// current until it ends, and the outer one is current again afterwards on every path.
+class ActionResolver {
+public:
+    static constexpr int64_t MAX_ACTIONS_PER_PUMP = 512;
+    static constexpr int64_t MAX_ACTION_PUMP_USEC = 6000;
+    static constexpr int64_t MAX_ACTIONS_PER_RESOLVE_NOW = 8192;
+    static constexpr int64_t MAX_CHAIN_DEPTH = 256;
+    static constexpr int64_t MAX_EFFECTS_PER_FRAME = 512;
+    static constexpr int64_t MAX_FACTS_PER_FRAME = 512;
+    static constexpr double SPEED_SCORE_PER_MULTIPLIER = 250.0;
+    static constexpr const char* SCORE_BREAKDOWN_SETTING = "brimwold/debug/score_breakdown_enabled";
+
+    /// Reads the score-breakdown setting once.
+    ActionResolver();
+
+    /// The bindings to run; the owner may replace it between actions (taken at each lookup).
+    RuleRegistryRef registry;
+    ParticipantCollector collector;
+    /// Receives every command that does not become a child action.
+    std::shared_ptr<CommandDispatcher> command_dispatcher;
+    /// Not owning; null for a resolver without runtime.
+    ActionRuntime* board = nullptr;
+    /// Taken from the runtime at setup; not owning.
+    RunState* run_state = nullptr;
+    bool score_breakdown_enabled = false;
+    int64_t max_actions_per_pump = MAX_ACTIONS_PER_PUMP;
+    /// 0 or less: no time limit.
+    int64_t max_action_pump_usec = MAX_ACTION_PUMP_USEC;
+    int64_t max_actions_per_resolve_now = MAX_ACTIONS_PER_RESOLVE_NOW;
+
+    void setup(ActionRuntime* runtime, RuleRegistryRef rules, std::shared_ptr<CommandDispatcher> dispatcher = nullptr);
+    /// Not owning; null removes it. Timings are measured only when `record_timings` is set and the
+    /// observer wants them.
+    void set_frame_observer(ActionFrameObserver* observer, bool record_timings = true);
+
+    /// The frame of the action being resolved (the innermost one), or null between actions.
+    const ActionFrameRef& current_frame() const { return _current_frame; }
+
+    /// Numbers the action as a new root and queues it; returns it.
+    GameplayActionRef enqueue_root(GameplayActionRef action);
+    /// Starts the shared pump budget of a physics frame; -1 reads the runtime's frame counter.
+    void begin_physics_frame(int64_t frame_id = -1);
+    /// Resolves queued actions within the frame's action budget and the time budget; the number
+    /// resolved. What the budgets leave waits for the next pump.
+    int64_t pump_budgeted(int64_t limit = MAX_ACTIONS_PER_PUMP);
+    /// Resolves the action before returning, then drains the whole queue (at most 8192 actions,
+    /// past which every waiting action is dropped with a warning).
+    ActionFrameRef resolve_now(GameplayActionRef action);
+    /// Resolves the action before returning and leaves its children queued.
+    ActionFrameRef resolve_decision_now(GameplayActionRef action);
+
+    bool has_pending_actions() const { return _queue.has_pending(); }
+    size_t pending_action_count() const { return _queue.pending_count(); }
+    /// The id the next numbered action gets.
+    int64_t next_action_id() const { return _next_id; }
+
+private:
+
+    void _number_root(GameplayAction& action);
+    void _number_child(GameplayAction& action, const GameplayAction& parent);
+    void _number_nested(GameplayAction& action);
+    void _assign_id(GameplayAction& action);
+    /// Numbers an action resolved at once: nested while another is being resolved, else a root.
+    void _number_immediate(GameplayAction& action);
+    int64_t _drain(int64_t limit, int64_t deadline_usec);
+    void _flush_participants();
+
+    ActionFrameRef _resolve(const GameplayActionRef& action);
+    void _bind_settlement(ActionFrame& frame);
+    void _dispatch_phase(const ActionFrameRef& frame, const char* phase);
+    void _run_binding(RuleContext& context, const ActionFrameRef& frame, const RuleBinding& binding,
+                      const ActionTargetRef& participant, const char* phase_label);
+    void _drain_effects_and_facts(const ActionFrameRef& frame);
+    void _dispatch_fact(const ActionFrameRef& frame, const ActionPayload& fact);
+    void _settle(ActionFrame& frame);
+    void _commit_step(const ActionFrameRef& frame);
+    void _commit_commands_from(const ActionFrameRef& frame, size_t first);
+    void _speed_score(const ActionFrameRef& frame);
+    void _after_phase(const ActionFrameRef& frame);
+    void _replaced_path(const ActionFrameRef& frame);
+    void _guarded_path(const ActionFrameRef& frame);
+    void _short_path(const ActionFrameRef& frame);
+    void _queue_child(const GameplayActionRef& child, const GameplayAction& parent);
+    void _notify_observer(const ActionFrameRef& frame, int64_t start_usec);
+    void _time_step(const std::string& action_type, const char* step, int64_t start_usec);
+    int64_t _step_clock() const;
+
+    ActionQueue _queue;
+    ActionFrameRef _current_frame;
+    ActionFrameObserver* _observer = nullptr;
+    bool _time_actions = false;
+    bool _time_steps = false;
+    bool _time_bindings = false;
+    int64_t _next_id = 1;
+    int64_t _budget_frame = -1;
+    int64_t _actions_this_frame = 0;
+};
+
+using ActionResolverRef = std::shared_ptr<ActionResolver>;
+
+}  // namespace game

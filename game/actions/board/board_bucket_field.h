@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/dictionary.h"
+#include "game/items/item.h"
+
+namespace game {
+
+class BucketActor;
+
+/// The board's bucket field controller as the command handlers and the marked-bucket rule see
+/// it. It keeps the field, the deck's field cards and the marked multiplier consistent.
+class BoardBucketField {
+public:
+    virtual ~BoardBucketField() = default;
+
+    /// Every bucket of the field in order. Not owning.
+    virtual std::vector<BucketActor*> bucket_nodes() = 0;
+    /// {"multiplier", "source_item"} when this bucket carries the mark, else empty. Changes nothing.
+    virtual eng::Dictionary peek_marked_bucket_multiplier(BucketActor* bucket) = 0;
+    /// The item that marked the bucket, or null (dictionaries hold no items).
+    virtual ItemRef marked_bucket_source_item() = 0;
+    virtual void mark_bucket_multiplier(BucketActor* bucket, double multiplier, const ItemRef& source_item) = 0;
+    virtual eng::Dictionary consume_marked_bucket_multiplier(BucketActor* bucket) = 0;
+    virtual void clear_marked_bucket_multiplier() = 0;
+    virtual void refresh_labels_and_top_markers() = 0;
+    virtual bool consume_field_bucket(BucketActor* bucket) = 0;
+    /// The emptied buckets.
+    virtual std::vector<BucketActor*> empty_lowest_positive_buckets(int64_t count, const std::string& empty_catalog_id) = 0;
+    virtual bool replace_field_with_empty_and_bonus_bucket(const std::string& empty_catalog_id,
+                                                           const std::string& bonus_catalog_id) = 0;
+    /// The replaced buckets.
+    virtual std::vector<BucketActor*> replace_lowest_buckets(int64_t count) = 0;
+    /// {"removed", "added"}; empty without a run state.
+    virtual eng::Dictionary apply_demon_contract_buckets(const eng::Dictionary& replacement_catalog_counts,
+                                                         int64_t minimum_removed) = 0;
+    /// Turns the bucket into an empty bucket with a fresh item.
+    virtual void clear_bucket_item(BucketActor* bucket) = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#include "game/actions/command_handlers/apply_demon_contract_buckets_command_handler.h"
+
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_ball_services.h"
+#include "game/actions/board/board_bucket_field.h"
+#include "game/actions/board/board_feedback.h"
+#include "game/actions/commands/apply_demon_contract_buckets_command.h"
+
+namespace game {
+
+std::string ApplyDemonContractBucketsCommandHandler::command_type() const {
+    return ApplyDemonContractBucketsCommand::TYPE;
+}
+
+ActionValue ApplyDemonContractBucketsCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                         [[maybe_unused]] const eng::Dictionary& options) {
+    auto* cmd = dynamic_cast<ApplyDemonContractBucketsCommand*>(command.get());
+    if (!cmd || !runtime) {
+        return {};
+    }
+    BoardBucketField* buckets = runtime->buckets();
+    if (!buckets) {
+        return {};
+    }
+    const eng::Dictionary result = buckets->apply_demon_contract_buckets(cmd->replacement_catalog_counts, cmd->minimum_removed);
+    if (result.empty() || result.get("removed", int64_t{0}).as_int() <= 0) {
+        return {};
+    }
+    BoardFeedback* feedback = runtime->feedback();
+    BoardBallServices* balls = runtime->balls();
+    if (feedback && balls) {
+        feedback->show_feedback_text("Contract", balls->get_board_launch_point());
+    }
+    return {};
+}
+
+}  // namespace game

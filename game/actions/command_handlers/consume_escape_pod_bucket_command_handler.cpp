@@ -1,0 +1,41 @@
+#include "game/actions/command_handlers/consume_escape_pod_bucket_command_handler.h"
+
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_bucket_field.h"
+#include "game/actions/board/board_destroy_services.h"
+#include "game/actions/board/board_feedback.h"
+#include "game/actions/commands/consume_escape_pod_bucket_command.h"
+#include "game/items/peg_destroy_event.h"
+
+namespace game {
+
+std::string ConsumeEscapePodBucketCommandHandler::command_type() const {
+    return ConsumeEscapePodBucketCommand::TYPE;
+}
+
+ActionValue ConsumeEscapePodBucketCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                         [[maybe_unused]] const eng::Dictionary& options) {
+    auto* cmd = dynamic_cast<ConsumeEscapePodBucketCommand*>(command.get());
+    if (!cmd || !runtime) {
+        return {};
+    }
+    if (PegActor* peg = cmd->escape_peg.get()) {
+        if (BoardDestroyServices* destroy = runtime->destroy()) {
+            destroy->destroy_peg_for_round_node(peg, static_cast<int64_t>(PegDestroyEvent::Source::UNKNOWN),
+                                                cmd->source_item, nullptr, nullptr, true);
+        }
+    }
+    BucketActor* bucket = cmd->target_bucket.get();
+    BoardBucketField* buckets = runtime->buckets();
+    if (!bucket || !buckets) {
+        return {};
+    }
+    buckets->consume_field_bucket(bucket);
+    if (BoardFeedback* feedback = runtime->feedback()) {
+        feedback->show_feedback_text(cmd->feedback_text.empty() ? std::string("Escape") : cmd->feedback_text,
+                                     bucket->get_score_feedback_position());
+    }
+    return {};
+}
+
+}  // namespace game

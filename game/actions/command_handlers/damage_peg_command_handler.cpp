@@ -1,0 +1,58 @@
+#include "game/actions/command_handlers/damage_peg_command_handler.h"
+
+#include <algorithm>
+
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_command_scheduler.h"
+#include "game/actions/board/board_destroy_services.h"
+#include "game/actions/board/board_peg_field.h"
+#include "game/actions/commands/damage_peg_command.h"
+#include "game/items/peg_destroy_event.h"
+#include "game/items/peg_item.h"
+
+namespace game {
+
+std::string DamagePegCommandHandler::command_type() const {
+    return DamagePegCommand::TYPE;
+}
+
+ActionValue DamagePegCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                         [[maybe_unused]] const eng::Dictionary& options) {
+    auto* cmd = dynamic_cast<DamagePegCommand*>(command.get());
+    if (!cmd || !runtime) {
+        return {};
+    }
+    PegActor* peg = cmd->peg.get();
+    std::shared_ptr<PegItem> item = peg ? peg->peg_item() : nullptr;
+    if (!item) {
+        return {};
+    }
+    item->sync_health_state();
+    if (!item->uses_health()) {
+        return {};
+    }
+    // A command that already took its amount off and was queued to destroy the emptied peg must not
+    // take it again when the flush commits it once more.
+    if (!cmd->damage_applied) {
+        item->health = std::max(0.0, item->health - cmd->amount);
+        cmd->damage_applied = true;
+        if (BoardPegField* pegs = runtime->pegs()) {
+            pegs->refresh_peg(peg);
+        }
+    }
+    if (item->health > 0.0) {
+        return {};
+    }
+    BoardCommandScheduler* scheduler = runtime->commands();
+    if (scheduler && scheduler->should_queue_world_mutation() && !option_flag(options, OPTION_IMMEDIATE)) {
+        scheduler->queue_world_mutation(command);
+        return {};
+    }
+    if (BoardDestroyServices* destroy = runtime->destroy()) {
+        destroy->destroy_peg_temp_node(peg, static_cast<int64_t>(PegDestroyEvent::Source::BALL), cmd->source_item,
+                                       cmd->source_ball.get(), peg, true);
+    }
+    return {};
+}
+
+}  // namespace game

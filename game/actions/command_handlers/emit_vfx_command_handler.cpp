@@ -1,0 +1,44 @@
+#include "game/actions/command_handlers/emit_vfx_command_handler.h"
+
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_command_scheduler.h"
+#include "game/actions/board/board_feedback.h"
+#include "game/actions/commands/emit_vfx_command.h"
+
+namespace game {
+
+std::string EmitVfxCommandHandler::command_type() const {
+    return EmitVfxCommand::TYPE;
+}
+
+ActionValue EmitVfxCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                         [[maybe_unused]] const eng::Dictionary& options) {
+    auto* cmd = dynamic_cast<EmitVfxCommand*>(command.get());
+    if (!cmd || !runtime) {
+        return {};
+    }
+    BoardCommandScheduler* scheduler = runtime->commands();
+    if (cmd->generation_gated && scheduler && scheduler->should_queue_generation_mutation() &&
+        !option_flag(options, OPTION_IMMEDIATE)) {
+        scheduler->queue_world_mutation(command);
+        return {};
+    }
+    BoardFeedback* feedback = runtime->feedback();
+    if (!feedback) {
+        return {};
+    }
+    if (cmd->vfx_id == "ui.multiplier_text") {
+        feedback->show_multiplier_text(cmd->params.get("multiplier", 1.0).as_float(), cmd->canvas_position);
+        return {};
+    }
+    if (cmd->vfx_id == "ui.feedback_text") {
+        const eng::Variant color = cmd->params.get("color", eng::Variant(BoardFeedback::DEFAULT_TEXT_COLOR));
+        feedback->show_feedback_text(cmd->params.get("text", "").as_string(), cmd->canvas_position,
+                                     color.is_color() ? color.as_color()
+                                                                             : BoardFeedback::DEFAULT_TEXT_COLOR);
+        return {};
+    }
+    return ActionValue(feedback->emit_vfx(cmd->vfx_id, cmd->canvas_position, cmd->params, cmd->await_completion));
+}
+
+}  // namespace game

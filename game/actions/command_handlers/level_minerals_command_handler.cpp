@@ -1,0 +1,58 @@
+#include "game/actions/command_handlers/level_minerals_command_handler.h"
+
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_action_services.h"
+#include "game/actions/board/board_feedback.h"
+#include "game/actions/board/board_peg_field.h"
+#include "game/actions/commands/level_minerals_command.h"
+#include "game/items/peg_actor.h"
+#include "game/items/peg_item.h"
+
+namespace game {
+
+std::string LevelMineralsCommandHandler::command_type() const {
+    return LevelMineralsCommand::TYPE;
+}
+
+ActionValue LevelMineralsCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                         [[maybe_unused]] const eng::Dictionary& options) {
+    auto* cmd = dynamic_cast<LevelMineralsCommand*>(command.get());
+    if (!cmd || !runtime) {
+        return {};
+    }
+    if (cmd->amount == 0) {
+        return {};
+    }
+    BoardActionServices* actions = runtime->action_services();
+    BoardPegField* pegs = runtime->pegs();
+    if (!actions || !pegs) {
+        return {};
+    }
+    const int64_t bonus = actions->extra_gem_level_gain(*cmd);
+    const auto tag = static_cast<Item::Tag>(cmd->target_tag);
+    int64_t total = 0;
+    bool raised = false;
+    for (PegActor* peg : pegs->peg_nodes()) {
+        std::shared_ptr<PegItem> item = peg ? peg->peg_item() : nullptr;
+        if (!item || !actions->item_has_effective_tag(item.get(), tag)) {
+            continue;
+        }
+        const bool gem = actions->item_has_effective_tag(item.get(), Item::Tag::GEM);
+        const int64_t before = item->level;
+        const int64_t gain = actions->apply_peg_level_delta(peg, cmd->amount + (gem ? bonus : 0));
+        raised = raised || item->level > before;
+        if (gem) {
+            total += gain;
+        }
+        actions->notify_level_item_upgraded(item);
+    }
+    actions->record_gem_level_gain(total);
+    // "+Lv" tells the player a level went up; a lowering or a board without minerals says nothing.
+    BoardFeedback* feedback = runtime->feedback();
+    if (raised && feedback && !cmd->feedback_position.is_unset()) {
+        feedback->show_feedback_text("+Lv", cmd->feedback_position);
+    }
+    return {};
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#include "game/actions/command_handlers/level_random_gem_command_handler.h"
+
+#include "engine/core/rng.h"
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_action_services.h"
+#include "game/actions/board/board_feedback.h"
+#include "game/actions/commands/level_random_gem_command.h"
+#include "game/items/peg_actor.h"
+#include "game/items/peg_item.h"
+#include "game/run/run_state.h"
+
+namespace game {
+
+std::string LevelRandomGemCommandHandler::command_type() const {
+    return LevelRandomGemCommand::TYPE;
+}
+
+ActionValue LevelRandomGemCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                         [[maybe_unused]] const eng::Dictionary& options) {
+    auto* cmd = dynamic_cast<LevelRandomGemCommand*>(command.get());
+    if (!cmd || !runtime) {
+        return {};
+    }
+    if (cmd->amount == 0 || cmd->trigger_count <= 0) {
+        return {};
+    }
+    BoardActionServices* actions = runtime->action_services();
+    if (!actions) {
+        return {};
+    }
+    const int64_t delta = cmd->amount + actions->extra_gem_level_gain(*cmd);
+    const std::vector<PegActor*> gems = actions->get_board_gem_pegs();
+    RunState* run_state = runtime->run_state();
+    int64_t total = 0;
+    if (!gems.empty()) {
+        for (int64_t i = 0; i < cmd->trigger_count; ++i) {
+            // A new generator per draw, so every draw advances the key's use counter.
+            eng::Rng content_rng = run_state ? run_state->make_content_rng("level_random_gem") : eng::Rng(0);
+            eng::Rng& rng = run_state ? content_rng : eng::Rng::global();
+            const auto index = static_cast<size_t>(rng.randi_range(0, static_cast<int64_t>(gems.size()) - 1));
+            PegActor* gem = gems[index];
+            std::shared_ptr<PegItem> item = gem ? gem->peg_item() : nullptr;
+            total += actions->apply_peg_level_delta(gem, delta);
+            if (item) {
+                actions->notify_level_item_upgraded(item);
+            }
+        }
+    }
+    actions->record_gem_level_gain(total);
+    BoardFeedback* feedback = runtime->feedback();
+    if (total > 0 && feedback && !cmd->feedback_position.is_unset()) {
+        feedback->show_feedback_text("+Gem Lv", cmd->feedback_position);
+    }
+    return {};
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#include "game/actions/command_handlers/mark_bucket_multiplier_command_handler.h"
+
+#include "engine/core/text_filler.h"
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_bucket_field.h"
+#include "game/actions/board/board_feedback.h"
+#include "game/actions/commands/mark_bucket_multiplier_command.h"
+
+namespace game {
+
+std::string MarkBucketMultiplierCommandHandler::command_type() const {
+    return MarkBucketMultiplierCommand::TYPE;
+}
+
+ActionValue MarkBucketMultiplierCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                         [[maybe_unused]] const eng::Dictionary& options) {
+    auto* cmd = dynamic_cast<MarkBucketMultiplierCommand*>(command.get());
+    if (!cmd || !runtime) {
+        return {};
+    }
+    BoardBucketField* buckets = runtime->buckets();
+    if (!cmd->bucket || !buckets) {
+        return {};
+    }
+    BucketActor* bucket = cmd->bucket.get();
+    buckets->mark_bucket_multiplier(bucket, cmd->multiplier, cmd->source_item);
+    // A bucket without a reward is refused; announcing a mark there would promise a multiplier
+    // that no landing will get.
+    if (buckets->peek_marked_bucket_multiplier(bucket).empty()) {
+        return {};
+    }
+    if (BoardFeedback* feedback = runtime->feedback()) {
+        std::string text = cmd->feedback_text;
+        if (text.empty()) {
+            text = eng::fill_text("Marked x%s", {eng::Variant(feedback->format_compact_number(cmd->multiplier))});
+        }
+        feedback->show_feedback_text(text, bucket->get_score_feedback_position());
+    }
+    return {};
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#include "game/actions/command_handlers/queue_relay_chain_command_handler.h"
+
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_action_services.h"
+#include "game/actions/commands/queue_relay_chain_command.h"
+
+namespace game {
+
+std::string QueueRelayChainCommandHandler::command_type() const {
+    return QueueRelayChainCommand::TYPE;
+}
+
+ActionValue QueueRelayChainCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                         [[maybe_unused]] const eng::Dictionary& options) {
+    auto* cmd = dynamic_cast<QueueRelayChainCommand*>(command.get());
+    if (!cmd || !runtime) {
+        return {};
+    }
+    if (cmd->target_peg_slots.empty()) {
+        return {};
+    }
+    if (BoardActionServices* actions = runtime->action_services()) {
+        actions->queue_relay_chain(*cmd);
+    }
+    return {};
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "game/actions/command_handlers/remove_buckets_from_deck_command_handler.h"
+
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_action_services.h"
+#include "game/actions/board/board_bucket_field.h"
+#include "game/actions/bucket_actor.h"
+#include "game/actions/commands/remove_buckets_from_deck_command.h"
+#include "game/items/bucket_item.h"
+#include "game/run/bucket_deck.h"
+#include "game/run/run_state.h"
+
+namespace game {
+
+std::string RemoveBucketsFromDeckCommandHandler::command_type() const {
+    return RemoveBucketsFromDeckCommand::TYPE;
+}
+
+ActionValue RemoveBucketsFromDeckCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                         [[maybe_unused]] const eng::Dictionary& options) {
+    auto* cmd = dynamic_cast<RemoveBucketsFromDeckCommand*>(command.get());
+    if (!cmd || !runtime) {
+        return {};
+    }
+    RunState* run_state = runtime->run_state();
+    if (!run_state || !run_state->bucket_deck) {
+        return {};
+    }
+    if (run_state->bucket_deck->remove_all(cmd->catalog_id) <= 0) {
+        return {};
+    }
+    BoardBucketField* buckets = runtime->buckets();
+    if (!buckets) {
+        return {};
+    }
+    for (BucketActor* bucket : buckets->bucket_nodes()) {
+        auto item = bucket ? bucket->bucket_item() : nullptr;
+        if (item && item->catalog_id == cmd->catalog_id) {
+            buckets->clear_bucket_item(bucket);
+        }
+    }
+    buckets->refresh_labels_and_top_markers();
+    if (BoardActionServices* actions = runtime->action_services()) {
+        actions->notify_rule_participants_changed();
+    }
+    return {};
+}
+
+}  // namespace game

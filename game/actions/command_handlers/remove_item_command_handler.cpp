@@ -1,0 +1,42 @@
+#include "game/actions/command_handlers/remove_item_command_handler.h"
+
+#include <vector>
+
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_action_services.h"
+#include "game/actions/commands/remove_item_command.h"
+#include "game/items/relic_item.h"
+#include "game/run/run_state.h"
+
+namespace game {
+
+std::string RemoveItemCommandHandler::command_type() const {
+    return RemoveItemCommand::TYPE;
+}
+
+ActionValue RemoveItemCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                         [[maybe_unused]] const eng::Dictionary& options) {
+    auto* cmd = dynamic_cast<RemoveItemCommand*>(command.get());
+    if (!cmd || !runtime) {
+        return {};
+    }
+    RunState* run_state = runtime->run_state();
+    if (!cmd->item || !run_state) {
+        return {};
+    }
+    const std::string id = cmd->item->id();
+    const bool removed_by_loadout =
+        std::dynamic_pointer_cast<RelicItem>(cmd->item) && runtime->remove_relic_from_run(id);
+    if (!removed_by_loadout) {
+        std::erase(run_state->equipped_relic_ids, id);
+        std::erase(run_state->equipped_ball_ids, id);
+        std::erase_if(run_state->peg_layout, [&id](const RunState::PegPlacement& placement) { return placement.item_id == id; });
+        std::erase_if(run_state->item_pool, [&id](const ItemRef& owned) { return owned && owned->id() == id; });
+    }
+    if (BoardActionServices* actions = runtime->action_services()) {
+        actions->notify_rule_participants_changed();
+    }
+    return {};
+}
+
+}  // namespace game

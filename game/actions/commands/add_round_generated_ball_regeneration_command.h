@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Raises the regeneration layers that balls generated later this round are topped up to.
+/// A single-use record made during one action and committed once; its handler is AddRoundGeneratedBallRegenerationCommandHandler.
+class AddRoundGeneratedBallRegenerationCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "add_round_generated_ball_regeneration";
+
+    int64_t layers = 1;
+
+    static std::shared_ptr<AddRoundGeneratedBallRegenerationCommand> make(int64_t layers, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using AddRoundGeneratedBallRegenerationCommandRef = std::shared_ptr<AddRoundGeneratedBallRegenerationCommand>;
+
+}  // namespace game

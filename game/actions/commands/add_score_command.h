@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Adds a settled score to the run and shows it; made by the resolver only.
+/// A single-use record made during one action and committed once; its handler is AddScoreCommandHandler.
+class AddScoreCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "add_score";
+
+    /// Converted by ScoreValue::from_variant.
+    double amount = 0.0;
+    eng::Vector2 canvas_position = eng::Vector2(0.0f, 0.0f);
+    bool is_crit = false;
+    /// Never shows the bucket score expression.
+    bool bypass_bucket_expression = false;
+    /// "speed_score" for the speed score of a landing, else "".
+    std::string feedback_style;
+    /// Per-source shares of the amount (speed score only).
+    std::vector<eng::Dictionary> score_attribution_entries;
+
+    static std::shared_ptr<AddScoreCommand> make(const eng::Variant& amount, eng::Vector2 canvas_position, bool is_crit = false, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using AddScoreCommandRef = std::shared_ptr<AddScoreCommand>;
+
+}  // namespace game

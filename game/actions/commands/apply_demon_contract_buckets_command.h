@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Rewrites the run's bucket deck under a demon contract.
+/// A single-use record made during one action and committed once; its handler is ApplyDemonContractBucketsCommandHandler.
+class ApplyDemonContractBucketsCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "apply_demon_contract_buckets";
+
+    int64_t minimum_removed = 15;
+    /// Catalogue id -> count; the factory stores a copy.
+    eng::Dictionary replacement_catalog_counts;
+
+    static std::shared_ptr<ApplyDemonContractBucketsCommand> make(const eng::Dictionary& replacement_catalog_counts, int64_t minimum_removed = 15, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using ApplyDemonContractBucketsCommandRef = std::shared_ptr<ApplyDemonContractBucketsCommand>;
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/bucket_actor.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/actor_link.h"
+#include "game/items/hit_event.h"
+#include "game/items/item.h"
+#include "game/items/peg_actor.h"
+
+namespace game {
+
+/// Consumes a negative bucket and the escape-pod peg that guarded a landing in it.
+/// A single-use record made during one action and committed once; its handler is ConsumeEscapePodBucketCommandHandler.
+class ConsumeEscapePodBucketCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "consume_escape_pod_bucket";
+
+    ActorLink<PegActor> escape_peg;
+    ActorLink<BucketActor> target_bucket;
+    std::string feedback_text = "Escape";
+
+    static std::shared_ptr<ConsumeEscapePodBucketCommand> make(PegActor* escape_peg, BucketActor* target_bucket, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+    std::string peg_catalog_id() const;
+    std::string bucket_catalog_id() const;
+};
+
+using ConsumeEscapePodBucketCommandRef = std::shared_ptr<ConsumeEscapePodBucketCommand>;
+
+}  // namespace game

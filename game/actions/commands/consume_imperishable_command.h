@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Spends one imperishable charge of an item.
+/// A single-use record made during one action and committed once; its handler is ConsumeImperishableCommandHandler.
+class ConsumeImperishableCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "consume_imperishable";
+
+    ItemRef target_item = nullptr;
+    eng::Vector2 feedback_position = eng::Vector2::unset();
+    std::string feedback_text;
+
+    static std::shared_ptr<ConsumeImperishableCommand> make(ItemRef target_item, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using ConsumeImperishableCommandRef = std::shared_ptr<ConsumeImperishableCommand>;
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/destroy_request.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Spends the imperishable charge that a guard rule used to block a destroy request.
+/// A single-use record made during one action and committed once; its handler is ConsumeImperishableGuardCommandHandler.
+class ConsumeImperishableGuardCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "consume_imperishable_guard";
+
+    ItemRef target_item = nullptr;
+    /// Not read: the guard rule has marked it already.
+    std::shared_ptr<DestroyRequest> request = nullptr;
+    eng::Vector2 feedback_position = eng::Vector2::unset();
+
+    static std::shared_ptr<ConsumeImperishableGuardCommand> make(ItemRef target_item, std::shared_ptr<DestroyRequest> request, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using ConsumeImperishableGuardCommandRef = std::shared_ptr<ConsumeImperishableGuardCommand>;
+
+}  // namespace game

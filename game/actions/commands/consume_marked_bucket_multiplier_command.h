@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/bucket_actor.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/actor_link.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Uses up the mark of a bucket once its landing commits.
+/// A single-use record made during one action and committed once; its handler is ConsumeMarkedBucketMultiplierCommandHandler.
+class ConsumeMarkedBucketMultiplierCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "consume_marked_bucket_multiplier";
+
+    ActorLink<BucketActor> bucket;
+
+    static std::shared_ptr<ConsumeMarkedBucketMultiplierCommand> make(BucketActor* bucket);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using ConsumeMarkedBucketMultiplierCommandRef = std::shared_ptr<ConsumeMarkedBucketMultiplierCommand>;
+
+}  // namespace game

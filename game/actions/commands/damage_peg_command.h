@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/actor_link.h"
+#include "game/items/ball_actor.h"
+#include "game/items/hit_event.h"
+#include "game/items/item.h"
+#include "game/items/peg_actor.h"
+
+namespace game {
+
+/// Takes health off a peg; made by the resolver for every "peg_damage" action.
+/// A single-use record made during one action and committed once; its handler is DamagePegCommandHandler.
+class DamagePegCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "damage_peg";
+
+    ActorLink<PegActor> peg;
+    double amount = 0.0;
+    ActorLink<BallActor> source_ball;
+    /// Set once the amount has been taken off, so that the flush's re-commit of a queued destroy does not take it again.
+    bool damage_applied = false;
+
+    static std::shared_ptr<DamagePegCommand> make(PegActor* peg, double amount, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+    std::string peg_catalog_id() const;
+};
+
+using DamagePegCommandRef = std::shared_ptr<DamagePegCommand>;
+
+}  // namespace game

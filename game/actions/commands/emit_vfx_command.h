@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Asks the presentation for an effect, a multiplier text ("ui.multiplier_text") or a feedback text ("ui.feedback_text").
+/// A single-use record made during one action and committed once; its handler is EmitVfxCommandHandler.
+class EmitVfxCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "emit_vfx";
+
+    std::string vfx_id;
+    eng::Vector2 canvas_position = eng::Vector2(0.0f, 0.0f);
+    eng::Dictionary params;
+    /// Ask for a completion handle.
+    bool await_completion = false;
+    /// May wait while ball generation is under pressure.
+    bool generation_gated = false;
+
+    static std::shared_ptr<EmitVfxCommand> make(std::string vfx_id, eng::Vector2 canvas_position = eng::Vector2(0.0f, 0.0f), eng::Dictionary params = {}, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using EmitVfxCommandRef = std::shared_ptr<EmitVfxCommand>;
+
+}  // namespace game

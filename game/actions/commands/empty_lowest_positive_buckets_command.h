@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Empties the lowest-scoring positive buckets of the field.
+/// A single-use record made during one action and committed once; its handler is EmptyLowestPositiveBucketsCommandHandler.
+class EmptyLowestPositiveBucketsCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "empty_lowest_positive_buckets";
+
+    int64_t bucket_count = 1;
+    std::string empty_bucket_catalog_id = "bucket.empty";
+    std::string feedback_text;
+    eng::Vector2 feedback_position = eng::Vector2::unset();
+
+    static std::shared_ptr<EmptyLowestPositiveBucketsCommand> make(int64_t bucket_count, std::string empty_bucket_catalog_id = "bucket.empty", ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using EmptyLowestPositiveBucketsCommandRef = std::shared_ptr<EmptyLowestPositiveBucketsCommand>;
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Sets every gem of the board towards a target level.
+/// A single-use record made during one action and committed once; its handler is LevelAllGemsCommandHandler.
+class LevelAllGemsCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "level_all_gems";
+
+    int64_t target_level = 1;
+    eng::Vector2 feedback_position = eng::Vector2::unset();
+
+    static std::shared_ptr<LevelAllGemsCommand> make(int64_t target_level, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using LevelAllGemsCommandRef = std::shared_ptr<LevelAllGemsCommand>;
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Raises (or lowers) the level of every peg with a tag, minerals by default.
+/// A single-use record made during one action and committed once; its handler is LevelMineralsCommandHandler.
+class LevelMineralsCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "level_minerals";
+
+    int64_t amount = 1;
+    eng::Vector2 feedback_position = eng::Vector2::unset();
+    /// An Item::Tag value.
+    int64_t target_tag = static_cast<int64_t>(Item::Tag::MINE);
+
+    static std::shared_ptr<LevelMineralsCommand> make(int64_t amount, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using LevelMineralsCommandRef = std::shared_ptr<LevelMineralsCommand>;
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Raises the level of randomly picked gems of the board.
+/// A single-use record made during one action and committed once; its handler is LevelRandomGemCommandHandler.
+class LevelRandomGemCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "level_random_gem";
+
+    int64_t amount = 1;
+    int64_t trigger_count = 1;
+    eng::Vector2 feedback_position = eng::Vector2::unset();
+
+    static std::shared_ptr<LevelRandomGemCommand> make(int64_t amount, int64_t trigger_count, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using LevelRandomGemCommandRef = std::shared_ptr<LevelRandomGemCommand>;
+
+}  // namespace game

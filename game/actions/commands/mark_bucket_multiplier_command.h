@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/bucket_actor.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/actor_link.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Marks one bucket with an extra multiplier for the next landing in it.
+/// A single-use record made during one action and committed once; its handler is MarkBucketMultiplierCommandHandler.
+class MarkBucketMultiplierCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "mark_bucket_multiplier";
+
+    ActorLink<BucketActor> bucket;
+    double multiplier = 1.0;
+    /// Empty shows "Marked x%s".
+    std::string feedback_text;
+
+    static std::shared_ptr<MarkBucketMultiplierCommand> make(BucketActor* bucket, double multiplier, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using MarkBucketMultiplierCommandRef = std::shared_ptr<MarkBucketMultiplierCommand>;
+
+}  // namespace game

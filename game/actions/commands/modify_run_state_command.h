@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Changes a property of the run (only "balls_per_run").
+/// A single-use record made during one action and committed once; its handler is ModifyRunStateCommandHandler.
+class ModifyRunStateCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "modify_run_state";
+
+    std::string property_name;
+    double delta = 0.0;
+
+    static std::shared_ptr<ModifyRunStateCommand> make(std::string property_name, double delta, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using ModifyRunStateCommandRef = std::shared_ptr<ModifyRunStateCommand>;
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Changes an item's own stat modifier, or a run-wide one when there is no target item.
+/// A single-use record made during one action and committed once; its handler is ModifyValueCommandHandler.
+class ModifyValueCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "modify_value";
+
+    /// None for a run-wide change.
+    ItemRef target_item = nullptr;
+    std::string stat_id;
+    std::string operation;
+    double value = 0.0;
+    /// First part of the item modifier key.
+    std::string key_suffix;
+    std::string duration = "run";
+    std::string target_scope;
+    std::string global_key;
+    int64_t source_rule_index = -1;
+    bool replace_existing = false;
+    bool remove_existing = false;
+
+    static std::shared_ptr<ModifyValueCommand> make_stat(ItemRef target_item, std::string stat_id, std::string operation, double value, std::string key_suffix, std::string duration = "run", ActionSourceRef source = nullptr, bool replace_existing = false);
+    static std::shared_ptr<ModifyValueCommand> make_global(std::string stat_id, std::string operation, double value, std::string global_key, std::string target_scope, std::string duration = "run", ActionSourceRef source = nullptr, bool replace_existing = false);
+    static std::shared_ptr<ModifyValueCommand> remove_global(std::string global_key, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+    /// The item modifier key: suffix alone without a source; "suffix@source" without a rule key;
+    /// else "suffix@source:rule". The source key is the source item's instance id, else the source
+    /// catalogue id; the rule key is `source_rule_index` when 0 or more, else the source rule id.
+    std::string stat_modifier_key() const;
+    /// The index of the first rule of the source's item whose id is the source's rule id; -1 when
+    /// there is no source, item or rule id, or no rule matches.
+    static int64_t rule_index_of(const ActionSourceRef& source);
+};
+
+using ModifyValueCommandRef = std::shared_ptr<ModifyValueCommand>;
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/ball_item.h"
+#include "game/items/item.h"
+#include "game/items/rule_value_modifier.h"
+#include "game/items/stat_modifier.h"
+
+namespace game {
+
+/// Fires a landed ball again as an echo refire; becomes a "refire_ball" child action first.
+/// A single-use record made during one action and committed once; its handler is RefireBallCommandHandler.
+class RefireBallCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "refire_ball";
+
+    std::shared_ptr<BallItem> ball_item = nullptr;
+    eng::Vector2 feedback_position = eng::Vector2::unset();
+    std::string feedback_text = "Refire";
+    std::vector<StatModifierRef> stat_snapshot;
+    std::vector<std::shared_ptr<RuleValueModifier>> rule_value_snapshot;
+
+    static std::shared_ptr<RefireBallCommand> make(std::shared_ptr<BallItem> ball_item, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using RefireBallCommandRef = std::shared_ptr<RefireBallCommand>;
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Asks the board's HUD to refresh.
+/// A single-use record made during one action and committed once; its handler is RefreshHudCommandHandler.
+class RefreshHudCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "refresh_hud";
+
+    bool animate_score = false;
+
+    static std::shared_ptr<RefreshHudCommand> make(bool animate_score = false, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using RefreshHudCommandRef = std::shared_ptr<RefreshHudCommand>;
+
+}  // namespace game

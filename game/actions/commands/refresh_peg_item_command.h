@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/item.h"
+#include "game/items/peg_item.h"
+
+namespace game {
+
+/// Redraws the peg that holds an item.
+/// A single-use record made during one action and committed once; its handler is RefreshPegItemCommandHandler.
+class RefreshPegItemCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "refresh_peg_item";
+
+    std::shared_ptr<PegItem> peg_item = nullptr;
+
+    static std::shared_ptr<RefreshPegItemCommand> make(std::shared_ptr<PegItem> peg_item, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using RefreshPegItemCommandRef = std::shared_ptr<RefreshPegItemCommand>;
+
+}  // namespace game

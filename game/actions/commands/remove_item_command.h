@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Removes an owned item from the run.
+/// A single-use record made during one action and committed once; its handler is RemoveItemCommandHandler.
+class RemoveItemCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "remove_item";
+
+    ItemRef item = nullptr;
+
+    static std::shared_ptr<RemoveItemCommand> make(ItemRef item, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using RemoveItemCommandRef = std::shared_ptr<RemoveItemCommand>;
+
+}  // namespace game

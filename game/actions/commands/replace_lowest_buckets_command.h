@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/array.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_value.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// Replaces the weakest field buckets by better cards of the deck.
+/// A single-use record made during one action and committed once; its handler is ReplaceLowestBucketsCommandHandler.
+class ReplaceLowestBucketsCommand : public GameplayCommand {
+public:
+    static constexpr const char* TYPE = "replace_lowest_buckets";
+
+    int64_t bucket_count = 1;
+
+    static std::shared_ptr<ReplaceLowestBucketsCommand> make(int64_t bucket_count, ActionSourceRef source = nullptr);
+
+    std::string type_name() const override { return TYPE; }
+    eng::Dictionary describe() const override;
+    ActionValue get_field(std::string_view name) const override;
+};
+
+using ReplaceLowestBucketsCommandRef = std::shared_ptr<ReplaceLowestBucketsCommand>;
+
+}  // namespace game

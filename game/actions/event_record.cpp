@@ -1,0 +1,220 @@
+#include "game/actions/event_record.h"
+
+#include <utility>
+
+#include "game/actions/action_type.h"
+#include "game/actions/board/ball_physics_actor.h"
+#include "game/actions/bucket_actor.h"
+#include "game/items/ball_actor.h"
+#include "game/items/ball_item.h"
+#include "game/items/bucket_item.h"
+#include "game/items/hit_event.h"
+#include "game/items/peg_actor.h"
+#include "game/items/peg_item.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+eng::ObjectId actor_id(T* actor) {
+    const auto* object = dynamic_cast<const eng::Object*>(actor);
+    return object ? object->id() : eng::ObjectId();
+}
+
+void record_item(const ItemRef& item, std::weak_ptr<Item>& object, std::string& item_id, std::string& catalog_id) {
+    if (!item) {
+        return;
+    }
+    object = item;
+    item_id = item->id();
+    catalog_id = item->catalog_id;
+}
+
+/// The item behind the weak handle when it still has the recorded id; else the catalogue's.
+ItemRef find_item(const std::weak_ptr<Item>& object, const std::string& item_id, const EventRecord::ItemLookup& lookup) {
+    if (ItemRef live = object.lock()) {
+        if (item_id.empty() || live->id() == item_id) {
+            return live;
+        }
+    }
+    if (lookup && !item_id.empty()) {
+        return lookup(item_id);
+    }
+    return nullptr;
+}
+
+/// The live actor when it still exists and, when an id was recorded, still carries that item.
+template <class Actor, class ItemGetter>
+Actor* find_actor(eng::ObjectId id, const std::string& item_id, ItemGetter get_item) {
+    if (!id.is_valid()) {
+        return nullptr;
+    }
+    Actor* actor = eng::object_cast<Actor>(id);
+    if (!actor) {
+        return nullptr;
+    }
+    if (!item_id.empty()) {
+        ItemRef item = get_item(actor);
+        if (!item || item->id() != item_id) {
+            return nullptr;
+        }
+    }
+    return actor;
+}
+
+template <class Actor, class ItemGetter>
+ItemRef item_of_taken_actor(Actor* actor, const std::string& item_id, ItemGetter get_item) {
+    if (!actor) {
+        return nullptr;
+    }
+    ItemRef item = get_item(actor);
+    if (item && (item_id.empty() || item->id() == item_id)) {
+        return item;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<EventRecord> EventRecord::make(const std::string& action_type, const ActionSourceRef& source,
+                                               const ActionPayload& data, int64_t physics_frame) {
+    auto record = std::make_shared<EventRecord>();
+    record->setup_from_action(action_type, source, data, physics_frame);
+    return record;
+}
+
+void EventRecord::setup_from_action(const std::string& action_type, const ActionSourceRef& source,
+                                    const ActionPayload& data, int64_t frame) {
+    event_type = action_type;
+    physics_frame = frame;
+    if (source) {
+        action_source = std::make_shared<ActionSource>(*source);
+        action_source->item = nullptr;
+    }
+    payload.clear();
+    for (const auto& entry : data) {
+        if (!entry.value.is_object()) {
+            payload.set(entry.key, entry.value);
+        }
+    }
+    bool has_position = false;
+    if (auto* ball = data.get("ball").actor<BallActor>()) {
+        ball_instance_id = actor_id(ball);
+        record_item(ball->item(), ball_item_object, ball_item_id, ball_catalog_id);
+        position = ball->get_global_position();
+        has_position = true;
+        if (const auto* physics = dynamic_cast<const BallPhysicsActor*>(ball)) {
+            velocity = physics->get_linear_velocity();
+        }
+        bumps_this_fire = ball->bumps_this_fire();
+    }
+    if (auto* peg = data.get("peg").actor<PegActor>()) {
+        peg_instance_id = actor_id(peg);
+        record_item(peg->peg_item(), peg_item_object, peg_item_id, peg_catalog_id);
+        if (!has_position) {
+            position = peg->get_global_position();
+            has_position = true;
+        }
+    }
+    if (auto* bucket = data.get("bucket").actor<BucketActor>()) {
+        bucket_instance_id = actor_id(bucket);
+        record_item(bucket->bucket_item(), bucket_item_object, bucket_item_id, bucket_catalog_id);
+        if (!has_position) {
+            position = bucket->get_global_position();
+        }
+    }
+    record_item(data.get("settlement_ball_item").item(), settlement_ball_item_object, settlement_ball_item_id,
+                settlement_ball_catalog_id);
+    if (const ActionValue* value = data.lookup("position"); value && value->is_value()) {
+        position = value->value().as_vector2();
+    }
+    if (const ActionValue* value = data.lookup("velocity"); value && value->is_value()) {
+        velocity = value->value().as_vector2();
+    }
+    if (const ActionValue* value = data.lookup("bumps_this_fire"); value && value->is_value()) {
+        bumps_this_fire = value->as_int();
+    }
+    if (const ActionValue* value = data.lookup("effect_chain_depth"); value && value->is_value()) {
+        effect_chain_depth = value->as_int();
+    }
+    if (auto hit = data.get("hit_event").object<HitEvent>()) {
+        position = hit->position;
+        bumps_this_fire = hit->bumps_this_fire;
+        bumps_this_round = hit->bumps_this_round;
+        bumps_highest_this_run = hit->bumps_highest_this_run;
+        hit_valid = hit->valid;
+        is_chain_hit = hit->is_chain_hit;
+        effect_chain_depth = hit->effect_chain_depth;
+    }
+}
+
+void EventRecord::compact_action_payload(ActionPayload& data) {
+    for (const char* key : {"ball", "ball_item", "peg", "peg_item", "bucket", "bucket_item", "settlement_ball_item",
+                            "hit_event"}) {
+        data.erase(key);
+    }
+}
+
+void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup) const {
+    auto ball_item_of = [](BallActor* actor) -> ItemRef { return actor->item(); };
+    auto peg_item_of = [](PegActor* actor) -> ItemRef { return actor->peg_item(); };
+    auto bucket_item_of = [](BucketActor* actor) -> ItemRef { return actor->bucket_item(); };
+
+    BallActor* ball = find_actor<BallActor>(ball_instance_id, ball_item_id, ball_item_of);
+    PegActor* peg = find_actor<PegActor>(peg_instance_id, peg_item_id, peg_item_of);
+    BucketActor* bucket = find_actor<BucketActor>(bucket_instance_id, bucket_item_id, bucket_item_of);
+
+    ItemRef ball_item = item_of_taken_actor(ball, ball_item_id, ball_item_of);
+    if (!ball_item) {
+        ball_item = find_item(ball_item_object, ball_item_id, lookup);
+    }
+    ItemRef peg_item = item_of_taken_actor(peg, peg_item_id, peg_item_of);
+    if (!peg_item) {
+        peg_item = find_item(peg_item_object, peg_item_id, lookup);
+    }
+    ItemRef bucket_item = item_of_taken_actor(bucket, bucket_item_id, bucket_item_of);
+    if (!bucket_item) {
+        bucket_item = find_item(bucket_item_object, bucket_item_id, lookup);
+    }
+    ItemRef settlement_item = find_item(settlement_ball_item_object, settlement_ball_item_id, lookup);
+
+    if (ball) {
+        data.set("ball", ActionValue(ball));
+    }
+    if (ball_item) {
+        data.set("ball_item", ball_item);
+    }
+    if (peg) {
+        data.set("peg", ActionValue(peg));
+    }
+    if (peg_item) {
+        data.set("peg_item", peg_item);
+    }
+    if (bucket) {
+        data.set("bucket", ActionValue(bucket));
+    }
+    if (bucket_item) {
+        data.set("bucket_item", bucket_item);
+    }
+    if (settlement_item) {
+        data.set("settlement_ball_item", settlement_item);
+    }
+    if (event_type == ActionType::PEG_HIT || event_type == ActionType::PEG_HIT_INVALID) {
+        auto hit = std::make_shared<HitEvent>();
+        hit->valid = hit_valid;
+        hit->ball = ball;
+        hit->ball_item = std::dynamic_pointer_cast<BallItem>(ball_item);
+        hit->peg = peg;
+        hit->peg_item = std::dynamic_pointer_cast<PegItem>(peg_item);
+        hit->position = position;
+        hit->bumps_this_fire = bumps_this_fire;
+        hit->bumps_this_round = bumps_this_round;
+        hit->bumps_highest_this_run = bumps_highest_this_run;
+        hit->is_chain_hit = is_chain_hit;
+        hit->effect_chain_depth = effect_chain_depth;
+        data.set("hit_event", hit);
+    }
+}
+
+}  // namespace game

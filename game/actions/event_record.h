@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "engine/core/object_id.h"
+#include "game/actions/action_payload.h"
+#include "game/actions/action_source.h"
+#include "game/items/item.h"
+
+namespace game {
+
+/// The snapshot a queued action carries (payload key "event_record") so that its ball, peg,
+/// bucket and items are found again when it resolves frames later, without the queue holding
+/// live board nodes. Actors are named by object id and items by a weak handle together with
+/// their instance id: a pooled ball body that carries another ball item by then is not
+/// re-attached. Made by the board's action runtime when it queues the action; read once, by
+/// the resolver, just before the action resolves.
+class EventRecord {
+public:
+    /// Finds an owned item by instance id (the runtime's item catalogue); may give null.
+    using ItemLookup = std::function<ItemRef(std::string_view item_id)>;
+
+    std::string event_type;
+    int64_t physics_frame = 0;
+    /// A copy of the action's source without its item.
+    ActionSourceRef action_source;
+    eng::ObjectId ball_instance_id;
+    std::weak_ptr<Item> ball_item_object;
+    std::string ball_item_id;
+    std::string ball_catalog_id;
+    eng::ObjectId peg_instance_id;
+    std::weak_ptr<Item> peg_item_object;
+    std::string peg_item_id;
+    std::string peg_catalog_id;
+    eng::ObjectId bucket_instance_id;
+    std::weak_ptr<Item> bucket_item_object;
+    std::string bucket_item_id;
+    std::string bucket_catalog_id;
+    std::weak_ptr<Item> settlement_ball_item_object;
+    std::string settlement_ball_item_id;
+    std::string settlement_ball_catalog_id;
+    eng::Vector2 position = eng::Vector2::unset();
+    eng::Vector2 velocity{0.0f, 0.0f};
+    int64_t bumps_this_fire = 0;
+    int64_t bumps_this_round = 0;
+    int64_t bumps_highest_this_run = 0;
+    bool hit_valid = true;
+    bool is_chain_hit = false;
+    int64_t effect_chain_depth = 0;
+    /// The payload entries that reference no object, shared with the action (a shallow copy).
+    ActionPayload payload;
+
+    static std::shared_ptr<EventRecord> make(const std::string& action_type, const ActionSourceRef& source,
+                                             const ActionPayload& data, int64_t physics_frame = 0);
+    void setup_from_action(const std::string& action_type, const ActionSourceRef& source, const ActionPayload& data,
+                           int64_t physics_frame = 0);
+    /// Removes the live-object keys ("ball", "ball_item", "peg", "peg_item", "bucket",
+    /// "bucket_item", "settlement_ball_item", "hit_event").
+    static void compact_action_payload(ActionPayload& data);
+    /// Writes the live objects found from the record back into `data`; a value not found leaves
+    /// its key untouched. Peg hits get a new HitEvent. `lookup` may be empty.
+    void hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup = {}) const;
+};
+
+using EventRecordRef = std::shared_ptr<EventRecord>;
+
+}  // namespace game

@@ -1,0 +1,223 @@
+#include "game/actions/rule_context.h"
+
+#include <utility>
+
+#include "game/items/item_rule.h"
+#include "game/items/rule_value_store.h"
+#include "game/run/run_state.h"
+
+namespace game {
+
+RuleContext::RuleContext(ActionFrameRef frame_, RunState* run_state_, GameplayBoard* board_)
+    : frame(std::move(frame_)), run_state(run_state_), board(board_) {}
+
+void RuleContext::bind_owner(ActionTargetRef new_owner, std::shared_ptr<ItemRule> rule, int64_t rule_index,
+                             ItemRef state_item) {
+    owner = std::move(new_owner);
+    owner_rule = std::move(rule);
+    owner_rule_index = rule_index;
+    _state_item = rule_index >= 0 ? std::move(state_item) : nullptr;
+    _scratch_state.clear();
+}
+
+eng::Dictionary& RuleContext::owner_state() {
+    // Looked up on every use instead of cached: a rule may add state slots to its item, which
+    // would leave a cached reference dangling.
+    if (_state_item && owner_rule_index >= 0) {
+        return _state_item->ensure_state_slot(owner_rule_index);
+    }
+    return _scratch_state;
+}
+
+ActionTargetRef RuleContext::target_for_role(std::string_view role) const {
+    if (!frame) {
+        return nullptr;
+    }
+    for (const ActionTargetRef& target : frame->targets) {
+        if (target && target->role == role) {
+            return target;
+        }
+    }
+    return nullptr;
+}
+
+ActionTargetRef RuleContext::primary_peg() const {
+    return target_for_role(ActionRole::TARGET_PEG);
+}
+ActionTargetRef RuleContext::source_ball() const {
+    return target_for_role(ActionRole::SOURCE_BALL);
+}
+ActionTargetRef RuleContext::landed_bucket() const {
+    return target_for_role(ActionRole::LANDED_BUCKET);
+}
+
+ActionValue RuleContext::get_payload(std::string_view key, const ActionValue& fallback) const {
+    if (!frame || !frame->action) {
+        return fallback;
+    }
+    return frame->action->get_payload(key, fallback);
+}
+
+ActionValue RuleContext::get_fact(std::string_view key, const ActionValue& fallback) const {
+    return fact.get(key, fallback);
+}
+
+StatModifierRegistry* RuleContext::stat_registry() const {
+    return frame ? frame->stat_registry : nullptr;
+}
+
+eng::Variant RuleContext::resolve_rule_value(const ItemRule* rule, std::string_view value_key,
+                                             const eng::Variant& base_value, const Item* target_item) const {
+    if (!run_state) {
+        return base_value;
+    }
+    const Item* item = target_item ? target_item : (owner ? owner->item.get() : nullptr);
+    return run_state->ensure_rule_value_store().resolve(base_value, item, rule, value_key);
+}
+
+double RuleContext::resolve_rule_real(const ItemRule* rule, std::string_view value_key, double base_value,
+                                      const Item* target_item) const {
+    if (!run_state) {
+        return base_value;
+    }
+    const Item* item = target_item ? target_item : (owner ? owner->item.get() : nullptr);
+    return run_state->ensure_rule_value_store().resolve_real(base_value, item, rule, value_key);
+}
+
+eng::Variant RuleContext::get_owner_state(std::string_view key, const eng::Variant& fallback) {
+    return owner_state().get(key, fallback);
+}
+
+void RuleContext::set_owner_state(std::string_view key, eng::Variant value) {
+    owner_state().set(key, std::move(value));
+}
+
+int64_t RuleContext::bump_owner_state(std::string_view key, int64_t delta) {
+    eng::Dictionary& state = owner_state();
+    const int64_t bumped = state.get(key, 0).as_int() + delta;
+    state.set(key, bumped);
+    return bumped;
+}
+
+void RuleContext::clear_owner_state(std::string_view key) {
+    owner_state().erase(key);
+}
+
+bool RuleContext::has_action_cache(std::string_view key) const {
+    return frame && frame->action_cache.has(key);
+}
+
+ActionValue RuleContext::get_action_cache(std::string_view key, const ActionValue& fallback) const {
+    return frame ? frame->action_cache.get(key, fallback) : fallback;
+}
+
+void RuleContext::set_action_cache(std::string_view key, ActionValue value) {
+    if (frame) {
+        frame->action_cache.set(key, std::move(value));
+    }
+}
+
+void RuleContext::cancel(const ActionSourceRef& source) {
+    if (frame) {
+        frame->add_contribution(RuleContribution::make_cancel(source));
+    }
+}
+
+void RuleContext::replace_with(std::vector<GameplayActionRef> actions, const ActionSourceRef& source) {
+    if (frame) {
+        frame->add_contribution(RuleContribution::make_replace(std::move(actions), source));
+    }
+}
+
+void RuleContext::guard(std::string reason, const ActionSourceRef& source) {
+    if (frame) {
+        frame->add_contribution(RuleContribution::make_guard(std::move(reason), source));
+    }
+}
+
+ScoreSettlement& RuleContext::settlement() {
+    if (frame) {
+        return *frame->settlement;
+    }
+    // A write here goes nowhere, which is what a context without a frame can offer.
+    static thread_local ScoreSettlement detached;
+    detached.reset();
+    return detached;
+}
+
+void RuleContext::commit_command(GameplayCommandRef command) {
+    if (frame) {
+        frame->enqueue_command(std::move(command));
+    }
+}
+
+void RuleContext::push_effect(GameplayEffectRef effect) {
+    if (frame) {
+        frame->enqueue_effect(std::move(effect));
+    }
+}
+
+void RuleContext::add_frame_keyword_delta(const ItemRef& item, std::string_view keyword_id, int64_t amount,
+                                          const ActionSourceRef& source, eng::Vector2 feedback_position,
+                                          std::string_view feedback_text) {
+    if (frame) {
+        frame->add_keyword_delta(item, keyword_id, amount, source, feedback_position, feedback_text);
+    }
+}
+
+int64_t RuleContext::get_frame_keyword_delta(const Item* item, std::string_view keyword_id) const {
+    return frame ? frame->get_keyword_delta(item, keyword_id) : 0;
+}
+
+int64_t RuleContext::consume_frame_keyword_delta(const Item* item, std::string_view keyword_id,
+                                                 int64_t amount) {
+    return frame ? frame->consume_keyword_delta(item, keyword_id, amount) : 0;
+}
+
+bool RuleContext::has_refire_command_for_ball(const Item* ball_item) const {
+    if (!frame || !ball_item) {
+        return false;
+    }
+    for (const GameplayCommandRef& command : frame->commands) {
+        if (command && command->type_name() == "refire_ball" &&
+            command->get_field("ball_item").item().get() == ball_item) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RuleContext::enqueue_action(GameplayActionRef action) {
+    if (frame) {
+        frame->enqueue_after(std::move(action));
+    }
+}
+
+bool RuleContext::consume_once(std::string_view key, std::string_view scope) {
+    return frame && frame->consume_once_key(scope, key);
+}
+
+void RuleContext::trace(std::string_view key, const eng::Dictionary& data) {
+    if (frame) {
+        frame->trace_event(key, data);
+    }
+}
+
+void RuleContext::emit_fact(const ActionPayload& new_fact) {
+    if (frame) {
+        frame->emit_fact(new_fact);
+    }
+}
+
+ActionSourceRef RuleContext::source_for_owner(std::string_view role) const {
+    auto source = std::make_shared<ActionSource>();
+    if (owner) {
+        source->item = owner->item;
+        source->catalog_id = owner->catalog_id();
+    }
+    source->role = !role.empty() ? std::string(role) : (owner ? owner->role : std::string());
+    source->rule_id = owner_rule ? owner_rule->get_rule_id() : std::string();
+    return source;
+}
+
+}  // namespace game

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "engine/core/variant.h"
+#include "game/actions/action_frame.h"
+#include "game/actions/action_payload.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_target.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/effects/gameplay_effect.h"
+#include "game/actions/gameplay_action.h"
+#include "game/actions/score/score_settlement.h"
+#include "game/items/item.h"
+
+namespace game {
+
+class GameplayBoard;
+class ItemRule;
+class RunState;
+class StatModifierRegistry;
+
+/// A rule handler's only view of the action it runs for, and its only way to act: read the
+/// participants, payload and fact; write score entries into the settlement; commit commands, push
+/// effects, emit facts; guard, cancel or replace the action; queue follow-ups.
+///
+/// Made by the resolver: one per phase (owner fields set anew before each binding with
+/// `bind_owner`), one per fact reacted to, one without owner for the effects of a drain. Valid
+/// only during the call it is passed to; rules keep nothing of it. Every operation tolerates a
+/// missing frame (it then reads defaults and files nothing), though the resolver always gives one.
+class RuleContext {
+public:
+    static constexpr const char* SCOPE_ACTION = ActionFrame::SCOPE_ACTION;
+    static constexpr const char* SCOPE_CHAIN = ActionFrame::SCOPE_CHAIN;
+
+    RuleContext() = default;
+    RuleContext(ActionFrameRef frame, RunState* run_state = nullptr, GameplayBoard* board = nullptr);
+
+    ActionFrameRef frame;
+    /// The participant whose binding runs; none while an effect is applied.
+    ActionTargetRef owner;
+    /// The rule that registered the running binding.
+    std::shared_ptr<ItemRule> owner_rule;
+    /// That rule's index in its item's rule list; -1 when the binding names none.
+    int64_t owner_rule_index = -1;
+    /// Not owning; none outside a run.
+    RunState* run_state = nullptr;
+    /// The runtime the resolver serves (the board, or the loadout service's); not owning.
+    GameplayBoard* board = nullptr;
+    /// The fact being reacted to; empty outside fact reactions.
+    ActionPayload fact;
+
+    /// Sets the owner fields for the next binding. The owner state is `state_item`'s slot for
+    /// `rule_index` when both are given (index 0 or more), else a fresh scratch dictionary.
+    void bind_owner(ActionTargetRef owner, std::shared_ptr<ItemRule> rule, int64_t rule_index,
+                    ItemRef state_item = nullptr);
+    /// The owner's persistent state slot for its rule (see `bind_owner`). The reference is valid
+    /// until the owner item gains state slots; do not keep it.
+    eng::Dictionary& owner_state();
+
+    // ---- Participants, payload, fact ----
+    /// The first participant with that role, or none.
+    ActionTargetRef target_for_role(std::string_view role) const;
+    ActionTargetRef primary_peg() const;
+    ActionTargetRef source_ball() const;
+    ActionTargetRef landed_bucket() const;
+    /// The action's payload value, or `fallback` when absent (present as none gives none).
+    ActionValue get_payload(std::string_view key, const ActionValue& fallback = {}) const;
+    ActionValue get_fact(std::string_view key, const ActionValue& fallback = {}) const;
+    /// The frame's registry of run-wide stat modifiers; null without one.
+    StatModifierRegistry* stat_registry() const;
+    /// `base_value` changed by the run's rule value store for `target_item` (else the owner's
+    /// item); unchanged without a run state.
+    eng::Variant resolve_rule_value(const ItemRule* rule, std::string_view value_key,
+                                    const eng::Variant& base_value, const Item* target_item = nullptr) const;
+    /// The same for one real.
+    double resolve_rule_real(const ItemRule* rule, std::string_view value_key, double base_value,
+                             const Item* target_item = nullptr) const;
+
+    // ---- Owner state ----
+    eng::Variant get_owner_state(std::string_view key, const eng::Variant& fallback = {});
+    void set_owner_state(std::string_view key, eng::Variant value);
+    /// Stores (the stored value as a whole number, 0 when absent) + delta; returns it.
+    int64_t bump_owner_state(std::string_view key, int64_t delta = 1);
+    void clear_owner_state(std::string_view key);
+
+    // ---- Action cache (shared by every binding of the action) ----
+    bool has_action_cache(std::string_view key) const;
+    ActionValue get_action_cache(std::string_view key, const ActionValue& fallback = {}) const;
+    void set_action_cache(std::string_view key, ActionValue value);
+
+    // ---- Verdicts ----
+    void cancel(const ActionSourceRef& source = nullptr);
+    void replace_with(std::vector<GameplayActionRef> actions, const ActionSourceRef& source = nullptr);
+    void guard(std::string reason, const ActionSourceRef& source = nullptr);
+
+    // ---- Score, commands, effects, facts ----
+    /// The frame's settlement; a detached empty one without a frame.
+    ScoreSettlement& settlement();
+    void commit_command(GameplayCommandRef command);
+    /// None is ignored.
+    void push_effect(GameplayEffectRef effect);
+    void add_frame_keyword_delta(const ItemRef& item, std::string_view keyword_id, int64_t amount,
+                                 const ActionSourceRef& source = nullptr,
+                                 eng::Vector2 feedback_position = eng::Vector2::unset(),
+                                 std::string_view feedback_text = "");
+    int64_t get_frame_keyword_delta(const Item* item, std::string_view keyword_id) const;
+    int64_t consume_frame_keyword_delta(const Item* item, std::string_view keyword_id, int64_t amount);
+    /// True when the frame already holds a "refire_ball" command for that very ball item.
+    bool has_refire_command_for_ball(const Item* ball_item) const;
+    /// Queues a follow-up action, made a child of this one once the after phase has run.
+    void enqueue_action(GameplayActionRef action);
+    /// True when the key was already used in the scope (the caller then skips its work);
+    /// otherwise records it. Shares the "action" key space with binding once keys.
+    bool consume_once(std::string_view key, std::string_view scope = SCOPE_ACTION);
+    void trace(std::string_view key, const eng::Dictionary& data = {});
+    void emit_fact(const ActionPayload& fact);
+
+    /// A new source for what the owner makes: its item and catalogue id, `role` (else the owner's
+    /// role) and the owner rule's id.
+    ActionSourceRef source_for_owner(std::string_view role = "") const;
+
+private:
+    ItemRef _state_item;
+    eng::Dictionary _scratch_state;
+};
+
+using RuleContextRef = std::shared_ptr<RuleContext>;
+
+}  // namespace game

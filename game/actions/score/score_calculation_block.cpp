@@ -1,0 +1,132 @@
+#include "game/actions/score/score_calculation_block.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace game {
+
+int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
+                                            std::string_view source_catalog_id) {
+    constexpr std::string_view CATALOG_PREFIX = "catalog:";
+    if (source_item_id.empty() && source_catalog_id.empty()) {
+        return 0;
+    }
+    // Compared in place: building the key for every entry would allocate on every hit.
+    const bool by_catalog = source_item_id.empty();
+    for (size_t i = 1; i < source_keys.size(); ++i) {
+        const std::string_view key = source_keys[i];
+        const bool same = by_catalog ? key.size() == CATALOG_PREFIX.size() + source_catalog_id.size() &&
+                                           key.starts_with(CATALOG_PREFIX) && key.ends_with(source_catalog_id)
+                                     : key == source_item_id;
+        if (same) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    if (by_catalog) {
+        std::string key;
+        key.reserve(CATALOG_PREFIX.size() + source_catalog_id.size());
+        key.append(CATALOG_PREFIX).append(source_catalog_id);
+        source_keys.push_back(std::move(key));
+    } else {
+        source_keys.emplace_back(source_item_id);
+    }
+    by_source.emplace_back();
+    return static_cast<int32_t>(source_keys.size() - 1);
+}
+
+namespace {
+
+// True when `a` comes before `b` as an override winner.
+bool precedes(const ScoreCalculationBlock::Override& a, const ScoreCalculationBlock::Override& b) {
+    return a.priority > b.priority || (a.priority == b.priority && a.order > b.order);
+}
+
+}  // namespace
+
+void ScoreCalculationBlock::finalize_overrides() {
+    for (int figure = 0; figure < ScoreLane::OVERRIDE_FIGURE_COUNT; ++figure) {
+        OverrideWinners& winners = override_winners[static_cast<size_t>(figure)];
+        winners = OverrideWinners{};
+        for (int32_t source = 0; source < source_count(); ++source) {
+            const Override& candidate =
+                by_source[static_cast<size_t>(source)].override_entry[static_cast<size_t>(figure)];
+            if (candidate.order < 0) {
+                continue;
+            }
+            const Override* first = winners.first_source >= 0
+                                        ? &by_source[static_cast<size_t>(winners.first_source)]
+                                               .override_entry[static_cast<size_t>(figure)]
+                                        : nullptr;
+            if (!first || precedes(candidate, *first)) {
+                winners.second_source = winners.first_source;
+                winners.first_source = source;
+                continue;
+            }
+            const Override* second = winners.second_source >= 0
+                                         ? &by_source[static_cast<size_t>(winners.second_source)]
+                                                .override_entry[static_cast<size_t>(figure)]
+                                         : nullptr;
+            if (!second || precedes(candidate, *second)) {
+                winners.second_source = source;
+            }
+        }
+    }
+}
+
+double ScoreCalculationBlock::add_without(int figure, int32_t excluded) const {
+    const double total = add_totals[static_cast<size_t>(figure)];
+    if (!_excludes(excluded)) {
+        return total;
+    }
+    const double left_out = by_source[static_cast<size_t>(excluded)].add[static_cast<size_t>(figure)];
+    if (std::isfinite(total) && std::isfinite(left_out)) {
+        return total - left_out;
+    }
+    // inf - inf is NaN: sum the other sources again.
+    double sum = 0.0;
+    for (int32_t source = 0; source < source_count(); ++source) {
+        if (source != excluded) {
+            sum += by_source[static_cast<size_t>(source)].add[static_cast<size_t>(figure)];
+        }
+    }
+    return sum;
+}
+
+double ScoreCalculationBlock::product_without(int figure, int32_t excluded) const {
+    const Product& total = multiply_totals[static_cast<size_t>(figure)];
+    if (!_excludes(excluded)) {
+        return total.zero_count > 0 ? 0.0 : total.product;
+    }
+    const Product& left_out = by_source[static_cast<size_t>(excluded)].multiply[static_cast<size_t>(figure)];
+    if (total.zero_count - left_out.zero_count > 0) {
+        return 0.0;
+    }
+    const bool divisible = std::isfinite(total.product) && total.product != 0.0 &&
+                           std::isfinite(left_out.product) && left_out.product != 0.0;
+    if (divisible) {
+        return total.product / left_out.product;
+    }
+    // An overflowed, underflowed or NaN product cannot be divided back: inf / inf or 0 / 0 would
+    // give NaN. Multiply the other sources' products again instead.
+    double product = 1.0;
+    for (int32_t source = 0; source < source_count(); ++source) {
+        if (source != excluded) {
+            product *= by_source[static_cast<size_t>(source)].multiply[static_cast<size_t>(figure)].product;
+        }
+    }
+    return product;
+}
+
+const ScoreCalculationBlock::Override* ScoreCalculationBlock::override_without(int figure,
+                                                                               int32_t excluded) const {
+    const OverrideWinners& winners = override_winners[static_cast<size_t>(figure)];
+    const int32_t source = (_excludes(excluded) && winners.first_source == excluded) ? winners.second_source
+                                                                                     : winners.first_source;
+    if (source < 0) {
+        return nullptr;
+    }
+    return &by_source[static_cast<size_t>(source)].override_entry[static_cast<size_t>(figure)];
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/actions/score/score_lane.h"
+
+namespace game {
+
+/// A settlement's entries compiled for evaluation (ScoreFormula::compile): per lane a total and,
+/// beside it, the same figure per contributing source, so that the score without one source
+/// costs a few steps per lane and never a second pass over the entries. Made once per resolved
+/// settlement and kept by it for the leave-one-out evaluations.
+///
+/// Sources: index 0 is the key "" (entries without source ids; never left out); each other key
+/// (the source item id, else "catalog:<catalogue id>") gets the next index in the order its first
+/// entry comes. Only the settlement type's own lanes are accumulated.
+class ScoreCalculationBlock {
+public:
+    static constexpr int32_t MIN_PRIORITY = std::numeric_limits<int32_t>::min();
+
+    /// A multiply lane: the product of the non-zero factors and the number of zero factors, kept
+    /// apart so that leaving out the source of a 0 can bring the lane back.
+    struct Product {
+        double product = 1.0;
+        int32_t zero_count = 0;
+    };
+    /// A source's winning override entry; order -1 means the source has none.
+    struct Override {
+        double value = 0.0;
+        int32_t priority = MIN_PRIORITY;
+        int32_t order = -1;
+    };
+    /// Everything one source contributed, by figure slot (ScoreLane's figure enums).
+    struct SourceFigures {
+        std::array<double, ScoreLane::ADD_FIGURE_COUNT> add{};
+        std::array<Product, ScoreLane::MULTIPLY_FIGURE_COUNT> multiply{};
+        std::array<Override, ScoreLane::OVERRIDE_FIGURE_COUNT> override_entry{};
+    };
+    /// The two sources that win an override lane; -1 for none.
+    struct OverrideWinners {
+        int32_t first_source = -1;
+        int32_t second_source = -1;
+    };
+
+    std::string settlement_type = "peg_hit_score";
+    double peg_hit_multiplier = 1.0;
+    double ball_hit_multiplier = 1.0;
+    double temp_ball_multiplier = 1.0;
+
+    std::vector<std::string> source_keys{std::string()};
+    std::array<double, ScoreLane::ADD_FIGURE_COUNT> add_totals{};
+    std::array<Product, ScoreLane::MULTIPLY_FIGURE_COUNT> multiply_totals{};
+    std::array<OverrideWinners, ScoreLane::OVERRIDE_FIGURE_COUNT> override_winners{};
+    /// Indexed by source index; one element (index 0) for every source at first.
+    std::vector<SourceFigures> by_source{SourceFigures{}};
+
+    /// The source's index, registering a new key (and its figures) when needed.
+    int32_t source_index(std::string_view source_item_id, std::string_view source_catalog_id);
+    int32_t source_count() const { return static_cast<int32_t>(source_keys.size()); }
+    /// Picks the winners of the override lanes of the block's own type.
+    void finalize_overrides();
+
+    /// The figures without source `excluded` (-1 or an index outside 1..count-1 leaves nothing
+    /// out). A product whose left-out source made it 0 or not finite is recomputed from the other
+    /// sources instead of divided, so no NaN or infinity comes out of a finite lane.
+    double add_without(int figure, int32_t excluded) const;
+    double product_without(int figure, int32_t excluded) const;
+    /// The winning override entry without source `excluded`, or null when none applies.
+    const Override* override_without(int figure, int32_t excluded) const;
+
+private:
+    bool _excludes(int32_t excluded) const { return excluded >= 1 && excluded < source_count(); }
+};
+
+using ScoreCalculationBlockRef = std::shared_ptr<ScoreCalculationBlock>;
+
+}  // namespace game

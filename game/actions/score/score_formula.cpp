@@ -1,0 +1,109 @@
+#include "game/actions/score/score_formula.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/actions/score/score_lane.h"
+#include "game/actions/score/score_settlement.h"
+#include "game/actions/score/score_value.h"
+
+namespace game {
+
+namespace {
+
+int32_t clamp_priority(int64_t priority) {
+    return static_cast<int32_t>(std::clamp<int64_t>(priority, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+std::shared_ptr<ScoreCalculationBlock> ScoreFormula::compile(
+    const std::vector<ScoreModifierEntryRef>& entries, std::string_view settlement_type,
+    double peg_hit_multiplier, double ball_hit_multiplier, double temp_ball_multiplier) {
+    auto block = std::make_shared<ScoreCalculationBlock>();
+    block->settlement_type = std::string(settlement_type);
+    block->peg_hit_multiplier = peg_hit_multiplier;
+    block->ball_hit_multiplier = ball_hit_multiplier;
+    block->temp_ball_multiplier = temp_ball_multiplier;
+    block->source_keys.reserve(entries.size() + 1);
+    block->by_source.reserve(entries.size() + 1);
+
+    int32_t order = 0;
+    for (const ScoreModifierEntryRef& entry : entries) {
+        if (!entry) {
+            continue;
+        }
+        const int32_t source = block->source_index(entry->source_item_id, entry->source_catalog_id);
+        const ScoreLaneDefinition* lane = entry->lane_definition();
+        if (lane && lane->figure >= 0 && lane->settlement_type == settlement_type) {
+            const auto figure = static_cast<size_t>(lane->figure);
+            ScoreCalculationBlock::SourceFigures& figures = block->by_source[static_cast<size_t>(source)];
+            if (lane->operation == ScoreLane::OP_ADD) {
+                block->add_totals[figure] += entry->value;
+                figures.add[figure] += entry->value;
+            } else if (lane->operation == ScoreLane::OP_MULTIPLY) {
+                if (entry->value == 0.0) {
+                    ++block->multiply_totals[figure].zero_count;
+                    ++figures.multiply[figure].zero_count;
+                } else {
+                    block->multiply_totals[figure].product *= entry->value;
+                    figures.multiply[figure].product *= entry->value;
+                }
+            } else {
+                ScoreCalculationBlock::Override& winner = figures.override_entry[figure];
+                const int32_t priority = clamp_priority(entry->priority);
+                // Every entry's order is above those before it, so ">=" lets the later one win.
+                if (priority >= winner.priority) {
+                    winner.value = entry->value;
+                    winner.priority = priority;
+                    winner.order = order;
+                }
+            }
+        }
+        ++order;
+    }
+    block->finalize_overrides();
+    return block;
+}
+
+ScoreEvaluation ScoreFormula::evaluate_block(const ScoreCalculationBlock& block, int32_t excluded) {
+    ScoreEvaluation result;
+    const std::string& type = block.settlement_type;
+    if (type == ScoreSettlement::SETTLEMENT_PEG_HIT) {
+        const auto* hit_override = block.override_without(ScoreLane::OVR_HIT, excluded);
+        const double base =
+            hit_override ? hit_override->value : block.add_without(ScoreLane::ADD_HIT_BASE_SCORE, excluded);
+        result.score = base * (1.0 + block.add_without(ScoreLane::ADD_PEG_MULTIPLIER, excluded)) *
+                       block.product_without(ScoreLane::MUL_HIT_BASE, excluded) * block.peg_hit_multiplier *
+                       block.ball_hit_multiplier * block.product_without(ScoreLane::MUL_HIT_EXTRA, excluded) *
+                       block.temp_ball_multiplier;
+    } else if (type == ScoreSettlement::SETTLEMENT_BUCKET_LAND) {
+        const auto* base_override = block.override_without(ScoreLane::OVR_BUCKET_BASE, excluded);
+        const auto* money_override = block.override_without(ScoreLane::OVR_BUCKET_MONEY, excluded);
+        const double base = base_override ? base_override->value
+                                          : block.add_without(ScoreLane::ADD_BUCKET_BASE_SCORE, excluded);
+        const double money = money_override ? money_override->value
+                                            : block.add_without(ScoreLane::ADD_BUCKET_MONEY_VALUE, excluded);
+        result.score = (base + money) * block.product_without(ScoreLane::MUL_BUCKET_BASE, excluded) *
+                       block.product_without(ScoreLane::MUL_BUCKET_EXTRA, excluded) *
+                       block.temp_ball_multiplier;
+        result.cash_capped = block.add_without(ScoreLane::ADD_CASH_CAPPED, excluded);
+        result.cash_uncapped = block.add_without(ScoreLane::ADD_CASH_UNCAPPED, excluded);
+    } else if (type == ScoreSettlement::SETTLEMENT_DESTROY_GROWTH) {
+        result.score = block.product_without(ScoreLane::MUL_DESTROY, excluded);
+    }
+    result.score = ScoreValue::finite(result.score);
+    result.cash_capped = ScoreValue::finite(result.cash_capped);
+    result.cash_uncapped = ScoreValue::finite(result.cash_uncapped);
+    return result;
+}
+
+ScoreEvaluation ScoreFormula::evaluate(const std::vector<ScoreModifierEntryRef>& entries,
+                                       std::string_view settlement_type, double peg_hit_multiplier,
+                                       double ball_hit_multiplier, double temp_ball_multiplier) {
+    return evaluate_block(
+        *compile(entries, settlement_type, peg_hit_multiplier, ball_hit_multiplier, temp_ball_multiplier));
+}
+
+}  // namespace game

@@ -1,0 +1,86 @@
+#include "game/actions/score/score_modifier_entry.h"
+
+#include <cmath>
+#include <utility>
+
+#include "game/actions/score/score_lane.h"
+#include "game/items/stat_modifier.h"
+#include "game/items/stat_operation.h"
+
+namespace game {
+
+std::shared_ptr<ScoreModifierEntry> ScoreModifierEntry::make(std::string lane, std::string operation,
+                                                             double value) {
+    auto entry = std::make_shared<ScoreModifierEntry>();
+    entry->lane = std::move(lane);
+    entry->operation = std::move(operation);
+    entry->value = value;
+    return entry;
+}
+
+void ScoreModifierEntry::set_source_item(ItemRef item, int64_t rule_index) {
+    source_item_id = item ? item->id() : std::string();
+    source_catalog_id = item ? item->catalog_id : std::string();
+    source_item = std::move(item);
+    source_rule_index = rule_index;
+}
+
+void ScoreModifierEntry::set_target_item(ItemRef item) {
+    target_item_id = item ? item->id() : std::string();
+    target_catalog_id = item ? item->catalog_id : std::string();
+    target_item = std::move(item);
+}
+
+void ScoreModifierEntry::inherit_source_from_modifier(const StatModifier* modifier) {
+    if (!modifier) {
+        return;
+    }
+    source_item_id = modifier->source_item_id;
+    source_catalog_id = modifier->source_catalog_id;
+    source_rule_index = modifier->source_rule_index;
+}
+
+void ScoreModifierEntry::inherit_trace_stack_from_modifier(const StatModifier* modifier) {
+    if (!modifier || modifier->stacks <= 1) {
+        return;
+    }
+    trace_stack_count = modifier->stacks;
+    const double stacks = static_cast<double>(modifier->stacks);
+    if (modifier->operation == StatOperation::MULTIPLY && modifier->value > 0.0) {
+        trace_stack_unit_value = std::pow(modifier->value, 1.0 / stacks);
+    } else if (modifier->operation == StatOperation::FLAT_ADD) {
+        trace_stack_unit_value = modifier->value / stacks;
+    }
+}
+
+const ScoreLaneDefinition* ScoreModifierEntry::lane_definition() const {
+    // `lane` is a public field and may be changed after the entry was made: check the remembered
+    // row still names it.
+    if (!_lane_definition || _lane_definition->lane_id != lane) {
+        _lane_definition = ScoreLane::find(lane);
+    }
+    return _lane_definition;
+}
+
+eng::Dictionary ScoreModifierEntry::describe() const {
+    return eng::Dictionary{
+        {"lane", lane},
+        {"label", ScoreLane::breakdown_name(lane)},
+        {"operation", operation},
+        {"value", value},
+        {"value_text", ScoreLane::value_text(lane, value)},
+        {"source", source_item ? source_item->display_name : std::string()},
+        {"source_item_id", source_item_id},
+        {"source_catalog_id", source_catalog_id},
+        {"source_rule_index", source_rule_index},
+        {"target", target_item ? target_item->display_name : std::string()},
+        {"target_item_id", target_item_id},
+        {"target_catalog_id", target_catalog_id},
+        {"order", ScoreLane::order(lane)},
+        {"note", trace_note},
+        {"stack_count", trace_stack_count},
+        {"stack_unit_value", trace_stack_unit_value},
+    };
+}
+
+}  // namespace game

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/dictionary.h"
+#include "game/actions/score/score_lane_definition.h"
+#include "game/items/item.h"
+
+namespace game {
+
+struct StatModifier;
+
+/// One contribution to an action's score, on one score lane (ScoreLane): an amount added, a
+/// factor or an override value, with the item it counts for and the item it is about. Entries are
+/// kept (not only a total) so a score can be broken down, animated, and shared among its sources
+/// by leaving one source's entries out. Made by ScoreSettlement::add; the settlement's trace
+/// owns it.
+class ScoreModifierEntry {
+public:
+    static constexpr const char* DURATION_INSTANT = "instant";
+    static constexpr const char* DURATION_THIS_HIT = "this_hit";
+    static constexpr const char* DURATION_THIS_LAND = "this_land";
+    static constexpr const char* DURATION_THIS_ROUND = "this_round";
+
+    std::string lane;
+    /// Copied from the lane table when the entry is made.
+    std::string operation;
+    double value = 0.0;
+    ItemRef source_item;
+    /// Decide which source the entry counts for; may be set without a `source_item`.
+    std::string source_item_id;
+    std::string source_catalog_id;
+    /// The contributing rule's index in its item; -1 when none is named.
+    int64_t source_rule_index = -1;
+    ItemRef target_item;
+    std::string target_item_id;
+    std::string target_catalog_id;
+    /// Carried and described; the evaluation does not read it.
+    std::string duration = DURATION_INSTANT;
+    /// A data-driven rule's once key; carried, not read by the evaluation.
+    std::string consume_key;
+    /// Decides between overrides; stored as a 32-bit integer by the calculation.
+    int64_t priority = 0;
+    std::string trace_note;
+    /// For an entry standing for a stacked stat modifier: the stacks and one stack's value.
+    int64_t trace_stack_count = 0;
+    double trace_stack_unit_value = 0.0;
+
+    static std::shared_ptr<ScoreModifierEntry> make(std::string lane, std::string operation, double value);
+
+    /// Sets the item, its instance id and catalogue id ("" without one) and the rule index.
+    void set_source_item(ItemRef item, int64_t rule_index = -1);
+    void set_target_item(ItemRef item);
+    /// Copies the modifier's source ids and rule index (the source item stays); nothing for none.
+    void inherit_source_from_modifier(const StatModifier* modifier);
+    /// For a modifier of more than one stack: the stack count, and the value of one stack (the
+    /// stacks-th root for a positive multiply, the share for a flat add).
+    void inherit_trace_stack_from_modifier(const StatModifier* modifier);
+
+    /// The lane's table row, or null for a lane not in the table. Remembered from the last call,
+    /// so the formula does not look every entry's lane up again.
+    const ScoreLaneDefinition* lane_definition() const;
+
+    /// The breakdown description: "lane", "label", "operation", "value", "value_text", "source",
+    /// "source_item_id", "source_catalog_id", "source_rule_index", "target", "target_item_id",
+    /// "target_catalog_id", "order", "note", "stack_count", "stack_unit_value", in that order.
+    eng::Dictionary describe() const;
+
+private:
+    mutable const ScoreLaneDefinition* _lane_definition = nullptr;
+};
+
+using ScoreModifierEntryRef = std::shared_ptr<ScoreModifierEntry>;
+
+}  // namespace game

@@ -1,0 +1,203 @@
+#include "game/actions/score/score_settlement.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "game/actions/score/score_formula.h"
+#include "game/actions/score/score_lane.h"
+#include "game/actions/score/short_number_text.h"
+#include "game/items/ball_item.h"
+#include "game/items/peg_item.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* HIT_SCORE_MULTIPLIER_STAT = "hit_score_multiplier";
+
+}  // namespace
+
+void ScoreSettlement::reset() {
+    settlement_type = SETTLEMENT_PEG_HIT;
+    trace = std::make_shared<ScoreTrace>();
+    animation_terms.clear();
+    calculation_block.reset();
+    _peg_item.reset();
+    _ball_item.reset();
+    _stat_registry = nullptr;
+    _peg_hit_multiplier = 1.0;
+    _ball_hit_multiplier = 1.0;
+    _temp_ball_multiplier = 1.0;
+    _inputs_frozen = false;
+    _resolved = false;
+    _result = ScoreSettlementResult{};
+}
+
+void ScoreSettlement::bind_peg_hit(std::shared_ptr<PegItem> peg_item, std::shared_ptr<BallItem> ball_item,
+                                   const StatModifierRegistry* stat_registry) {
+    settlement_type = SETTLEMENT_PEG_HIT;
+    _peg_item = std::move(peg_item);
+    _ball_item = std::move(ball_item);
+    _stat_registry = stat_registry;
+}
+
+void ScoreSettlement::bind_bucket_land(std::shared_ptr<BallItem> ball_item,
+                                       const StatModifierRegistry* stat_registry) {
+    settlement_type = SETTLEMENT_BUCKET_LAND;
+    _ball_item = std::move(ball_item);
+    _stat_registry = stat_registry;
+}
+
+void ScoreSettlement::bind_destroy_growth(const StatModifierRegistry* stat_registry) {
+    settlement_type = SETTLEMENT_DESTROY_GROWTH;
+    _stat_registry = stat_registry;
+}
+
+ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double value, ItemRef source_item,
+                                           ItemRef target_item, std::string_view duration,
+                                           std::string_view consume_key, int64_t priority,
+                                           std::string_view note) {
+    const ScoreLaneDefinition* lane = ScoreLane::find(lane_id);
+    if (!lane) {
+        ScoreLane::require_definition(lane_id);  // logs the unregistered lane
+        return nullptr;
+    }
+    auto entry = ScoreModifierEntry::make(lane->lane_id, lane->operation, value);
+    entry->set_source_item(std::move(source_item), -1);
+    entry->set_target_item(std::move(target_item));
+    entry->duration = std::string(duration);
+    entry->consume_key = std::string(consume_key);
+    entry->priority = priority;
+    entry->trace_note = std::string(note);
+    trace->add(entry);
+    return entry;
+}
+
+ScoreModifierEntryRef ScoreSettlement::add_hit_score(double value, ItemRef source_item, ItemRef target_item) {
+    return add(ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item), std::move(target_item),
+               ScoreModifierEntry::DURATION_THIS_HIT);
+}
+
+ScoreModifierEntryRef ScoreSettlement::add_hit_base_score(double value, ItemRef source_item,
+                                                          ItemRef target_item) {
+    return add_hit_score(value, std::move(source_item), std::move(target_item));
+}
+
+ScoreModifierEntryRef ScoreSettlement::multiply_hit_extra(double value, ItemRef source_item,
+                                                          ItemRef target_item) {
+    return add(ScoreLane::HIT_EXTRA_MULTIPLIER, value, std::move(source_item), std::move(target_item),
+               ScoreModifierEntry::DURATION_THIS_HIT);
+}
+
+ScoreModifierEntryRef ScoreSettlement::override_hit_score(double value, ItemRef source_item,
+                                                          ItemRef target_item, int64_t priority) {
+    return add(ScoreLane::HIT_SCORE_OVERRIDE, value, std::move(source_item), std::move(target_item),
+               ScoreModifierEntry::DURATION_THIS_HIT, "", priority);
+}
+
+ScoreModifierEntryRef ScoreSettlement::add_bucket_base_score(double value, ItemRef source_item,
+                                                             ItemRef target_item) {
+    return add(ScoreLane::BUCKET_BASE_SCORE_ADD, value, std::move(source_item), std::move(target_item),
+               ScoreModifierEntry::DURATION_THIS_LAND);
+}
+
+ScoreModifierEntryRef ScoreSettlement::add_bucket_money_value(double value, ItemRef source_item,
+                                                              ItemRef target_item) {
+    return add(ScoreLane::BUCKET_MONEY_VALUE_ADD, value, std::move(source_item), std::move(target_item),
+               ScoreModifierEntry::DURATION_THIS_LAND);
+}
+
+ScoreModifierEntryRef ScoreSettlement::multiply_bucket_base(double value, ItemRef source_item,
+                                                            ItemRef target_item) {
+    return add(ScoreLane::BUCKET_BASE_MULTIPLIER, value, std::move(source_item), std::move(target_item),
+               ScoreModifierEntry::DURATION_THIS_LAND);
+}
+
+ScoreModifierEntryRef ScoreSettlement::multiply_bucket_extra(double value, ItemRef source_item,
+                                                             ItemRef target_item) {
+    return add(ScoreLane::BUCKET_EXTRA_MULTIPLIER, value, std::move(source_item), std::move(target_item),
+               ScoreModifierEntry::DURATION_THIS_LAND);
+}
+
+ScoreModifierEntryRef ScoreSettlement::add_capped_cash(double value, ItemRef source_item,
+                                                       ItemRef target_item) {
+    return add(ScoreLane::CAPPED_CASH_GAIN, value, std::move(source_item), std::move(target_item),
+               ScoreModifierEntry::DURATION_THIS_LAND);
+}
+
+void ScoreSettlement::add_animation_term(double value, std::string_view label, eng::Vector2 source_position,
+                                         std::string_view kind, std::string_view style,
+                                         const ItemRef& source_item) {
+    animation_terms.push_back(eng::Dictionary{
+        {"kind", kind},
+        {"style", style},
+        {"label", label.empty() ? "x" + ShortNumberText::format_number(value) : std::string(label)},
+        {"value", value},
+        {"source_position", source_position},
+        {"source_item_id", source_item ? source_item->id() : std::string()},
+        {"source_catalog_id", source_item ? source_item->catalog_id : std::string()},
+    });
+}
+
+void ScoreSettlement::_freeze_inputs() {
+    if (_peg_item) {
+        _peg_hit_multiplier = _peg_item->get_stat_value(HIT_SCORE_MULTIPLIER_STAT, _stat_registry, 1.0);
+    }
+    if (_ball_item) {
+        _ball_hit_multiplier = _ball_item->get_stat_value(HIT_SCORE_MULTIPLIER_STAT, _stat_registry, 1.0);
+        if (_ball_item->temp) {
+            _temp_ball_multiplier = _ball_item->temp_score_multiplier;
+        }
+    }
+    _inputs_frozen = true;
+}
+
+ScoreSettlementResult ScoreSettlement::resolve(bool include_breakdown) {
+    if (_resolved) {
+        // A second resolve would freeze the inputs again and could change a score the resolver
+        // has already committed; keep the first answer.
+        eng::Log::error("ScoreSettlement", "ScoreSettlement resolved more than once");
+        return _result;
+    }
+    _resolved = true;
+    _freeze_inputs();
+    calculation_block = ScoreFormula::compile(trace->entries, settlement_type, _peg_hit_multiplier,
+                                              _ball_hit_multiplier, _temp_ball_multiplier);
+    const ScoreEvaluation evaluation = ScoreFormula::evaluate_block(*calculation_block);
+    trace->resolved_score = evaluation.score;
+    trace->resolved_cash_capped = evaluation.cash_capped;
+    trace->resolved_cash_uncapped = evaluation.cash_uncapped;
+
+    if (include_breakdown) {
+        std::vector<ScoreModifierEntryRef> sorted = trace->entries;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const ScoreModifierEntryRef& a, const ScoreModifierEntryRef& b) {
+                             return ScoreLane::order(a->lane) < ScoreLane::order(b->lane);
+                         });
+        trace->result_breakdown.clear();
+        trace->result_breakdown.reserve(sorted.size());
+        for (const ScoreModifierEntryRef& entry : sorted) {
+            trace->result_breakdown.push_back(entry->describe());
+        }
+    }
+
+    _result.score = evaluation.score;
+    _result.score_value = evaluation.score;
+    _result.cash_capped = evaluation.cash_capped;
+    _result.cash_uncapped = evaluation.cash_uncapped;
+    _result.animation_terms = animation_terms;
+    _result.breakdown = trace->result_breakdown;
+    return _result;
+}
+
+ScoreEvaluation ScoreSettlement::evaluate_without_source(int32_t source_index) const {
+    if (!_resolved || !calculation_block) {
+        eng::Log::error("ScoreSettlement",
+                        "ScoreSettlement source exclusion requires a resolved calculation block");
+        return {};
+    }
+    return ScoreFormula::evaluate_block(*calculation_block, source_index);
+}
+
+}  // namespace game

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/score/score_calculation_block.h"
+#include "game/actions/score/score_evaluation.h"
+#include "game/actions/score/score_modifier_entry.h"
+#include "game/actions/score/score_settlement_result.h"
+#include "game/actions/score/score_trace.h"
+#include "game/items/item.h"
+
+namespace game {
+
+class BallItem;
+class PegItem;
+class StatModifierRegistry;
+
+/// The ledger of one action's score and cash. Rules never compute a score: they add entries on
+/// score lanes; after the modify phase the resolver resolves the settlement once, with the fixed
+/// formula of its type (ScoreFormula), and can then ask for the score without any one source.
+/// One per ActionFrame, reset when the frame takes up an action; the frame owns it.
+class ScoreSettlement {
+public:
+    static constexpr const char* SETTLEMENT_PEG_HIT = "peg_hit_score";
+    static constexpr const char* SETTLEMENT_BUCKET_LAND = "bucket_land_score";
+    static constexpr const char* SETTLEMENT_DESTROY_GROWTH = "destroy_growth";
+
+    std::string settlement_type = SETTLEMENT_PEG_HIT;
+    std::shared_ptr<ScoreTrace> trace = std::make_shared<ScoreTrace>();
+    /// Terms with the keys "kind", "style", "label", "value", "source_position",
+    /// "source_item_id", "source_catalog_id".
+    std::vector<eng::Dictionary> animation_terms;
+    /// Null until resolved.
+    std::shared_ptr<ScoreCalculationBlock> calculation_block;
+
+    /// Every field back to its default, with a fresh trace.
+    void reset();
+
+    /// The bound inputs are read when the settlement resolves; the registry is not owned and must
+    /// outlive the resolution.
+    void bind_peg_hit(std::shared_ptr<PegItem> peg_item, std::shared_ptr<BallItem> ball_item,
+                      const StatModifierRegistry* stat_registry);
+    void bind_bucket_land(std::shared_ptr<BallItem> ball_item, const StatModifierRegistry* stat_registry);
+    void bind_destroy_growth(const StatModifierRegistry* stat_registry);
+
+    const std::shared_ptr<PegItem>& bound_peg_item() const { return _peg_item; }
+    const std::shared_ptr<BallItem>& bound_ball_item() const { return _ball_item; }
+    const StatModifierRegistry* bound_stat_registry() const { return _stat_registry; }
+
+    /// A new entry on the lane, with the lane's operation and the source (rule index -1) and
+    /// target set, appended to the trace. The lane's settlement type is not checked: an entry of
+    /// another type is recorded but not counted. Null (nothing recorded) for a lane not in the
+    /// table, which logs "ScoreLane: unregistered lane <id>".
+    ScoreModifierEntryRef add(std::string_view lane_id, double value, ItemRef source_item = nullptr,
+                              ItemRef target_item = nullptr,
+                              std::string_view duration = ScoreModifierEntry::DURATION_INSTANT,
+                              std::string_view consume_key = "", int64_t priority = 0,
+                              std::string_view note = "");
+
+    // Typed adders: `add` on one lane with the hit's or the landing's duration.
+    ScoreModifierEntryRef add_hit_score(double value, ItemRef source_item = nullptr,
+                                        ItemRef target_item = nullptr);
+    ScoreModifierEntryRef add_hit_base_score(double value, ItemRef source_item = nullptr,
+                                             ItemRef target_item = nullptr);
+    ScoreModifierEntryRef multiply_hit_extra(double value, ItemRef source_item = nullptr,
+                                             ItemRef target_item = nullptr);
+    ScoreModifierEntryRef override_hit_score(double value, ItemRef source_item = nullptr,
+                                             ItemRef target_item = nullptr, int64_t priority = 0);
+    ScoreModifierEntryRef add_bucket_base_score(double value, ItemRef source_item = nullptr,
+                                                ItemRef target_item = nullptr);
+    ScoreModifierEntryRef add_bucket_money_value(double value, ItemRef source_item = nullptr,
+                                                 ItemRef target_item = nullptr);
+    ScoreModifierEntryRef multiply_bucket_base(double value, ItemRef source_item = nullptr,
+                                               ItemRef target_item = nullptr);
+    ScoreModifierEntryRef multiply_bucket_extra(double value, ItemRef source_item = nullptr,
+                                                ItemRef target_item = nullptr);
+    ScoreModifierEntryRef add_capped_cash(double value, ItemRef source_item = nullptr,
+                                          ItemRef target_item = nullptr);
+
+    /// Appends a term; an empty label becomes "x" and the short number text of the value. The
+    /// source ids come from `source_item` ("" without one).
+    void add_animation_term(double value, std::string_view label = "",
+                            eng::Vector2 source_position = eng::Vector2::unset(),
+                            std::string_view kind = "multiplier", std::string_view style = "normal",
+                            const ItemRef& source_item = nullptr);
+
+    /// Freezes the bound inputs (stat changes made later do not count), compiles and evaluates
+    /// the entries, stores the figures in the trace and, when asked, the breakdown by lane order.
+    /// At most once: a second call logs "ScoreSettlement: ScoreSettlement resolved more than once"
+    /// and gives the first result again.
+    ScoreSettlementResult resolve(bool include_breakdown = false);
+    /// The figures of the resolved entries with source `source_index` left out (ScoreFormula).
+    /// Before `resolve` it logs "ScoreSettlement: ScoreSettlement source exclusion requires a
+    /// resolved calculation block" and gives zeros.
+    ScoreEvaluation evaluate_without_source(int32_t source_index) const;
+
+    bool is_resolved() const { return _resolved; }
+    bool inputs_frozen() const { return _inputs_frozen; }
+    double frozen_peg_hit_multiplier() const { return _peg_hit_multiplier; }
+    double frozen_ball_hit_multiplier() const { return _ball_hit_multiplier; }
+    double frozen_temp_ball_multiplier() const { return _temp_ball_multiplier; }
+
+private:
+    void _freeze_inputs();
+
+    std::shared_ptr<PegItem> _peg_item;
+    std::shared_ptr<BallItem> _ball_item;
+    const StatModifierRegistry* _stat_registry = nullptr;
+    double _peg_hit_multiplier = 1.0;
+    double _ball_hit_multiplier = 1.0;
+    double _temp_ball_multiplier = 1.0;
+    bool _inputs_frozen = false;
+    bool _resolved = false;
+    ScoreSettlementResult _result;
+};
+
+using ScoreSettlementRef = std::shared_ptr<ScoreSettlement>;
+
+}  // namespace game

@@ -1,0 +1,86 @@
+#include "game/board/actors/sprite_3d_ball_visual.h"
+
+#include <cmath>
+
+#include "engine/render/draw_list.h"
+#include "game/board/actors/ball.h"
+
+namespace game {
+
+namespace {
+
+Sprite3DBallVisual::Quaternion multiply(const Sprite3DBallVisual::Quaternion& a,
+                                        const Sprite3DBallVisual::Quaternion& b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+}  // namespace
+
+Sprite3DBallVisual::Sprite3DBallVisual(std::string name) : eng::Node(std::move(name)) {}
+
+void Sprite3DBallVisual::set_ball_texture(eng::TextureRef value) {
+    texture = std::move(value);
+    queue_redraw();
+}
+
+void Sprite3DBallVisual::reset_roll() {
+    _rotation = Quaternion{};
+    _push();
+}
+
+void Sprite3DBallVisual::roll_by(eng::Vector2 movement) {
+    eng::Vector2 v = movement * (1.0 / 3.0);
+    if (!reversed) {
+        v = v * -1.0;
+    }
+    if (v.length() <= 0.01) {
+        return;
+    }
+    rotate_3d(v.y * rotation_speed, -v.x * rotation_speed);
+}
+
+void Sprite3DBallVisual::rotate_3d(double x_rotation, double y_rotation) {
+    const Quaternion qx{std::sin(x_rotation / 2.0), 0.0, 0.0, std::cos(x_rotation / 2.0)};
+    const Quaternion qy{0.0, std::sin(y_rotation / 2.0), 0.0, std::cos(y_rotation / 2.0)};
+    Quaternion q = multiply(multiply(_rotation, qx), qy);
+    const double len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (len > 0.0) {
+        q = {q.x / len, q.y / len, q.z / len, q.w / len};
+    }
+    _rotation = q;
+    _push();
+}
+
+void Sprite3DBallVisual::_push() {
+    if (material) {
+        material->set_uniform("quaternion", eng::Color(static_cast<float>(_rotation.x), static_cast<float>(_rotation.y),
+                                                       static_cast<float>(_rotation.z), static_cast<float>(_rotation.w)));
+    }
+    queue_redraw();
+}
+
+void Sprite3DBallVisual::update(double delta) {
+    set_global_rotation(0.0);
+    if (!shader_active) {
+        return;
+    }
+    if (auto* body = eng::object_cast<Ball>(parent)) {
+        roll_by(body->get_linear_velocity() * delta);
+    }
+}
+
+void Sprite3DBallVisual::draw(eng::DrawList& list) {
+    if (!texture) {
+        return;
+    }
+    const eng::MaterialRef saved = list.material();
+    if (material) {
+        list.set_material(material);
+    }
+    const eng::Vector2 size = texture->size();
+    list.draw_texture_rect(texture, eng::Rect2(size * -0.5, size));
+    list.set_material(saved);
+}
+
+}  // namespace game

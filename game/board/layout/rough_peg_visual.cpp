@@ -1,0 +1,14 @@
+#include "game/board/layout/rough_peg_visual.h"
+
+#include <numbers>
+
+#include "engine/render/draw_list.h"
+
+namespace game {
+
+void RoughPegVisual::draw(eng::DrawList& list) {
+    list.draw_circle({}, radius, fill);
+    list.draw_arc({}, radius, 0.0, 2.0 * std::numbers::pi, 40, stroke, 2.0, true);
+}
+
+}  // namespace game

@@ -1,0 +1,306 @@
+#include "game/items/item_rule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/core/text_filler.h"
+#include "engine/core/translation.h"
+#include "game/actions/rule_context.h"
+#include "game/actions/score/short_number_text.h"
+#include "game/itemtext/item_text.h"
+#include "game/items/ball_item.h"
+#include "game/items/peg_item.h"
+#include "game/items/rules/rule_definition.h"
+#include "game/items/rules/rule_registry.h"
+#include "game/items/rules/rule_text_context.h"
+#include "game/items/stat_id.h"
+
+namespace game {
+
+namespace {
+
+/// The per-action cache of ball score stats; keyed by the ball item's identity.
+struct BallStatScoreCache {
+    std::unordered_map<const Item*, double> scores;
+};
+
+struct BonusEntryCache {
+    std::vector<ItemRule::HitScoreBonusEntry> entries;
+};
+
+}  // namespace
+
+void ItemRule::describe_tunables(RuleTunables& tunables) {
+    tunables.add("rule_id", &rule_id);
+    tunables.add("note", &note);
+    tunables.add("text_key", &text_key);
+}
+
+std::vector<std::string> ItemRule::tunable_names() {
+    RuleTunables tunables;
+    describe_tunables(tunables);
+    return tunables.names();
+}
+
+RuleTunables::SetResult ItemRule::set_tunable(std::string_view name, const eng::Variant& value) {
+    RuleTunables tunables;
+    describe_tunables(tunables);
+    return tunables.set(name, value);
+}
+
+eng::Variant ItemRule::get_tunable(std::string_view name) {
+    RuleTunables tunables;
+    describe_tunables(tunables);
+    return tunables.get(name);
+}
+
+void ItemRule::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
+    if (definitions.empty()) {
+        return;
+    }
+    std::shared_ptr<ItemRule> self = _self_ref();
+    if (!self) {
+        eng::Log::warning("ItemRule", "a rule that is not shared-owned cannot register its definitions");
+        return;
+    }
+    for (const std::shared_ptr<RuleDefinition>& definition : definitions) {
+        if (definition) {
+            definition->register_for(registry, self, owner, rule_index);
+        }
+    }
+}
+
+std::vector<RuleBindingRef> ItemRule::get_rule_bindings(Item* owner, int64_t rule_index) {
+    RuleRegistry scratch;
+    setup_rules(scratch, owner, rule_index);
+    return scratch.all_bindings();
+}
+
+std::string ItemRule::_definitions_text(RuleTextContext* context, bool rich) {
+    std::string text;
+    for (const std::shared_ptr<RuleDefinition>& definition : definitions) {
+        if (!definition) {
+            continue;
+        }
+        std::string line = definition->describe(context, *this, rich);
+        if (line.empty()) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += "\n";
+        }
+        text += line;
+    }
+    return text;
+}
+
+std::string ItemRule::render_description(RuleTextContext* context) {
+    if (!note.empty()) {
+        return note;
+    }
+    std::string from_definitions = _definitions_text(context, false);
+    if (!from_definitions.empty()) {
+        return from_definitions;
+    }
+    if (text_key.empty()) {
+        return "";
+    }
+    return _format_detail(text_key, _detail_args(context));
+}
+
+std::string ItemRule::render_rich_description(RuleTextContext* context) {
+    std::string from_definitions = _definitions_text(context, true);
+    if (!from_definitions.empty()) {
+        return ItemText::format_rule_rich(std::move(from_definitions));
+    }
+    return ItemText::format_rule_rich(render_description(context));
+}
+
+std::string ItemRule::render_supplemental_rich_description(RuleTextContext* context) {
+    return ItemText::format_rule_rich(render_supplemental_description(context));
+}
+
+eng::Variant ItemRule::resolve_rule_value(RuleContextView context, std::string_view value_key,
+                                          const eng::Variant& base, const Item* target) const {
+    if (context.action != nullptr) {
+        return context.action->resolve_rule_value(this, value_key, base, target);
+    }
+    if (context.text != nullptr) {
+        return context.text->resolve_rule_value(this, value_key, base, target);
+    }
+    return base;
+}
+
+double ItemRule::resolve_rule_real(RuleContextView context, std::string_view value_key, double base,
+                                   const Item* target) const {
+    const eng::Variant resolved = resolve_rule_value(context, value_key, eng::Variant(base), target);
+    return resolved.is_number() ? resolved.as_float() : base;
+}
+
+// ---- Text helpers ----
+
+bool ItemRule::_is_card_view(RuleContextView context) { return context.text != nullptr && context.text->is_card_view(); }
+
+namespace {
+
+std::string detail_template(std::string_view key, const eng::Array& args) {
+    const eng::Translation& catalogue = eng::Translation::instance();
+    if (!catalogue.has(key)) {
+        if (!catalogue.has("rule.missing_detail")) {
+            return std::string(key);
+        }
+        return eng::fill_text(catalogue.tr("rule.missing_detail"), {eng::Variant(key)});
+    }
+    std::string text = catalogue.tr(key);
+    // Templates are content: fill them, never hand them to a format function.
+    return args.empty() ? text : eng::fill_text(text, args);
+}
+
+}  // namespace
+
+std::string ItemRule::_format_detail(std::string_view key, const eng::Array& args) {
+    return ItemText::strip_rule_markup(detail_template(key, args));
+}
+
+std::string ItemRule::_format_rich_detail(std::string_view key, const eng::Array& args) {
+    return ItemText::format_rule_rich(detail_template(key, args));
+}
+
+std::string ItemRule::_tr_rule(std::string_view key) { return eng::Translation::instance().tr(key); }
+
+std::string ItemRule::_format_number(double value) { return ShortNumberText::format_number(value); }
+
+int64_t ItemRule::_format_percent(double rate) {
+    const double percent = eng::round_half_away(rate * 100.0);
+    return std::isfinite(percent) ? static_cast<int64_t>(percent) : 0;
+}
+
+std::string ItemRule::_item_display_name(const Item* item, std::string_view fallback_key) {
+    return eng::Translation::instance().tr(item != nullptr ? std::string_view(item->display_name) : fallback_key);
+}
+
+std::string ItemRule::_tag_display_name(Item::Tag tag) {
+    return eng::Translation::instance().tr(eng::fill_text("rule.tag.%s", {eng::Variant(Item::tag_name(tag))}));
+}
+
+Item* ItemRule::_ctx_item(RuleContextView context) {
+    if (context.action != nullptr) {
+        return context.action->owner ? context.action->owner->item.get() : nullptr;
+    }
+    return context.text != nullptr ? context.text->item : nullptr;
+}
+
+StatModifierRegistry* ItemRule::_ctx_stat_registry(RuleContextView context) {
+    if (context.action != nullptr) {
+        return context.action->stat_registry();
+    }
+    return context.text != nullptr ? context.text->stat_registry() : nullptr;
+}
+
+// ---- Hit-score helpers ----
+
+double ItemRule::_x_effect_value(RuleContextView context, double base, const Item* target) const {
+    return resolve_rule_real(context, StatId::X_EFFECT, base, target);
+}
+
+int64_t ItemRule::_x_effect_layers(RuleContextView context, double base_layers, const Item* target) const {
+    const double layers = std::floor(_x_effect_value(context, base_layers, target));
+    return std::isfinite(layers) ? std::max<int64_t>(1, static_cast<int64_t>(layers)) : 1;
+}
+
+double ItemRule::_hit_score_layers(RuleContextView context, double base_layers, Item* target) const {
+    Item* item = target != nullptr ? target : _ctx_item(context);
+    double layers = static_cast<double>(_x_effect_layers(context, base_layers, item));
+    layers = resolve_rule_real(context, StatId::HIT_SCORE_LAYERS, layers, item);
+    if (item != nullptr) {
+        layers = item->get_stat_value(StatId::HIT_SCORE_LAYERS, _ctx_stat_registry(context), layers);
+    }
+    layers = std::floor(layers);
+    return std::isfinite(layers) ? std::max(1.0, layers) : 1.0;
+}
+
+double ItemRule::_hit_score_ball_score_factor(RuleContextView context, double base_layers, Item* target) const {
+    return _hit_score_layers(context, base_layers, target) * HIT_SCORE_LAYER_BALL_SCORE_FACTOR;
+}
+
+std::string ItemRule::_format_hit_score_layers(RuleContextView context, double base_layers, Item* target) const {
+    return _format_number(_hit_score_layers(context, base_layers, target));
+}
+
+double ItemRule::_hit_score_ball_stat_score(RuleContextView context, BallItem* ball_item, double fallback) const {
+    if (ball_item == nullptr) {
+        return fallback;
+    }
+    if (context.action != nullptr && eng::is_equal_approx(fallback, 0.0)) {
+        RuleContext& action = *context.action;
+        std::shared_ptr<BallStatScoreCache> cache =
+            action.get_action_cache(CACHE_HIT_SCORE_BALL_STAT_SCORES).object<BallStatScoreCache>();
+        if (!cache) {
+            cache = std::make_shared<BallStatScoreCache>();
+            action.set_action_cache(CACHE_HIT_SCORE_BALL_STAT_SCORES, cache);
+        }
+        auto found = cache->scores.find(ball_item);
+        if (found != cache->scores.end()) {
+            return found->second;
+        }
+        const double score = ball_item->get_stat_value(StatId::SCORE, action.stat_registry(), 0.0);
+        cache->scores.emplace(ball_item, score);
+        return score;
+    }
+    return ball_item->get_stat_value(StatId::SCORE, _ctx_stat_registry(context), fallback);
+}
+
+std::vector<ItemRule::HitScoreBonusEntry> ItemRule::_hit_score_ball_base_bonus_entries(RuleContextView context) const {
+    if (context.action == nullptr) {
+        return {};
+    }
+    std::shared_ptr<BonusEntryCache> cache =
+        context.action->get_action_cache(CACHE_HIT_SCORE_BALL_BASE_BONUS_ENTRIES).object<BonusEntryCache>();
+    if (cache) {
+        return cache->entries;
+    }
+    // The board offers no peg container to scan yet, so there are no aura shares to collect; the
+    // empty answer is not cached, as for a board without pegs.
+    return {};
+}
+
+double ItemRule::_hit_score_ball_base_bonus(RuleContextView context) const {
+    double total = 0.0;
+    for (const HitScoreBonusEntry& entry : _hit_score_ball_base_bonus_entries(context)) {
+        total += entry.value;
+    }
+    return total;
+}
+
+double ItemRule::_hit_score_ball_base_score(RuleContextView context, BallItem* ball_item, double fallback) const {
+    if (ball_item == nullptr) {
+        return fallback;
+    }
+    return _hit_score_ball_stat_score(context, ball_item, fallback) + _hit_score_ball_base_bonus(context);
+}
+
+double ItemRule::_add_hit_score_from_ball_base(RuleContext* context, const std::shared_ptr<BallItem>& ball_item,
+                                               double factor, ItemRef source_item, ItemRef target_item,
+                                               double fallback) const {
+    if (context == nullptr || !ball_item) {
+        return 0.0;
+    }
+    double added = 0.0;
+    const double base_amount = _hit_score_ball_stat_score(context, ball_item.get(), fallback) * factor;
+    if (base_amount > 0.0) {
+        context->settlement().add_hit_score(base_amount, source_item, target_item);
+        added += base_amount;
+    }
+    for (const HitScoreBonusEntry& entry : _hit_score_ball_base_bonus_entries(context)) {
+        const double amount = entry.value * factor;
+        if (amount > 0.0) {
+            context->settlement().add_hit_score(amount, entry.item, target_item);
+            added += amount;
+        }
+    }
+    return added;
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/math.h"
+
+namespace game {
+
+class PegItem;
+
+/// What the item model needs of one peg slot of the board. The board's peg node implements it
+/// (and derives from eng::Object, so records can link to it by id).
+class PegActor {
+public:
+    virtual ~PegActor() = default;
+
+    /// The slot's peg item, or null; a fresh PegItem stands for a slot without a placed peg.
+    virtual std::shared_ptr<PegItem> peg_item() const = 0;
+    /// Row by row from the top, left to right; equal to the child index in the peg container.
+    virtual int64_t slot_index() const = 0;
+    virtual eng::Vector2 get_global_position() const = 0;
+    /// True when the slot has no item or its item stands for an empty slot.
+    virtual bool is_board_empty_slot() const = 0;
+};
+
+}  // namespace game

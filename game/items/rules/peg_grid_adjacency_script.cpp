@@ -1,0 +1,61 @@
+#include "game/items/rules/peg_grid_adjacency_script.h"
+
+#include <cstdlib>
+
+#include "game/items/peg_actor.h"
+
+namespace game {
+
+bool PegGridAdjacencyScript::are_adjacent(const std::vector<int64_t>* row_counts, const PegActor* source,
+                                          const PegActor* target) {
+    if (row_counts == nullptr || source == nullptr || target == nullptr || source == target) {
+        return false;
+    }
+    const Coordinates a = slot_coordinates(*row_counts, source->slot_index());
+    const Coordinates b = slot_coordinates(*row_counts, target->slot_index());
+    if (a.first < 0 || b.first < 0) {
+        return false;
+    }
+    return coordinates_are_adjacent(*row_counts, a, b);
+}
+
+PegGridAdjacencyScript::Coordinates PegGridAdjacencyScript::slot_coordinates(const std::vector<int64_t>& row_counts,
+                                                                             int64_t slot_index) {
+    if (slot_index < 0) {
+        return {-1, -1};
+    }
+    int64_t remaining = slot_index;
+    for (size_t row = 0; row < row_counts.size(); ++row) {
+        const int64_t count = row_counts[row] > 0 ? row_counts[row] : 0;
+        if (remaining < count) {
+            return {static_cast<int64_t>(row), remaining};
+        }
+        remaining -= count;
+    }
+    return {-1, -1};
+}
+
+bool PegGridAdjacencyScript::coordinates_are_adjacent(const std::vector<int64_t>& row_counts, Coordinates a,
+                                                      Coordinates b) {
+    const auto rows = static_cast<int64_t>(row_counts.size());
+    if (a.first < 0 || b.first < 0 || a.first >= rows || b.first >= rows) {
+        return false;
+    }
+    if (a.first == b.first) {
+        return std::llabs(a.second - b.second) == 1;
+    }
+    if (std::llabs(a.first - b.first) != 1) {
+        return false;
+    }
+    const int64_t count_a = row_counts[static_cast<size_t>(a.first)];
+    const int64_t count_b = row_counts[static_cast<size_t>(b.first)];
+    if (count_a == count_b) {
+        return a.second == b.second;
+    }
+    // Order the pair so the test reads from the short row, whichever peg is the source.
+    const Coordinates shorter = count_a < count_b ? a : b;
+    const Coordinates longer = count_a < count_b ? b : a;
+    return longer.second == shorter.second || longer.second == shorter.second + 1;
+}
+
+}  // namespace game

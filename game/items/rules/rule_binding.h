@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace game {
+
+class Item;
+class ItemRule;
+class RuleContext;
+
+/// The function a binding runs with the context of one participant of one action; the context
+/// is valid only during the call.
+using RuleHandler = std::function<void(RuleContext&)>;
+
+/// One handler of one rule, answering one action type and phase (or one fact type) for
+/// participants in one role at one priority. Made by rules in `setup_rules`, owned by the
+/// RuleRegistry they register into, never edited after registration (the keyword registry
+/// renames `rule_id` just before registering).
+///
+/// Lifetime: `owner_item` is an identity, not an owner: the registry lives for one board build,
+/// the run and the loadout hold the items for longer, and the board unregisters a temporary
+/// ball's bindings before it drops the ball. `owner_rule` is shared (rules are shared records).
+/// `executor_owner` is a real owner: a handler object that nothing else keeps (a scripted
+/// executor, a board system rule) lives exactly as long as its bindings.
+class RuleBinding {
+public:
+    std::string rule_id;
+    /// Empty for a fact binding.
+    std::string action_type;
+    /// Empty for a fact binding.
+    std::string phase;
+    /// Non-empty makes this a fact binding.
+    std::string fact_type;
+    /// The participant role it serves; empty = every role.
+    std::string role;
+    /// Lower runs earlier.
+    int64_t priority = 0;
+    /// Within one action only the first binding presenting this key runs.
+    std::string once_key;
+    RuleHandler executor;
+    std::shared_ptr<void> executor_owner;
+    /// Null = every participant of the role.
+    Item* owner_item = nullptr;
+    /// Handed to the handler as the context's owner rule.
+    std::shared_ptr<ItemRule> owner_rule;
+    /// Index of `owner_rule` in the owner's rules; -1 = no state slot.
+    int64_t owner_rule_index = -1;
+
+    /// An action binding. `keep_alive` (may be null) is kept as `executor_owner`.
+    static std::shared_ptr<RuleBinding> make(const std::string& rule_id, const std::string& action_type,
+                                             const std::string& phase, RuleHandler handler,
+                                             const std::string& role = "", int64_t priority = 0,
+                                             const std::string& once_key = "",
+                                             std::shared_ptr<void> keep_alive = nullptr);
+    /// A fact binding: action type and phase stay empty.
+    static std::shared_ptr<RuleBinding> make_fact(const std::string& rule_id, const std::string& fact_type,
+                                                  RuleHandler handler, const std::string& role = "",
+                                                  int64_t priority = 0, const std::string& once_key = "",
+                                                  std::shared_ptr<void> keep_alive = nullptr);
+
+    /// Sets the three owner fields; returns the same binding for chaining after `make`.
+    std::shared_ptr<RuleBinding> with_owner(Item* item, std::shared_ptr<ItemRule> rule = nullptr,
+                                            int64_t rule_index = -1);
+
+    bool is_fact_binding() const { return !fact_type.empty(); }
+    /// Passes when either role is empty or both are equal.
+    bool serves_role(const std::string& query_role) const {
+        return query_role.empty() || role.empty() || role == query_role;
+    }
+
+private:
+    // `with_owner` hands out the same shared record, so bindings only exist through `make`.
+    std::weak_ptr<RuleBinding> _self;
+};
+
+using RuleBindingRef = std::shared_ptr<RuleBinding>;
+
+}  // namespace game

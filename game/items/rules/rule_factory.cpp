@@ -1,0 +1,145 @@
+#include "game/items/rules/rule_factory.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/core/array.h"
+#include "engine/core/log.h"
+#include "game/items/rules/data_driven_rule.h"
+#include "game/items/rules/rule_definition.h"
+
+namespace game {
+
+bool RuleFactory::register_rule(const std::string& class_name, RuleMaker maker) {
+    if (class_name.empty() || !maker) {
+        eng::Log::warning("RuleFactory", "refused a rule class without a name or maker");
+        return false;
+    }
+    if (_rules.count(class_name) != 0) {
+        eng::Log::warning("RuleFactory", fmt::format("rule class {} is registered already", class_name));
+        return false;
+    }
+    _rules.emplace(class_name, std::move(maker));
+    return true;
+}
+
+bool RuleFactory::register_executor(const std::string& kind, ExecutorMaker maker) {
+    if (kind.empty() || !maker) {
+        eng::Log::warning("RuleFactory", "refused an executor kind without a name or maker");
+        return false;
+    }
+    if (_executors.count(kind) != 0) {
+        eng::Log::warning("RuleFactory", fmt::format("executor kind {} is registered already", kind));
+        return false;
+    }
+    _executors.emplace(kind, std::move(maker));
+    return true;
+}
+
+bool RuleFactory::has_rule(std::string_view class_name) const { return _rules.count(std::string(class_name)) != 0; }
+
+ItemRuleRef RuleFactory::make_rule(std::string_view class_name) const {
+    auto found = _rules.find(std::string(class_name));
+    return found != _rules.end() ? found->second() : nullptr;
+}
+
+RuleFactory::ExecutorMaker RuleFactory::executor_maker(std::string_view kind) const {
+    auto found = _executors.find(std::string(kind));
+    return found != _executors.end() ? found->second : ExecutorMaker();
+}
+
+std::vector<std::string> RuleFactory::rule_classes() const {
+    std::vector<std::string> names;
+    names.reserve(_rules.size());
+    for (const auto& [name, maker] : _rules) {
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ItemRuleRef RuleFactory::make_rule_from_content(const eng::Variant& entry, std::string_view file,
+                                                std::string_view field) const {
+    if (!entry.is_dictionary()) {
+        eng::Log::warning("RuleFactory", fmt::format("{}: {}: a rule entry must be an object", file, field));
+        return nullptr;
+    }
+    const eng::Dictionary& data = entry.as_dictionary();
+    const eng::Variant class_name = data.get(CLASS_KEY);
+    if (!class_name.is_string() || class_name.str().empty()) {
+        eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: missing rule class", file, field, CLASS_KEY));
+        return nullptr;
+    }
+    ItemRuleRef rule = make_rule(class_name.str());
+    if (!rule) {
+        eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: unknown rule class \"{}\"", file, field, CLASS_KEY,
+                                                     class_name.str()));
+        return nullptr;
+    }
+    for (const auto& [key, value] : data) {
+        const std::string name = key.as_string();
+        if (name == CLASS_KEY) {
+            continue;
+        }
+        if (name == DEFINITIONS_KEY) {
+            if (!value.is_array()) {
+                eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: must be a list", file, field, name));
+                continue;
+            }
+            const eng::Array& list = value.as_array();
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (!list[i].is_dictionary()) {
+                    eng::Log::warning("RuleFactory",
+                                      fmt::format("{}: {}.{}[{}]: a definition must be an object", file, field, name, i));
+                    continue;
+                }
+                std::shared_ptr<RuleDefinition> definition =
+                    RuleDefinition::from_dictionary(list[i].as_dictionary(), *this);
+                if (!definition->executor_script.empty() && !definition->executor_maker) {
+                    eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}[{}].executor_script: unknown executor \"{}\"",
+                                                                 file, field, name, i, definition->executor_script));
+                }
+                rule->definitions.push_back(std::move(definition));
+            }
+            continue;
+        }
+        switch (rule->set_tunable(name, value)) {
+            case RuleTunables::SetResult::OK:
+                break;
+            case RuleTunables::SetResult::UNKNOWN_NAME:
+                eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: unknown tunable of {}", file, field, name,
+                                                             class_name.str()));
+                break;
+            case RuleTunables::SetResult::WRONG_TYPE:
+                eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: wrong value type for tunable of {}", file,
+                                                             field, name, class_name.str()));
+                break;
+        }
+    }
+    return rule;
+}
+
+std::vector<ItemRuleRef> RuleFactory::make_rules_from_content(const eng::Variant& list, std::string_view file,
+                                                              std::string_view field) const {
+    std::vector<ItemRuleRef> rules;
+    if (list.is_null()) {
+        return rules;
+    }
+    if (!list.is_array()) {
+        eng::Log::warning("RuleFactory", fmt::format("{}: {}: must be a list", file, field));
+        return rules;
+    }
+    const eng::Array& entries = list.as_array();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (ItemRuleRef rule = make_rule_from_content(entries[i], file, fmt::format("{}[{}]", field, i))) {
+            rules.push_back(std::move(rule));
+        }
+    }
+    return rules;
+}
+
+void register_rule_framework_rules(RuleFactory& factory) { factory.register_rule_class<DataDrivenRule>(); }
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#include "game/items/rules/rule_loadout_helper.h"
+
+#include "game/items/ball_item.h"
+#include "game/run/items_database.h"
+
+namespace game {
+
+std::shared_ptr<BallItem> RuleLoadoutHelper::single_non_bomb_ball_in(const std::vector<std::shared_ptr<BallItem>>& balls) {
+    std::shared_ptr<BallItem> found;
+    for (const std::shared_ptr<BallItem>& ball : balls) {
+        if (!ball || ball->has_tag(Item::Tag::BOMB)) {
+            continue;
+        }
+        if (found) {
+            return nullptr;
+        }
+        found = ball;
+    }
+    return found;
+}
+
+std::shared_ptr<BallItem> RuleLoadoutHelper::single_non_bomb_ball(const ItemsDatabase* catalogue) {
+    return catalogue != nullptr ? single_non_bomb_ball_in(catalogue->get_equipped_balls()) : nullptr;
+}
+
+bool RuleLoadoutHelper::is_isolated(const ItemsDatabase* catalogue) { return single_non_bomb_ball(catalogue) != nullptr; }
+
+bool RuleLoadoutHelper::is_item_isolated(const ItemsDatabase* catalogue, const Item* item) {
+    if (item == nullptr || catalogue == nullptr) {
+        return false;
+    }
+    return is_item_isolated_in(catalogue->get_equipped_balls(), item);
+}
+
+bool RuleLoadoutHelper::is_item_isolated_in(const std::vector<std::shared_ptr<BallItem>>& balls, const Item* item) {
+    if (item == nullptr) {
+        return false;
+    }
+    std::shared_ptr<BallItem> single = single_non_bomb_ball_in(balls);
+    return single && single->id() == item->id();
+}
+
+}  // namespace game

@@ -1,0 +1,179 @@
+#include "game/items/rules/rule_registry.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace game {
+
+RuleBindingList& RuleRegistry::Table::ensure(const std::string& key) {
+    auto found = lists.find(key);
+    if (found != lists.end()) {
+        return found->second;
+    }
+    order.push_back(key);
+    return lists[key];
+}
+
+void RuleRegistry::Table::erase(const std::string& key) {
+    lists.erase(key);
+    order.erase(std::remove(order.begin(), order.end(), key), order.end());
+}
+
+std::string RuleRegistry::phase_key(const std::string& action_type, const std::string& phase) {
+    std::string key;
+    key.reserve(action_type.size() + phase.size() + 2);
+    key.append(action_type).append("::").append(phase);
+    return key;
+}
+
+void RuleRegistry::register_binding(RuleBindingRef binding) {
+    if (!binding) {
+        return;
+    }
+    if (binding->is_fact_binding()) {
+        register_fact(std::move(binding));
+        return;
+    }
+    const std::string action_type = binding->action_type;
+    const std::string phase = binding->phase;
+    _by_phase.ensure(phase_key(action_type, phase)).push_back(std::move(binding));
+    _invalidate_phase(action_type, phase);
+}
+
+void RuleRegistry::register_fact(RuleBindingRef binding) {
+    if (!binding || binding->fact_type.empty()) {
+        return;
+    }
+    const std::string fact_type = binding->fact_type;
+    _by_fact.ensure(fact_type).push_back(std::move(binding));
+    _invalidate_fact(fact_type);
+}
+
+RuleBindingListRef RuleRegistry::bindings_for(const std::string& action_type, const std::string& phase,
+                                              const std::string& role) {
+    const std::string table_key = phase_key(action_type, phase);
+    std::string query_key = table_key;
+    query_key.append("::").append(role);
+    return _query(_by_phase, _bindings_cache, table_key, query_key, role);
+}
+
+RuleBindingListRef RuleRegistry::fact_bindings_for(const std::string& fact_type, const std::string& role) {
+    std::string query_key = fact_type;
+    query_key.append("::").append(role);
+    return _query(_by_fact, _fact_bindings_cache, fact_type, query_key, role);
+}
+
+RuleBindingListRef RuleRegistry::_query(const Table& table,
+                                        std::unordered_map<std::string, RuleBindingListRef>& cache,
+                                        const std::string& table_key, const std::string& query_key,
+                                        const std::string& role) {
+    auto cached = cache.find(query_key);
+    if (cached != cache.end()) {
+        return cached->second;
+    }
+    auto result = std::make_shared<RuleBindingList>();
+    auto found = table.lists.find(table_key);
+    if (found != table.lists.end()) {
+        for (const RuleBindingRef& binding : found->second) {
+            if (binding->serves_role(role)) {
+                result->push_back(binding);
+            }
+        }
+        // Stable: equal priorities keep the fixed registration order of the catalogue build.
+        std::stable_sort(result->begin(), result->end(),
+                         [](const RuleBindingRef& a, const RuleBindingRef& b) { return a->priority < b->priority; });
+    }
+    RuleBindingListRef shared = std::move(result);
+    cache.emplace(query_key, shared);
+    return shared;
+}
+
+bool RuleRegistry::has_bindings_for_action(const std::string& action_type) {
+    auto cached = _action_has_bindings_cache.find(action_type);
+    if (cached != _action_has_bindings_cache.end()) {
+        return cached->second;
+    }
+    const std::string prefix = action_type + "::";
+    bool any = false;
+    for (const std::string& key : _by_phase.order) {
+        if (key.compare(0, prefix.size(), prefix) == 0) {
+            any = true;
+            break;
+        }
+    }
+    _action_has_bindings_cache.emplace(action_type, any);
+    return any;
+}
+
+RuleBindingList RuleRegistry::all_bindings() const {
+    RuleBindingList result;
+    for (const Table* table : {&_by_phase, &_by_fact}) {
+        for (const std::string& key : table->order) {
+            const RuleBindingList& list = table->lists.at(key);
+            result.insert(result.end(), list.begin(), list.end());
+        }
+    }
+    return result;
+}
+
+size_t RuleRegistry::unregister_owner(const Item* item) {
+    if (item == nullptr) {
+        return 0;
+    }
+    size_t removed = 0;
+    std::set<std::pair<std::string, std::string>> touched_phases;
+    std::set<std::string> touched_facts;
+    auto sweep = [&](Table& table, bool facts) {
+        const std::vector<std::string> keys = table.order;
+        for (const std::string& key : keys) {
+            RuleBindingList& list = table.lists[key];
+            for (size_t i = list.size(); i-- > 0;) {
+                if (list[i]->owner_item != item) {
+                    continue;
+                }
+                if (facts) {
+                    touched_facts.insert(list[i]->fact_type);
+                } else {
+                    touched_phases.emplace(list[i]->action_type, list[i]->phase);
+                }
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                ++removed;
+            }
+            if (list.empty()) {
+                table.erase(key);
+            }
+        }
+    };
+    sweep(_by_phase, false);
+    sweep(_by_fact, true);
+    for (const auto& [action_type, phase] : touched_phases) {
+        _invalidate_phase(action_type, phase);
+    }
+    for (const std::string& fact_type : touched_facts) {
+        _invalidate_fact(fact_type);
+    }
+    return removed;
+}
+
+void RuleRegistry::_drop_prefix(std::unordered_map<std::string, RuleBindingListRef>& cache,
+                                const std::string& prefix) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->first.compare(0, prefix.size(), prefix) == 0) {
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RuleRegistry::_invalidate_phase(const std::string& action_type, const std::string& phase) {
+    _drop_prefix(_bindings_cache, phase_key(action_type, phase) + "::");
+    _action_has_bindings_cache.erase(action_type);
+}
+
+void RuleRegistry::_invalidate_fact(const std::string& fact_type) {
+    _drop_prefix(_fact_bindings_cache, fact_type + "::");
+}
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#include "game/run/best_score_service.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/clock.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/files.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "game/actions/score/score_value.h"
+
+namespace game {
+
+namespace {
+constexpr const char* REPORTER = "BestScoreService";
+}  // namespace
+
+std::string BestScoreService::file_path() {
+    return eng::Paths::user_path(BEST_SCORE_PATH);
+}
+
+double BestScoreService::_clean_score(const eng::Variant& value) {
+    return std::max(0.0, ScoreValue::from_variant(value));
+}
+
+void BestScoreService::_move_aside(const std::string& path) {
+    std::string target = path + ".corrupt";
+    for (int n = 2; eng::Files::exists(target); ++n) {
+        target = path + ".corrupt." + std::to_string(n);
+    }
+    if (eng::Files::rename(path, target)) {
+        eng::Log::warning(REPORTER, "moved unusable best score file aside: " + target);
+    }
+}
+
+double BestScoreService::load_best_score() {
+    const std::string path = file_path();
+    const std::optional<std::string> text = eng::Files::read_text(path);
+    if (!text) {
+        return 0.0;
+    }
+    const std::optional<eng::Variant> parsed = eng::Json::parse(*text);
+    if (!parsed || !parsed->is_dictionary()) {
+        eng::Log::error(REPORTER, "failed to parse best score file");
+        _move_aside(path);
+        return 0.0;
+    }
+    const eng::Dictionary& data = parsed->as_dictionary();
+    const eng::Variant version = data.get("schema_version", int64_t{1});
+    const int64_t version_number = version.is_number() ? version.as_int() : 0;
+    if (version_number < 1 || version_number > SCHEMA_VERSION) {
+        eng::Log::error(REPORTER, "incompatible schema version: " + version.as_string());
+        _move_aside(path);
+        return 0.0;
+    }
+    return _clean_score(data.get("best_score", 0.0));
+}
+
+void BestScoreService::save_best_score(const eng::Variant& value) {
+    const double score = _clean_score(value);
+    const std::string path = file_path();
+    eng::Files::make_dirs(eng::Paths::user_path(SAVES_DIR));
+    eng::Dictionary data;
+    data.set("schema_version", SCHEMA_VERSION);
+    data.set("saved_at", eng::Clock::utc_iso());
+    data.set("best_score", score);
+    eng::JsonStyle style;
+    style.indent_tabs = true;
+    style.sort_keys = true;
+    if (!eng::Files::write_text_atomic(path, eng::Json::stringify(data, style))) {
+        eng::Log::warning(REPORTER, "failed to write best score file: " + path);
+    }
+}
+
+double BestScoreService::update_best_score(const eng::Variant& value) {
+    const double score = _clean_score(value);
+    const double current = load_best_score();
+    if (score <= current) {
+        return current;
+    }
+    save_best_score(score);
+    return score;
+}
+
+}  // namespace game

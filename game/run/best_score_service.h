@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/variant.h"
+
+namespace game {
+
+/// The best score a single round has reached, kept in "saves/best_score.json" in the user data
+/// folder across runs. GameState makes one per game state and asks it only when the round score
+/// passes the best score it holds in memory, so ordinary score gains never touch the file.
+///
+/// A file that exists but cannot be used (not JSON, not an object, an unknown schema version)
+/// counts as a best score of 0; it is first moved aside to "<path>.corrupt" (".corrupt.2", ...)
+/// so that the next higher score never overwrites what the player had.
+class BestScoreService {
+public:
+    static constexpr const char* SAVES_DIR = "saves";
+    static constexpr const char* BEST_SCORE_PATH = "saves/best_score.json";
+    static constexpr int64_t SCHEMA_VERSION = 2;
+
+    /// The stored best score, 0.0 when there is none or the file is unusable. Reads the file.
+    double load_best_score();
+    /// Writes the file atomically with max(0, the value as a score); a failed write keeps the old
+    /// file and logs a warning.
+    void save_best_score(const eng::Variant& value);
+    /// The best score after the update: the stored one when `value` is not above it (nothing is
+    /// written), else `value`, which is then saved.
+    double update_best_score(const eng::Variant& value);
+
+    /// The file's full path in the user data folder.
+    static std::string file_path();
+
+private:
+    static double _clean_score(const eng::Variant& value);
+    /// Moves an unusable file aside, logging where it went.
+    static void _move_aside(const std::string& path);
+};
+
+}  // namespace game

@@ -1,0 +1,655 @@
+#include "game/run/items_database.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+#include "engine/core/files.h"
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "game/items/ball_item.h"
+#include "game/items/bucket_item.h"
+#include "game/items/item_rule.h"
+#include "game/items/peg_item.h"
+#include "game/items/relic_item.h"
+#include "game/items/rules/rule_factory.h"
+#include "game/run/item_manifest.h"
+#include "game/run/run_loadout_service.h"
+#include "game/run/run_state.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* LOG_CLASS = "ItemsDatabase";
+
+struct Catalogue {
+    bool manifest_loaded = false;
+    std::vector<ItemManifestEntry> balls;
+    std::vector<ItemManifestEntry> pegs;
+    std::vector<ItemManifestEntry> relics;
+    std::vector<ItemManifestEntry> buckets;
+    std::unordered_map<std::string, ItemManifestEntry> index;
+    std::unordered_map<std::string, ItemRef> templates;
+    bool membership_loaded = false;
+    std::set<std::string> shop_or_reward_ids;
+    std::map<std::string, std::vector<ItemManifestEntry>> ball_pools;
+    std::map<std::string, std::vector<ItemManifestEntry>> peg_pools;
+};
+
+Catalogue& catalogue() {
+    static Catalogue instance;
+    return instance;
+}
+
+bool read_bool(const eng::Dictionary& data, const char* key, bool fallback) {
+    const eng::Variant value = data.get(key);
+    return value.is_bool() ? value.as_bool() : fallback;
+}
+
+double read_real(const eng::Dictionary& data, const char* key, double fallback) {
+    const eng::Variant value = data.get(key);
+    return value.is_number() ? value.as_float() : fallback;
+}
+
+int64_t read_int(const eng::Dictionary& data, const char* key, int64_t fallback) {
+    const eng::Variant value = data.get(key);
+    return value.is_number() ? value.as_int() : fallback;
+}
+
+std::string read_text(const eng::Dictionary& data, const char* key, const std::string& fallback) {
+    const eng::Variant value = data.get(key);
+    return value.is_string() ? value.str() : fallback;
+}
+
+std::vector<std::string> read_texts(const eng::Dictionary& data, const char* key) {
+    std::vector<std::string> texts;
+    const eng::Variant list = data.get(key);
+    for (const eng::Variant& value : list.as_array()) {
+        if (value.is_string()) {
+            texts.push_back(value.str());
+        }
+    }
+    return texts;
+}
+
+std::optional<ItemType::Type> kind_from_text(const std::string& kind) {
+    if (kind == "ball") {
+        return ItemType::Type::BALL;
+    }
+    if (kind == "peg") {
+        return ItemType::Type::PEG;
+    }
+    if (kind == "bucket") {
+        return ItemType::Type::BUCKET;
+    }
+    if (kind == "relic") {
+        return ItemType::Type::RELIC;
+    }
+    return std::nullopt;
+}
+
+Item::Rarity rarity_from_variant(const eng::Variant& value) {
+    if (value.is_number()) {
+        return static_cast<Item::Rarity>(std::clamp<int64_t>(value.as_int(), 0, 3));
+    }
+    const std::string& text = value.str();
+    if (text == "rare") {
+        return Item::Rarity::RARE;
+    }
+    if (text == "epic") {
+        return Item::Rarity::EPIC;
+    }
+    if (text == "mythic") {
+        return Item::Rarity::MYTHIC;
+    }
+    return Item::Rarity::COMMON;
+}
+
+std::vector<Item::Tag> tags_from_variant(const eng::Variant& value) {
+    std::vector<Item::Tag> tags;
+    for (const eng::Variant& tag : value.as_array()) {
+        std::optional<Item::Tag> parsed;
+        if (tag.is_int()) {
+            if (tag.as_int() >= 0 && tag.as_int() < Item::TAG_COUNT) {
+                parsed = static_cast<Item::Tag>(tag.as_int());
+            }
+        } else if (tag.is_string()) {
+            parsed = Item::tag_from_text(tag.str());
+        }
+        if (parsed && std::find(tags.begin(), tags.end(), *parsed) == tags.end()) {
+            tags.push_back(*parsed);
+        }
+    }
+    return tags;
+}
+
+void add_entry_to_kind_list(Catalogue& cat, const ItemManifestEntry& entry) {
+    switch (static_cast<ItemType::Type>(entry.item_type)) {
+        case ItemType::Type::BALL:
+            cat.balls.push_back(entry);
+            break;
+        case ItemType::Type::PEG:
+            cat.pegs.push_back(entry);
+            break;
+        case ItemType::Type::BUCKET:
+            cat.buckets.push_back(entry);
+            break;
+        case ItemType::Type::RELIC:
+            cat.relics.push_back(entry);
+            break;
+        default:
+            break;
+    }
+}
+
+void ensure_membership_loaded() {
+    Catalogue& cat = catalogue();
+    if (cat.membership_loaded) {
+        return;
+    }
+    // Marked first: a missing configuration is reported once, not on every pool query.
+    cat.membership_loaded = true;
+    const std::string path = eng::Paths::content_path(ItemsDatabase::OFFER_POOL_CONFIG_PATH);
+    const std::optional<std::string> text = eng::Files::read_text(path);
+    if (!text) {
+        eng::Log::error(LOG_CLASS, "Offer pool config not found: " + path);
+        return;
+    }
+    const eng::Dictionary config = eng::Json::parse_object(*text, path);
+    const eng::Variant entries = config.get("offer_pool_entries");
+    for (const eng::Variant& value : entries.as_array()) {
+        const eng::Dictionary& entry = value.as_dictionary();
+        const std::string catalog_id = read_text(entry, "catalog_id", "");
+        if (catalog_id.empty()) {
+            continue;
+        }
+        const eng::Variant pools = entry.get("pools");
+        for (const eng::Variant& pool : pools.as_array()) {
+            if (pool.is_number() && (pool.as_int() == 0 || pool.as_int() == 1)) {
+                cat.shop_or_reward_ids.insert(catalog_id);
+                break;
+            }
+        }
+    }
+}
+
+const std::vector<ItemManifestEntry>& random_pool(bool balls, const std::vector<Item::Rarity>& rarities) {
+    ensure_membership_loaded();
+    Catalogue& cat = catalogue();
+    auto& cache = balls ? cat.ball_pools : cat.peg_pools;
+    const std::string key = ItemsDatabase::rarity_key(rarities);
+    auto found = cache.find(key);
+    if (found != cache.end()) {
+        return found->second;
+    }
+    std::vector<ItemManifestEntry> pool;
+    for (const ItemManifestEntry& entry : balls ? ItemsDatabase::_get_ball_entries() : ItemsDatabase::_get_peg_entries()) {
+        if (cat.shop_or_reward_ids.count(entry.catalog_id) == 0) {
+            continue;
+        }
+        const bool rarity_matches =
+            rarities.empty() || std::any_of(rarities.begin(), rarities.end(), [&](Item::Rarity rarity) {
+                return static_cast<int64_t>(rarity) == entry.rarity;
+            });
+        if (rarity_matches) {
+            pool.push_back(entry);
+        }
+    }
+    return cache.emplace(key, std::move(pool)).first->second;
+}
+
+template <class Kind>
+std::shared_ptr<Kind> as_kind(const ItemRef& item) {
+    return std::dynamic_pointer_cast<Kind>(item);
+}
+
+}  // namespace
+
+ItemsDatabase::ItemsDatabase(RunState* state) : run_state(state) {
+    prewarm_templates();
+}
+
+// ---- process-wide ------------------------------------------------------------------------------
+
+void ItemsDatabase::prewarm_templates() {
+    Catalogue& cat = catalogue();
+    if (cat.manifest_loaded) {
+        return;
+    }
+    const std::string path = eng::Paths::content_path(MANIFEST_PATH);
+    const std::optional<std::string> text = eng::Files::read_text(path);
+    if (!text) {
+        eng::Log::error(LOG_CLASS, "Items manifest not found: " + path);
+        return;
+    }
+    const ItemManifest manifest = ItemManifest::from_dictionary(eng::Json::parse_object(*text, path));
+    cat.balls.clear();
+    cat.pegs.clear();
+    cat.relics.clear();
+    cat.buckets.clear();
+    cat.index.clear();
+    cat.ball_pools.clear();
+    cat.peg_pools.clear();
+    for (const ItemManifestEntry& entry : manifest.entries) {
+        add_entry_to_kind_list(cat, entry);
+        if (!entry.catalog_id.empty()) {
+            cat.index[entry.catalog_id] = entry;
+        }
+    }
+    cat.manifest_loaded = true;
+}
+
+void ItemsDatabase::prewarm_startup_random_pools() {
+    prewarm_templates();
+    random_pool(true, {Item::Rarity::COMMON});
+    random_pool(false, {Item::Rarity::COMMON});
+}
+
+const std::vector<ItemManifestEntry>& ItemsDatabase::_get_ball_entries() {
+    prewarm_templates();
+    return catalogue().balls;
+}
+
+const std::vector<ItemManifestEntry>& ItemsDatabase::_get_peg_entries() {
+    prewarm_templates();
+    return catalogue().pegs;
+}
+
+const std::vector<ItemManifestEntry>& ItemsDatabase::_get_relic_entries() {
+    prewarm_templates();
+    return catalogue().relics;
+}
+
+const std::vector<ItemManifestEntry>& ItemsDatabase::_get_bucket_entries() {
+    prewarm_templates();
+    return catalogue().buckets;
+}
+
+const ItemManifestEntry* ItemsDatabase::get_entry_by_catalog_id(std::string_view catalog_id) {
+    prewarm_templates();
+    const auto& index = catalogue().index;
+    auto found = index.find(std::string(catalog_id));
+    return found != index.end() ? &found->second : nullptr;
+}
+
+ItemRef ItemsDatabase::_load_entry(const ItemManifestEntry& entry) {
+    Catalogue& cat = catalogue();
+    auto cached = cat.templates.find(entry.path);
+    if (cached != cat.templates.end()) {
+        return cached->second;
+    }
+    ItemRef definition = load_definition(entry.path);
+    if (!definition) {
+        eng::Log::error(LOG_CLASS, "Failed to load item resource from manifest: " + entry.path);
+        return nullptr;
+    }
+    cat.templates.emplace(entry.path, definition);
+    return definition;
+}
+
+bool ItemsDatabase::is_template_cached(const std::string& path) {
+    return catalogue().templates.count(path) > 0;
+}
+
+bool ItemsDatabase::has_pool_membership(const std::string& catalog_id) {
+    ensure_membership_loaded();
+    return catalogue().shop_or_reward_ids.count(catalog_id) > 0;
+}
+
+std::string ItemsDatabase::rarity_key(const std::vector<Item::Rarity>& rarities) {
+    if (rarities.empty()) {
+        return "*";
+    }
+    std::vector<std::string> texts;
+    texts.reserve(rarities.size());
+    for (Item::Rarity rarity : rarities) {
+        texts.push_back(std::to_string(static_cast<int>(rarity)));
+    }
+    std::sort(texts.begin(), texts.end());
+    std::string key;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) {
+            key += ",";
+        }
+        key += texts[i];
+    }
+    return key;
+}
+
+RuleFactory& ItemsDatabase::rule_factory() {
+    static RuleFactory factory;
+    return factory;
+}
+
+ItemRef ItemsDatabase::load_definition(const std::string& content_relative_path) {
+    if (content_relative_path.empty()) {
+        return nullptr;
+    }
+    const std::string path = eng::Paths::content_path(content_relative_path);
+    const std::optional<std::string> text = eng::Files::read_text(path);
+    if (!text) {
+        return nullptr;
+    }
+    const eng::Dictionary data = eng::Json::parse_object(*text, path);
+    if (data.empty()) {
+        return nullptr;
+    }
+    return make_definition(data, content_relative_path);
+}
+
+ItemRef ItemsDatabase::make_definition(const eng::Dictionary& data, const std::string& file) {
+    const std::optional<ItemType::Type> kind = kind_from_text(read_text(data, "kind", ""));
+    if (!kind) {
+        return nullptr;
+    }
+    ItemRef item;
+    switch (*kind) {
+        case ItemType::Type::BALL: {
+            auto ball = std::make_shared<BallItem>();
+            ball->damage = read_real(data, "damage", ball->damage);
+            ball->score_value = read_real(data, "score_value", ball->score_value);
+            ball->hide_border = read_bool(data, "hide_border", ball->hide_border);
+            ball->is_3d = read_bool(data, "is_3d", ball->is_3d);
+            ball->can_be_copied = read_bool(data, "can_be_copied", ball->can_be_copied);
+            ball->immune_to_peg_destroy = read_bool(data, "immune_to_peg_destroy", ball->immune_to_peg_destroy);
+            ball->bucket_score_enabled = read_bool(data, "bucket_score_enabled", ball->bucket_score_enabled);
+            ball->effect_chance_scale = read_real(data, "effect_chance_scale", ball->effect_chance_scale);
+            item = ball;
+            break;
+        }
+        case ItemType::Type::PEG: {
+            auto peg = std::make_shared<PegItem>();
+            peg->health = read_real(data, "health", peg->health);
+            peg->max_health = read_real(data, "max_health", std::max(peg->max_health, peg->health));
+            peg->has_health = read_bool(data, "has_health", peg->has_health);
+            peg->board_slot_empty = read_bool(data, "board_slot_empty", peg->board_slot_empty);
+            item = peg;
+            break;
+        }
+        case ItemType::Type::BUCKET:
+            item = std::make_shared<BucketItem>();
+            break;
+        case ItemType::Type::RELIC: {
+            auto relic = std::make_shared<RelicItem>();
+            relic->active_in_bag = read_bool(data, "active_in_bag", relic->active_in_bag);
+            item = relic;
+            break;
+        }
+        default:
+            return nullptr;
+    }
+    item->item_type = *kind;
+    item->catalog_id = read_text(data, "catalog_id", "");
+    item->display_name = read_text(data, "display_name", item->display_name);
+    item->description_key = read_text(data, "description_key", "");
+    item->shop_cost = read_real(data, "shop_cost", item->shop_cost);
+    item->multiplier_value = read_real(data, "multiplier_value", item->multiplier_value);
+    item->level = read_int(data, "level", item->level);
+    item->upgrade_cost = read_real(data, "upgrade_cost", item->upgrade_cost);
+    item->rarity = rarity_from_variant(data.get("rarity"));
+    item->tags = tags_from_variant(data.get("tags"));
+    item->unique = read_bool(data, "unique", item->unique);
+    item->keyword_ids = read_texts(data, "keyword_ids");
+    item->behavior_keyword_ids = read_texts(data, "behavior_keyword_ids");
+    item->sellable = read_bool(data, "sellable", item->sellable);
+    item->removable_from_board = read_bool(data, "removable_from_board", item->removable_from_board);
+    item->initial_imperishable_charges = read_int(data, "initial_imperishable_charges", 0);
+
+    const eng::Variant rules = data.get("rules");
+    if (!rules.is_null()) {
+        item->rules = rule_factory().make_rules_from_content(rules, file, "rules");
+    }
+    return item;
+}
+
+ItemManifestEntry ItemsDatabase::make_manifest_entry(const eng::Dictionary& data, const std::string& path) {
+    ItemManifestEntry entry;
+    entry.path = path;
+    const std::optional<ItemType::Type> kind = kind_from_text(read_text(data, "kind", ""));
+    entry.item_type = kind ? static_cast<int64_t>(*kind) : -1;
+    entry.display_name = read_text(data, "display_name", "Item");
+    entry.shop_cost = read_real(data, "shop_cost", 0.0);
+    entry.multiplier_value = read_real(data, "multiplier_value", 1.0);
+    entry.rarity = static_cast<int64_t>(rarity_from_variant(data.get("rarity")));
+    for (Item::Tag tag : tags_from_variant(data.get("tags"))) {
+        entry.tags.push_back(static_cast<int64_t>(tag));
+    }
+    entry.catalog_id = read_text(data, "catalog_id", "");
+    entry.unique = read_bool(data, "unique", false);
+    return entry;
+}
+
+void ItemsDatabase::_reset_process_caches() {
+    catalogue() = Catalogue{};
+}
+
+// ---- lookups ------------------------------------------------------------------------------------
+
+ItemRef ItemsDatabase::get_template_by_catalog_id(std::string_view catalog_id) const {
+    const ItemManifestEntry* entry = get_entry_by_catalog_id(catalog_id);
+    return entry != nullptr ? _load_entry(*entry) : nullptr;
+}
+
+std::shared_ptr<BallItem> ItemsDatabase::get_ball_template_by_catalog_id(std::string_view catalog_id) const {
+    for (const ItemManifestEntry& entry : _get_ball_entries()) {
+        if (entry.catalog_id == catalog_id) {
+            return as_kind<BallItem>(_load_entry(entry));
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<PegItem> ItemsDatabase::get_peg_template_by_catalog_id(std::string_view catalog_id) const {
+    for (const ItemManifestEntry& entry : _get_peg_entries()) {
+        if (entry.catalog_id == catalog_id) {
+            return as_kind<PegItem>(_load_entry(entry));
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+std::vector<ItemRef> load_all(const std::vector<ItemManifestEntry>& entries) {
+    std::vector<ItemRef> items;
+    items.reserve(entries.size());
+    for (const ItemManifestEntry& entry : entries) {
+        if (ItemRef item = ItemsDatabase::_load_entry(entry)) {
+            items.push_back(std::move(item));
+        }
+    }
+    return items;
+}
+
+}  // namespace
+
+std::vector<ItemRef> ItemsDatabase::ball_templates() const {
+    return load_all(_get_ball_entries());
+}
+
+std::vector<ItemRef> ItemsDatabase::peg_templates() const {
+    return load_all(_get_peg_entries());
+}
+
+std::vector<ItemRef> ItemsDatabase::relic_templates() const {
+    return load_all(_get_relic_entries());
+}
+
+// ---- the run's items ----------------------------------------------------------------------------
+
+ItemRef ItemsDatabase::get_item_by_id(std::string_view item_id) const {
+    if (run_state == nullptr) {
+        return nullptr;
+    }
+    for (const ItemRef& item : run_state->item_pool) {
+        if (item && item->id() == item_id) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<BallItem> ItemsDatabase::get_ball_by_id(std::string_view item_id) const {
+    return as_kind<BallItem>(get_item_by_id(item_id));
+}
+
+std::shared_ptr<PegItem> ItemsDatabase::get_peg_by_id(std::string_view item_id) const {
+    return as_kind<PegItem>(get_item_by_id(item_id));
+}
+
+std::shared_ptr<RelicItem> ItemsDatabase::get_relic_by_id(std::string_view item_id) const {
+    return as_kind<RelicItem>(get_item_by_id(item_id));
+}
+
+std::vector<std::shared_ptr<BallItem>> ItemsDatabase::get_equipped_balls() const {
+    std::vector<std::shared_ptr<BallItem>> balls;
+    if (run_state == nullptr) {
+        return balls;
+    }
+    for (const std::string& id : run_state->equipped_ball_ids) {
+        if (auto ball = get_ball_by_id(id)) {
+            balls.push_back(std::move(ball));
+        }
+    }
+    return balls;
+}
+
+std::vector<std::shared_ptr<PegItem>> ItemsDatabase::get_equipped_pegs() const {
+    std::vector<std::shared_ptr<PegItem>> pegs;
+    if (run_state == nullptr) {
+        return pegs;
+    }
+    for (const RunState::PegPlacement& placement : run_state->peg_layout) {
+        if (auto peg = get_peg_by_id(placement.item_id)) {
+            pegs.push_back(std::move(peg));
+        }
+    }
+    return pegs;
+}
+
+std::vector<std::shared_ptr<RelicItem>> ItemsDatabase::get_equipped_relics() const {
+    std::vector<std::shared_ptr<RelicItem>> relics;
+    if (run_state == nullptr) {
+        return relics;
+    }
+    for (const std::string& id : run_state->equipped_relic_ids) {
+        if (auto relic = get_relic_by_id(id)) {
+            relics.push_back(std::move(relic));
+        }
+    }
+    return relics;
+}
+
+std::vector<std::shared_ptr<RelicItem>> ItemsDatabase::get_active_bag_relics() const {
+    std::vector<std::shared_ptr<RelicItem>> relics;
+    if (run_state == nullptr) {
+        return relics;
+    }
+    const auto& equipped = run_state->equipped_relic_ids;
+    for (const ItemRef& item : run_state->item_pool) {
+        auto relic = as_kind<RelicItem>(item);
+        if (relic && relic->active_in_bag &&
+            std::find(equipped.begin(), equipped.end(), relic->id()) == equipped.end()) {
+            relics.push_back(std::move(relic));
+        }
+    }
+    return relics;
+}
+
+std::vector<int64_t> ItemsDatabase::centre_out_slot_order(int64_t total_slots) {
+    std::vector<int64_t> order;
+    if (total_slots <= 0) {
+        return order;
+    }
+    order.reserve(static_cast<size_t>(total_slots));
+    const int64_t left_centre = (total_slots - 1) / 2;
+    const int64_t right_centre = total_slots / 2;
+    for (int64_t d = 0; d < total_slots; ++d) {
+        const int64_t left = left_centre - d;
+        if (left >= 0) {
+            order.push_back(left);
+        }
+        const int64_t right = right_centre + d;
+        if (right != left && right < total_slots) {
+            order.push_back(right);
+        }
+    }
+    return order;
+}
+
+void ItemsDatabase::add_item(const ItemRef& item, bool auto_equip) {
+    if (!item || run_state == nullptr) {
+        return;
+    }
+    item->apply_initial_runtime_values();
+    run_state->register_permanent_item_seen(item.get());
+    run_state->item_pool.push_back(item);
+    const std::string item_id = item->id();
+    {
+        RunLoadoutService loadout(run_state, this);
+        loadout.dispatch_item_acquired_rule(item_id);
+    }
+    if (!auto_equip || !get_item_by_id(item_id)) {
+        return;
+    }
+    switch (item->item_type) {
+        case ItemType::Type::BALL:
+            if (dynamic_cast<BallItem*>(item.get()) != nullptr &&
+                static_cast<int64_t>(run_state->equipped_ball_ids.size()) < run_state->balls_per_run()) {
+                run_state->equipped_ball_ids.push_back(item_id);
+            }
+            break;
+        case ItemType::Type::PEG: {
+            if (dynamic_cast<PegItem*>(item.get()) == nullptr) {
+                break;
+            }
+            for (int64_t slot : centre_out_slot_order(run_state->total_peg_slots)) {
+                const bool taken = std::any_of(run_state->peg_layout.begin(), run_state->peg_layout.end(),
+                                               [&](const RunState::PegPlacement& p) { return p.position == slot; });
+                if (!taken) {
+                    run_state->peg_layout.push_back({item_id, slot});
+                    break;
+                }
+            }
+            break;
+        }
+        case ItemType::Type::RELIC: {
+            auto* relic = dynamic_cast<RelicItem*>(item.get());
+            if (relic == nullptr || relic->active_in_bag ||
+                static_cast<int64_t>(run_state->equipped_relic_ids.size()) >= run_state->relic_slots) {
+                break;
+            }
+            RunLoadoutService loadout(run_state, this);
+            loadout.move_relic_to_equipped(item_id, RunLoadoutService::SOURCE_RELIC_INVENTORY, -1,
+                                           static_cast<int64_t>(run_state->equipped_relic_ids.size()));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+ItemRef ItemsDatabase::_random_from_pool(bool balls, const std::vector<Item::Rarity>& rarities, eng::Rng* rng) {
+    const std::vector<ItemManifestEntry>& pool = random_pool(balls, rarities);
+    if (pool.empty()) {
+        return nullptr;
+    }
+    eng::Rng& generator = rng != nullptr ? *rng : eng::Rng::global();
+    const int64_t index = generator.randi_range(0, static_cast<int64_t>(pool.size()) - 1);
+    ItemRef definition = _load_entry(pool[static_cast<size_t>(index)]);
+    return definition ? definition->clone_item() : nullptr;
+}
+
+ItemRef ItemsDatabase::get_random_ball(const std::vector<Item::Rarity>& rarities, eng::Rng* rng) const {
+    return _random_from_pool(true, rarities, rng);
+}
+
+ItemRef ItemsDatabase::get_random_peg(const std::vector<Item::Rarity>& rarities, eng::Rng* rng) const {
+    return _random_from_pool(false, rarities, rng);
+}
+
+}  // namespace game

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/dictionary.h"
+#include "engine/core/rng.h"
+#include "game/items/item.h"
+#include "game/run/item_manifest_entry.h"
+
+namespace game {
+
+class BallItem;
+class GameplayBoard;
+class ItemRule;
+class PegItem;
+class RelicItem;
+class RuleFactory;
+class RuleRegistry;
+class RunState;
+
+/// The item catalogue and the view of one run's owned items.
+///
+/// The manifest, the loaded definitions (by path), the offer-pool membership and the random
+/// pools belong to the process: every instance shares them, and they are filled once and never
+/// reloaded (a failed manifest or definition load is retried on the next call). An instance only
+/// adds the run state its queries read and `add_item` writes; GameState makes one per run, per
+/// retry and per restore, and never owns the run state through it.
+///
+/// Definitions handed out by the template lookups are shared and must never be changed or
+/// owned: callers clone them (`clone_item`).
+class ItemsDatabase {
+public:
+    static constexpr const char* MANIFEST_PATH = "items/_generated/items_manifest.json";
+    static constexpr const char* OFFER_POOL_CONFIG_PATH =
+        "items/_shared/offer_pool/config/default_offer_pool_config.json";
+
+    /// `run_state` may be null (catalogue-only use); it is not owned. Loads the manifest if needed.
+    explicit ItemsDatabase(RunState* run_state);
+
+    RunState* run_state = nullptr;
+
+    // ---- process-wide -------------------------------------------------------------------------
+
+    static void prewarm_templates();
+    static void prewarm_startup_random_pools();
+    static const std::vector<ItemManifestEntry>& _get_ball_entries();
+    static const std::vector<ItemManifestEntry>& _get_peg_entries();
+    static const std::vector<ItemManifestEntry>& _get_relic_entries();
+    static const std::vector<ItemManifestEntry>& _get_bucket_entries();
+    /// Null when no entry has the id. The pointer stays valid until the process caches reset.
+    static const ItemManifestEntry* get_entry_by_catalog_id(std::string_view catalog_id);
+    /// The shared definition, loaded on first use; null when it cannot be loaded.
+    static ItemRef _load_entry(const ItemManifestEntry& entry);
+    static bool is_template_cached(const std::string& path);
+    /// Whether the catalogue id belongs to the shop or the reward pool.
+    static bool has_pool_membership(const std::string& catalog_id);
+    /// "*" for none; else the decimal numbers, sorted as texts and joined by ",".
+    static std::string rarity_key(const std::vector<Item::Rarity>& rarities);
+
+    /// The rule kinds item definitions are built with. Start-up code registers every rule
+    /// family into it (`register_*_rules`) before the first definition loads; definitions loaded
+    /// earlier keep the rules that were known then.
+    static RuleFactory& rule_factory();
+    /// Reads one definition file (content-relative path); null with a log line on failure.
+    static ItemRef load_definition(const std::string& content_relative_path);
+    /// Builds an item from a definition record; null when its "kind" is unknown. `file` names
+    /// the record in log lines.
+    static ItemRef make_definition(const eng::Dictionary& data, const std::string& file = "");
+    /// The manifest line of a definition record stored at `path`.
+    static ItemManifestEntry make_manifest_entry(const eng::Dictionary& data, const std::string& path);
+
+    /// Forgets every process-wide cache (tests point the content folder elsewhere and start over).
+    static void _reset_process_caches();
+
+    // ---- lookups ---------------------------------------------------------------------------
+
+    ItemRef get_template_by_catalog_id(std::string_view catalog_id) const;
+    std::shared_ptr<BallItem> get_ball_template_by_catalog_id(std::string_view catalog_id) const;
+    std::shared_ptr<PegItem> get_peg_template_by_catalog_id(std::string_view catalog_id) const;
+    /// Every definition of the kind in manifest order; unloadable entries skipped. A new list on
+    /// every call: for screens and prewarm, not per frame.
+    std::vector<ItemRef> ball_templates() const;
+    std::vector<ItemRef> peg_templates() const;
+    std::vector<ItemRef> relic_templates() const;
+
+    // ---- the run's items -------------------------------------------------------------------
+
+    ItemRef get_item_by_id(std::string_view item_id) const;
+    std::shared_ptr<BallItem> get_ball_by_id(std::string_view item_id) const;
+    std::shared_ptr<PegItem> get_peg_by_id(std::string_view item_id) const;
+    std::shared_ptr<RelicItem> get_relic_by_id(std::string_view item_id) const;
+    std::vector<std::shared_ptr<BallItem>> get_equipped_balls() const;
+    std::vector<std::shared_ptr<PegItem>> get_equipped_pegs() const;
+    std::vector<std::shared_ptr<RelicItem>> get_equipped_relics() const;
+    /// In item-pool order, the relics active in the bag that are not equipped.
+    std::vector<std::shared_ptr<RelicItem>> get_active_bag_relics() const;
+
+    /// Adds a newly acquired item to the run: initial values, acquisition count, item pool,
+    /// acquisition rules, then (with `auto_equip`) the automatic equip. Ignored for a null item
+    /// or without a run state.
+    void add_item(const ItemRef& item, bool auto_equip = true);
+    /// The peg slots of `total_slots` from the centre outwards.
+    static std::vector<int64_t> centre_out_slot_order(int64_t total_slots);
+
+    /// A new clone of a random definition of the kind among those of `rarities` (any rarity for
+    /// none) that belong to the shop or reward pool; null when that pool is empty. Draws one
+    /// number from `rng`, or from the process-wide generator without one.
+    ItemRef get_random_ball(const std::vector<Item::Rarity>& rarities = {}, eng::Rng* rng = nullptr) const;
+    ItemRef get_random_peg(const std::vector<Item::Rarity>& rarities = {}, eng::Rng* rng = nullptr) const;
+
+private:
+    static ItemRef _random_from_pool(bool balls, const std::vector<Item::Rarity>& rarities, eng::Rng* rng);
+};
+
+}  // namespace game

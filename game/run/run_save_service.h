@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/dictionary.h"
+#include "engine/core/variant.h"
+#include "game/items/item.h"
+
+namespace game {
+
+class GameState;
+class ItemsDatabase;
+class RunState;
+class ShopSession;
+
+/// The one autosave of the run in progress, "saves/autosave_current_run.json" in the user data
+/// folder: JSON indented by tabs at schema version 4. Older versions (1 to 3) are brought up to
+/// date on load by one migration per version step. The game state writes it at its save points,
+/// the home screen asks whether it exists, the in-run root rebuilds the whole GameState from it,
+/// and a failed round deletes it.
+///
+/// Writes are atomic (temporary file, flush, rename), so a crash mid-write keeps the previous
+/// save. A file that exists but cannot be used (not JSON, a version that cannot be migrated) is
+/// moved aside to "<path>.corrupt" before the next save can replace it. Everything read from the
+/// file is checked before it indexes anything: level and round, slot counts, the peg layout and
+/// the shop's free offer. Owned by GameState; stateless apart from that.
+class RunSaveService {
+public:
+    static constexpr int64_t SCHEMA_VERSION = 4;
+    static constexpr const char* SAVES_DIR = "saves";
+    static constexpr const char* SAVE_PATH = "saves/autosave_current_run.json";
+    static constexpr const char* TWO_DOLLAR_STORE_CATALOG_ID = "peg.two_dollar_store";
+
+    /// Saved by name in "save_point".
+    enum class SavePoint {
+        START_BALL_ROLL,
+        BOARD_READY,
+        REWARD_CHOICES,
+        SHOP_ENTER,
+        SHOP_MUTATION,
+    };
+    static const char* save_point_name(SavePoint save_point);
+
+    /// One migration step: a payload of version N in, one of a later version out (anything that
+    /// is not a Dictionary counts as a failure).
+    using Migration = eng::Variant (*)(const eng::Dictionary& payload);
+    using MigrationTable = std::map<int64_t, Migration>;
+    /// {1: 1->2, 2: 2->3, 3: 3->4}.
+    static const MigrationTable& save_migrations();
+
+    /// Merges the run into the collection, then writes the autosave. Nothing without a game
+    /// state or run state; a failed write logs a warning and play goes on.
+    void save(GameState* game_state, SavePoint save_point);
+    /// The whole file's object.
+    eng::Dictionary make_save_payload(const GameState& game_state, SavePoint save_point) const;
+    bool has_save() const;
+    /// The migrated payload, or an empty one when there is no usable save.
+    eng::Dictionary load_save_payload();
+    /// A game state rebuilt from the payload; null when it cannot be migrated.
+    std::shared_ptr<GameState> restore_game_state(const eng::Dictionary& payload);
+    void delete_save();
+
+    /// Brings a payload to SCHEMA_VERSION through `table`; empty on failure (logged).
+    static eng::Dictionary _migrate_payload(const eng::Dictionary& payload,
+                                            const MigrationTable& table = save_migrations());
+
+    /// The file's full path in the user data folder.
+    static std::string file_path();
+
+    // ---- records (also used by tests and tools) --------------------------------------------
+    static eng::Dictionary item_to_dictionary(Item& item, const RunState* run_state);
+    /// A clone of the template of the entry's "catalog_id" with the saved values applied; null
+    /// when the entry names no template. Never reads out of range.
+    static ItemRef item_from_dictionary(const eng::Dictionary& data, const ItemsDatabase& database);
+    static eng::Dictionary run_state_to_dictionary(const RunState& run_state);
+    /// Fills every field of the run state record (not the items or the layout) into `run_state`.
+    static void fill_run_state(RunState& run_state, const eng::Dictionary& data);
+
+private:
+    static eng::Dictionary _shop_to_dictionary(const ShopSession& shop, const RunState* run_state);
+    static void _apply_shop(ShopSession& shop, const eng::Dictionary& data, const ItemsDatabase& database);
+    static void _restore_peg_layout(RunState& run_state, const eng::Variant& layout);
+    /// Moves an unusable save aside, logging where it went.
+    static void _move_aside(const std::string& path);
+};
+
+}  // namespace game

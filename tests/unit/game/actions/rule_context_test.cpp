@@ -1,0 +1,157 @@
+#include "game/actions/rule_context.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/actions/action_role.h"
+#include "game/actions/action_type.h"
+#include "game/items/ball_item.h"
+#include "game/items/rule_value_store.h"
+#include "game/run/run_state.h"
+#include "tests/support/actions_fakes.h"
+
+namespace {
+
+using game::ActionFrame;
+using game::ActionRole;
+using game::ActionTarget;
+using game::GameplayAction;
+using game::RuleContext;
+
+struct ContextFixture {
+    std::shared_ptr<ActionFrame> frame = std::make_shared<ActionFrame>();
+    std::shared_ptr<game::Item> relic = test::make_actions_item("relic_1", "relic.lens");
+    std::shared_ptr<game::ItemRule> rule = std::make_shared<test::ActionsTestRule>();
+    RuleContext ctx;
+
+    ContextFixture() {
+        auto action = GameplayAction::make(game::ActionType::PEG_HIT, {{"amount", 3}, {"peg", nullptr}});
+        action->targets = {ActionTarget::from_item(ActionRole::BOARD_PEG, test::make_actions_item("peg_a")),
+                           ActionTarget::from_item(ActionRole::TARGET_PEG, test::make_actions_item("peg_b")),
+                           ActionTarget::from_item(ActionRole::EQUIPPED_RELIC, relic),
+                           ActionTarget::from_item(ActionRole::TARGET_PEG, test::make_actions_item("peg_c"))};
+        frame->reset(action);
+        ctx = RuleContext(frame);
+        ctx.bind_owner(frame->targets[2], rule, 0, relic);
+    }
+};
+
+TEST(RuleContext, ParticipantsAndPayloadAreFoundByRoleAndKey) {
+    ContextFixture f;
+    ASSERT_NE(f.ctx.primary_peg(), nullptr);
+    EXPECT_EQ(f.ctx.primary_peg()->item->id(), "peg_b");  // the first with the role
+    EXPECT_EQ(f.ctx.source_ball(), nullptr);
+    EXPECT_EQ(f.ctx.landed_bucket(), nullptr);
+    EXPECT_EQ(f.ctx.get_payload("amount").as_int(), 3);
+    EXPECT_TRUE(f.ctx.get_payload("peg", 7).is_none());  // present as none: none, not the default
+    EXPECT_EQ(f.ctx.get_payload("missing", 7).as_int(), 7);
+    EXPECT_TRUE(f.ctx.get_fact("type").is_none());
+}
+
+TEST(RuleContext, SourceForOwnerNamesOwnerItemRuleAndRole) {
+    ContextFixture f;
+    f.ctx.owner = ActionTarget::from_item(ActionRole::BOARD_PEG, f.relic);
+    auto source = f.ctx.source_for_owner(ActionRole::TARGET_PEG);
+    EXPECT_EQ(source->item, f.relic);
+    EXPECT_EQ(source->catalog_id, "relic.lens");
+    EXPECT_EQ(source->role, "target_peg");
+    EXPECT_EQ(source->rule_id, "actions_test_rule");
+    EXPECT_EQ(source->keyword_id, "");
+    EXPECT_EQ(source->system_label, "");
+    EXPECT_EQ(f.ctx.source_for_owner()->role, "board_peg");
+
+    RuleContext ownerless(f.frame);
+    auto empty = ownerless.source_for_owner();
+    EXPECT_EQ(empty->item, nullptr);
+    EXPECT_EQ(empty->catalog_id, "");
+    EXPECT_EQ(empty->rule_id, "");
+}
+
+TEST(RuleContext, OwnerStateLivesOnTheOwnerItemOrInAThrowAwayDictionary) {
+    ContextFixture f;
+    EXPECT_EQ(f.ctx.bump_owner_state("hits"), 1);
+    EXPECT_EQ(f.ctx.bump_owner_state("hits", 4), 5);
+    f.ctx.set_owner_state("label", "warm");
+    EXPECT_EQ(f.relic->ensure_state_slot(0).get("hits").as_int(), 5);
+    f.ctx.clear_owner_state("label");
+    EXPECT_TRUE(f.ctx.get_owner_state("label", "none").str() == "none");
+
+    // A negative rule index or no owner item: writes go to a scratch dictionary.
+    f.ctx.bind_owner(f.frame->targets[2], f.rule, -1, f.relic);
+    EXPECT_EQ(f.ctx.bump_owner_state("hits"), 1);
+    f.ctx.bind_owner(f.frame->targets[2], f.rule, 0, nullptr);
+    EXPECT_EQ(f.ctx.get_owner_state("hits", 0).as_int(), 0);
+    EXPECT_EQ(f.relic->ensure_state_slot(0).get("hits").as_int(), 5);
+}
+
+TEST(RuleContext, ActionCacheIsSharedWithinTheActionAndSafeWithoutFrame) {
+    ContextFixture f;
+    RuleContext other(f.frame);
+    f.ctx.set_action_cache("hit_score_ball_stat_scores", 12.5);
+    EXPECT_TRUE(other.has_action_cache("hit_score_ball_stat_scores"));
+    EXPECT_DOUBLE_EQ(other.get_action_cache("hit_score_ball_stat_scores").as_float(), 12.5);
+
+    RuleContext frameless;
+    frameless.set_action_cache("k", 1);
+    EXPECT_FALSE(frameless.has_action_cache("k"));
+    EXPECT_EQ(frameless.get_action_cache("k", 9).as_int(), 9);
+    EXPECT_FALSE(frameless.consume_once("k"));
+    frameless.settlement().add_hit_score(5);  // goes nowhere, does not crash
+    EXPECT_EQ(frameless.stat_registry(), nullptr);
+}
+
+TEST(RuleContext, OnceKeysShareTheActionScopeAcrossContexts) {
+    ContextFixture f;
+    RuleContext fact_context(f.frame);
+    EXPECT_FALSE(f.ctx.consume_once("relic_1:bonus"));
+    EXPECT_TRUE(fact_context.consume_once("relic_1:bonus"));
+    EXPECT_FALSE(f.ctx.consume_once("relic_1:bonus", RuleContext::SCOPE_CHAIN));
+    EXPECT_FALSE(f.ctx.consume_once(""));
+    EXPECT_FALSE(f.ctx.consume_once(""));
+}
+
+TEST(RuleContext, RefireCommandsAreFoundForThatVeryBallItem) {
+    ContextFixture f;
+    auto ball = test::make_actions_item<game::BallItem>("ball_1");
+    auto twin = test::make_actions_item<game::BallItem>("ball_1");  // same id, other object
+    f.ctx.commit_command(test::ActionsTestCommand::make("add_score", ball));
+    EXPECT_FALSE(f.ctx.has_refire_command_for_ball(ball.get()));
+    f.ctx.commit_command(test::ActionsTestCommand::make("refire_ball", ball, f.ctx.source_for_owner()));
+    EXPECT_TRUE(f.ctx.has_refire_command_for_ball(ball.get()));
+    EXPECT_FALSE(f.ctx.has_refire_command_for_ball(twin.get()));
+    EXPECT_FALSE(f.ctx.has_refire_command_for_ball(nullptr));
+    EXPECT_EQ(f.frame->commands.back()->source_catalog_id, "relic.lens");
+    EXPECT_EQ(f.frame->commands.back()->source_rule_id, "actions_test_rule");
+}
+
+TEST(RuleContext, RuleValuesResolveThroughTheRunOrStayUnchanged) {
+    ContextFixture f;
+    EXPECT_EQ(f.ctx.resolve_rule_value(f.rule.get(), "chance", eng::Variant(0.25)).as_float(), 0.25);
+    EXPECT_DOUBLE_EQ(f.ctx.resolve_rule_real(f.rule.get(), "chance", 0.25), 0.25);
+
+    game::RunState run;
+    run.ensure_rule_value_store().add_modifier("boost", nullptr, nullptr, "chance", "flat_add", 0.5);
+    f.ctx.run_state = &run;
+    EXPECT_DOUBLE_EQ(f.ctx.resolve_rule_value(f.rule.get(), "chance", eng::Variant(0.25)).as_float(), 0.75);
+    EXPECT_DOUBLE_EQ(f.ctx.resolve_rule_real(f.rule.get(), "chance", 0.25), 0.75);
+}
+
+TEST(RuleContext, FollowUpsEffectsAndFactsLandOnTheFrame) {
+    ContextFixture f;
+    auto follow_up = GameplayAction::make(game::ActionType::DESTROY_PAYOUT);
+    f.ctx.enqueue_action(follow_up);
+    f.ctx.push_effect(nullptr);
+    f.ctx.emit_fact(game::ActionPayload{{"type", "custom"}, {"relic", f.relic}});
+    f.ctx.trace("relic.traced", {{"value", 2}});
+    ASSERT_EQ(f.frame->after_actions.size(), 1u);
+    EXPECT_EQ(f.frame->after_actions[0], follow_up);
+    EXPECT_TRUE(f.frame->effects.empty());
+    ASSERT_EQ(f.frame->fact_queue.size(), 1u);
+    EXPECT_EQ(f.frame->fact_queue[0].get("relic").item(), f.relic);
+    ASSERT_EQ(f.frame->trace.size(), 1u);
+    EXPECT_EQ(f.frame->trace[0].get("key").str(), "relic.traced");
+    EXPECT_EQ(f.frame->trace[0].get("data").as_dictionary().get("value").as_int(), 2);
+}
+
+}  // namespace

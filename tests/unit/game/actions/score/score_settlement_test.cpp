@@ -1,0 +1,227 @@
+#include "game/actions/score/score_settlement.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/translation.h"
+#include "game/actions/score/score_lane.h"
+#include "game/items/ball_item.h"
+#include "game/items/peg_item.h"
+#include "game/items/stat_modifier.h"
+#include "game/items/stat_modifier_registry.h"
+#include "game/items/stat_operation.h"
+#include "tests/support/actions_fakes.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using game::BallItem;
+using game::PegItem;
+using game::ScoreLane;
+using game::ScoreSettlement;
+
+TEST(ScoreSettlement, AnEmptySettlementResolvesToTheNeutralScoreOfItsType) {
+    ScoreSettlement peg_hit;
+    peg_hit.bind_peg_hit(std::make_shared<PegItem>(), std::make_shared<BallItem>(), nullptr);
+    const auto hit = peg_hit.resolve();
+    EXPECT_DOUBLE_EQ(hit.score, 0.0);
+    EXPECT_DOUBLE_EQ(hit.cash_capped, 0.0);
+
+    ScoreSettlement landing;
+    landing.bind_bucket_land(std::make_shared<BallItem>(), nullptr);
+    EXPECT_DOUBLE_EQ(landing.resolve().score, 0.0);
+
+    ScoreSettlement growth;
+    growth.bind_destroy_growth(nullptr);
+    EXPECT_DOUBLE_EQ(growth.resolve().score, 1.0);
+}
+
+TEST(ScoreSettlement, WorkedPegHitWithSourcesLeftOutInTurn) {
+    auto ball = test::make_actions_item<BallItem>("ball_1", "ball.standard");
+    auto peg = test::make_actions_item<PegItem>("peg_1", "peg.basic");
+    peg->multiply_stat("hit_score_multiplier", 1.2, "peg_bonus");
+    auto a = test::make_actions_item("relic_a");
+    auto b = test::make_actions_item("relic_b");
+    auto c = test::make_actions_item("relic_c");
+
+    ScoreSettlement settlement;
+    settlement.bind_peg_hit(peg, ball, nullptr);
+    settlement.add_hit_score(10, a, ball);
+    settlement.add(ScoreLane::PEG_MULTIPLIER_ADD, 0.5, b);
+    settlement.multiply_hit_extra(2, c);
+
+    const auto result = settlement.resolve();
+    EXPECT_NEAR(result.score, 36.0, 1e-9);
+    EXPECT_NEAR(result.score_value, 36.0, 1e-9);
+    EXPECT_DOUBLE_EQ(settlement.trace->resolved_score, result.score);
+    ASSERT_EQ(settlement.calculation_block->source_keys,
+              (std::vector<std::string>{"", "relic_a", "relic_b", "relic_c"}));
+    EXPECT_NEAR(settlement.evaluate_without_source(1).score, 0.0, 1e-9);
+    EXPECT_NEAR(settlement.evaluate_without_source(2).score, 24.0, 1e-9);
+    EXPECT_NEAR(settlement.evaluate_without_source(3).score, 18.0, 1e-9);
+}
+
+TEST(ScoreSettlement, InputsAreFrozenAtResolution) {
+    auto ball = std::make_shared<BallItem>();
+    ball->multiply_stat("hit_score_multiplier", 2.0, "ball_bonus");
+    ScoreSettlement settlement;
+    settlement.bind_peg_hit(nullptr, ball, nullptr);
+    settlement.add_hit_score(5);
+    EXPECT_DOUBLE_EQ(settlement.resolve().score, 10.0);
+    EXPECT_DOUBLE_EQ(settlement.frozen_ball_hit_multiplier(), 2.0);
+
+    // Growth after the resolution changes neither this score nor its leave-one-out figures.
+    ball->multiply_stat("hit_score_multiplier", 10.0, "ball_bonus");
+    EXPECT_DOUBLE_EQ(settlement.evaluate_without_source(5).score, 10.0);
+}
+
+TEST(ScoreSettlement, RunWideStatModifiersCountThroughTheBoundRegistry) {
+    game::StatModifierRegistry registry;
+    registry.set_global_modifier(game::StatModifier::make(
+        "global_hit", "hit_score_multiplier", game::StatOperation::MULTIPLY, 3.0, "run", nullptr, -1, "all"));
+    ScoreSettlement settlement;
+    settlement.bind_peg_hit(std::make_shared<PegItem>(), nullptr, &registry);
+    settlement.add_hit_score(2);
+    EXPECT_DOUBLE_EQ(settlement.resolve().score, 6.0);
+}
+
+TEST(ScoreSettlement, ATemporaryBallScalesItsHitsAndItsLanding) {
+    auto ball = std::make_shared<BallItem>();
+    ball->temp = true;
+    ball->temp_score_multiplier = 0.5;
+
+    ScoreSettlement hit;
+    hit.bind_peg_hit(std::make_shared<PegItem>(), ball, nullptr);
+    hit.add_hit_score(8);
+    EXPECT_DOUBLE_EQ(hit.resolve().score, 4.0);
+
+    ScoreSettlement landing;
+    landing.bind_bucket_land(ball, nullptr);
+    landing.add_bucket_base_score(10);
+    landing.multiply_bucket_base(3);
+    landing.add_capped_cash(4);
+    const auto result = landing.resolve();
+    EXPECT_DOUBLE_EQ(result.score, 15.0);
+    EXPECT_DOUBLE_EQ(result.cash_capped, 4.0);
+
+    ball->temp = false;  // an owned ball is never scaled
+    ScoreSettlement owned;
+    owned.bind_bucket_land(ball, nullptr);
+    owned.add_bucket_base_score(10);
+    EXPECT_DOUBLE_EQ(owned.resolve().score, 10.0);
+}
+
+TEST(ScoreSettlement, CallerErrorsAreLoggedAndAnsweredSafely) {
+    test::ScopedLogCapture log;
+    ScoreSettlement settlement;
+    settlement.add_hit_score(7);
+
+    const auto early = settlement.evaluate_without_source(1);
+    EXPECT_DOUBLE_EQ(early.score, 0.0);
+    EXPECT_TRUE(log.contains(
+        "ScoreSettlement: ScoreSettlement source exclusion requires a resolved calculation block"));
+
+    EXPECT_DOUBLE_EQ(settlement.resolve().score, 7.0);
+    settlement.add_hit_score(100);  // too late to count
+    EXPECT_DOUBLE_EQ(settlement.resolve().score, 7.0);
+    EXPECT_TRUE(log.contains("ScoreSettlement: ScoreSettlement resolved more than once"));
+    EXPECT_EQ(log.levels.back(), eng::LogLevel::ERROR);
+}
+
+TEST(ScoreSettlement, AnUnknownLaneRecordsNothingAndLogs) {
+    test::ScopedLogCapture log;
+    ScoreSettlement settlement;
+    EXPECT_EQ(settlement.add("hit_bonus_typo", 3.0), nullptr);
+    EXPECT_TRUE(settlement.trace->entries.empty());
+    EXPECT_TRUE(log.contains("ScoreLane: unregistered lane hit_bonus_typo"));
+}
+
+TEST(ScoreSettlement, TypedAddersUseTheirLaneAndDuration) {
+    ScoreSettlement settlement;
+    struct Case {
+        game::ScoreModifierEntryRef entry;
+        const char* lane;
+        const char* duration;
+    };
+    const Case cases[] = {
+        {settlement.add_hit_score(1), ScoreLane::HIT_BASE_SCORE_ADD, "this_hit"},
+        {settlement.add_hit_base_score(1), ScoreLane::HIT_BASE_SCORE_ADD, "this_hit"},
+        {settlement.multiply_hit_extra(1), ScoreLane::HIT_EXTRA_MULTIPLIER, "this_hit"},
+        {settlement.override_hit_score(1, nullptr, nullptr, 4), ScoreLane::HIT_SCORE_OVERRIDE, "this_hit"},
+        {settlement.add_bucket_base_score(1), ScoreLane::BUCKET_BASE_SCORE_ADD, "this_land"},
+        {settlement.add_bucket_money_value(1), ScoreLane::BUCKET_MONEY_VALUE_ADD, "this_land"},
+        {settlement.multiply_bucket_base(1), ScoreLane::BUCKET_BASE_MULTIPLIER, "this_land"},
+        {settlement.multiply_bucket_extra(1), ScoreLane::BUCKET_EXTRA_MULTIPLIER, "this_land"},
+        {settlement.add_capped_cash(1), ScoreLane::CAPPED_CASH_GAIN, "this_land"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.entry, nullptr);
+        EXPECT_EQ(c.entry->lane, c.lane);
+        EXPECT_EQ(c.entry->operation, ScoreLane::operation(c.lane));
+        EXPECT_EQ(c.entry->duration, c.duration);
+    }
+    EXPECT_EQ(cases[3].entry->priority, 4);
+    EXPECT_EQ(settlement.trace->entries.size(), 9u);
+}
+
+TEST(ScoreSettlement, BreakdownListsEveryEntryByLaneOrderOnlyWhenAsked) {
+    ScoreSettlement plain;
+    plain.add_hit_score(1);
+    EXPECT_TRUE(plain.resolve(false).breakdown.empty());
+
+    ScoreSettlement settlement;
+    settlement.add(ScoreLane::HIT_STAT_MULTIPLY, 5.0);
+    settlement.multiply_hit_extra(2);
+    settlement.add_hit_score(3);
+    settlement.add(ScoreLane::PEG_MULTIPLIER_ADD, 1);
+    const auto result = settlement.resolve(true);
+    EXPECT_DOUBLE_EQ(result.score, 12.0);  // the stat-multiply lane is shown, not counted
+    ASSERT_EQ(result.breakdown.size(), 4u);
+    const char* expected_lanes[] = {"peg_multiplier_add", "hit_base_score_add", "hit_stat_multiply",
+                                    "hit_extra_multiplier"};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(result.breakdown[i].get("lane").str(), expected_lanes[i]);
+    }
+    EXPECT_EQ(result.breakdown[2].get("order").as_int(), 37);
+    EXPECT_EQ(settlement.trace->result_breakdown.size(), 4u);
+}
+
+TEST(ScoreSettlement, AnimationTermsDefaultTheirLabelAndSource) {
+    ScoreSettlement settlement;
+    settlement.add_animation_term(1.5);
+    auto relic = test::make_actions_item("relic_9", "relic.mirror");
+    settlement.add_animation_term(2.0, "Crit", {10.0f, 20.0f}, "multiplier", "crit", relic);
+    const auto result = settlement.resolve();
+    ASSERT_EQ(result.animation_terms.size(), 2u);
+    const eng::Dictionary& plain = result.animation_terms[0];
+    EXPECT_EQ(plain.get("label").str(), "x1.5");
+    EXPECT_EQ(plain.get("kind").str(), "multiplier");
+    EXPECT_EQ(plain.get("style").str(), "normal");
+    EXPECT_TRUE(plain.get("source_position").as_vector2().is_unset());
+    EXPECT_EQ(plain.get("source_item_id").str(), "");
+    EXPECT_EQ(plain.get("source_catalog_id").str(), "");
+    EXPECT_EQ(result.animation_terms[1].get("source_catalog_id").str(), "relic.mirror");
+    EXPECT_EQ(result.animation_terms[1].get("style").str(), "crit");
+    EXPECT_EQ(result.to_dictionary().get("animation_terms").as_array().size(), 2u);
+}
+
+TEST(ScoreSettlement, ResetForgetsEverything) {
+    ScoreSettlement settlement;
+    settlement.bind_bucket_land(std::make_shared<BallItem>(), nullptr);
+    settlement.add_bucket_base_score(3);
+    settlement.add_animation_term(2);
+    settlement.resolve();
+    settlement.reset();
+    EXPECT_EQ(settlement.settlement_type, ScoreSettlement::SETTLEMENT_PEG_HIT);
+    EXPECT_TRUE(settlement.trace->entries.empty());
+    EXPECT_TRUE(settlement.animation_terms.empty());
+    EXPECT_EQ(settlement.calculation_block, nullptr);
+    EXPECT_EQ(settlement.bound_ball_item(), nullptr);
+    EXPECT_FALSE(settlement.is_resolved());
+    settlement.add_hit_score(4);
+    EXPECT_DOUBLE_EQ(settlement.resolve().score, 4.0);
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include "game/run/items_database.h"
+
+#include <gtest/gtest.h>
+
+#include "game/items/ball_item.h"
+#include "game/items/bucket_item.h"
+#include "game/items/peg_item.h"
+#include "game/items/relic_item.h"
+#include "game/run/run_state.h"
+#include "tests/support/economy_catalogue.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using game::Item;
+using game::ItemsDatabase;
+
+TEST(ItemsDatabaseStatic, CentreOutSlotOrder) {
+    EXPECT_EQ(ItemsDatabase::centre_out_slot_order(27),
+              (std::vector<int64_t>{13, 12, 14, 11, 15, 10, 16, 9, 17, 8, 18, 7, 19, 6,
+                                    20, 5, 21, 4, 22, 3, 23, 2, 24, 1, 25, 0, 26}));
+    const std::vector<int64_t> even = ItemsDatabase::centre_out_slot_order(26);
+    ASSERT_EQ(even.size(), 26u);
+    EXPECT_EQ(std::vector<int64_t>(even.begin(), even.begin() + 4), (std::vector<int64_t>{12, 13, 11, 14}));
+    EXPECT_EQ(std::vector<int64_t>(even.end() - 2, even.end()), (std::vector<int64_t>{0, 25}));
+    EXPECT_EQ(ItemsDatabase::centre_out_slot_order(1), (std::vector<int64_t>{0}));
+    EXPECT_TRUE(ItemsDatabase::centre_out_slot_order(0).empty());
+}
+
+TEST(ItemsDatabaseStatic, RarityKeys) {
+    using R = Item::Rarity;
+    EXPECT_EQ(ItemsDatabase::rarity_key({}), "*");
+    EXPECT_EQ(ItemsDatabase::rarity_key({R::COMMON}), "0");
+    EXPECT_EQ(ItemsDatabase::rarity_key({R::RARE, R::COMMON}), "0,1");
+    EXPECT_EQ(ItemsDatabase::rarity_key({R::MYTHIC, R::EPIC, R::COMMON}), "0,2,3");
+}
+
+class ItemsDatabaseShippedTest : public ::testing::Test {
+protected:
+    test::EconomyShippedContent content;
+    std::unique_ptr<game::RunState> run = game::RunState::generate_new_run();
+    ItemsDatabase database{run.get()};
+};
+
+TEST_F(ItemsDatabaseShippedTest, DefinitionsAreSharedAcrossInstances) {
+    std::unique_ptr<game::RunState> other_run = game::RunState::generate_new_run();
+    ItemsDatabase other(other_run.get());
+    const game::ItemRef first = database.get_template_by_catalog_id("ball.standard");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(other.get_template_by_catalog_id("ball.standard"), first);
+    EXPECT_TRUE(ItemsDatabase::is_template_cached(ItemsDatabase::get_entry_by_catalog_id("ball.standard")->path));
+    EXPECT_EQ(database.get_ball_template_by_catalog_id("ball.standard"), first);
+    EXPECT_FALSE(database.get_peg_template_by_catalog_id("ball.standard"));
+    EXPECT_FALSE(database.get_template_by_catalog_id("ball.nowhere"));
+}
+
+TEST_F(ItemsDatabaseShippedTest, DefinitionsCarryKindFieldsAndRules) {
+    auto bucket = std::dynamic_pointer_cast<game::BucketItem>(database.get_template_by_catalog_id("bucket.x2_1"));
+    ASSERT_TRUE(bucket);
+    EXPECT_DOUBLE_EQ(bucket->get_configured_score_value(), 2.0);
+    EXPECT_DOUBLE_EQ(bucket->get_configured_cash_value(), 1.0);
+    auto penalty = std::dynamic_pointer_cast<game::BucketItem>(database.get_template_by_catalog_id("bucket.penalty_x1"));
+    ASSERT_TRUE(penalty);
+    EXPECT_LT(penalty->get_configured_score_value(), 0.0);
+
+    auto peg = database.get_peg_template_by_catalog_id("peg.empty");
+    ASSERT_TRUE(peg);
+    EXPECT_TRUE(peg->board_slot_empty);
+    EXPECT_EQ(peg->item_type, game::ItemType::Type::PEG);
+}
+
+TEST_F(ItemsDatabaseShippedTest, SeededCommonBallPicksMatchAndAreFreshClones) {
+    eng::Rng first_rng(1234);
+    eng::Rng second_rng(1234);
+    const game::ItemRef first = database.get_random_ball({Item::Rarity::COMMON}, &first_rng);
+    const game::ItemRef second = database.get_random_ball({Item::Rarity::COMMON}, &second_rng);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->catalog_id, second->catalog_id);
+    EXPECT_EQ(first->rarity, Item::Rarity::COMMON);
+    EXPECT_NE(first->id(), second->id());
+    EXPECT_NE(first, database.get_template_by_catalog_id(first->catalog_id));
+}
+
+TEST_F(ItemsDatabaseShippedTest, AutoEquipPlacesPegsCentreOut) {
+    run->peg_layout = {{"placed_a", 13}, {"placed_b", 12}};
+    const game::ItemRef peg = database.get_random_peg({Item::Rarity::COMMON});
+    ASSERT_TRUE(peg);
+    database.add_item(peg);
+    ASSERT_EQ(run->peg_layout.size(), 3u);
+    EXPECT_EQ(run->peg_layout[2], (game::RunState::PegPlacement{peg->id(), 14}));
+    EXPECT_EQ(run->permanent_item_seen_count(peg->catalog_id), 1);
+
+    run->peg_layout.clear();
+    for (int64_t slot = 0; slot < run->total_peg_slots; ++slot) {
+        run->peg_layout.push_back({"filler_" + std::to_string(slot), slot});
+    }
+    const game::ItemRef extra = database.get_random_peg({Item::Rarity::COMMON});
+    database.add_item(extra);
+    EXPECT_EQ(run->peg_layout.size(), 27u);
+    EXPECT_EQ(database.get_item_by_id(extra->id()), extra);
+}
+
+TEST_F(ItemsDatabaseShippedTest, AutoEquipBallsAndRelicsRespectLimits) {
+    for (int i = 0; i < 5; ++i) {
+        database.add_item(database.get_ball_template_by_catalog_id("ball.standard")->clone_item());
+    }
+    EXPECT_EQ(run->equipped_ball_ids.size(), 4u);
+    EXPECT_EQ(database.get_equipped_balls().size(), 4u);
+    EXPECT_EQ(run->item_pool.size(), 5u);
+
+    const game::ItemRef relic = database.get_template_by_catalog_id("relic.lucky_coin")->clone_item();
+    database.add_item(relic);
+    EXPECT_EQ(run->equipped_relic_ids, (std::vector<std::string>{relic->id()}));
+    EXPECT_EQ(static_cast<game::RelicItem*>(relic.get())->run_state, run.get());
+
+    const game::ItemRef bag_relic = database.get_template_by_catalog_id("relic.compass")->clone_item();
+    static_cast<game::RelicItem*>(bag_relic.get())->active_in_bag = true;
+    database.add_item(bag_relic);
+    EXPECT_EQ(run->equipped_relic_ids.size(), 1u);
+    ASSERT_EQ(database.get_active_bag_relics().size(), 1u);
+    EXPECT_EQ(database.get_active_bag_relics()[0], bag_relic);
+
+    // Equipped as well: listed among the equipped relics only.
+    run->equipped_relic_ids.push_back(bag_relic->id());
+    EXPECT_TRUE(database.get_active_bag_relics().empty());
+    EXPECT_EQ(database.get_equipped_relics().size(), 2u);
+
+    const game::ItemRef no_auto = database.get_template_by_catalog_id("relic.horseshoe")->clone_item();
+    database.add_item(no_auto, false);
+    EXPECT_EQ(run->equipped_relic_ids.size(), 2u);
+}
+
+TEST_F(ItemsDatabaseShippedTest, EquippedListsSkipIdsWithoutAnItemOfTheKind) {
+    const game::ItemRef ball = database.get_ball_template_by_catalog_id("ball.standard")->clone_item();
+    database.add_item(ball, false);
+    run->equipped_ball_ids = {"ghost", ball->id()};
+    run->equipped_relic_ids = {ball->id()};
+    run->peg_layout = {{ball->id(), 3}};
+    EXPECT_EQ(database.get_equipped_balls().size(), 1u);
+    EXPECT_TRUE(database.get_equipped_relics().empty());
+    EXPECT_TRUE(database.get_equipped_pegs().empty());
+    EXPECT_TRUE(database.get_peg_by_id(ball->id()) == nullptr);
+    EXPECT_EQ(database.get_ball_by_id(ball->id()), ball);
+}
+
+TEST_F(ItemsDatabaseShippedTest, StartingPegsComeFromTheCommonPegPool) {
+    run->apply_starting_pegs([&](eng::Rng& stream) { return database.get_random_peg({Item::Rarity::COMMON}, &stream); });
+    ASSERT_EQ(run->peg_layout.size(), 5u);
+    for (const auto& peg : database.get_equipped_pegs()) {
+        EXPECT_EQ(peg->rarity, Item::Rarity::COMMON);
+        EXPECT_NE(peg->catalog_id, "peg.empty");
+    }
+}
+
+class ItemsDatabaseFixtureTest : public ::testing::Test {
+protected:
+    test::EconomyFixtureContent content;
+};
+
+TEST_F(ItemsDatabaseFixtureTest, OnlyShopOrRewardMembersArePicked) {
+    content.add_item("ball", "ball.derived_only");
+    content.add_item("ball", "ball.in_no_pool");
+    content.add_item("peg", "peg.derived_only");
+    content.write(test::EconomyFixtureContent::pool_config({"ball.derived_only", "peg.derived_only"}, {2}));
+    ItemsDatabase database(nullptr);
+
+    EXPECT_FALSE(database.get_random_ball());
+    EXPECT_FALSE(database.get_random_peg({Item::Rarity::COMMON}));
+    EXPECT_TRUE(database.get_template_by_catalog_id("ball.derived_only"));
+    EXPECT_TRUE(database.get_template_by_catalog_id("ball.in_no_pool"));
+}
+
+TEST_F(ItemsDatabaseFixtureTest, FailedLoadsAreLoggedAndRetried) {
+    content.add_item("ball", "ball.later", 0, false, {}, false);
+    content.write(test::EconomyFixtureContent::pool_config({"ball.later"}));
+    ItemsDatabase database(nullptr);
+    {
+        test::ScopedLogCapture log;
+        EXPECT_FALSE(database.get_template_by_catalog_id("ball.later"));
+        EXPECT_TRUE(log.contains("Failed to load item resource from manifest: items/ball/later.json"));
+        EXPECT_TRUE(database.ball_templates().empty());
+    }
+    eng::Dictionary data;
+    data.set("kind", "ball");
+    data.set("catalog_id", "ball.later");
+    eng::Files::make_dirs(content.dir.file("items/ball"));
+    eng::Files::write_text_atomic(content.dir.file("items/ball/later.json"), eng::Json::stringify(data));
+    EXPECT_TRUE(database.get_template_by_catalog_id("ball.later"));
+}
+
+TEST_F(ItemsDatabaseFixtureTest, MissingManifestAndConfigAreReportedAndRetried) {
+    {
+        test::ScopedLogCapture log;
+        ItemsDatabase database(nullptr);
+        EXPECT_TRUE(ItemsDatabase::_get_ball_entries().empty());
+        EXPECT_TRUE(log.contains("Items manifest not found: "));
+        EXPECT_FALSE(database.get_random_ball());
+        EXPECT_TRUE(log.contains("Offer pool config not found: "));
+    }
+    content.add_item("ball", "ball.found");
+    content.write(test::EconomyFixtureContent::pool_config({"ball.found"}));
+    EXPECT_EQ(ItemsDatabase::_get_ball_entries().size(), 1u);
+    // Membership is tried once per process, so the pool stays empty.
+    EXPECT_FALSE(ItemsDatabase(nullptr).get_random_ball());
+}
+
+TEST_F(ItemsDatabaseFixtureTest, RepeatedCatalogueIdKeepsTheLastEntryInTheIndex) {
+    content.add_item("ball", "ball.twin");
+    content.add_item("peg", "peg.other");
+    content.manifest.entries.back().catalog_id = "ball.twin";
+    content.write(test::EconomyFixtureContent::pool_config({}));
+    EXPECT_EQ(ItemsDatabase::get_entry_by_catalog_id("ball.twin")->item_type, 1);
+    EXPECT_EQ(ItemsDatabase::_get_ball_entries().size(), 1u);
+    EXPECT_EQ(ItemsDatabase::_get_peg_entries().size(), 1u);
+}
+
+}  // namespace
