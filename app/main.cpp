@@ -3,11 +3,22 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/mixer.h"
+#include "engine/audio/mixer_update_node.h"
 #include "engine/platform/app.h"
 #include "engine/platform/app_config.h"
+#include "engine/render/font_library.h"
 #include "engine/render/gl_frame_presenter.h"
+#include "engine/ui/font_library_metrics.h"
+#include "engine/ui/theme.h"
 #include "engine/ui/widget.h"
+#include "engine/ui/widget_input_router.h"
+#include "game/board/register_board_scenes.h"
 #include "game/flow/app_services.h"
+#include "game/flow/register_flow_scenes.h"
+#include "game/flow/scene_controller.h"
+#include "game/flow/test_scenario.h"
+#include "game/screens/register_front_door_scenes.h"
 
 int main(int argc, char** argv) {
     eng::AppConfig config = eng::AppConfig::parse(argc, argv);
@@ -23,6 +34,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // These outlive the App so that nodes freed with its stage may still talk to them.
+    eng::Mixer mixer;
+    eng::FontLibrary fonts;
+    eng::FontLibraryMetrics metrics(fonts);
+
     eng::App app(config);
     // Headless logic runs draw nothing; the GL presenter is only made when there is a window or a
     // screenshot to render offscreen.
@@ -36,6 +52,45 @@ int main(int argc, char** argv) {
     if (!app.init()) {
         return 1;
     }
+
+    // Fonts measure without a GPU, so widgets lay out the same headless and in a window.
+    fonts.init();
+    auto theme = std::make_shared<eng::Theme>();
+    theme->metrics = &metrics;
+    eng::Theme::set_default(theme);
+
+    // Headless runs mix on virtual time without a device so they stay deterministic; a window
+    // without a sound card plays on silently.
+    if (!app.is_headless()) {
+        mixer.open_device();
+    }
+    eng::Mixer::set_shared(&mixer);
+    app.stage().get_root()->add_child(std::make_unique<eng::MixerUpdateNode>(mixer));
+
+    eng::WidgetInputRouter router(app.stage());
     game::AppServices::start(config.args);
-    return app.run();
+
+    // The root services exist before the first screen: the scene controller (which the scenario
+    // boot uses to start its game) and then the scenario service.
+    game::register_board_scenes(app.stage().scenes());
+    game::register_flow_scenes(app.stage().scenes());
+    auto* scene_controller = app.stage().get_root()->make_child<game::SceneController>();
+    scene_controller->set_os(&app.os());
+    game::register_front_door_scenes(app.stage().scenes(), scene_controller);
+    auto scenario = std::make_unique<game::TestScenario>(config.args);
+    scenario->set_quit_handler([&app](int code) { app.os().request_quit(code); });
+    scenario->set_boot_handler([] {
+        if (game::SceneController* controller = game::SceneController::instance()) {
+            controller->load_game();
+        }
+    });
+    game::TestScenario* scenario_service = app.stage().get_root()->add(std::move(scenario));
+    if (scenario_service == nullptr || !scenario_service->has_active_scenario()) {
+        scene_controller->load_main_menu();
+    }
+
+    const int exit_code = app.run();
+    eng::Mixer::set_shared(nullptr);
+    eng::Theme::set_default(nullptr);
+    return exit_code;
 }

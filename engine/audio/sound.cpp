@@ -31,17 +31,18 @@ std::shared_ptr<Sound> Sound::from_mono(const std::vector<float>& mono, int samp
 }
 
 std::shared_ptr<Sound> Sound::load_wav(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav_format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &wav_format, &buffer, &length) == nullptr) {
         Log::error("Sound", "failed to load WAV " + path + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
     // Keep the file's rate: the mixer resamples anyway for pitch, so converting here would only
     // cost a second interpolation.
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_F32SYS, 2,
+                          wav_format.freq) < 0) {
         Log::error("Sound", "failed to load WAV " + path + ": " + SDL_GetError());
         SDL_FreeWAV(buffer);
         return nullptr;
@@ -62,7 +63,7 @@ std::shared_ptr<Sound> Sound::load_wav(const std::string& path) {
     if (!samples.empty()) {
         std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
     }
-    return std::make_shared<Sound>(std::move(samples), spec.freq);
+    return std::make_shared<Sound>(std::move(samples), wav_format.freq);
 }
 
 }  // namespace eng

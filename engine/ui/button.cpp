@@ -110,6 +110,12 @@ void Button::on_resized() {
     _label->set_rect(inner);
 }
 
+void Button::on_theme_changed() {
+    refresh_label();
+    Widget::on_theme_changed();
+    on_resized();
+}
+
 void Button::gui_input(const InputEvent& event) {
     Widget::gui_input(event);
     if (event.is_pointer_press()) {

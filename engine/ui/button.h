@@ -48,6 +48,7 @@ public:
 
 protected:
     void on_resized() override;
+    void on_theme_changed() override;
 
 private:
     void refresh_label();

@@ -136,6 +136,11 @@ Vector2 Label::get_minimum_size() const {
     return {width, height};
 }
 
+void Label::on_theme_changed() {
+    _dirty = true;
+    Widget::on_theme_changed();
+}
+
 void Label::on_resized() {
     if (_wrap != WrapMode::NONE || _h_align != HorizontalAlignment::LEFT) {
         _dirty = _dirty || get_size().x != _layout_width;

@@ -45,6 +45,7 @@ public:
 
 protected:
     void on_resized() override;
+    void on_theme_changed() override;
 
 private:
     void changed();

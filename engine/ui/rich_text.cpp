@@ -138,6 +138,11 @@ Vector2 RichText::get_minimum_size() const {
     return {width, std::ceil(layout.content_height())};
 }
 
+void RichText::on_theme_changed() {
+    _dirty = true;
+    Widget::on_theme_changed();
+}
+
 void RichText::on_resized() {
     if (get_size().x != _layout_width) {
         _dirty = true;

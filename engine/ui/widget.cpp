@@ -304,6 +304,30 @@ void Widget::gui_input(const InputEvent& event) {
 
 void Widget::set_theme(std::shared_ptr<Theme> theme) {
     _theme = std::move(theme);
+    // Children first, so a container measuring them afterwards sees their new sizes.
+    std::vector<Widget*> stack;
+    const auto push_children = [&stack](const Node& node) {
+        for (const auto& child : node.get_children()) {
+            if (auto* widget = dynamic_cast<Widget*>(child.get())) {
+                stack.push_back(widget);
+            }
+        }
+    };
+    std::vector<Widget*> order;
+    push_children(*this);
+    while (!stack.empty()) {
+        Widget* widget = stack.back();
+        stack.pop_back();
+        order.push_back(widget);
+        push_children(*widget);
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        (*it)->on_theme_changed();
+    }
+    on_theme_changed();
+}
+
+void Widget::on_theme_changed() {
     update_minimum_size();
     queue_redraw();
 }

@@ -137,7 +137,8 @@ public:
     bool is_hovered() const { return _hovered; }
 
     // ---- theme -------------------------------------------------------------------------
-    /// A theme for this widget and the widgets below it (null: inherit).
+    /// A theme for this widget and the widgets below it (null: inherit). Every widget below is
+    /// told through `on_theme_changed`.
     void set_theme(std::shared_ptr<Theme> theme);
     const std::shared_ptr<Theme>& get_own_theme() const { return _theme; }
     /// The nearest theme up the tree, else the default theme.
@@ -171,6 +172,9 @@ public:
 protected:
     /// After the size changed (also from layout). Default does nothing.
     virtual void on_resized() {}
+    /// The theme in force changed; widgets caching themed values drop them here. Default:
+    /// re-reads the minimum size and redraws.
+    virtual void on_theme_changed();
     void on_enter_tree() override;
     void on_exit_tree() override;
 

@@ -17,6 +17,19 @@ namespace game {
 
 namespace {
 
+/// Payload reads without copying the stored value.
+template <class T>
+T* payload_actor(const GameplayAction& action, std::string_view key) {
+    const ActionValue* value = action.payload.lookup(key);
+    return value ? value->actor<T>() : nullptr;
+}
+
+template <class T = Item>
+std::shared_ptr<T> payload_item(const GameplayAction& action, std::string_view key) {
+    const ActionValue* value = action.payload.lookup(key);
+    return value ? value->item<T>() : nullptr;
+}
+
 bool is_one_of(std::string_view type, std::initializer_list<std::string_view> types) {
     return std::find(types.begin(), types.end(), type) != types.end();
 }
@@ -46,17 +59,19 @@ void append_ball_node(std::vector<ActionTargetRef>& out, const char* role, BallA
 
 std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction& action) const {
     std::vector<ActionTargetRef> out;
+    // Most actions have a handful of participants; one allocation covers them.
+    out.reserve(8);
     const std::string& type = action.action_type;
-    PegActor* peg = action.get_payload("peg").actor<PegActor>();
-    BallActor* ball = action.get_payload("ball").actor<BallActor>();
-    BucketActor* bucket = action.get_payload("bucket").actor<BucketActor>();
-    const ItemRef ball_item = action.get_payload("ball_item").item();
-    const ItemRef settlement_item = action.get_payload("settlement_ball_item").item();
+    PegActor* peg = payload_actor<PegActor>(action, "peg");
+    BallActor* ball = payload_actor<BallActor>(action, "ball");
+    BucketActor* bucket = payload_actor<BucketActor>(action, "bucket");
+    const ItemRef ball_item = payload_item(action, "ball_item");
+    const ItemRef settlement_item = payload_item(action, "settlement_ball_item");
 
     if (is_one_of(type, {ActionType::PEG_HIT, ActionType::PEG_HIT_INVALID})) {
         if (peg) {
             out.push_back(ActionTarget::from_peg(ActionRole::TARGET_PEG, peg));
-        } else if (ItemRef peg_item = action.get_payload("peg_item").item()) {
+        } else if (ItemRef peg_item = payload_item(action, "peg_item")) {
             out.push_back(ActionTarget::from_item(ActionRole::TARGET_PEG, peg_item));
         }
         if (ball) {
@@ -76,7 +91,7 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
     } else if (type == ActionType::BUCKET_LAND) {
         if (bucket) {
             out.push_back(ActionTarget::from_bucket(ActionRole::LANDED_BUCKET, bucket));
-        } else if (ItemRef bucket_item = action.get_payload("bucket_item").item()) {
+        } else if (ItemRef bucket_item = payload_item(action, "bucket_item")) {
             out.push_back(ActionTarget::from_item(ActionRole::LANDED_BUCKET, bucket_item));
         }
         if (ball) {
@@ -99,8 +114,8 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
         _append_equipped_relics(out);
     } else if (is_one_of(type, {ActionType::PEG_DESTROY, ActionType::PEG_DESTROY_REQUEST})) {
         append_peg_node(out, ActionRole::TARGET_PEG, peg);
-        append_ball_node(out, ActionRole::SOURCE_BALL, action.get_payload("source_ball").actor<BallActor>());
-        PegActor* source_peg = action.get_payload("source_peg").actor<PegActor>();
+        append_ball_node(out, ActionRole::SOURCE_BALL, payload_actor<BallActor>(action, "source_ball"));
+        PegActor* source_peg = payload_actor<PegActor>(action, "source_peg");
         if (source_peg != peg) {
             append_peg_node(out, ActionRole::SOURCE_PEG, source_peg);
         }
@@ -108,7 +123,7 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
         _append_equipped_relics(out);
     } else if (is_one_of(type, {ActionType::BALL_DESTROY, ActionType::BALL_DESTROY_REQUEST})) {
         append_ball_node(out, ActionRole::TARGET_BALL, ball);
-        append_peg_node(out, ActionRole::SOURCE_PEG, action.get_payload("source_peg").actor<PegActor>());
+        append_peg_node(out, ActionRole::SOURCE_PEG, payload_actor<PegActor>(action, "source_peg"));
         _append_board_pegs(out, nullptr, "");
         _append_equipped_relics(out);
     } else if (is_one_of(type, {ActionType::DESTROY_PAYOUT, ActionType::DESTROY_GROWTH})) {
@@ -128,7 +143,7 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
         } else if (record && record->is_ball_destroy() && record->ball_item) {
             out.push_back(ActionTarget::from_item(ActionRole::TARGET_BALL, record->ball_item));
         }
-        append_ball_node(out, ActionRole::SOURCE_BALL, action.get_payload("source_ball").actor<BallActor>());
+        append_ball_node(out, ActionRole::SOURCE_BALL, payload_actor<BallActor>(action, "source_ball"));
         _append_board_pegs(out, peg, excluded_item_id(action));
         _append_equipped_relics(out);
     } else if (is_one_of(type, {ActionType::ROUND_START, ActionType::ROUND_END})) {

@@ -9,9 +9,9 @@ namespace game {
 
 bool ActionQueue::is_responsive_type(std::string_view action_type) {
     static constexpr std::array<std::string_view, 8> RESPONSIVE = {
-        ActionType::BUCKET_LAND,         ActionType::BALL_DROPPED, ActionType::BALL_SCORED,
+        ActionType::BUCKET_LAND,          ActionType::BALL_DROPPED, ActionType::BALL_SCORED,
         ActionType::BALL_DESTROY_REQUEST, ActionType::BALL_DESTROY, ActionType::PEG_DESTROY_REQUEST,
-        ActionType::PEG_DESTROY,         ActionType::ROUND_END,
+        ActionType::PEG_DESTROY,          ActionType::ROUND_END,
     };
     for (std::string_view type : RESPONSIVE) {
         if (type == action_type) {

@@ -44,6 +44,19 @@ namespace game {
 
 namespace {
 
+/// Payload reads without copying the stored value.
+template <class T>
+T* payload_actor(const GameplayAction& action, std::string_view key) {
+    const ActionValue* value = action.payload.lookup(key);
+    return value ? value->actor<T>() : nullptr;
+}
+
+template <class T = Item>
+std::shared_ptr<T> payload_item(const GameplayAction& action, std::string_view key) {
+    const ActionValue* value = action.payload.lookup(key);
+    return value ? value->item<T>() : nullptr;
+}
+
 constexpr const char* SYSTEM_OWNER = "system";
 constexpr const char* PENDING_REGENERATION_REFIRE = "pending_regeneration_refire";
 
@@ -111,23 +124,25 @@ int modify_pass_of(const std::string& role) {
     if (role == ActionRole::EQUIPPED_RELIC) {
         return 4;
     }
-    if (role == ActionRole::TARGET_PEG || role == ActionRole::TARGET_BALL || role == ActionRole::TARGET_ITEM) {
+    if (role == ActionRole::TARGET_PEG || role == ActionRole::TARGET_BALL ||
+        role == ActionRole::TARGET_ITEM) {
         return 5;
     }
-    if (role == ActionRole::SOURCE_BALL || role == ActionRole::SOURCE_PEG || role == ActionRole::SOURCE_ITEM) {
+    if (role == ActionRole::SOURCE_BALL || role == ActionRole::SOURCE_PEG ||
+        role == ActionRole::SOURCE_ITEM) {
         return 6;
     }
     return 1;
 }
 
 std::shared_ptr<BallItem> settlement_ball_item_for_landing(const GameplayAction& action) {
-    if (auto item = action.get_payload("settlement_ball_item").item<BallItem>()) {
+    if (auto item = payload_item<BallItem>(action, "settlement_ball_item")) {
         return item;
     }
-    if (auto* ball = action.get_payload("ball").actor<BallActor>()) {
+    if (auto* ball = payload_actor<BallActor>(action, "ball")) {
         return ball->item();
     }
-    return action.get_payload("ball_item").item<BallItem>();
+    return payload_item<BallItem>(action, "ball_item");
 }
 
 std::string owner_label(const RuleBinding& binding) {
@@ -150,7 +165,8 @@ eng::Dictionary frame_data(const ActionFrame& frame) {
 /// Restores the outer frame when a resolution ends, whichever path it took.
 class FrameScope {
 public:
-    FrameScope(ActionFrameRef& current, ActionFrameRef frame) : _current(current), _outer(std::move(current)) {
+    FrameScope(ActionFrameRef& current, ActionFrameRef frame)
+        : _current(current), _outer(std::move(current)) {
         _current = std::move(frame);
     }
     ~FrameScope() { _current = std::move(_outer); }
@@ -167,7 +183,8 @@ private:
 ActionResolver::ActionResolver()
     : score_breakdown_enabled(eng::ProjectSettings::get_bool(SCORE_BREAKDOWN_SETTING, false)) {}
 
-void ActionResolver::setup(ActionRuntime* runtime, RuleRegistryRef rules, std::shared_ptr<CommandDispatcher> dispatcher) {
+void ActionResolver::setup(ActionRuntime* runtime, RuleRegistryRef rules,
+                           std::shared_ptr<CommandDispatcher> dispatcher) {
     board = runtime;
     run_state = runtime ? runtime->run_state() : nullptr;
     collector.setup(runtime);
@@ -249,7 +266,8 @@ int64_t ActionResolver::pump_budgeted(int64_t limit) {
     if (allowed == 0) {
         return 0;
     }
-    const int64_t deadline = max_action_pump_usec > 0 ? eng::Clock::monotonic_usec() + max_action_pump_usec : -1;
+    const int64_t deadline =
+        max_action_pump_usec > 0 ? eng::Clock::monotonic_usec() + max_action_pump_usec : -1;
     const int64_t taken = _drain(allowed, deadline);
     _actions_this_frame += taken;
     return taken;
@@ -286,7 +304,8 @@ ActionFrameRef ActionResolver::resolve_now(GameplayActionRef action) {
     const int64_t drained = _drain(max_actions_per_resolve_now, -1);
     if (_queue.has_pending()) {
         _queue.clear();
-        eng::Log::warning("ActionResolver", "resolve_now action budget exhausted after " + std::to_string(drained) +
+        eng::Log::warning("ActionResolver", "resolve_now action budget exhausted after " +
+                                                std::to_string(drained) +
                                                 " follow-ups; dropping pending triggers");
     }
     _flush_participants();
@@ -317,7 +336,10 @@ void ActionResolver::_time_step(const std::string& action_type, const char* step
 
 ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     const int64_t start = _time_actions ? eng::Clock::monotonic_usec() : 0;
-    if (auto record = action->payload.get("event_record").object<EventRecord>()) {
+    // Read once per action: the setting lookup is not free and the commit asks for it often.
+    _perf_tracing = PerfTrace::is_enabled();
+    const ActionValue* stored_record = action->payload.lookup("event_record");
+    if (auto record = stored_record ? stored_record->object<EventRecord>() : nullptr) {
         EventRecord::ItemLookup lookup;
         if (board && board->has_database()) {
             lookup = [runtime = board](std::string_view id) { return runtime->find_item_by_id(id); };
@@ -404,17 +426,17 @@ void ActionResolver::_bind_settlement(ActionFrame& frame) {
     const std::string& type = action.action_type;
     if (type == ActionType::PEG_HIT || type == ActionType::PEG_HIT_INVALID) {
         std::shared_ptr<PegItem> peg_item;
-        if (auto* peg = action.get_payload("peg").actor<PegActor>()) {
+        if (auto* peg = payload_actor<PegActor>(action, "peg")) {
             peg_item = peg->peg_item();
         } else {
-            peg_item = action.get_payload("peg_item").item<PegItem>();
+            peg_item = payload_item<PegItem>(action, "peg_item");
         }
-        auto ball_item = action.get_payload("settlement_ball_item").item<BallItem>();
+        auto ball_item = payload_item<BallItem>(action, "settlement_ball_item");
         if (!ball_item) {
-            ball_item = action.get_payload("ball_item").item<BallItem>();
+            ball_item = payload_item<BallItem>(action, "ball_item");
         }
         if (!ball_item) {
-            if (auto* ball = action.get_payload("ball").actor<BallActor>()) {
+            if (auto* ball = payload_actor<BallActor>(action, "ball")) {
                 ball_item = ball->item();
             }
         }
@@ -430,7 +452,9 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, const char* ph
     const std::string& type = frame->action->action_type;
     const int64_t step = _step_clock();
     RuleRegistryRef rules = registry;
-    if (rules && !rules->bindings_for(type, phase, "")->empty()) {
+    // The per-type answer is a cheap cached lookup; it spares the phase queries of the many
+    // actions nothing listens to (peg damage, cash gains).
+    if (rules && rules->has_bindings_for_action(type) && !rules->bindings_for(type, phase, "")->empty()) {
         RuleContext context(frame, run_state, board);
         auto visit = [&](const ActionTargetRef& participant) {
             if (!participant || !participant->item) {
@@ -450,17 +474,21 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, const char* ph
                 _drain_effects_and_facts(frame);
             }
         };
-        const std::vector<ActionTargetRef> participants = frame->targets;
+        // By index and by copy of each entry: a rule may not change the list, but a nested
+        // resolution must not leave us reading a moved vector either.
+        const std::vector<ActionTargetRef>& participants = frame->targets;
         if (std::string_view(phase) == ActionPhase::MODIFY) {
             for (int pass = 1; pass <= 6; ++pass) {
-                for (const ActionTargetRef& participant : participants) {
+                for (size_t i = 0; i < participants.size(); ++i) {
+                    ActionTargetRef participant = participants[i];
                     if (participant && modify_pass_of(participant->role) == pass) {
                         visit(participant);
                     }
                 }
             }
         } else {
-            for (const ActionTargetRef& participant : participants) {
+            for (size_t i = 0; i < participants.size(); ++i) {
+                ActionTargetRef participant = participants[i];
                 visit(participant);
             }
         }
@@ -468,8 +496,9 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, const char* ph
     _time_step(type, phase, step);
 }
 
-void ActionResolver::_run_binding(RuleContext& context, const ActionFrameRef& frame, const RuleBinding& binding,
-                                  const ActionTargetRef& participant, const char* phase_label) {
+void ActionResolver::_run_binding(RuleContext& context, const ActionFrameRef& frame,
+                                  const RuleBinding& binding, const ActionTargetRef& participant,
+                                  const char* phase_label) {
     context.bind_owner(participant, binding.owner_rule, binding.owner_rule_index,
                        binding.owner_item ? participant->item : nullptr);
     if (!binding.once_key.empty() && frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding.once_key)) {
@@ -498,16 +527,19 @@ void ActionResolver::_drain_effects_and_facts(const ActionFrameRef& frame) {
     const std::string& type = frame->action->action_type;
     while (next_effect < frame->effects.size() || next_fact < frame->fact_queue.size()) {
         if (effects_applied >= MAX_EFFECTS_PER_FRAME) {
-            eng::Log::warning("ActionResolver", "effect budget exhausted for " + type + "; dropping pending effects");
+            eng::Log::warning("ActionResolver",
+                              "effect budget exhausted for " + type + "; dropping pending effects");
             frame->effects.clear();
             frame->fact_queue.erase(frame->fact_queue.begin(),
                                     frame->fact_queue.begin() + static_cast<std::ptrdiff_t>(next_fact));
             return;
         }
         if (facts_handled >= MAX_FACTS_PER_FRAME) {
-            eng::Log::warning("ActionResolver", "fact budget exhausted for " + type + "; dropping pending facts");
+            eng::Log::warning("ActionResolver",
+                              "fact budget exhausted for " + type + "; dropping pending facts");
             frame->fact_queue.clear();
-            frame->effects.erase(frame->effects.begin(), frame->effects.begin() + static_cast<std::ptrdiff_t>(next_effect));
+            frame->effects.erase(frame->effects.begin(),
+                                 frame->effects.begin() + static_cast<std::ptrdiff_t>(next_effect));
             return;
         }
         if (next_effect < frame->effects.size()) {
@@ -547,7 +579,7 @@ void ActionResolver::_dispatch_fact(const ActionFrameRef& frame, const ActionPay
         ActionTargetRef participant;
     };
     std::vector<Reaction> reactions;
-    const std::vector<ActionTargetRef> participants = frame->targets;
+    const std::vector<ActionTargetRef>& participants = frame->targets;
     for (size_t p = 0; p < participants.size(); ++p) {
         const ActionTargetRef& participant = participants[p];
         if (!participant || !participant->item) {
@@ -589,7 +621,7 @@ void ActionResolver::_settle(ActionFrame& frame) {
 void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     GameplayAction& action = *frame->action;
     const std::string& type = action.action_type;
-    const bool tracing = PerfTrace::is_enabled();
+    const bool tracing = _perf_tracing;
     const int64_t start = tracing ? eng::Clock::monotonic_usec() : 0;
     if (tracing) {
         PerfTrace::mark("commit_start", frame_data(*frame));
@@ -598,9 +630,9 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     // The built-in command of the action itself.
     if (lifecycle_child_type(type) == nullptr) {
         if (type == ActionType::PEG_DAMAGE) {
-            auto damage = DamagePegCommand::make(action.get_payload("peg").actor<PegActor>(),
+            auto damage = DamagePegCommand::make(payload_actor<PegActor>(action, "peg"),
                                                  action.get_payload("amount", 0.0).as_float(), action.source);
-            damage->source_ball = action.get_payload("ball").actor<BallActor>();
+            damage->source_ball = payload_actor<BallActor>(action, "ball");
             frame->enqueue_command(damage);
         }
     }
@@ -635,12 +667,13 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     }
 
     const ActionResult& result = *frame->result;
-    BallActor* ball = action.get_payload("ball").actor<BallActor>();
-    PegActor* peg = action.get_payload("peg").actor<PegActor>();
-    BucketActor* bucket = action.get_payload("bucket").actor<BucketActor>();
+    BallActor* ball = payload_actor<BallActor>(action, "ball");
+    PegActor* peg = payload_actor<PegActor>(action, "peg");
+    BucketActor* bucket = payload_actor<BucketActor>(action, "bucket");
     if (result.score != 0.0 || result.cash_capped != 0.0 || result.cash_uncapped != 0.0) {
         eng::Vector2 position = eng::Vector2::unset();
-        if (const ActionValue* given = action.payload.lookup("feedback_position"); given && given->is_value()) {
+        if (const ActionValue* given = action.payload.lookup("feedback_position");
+            given && given->is_value()) {
             position = given->value().as_vector2();
         } else if (type == ActionType::BUCKET_LAND && bucket) {
             position = bucket->get_score_feedback_position();
@@ -653,7 +686,8 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
         }
         std::shared_ptr<BallItem> ball_item = ball ? ball->item() : nullptr;
         const bool crit = ball_item && ball_item->has_crit_last_peg_hit();
-        const eng::Vector2 money_position = bucket ? bucket->get_money_feedback_position() : eng::Vector2(0.0f, 0.0f);
+        const eng::Vector2 money_position =
+            bucket ? bucket->get_money_feedback_position() : eng::Vector2(0.0f, 0.0f);
         if (!is_zero_approx(result.score)) {
             frame->enqueue_command(AddScoreCommand::make(result.score, position, crit));
         }
@@ -669,7 +703,8 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     // board cannot keep the hit from damaging its peg.
     if (type == ActionType::PEG_HIT && peg && ball) {
         std::shared_ptr<BallItem> ball_item = ball->item();
-        auto hit = action.get_payload("hit_event").object<HitEvent>();
+        const ActionValue* stored_hit = action.payload.lookup("hit_event");
+        auto hit = stored_hit ? stored_hit->object<HitEvent>() : nullptr;
         if (ball_item && (!hit || hit->valid)) {
             const double damage = ball_item->get_peg_hit_damage(peg, ball, hit.get());
             if (damage > 0.0) {
@@ -696,7 +731,7 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
 void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t first) {
     GameplayAction& action = *frame->action;
     const size_t end = frame->commands.size();
-    const bool tracing = PerfTrace::is_enabled();
+    const bool tracing = _perf_tracing;
     for (size_t index = first; index < end && index < frame->commands.size(); ++index) {
         GameplayCommandRef command = frame->commands[index];
         if (!command) {
@@ -746,7 +781,7 @@ void ActionResolver::_speed_score(const ActionFrameRef& frame) {
     if (action.action_type != ActionType::BUCKET_LAND) {
         return;
     }
-    BallActor* ball = action.get_payload("ball").actor<BallActor>();
+    BallActor* ball = payload_actor<BallActor>(action, "ball");
     std::shared_ptr<BallItem> ball_item = ball ? settlement_ball_item_for_landing(action) : nullptr;
     if (!ball_item) {
         return;
@@ -798,7 +833,8 @@ void ActionResolver::_speed_score(const ActionFrameRef& frame) {
         }
     }
     if (stats) {
-        for (const StatModifierRef& modifier : stats->get_matching_modifiers(ball_item.get(), "speed_score_layers")) {
+        for (const StatModifierRef& modifier :
+             stats->get_matching_modifiers(ball_item.get(), "speed_score_layers")) {
             if (modifier) {
                 take(*modifier);
             }
@@ -828,8 +864,9 @@ void ActionResolver::_speed_score(const ActionFrameRef& frame) {
             }
         }
         if (label.empty() || label == "speed_score") {
-            label = !source.catalog_id.empty() ? source.catalog_id
-                                               : (!source.item_id.empty() ? source.item_id : std::string("speed_score"));
+            label = !source.catalog_id.empty()
+                        ? source.catalog_id
+                        : (!source.item_id.empty() ? source.item_id : std::string("speed_score"));
         }
         eng::Dictionary entry{
             {"lane", "speed_score"},
@@ -861,7 +898,7 @@ void ActionResolver::_speed_score(const ActionFrameRef& frame) {
     }
 
     eng::Vector2 position(0.0f, 0.0f);
-    BucketActor* bucket = action.get_payload("bucket").actor<BucketActor>();
+    BucketActor* bucket = payload_actor<BucketActor>(action, "bucket");
     if (const ActionValue* given = action.payload.lookup("feedback_position"); given && given->is_value()) {
         position = given->value().as_vector2();
     } else if (ball) {
@@ -949,7 +986,8 @@ void ActionResolver::_short_path(const ActionFrameRef& frame) {
                 }
                 context.bind_owner(source_ball, binding->owner_rule, binding->owner_rule_index,
                                    binding->owner_item ? source_ball->item : nullptr);
-                if (!binding->once_key.empty() && frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding->once_key)) {
+                if (!binding->once_key.empty() &&
+                    frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding->once_key)) {
                     continue;
                 }
                 if (binding->executor) {

@@ -58,7 +58,8 @@ public:
     int64_t max_action_pump_usec = MAX_ACTION_PUMP_USEC;
     int64_t max_actions_per_resolve_now = MAX_ACTIONS_PER_RESOLVE_NOW;
 
-    void setup(ActionRuntime* runtime, RuleRegistryRef rules, std::shared_ptr<CommandDispatcher> dispatcher = nullptr);
+    void setup(ActionRuntime* runtime, RuleRegistryRef rules,
+               std::shared_ptr<CommandDispatcher> dispatcher = nullptr);
     /// Not owning; null removes it. Timings are measured only when `record_timings` is set and the
     /// observer wants them.
     void set_frame_observer(ActionFrameObserver* observer, bool record_timings = true);
@@ -85,7 +86,6 @@ public:
     int64_t next_action_id() const { return _next_id; }
 
 private:
-
     void _number_root(GameplayAction& action);
     void _number_child(GameplayAction& action, const GameplayAction& parent);
     void _number_nested(GameplayAction& action);
@@ -121,6 +121,7 @@ private:
     bool _time_actions = false;
     bool _time_steps = false;
     bool _time_bindings = false;
+    bool _perf_tracing = false;
     int64_t _next_id = 1;
     int64_t _budget_frame = -1;
     int64_t _actions_this_frame = 0;

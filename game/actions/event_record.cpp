@@ -22,7 +22,8 @@ eng::ObjectId actor_id(T* actor) {
     return object ? object->id() : eng::ObjectId();
 }
 
-void record_item(const ItemRef& item, std::weak_ptr<Item>& object, std::string& item_id, std::string& catalog_id) {
+void record_item(const ItemRef& item, std::weak_ptr<Item>& object, std::string& item_id,
+                 std::string& catalog_id) {
     if (!item) {
         return;
     }
@@ -32,7 +33,8 @@ void record_item(const ItemRef& item, std::weak_ptr<Item>& object, std::string& 
 }
 
 /// The item behind the weak handle when it still has the recorded id; else the catalogue's.
-ItemRef find_item(const std::weak_ptr<Item>& object, const std::string& item_id, const EventRecord::ItemLookup& lookup) {
+ItemRef find_item(const std::weak_ptr<Item>& object, const std::string& item_id,
+                  const EventRecord::ItemLookup& lookup) {
     if (ItemRef live = object.lock()) {
         if (item_id.empty() || live->id() == item_id) {
             return live;
@@ -150,8 +152,8 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
 }
 
 void EventRecord::compact_action_payload(ActionPayload& data) {
-    for (const char* key : {"ball", "ball_item", "peg", "peg_item", "bucket", "bucket_item", "settlement_ball_item",
-                            "hit_event"}) {
+    for (const char* key : {"ball", "ball_item", "peg", "peg_item", "bucket", "bucket_item",
+                            "settlement_ball_item", "hit_event"}) {
         data.erase(key);
     }
 }

@@ -58,8 +58,8 @@ public:
 
     static std::shared_ptr<EventRecord> make(const std::string& action_type, const ActionSourceRef& source,
                                              const ActionPayload& data, int64_t physics_frame = 0);
-    void setup_from_action(const std::string& action_type, const ActionSourceRef& source, const ActionPayload& data,
-                           int64_t physics_frame = 0);
+    void setup_from_action(const std::string& action_type, const ActionSourceRef& source,
+                           const ActionPayload& data, int64_t physics_frame = 0);
     /// Removes the live-object keys ("ball", "ball_item", "peg", "peg_item", "bucket",
     /// "bucket_item", "settlement_ball_item", "hit_event").
     static void compact_action_payload(ActionPayload& data);

@@ -7,15 +7,17 @@
 #include "engine/core/log.h"
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
+#include "game/actions/board/action_runtime.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/short_number_text.h"
-#include "game/itemtext/item_text.h"
 #include "game/items/ball_item.h"
+#include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/rule_definition.h"
 #include "game/items/rules/rule_registry.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/stat_id.h"
+#include "game/itemtext/item_text.h"
 
 namespace game {
 
@@ -141,7 +143,9 @@ double ItemRule::resolve_rule_real(RuleContextView context, std::string_view val
 
 // ---- Text helpers ----
 
-bool ItemRule::_is_card_view(RuleContextView context) { return context.text != nullptr && context.text->is_card_view(); }
+bool ItemRule::_is_card_view(RuleContextView context) {
+    return context.text != nullptr && context.text->is_card_view();
+}
 
 namespace {
 
@@ -168,9 +172,13 @@ std::string ItemRule::_format_rich_detail(std::string_view key, const eng::Array
     return ItemText::format_rule_rich(detail_template(key, args));
 }
 
-std::string ItemRule::_tr_rule(std::string_view key) { return eng::Translation::instance().tr(key); }
+std::string ItemRule::_tr_rule(std::string_view key) {
+    return eng::Translation::instance().tr(key);
+}
 
-std::string ItemRule::_format_number(double value) { return ShortNumberText::format_number(value); }
+std::string ItemRule::_format_number(double value) {
+    return ShortNumberText::format_number(value);
+}
 
 int64_t ItemRule::_format_percent(double rate) {
     const double percent = eng::round_half_away(rate * 100.0);
@@ -178,11 +186,13 @@ int64_t ItemRule::_format_percent(double rate) {
 }
 
 std::string ItemRule::_item_display_name(const Item* item, std::string_view fallback_key) {
-    return eng::Translation::instance().tr(item != nullptr ? std::string_view(item->display_name) : fallback_key);
+    return eng::Translation::instance().tr(item != nullptr ? std::string_view(item->display_name)
+                                                           : fallback_key);
 }
 
 std::string ItemRule::_tag_display_name(Item::Tag tag) {
-    return eng::Translation::instance().tr(eng::fill_text("rule.tag.%s", {eng::Variant(Item::tag_name(tag))}));
+    return eng::Translation::instance().tr(
+        eng::fill_text("rule.tag.%s", {eng::Variant(Item::tag_name(tag))}));
 }
 
 Item* ItemRule::_ctx_item(RuleContextView context) {
@@ -221,15 +231,18 @@ double ItemRule::_hit_score_layers(RuleContextView context, double base_layers, 
     return std::isfinite(layers) ? std::max(1.0, layers) : 1.0;
 }
 
-double ItemRule::_hit_score_ball_score_factor(RuleContextView context, double base_layers, Item* target) const {
+double ItemRule::_hit_score_ball_score_factor(RuleContextView context, double base_layers,
+                                              Item* target) const {
     return _hit_score_layers(context, base_layers, target) * HIT_SCORE_LAYER_BALL_SCORE_FACTOR;
 }
 
-std::string ItemRule::_format_hit_score_layers(RuleContextView context, double base_layers, Item* target) const {
+std::string ItemRule::_format_hit_score_layers(RuleContextView context, double base_layers,
+                                               Item* target) const {
     return _format_number(_hit_score_layers(context, base_layers, target));
 }
 
-double ItemRule::_hit_score_ball_stat_score(RuleContextView context, BallItem* ball_item, double fallback) const {
+double ItemRule::_hit_score_ball_stat_score(RuleContextView context, BallItem* ball_item,
+                                            double fallback) const {
     if (ball_item == nullptr) {
         return fallback;
     }
@@ -252,7 +265,8 @@ double ItemRule::_hit_score_ball_stat_score(RuleContextView context, BallItem* b
     return ball_item->get_stat_value(StatId::SCORE, _ctx_stat_registry(context), fallback);
 }
 
-std::vector<ItemRule::HitScoreBonusEntry> ItemRule::_hit_score_ball_base_bonus_entries(RuleContextView context) const {
+std::vector<ItemRule::HitScoreBonusEntry> ItemRule::_hit_score_ball_base_bonus_entries(
+    RuleContextView context) const {
     if (context.action == nullptr) {
         return {};
     }
@@ -261,9 +275,33 @@ std::vector<ItemRule::HitScoreBonusEntry> ItemRule::_hit_score_ball_base_bonus_e
     if (cache) {
         return cache->entries;
     }
-    // The board offers no peg container to scan yet, so there are no aura shares to collect; the
-    // empty answer is not cached, as for a board without pegs.
-    return {};
+    auto* runtime = dynamic_cast<ActionRuntime*>(context.action->board);
+    if (runtime == nullptr) {
+        return {};
+    }
+    std::vector<PegActor*> pegs = runtime->peg_container_nodes();
+    if (pegs.empty()) {
+        return {};  // no peg container: nothing to cache either
+    }
+    auto fresh = std::make_shared<BonusEntryCache>();
+    for (PegActor* peg : pegs) {
+        std::shared_ptr<PegItem> peg_item = peg != nullptr ? peg->peg_item() : nullptr;
+        if (!peg_item || peg->is_board_empty_slot()) {
+            continue;
+        }
+        for (const ItemRuleRef& rule : peg_item->rules) {
+            if (!rule || !rule->offers_hit_score_ball_base_bonus() ||
+                rule->get_rule_id() != SAPPHIRE_AURA_RULE_ID) {
+                continue;
+            }
+            const double bonus = rule->get_hit_score_ball_base_bonus(*context.action, *peg_item);
+            if (!eng::is_equal_approx(bonus, 0.0)) {
+                fresh->entries.push_back({peg_item, bonus});
+            }
+        }
+    }
+    context.action->set_action_cache(CACHE_HIT_SCORE_BALL_BASE_BONUS_ENTRIES, fresh);
+    return fresh->entries;
 }
 
 double ItemRule::_hit_score_ball_base_bonus(RuleContextView context) const {
@@ -274,15 +312,17 @@ double ItemRule::_hit_score_ball_base_bonus(RuleContextView context) const {
     return total;
 }
 
-double ItemRule::_hit_score_ball_base_score(RuleContextView context, BallItem* ball_item, double fallback) const {
+double ItemRule::_hit_score_ball_base_score(RuleContextView context, BallItem* ball_item,
+                                            double fallback) const {
     if (ball_item == nullptr) {
         return fallback;
     }
     return _hit_score_ball_stat_score(context, ball_item, fallback) + _hit_score_ball_base_bonus(context);
 }
 
-double ItemRule::_add_hit_score_from_ball_base(RuleContext* context, const std::shared_ptr<BallItem>& ball_item,
-                                               double factor, ItemRef source_item, ItemRef target_item,
+double ItemRule::_add_hit_score_from_ball_base(RuleContext* context,
+                                               const std::shared_ptr<BallItem>& ball_item, double factor,
+                                               ItemRef source_item, ItemRef target_item,
                                                double fallback) const {
     if (context == nullptr || !ball_item) {
         return 0.0;

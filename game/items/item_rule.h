@@ -51,7 +51,8 @@ public:
     /// Per-action cache: ball object id -> the ball item's "score" stat.
     static constexpr const char* CACHE_HIT_SCORE_BALL_STAT_SCORES = "hit_score_ball_stat_scores";
     /// Per-action cache: the board's sapphire bonus entries.
-    static constexpr const char* CACHE_HIT_SCORE_BALL_BASE_BONUS_ENTRIES = "hit_score_ball_base_bonus_entries";
+    static constexpr const char* CACHE_HIT_SCORE_BALL_BASE_BONUS_ENTRIES =
+        "hit_score_ball_base_bonus_entries";
     static constexpr const char* SAPPHIRE_AURA_RULE_ID = "sapphire_ball_score_aura";
 
     /// One sapphire-aura share of a ball's base hit score, credited to its peg.
@@ -110,7 +111,9 @@ public:
     virtual std::string render_description(RuleTextContext* context);
     /// Rich text: the definitions' rich text, else `render_description` through the rule markup.
     virtual std::string render_rich_description(RuleTextContext* context);
-    virtual bool is_visible_in_item_text(RuleTextContext* context = nullptr) const { return !item_text_hidden; }
+    virtual bool is_visible_in_item_text(RuleTextContext* context = nullptr) const {
+        return !item_text_hidden;
+    }
     void set_item_text_hidden(bool hidden) { item_text_hidden = hidden; }
     /// Lines shown after the rule lines; "" in the base.
     virtual std::string render_supplemental_description(RuleTextContext* context) { return ""; }
@@ -124,8 +127,8 @@ public:
     // ---- Values ----
     /// `base` through the context's rule value resolution for `target` (else the item in view);
     /// the base itself when the context is empty or cannot resolve.
-    eng::Variant resolve_rule_value(RuleContextView context, std::string_view value_key, const eng::Variant& base,
-                                    const Item* target = nullptr) const;
+    eng::Variant resolve_rule_value(RuleContextView context, std::string_view value_key,
+                                    const eng::Variant& base, const Item* target = nullptr) const;
     double resolve_rule_real(RuleContextView context, std::string_view value_key, double base,
                              const Item* target = nullptr) const;
 
@@ -142,14 +145,18 @@ public:
     // A peg's runtime texture.
     virtual bool offers_runtime_peg_texture() const { return false; }
     /// `state` is this rule's state slot on the peg item. Null means no answer.
-    virtual eng::TextureRef get_runtime_peg_texture(PegItem& peg_item, eng::Dictionary& state) { return nullptr; }
+    virtual eng::TextureRef get_runtime_peg_texture(PegItem& peg_item, eng::Dictionary& state) {
+        return nullptr;
+    }
 
     // A bucket's score and cash, summed over its rules.
     virtual bool offers_bucket_score_value() const { return false; }
     virtual double get_bucket_score_value() const { return 0.0; }
     virtual bool offers_bucket_score_value_with_registry() const { return false; }
     /// `registry` may be null.
-    virtual double get_bucket_score_value_with_registry(const StatModifierRegistry* registry) const { return 0.0; }
+    virtual double get_bucket_score_value_with_registry(const StatModifierRegistry* registry) const {
+        return 0.0;
+    }
     virtual bool offers_bucket_cash_value() const { return false; }
     virtual double get_bucket_cash_value() const { return 0.0; }
 
@@ -159,7 +166,9 @@ public:
 
     // Relic rules that make an item count as having a tag.
     virtual bool offers_effective_tag_grant() const { return false; }
-    virtual bool grants_effective_tag(Item::Tag tag, const Item* item, GameplayBoard* board) const { return false; }
+    virtual bool grants_effective_tag(Item::Tag tag, const Item* item, GameplayBoard* board) const {
+        return false;
+    }
 
     // Extra gem levels of a gem-levelling command; answers below 0 count as 0.
     virtual bool offers_extra_gem_levels() const { return false; }
@@ -202,7 +211,8 @@ protected:
     static std::string _tr_rule(std::string_view key);
     static std::string _tr_rule_text(std::string_view key) { return _tr_rule(key); }
     /// The translated display name, or the translated fallback key without an item.
-    static std::string _item_display_name(const Item* item, std::string_view fallback_key = "rule.unconfigured");
+    static std::string _item_display_name(const Item* item,
+                                          std::string_view fallback_key = "rule.unconfigured");
     /// "rule.tag.<name>" translated.
     static std::string _tag_display_name(Item::Tag tag);
     /// The item in view: the owner participant's item, or the text context's item.
@@ -214,13 +224,17 @@ protected:
     double _x_effect_value(RuleContextView context, double base, const Item* target = nullptr) const;
     int64_t _x_effect_layers(RuleContextView context, double base_layers, const Item* target = nullptr) const;
     double _hit_score_layers(RuleContextView context, double base_layers, Item* target = nullptr) const;
-    double _hit_score_ball_score_factor(RuleContextView context, double base_layers, Item* target = nullptr) const;
-    std::string _format_hit_score_layers(RuleContextView context, double base_layers, Item* target = nullptr) const;
-    double _hit_score_ball_stat_score(RuleContextView context, BallItem* ball_item, double fallback = 0.0) const;
+    double _hit_score_ball_score_factor(RuleContextView context, double base_layers,
+                                        Item* target = nullptr) const;
+    std::string _format_hit_score_layers(RuleContextView context, double base_layers,
+                                         Item* target = nullptr) const;
+    double _hit_score_ball_stat_score(RuleContextView context, BallItem* ball_item,
+                                      double fallback = 0.0) const;
     /// The board's sapphire shares, cached for the action; empty without an action context.
     std::vector<HitScoreBonusEntry> _hit_score_ball_base_bonus_entries(RuleContextView context) const;
     double _hit_score_ball_base_bonus(RuleContextView context) const;
-    double _hit_score_ball_base_score(RuleContextView context, BallItem* ball_item, double fallback = 0.0) const;
+    double _hit_score_ball_base_score(RuleContextView context, BallItem* ball_item,
+                                      double fallback = 0.0) const;
     /// Adds the ball's base share (and each positive sapphire share) as hit score; the total.
     double _add_hit_score_from_ball_base(RuleContext* context, const std::shared_ptr<BallItem>& ball_item,
                                          double factor, ItemRef source_item = nullptr,

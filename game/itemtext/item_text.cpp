@@ -1,5 +1,6 @@
 #include "game/itemtext/item_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -81,20 +82,29 @@ void append_utf8(std::string& out, uint32_t code) {
 
 /// Upper case of one code point for Latin, Greek and Cyrillic; 0 for "write it as it is".
 uint32_t upper_of(uint32_t c) {
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
-    if (c == 0xFF) return 0x178;
+    if (c >= 'a' && c <= 'z')
+        return c - 32;
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return c - 32;
+    if (c == 0xFF)
+        return 0x178;
     if (c >= 0x100 && c <= 0x17F) {
         // Latin Extended-A alternates upper/lower, with a shifted run between U+0139 and U+0148.
         const bool shifted = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-        if (shifted) return (c % 2 == 0) ? c - 1 : c;
-        if (c == 0x131) return 'I';
+        if (shifted)
+            return (c % 2 == 0) ? c - 1 : c;
+        if (c == 0x131)
+            return 'I';
         return (c % 2 == 1) ? c - 1 : c;
     }
-    if (c >= 0x3B1 && c <= 0x3C9) return c == 0x3C2 ? 0x3A3 : c - 32;
-    if (c >= 0x430 && c <= 0x44F) return c - 32;
-    if (c >= 0x450 && c <= 0x45F) return c - 80;
-    if (c >= 0xFF41 && c <= 0xFF5A) return c - 32;  // full-width Latin
+    if (c >= 0x3B1 && c <= 0x3C9)
+        return c == 0x3C2 ? 0x3A3 : c - 32;
+    if (c >= 0x430 && c <= 0x44F)
+        return c - 32;
+    if (c >= 0x450 && c <= 0x45F)
+        return c - 80;
+    if (c >= 0xFF41 && c <= 0xFF5A)
+        return c - 32;  // full-width Latin
     return c;
 }
 
@@ -108,8 +118,10 @@ std::string ItemText::_space_rule_markup(std::string text) {
     }
     size_t begin = 0;
     size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
+        --end;
     return text.substr(begin, end - begin);
 }
 
@@ -170,7 +182,11 @@ std::string ItemText::_to_upper(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        size_t length = lead < 0x80           ? 1
+                        : (lead >> 5) == 0x6  ? 2
+                        : (lead >> 4) == 0xE  ? 3
+                        : (lead >> 3) == 0x1E ? 4
+                                              : 0;
         if (length == 0 || i + length > text.size()) {
             out.push_back(text[i]);  // not UTF-8: pass the byte through untouched
             ++i;
@@ -202,8 +218,8 @@ std::string ItemText::item_name_rich(const Item* item, bool uppercase, bool dark
     const char* color = nullptr;
     switch (item->rarity) {
         case Item::Rarity::MYTHIC:
-            return "[outline_size=3][outline_color=#ffffff88][rainbow freq=0.45 sat=0.95 val=0.76][b]" + name +
-                   "[/b][/rainbow][/outline_color][/outline_size]";
+            return "[outline_size=3][outline_color=#ffffff88][rainbow freq=0.45 sat=0.95 val=0.76][b]" +
+                   name + "[/b][/rainbow][/outline_color][/outline_size]";
         case Item::Rarity::RARE:
             color = dark_background ? "#7DB7FF" : "#1457DB";
             break;
@@ -228,6 +244,19 @@ std::string ItemText::_format_number(double value) {
     return fmt::format("{:.1f}", value);
 }
 
+int64_t ItemText::displayed_imperishable_charges(const Item* item) {
+    if (item == nullptr) {
+        return 0;
+    }
+    if (item->imperishable_charges > 0) {
+        return item->imperishable_charges;
+    }
+    if (!item->initial_runtime_values_applied) {
+        return std::max<int64_t>(0, item->initial_imperishable_charges);
+    }
+    return 0;
+}
+
 std::string ItemText::feedback_base_score_text(double amount) {
     double value = amount;
     if (std::fabs(value) < 1.0) {
@@ -250,23 +279,30 @@ std::string ItemText::feedback_multiplier_text(double multiplier) {
     return eng::fill_text(catalogue.tr("feedback.multiplier"), {eng::Variant(number)});
 }
 
-eng::Color ItemText::feedback_multiplier_color() { return eng::Color::from_rgba8(180, 35, 24); }
-eng::Color ItemText::feedback_speed_score_color() { return eng::Color::from_rgba8(70, 190, 255); }
-eng::Color ItemText::feedback_negative_color() { return eng::Color::from_rgba8(106, 47, 160); }
+eng::Color ItemText::feedback_multiplier_color() {
+    return eng::Color::from_rgba8(180, 35, 24);
+}
+eng::Color ItemText::feedback_speed_score_color() {
+    return eng::Color::from_rgba8(70, 190, 255);
+}
+eng::Color ItemText::feedback_negative_color() {
+    return eng::Color::from_rgba8(106, 47, 160);
+}
 
 eng::Dictionary ItemText::stats_summary_split(Item& item, RunState* run_state, double price_override) {
     const eng::Translation& catalogue = eng::Translation::instance();
-    const StatModifierRegistry* registry = run_state != nullptr ? &run_state->ensure_stat_modifier_registry() : nullptr;
+    const StatModifierRegistry* registry =
+        run_state != nullptr ? &run_state->ensure_stat_modifier_registry() : nullptr;
     const double price =
         price_override >= 0.0 ? price_override : item.get_stat_value("shop_cost", registry, item.shop_cost);
     const double whole_price = std::isfinite(price) ? std::trunc(price) : 0.0;
-    std::string left = catalogue.tr("Price") + ": [color=" + STATS_PRICE_COLOR + "]$" + whole_text(whole_price) +
-                       "[/color]";
+    std::string left =
+        catalogue.tr("Price") + ": [color=" + STATS_PRICE_COLOR + "]$" + whole_text(whole_price) + "[/color]";
 
     std::vector<std::string> parts;
     auto score_part = [&](double score) {
-        parts.push_back(catalogue.tr("Score") + ": [color=" + STATS_SCORE_COLOR + "]" + _format_number(score) +
-                        "[/color]");
+        parts.push_back(catalogue.tr("Score") + ": [color=" + STATS_SCORE_COLOR + "]" +
+                        _format_number(score) + "[/color]");
     };
     auto mult_part = [&]() {
         const double multiplier = item.get_multiplier_value(registry);
@@ -274,8 +310,8 @@ eng::Dictionary ItemText::stats_summary_split(Item& item, RunState* run_state, d
         if (is_approximately_whole(multiplier, whole) && whole == 1.0) {
             return;
         }
-        parts.push_back(catalogue.tr("Mult") + ": [color=" + STATS_MULT_COLOR + "]x" + _format_number(multiplier) +
-                        "[/color]");
+        parts.push_back(catalogue.tr("Mult") + ": [color=" + STATS_MULT_COLOR + "]x" +
+                        _format_number(multiplier) + "[/color]");
     };
     if (dynamic_cast<BallItem*>(&item) != nullptr) {
         score_part(item.get_stat_value("score", registry, 0.0));
@@ -288,7 +324,8 @@ eng::Dictionary ItemText::stats_summary_split(Item& item, RunState* run_state, d
 
     std::string right;
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) right += " | ";
+        if (i > 0)
+            right += " | ";
         right += parts[i];
     }
     eng::Dictionary result;
@@ -297,8 +334,12 @@ eng::Dictionary ItemText::stats_summary_split(Item& item, RunState* run_state, d
     return result;
 }
 
-void ItemText::apply_rich_text_font_sizes(eng::RichText& label, int font_size) { label.set_all_font_sizes(font_size); }
+void ItemText::apply_rich_text_font_sizes(eng::RichText& label, int font_size) {
+    label.set_all_font_sizes(font_size);
+}
 
-void ItemText::apply_rich_text_break_all_wrap(eng::RichText& label) { label.set_wrap_mode(eng::WrapMode::ANY_CHAR); }
+void ItemText::apply_rich_text_break_all_wrap(eng::RichText& label) {
+    label.set_wrap_mode(eng::WrapMode::ANY_CHAR);
+}
 
 }  // namespace game

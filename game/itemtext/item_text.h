@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,11 @@ public:
     /// The translated display name styled by rarity; "" for no item. `uppercase` maps the name to
     /// upper case before styling.
     static std::string item_name_rich(const Item* item, bool uppercase = false, bool dark_background = false);
+
+    /// The imperishable charges an item's text shows: its current charges when above 0; for a
+    /// definition whose initial runtime values were never applied (offer and collection cards),
+    /// its initial charges (not below 0); else 0. 0 for no item.
+    static int64_t displayed_imperishable_charges(const Item* item);
 
     /// "+12", "-1", "+1.23K": magnitudes below 1 are first rounded to a whole number.
     static std::string feedback_base_score_text(double amount);

@@ -155,8 +155,8 @@ int64_t BucketDeck::remove_all(const std::string& catalog_id) {
     return removed;
 }
 
-eng::Dictionary BucketDeck::remove_random_and_add(const eng::Dictionary& catalog_counts, int64_t minimum_removed,
-                                                  eng::Rng* rng) {
+eng::Dictionary BucketDeck::remove_random_and_add(const eng::Dictionary& catalog_counts,
+                                                  int64_t minimum_removed, eng::Rng* rng) {
     if (!initialized) {
         init_deck(rng);
     }

@@ -13,7 +13,7 @@ class GameState;
 /// as long as the game scene that built it.
 class GameContext {
 public:
-    /// The debug shop's six picks: (item type, rarity) with -1 for any.
+    /// How many offers the debug shop gets.
     static constexpr int DEBUG_OFFER_COUNT = 6;
 
     /// A missing state becomes a GameState over a new run; a missing bus a new GameEventBus.

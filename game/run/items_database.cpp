@@ -13,10 +13,19 @@
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
 #include "game/items/item_rule.h"
+#include "game/items/keywords/keyword_registry.h"
+#include "game/items/keywords/register_keyword_rules.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
+#include "game/items/rule_value_store.h"
 #include "game/items/rules/rule_factory.h"
+#include "game/items/rules/rule_registry.h"
+#include "game/rules/bucket/bucket_value_rules.h"
+#include "game/rules/bucket_landing/bucket_landing_rules.h"
+#include "game/rules/score/score_rules.h"
 #include "game/run/item_manifest.h"
+#include "game/run/offer_pool.h"
+#include "game/run/offer_pool_config.h"
 #include "game/run/run_loadout_service.h"
 #include "game/run/run_state.h"
 
@@ -153,26 +162,12 @@ void ensure_membership_loaded() {
     }
     // Marked first: a missing configuration is reported once, not on every pool query.
     cat.membership_loaded = true;
-    const std::string path = eng::Paths::content_path(ItemsDatabase::OFFER_POOL_CONFIG_PATH);
-    const std::optional<std::string> text = eng::Files::read_text(path);
-    if (!text) {
-        eng::Log::error(LOG_CLASS, "Offer pool config not found: " + path);
-        return;
-    }
-    const eng::Dictionary config = eng::Json::parse_object(*text, path);
-    const eng::Variant entries = config.get("offer_pool_entries");
-    for (const eng::Variant& value : entries.as_array()) {
-        const eng::Dictionary& entry = value.as_dictionary();
-        const std::string catalog_id = read_text(entry, "catalog_id", "");
-        if (catalog_id.empty()) {
-            continue;
-        }
-        const eng::Variant pools = entry.get("pools");
-        for (const eng::Variant& pool : pools.as_array()) {
-            if (pool.is_number() && (pool.as_int() == 0 || pool.as_int() == 1)) {
-                cat.shop_or_reward_ids.insert(catalog_id);
-                break;
-            }
+    bool loaded = false;
+    const OfferPoolConfig config = OfferPoolConfig::load(ItemsDatabase::OFFER_POOL_CONFIG_PATH, &loaded);
+    for (const OfferPoolEntry& entry : config.offer_pool_entries) {
+        if (!entry.catalog_id.empty() && (entry.in_pool(static_cast<int64_t>(OfferPool::Type::SHOP)) ||
+                                          entry.in_pool(static_cast<int64_t>(OfferPool::Type::REWARD)))) {
+            cat.shop_or_reward_ids.insert(entry.catalog_id);
         }
     }
 }
@@ -187,7 +182,8 @@ const std::vector<ItemManifestEntry>& random_pool(bool balls, const std::vector<
         return found->second;
     }
     std::vector<ItemManifestEntry> pool;
-    for (const ItemManifestEntry& entry : balls ? ItemsDatabase::_get_ball_entries() : ItemsDatabase::_get_peg_entries()) {
+    for (const ItemManifestEntry& entry :
+         balls ? ItemsDatabase::_get_ball_entries() : ItemsDatabase::_get_peg_entries()) {
         if (cat.shop_or_reward_ids.count(entry.catalog_id) == 0) {
             continue;
         }
@@ -321,7 +317,17 @@ std::string ItemsDatabase::rarity_key(const std::vector<Item::Rarity>& rarities)
 }
 
 RuleFactory& ItemsDatabase::rule_factory() {
-    static RuleFactory factory;
+    // Starts with the kinds the shipped buckets and keywords need, so the catalogue reads its own
+    // content even before start-up registers the other families.
+    static RuleFactory& factory = []() -> RuleFactory& {
+        static RuleFactory instance;
+        register_rule_framework_rules(instance);
+        register_keyword_rules(instance);
+        register_bucket_value_rules(instance);
+        register_bucket_landing_rules(instance);
+        register_score_rules(instance);
+        return instance;
+    }();
     return factory;
 }
 
@@ -355,7 +361,8 @@ ItemRef ItemsDatabase::make_definition(const eng::Dictionary& data, const std::s
             ball->hide_border = read_bool(data, "hide_border", ball->hide_border);
             ball->is_3d = read_bool(data, "is_3d", ball->is_3d);
             ball->can_be_copied = read_bool(data, "can_be_copied", ball->can_be_copied);
-            ball->immune_to_peg_destroy = read_bool(data, "immune_to_peg_destroy", ball->immune_to_peg_destroy);
+            ball->immune_to_peg_destroy =
+                read_bool(data, "immune_to_peg_destroy", ball->immune_to_peg_destroy);
             ball->bucket_score_enabled = read_bool(data, "bucket_score_enabled", ball->bucket_score_enabled);
             ball->effect_chance_scale = read_real(data, "effect_chance_scale", ball->effect_chance_scale);
             item = ball;
@@ -608,8 +615,9 @@ void ItemsDatabase::add_item(const ItemRef& item, bool auto_equip) {
                 break;
             }
             for (int64_t slot : centre_out_slot_order(run_state->total_peg_slots)) {
-                const bool taken = std::any_of(run_state->peg_layout.begin(), run_state->peg_layout.end(),
-                                               [&](const RunState::PegPlacement& p) { return p.position == slot; });
+                const bool taken =
+                    std::any_of(run_state->peg_layout.begin(), run_state->peg_layout.end(),
+                                [&](const RunState::PegPlacement& p) { return p.position == slot; });
                 if (!taken) {
                     run_state->peg_layout.push_back({item_id, slot});
                     break;
@@ -633,7 +641,8 @@ void ItemsDatabase::add_item(const ItemRef& item, bool auto_equip) {
     }
 }
 
-ItemRef ItemsDatabase::_random_from_pool(bool balls, const std::vector<Item::Rarity>& rarities, eng::Rng* rng) {
+ItemRef ItemsDatabase::_random_from_pool(bool balls, const std::vector<Item::Rarity>& rarities,
+                                         eng::Rng* rng) {
     const std::vector<ItemManifestEntry>& pool = random_pool(balls, rarities);
     if (pool.empty()) {
         return nullptr;
@@ -650,6 +659,58 @@ ItemRef ItemsDatabase::get_random_ball(const std::vector<Item::Rarity>& rarities
 
 ItemRef ItemsDatabase::get_random_peg(const std::vector<Item::Rarity>& rarities, eng::Rng* rng) const {
     return _random_from_pool(false, rarities, rng);
+}
+
+std::function<ItemRef(eng::Rng&)> ItemsDatabase::starting_peg_roll() const {
+    return [this](eng::Rng& stream) { return get_random_peg({Item::Rarity::COMMON}, &stream); };
+}
+
+// ---- rules --------------------------------------------------------------------------------------
+
+void ItemsDatabase::setup_item_rules(RuleRegistry& registry, Item& item) {
+    for (size_t i = 0; i < item.rules.size(); ++i) {
+        if (item.rules[i]) {
+            item.rules[i]->setup_rules(registry, &item, static_cast<int64_t>(i));
+        }
+    }
+    KeywordRegistry::setup_item_keyword_rules(registry, &item);
+}
+
+void ItemsDatabase::refresh_generated_rules(GameplayBoard* board) {
+    for (const std::shared_ptr<PegItem>& peg : get_equipped_pegs()) {
+        // A copy: the hook may replace the peg's rule list while it is walked.
+        const std::vector<std::shared_ptr<ItemRule>> rules = peg->rules;
+        for (const std::shared_ptr<ItemRule>& rule : rules) {
+            if (rule && rule->offers_generated_rules_refresh()) {
+                rule->refresh_generated_rules(*peg, this, board);
+            }
+        }
+    }
+}
+
+std::shared_ptr<RuleRegistry> ItemsDatabase::build_rule_registry(GameplayBoard* board) {
+    auto registry = std::make_shared<RuleRegistry>();
+    RuleValueStore* store = run_state != nullptr ? &run_state->ensure_rule_value_store() : nullptr;
+    refresh_generated_rules(board);
+    KeywordRegistry::setup_global_keyword_rules(*registry);
+    KeywordRegistry::setup_global_keyword_passives(store);
+    auto add = [&](Item& item) {
+        setup_item_rules(*registry, item);
+        KeywordRegistry::setup_item_keyword_passives(store, &item);
+    };
+    for (const auto& ball : get_equipped_balls()) {
+        add(*ball);
+    }
+    for (const auto& peg : get_equipped_pegs()) {
+        add(*peg);
+    }
+    for (const auto& relic : get_equipped_relics()) {
+        add(*relic);
+    }
+    for (const auto& relic : get_active_bag_relics()) {
+        add(*relic);
+    }
+    return registry;
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,9 +61,10 @@ public:
     /// "*" for none; else the decimal numbers, sorted as texts and joined by ",".
     static std::string rarity_key(const std::vector<Item::Rarity>& rarities);
 
-    /// The rule kinds item definitions are built with. Start-up code registers every rule
-    /// family into it (`register_*_rules`) before the first definition loads; definitions loaded
-    /// earlier keep the rules that were known then.
+    /// The rule kinds item definitions are built with. It starts with the framework, keyword and
+    /// bucket value kinds; start-up code registers every other rule family into it
+    /// (`register_*_rules`) before the first definition loads; definitions loaded earlier keep
+    /// the rules that were known then.
     static RuleFactory& rule_factory();
     /// Reads one definition file (content-relative path); null with a log line on failure.
     static ItemRef load_definition(const std::string& content_relative_path);
@@ -110,6 +112,22 @@ public:
     /// number from `rng`, or from the process-wide generator without one.
     ItemRef get_random_ball(const std::vector<Item::Rarity>& rarities = {}, eng::Rng* rng = nullptr) const;
     ItemRef get_random_peg(const std::vector<Item::Rarity>& rarities = {}, eng::Rng* rng = nullptr) const;
+    /// The common-peg roll RunState::apply_starting_pegs asks for, drawing from its stream.
+    /// Valid while this catalogue lives.
+    std::function<ItemRef(eng::Rng&)> starting_peg_roll() const;
+
+    // ---- rules -----------------------------------------------------------------------------
+
+    /// A new registry holding the loadout's rules, in this order: global keyword rules, then each
+    /// equipped ball, equipped peg (layout order), equipped relic (slot order) and relic active in
+    /// the bag (pool order), each with its own rules by index and then its keyword rules. The run's
+    /// rule value store receives the keyword passives. Regenerated rules are refreshed first.
+    /// `board` may be null.
+    std::shared_ptr<RuleRegistry> build_rule_registry(GameplayBoard* board = nullptr);
+    /// Lets each equipped peg's rules rebuild the rules they derive from other items.
+    void refresh_generated_rules(GameplayBoard* board = nullptr);
+    /// One item's rules by index, then its keyword rules.
+    static void setup_item_rules(RuleRegistry& registry, Item& item);
 
 private:
     static ItemRef _random_from_pool(bool balls, const std::vector<Item::Rarity>& rarities, eng::Rng* rng);

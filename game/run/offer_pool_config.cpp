@@ -29,7 +29,8 @@ OfferPoolConfig OfferPoolConfig::from_dictionary(const eng::Dictionary& data) {
     for (const eng::Variant& value : rule_list.as_array()) {
         std::shared_ptr<OfferPoolRule> rule = OfferPoolRule::from_dictionary(value.as_dictionary());
         if (!rule) {
-            eng::Log::warning(LOG_CLASS, "unknown unlock rule kind: " + value.as_dictionary().get("kind").as_string());
+            eng::Log::warning(LOG_CLASS,
+                              "unknown unlock rule kind: " + value.as_dictionary().get("kind").as_string());
             continue;
         }
         config.rules.push_back(std::move(rule));

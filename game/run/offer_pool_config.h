@@ -35,7 +35,8 @@ public:
     const OfferPoolEntry* get_entry(std::string_view catalog_id) const;
     bool has_pool(std::string_view catalog_id, int64_t pool) const;
     bool is_locked(std::string_view catalog_id, int64_t pool) const;
-    bool is_unlocked_by_rules(const OfferPoolContext& ctx, const ItemManifestEntry& entry, int64_t pool) const;
+    bool is_unlocked_by_rules(const OfferPoolContext& ctx, const ItemManifestEntry& entry,
+                              int64_t pool) const;
     double get_rarity_weight(int64_t pool, int64_t current_level, int64_t level_round, int64_t rarity) const;
     /// The curve a stage of the run reads (it may lie past the pool's curves).
     static int64_t curve_index(int64_t current_level, int64_t level_round, int64_t curve_count);

@@ -18,7 +18,8 @@ class OfferPoolRule {
 public:
     virtual ~OfferPoolRule() = default;
 
-    virtual bool is_unlocked(const OfferPoolContext& ctx, const ItemManifestEntry& entry, int64_t pool) const {
+    virtual bool is_unlocked(const OfferPoolContext& ctx, const ItemManifestEntry& entry,
+                             int64_t pool) const {
         return false;
     }
 

@@ -30,7 +30,8 @@ bool OfferPoolService::is_once_offer_id(const std::string& catalog_id) {
                        [&](const char* id) { return catalog_id == id; });
 }
 
-std::vector<ItemManifestEntry> OfferPoolService::get_candidate_entries(OfferPool::Type pool, Item::Rarity min_rarity,
+std::vector<ItemManifestEntry> OfferPoolService::get_candidate_entries(OfferPool::Type pool,
+                                                                       Item::Rarity min_rarity,
                                                                        Item::Rarity max_rarity,
                                                                        bool include_relics) const {
     const auto pool_number = static_cast<int64_t>(pool);
@@ -41,15 +42,16 @@ std::vector<ItemManifestEntry> OfferPoolService::get_candidate_entries(OfferPool
             if (entry.is_kind(ItemType::Type::BUCKET) || !config.has_pool(entry.catalog_id, pool_number)) {
                 continue;
             }
-            if (entry.rarity < static_cast<int64_t>(min_rarity) || entry.rarity > static_cast<int64_t>(max_rarity)) {
+            if (entry.rarity < static_cast<int64_t>(min_rarity) ||
+                entry.rarity > static_cast<int64_t>(max_rarity)) {
                 continue;
             }
             const int64_t owned = ctx.get_current_count(entry.catalog_id);
             if (entry.unique && owned > 0) {
                 continue;
             }
-            if (is_once_offer_id(entry.catalog_id) &&
-                (ctx.has_seen_once_offer_item(entry.catalog_id) || ctx.has_seen_item(entry.catalog_id) || owned > 0)) {
+            if (is_once_offer_id(entry.catalog_id) && (ctx.has_seen_once_offer_item(entry.catalog_id) ||
+                                                       ctx.has_seen_item(entry.catalog_id) || owned > 0)) {
                 continue;
             }
             if (entry.catalog_id == BOSTCO_CARD_CATALOG_ID && owned >= BOSTCO_CARD_MAX_COUNT) {
@@ -92,10 +94,12 @@ int64_t OfferPoolService::weighted_pick(const std::vector<double>& weights, eng:
     return last;
 }
 
-std::vector<ItemRef> OfferPoolService::roll_items(OfferPool::Type pool, int64_t count, Item::Rarity min_rarity,
-                                                  Item::Rarity max_rarity, bool include_relics, eng::Rng* rng) {
+std::vector<ItemRef> OfferPoolService::roll_items(OfferPool::Type pool, int64_t count,
+                                                  Item::Rarity min_rarity, Item::Rarity max_rarity,
+                                                  bool include_relics, eng::Rng* rng) {
     std::vector<ItemRef> result;
-    const std::vector<ItemManifestEntry> entries = get_candidate_entries(pool, min_rarity, max_rarity, include_relics);
+    const std::vector<ItemManifestEntry> entries =
+        get_candidate_entries(pool, min_rarity, max_rarity, include_relics);
     if (entries.empty() || count <= 0) {
         return result;
     }
@@ -105,7 +109,8 @@ std::vector<ItemRef> OfferPoolService::roll_items(OfferPool::Type pool, int64_t 
     std::vector<Candidate> candidates;
     candidates.reserve(entries.size());
     for (const ItemManifestEntry& entry : entries) {
-        candidates.push_back({&entry, config.get_rarity_weight(static_cast<int64_t>(pool), level, round, entry.rarity)});
+        candidates.push_back(
+            {&entry, config.get_rarity_weight(static_cast<int64_t>(pool), level, round, entry.rarity)});
     }
     const OfferPoolContext ctx(run_state, database, static_cast<int64_t>(pool));
     std::set<std::string> batch_uniques;
@@ -126,7 +131,8 @@ std::vector<ItemRef> OfferPoolService::roll_items(OfferPool::Type pool, int64_t 
             if (is_once_offer_id(id) && in_batch > 0) {
                 continue;
             }
-            if (id == BOSTCO_CARD_CATALOG_ID && ctx.get_current_count(id) + in_batch >= BOSTCO_CARD_MAX_COUNT) {
+            if (id == BOSTCO_CARD_CATALOG_ID &&
+                ctx.get_current_count(id) + in_batch >= BOSTCO_CARD_MAX_COUNT) {
                 continue;
             }
             const bool repeat_unique = candidate.entry->unique && batch_uniques.count(id) > 0;

@@ -25,7 +25,8 @@ class RunState;
 /// items. GameState makes one per run, retry and restore; the pointers are not owned.
 class OfferPoolService {
 public:
-    static constexpr std::array<const char*, 2> ONCE_OFFER_CATALOG_IDS = {"relic.sacrifice", "relic.bostco_card"};
+    static constexpr std::array<const char*, 2> ONCE_OFFER_CATALOG_IDS = {"relic.sacrifice",
+                                                                          "relic.bostco_card"};
     static constexpr const char* BOSTCO_CARD_CATALOG_ID = "relic.bostco_card";
     static constexpr int64_t BOSTCO_CARD_MAX_COUNT = 4;
     /// A unique already in the batch may only be drawn again by this weight (and is then re-picked).
@@ -41,9 +42,10 @@ public:
 
     /// Up to `count` new clones for the pool; shorter when the pool runs short. Draws from `rng`,
     /// or from the process-wide generator without one.
-    std::vector<ItemRef> roll_items(OfferPool::Type pool, int64_t count, Item::Rarity min_rarity = Item::Rarity::COMMON,
-                                    Item::Rarity max_rarity = Item::Rarity::MYTHIC, bool include_relics = true,
-                                    eng::Rng* rng = nullptr);
+    std::vector<ItemRef> roll_items(OfferPool::Type pool, int64_t count,
+                                    Item::Rarity min_rarity = Item::Rarity::COMMON,
+                                    Item::Rarity max_rarity = Item::Rarity::MYTHIC,
+                                    bool include_relics = true, eng::Rng* rng = nullptr);
     /// The entries that pass the candidate tests, balls then pegs then (optionally) relics.
     std::vector<ItemManifestEntry> get_candidate_entries(OfferPool::Type pool,
                                                          Item::Rarity min_rarity = Item::Rarity::COMMON,

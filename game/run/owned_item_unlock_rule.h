@@ -17,7 +17,8 @@ public:
     bool require_all_triggers = false;
     int64_t min_current_level = 1;
 
-    bool is_unlocked(const OfferPoolContext& ctx, const ItemManifestEntry& entry, int64_t pool) const override;
+    bool is_unlocked(const OfferPoolContext& ctx, const ItemManifestEntry& entry,
+                     int64_t pool) const override;
 };
 
 }  // namespace game

@@ -17,7 +17,8 @@ public:
     std::vector<std::string> target_catalog_ids;
     std::vector<int64_t> pools;
 
-    bool is_unlocked(const OfferPoolContext& ctx, const ItemManifestEntry& entry, int64_t pool) const override;
+    bool is_unlocked(const OfferPoolContext& ctx, const ItemManifestEntry& entry,
+                     int64_t pool) const override;
 };
 
 }  // namespace game

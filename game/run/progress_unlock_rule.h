@@ -16,7 +16,8 @@ public:
     int64_t min_current_level = 1;
     int64_t min_level_round = 1;
 
-    bool is_unlocked(const OfferPoolContext& ctx, const ItemManifestEntry& entry, int64_t pool) const override;
+    bool is_unlocked(const OfferPoolContext& ctx, const ItemManifestEntry& entry,
+                     int64_t pool) const override;
 };
 
 }  // namespace game

@@ -2,16 +2,85 @@
 
 #include <algorithm>
 
+#include "game/actions/action_resolver.h"
+#include "game/actions/action_role.h"
+#include "game/actions/action_source.h"
+#include "game/actions/action_target.h"
+#include "game/actions/action_type.h"
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/command_handlers/command_dispatcher.h"
+#include "game/actions/command_handlers/command_handler_registry.h"
+#include "game/actions/gameplay_action.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
+#include "game/items/rules/rule_registry.h"
+#include "game/items/stat_modifier_registry.h"
 #include "game/run/items_database.h"
 #include "game/run/run_state.h"
 
 namespace game {
 
+class RunLoadoutService::Runtime : public ActionRuntime {
+public:
+    explicit Runtime(RunLoadoutService& service) : _service(service) {}
+
+    StatModifierRegistry* get_stat_modifier_registry() override {
+        return _service.run_state != nullptr ? &_service.run_state->ensure_stat_modifier_registry() : nullptr;
+    }
+    BoardActions* actions() override { return nullptr; }
+
+    RunState* run_state() override { return _service.run_state; }
+    bool has_database() override { return _service.database != nullptr; }
+    ItemRef find_item_by_id(std::string_view item_id) override {
+        return _service.database != nullptr ? _service.database->get_item_by_id(item_id) : nullptr;
+    }
+    std::vector<std::shared_ptr<BallItem>> equipped_balls() override {
+        return _service.database != nullptr ? _service.database->get_equipped_balls()
+                                            : std::vector<std::shared_ptr<BallItem>>{};
+    }
+    std::vector<std::shared_ptr<RelicItem>> equipped_relics() override {
+        return _service.database != nullptr ? _service.database->get_equipped_relics()
+                                            : std::vector<std::shared_ptr<RelicItem>>{};
+    }
+    std::vector<std::shared_ptr<RelicItem>> active_bag_relics() override {
+        return _service.database != nullptr ? _service.database->get_active_bag_relics()
+                                            : std::vector<std::shared_ptr<RelicItem>>{};
+    }
+    bool offers_event_relics() override { return false; }
+    std::vector<std::shared_ptr<RelicItem>> event_relics() override { return {}; }
+    std::vector<PegActor*> peg_container_nodes() override { return {}; }
+    std::vector<BucketActor*> bucket_container_nodes() override { return {}; }
+    int64_t physics_frame_counter() override { return 0; }
+    void add_item_to_run(ItemRef item) override {
+        if (_service.database != nullptr) {
+            _service.database->add_item(item, false);
+        }
+    }
+    void emit_item_fly_to_bag_requested(const ItemRef& item, eng::Vector2 position) override {}
+    bool remove_relic_from_run(const std::string& relic_id) override {
+        _service.remove_relic_from_run(relic_id);
+        return true;
+    }
+    BoardCommandScheduler* commands() override { return nullptr; }
+    BoardDestroyServices* destroy() override { return nullptr; }
+    BoardActionServices* action_services() override { return nullptr; }
+    BoardBallServices* balls() override { return nullptr; }
+    BoardPegField* pegs() override { return nullptr; }
+    BoardBucketField* buckets() override { return nullptr; }
+    BoardFeedback* feedback() override { return nullptr; }
+    BoardRoundServices* rounds() override { return nullptr; }
+
+private:
+    RunLoadoutService& _service;
+};
+
 RunLoadoutService::RunLoadoutService(RunState* state, ItemsDatabase* catalogue)
-    : run_state(state), database(catalogue) {}
+    : run_state(state), database(catalogue), _runtime(std::make_unique<Runtime>(*this)) {
+    _command_dispatcher = CommandHandlerRegistry::make_loadout_dispatcher(_runtime.get());
+}
+
+RunLoadoutService::~RunLoadoutService() = default;
 
 // ---- pegs ------------------------------------------------------------------------------------
 
@@ -152,7 +221,8 @@ bool RunLoadoutService::remove_peg_layout_at_slot(int64_t slot) {
     }
     layout.erase(layout.begin() + index);
     auto& pool = run_state->item_pool;
-    auto found = std::find_if(pool.begin(), pool.end(), [&](const ItemRef& item) { return item && item->id() == peg_id; });
+    auto found = std::find_if(pool.begin(), pool.end(),
+                              [&](const ItemRef& item) { return item && item->id() == peg_id; });
     if (found != pool.end()) {
         ItemRef peg = *found;
         pool.erase(found);
@@ -168,7 +238,8 @@ bool RunLoadoutService::remove_peg_from_run(const std::string& peg_id, bool forc
     if (!force && !can_remove_peg_from_board(peg_id)) {
         return false;
     }
-    std::erase_if(run_state->peg_layout, [&](const RunState::PegPlacement& p) { return p.item_id == peg_id; });
+    std::erase_if(run_state->peg_layout,
+                  [&](const RunState::PegPlacement& p) { return p.item_id == peg_id; });
     std::erase_if(run_state->item_pool, [&](const ItemRef& item) { return item && item->id() == peg_id; });
     return true;
 }
@@ -309,7 +380,7 @@ void RunLoadoutService::remove_relic_from_run(const std::string& relic_id) {
     if (found != equipped.end()) {
         equipped.erase(found);
         _dispatch_relic_unequipped(relic_id, true);
-    } else if (RelicItem* relic = _owned_relic(relic_id); relic != nullptr && relic->active_in_bag) {
+    } else if (const auto relic = _owned_relic(relic_id); relic && relic->active_in_bag) {
         _dispatch_relic_unequipped(relic_id, true);
     }
     trim_equipped_balls_to_slots();
@@ -318,39 +389,60 @@ void RunLoadoutService::remove_relic_from_run(const std::string& relic_id) {
 
 // ---- lifecycle -------------------------------------------------------------------------------
 
-RelicItem* RunLoadoutService::_owned_relic(const std::string& relic_id) const {
+std::shared_ptr<RelicItem> RunLoadoutService::_owned_relic(const std::string& relic_id) const {
     if (run_state == nullptr) {
         return nullptr;
     }
     for (const ItemRef& item : run_state->item_pool) {
         if (item && item->id() == relic_id) {
-            return dynamic_cast<RelicItem*>(item.get());
+            return std::dynamic_pointer_cast<RelicItem>(item);
         }
     }
     return nullptr;
 }
 
+void RunLoadoutService::_resolve_lifecycle(const ItemRef& item, const char* action_type,
+                                           const char* target_role, bool with_source, bool removed_from_run) {
+    auto registry = std::make_shared<RuleRegistry>();
+    ItemsDatabase::setup_item_rules(*registry, *item);
+    ActionPayload payload{{"item", ActionValue(item)}};
+    if (removed_from_run) {
+        payload.set("removed_from_run", ActionValue(true));
+    }
+    auto action =
+        GameplayAction::make(action_type, std::move(payload),
+                             with_source ? ActionSource::from_item(item, ActionRole::SOURCE_ITEM) : nullptr);
+    action->targets = {ActionTarget::from_item(target_role, item)};
+    ActionResolver resolver;
+    resolver.setup(_runtime.get(), registry, _command_dispatcher);
+    resolver.resolve_now(action);
+}
+
 void RunLoadoutService::dispatch_item_acquired_rule(const std::string& item_id) {
-    // The item's acquisition rules are resolved here once the action resolver is available to
-    // the run; until then acquisition has no rule effects.
-    (void)item_id;
+    const ItemRef item = database != nullptr ? database->get_item_by_id(item_id) : nullptr;
+    if (!item) {
+        return;
+    }
+    _resolve_lifecycle(item, ActionType::ITEM_ACQUIRED, ActionRole::SOURCE_ITEM, true, false);
 }
 
 void RunLoadoutService::_dispatch_relic_equipped(const std::string& relic_id) {
-    RelicItem* relic = _owned_relic(relic_id);
-    if (relic == nullptr) {
+    const std::shared_ptr<RelicItem> relic = _owned_relic(relic_id);
+    if (!relic) {
         return;
     }
     relic->on_equipped(run_state);
+    _resolve_lifecycle(relic, ActionType::ITEM_EQUIPPED, ActionRole::EQUIPPED_RELIC, false, false);
 }
 
 void RunLoadoutService::_dispatch_relic_unequipped(const std::string& relic_id, bool removed_from_run) {
-    RelicItem* relic = _owned_relic(relic_id);
-    if (relic == nullptr) {
+    const std::shared_ptr<RelicItem> relic = _owned_relic(relic_id);
+    if (!relic) {
         return;
     }
     relic->on_unequipped(run_state);
-    (void)removed_from_run;
+    _resolve_lifecycle(relic, ActionType::ITEM_UNEQUIPPED, ActionRole::EQUIPPED_RELIC, false,
+                       removed_from_run);
 }
 
 }  // namespace game

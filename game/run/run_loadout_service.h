@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 
 namespace game {
 
+class CommandDispatcher;
 class ItemsDatabase;
 class RelicItem;
 class RunState;
@@ -20,7 +22,9 @@ class RunState;
 /// Holds plain pointers to the run state and the catalogue it works on; whoever makes it (the
 /// game state, the catalogue for one acquisition, the board) keeps both alive while it is used.
 /// Also runs the lifecycle actions of one item ("item_acquired", "item_equipped",
-/// "item_unequipped") against that item's own rules.
+/// "item_unequipped") against that item's own rules: each through a resolver of its own, with
+/// the service standing in for the board (run state and catalogue only) and a dispatcher of the
+/// four loadout command handlers.
 class RunLoadoutService {
 public:
     static constexpr const char* SOURCE_BALL_EQUIPPED = "ball_equipped";
@@ -31,6 +35,9 @@ public:
 
     /// Neither pointer is owned; both may be null (every change is then refused).
     RunLoadoutService(RunState* run_state, ItemsDatabase* database);
+    ~RunLoadoutService();
+    RunLoadoutService(const RunLoadoutService&) = delete;
+    RunLoadoutService& operator=(const RunLoadoutService&) = delete;
 
     RunState* run_state = nullptr;
     ItemsDatabase* database = nullptr;
@@ -55,8 +62,8 @@ public:
     void trim_equipped_balls_to_slots();
 
     // ---- relics ----------------------------------------------------------------------------
-    bool move_relic_to_equipped(const std::string& relic_id, std::string_view source_kind, int64_t source_slot,
-                                int64_t target_slot);
+    bool move_relic_to_equipped(const std::string& relic_id, std::string_view source_kind,
+                                int64_t source_slot, int64_t target_slot);
     bool unequip_relic_from_slot(int64_t source_slot);
     void trim_equipped_relics_to_slots();
     void remove_relic_from_run(const std::string& relic_id);
@@ -66,12 +73,21 @@ public:
     void dispatch_item_acquired_rule(const std::string& item_id);
 
 private:
+    /// The board the lifecycle resolutions see: this service's run and catalogue, nothing else.
+    class Runtime;
+
+    /// Resolves one lifecycle action of `item` against a registry of that item's rules alone.
+    void _resolve_lifecycle(const ItemRef& item, const char* action_type, const char* target_role,
+                            bool with_source, bool removed_from_run);
     int64_t _layout_index_at_slot(int64_t slot) const;
     int64_t _layout_index_of(const std::string& peg_id) const;
     bool _slot_in_range(int64_t slot) const;
     void _dispatch_relic_equipped(const std::string& relic_id);
     void _dispatch_relic_unequipped(const std::string& relic_id, bool removed_from_run);
-    RelicItem* _owned_relic(const std::string& relic_id) const;
+    std::shared_ptr<RelicItem> _owned_relic(const std::string& relic_id) const;
+
+    std::unique_ptr<Runtime> _runtime;
+    std::shared_ptr<CommandDispatcher> _command_dispatcher;
 };
 
 }  // namespace game

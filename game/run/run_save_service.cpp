@@ -363,9 +363,10 @@ ItemRef RunSaveService::item_from_dictionary(const eng::Dictionary& data, const 
         constexpr int64_t MAX_REFIRES = BallItem::MAX_REGENERATION_REFIRES;
         ball->damage = read_real(data, "ball_damage", ball->damage);
         ball->destroyed = read_bool(data, "ball_destroyed", ball->destroyed);
-        ball->regeneration_refires_this_round =
-            std::clamp<int64_t>(read_int(data, "regeneration_refires_this_round", 0), 0, MAX_REFIRES);
-        const int64_t pending = std::clamp<int64_t>(read_int(data, "pending_regeneration_refires", 0), 0, MAX_REFIRES);
+        ball->regeneration_refires_this_round = std::clamp<int64_t>(
+            read_int(data, "regeneration_refires_this_round", ball->regeneration_refires_this_round), 0, MAX_REFIRES);
+        const int64_t pending = std::clamp<int64_t>(
+            read_int(data, "pending_regeneration_refires", ball->pending_regeneration_refires), 0, MAX_REFIRES);
         ball->pending_regeneration_refires = std::min(pending, MAX_REFIRES - ball->regeneration_refires_this_round);
     }
     return item;
@@ -639,6 +640,9 @@ eng::Dictionary RunSaveService::_migrate_payload(const eng::Dictionary& payload,
         eng::Log::error(REPORTER, "incompatible schema version: " + saved_version.as_string());
         return {};
     }
+    if (version == SCHEMA_VERSION) {
+        return payload;
+    }
     eng::Dictionary current = payload.deep_copy();
     while (version < SCHEMA_VERSION) {
         const auto found = table.find(version);
@@ -665,7 +669,12 @@ eng::Dictionary RunSaveService::_migrate_payload(const eng::Dictionary& payload,
 }
 
 std::shared_ptr<GameState> RunSaveService::restore_game_state(const eng::Dictionary& payload) {
-    const eng::Dictionary migrated = _migrate_payload(payload);
+    // A current payload (what load_save_payload hands over) is read in place: copying a late
+    // run's payload once more would cost as much as restoring it.
+    const eng::Variant saved_version = payload.get("schema_version");
+    const bool current = saved_version.is_int() && saved_version.as_int() == SCHEMA_VERSION;
+    const eng::Dictionary upgraded = current ? eng::Dictionary() : _migrate_payload(payload);
+    const eng::Dictionary& migrated = current ? payload : upgraded;
     if (migrated.empty()) {
         return nullptr;
     }
@@ -690,6 +699,14 @@ std::shared_ptr<GameState> RunSaveService::restore_game_state(const eng::Diction
             continue;
         }
         run_state->item_pool.push_back(std::move(item));
+    }
+    // An equipped id that names no restored item, or names one twice, would launch a ball that
+    // is not there or the same ball twice.
+    for (std::vector<std::string>* equipped : {&run_state->equipped_ball_ids, &run_state->equipped_relic_ids}) {
+        std::set<std::string> seen;
+        std::erase_if(*equipped, [&](const std::string& id) {
+            return restored_ids.count(id) == 0 || !seen.insert(id).second;
+        });
     }
     _restore_peg_layout(*run_state, migrated.get("peg_layout"));
 

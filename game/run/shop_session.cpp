@@ -9,7 +9,10 @@
 namespace game {
 
 ShopSession::ShopSession(RunState* state, OfferPoolService* service, double start_cost)
-    : run_state(state), offer_pool_service(service), refresh_start_cost(start_cost), refresh_cost(start_cost) {}
+    : run_state(state),
+      offer_pool_service(service),
+      refresh_start_cost(start_cost),
+      refresh_cost(start_cost) {}
 
 void ShopSession::reset_refresh_cost() {
     refresh_cost = refresh_start_cost;
@@ -25,8 +28,9 @@ Item::Rarity ShopSession::max_offer_rarity() const {
     if (round >= 4) {
         return Item::Rarity::EPIC;
     }
-    const int64_t highest = std::min<int64_t>(static_cast<int64_t>(Item::Rarity::RARE),
-                                              static_cast<int64_t>(Item::Rarity::COMMON) + offer_refresh_count);
+    const int64_t highest =
+        std::min<int64_t>(static_cast<int64_t>(Item::Rarity::RARE),
+                          static_cast<int64_t>(Item::Rarity::COMMON) + offer_refresh_count);
     return static_cast<Item::Rarity>(std::max<int64_t>(0, highest));
 }
 
@@ -45,7 +49,8 @@ ItemRef ShopSession::get_offer(int64_t index) const {
 }
 
 bool ShopSession::is_offer_sold(int64_t index) const {
-    return index >= 0 && index < static_cast<int64_t>(offer_sold.size()) && offer_sold[static_cast<size_t>(index)];
+    return index >= 0 && index < static_cast<int64_t>(offer_sold.size()) &&
+           offer_sold[static_cast<size_t>(index)];
 }
 
 void ShopSession::mark_offer_sold(int64_t index) {

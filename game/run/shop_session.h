@@ -54,7 +54,9 @@ public:
     void set_one_offer_free(eng::Rng* rng);
 
 private:
-    bool _valid(int64_t index) const { return index >= 0 && index < static_cast<int64_t>(offer_items.size()); }
+    bool _valid(int64_t index) const {
+        return index >= 0 && index < static_cast<int64_t>(offer_items.size());
+    }
 };
 
 }  // namespace game

@@ -9,10 +9,12 @@ namespace game {
 
 std::vector<ItemRef> StartBallRoll::roll(ItemsDatabase& database, eng::Rng* rng) {
     std::vector<ItemRef> balls;
-    const std::shared_ptr<BallItem> guaranteed = database.get_ball_template_by_catalog_id(GUARANTEED_START_BALL_CATALOG_ID);
+    const std::shared_ptr<BallItem> guaranteed =
+        database.get_ball_template_by_catalog_id(GUARANTEED_START_BALL_CATALOG_ID);
     if (!guaranteed) {
-        eng::Log::error("StartBallRoll", std::string("StartBallRoll.roll: guaranteed start ball template not found: ") +
-                                             GUARANTEED_START_BALL_CATALOG_ID);
+        eng::Log::error("StartBallRoll",
+                        std::string("StartBallRoll.roll: guaranteed start ball template not found: ") +
+                            GUARANTEED_START_BALL_CATALOG_ID);
         return balls;
     }
     balls.push_back(guaranteed->clone_item());
@@ -20,9 +22,10 @@ std::vector<ItemRef> StartBallRoll::roll(ItemsDatabase& database, eng::Rng* rng)
     while (static_cast<int64_t>(balls.size()) < slots) {
         ItemRef ball = database.get_random_ball({Item::Rarity::COMMON}, rng);
         if (!ball) {
-            eng::Log::error("StartBallRoll",
-                            "StartBallRoll.roll: common ball pool is empty \xe2\x80\x94 items manifest may be corrupted. "
-                            "Rebuild the manifest via the Items plugin.");
+            eng::Log::error(
+                "StartBallRoll",
+                "StartBallRoll.roll: common ball pool is empty \xe2\x80\x94 items manifest may be corrupted. "
+                "Rebuild the manifest via the Items plugin.");
             break;
         }
         balls.push_back(std::move(ball));

@@ -7,6 +7,7 @@
 #include "engine/scene/stage.h"
 #include "game/actions/bucket_actor.h"
 #include "game/board/actors/ball.h"
+#include "game/board/actors/board_actor_context.h"
 #include "game/board/actors/bucket_landing_runtime.h"
 #include "game/board/actors/physics_host.h"
 #include "game/items/ball_actor.h"
@@ -17,8 +18,9 @@
 
 namespace test {
 
-/// A board link that records what the actors hand the action runtime: peg hits and landings.
-class BoardActorsRecordingBoard : public game::GameplayBoard {
+/// A board link that records what the actors hand the action runtime (peg hits and landings)
+/// and offers the containers a directed flight scans.
+class BoardActorsRecordingBoard : public game::GameplayBoard, public game::BoardActorContext {
 public:
     struct Runtime : game::BoardActions, game::BucketLandingRuntime {
         std::vector<std::shared_ptr<game::HitEvent>> hits;
@@ -33,6 +35,12 @@ public:
     Runtime runtime;
     game::StatModifierRegistry* get_stat_modifier_registry() override { return nullptr; }
     game::BoardActions* actions() override { return &runtime; }
+
+    eng::Node* pegs = nullptr;
+    eng::Node* balls = nullptr;
+    eng::Node* pegs_container() override { return pegs; }
+    eng::Node* balls_container() override { return balls; }
+    game::TestLogger* test_logger() override { return nullptr; }
 };
 
 /// A stage with a physics host under its root, stepped by hand or through the stage.

@@ -7,23 +7,15 @@
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/paths.h"
-#include "game/items/rules/rule_factory.h"
 #include "game/run/item_manifest.h"
 #include "game/run/items_database.h"
-#include "game/rules/bucket/bucket_value_rules.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace test {
 
-/// Registers the rule families the shipped content uses into the catalogue's factory, once.
+/// The catalogue's factory, which already knows every rule kind the shipped content names.
 inline void economy_register_rule_kinds() {
-    static const bool registered = [] {
-        game::RuleFactory& factory = game::ItemsDatabase::rule_factory();
-        game::register_rule_framework_rules(factory);
-        game::register_bucket_value_rules(factory);
-        return true;
-    }();
-    (void)registered;
+    game::ItemsDatabase::rule_factory();
 }
 
 /// Points the content folder at the build's content copy (with its generated manifest) and
@@ -61,8 +53,9 @@ public:
 
     /// Writes a definition at items/<kind>/<name>.json and lists it in the manifest.
     /// `write_file` false lists it without a file (a definition that fails to load).
-    void add_item(const std::string& kind, const std::string& catalog_id, int64_t rarity = 0, bool unique = false,
-                  std::vector<int64_t> tags = {}, bool write_file = true, const eng::Dictionary& extra = {}) {
+    void add_item(const std::string& kind, const std::string& catalog_id, int64_t rarity = 0,
+                  bool unique = false, std::vector<int64_t> tags = {}, bool write_file = true,
+                  const eng::Dictionary& extra = {}) {
         const std::string name = catalog_id.substr(catalog_id.find('.') + 1);
         const std::string rel = "items/" + kind + "/" + name + ".json";
         eng::Dictionary data;
@@ -94,7 +87,8 @@ public:
     }
 
     /// A configuration listing `ids` in `pools`, with one flat curve per entry of `curves`.
-    static eng::Dictionary pool_config(const std::vector<std::string>& ids, std::vector<int64_t> pools = {0, 1},
+    static eng::Dictionary pool_config(const std::vector<std::string>& ids,
+                                       std::vector<int64_t> pools = {0, 1},
                                        const std::vector<std::vector<double>>& curves = {{1, 1, 1, 1}}) {
         eng::Array entries;
         for (const std::string& id : ids) {

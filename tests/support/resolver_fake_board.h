@@ -30,6 +30,7 @@
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
 #include "game/items/stat_modifier_registry.h"
+#include "game/run/bucket_deck.h"
 #include "game/run/run_state.h"
 
 namespace test {
@@ -66,8 +67,8 @@ public:
         paused_for = duration;
         resume_velocity = resume;
     }
-    void start_directed_projectile(double flight_speed, int64_t, double, double, double, double, double, bool, bool,
-                                   double, bool) override {
+    void start_directed_projectile(double flight_speed, int64_t, double, double, double, double, double, bool,
+                                   bool, double, bool) override {
         projectile_speed = flight_speed;
     }
     void stop_speed_charge() override { speed_charge_stopped = true; }
@@ -220,7 +221,9 @@ public:
         run.item_pool.push_back(item);
         added_items.push_back(std::move(item));
     }
-    void emit_item_fly_to_bag_requested(const game::ItemRef&, eng::Vector2) override { log.push_back("fly_to_bag"); }
+    void emit_item_fly_to_bag_requested(const game::ItemRef&, eng::Vector2) override {
+        log.push_back("fly_to_bag");
+    }
     bool remove_relic_from_run(const std::string& relic_id) override {
         log.push_back("remove_relic:" + relic_id);
         return true;
@@ -246,7 +249,9 @@ public:
     bool is_ball_generation_pressure_active() override { return generation_pressure; }
     void record_generation_saturation_drop() override { log.push_back("saturation_drop"); }
     int64_t current_resolver_action_id() override { return current_action_id; }
-    void start_delayed_spawn_with_vfx(game::GameplayCommandRef, int64_t) override { log.push_back("delayed_spawn"); }
+    void start_delayed_spawn_with_vfx(game::GameplayCommandRef, int64_t) override {
+        log.push_back("delayed_spawn");
+    }
     void queue_refire_ball_item_after_land(std::shared_ptr<game::BallItem>, eng::Vector2,
                                            const std::vector<game::StatModifierRef>&,
                                            const std::vector<std::shared_ptr<game::RuleValueModifier>>&,
@@ -257,8 +262,8 @@ public:
     int64_t queued_refire_count() override { return refires_queued; }
 
     // ---- BoardDestroyServices ----
-    bool destroy_ball_temp(game::BallActor*, const std::string& text, int64_t source_kind, const game::ItemRef&,
-                           game::BallActor*, game::PegActor*) override {
+    bool destroy_ball_temp(game::BallActor*, const std::string& text, int64_t source_kind,
+                           const game::ItemRef&, game::BallActor*, game::PegActor*) override {
         log.push_back("destroy_ball_temp:" + text + ":" + std::to_string(source_kind));
         return true;
     }
@@ -267,24 +272,27 @@ public:
         log.push_back("destroy_ball_perm:" + std::to_string(source_kind));
         return true;
     }
-    void destroy_peg_temp_node(game::PegActor* peg, int64_t source_kind, const game::ItemRef&, game::BallActor*,
-                               game::PegActor* source_peg, bool show_feedback) override {
-        log.push_back("destroy_peg_temp:" + std::to_string(source_kind) + (show_feedback ? ":shown" : ":silent") +
-                      (source_peg == peg ? ":self" : ""));
+    void destroy_peg_temp_node(game::PegActor* peg, int64_t source_kind, const game::ItemRef&,
+                               game::BallActor*, game::PegActor* source_peg, bool show_feedback) override {
+        log.push_back("destroy_peg_temp:" + std::to_string(source_kind) +
+                      (show_feedback ? ":shown" : ":silent") + (source_peg == peg ? ":self" : ""));
         clear_peg(peg);
     }
-    bool destroy_peg_for_round_node(game::PegActor* peg, int64_t source_kind, const game::ItemRef&, game::BallActor*,
-                                    game::PegActor*, bool show_feedback) override {
-        log.push_back("destroy_peg_round:" + std::to_string(source_kind) + (show_feedback ? ":shown" : ":silent"));
+    bool destroy_peg_for_round_node(game::PegActor* peg, int64_t source_kind, const game::ItemRef&,
+                                    game::BallActor*, game::PegActor*, bool show_feedback) override {
+        log.push_back("destroy_peg_round:" + std::to_string(source_kind) +
+                      (show_feedback ? ":shown" : ":silent"));
         clear_peg(peg);
         return true;
     }
-    void destroy_peg_perm_node(game::PegActor* peg, int64_t source_kind, const game::ItemRef&, game::BallActor*,
-                               game::PegActor*) override {
+    void destroy_peg_perm_node(game::PegActor* peg, int64_t source_kind, const game::ItemRef&,
+                               game::BallActor*, game::PegActor*) override {
         log.push_back("destroy_peg_perm:" + std::to_string(source_kind));
         clear_peg(peg);
     }
-    void add_perm_ball_to_deck(std::shared_ptr<game::BallItem>, eng::Vector2) override { log.push_back("perm_ball"); }
+    void add_perm_ball_to_deck(std::shared_ptr<game::BallItem>, eng::Vector2) override {
+        log.push_back("perm_ball");
+    }
 
     // ---- BoardActionServices ----
     void rebuild_rule_registry() override { log.push_back("rebuild_rules"); }
@@ -345,12 +353,16 @@ public:
     // ---- BoardPegField ----
     std::vector<game::PegActor*> peg_nodes() override { return peg_container; }
     game::PegActor* get_peg_node_at(int64_t index) override {
-        return index >= 0 && index < static_cast<int64_t>(peg_container.size()) ? peg_container[static_cast<size_t>(index)]
-                                                                                 : nullptr;
+        return index >= 0 && index < static_cast<int64_t>(peg_container.size())
+                   ? peg_container[static_cast<size_t>(index)]
+                   : nullptr;
     }
     void refresh_peg(game::PegActor*) override { log.push_back("refresh_peg"); }
-    void refresh_peg_by_item(const std::shared_ptr<game::PegItem>&) override { log.push_back("refresh_peg_by_item"); }
-    void temp_transform_peg(int64_t index, std::shared_ptr<game::PegItem>, bool show, bool mark_temp) override {
+    void refresh_peg_by_item(const std::shared_ptr<game::PegItem>&) override {
+        log.push_back("refresh_peg_by_item");
+    }
+    void temp_transform_peg(int64_t index, std::shared_ptr<game::PegItem>, bool show,
+                            bool mark_temp) override {
         log.push_back("temp_transform:" + std::to_string(index) + (show ? ":shown" : ":silent") +
                       (mark_temp ? ":temp" : ":kept"));
     }
@@ -370,7 +382,8 @@ public:
         return eng::Dictionary{{"multiplier", marked_multiplier}};
     }
     game::ItemRef marked_bucket_source_item() override { return marked_bucket ? marked_source : nullptr; }
-    void mark_bucket_multiplier(game::BucketActor* bucket, double multiplier, const game::ItemRef& source) override {
+    void mark_bucket_multiplier(game::BucketActor* bucket, double multiplier,
+                                const game::ItemRef& source) override {
         marked_bucket = nullptr;
         marked_multiplier = 1.0;
         marked_source = nullptr;
@@ -396,7 +409,8 @@ public:
         log.push_back("consume_field_bucket");
         return true;
     }
-    std::vector<game::BucketActor*> empty_lowest_positive_buckets(int64_t count, const std::string&) override {
+    std::vector<game::BucketActor*> empty_lowest_positive_buckets(int64_t count,
+                                                                  const std::string&) override {
         log.push_back("empty_lowest:" + std::to_string(count));
         return emptied_buckets;
     }
@@ -408,8 +422,14 @@ public:
         log.push_back("replace_lowest:" + std::to_string(count));
         return {};
     }
-    eng::Dictionary apply_demon_contract_buckets(const eng::Dictionary&, int64_t minimum) override {
+    /// As the field controller does: the run's deck rewrites itself from the contract's stream.
+    /// Without a deck, `demon_result` stands in.
+    eng::Dictionary apply_demon_contract_buckets(const eng::Dictionary& counts, int64_t minimum) override {
         log.push_back("demon_contract:" + std::to_string(minimum));
+        if (run_present && run.bucket_deck) {
+            eng::Rng rng = run.make_content_rng("demon_contract_buckets");
+            return run.bucket_deck->remove_random_and_add(counts, minimum, &rng);
+        }
         return demon_result;
     }
     void clear_bucket_item(game::BucketActor*) override { log.push_back("clear_bucket"); }
@@ -426,7 +446,8 @@ public:
         log.push_back("speed_score");
     }
     double add_capped_cash(double amount) override {
-        const double granted = amount > 0.0 ? std::min(amount, std::max(0.0, cash_room)) : std::max(amount, -wallet);
+        const double granted =
+            amount > 0.0 ? std::min(amount, std::max(0.0, cash_room)) : std::max(amount, -wallet);
         if (granted > 0.0) {
             cash_room -= granted;
         }
@@ -441,7 +462,8 @@ public:
     void emit_money_text(double amount, eng::Vector2 position) override {
         texts.push_back({"money " + std::to_string(static_cast<int64_t>(std::llround(amount))), position});
     }
-    eng::Variant emit_vfx(const std::string& vfx_id, eng::Vector2, const eng::Dictionary&, bool await) override {
+    eng::Variant emit_vfx(const std::string& vfx_id, eng::Vector2, const eng::Dictionary&,
+                          bool await) override {
         log.push_back("vfx:" + vfx_id);
         return await ? eng::Variant(int64_t{7}) : eng::Variant();
     }
@@ -465,7 +487,8 @@ public:
     void add_round_generated_ball_regeneration_layers(int64_t layers) override {
         generated_layers += std::max<int64_t>(0, layers);
     }
-    void record_round_score_attribution_entries(const std::vector<eng::Dictionary>& entries, double) override {
+    void record_round_score_attribution_entries(const std::vector<eng::Dictionary>& entries,
+                                                double) override {
         attribution_records.push_back(entries);
     }
     void record_action_processed() override { ++actions_processed; }

@@ -19,13 +19,14 @@ public:
         std::vector<std::string> types;
     };
 
-    ResolverRecordingHandler(std::string type, std::shared_ptr<Record> record) : _type(std::move(type)), _record(std::move(record)) {}
+    ResolverRecordingHandler(std::string type, std::shared_ptr<Record> record)
+        : _type(std::move(type)), _record(std::move(record)) {}
 
     std::function<void(const game::GameplayCommandRef&)> on_commit;
 
     std::string command_type() const override { return _type; }
-    game::ActionValue commit(const game::GameplayCommandRef& command, const std::shared_ptr<game::ActionFrame>&,
-                             const eng::Dictionary&) override {
+    game::ActionValue commit(const game::GameplayCommandRef& command,
+                             const std::shared_ptr<game::ActionFrame>&, const eng::Dictionary&) override {
         _record->commands.push_back(command);
         _record->types.push_back(command->type_name());
         if (on_commit) {

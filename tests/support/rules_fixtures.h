@@ -45,6 +45,7 @@ public:
     std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<RulesTextRule>(*this); }
     std::string default_rule_id() const override { return "rules_text_rule"; }
     /// The protected helpers, reachable from tests.
+    using ItemRule::_add_hit_score_from_ball_base;
     using ItemRule::_format_detail;
     using ItemRule::_format_rich_detail;
     using ItemRule::_hit_score_ball_score_factor;
@@ -55,6 +56,22 @@ protected:
     eng::Array _detail_args(game::RuleTextContext*) override { return args; }
 };
 
+/// Answers the sapphire-aura bonus hook with a fixed share, under the aura's id (or another).
+class RulesAuraRule : public game::ItemRule {
+public:
+    explicit RulesAuraRule(double bonus_, std::string id = "sapphire_ball_score_aura") : bonus(bonus_) {
+        rule_id = std::move(id);
+    }
+    double bonus;
+    int asked = 0;
+    std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<RulesAuraRule>(*this); }
+    bool offers_hit_score_ball_base_bonus() const override { return true; }
+    double get_hit_score_ball_base_bonus(game::RuleContext&, game::PegItem&) override {
+        ++asked;
+        return bonus;
+    }
+};
+
 /// Counts its runs; the tests see which executor ran.
 class RulesCountingExecutor : public game::RuleExecutor {
 public:
@@ -63,13 +80,14 @@ public:
 };
 
 /// A binding whose handler appends `tag` to `log`.
-inline game::RuleBindingRef rules_binding(const std::string& id, const std::string& type, const std::string& phase,
-                                          const std::string& role, int64_t priority,
+inline game::RuleBindingRef rules_binding(const std::string& id, const std::string& type,
+                                          const std::string& phase, const std::string& role, int64_t priority,
                                           std::vector<std::string>* log = nullptr) {
     return game::RuleBinding::make(
         id, type, phase,
         [log, id](game::RuleContext&) {
-            if (log != nullptr) log->push_back(id);
+            if (log != nullptr)
+                log->push_back(id);
         },
         role, priority);
 }
@@ -95,7 +113,8 @@ struct RulesActionFixture {
         ctx = game::RuleContext(frame);
     }
     void bind(size_t owner_index, std::shared_ptr<game::ItemRule> rule, int64_t rule_index = -1) {
-        ctx.bind_owner(frame->targets[owner_index], std::move(rule), rule_index, frame->targets[owner_index]->item);
+        ctx.bind_owner(frame->targets[owner_index], std::move(rule), rule_index,
+                       frame->targets[owner_index]->item);
     }
 };
 
@@ -106,7 +125,9 @@ public:
     ~RulesScopedTexts() { eng::Translation::instance().clear(); }
     RulesScopedTexts(const RulesScopedTexts&) = delete;
     RulesScopedTexts& operator=(const RulesScopedTexts&) = delete;
-    void add(const std::string& key, const std::string& text) { eng::Translation::instance().add_message("en", key, text); }
+    void add(const std::string& key, const std::string& text) {
+        eng::Translation::instance().add_message("en", key, text);
+    }
 };
 
 }  // namespace test

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     if (check) {
         const std::optional<std::string> current = eng::Files::read_text(output);
         if (!current || *current != text) {
-            std::fprintf(stderr, "brimwold_manifest: %s is stale; rebuild to regenerate it\n", output.c_str());
+            std::fprintf(stderr, "brimwold_manifest: %s is stale; rebuild to regenerate it\n",
+                         output.c_str());
             return 1;
         }
         return 0;
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
     if (slash != std::string::npos) {
         eng::Files::make_dirs(output.substr(0, slash));
     }
-    if (const std::optional<std::string> current = eng::Files::read_text(output); current && *current == text) {
+    if (const std::optional<std::string> current = eng::Files::read_text(output);
+        current && *current == text) {
         return 0;
     }
     return eng::Files::write_text_atomic(output, text) ? 0 : 1;

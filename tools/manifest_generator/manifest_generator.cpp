@@ -32,7 +32,8 @@ ManifestGenerator::Result ManifestGenerator::generate(const std::string& content
                 continue;
             }
             if (data.get("kind").str() != kind) {
-                result.problems.push_back(rel + ": kind \"" + data.get("kind").str() + "\" in the " + kind + " folder");
+                result.problems.push_back(rel + ": kind \"" + data.get("kind").str() + "\" in the " + kind +
+                                          " folder");
             }
             result.manifest.entries.push_back(std::move(entry));
         }

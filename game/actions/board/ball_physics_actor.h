@@ -29,8 +29,9 @@ public:
     virtual void pause_physics_for(double duration, eng::Vector2 resume_velocity) = 0;
     virtual void start_directed_projectile(double flight_speed, int64_t max_bounces, double max_flight_time,
                                            double downward_bias, double min_downward_y,
-                                           double gravity_scale_during_flight, double gravity_scale_after_flight,
-                                           bool pierce_pegs, bool face_velocity, double visual_rotation_offset,
+                                           double gravity_scale_during_flight,
+                                           double gravity_scale_after_flight, bool pierce_pegs,
+                                           bool face_velocity, double visual_rotation_offset,
                                            bool force_2d_visual) = 0;
     virtual void stop_speed_charge() = 0;
 };

@@ -23,13 +23,15 @@ public:
     virtual eng::Dictionary peek_marked_bucket_multiplier(BucketActor* bucket) = 0;
     /// The item that marked the bucket, or null (dictionaries hold no items).
     virtual ItemRef marked_bucket_source_item() = 0;
-    virtual void mark_bucket_multiplier(BucketActor* bucket, double multiplier, const ItemRef& source_item) = 0;
+    virtual void mark_bucket_multiplier(BucketActor* bucket, double multiplier,
+                                        const ItemRef& source_item) = 0;
     virtual eng::Dictionary consume_marked_bucket_multiplier(BucketActor* bucket) = 0;
     virtual void clear_marked_bucket_multiplier() = 0;
     virtual void refresh_labels_and_top_markers() = 0;
     virtual bool consume_field_bucket(BucketActor* bucket) = 0;
     /// The emptied buckets.
-    virtual std::vector<BucketActor*> empty_lowest_positive_buckets(int64_t count, const std::string& empty_catalog_id) = 0;
+    virtual std::vector<BucketActor*> empty_lowest_positive_buckets(int64_t count,
+                                                                    const std::string& empty_catalog_id) = 0;
     virtual bool replace_field_with_empty_and_bonus_bucket(const std::string& empty_catalog_id,
                                                            const std::string& bonus_catalog_id) = 0;
     /// The replaced buckets.

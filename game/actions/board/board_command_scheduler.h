@@ -36,10 +36,11 @@ public:
     virtual int64_t current_resolver_action_id() = 0;
     /// Plays the command's launch effect and commits it again once it has played.
     virtual void start_delayed_spawn_with_vfx(GameplayCommandRef spawn_command, int64_t source_action_id) = 0;
-    virtual void queue_refire_ball_item_after_land(std::shared_ptr<BallItem> ball_item, eng::Vector2 feedback_position,
-                                                   const std::vector<StatModifierRef>& stat_snapshot,
-                                                   const std::vector<std::shared_ptr<RuleValueModifier>>& rule_value_snapshot,
-                                                   bool exclude_multiplier_snapshot) = 0;
+    virtual void queue_refire_ball_item_after_land(
+        std::shared_ptr<BallItem> ball_item, eng::Vector2 feedback_position,
+        const std::vector<StatModifierRef>& stat_snapshot,
+        const std::vector<std::shared_ptr<RuleValueModifier>>& rule_value_snapshot,
+        bool exclude_multiplier_snapshot) = 0;
     virtual int64_t queued_refire_count() = 0;
 };
 

@@ -21,17 +21,20 @@ public:
     virtual ~BoardDestroyServices() = default;
 
     virtual bool destroy_ball_temp(BallActor* ball, const std::string& feedback_text, int64_t source_kind,
-                                   const ItemRef& source_item, BallActor* source_ball, PegActor* source_peg) = 0;
+                                   const ItemRef& source_item, BallActor* source_ball,
+                                   PegActor* source_peg) = 0;
     virtual bool destroy_ball_perm(BallActor* ball, int64_t source_kind, const ItemRef& source_item,
                                    BallActor* source_ball, PegActor* source_peg) = 0;
     virtual void destroy_peg_temp_node(PegActor* peg, int64_t source_kind, const ItemRef& source_item,
                                        BallActor* source_ball, PegActor* source_peg, bool show_feedback) = 0;
     virtual bool destroy_peg_for_round_node(PegActor* peg, int64_t source_kind, const ItemRef& source_item,
-                                            BallActor* source_ball, PegActor* source_peg, bool show_feedback) = 0;
+                                            BallActor* source_ball, PegActor* source_peg,
+                                            bool show_feedback) = 0;
     virtual void destroy_peg_perm_node(PegActor* peg, int64_t source_kind, const ItemRef& source_item,
                                        BallActor* source_ball, PegActor* source_peg) = 0;
     /// A clone joins the run; "+<name>" is shown at the position when it is set.
-    virtual void add_perm_ball_to_deck(std::shared_ptr<BallItem> ball_item, eng::Vector2 feedback_position) = 0;
+    virtual void add_perm_ball_to_deck(std::shared_ptr<BallItem> ball_item,
+                                       eng::Vector2 feedback_position) = 0;
 };
 
 }  // namespace game

@@ -29,8 +29,8 @@ public:
     virtual double add_uncapped_cash(double amount) = 0;
     virtual void emit_money_text(double amount, eng::Vector2 position) = 0;
     /// The completion handle when completion was asked for (an object id), else none.
-    virtual eng::Variant emit_vfx(const std::string& vfx_id, eng::Vector2 position, const eng::Dictionary& params,
-                                  bool await_completion) = 0;
+    virtual eng::Variant emit_vfx(const std::string& vfx_id, eng::Vector2 position,
+                                  const eng::Dictionary& params, bool await_completion) = 0;
     /// The text is shown as it stands (never used as a format).
     virtual void show_feedback_text(const std::string& text, eng::Vector2 position,
                                     eng::Color color = DEFAULT_TEXT_COLOR) = 0;

@@ -11,8 +11,9 @@ std::string AddCashCommandHandler::command_type() const {
     return AddCashCommand::TYPE;
 }
 
-ActionValue AddCashCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue AddCashCommandHandler::commit(const GameplayCommandRef& command,
+                                          [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                          [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<AddCashCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};
@@ -21,7 +22,8 @@ ActionValue AddCashCommandHandler::commit(const GameplayCommandRef& command, [[m
     if (is_zero_approx(cmd->amount) || !feedback) {
         return {};
     }
-    const double granted = cmd->capped ? feedback->add_capped_cash(cmd->amount) : feedback->add_uncapped_cash(cmd->amount);
+    const double granted =
+        cmd->capped ? feedback->add_capped_cash(cmd->amount) : feedback->add_uncapped_cash(cmd->amount);
     const bool has_position = !(cmd->feedback_position.x == 0.0f && cmd->feedback_position.y == 0.0f);
     if (!is_zero_approx(granted) && has_position) {
         feedback->emit_money_text(granted, cmd->feedback_position);

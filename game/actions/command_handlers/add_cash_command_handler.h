@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "add_cash" commands (AddCashCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "add_cash" commands (AddCashCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
 class AddCashCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

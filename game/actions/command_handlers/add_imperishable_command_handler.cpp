@@ -11,8 +11,9 @@ std::string AddImperishableCommandHandler::command_type() const {
     return AddImperishableCommand::TYPE;
 }
 
-ActionValue AddImperishableCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue AddImperishableCommandHandler::commit(const GameplayCommandRef& command,
+                                                  [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                  [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<AddImperishableCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

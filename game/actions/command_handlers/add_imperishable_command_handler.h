@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "add_imperishable" commands (AddImperishableCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "add_imperishable" commands (AddImperishableCommand) on the dispatcher's runtime; stateless,
+/// one per dispatcher.
 class AddImperishableCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -11,8 +11,9 @@ std::string AddItemToBagCommandHandler::command_type() const {
     return AddItemToBagCommand::TYPE;
 }
 
-ActionValue AddItemToBagCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue AddItemToBagCommandHandler::commit(const GameplayCommandRef& command,
+                                               [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                               [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<AddItemToBagCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "add_item_to_bag" commands (AddItemToBagCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "add_item_to_bag" commands (AddItemToBagCommand) on the dispatcher's runtime; stateless, one
+/// per dispatcher.
 class AddItemToBagCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -12,8 +12,9 @@ std::string AddRegenerationCommandHandler::command_type() const {
     return AddRegenerationCommand::TYPE;
 }
 
-ActionValue AddRegenerationCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue AddRegenerationCommandHandler::commit(const GameplayCommandRef& command,
+                                                  [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                  [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<AddRegenerationCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

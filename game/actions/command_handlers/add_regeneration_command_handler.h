@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "add_regeneration" commands (AddRegenerationCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "add_regeneration" commands (AddRegenerationCommand) on the dispatcher's runtime; stateless,
+/// one per dispatcher.
 class AddRegenerationCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -10,8 +10,9 @@ std::string AddRoundGeneratedBallRegenerationCommandHandler::command_type() cons
     return AddRoundGeneratedBallRegenerationCommand::TYPE;
 }
 
-ActionValue AddRoundGeneratedBallRegenerationCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue AddRoundGeneratedBallRegenerationCommandHandler::commit(
+    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<AddRoundGeneratedBallRegenerationCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "add_round_generated_ball_regeneration" commands (AddRoundGeneratedBallRegenerationCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "add_round_generated_ball_regeneration" commands (AddRoundGeneratedBallRegenerationCommand) on
+/// the dispatcher's runtime; stateless, one per dispatcher.
 class AddRoundGeneratedBallRegenerationCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

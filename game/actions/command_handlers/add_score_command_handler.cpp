@@ -12,8 +12,9 @@ std::string AddScoreCommandHandler::command_type() const {
     return AddScoreCommand::TYPE;
 }
 
-ActionValue AddScoreCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue AddScoreCommandHandler::commit(const GameplayCommandRef& command,
+                                           [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                           [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<AddScoreCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "apply_demon_contract_buckets" commands (ApplyDemonContractBucketsCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "apply_demon_contract_buckets" commands (ApplyDemonContractBucketsCommand) on the dispatcher's
+/// runtime; stateless, one per dispatcher.
 class ApplyDemonContractBucketsCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

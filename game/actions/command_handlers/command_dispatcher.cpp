@@ -32,7 +32,8 @@ bool CommandDispatcher::can_commit(const GameplayCommand* command) const {
     return command && _handlers.count(command->type_name()) > 0;
 }
 
-ActionValue CommandDispatcher::commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+ActionValue CommandDispatcher::commit(const GameplayCommandRef& command,
+                                      const std::shared_ptr<ActionFrame>& frame,
                                       const eng::Dictionary& options) {
     if (!command) {
         return {};

@@ -13,8 +13,9 @@ std::string ConsumeEscapePodBucketCommandHandler::command_type() const {
     return ConsumeEscapePodBucketCommand::TYPE;
 }
 
-ActionValue ConsumeEscapePodBucketCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue ConsumeEscapePodBucketCommandHandler::commit(
+    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<ConsumeEscapePodBucketCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

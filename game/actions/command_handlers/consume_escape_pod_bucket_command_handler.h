@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "consume_escape_pod_bucket" commands (ConsumeEscapePodBucketCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "consume_escape_pod_bucket" commands (ConsumeEscapePodBucketCommand) on the dispatcher's
+/// runtime; stateless, one per dispatcher.
 class ConsumeEscapePodBucketCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -13,8 +13,9 @@ std::string ConsumeImperishableCommandHandler::command_type() const {
     return ConsumeImperishableCommand::TYPE;
 }
 
-ActionValue ConsumeImperishableCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue ConsumeImperishableCommandHandler::commit(
+    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<ConsumeImperishableCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};
@@ -35,10 +36,12 @@ ActionValue ConsumeImperishableCommandHandler::commit(const GameplayCommandRef& 
     }
     std::string text = cmd->feedback_text;
     if (text.empty()) {
-        text = eng::fill_text(feedback->tr_feedback("feedback.imperishable_spent"), {eng::Variant(int64_t{1})});
+        text =
+            eng::fill_text(feedback->tr_feedback("feedback.imperishable_spent"), {eng::Variant(int64_t{1})});
     }
     feedback->show_feedback_text(text, cmd->feedback_position);
-    feedback->emit_vfx("imperishable_shield", cmd->feedback_position, eng::Dictionary{{"prevent_destroy", true}}, false);
+    feedback->emit_vfx("imperishable_shield", cmd->feedback_position,
+                       eng::Dictionary{{"prevent_destroy", true}}, false);
     return {};
 }
 

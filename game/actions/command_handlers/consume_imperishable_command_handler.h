@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "consume_imperishable" commands (ConsumeImperishableCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "consume_imperishable" commands (ConsumeImperishableCommand) on the dispatcher's runtime;
+/// stateless, one per dispatcher.
 class ConsumeImperishableCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

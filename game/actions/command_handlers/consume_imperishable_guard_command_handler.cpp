@@ -12,8 +12,9 @@ std::string ConsumeImperishableGuardCommandHandler::command_type() const {
     return ConsumeImperishableGuardCommand::TYPE;
 }
 
-ActionValue ConsumeImperishableGuardCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue ConsumeImperishableGuardCommandHandler::commit(
+    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<ConsumeImperishableGuardCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};
@@ -32,7 +33,8 @@ ActionValue ConsumeImperishableGuardCommandHandler::commit(const GameplayCommand
     if (!feedback || cmd->feedback_position.is_unset()) {
         return {};
     }
-    feedback->emit_vfx("imperishable_shield", cmd->feedback_position, eng::Dictionary{{"prevent_destroy", true}}, false);
+    feedback->emit_vfx("imperishable_shield", cmd->feedback_position,
+                       eng::Dictionary{{"prevent_destroy", true}}, false);
     return {};
 }
 

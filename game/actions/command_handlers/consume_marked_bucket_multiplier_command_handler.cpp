@@ -10,8 +10,9 @@ std::string ConsumeMarkedBucketMultiplierCommandHandler::command_type() const {
     return ConsumeMarkedBucketMultiplierCommand::TYPE;
 }
 
-ActionValue ConsumeMarkedBucketMultiplierCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue ConsumeMarkedBucketMultiplierCommandHandler::commit(
+    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<ConsumeMarkedBucketMultiplierCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

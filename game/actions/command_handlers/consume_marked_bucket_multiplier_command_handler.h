@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "consume_marked_bucket_multiplier" commands (ConsumeMarkedBucketMultiplierCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "consume_marked_bucket_multiplier" commands (ConsumeMarkedBucketMultiplierCommand) on the
+/// dispatcher's runtime; stateless, one per dispatcher.
 class ConsumeMarkedBucketMultiplierCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -16,8 +16,9 @@ std::string DamagePegCommandHandler::command_type() const {
     return DamagePegCommand::TYPE;
 }
 
-ActionValue DamagePegCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue DamagePegCommandHandler::commit(const GameplayCommandRef& command,
+                                            [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                            [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<DamagePegCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};
@@ -49,8 +50,8 @@ ActionValue DamagePegCommandHandler::commit(const GameplayCommandRef& command, [
         return {};
     }
     if (BoardDestroyServices* destroy = runtime->destroy()) {
-        destroy->destroy_peg_temp_node(peg, static_cast<int64_t>(PegDestroyEvent::Source::BALL), cmd->source_item,
-                                       cmd->source_ball.get(), peg, true);
+        destroy->destroy_peg_temp_node(peg, static_cast<int64_t>(PegDestroyEvent::Source::BALL),
+                                       cmd->source_item, cmd->source_ball.get(), peg, true);
     }
     return {};
 }

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "damage_peg" commands (DamagePegCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "damage_peg" commands (DamagePegCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
 class DamagePegCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -11,10 +11,15 @@ std::string DestroyBallCommandHandler::command_type() const {
     return DestroyBallCommand::TYPE;
 }
 
-ActionValue DestroyBallCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue DestroyBallCommandHandler::commit(const GameplayCommandRef& command,
+                                              [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                              [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<DestroyBallCommand*>(command.get());
     if (!cmd || !runtime) {
+        return {};
+    }
+    BallActor* ball = cmd->ball.get();
+    if (!ball) {
         return {};
     }
     BoardCommandScheduler* scheduler = runtime->commands();
@@ -23,15 +28,15 @@ ActionValue DestroyBallCommandHandler::commit(const GameplayCommandRef& command,
         return {};
     }
     BoardDestroyServices* destroy = runtime->destroy();
-    BallActor* ball = cmd->ball.get();
-    if (!destroy || !ball) {
+    if (!destroy) {
         return {};
     }
     if (cmd->kind == "perm") {
-        destroy->destroy_ball_perm(ball, cmd->source_kind, cmd->source_item, cmd->source_ball.get(), cmd->source_peg.get());
-    } else {
-        destroy->destroy_ball_temp(ball, cmd->feedback_text, cmd->source_kind, cmd->source_item, cmd->source_ball.get(),
+        destroy->destroy_ball_perm(ball, cmd->source_kind, cmd->source_item, cmd->source_ball.get(),
                                    cmd->source_peg.get());
+    } else {
+        destroy->destroy_ball_temp(ball, cmd->feedback_text, cmd->source_kind, cmd->source_item,
+                                   cmd->source_ball.get(), cmd->source_peg.get());
     }
     return {};
 }

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "destroy_ball" commands (DestroyBallCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "destroy_ball" commands (DestroyBallCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
 class DestroyBallCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -11,8 +11,9 @@ std::string DestroyPegCommandHandler::command_type() const {
     return DestroyPegCommand::TYPE;
 }
 
-ActionValue DestroyPegCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue DestroyPegCommandHandler::commit(const GameplayCommandRef& command,
+                                             [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                             [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<DestroyPegCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};
@@ -31,7 +32,8 @@ ActionValue DestroyPegCommandHandler::commit(const GameplayCommandRef& command, 
         return {};
     }
     if (cmd->kind == "perm") {
-        destroy->destroy_peg_perm_node(peg, cmd->source_kind, cmd->source_item, cmd->source_ball.get(), cmd->source_peg.get());
+        destroy->destroy_peg_perm_node(peg, cmd->source_kind, cmd->source_item, cmd->source_ball.get(),
+                                       cmd->source_peg.get());
     } else if (cmd->kind == "round") {
         destroy->destroy_peg_for_round_node(peg, cmd->source_kind, cmd->source_item, cmd->source_ball.get(),
                                             cmd->source_peg.get(), cmd->show_feedback);

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "destroy_peg" commands (DestroyPegCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "destroy_peg" commands (DestroyPegCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
 class DestroyPegCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

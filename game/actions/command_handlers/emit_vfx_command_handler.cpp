@@ -11,8 +11,9 @@ std::string EmitVfxCommandHandler::command_type() const {
     return EmitVfxCommand::TYPE;
 }
 
-ActionValue EmitVfxCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue EmitVfxCommandHandler::commit(const GameplayCommandRef& command,
+                                          [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                          [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<EmitVfxCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};
@@ -34,11 +35,11 @@ ActionValue EmitVfxCommandHandler::commit(const GameplayCommandRef& command, [[m
     if (cmd->vfx_id == "ui.feedback_text") {
         const eng::Variant color = cmd->params.get("color", eng::Variant(BoardFeedback::DEFAULT_TEXT_COLOR));
         feedback->show_feedback_text(cmd->params.get("text", "").as_string(), cmd->canvas_position,
-                                     color.is_color() ? color.as_color()
-                                                                             : BoardFeedback::DEFAULT_TEXT_COLOR);
+                                     color.is_color() ? color.as_color() : BoardFeedback::DEFAULT_TEXT_COLOR);
         return {};
     }
-    return ActionValue(feedback->emit_vfx(cmd->vfx_id, cmd->canvas_position, cmd->params, cmd->await_completion));
+    return ActionValue(
+        feedback->emit_vfx(cmd->vfx_id, cmd->canvas_position, cmd->params, cmd->await_completion));
 }
 
 }  // namespace game

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "emit_vfx" commands (EmitVfxCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "emit_vfx" commands (EmitVfxCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
 class EmitVfxCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

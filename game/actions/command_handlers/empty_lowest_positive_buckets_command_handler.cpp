@@ -12,14 +12,16 @@ std::string EmptyLowestPositiveBucketsCommandHandler::command_type() const {
     return EmptyLowestPositiveBucketsCommand::TYPE;
 }
 
-ActionValue EmptyLowestPositiveBucketsCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue EmptyLowestPositiveBucketsCommandHandler::commit(
+    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<EmptyLowestPositiveBucketsCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};
     }
     BoardBucketField* buckets = runtime->buckets();
-    if (!buckets || buckets->empty_lowest_positive_buckets(cmd->bucket_count, cmd->empty_bucket_catalog_id).empty()) {
+    if (!buckets ||
+        buckets->empty_lowest_positive_buckets(cmd->bucket_count, cmd->empty_bucket_catalog_id).empty()) {
         return {};
     }
     if (!cmd->feedback_text.empty()) {

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "empty_lowest_positive_buckets" commands (EmptyLowestPositiveBucketsCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "empty_lowest_positive_buckets" commands (EmptyLowestPositiveBucketsCommand) on the
+/// dispatcher's runtime; stateless, one per dispatcher.
 class EmptyLowestPositiveBucketsCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -15,8 +15,9 @@ std::string LevelAllGemsCommandHandler::command_type() const {
     return LevelAllGemsCommand::TYPE;
 }
 
-ActionValue LevelAllGemsCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue LevelAllGemsCommandHandler::commit(const GameplayCommandRef& command,
+                                               [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                               [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<LevelAllGemsCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

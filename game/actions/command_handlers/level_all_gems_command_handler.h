@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "level_all_gems" commands (LevelAllGemsCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "level_all_gems" commands (LevelAllGemsCommand) on the dispatcher's runtime; stateless, one
+/// per dispatcher.
 class LevelAllGemsCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -14,8 +14,9 @@ std::string LevelMineralsCommandHandler::command_type() const {
     return LevelMineralsCommand::TYPE;
 }
 
-ActionValue LevelMineralsCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue LevelMineralsCommandHandler::commit(const GameplayCommandRef& command,
+                                                [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<LevelMineralsCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "level_minerals" commands (LevelMineralsCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "level_minerals" commands (LevelMineralsCommand) on the dispatcher's runtime; stateless, one
+/// per dispatcher.
 class LevelMineralsCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

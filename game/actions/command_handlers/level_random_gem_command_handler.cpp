@@ -15,8 +15,9 @@ std::string LevelRandomGemCommandHandler::command_type() const {
     return LevelRandomGemCommand::TYPE;
 }
 
-ActionValue LevelRandomGemCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue LevelRandomGemCommandHandler::commit(const GameplayCommandRef& command,
+                                                 [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                 [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<LevelRandomGemCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "level_random_gem" commands (LevelRandomGemCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "level_random_gem" commands (LevelRandomGemCommand) on the dispatcher's runtime; stateless,
+/// one per dispatcher.
 class LevelRandomGemCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

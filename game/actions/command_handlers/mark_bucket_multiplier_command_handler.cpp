@@ -12,8 +12,9 @@ std::string MarkBucketMultiplierCommandHandler::command_type() const {
     return MarkBucketMultiplierCommand::TYPE;
 }
 
-ActionValue MarkBucketMultiplierCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue MarkBucketMultiplierCommandHandler::commit(
+    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<MarkBucketMultiplierCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};
@@ -32,7 +33,8 @@ ActionValue MarkBucketMultiplierCommandHandler::commit(const GameplayCommandRef&
     if (BoardFeedback* feedback = runtime->feedback()) {
         std::string text = cmd->feedback_text;
         if (text.empty()) {
-            text = eng::fill_text("Marked x%s", {eng::Variant(feedback->format_compact_number(cmd->multiplier))});
+            text = eng::fill_text("Marked x%s",
+                                  {eng::Variant(feedback->format_compact_number(cmd->multiplier))});
         }
         feedback->show_feedback_text(text, bucket->get_score_feedback_position());
     }

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "mark_bucket_multiplier" commands (MarkBucketMultiplierCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "mark_bucket_multiplier" commands (MarkBucketMultiplierCommand) on the dispatcher's runtime;
+/// stateless, one per dispatcher.
 class MarkBucketMultiplierCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -13,8 +13,9 @@ std::string ModifyRunStateCommandHandler::command_type() const {
     return ModifyRunStateCommand::TYPE;
 }
 
-ActionValue ModifyRunStateCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue ModifyRunStateCommandHandler::commit(const GameplayCommandRef& command,
+                                                 [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                 [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<ModifyRunStateCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

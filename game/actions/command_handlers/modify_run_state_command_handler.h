@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "modify_run_state" commands (ModifyRunStateCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "modify_run_state" commands (ModifyRunStateCommand) on the dispatcher's runtime; stateless,
+/// one per dispatcher.
 class ModifyRunStateCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -14,8 +14,9 @@ std::string ModifyValueCommandHandler::command_type() const {
     return ModifyValueCommand::TYPE;
 }
 
-ActionValue ModifyValueCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue ModifyValueCommandHandler::commit(const GameplayCommandRef& command,
+                                              [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                              [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<ModifyValueCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};
@@ -40,11 +41,13 @@ ActionValue ModifyValueCommandHandler::commit(const GameplayCommandRef& command,
         // Stacking adds the value whatever the operation: a run-wide multiply of 1.5 made twice
         // holds 3.0, which the relics that stack it are tuned for.
         if (cmd->replace_existing) {
-            registry.set_global_modifier_value(cmd->global_key, cmd->stat_id, cmd->operation, cmd->value, cmd->duration,
-                                               source_item, cmd->source_rule_index, cmd->target_scope);
+            registry.set_global_modifier_value(cmd->global_key, cmd->stat_id, cmd->operation, cmd->value,
+                                               cmd->duration, source_item, cmd->source_rule_index,
+                                               cmd->target_scope);
         } else {
-            registry.increment_global_modifier(cmd->global_key, cmd->stat_id, cmd->operation, cmd->value, cmd->duration,
-                                               source_item, cmd->source_rule_index, cmd->target_scope);
+            registry.increment_global_modifier(cmd->global_key, cmd->stat_id, cmd->operation, cmd->value,
+                                               cmd->duration, source_item, cmd->source_rule_index,
+                                               cmd->target_scope);
         }
         return {};
     }
@@ -52,16 +55,18 @@ ActionValue ModifyValueCommandHandler::commit(const GameplayCommandRef& command,
     Item& target = *cmd->target_item;
     if (cmd->operation == StatOperation::FLAT_ADD) {
         if (cmd->replace_existing) {
-            target.set_stat_modifier_value(cmd->stat_id, cmd->operation, cmd->value, key, cmd->duration, source_item,
-                                           cmd->source_rule_index);
+            target.set_stat_modifier_value(cmd->stat_id, cmd->operation, cmd->value, key, cmd->duration,
+                                           source_item, cmd->source_rule_index);
         } else {
-            target.add_stat_flat(cmd->stat_id, cmd->value, key, cmd->duration, source_item, cmd->source_rule_index);
+            target.add_stat_flat(cmd->stat_id, cmd->value, key, cmd->duration, source_item,
+                                 cmd->source_rule_index);
         }
     } else if (cmd->operation == StatOperation::MULTIPLY) {
-        target.multiply_stat(cmd->stat_id, cmd->value, key, cmd->duration, source_item, cmd->source_rule_index);
+        target.multiply_stat(cmd->stat_id, cmd->value, key, cmd->duration, source_item,
+                             cmd->source_rule_index);
     } else if (cmd->operation == StatOperation::OVERRIDE) {
-        target.set_stat_modifier_value(cmd->stat_id, cmd->operation, cmd->value, key, cmd->duration, source_item,
-                                       cmd->source_rule_index);
+        target.set_stat_modifier_value(cmd->stat_id, cmd->operation, cmd->value, key, cmd->duration,
+                                       source_item, cmd->source_rule_index);
     } else {
         eng::Log::warning("ModifyValueCommandHandler", "unsupported operation " + cmd->operation);
     }

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "modify_value" commands (ModifyValueCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "modify_value" commands (ModifyValueCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
 class ModifyValueCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -10,8 +10,9 @@ std::string QueueNeutronStarPulseCommandHandler::command_type() const {
     return QueueNeutronStarPulseCommand::TYPE;
 }
 
-ActionValue QueueNeutronStarPulseCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue QueueNeutronStarPulseCommandHandler::commit(
+    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<QueueNeutronStarPulseCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "queue_neutron_star_pulse" commands (QueueNeutronStarPulseCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "queue_neutron_star_pulse" commands (QueueNeutronStarPulseCommand) on the dispatcher's
+/// runtime; stateless, one per dispatcher.
 class QueueNeutronStarPulseCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -10,8 +10,9 @@ std::string QueueRelayChainCommandHandler::command_type() const {
     return QueueRelayChainCommand::TYPE;
 }
 
-ActionValue QueueRelayChainCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue QueueRelayChainCommandHandler::commit(const GameplayCommandRef& command,
+                                                  [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                  [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<QueueRelayChainCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

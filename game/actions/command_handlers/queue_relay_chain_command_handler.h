@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "queue_relay_chain" commands (QueueRelayChainCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "queue_relay_chain" commands (QueueRelayChainCommand) on the dispatcher's runtime; stateless,
+/// one per dispatcher.
 class QueueRelayChainCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -11,8 +11,9 @@ std::string RefireBallCommandHandler::command_type() const {
     return RefireBallCommand::TYPE;
 }
 
-ActionValue RefireBallCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue RefireBallCommandHandler::commit(const GameplayCommandRef& command,
+                                             [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                             [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<RefireBallCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

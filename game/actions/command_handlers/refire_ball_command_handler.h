@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "refire_ball" commands (RefireBallCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "refire_ball" commands (RefireBallCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
 class RefireBallCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -10,8 +10,9 @@ std::string RefreshHudCommandHandler::command_type() const {
     return RefreshHudCommand::TYPE;
 }
 
-ActionValue RefreshHudCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue RefreshHudCommandHandler::commit(const GameplayCommandRef& command,
+                                             [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                             [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<RefreshHudCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

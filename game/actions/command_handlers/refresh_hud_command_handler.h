@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "refresh_hud" commands (RefreshHudCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "refresh_hud" commands (RefreshHudCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
 class RefreshHudCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

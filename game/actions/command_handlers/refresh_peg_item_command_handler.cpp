@@ -10,8 +10,9 @@ std::string RefreshPegItemCommandHandler::command_type() const {
     return RefreshPegItemCommand::TYPE;
 }
 
-ActionValue RefreshPegItemCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue RefreshPegItemCommandHandler::commit(const GameplayCommandRef& command,
+                                                 [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                 [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<RefreshPegItemCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "refresh_peg_item" commands (RefreshPegItemCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "refresh_peg_item" commands (RefreshPegItemCommand) on the dispatcher's runtime; stateless,
+/// one per dispatcher.
 class RefreshPegItemCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -15,8 +15,9 @@ std::string RemoveBucketsFromDeckCommandHandler::command_type() const {
     return RemoveBucketsFromDeckCommand::TYPE;
 }
 
-ActionValue RemoveBucketsFromDeckCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue RemoveBucketsFromDeckCommandHandler::commit(
+    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<RemoveBucketsFromDeckCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

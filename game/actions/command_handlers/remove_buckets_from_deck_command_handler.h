@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "remove_buckets_from_deck" commands (RemoveBucketsFromDeckCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "remove_buckets_from_deck" commands (RemoveBucketsFromDeckCommand) on the dispatcher's
+/// runtime; stateless, one per dispatcher.
 class RemoveBucketsFromDeckCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

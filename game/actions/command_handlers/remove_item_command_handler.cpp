@@ -14,8 +14,9 @@ std::string RemoveItemCommandHandler::command_type() const {
     return RemoveItemCommand::TYPE;
 }
 
-ActionValue RemoveItemCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue RemoveItemCommandHandler::commit(const GameplayCommandRef& command,
+                                             [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                             [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<RemoveItemCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};
@@ -30,8 +31,10 @@ ActionValue RemoveItemCommandHandler::commit(const GameplayCommandRef& command, 
     if (!removed_by_loadout) {
         std::erase(run_state->equipped_relic_ids, id);
         std::erase(run_state->equipped_ball_ids, id);
-        std::erase_if(run_state->peg_layout, [&id](const RunState::PegPlacement& placement) { return placement.item_id == id; });
-        std::erase_if(run_state->item_pool, [&id](const ItemRef& owned) { return owned && owned->id() == id; });
+        std::erase_if(run_state->peg_layout,
+                      [&id](const RunState::PegPlacement& placement) { return placement.item_id == id; });
+        std::erase_if(run_state->item_pool,
+                      [&id](const ItemRef& owned) { return owned && owned->id() == id; });
     }
     if (BoardActionServices* actions = runtime->action_services()) {
         actions->notify_rule_participants_changed();

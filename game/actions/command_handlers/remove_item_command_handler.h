@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "remove_item" commands (RemoveItemCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "remove_item" commands (RemoveItemCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
 class RemoveItemCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -12,14 +12,16 @@ std::string ReplaceBucketFieldCommandHandler::command_type() const {
     return ReplaceBucketFieldCommand::TYPE;
 }
 
-ActionValue ReplaceBucketFieldCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue ReplaceBucketFieldCommandHandler::commit(
+    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<ReplaceBucketFieldCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};
     }
     BoardBucketField* buckets = runtime->buckets();
-    if (!buckets || !buckets->replace_field_with_empty_and_bonus_bucket(cmd->empty_bucket_catalog_id, cmd->bonus_bucket_catalog_id)) {
+    if (!buckets || !buckets->replace_field_with_empty_and_bonus_bucket(cmd->empty_bucket_catalog_id,
+                                                                        cmd->bonus_bucket_catalog_id)) {
         return {};
     }
     if (!cmd->feedback_text.empty()) {

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "replace_bucket_field" commands (ReplaceBucketFieldCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "replace_bucket_field" commands (ReplaceBucketFieldCommand) on the dispatcher's runtime;
+/// stateless, one per dispatcher.
 class ReplaceBucketFieldCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -10,8 +10,9 @@ std::string ReplaceLowestBucketsCommandHandler::command_type() const {
     return ReplaceLowestBucketsCommand::TYPE;
 }
 
-ActionValue ReplaceLowestBucketsCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue ReplaceLowestBucketsCommandHandler::commit(
+    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<ReplaceLowestBucketsCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

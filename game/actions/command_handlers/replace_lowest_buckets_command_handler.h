@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "replace_lowest_buckets" commands (ReplaceLowestBucketsCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "replace_lowest_buckets" commands (ReplaceLowestBucketsCommand) on the dispatcher's runtime;
+/// stateless, one per dispatcher.
 class ReplaceLowestBucketsCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -10,8 +10,9 @@ std::string SetBallPhysicsCommandHandler::command_type() const {
     return SetBallPhysicsCommand::TYPE;
 }
 
-ActionValue SetBallPhysicsCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue SetBallPhysicsCommandHandler::commit(const GameplayCommandRef& command,
+                                                 [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                 [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<SetBallPhysicsCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "set_ball_physics" commands (SetBallPhysicsCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "set_ball_physics" commands (SetBallPhysicsCommand) on the dispatcher's runtime; stateless,
+/// one per dispatcher.
 class SetBallPhysicsCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

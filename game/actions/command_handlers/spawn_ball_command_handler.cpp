@@ -16,8 +16,9 @@ std::string SpawnBallCommandHandler::command_type() const {
     return SpawnBallCommand::TYPE;
 }
 
-ActionValue SpawnBallCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue SpawnBallCommandHandler::commit(const GameplayCommandRef& command,
+                                            [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                            [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<SpawnBallCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};
@@ -40,7 +41,8 @@ ActionValue SpawnBallCommandHandler::commit(const GameplayCommandRef& command, [
             return {};
         }
     }
-    if (!option_flag(options, OPTION_IMMEDIATE) && scheduler && scheduler->should_queue_generation_mutation()) {
+    if (!option_flag(options, OPTION_IMMEDIATE) && scheduler &&
+        scheduler->should_queue_generation_mutation()) {
         scheduler->queue_world_mutation(command, scheduler->current_resolver_action_id());
         return {};
     }
@@ -90,7 +92,8 @@ ActionValue SpawnBallCommandHandler::commit(const GameplayCommandRef& command, [
             physics->set_gravity_scale(cmd->gravity_scale);
         }
         if (cmd->bounce_multiplier >= 0.0) {
-            physics->set_bounce_multiplier(std::min(physics->get_bounce_multiplier(), cmd->bounce_multiplier));
+            physics->set_bounce_multiplier(
+                std::min(physics->get_bounce_multiplier(), cmd->bounce_multiplier));
             physics->refresh_physics_bounce();
         }
         if (!cmd->initial_velocity.is_unset()) {

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "spawn_ball" commands (SpawnBallCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "spawn_ball" commands (SpawnBallCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
 class SpawnBallCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "start_directed_projectile" commands (StartDirectedProjectileCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "start_directed_projectile" commands (StartDirectedProjectileCommand) on the dispatcher's
+/// runtime; stateless, one per dispatcher.
 class StartDirectedProjectileCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

@@ -10,8 +10,9 @@ std::string TeleportBallCommandHandler::command_type() const {
     return TeleportBallCommand::TYPE;
 }
 
-ActionValue TeleportBallCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue TeleportBallCommandHandler::commit(const GameplayCommandRef& command,
+                                               [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                               [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<TeleportBallCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};

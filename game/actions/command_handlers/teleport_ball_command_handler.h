@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "teleport_ball" commands (TeleportBallCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "teleport_ball" commands (TeleportBallCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
 class TeleportBallCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

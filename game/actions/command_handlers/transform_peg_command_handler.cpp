@@ -14,8 +14,9 @@ std::string TransformPegCommandHandler::command_type() const {
     return TransformPegCommand::TYPE;
 }
 
-ActionValue TransformPegCommandHandler::commit(const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                         [[maybe_unused]] const eng::Dictionary& options) {
+ActionValue TransformPegCommandHandler::commit(const GameplayCommandRef& command,
+                                               [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                               [[maybe_unused]] const eng::Dictionary& options) {
     auto* cmd = dynamic_cast<TransformPegCommand*>(command.get());
     if (!cmd || !runtime) {
         return {};
@@ -24,7 +25,8 @@ ActionValue TransformPegCommandHandler::commit(const GameplayCommandRef& command
         return {};
     }
     BoardCommandScheduler* scheduler = runtime->commands();
-    if (scheduler && scheduler->should_queue_generation_mutation() && !option_flag(options, OPTION_IMMEDIATE)) {
+    if (scheduler && scheduler->should_queue_generation_mutation() &&
+        !option_flag(options, OPTION_IMMEDIATE)) {
         scheduler->queue_world_mutation(command);
         return {};
     }

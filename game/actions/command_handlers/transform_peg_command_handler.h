@@ -9,7 +9,8 @@
 
 namespace game {
 
-/// Carries out "transform_peg" commands (TransformPegCommand) on the dispatcher's runtime; stateless, one per dispatcher.
+/// Carries out "transform_peg" commands (TransformPegCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
 class TransformPegCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

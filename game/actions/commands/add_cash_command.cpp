@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::shared_ptr<AddCashCommand> AddCashCommand::make(double amount, bool capped, eng::Vector2 feedback_position, ActionSourceRef source) {
+std::shared_ptr<AddCashCommand> AddCashCommand::make(double amount, bool capped,
+                                                     eng::Vector2 feedback_position, ActionSourceRef source) {
     auto command = std::make_shared<AddCashCommand>();
     command->amount = amount;
     command->capped = capped;

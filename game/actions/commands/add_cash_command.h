@@ -27,7 +27,9 @@ public:
     /// (0, 0) shows no money text.
     eng::Vector2 feedback_position = eng::Vector2(0.0f, 0.0f);
 
-    static std::shared_ptr<AddCashCommand> make(double amount, bool capped = true, eng::Vector2 feedback_position = eng::Vector2(0.0f, 0.0f), ActionSourceRef source = nullptr);
+    static std::shared_ptr<AddCashCommand> make(double amount, bool capped = true,
+                                                eng::Vector2 feedback_position = eng::Vector2(0.0f, 0.0f),
+                                                ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

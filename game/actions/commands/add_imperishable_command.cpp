@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::shared_ptr<AddImperishableCommand> AddImperishableCommand::make(ItemRef target_item, int64_t charges, ActionSourceRef source) {
+std::shared_ptr<AddImperishableCommand> AddImperishableCommand::make(ItemRef target_item, int64_t charges,
+                                                                     ActionSourceRef source) {
     auto command = std::make_shared<AddImperishableCommand>();
     command->target_item = std::move(target_item);
     command->charges = charges;

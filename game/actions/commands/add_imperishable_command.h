@@ -17,7 +17,8 @@
 namespace game {
 
 /// Gives an item imperishable charges.
-/// A single-use record made during one action and committed once; its handler is AddImperishableCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// AddImperishableCommandHandler.
 class AddImperishableCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "add_imperishable";
@@ -27,7 +28,8 @@ public:
     eng::Vector2 feedback_position = eng::Vector2::unset();
     std::string feedback_text;
 
-    static std::shared_ptr<AddImperishableCommand> make(ItemRef target_item, int64_t charges, ActionSourceRef source = nullptr);
+    static std::shared_ptr<AddImperishableCommand> make(ItemRef target_item, int64_t charges,
+                                                        ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

@@ -4,7 +4,9 @@
 
 namespace game {
 
-std::shared_ptr<AddItemToBagCommand> AddItemToBagCommand::make(ItemRef item_template, eng::Vector2 feedback_position, bool show_bag_fly, ActionSourceRef source) {
+std::shared_ptr<AddItemToBagCommand> AddItemToBagCommand::make(ItemRef item_template,
+                                                               eng::Vector2 feedback_position,
+                                                               bool show_bag_fly, ActionSourceRef source) {
     auto command = std::make_shared<AddItemToBagCommand>();
     command->item_template = std::move(item_template);
     command->feedback_position = feedback_position;

@@ -27,7 +27,10 @@ public:
     eng::Vector2 feedback_position = eng::Vector2::unset();
     bool show_bag_fly = true;
 
-    static std::shared_ptr<AddItemToBagCommand> make(ItemRef item_template, eng::Vector2 feedback_position = eng::Vector2::unset(), bool show_bag_fly = true, ActionSourceRef source = nullptr);
+    static std::shared_ptr<AddItemToBagCommand> make(ItemRef item_template,
+                                                     eng::Vector2 feedback_position = eng::Vector2::unset(),
+                                                     bool show_bag_fly = true,
+                                                     ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::shared_ptr<AddRegenerationCommand> AddRegenerationCommand::make(std::shared_ptr<BallItem> target_ball_item, int64_t layers, ActionSourceRef source) {
+std::shared_ptr<AddRegenerationCommand> AddRegenerationCommand::make(
+    std::shared_ptr<BallItem> target_ball_item, int64_t layers, ActionSourceRef source) {
     auto command = std::make_shared<AddRegenerationCommand>();
     command->target_ball_item = std::move(target_ball_item);
     command->layers = layers;

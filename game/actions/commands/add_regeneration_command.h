@@ -18,7 +18,8 @@
 namespace game {
 
 /// Gives a ball regeneration refires.
-/// A single-use record made during one action and committed once; its handler is AddRegenerationCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// AddRegenerationCommandHandler.
 class AddRegenerationCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "add_regeneration";
@@ -28,7 +29,8 @@ public:
     eng::Vector2 feedback_position = eng::Vector2::unset();
     std::string feedback_text;
 
-    static std::shared_ptr<AddRegenerationCommand> make(std::shared_ptr<BallItem> target_ball_item, int64_t layers, ActionSourceRef source = nullptr);
+    static std::shared_ptr<AddRegenerationCommand> make(std::shared_ptr<BallItem> target_ball_item,
+                                                        int64_t layers, ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::shared_ptr<AddRoundGeneratedBallRegenerationCommand> AddRoundGeneratedBallRegenerationCommand::make(int64_t layers, ActionSourceRef source) {
+std::shared_ptr<AddRoundGeneratedBallRegenerationCommand> AddRoundGeneratedBallRegenerationCommand::make(
+    int64_t layers, ActionSourceRef source) {
     auto command = std::make_shared<AddRoundGeneratedBallRegenerationCommand>();
     command->layers = layers;
     command->_with_source(std::move(source));

@@ -17,14 +17,16 @@
 namespace game {
 
 /// Raises the regeneration layers that balls generated later this round are topped up to.
-/// A single-use record made during one action and committed once; its handler is AddRoundGeneratedBallRegenerationCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// AddRoundGeneratedBallRegenerationCommandHandler.
 class AddRoundGeneratedBallRegenerationCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "add_round_generated_ball_regeneration";
 
     int64_t layers = 1;
 
-    static std::shared_ptr<AddRoundGeneratedBallRegenerationCommand> make(int64_t layers, ActionSourceRef source = nullptr);
+    static std::shared_ptr<AddRoundGeneratedBallRegenerationCommand> make(int64_t layers,
+                                                                          ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

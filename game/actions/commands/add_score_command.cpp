@@ -6,7 +6,9 @@
 
 namespace game {
 
-std::shared_ptr<AddScoreCommand> AddScoreCommand::make(const eng::Variant& amount, eng::Vector2 canvas_position, bool is_crit, ActionSourceRef source) {
+std::shared_ptr<AddScoreCommand> AddScoreCommand::make(const eng::Variant& amount,
+                                                       eng::Vector2 canvas_position, bool is_crit,
+                                                       ActionSourceRef source) {
     auto command = std::make_shared<AddScoreCommand>();
     command->amount = ScoreValue::from_variant(amount);
     command->canvas_position = canvas_position;

@@ -33,7 +33,8 @@ public:
     /// Per-source shares of the amount (speed score only).
     std::vector<eng::Dictionary> score_attribution_entries;
 
-    static std::shared_ptr<AddScoreCommand> make(const eng::Variant& amount, eng::Vector2 canvas_position, bool is_crit = false, ActionSourceRef source = nullptr);
+    static std::shared_ptr<AddScoreCommand> make(const eng::Variant& amount, eng::Vector2 canvas_position,
+                                                 bool is_crit = false, ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

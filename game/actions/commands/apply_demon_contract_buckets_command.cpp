@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::shared_ptr<ApplyDemonContractBucketsCommand> ApplyDemonContractBucketsCommand::make(const eng::Dictionary& replacement_catalog_counts, int64_t minimum_removed, ActionSourceRef source) {
+std::shared_ptr<ApplyDemonContractBucketsCommand> ApplyDemonContractBucketsCommand::make(
+    const eng::Dictionary& replacement_catalog_counts, int64_t minimum_removed, ActionSourceRef source) {
     auto command = std::make_shared<ApplyDemonContractBucketsCommand>();
     command->replacement_catalog_counts = replacement_catalog_counts.duplicate();
     command->minimum_removed = minimum_removed;

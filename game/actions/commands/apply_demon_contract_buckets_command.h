@@ -17,7 +17,8 @@
 namespace game {
 
 /// Rewrites the run's bucket deck under a demon contract.
-/// A single-use record made during one action and committed once; its handler is ApplyDemonContractBucketsCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// ApplyDemonContractBucketsCommandHandler.
 class ApplyDemonContractBucketsCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "apply_demon_contract_buckets";
@@ -26,7 +27,9 @@ public:
     /// Catalogue id -> count; the factory stores a copy.
     eng::Dictionary replacement_catalog_counts;
 
-    static std::shared_ptr<ApplyDemonContractBucketsCommand> make(const eng::Dictionary& replacement_catalog_counts, int64_t minimum_removed = 15, ActionSourceRef source = nullptr);
+    static std::shared_ptr<ApplyDemonContractBucketsCommand> make(
+        const eng::Dictionary& replacement_catalog_counts, int64_t minimum_removed = 15,
+        ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

@@ -7,7 +7,9 @@
 
 namespace game {
 
-std::shared_ptr<ConsumeEscapePodBucketCommand> ConsumeEscapePodBucketCommand::make(PegActor* escape_peg, BucketActor* target_bucket, ActionSourceRef source) {
+std::shared_ptr<ConsumeEscapePodBucketCommand> ConsumeEscapePodBucketCommand::make(PegActor* escape_peg,
+                                                                                   BucketActor* target_bucket,
+                                                                                   ActionSourceRef source) {
     auto command = std::make_shared<ConsumeEscapePodBucketCommand>();
     command->escape_peg = escape_peg;
     command->target_bucket = target_bucket;

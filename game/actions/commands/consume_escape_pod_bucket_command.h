@@ -21,7 +21,8 @@
 namespace game {
 
 /// Consumes a negative bucket and the escape-pod peg that guarded a landing in it.
-/// A single-use record made during one action and committed once; its handler is ConsumeEscapePodBucketCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// ConsumeEscapePodBucketCommandHandler.
 class ConsumeEscapePodBucketCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "consume_escape_pod_bucket";
@@ -30,7 +31,9 @@ public:
     ActorLink<BucketActor> target_bucket;
     std::string feedback_text = "Escape";
 
-    static std::shared_ptr<ConsumeEscapePodBucketCommand> make(PegActor* escape_peg, BucketActor* target_bucket, ActionSourceRef source = nullptr);
+    static std::shared_ptr<ConsumeEscapePodBucketCommand> make(PegActor* escape_peg,
+                                                               BucketActor* target_bucket,
+                                                               ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::shared_ptr<ConsumeImperishableCommand> ConsumeImperishableCommand::make(ItemRef target_item, ActionSourceRef source) {
+std::shared_ptr<ConsumeImperishableCommand> ConsumeImperishableCommand::make(ItemRef target_item,
+                                                                             ActionSourceRef source) {
     auto command = std::make_shared<ConsumeImperishableCommand>();
     command->target_item = std::move(target_item);
     command->_with_source(std::move(source));

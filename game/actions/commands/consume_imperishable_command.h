@@ -17,7 +17,8 @@
 namespace game {
 
 /// Spends one imperishable charge of an item.
-/// A single-use record made during one action and committed once; its handler is ConsumeImperishableCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// ConsumeImperishableCommandHandler.
 class ConsumeImperishableCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "consume_imperishable";
@@ -26,7 +27,8 @@ public:
     eng::Vector2 feedback_position = eng::Vector2::unset();
     std::string feedback_text;
 
-    static std::shared_ptr<ConsumeImperishableCommand> make(ItemRef target_item, ActionSourceRef source = nullptr);
+    static std::shared_ptr<ConsumeImperishableCommand> make(ItemRef target_item,
+                                                            ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

@@ -6,7 +6,8 @@
 
 namespace game {
 
-std::shared_ptr<ConsumeImperishableGuardCommand> ConsumeImperishableGuardCommand::make(ItemRef target_item, std::shared_ptr<DestroyRequest> request, ActionSourceRef source) {
+std::shared_ptr<ConsumeImperishableGuardCommand> ConsumeImperishableGuardCommand::make(
+    ItemRef target_item, std::shared_ptr<DestroyRequest> request, ActionSourceRef source) {
     auto command = std::make_shared<ConsumeImperishableGuardCommand>();
     command->target_item = std::move(target_item);
     command->request = std::move(request);

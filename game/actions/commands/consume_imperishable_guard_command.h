@@ -18,7 +18,8 @@
 namespace game {
 
 /// Spends the imperishable charge that a guard rule used to block a destroy request.
-/// A single-use record made during one action and committed once; its handler is ConsumeImperishableGuardCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// ConsumeImperishableGuardCommandHandler.
 class ConsumeImperishableGuardCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "consume_imperishable_guard";
@@ -28,7 +29,9 @@ public:
     std::shared_ptr<DestroyRequest> request = nullptr;
     eng::Vector2 feedback_position = eng::Vector2::unset();
 
-    static std::shared_ptr<ConsumeImperishableGuardCommand> make(ItemRef target_item, std::shared_ptr<DestroyRequest> request, ActionSourceRef source = nullptr);
+    static std::shared_ptr<ConsumeImperishableGuardCommand> make(ItemRef target_item,
+                                                                 std::shared_ptr<DestroyRequest> request,
+                                                                 ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

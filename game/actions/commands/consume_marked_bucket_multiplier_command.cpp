@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::shared_ptr<ConsumeMarkedBucketMultiplierCommand> ConsumeMarkedBucketMultiplierCommand::make(BucketActor* bucket) {
+std::shared_ptr<ConsumeMarkedBucketMultiplierCommand> ConsumeMarkedBucketMultiplierCommand::make(
+    BucketActor* bucket) {
     auto command = std::make_shared<ConsumeMarkedBucketMultiplierCommand>();
     command->bucket = bucket;
     return command;

@@ -19,7 +19,8 @@
 namespace game {
 
 /// Uses up the mark of a bucket once its landing commits.
-/// A single-use record made during one action and committed once; its handler is ConsumeMarkedBucketMultiplierCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// ConsumeMarkedBucketMultiplierCommandHandler.
 class ConsumeMarkedBucketMultiplierCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "consume_marked_bucket_multiplier";

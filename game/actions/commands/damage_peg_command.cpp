@@ -6,7 +6,8 @@
 
 namespace game {
 
-std::shared_ptr<DamagePegCommand> DamagePegCommand::make(PegActor* peg, double amount, ActionSourceRef source) {
+std::shared_ptr<DamagePegCommand> DamagePegCommand::make(PegActor* peg, double amount,
+                                                         ActionSourceRef source) {
     auto command = std::make_shared<DamagePegCommand>();
     command->peg = peg;
     command->amount = amount;

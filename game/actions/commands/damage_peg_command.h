@@ -29,10 +29,12 @@ public:
     ActorLink<PegActor> peg;
     double amount = 0.0;
     ActorLink<BallActor> source_ball;
-    /// Set once the amount has been taken off, so that the flush's re-commit of a queued destroy does not take it again.
+    /// Set once the amount has been taken off, so that the flush's re-commit of a queued destroy does not
+    /// take it again.
     bool damage_applied = false;
 
-    static std::shared_ptr<DamagePegCommand> make(PegActor* peg, double amount, ActionSourceRef source = nullptr);
+    static std::shared_ptr<DamagePegCommand> make(PegActor* peg, double amount,
+                                                  ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

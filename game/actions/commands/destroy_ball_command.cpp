@@ -6,7 +6,8 @@
 
 namespace game {
 
-std::shared_ptr<DestroyBallCommand> DestroyBallCommand::make(BallActor* ball, std::string kind, ActionSourceRef source) {
+std::shared_ptr<DestroyBallCommand> DestroyBallCommand::make(BallActor* ball, std::string kind,
+                                                             ActionSourceRef source) {
     auto command = std::make_shared<DestroyBallCommand>();
     command->ball = ball;
     command->kind = std::move(kind);

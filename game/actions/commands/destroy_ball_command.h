@@ -34,7 +34,8 @@ public:
     ActorLink<PegActor> source_peg;
     std::string feedback_text;
 
-    static std::shared_ptr<DestroyBallCommand> make(BallActor* ball, std::string kind = "temp", ActionSourceRef source = nullptr);
+    static std::shared_ptr<DestroyBallCommand> make(BallActor* ball, std::string kind = "temp",
+                                                    ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

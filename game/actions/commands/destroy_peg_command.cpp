@@ -6,7 +6,8 @@
 
 namespace game {
 
-std::shared_ptr<DestroyPegCommand> DestroyPegCommand::make(PegActor* peg, std::string kind, ActionSourceRef source) {
+std::shared_ptr<DestroyPegCommand> DestroyPegCommand::make(PegActor* peg, std::string kind,
+                                                           ActionSourceRef source) {
     auto command = std::make_shared<DestroyPegCommand>();
     command->peg = peg;
     command->kind = std::move(kind);

@@ -20,8 +20,9 @@
 
 namespace game {
 
-/// Removes a peg for the shot ("temp"), the round ("round") or the run ("perm"); becomes a "peg_destroy" child action first.
-/// A single-use record made during one action and committed once; its handler is DestroyPegCommandHandler.
+/// Removes a peg for the shot ("temp"), the round ("round") or the run ("perm"); becomes a "peg_destroy"
+/// child action first. A single-use record made during one action and committed once; its handler is
+/// DestroyPegCommandHandler.
 class DestroyPegCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "destroy_peg";
@@ -36,7 +37,8 @@ public:
     std::string feedback_text;
     bool show_feedback = true;
 
-    static std::shared_ptr<DestroyPegCommand> make(PegActor* peg, std::string kind = "temp", ActionSourceRef source = nullptr);
+    static std::shared_ptr<DestroyPegCommand> make(PegActor* peg, std::string kind = "temp",
+                                                   ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::shared_ptr<EmitVfxCommand> EmitVfxCommand::make(std::string vfx_id, eng::Vector2 canvas_position, eng::Dictionary params, ActionSourceRef source) {
+std::shared_ptr<EmitVfxCommand> EmitVfxCommand::make(std::string vfx_id, eng::Vector2 canvas_position,
+                                                     eng::Dictionary params, ActionSourceRef source) {
     auto command = std::make_shared<EmitVfxCommand>();
     command->vfx_id = std::move(vfx_id);
     command->canvas_position = canvas_position;

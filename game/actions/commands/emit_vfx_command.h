@@ -16,8 +16,9 @@
 
 namespace game {
 
-/// Asks the presentation for an effect, a multiplier text ("ui.multiplier_text") or a feedback text ("ui.feedback_text").
-/// A single-use record made during one action and committed once; its handler is EmitVfxCommandHandler.
+/// Asks the presentation for an effect, a multiplier text ("ui.multiplier_text") or a feedback text
+/// ("ui.feedback_text"). A single-use record made during one action and committed once; its handler is
+/// EmitVfxCommandHandler.
 class EmitVfxCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "emit_vfx";
@@ -30,7 +31,10 @@ public:
     /// May wait while ball generation is under pressure.
     bool generation_gated = false;
 
-    static std::shared_ptr<EmitVfxCommand> make(std::string vfx_id, eng::Vector2 canvas_position = eng::Vector2(0.0f, 0.0f), eng::Dictionary params = {}, ActionSourceRef source = nullptr);
+    static std::shared_ptr<EmitVfxCommand> make(std::string vfx_id,
+                                                eng::Vector2 canvas_position = eng::Vector2(0.0f, 0.0f),
+                                                eng::Dictionary params = {},
+                                                ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

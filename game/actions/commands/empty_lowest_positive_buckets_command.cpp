@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::shared_ptr<EmptyLowestPositiveBucketsCommand> EmptyLowestPositiveBucketsCommand::make(int64_t bucket_count, std::string empty_bucket_catalog_id, ActionSourceRef source) {
+std::shared_ptr<EmptyLowestPositiveBucketsCommand> EmptyLowestPositiveBucketsCommand::make(
+    int64_t bucket_count, std::string empty_bucket_catalog_id, ActionSourceRef source) {
     auto command = std::make_shared<EmptyLowestPositiveBucketsCommand>();
     command->bucket_count = bucket_count;
     command->empty_bucket_catalog_id = std::move(empty_bucket_catalog_id);

@@ -17,7 +17,8 @@
 namespace game {
 
 /// Empties the lowest-scoring positive buckets of the field.
-/// A single-use record made during one action and committed once; its handler is EmptyLowestPositiveBucketsCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// EmptyLowestPositiveBucketsCommandHandler.
 class EmptyLowestPositiveBucketsCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "empty_lowest_positive_buckets";
@@ -27,7 +28,9 @@ public:
     std::string feedback_text;
     eng::Vector2 feedback_position = eng::Vector2::unset();
 
-    static std::shared_ptr<EmptyLowestPositiveBucketsCommand> make(int64_t bucket_count, std::string empty_bucket_catalog_id = "bucket.empty", ActionSourceRef source = nullptr);
+    static std::shared_ptr<EmptyLowestPositiveBucketsCommand> make(
+        int64_t bucket_count, std::string empty_bucket_catalog_id = "bucket.empty",
+        ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

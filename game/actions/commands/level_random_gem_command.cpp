@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::shared_ptr<LevelRandomGemCommand> LevelRandomGemCommand::make(int64_t amount, int64_t trigger_count, ActionSourceRef source) {
+std::shared_ptr<LevelRandomGemCommand> LevelRandomGemCommand::make(int64_t amount, int64_t trigger_count,
+                                                                   ActionSourceRef source) {
     auto command = std::make_shared<LevelRandomGemCommand>();
     command->amount = amount;
     command->trigger_count = trigger_count;

@@ -17,7 +17,8 @@
 namespace game {
 
 /// Raises the level of randomly picked gems of the board.
-/// A single-use record made during one action and committed once; its handler is LevelRandomGemCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// LevelRandomGemCommandHandler.
 class LevelRandomGemCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "level_random_gem";
@@ -26,7 +27,8 @@ public:
     int64_t trigger_count = 1;
     eng::Vector2 feedback_position = eng::Vector2::unset();
 
-    static std::shared_ptr<LevelRandomGemCommand> make(int64_t amount, int64_t trigger_count, ActionSourceRef source = nullptr);
+    static std::shared_ptr<LevelRandomGemCommand> make(int64_t amount, int64_t trigger_count,
+                                                       ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

@@ -4,7 +4,9 @@
 
 namespace game {
 
-std::shared_ptr<MarkBucketMultiplierCommand> MarkBucketMultiplierCommand::make(BucketActor* bucket, double multiplier, ActionSourceRef source) {
+std::shared_ptr<MarkBucketMultiplierCommand> MarkBucketMultiplierCommand::make(BucketActor* bucket,
+                                                                               double multiplier,
+                                                                               ActionSourceRef source) {
     auto command = std::make_shared<MarkBucketMultiplierCommand>();
     command->bucket = bucket;
     command->multiplier = multiplier;

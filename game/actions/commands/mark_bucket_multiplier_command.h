@@ -19,7 +19,8 @@
 namespace game {
 
 /// Marks one bucket with an extra multiplier for the next landing in it.
-/// A single-use record made during one action and committed once; its handler is MarkBucketMultiplierCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// MarkBucketMultiplierCommandHandler.
 class MarkBucketMultiplierCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "mark_bucket_multiplier";
@@ -29,7 +30,8 @@ public:
     /// Empty shows "Marked x%s".
     std::string feedback_text;
 
-    static std::shared_ptr<MarkBucketMultiplierCommand> make(BucketActor* bucket, double multiplier, ActionSourceRef source = nullptr);
+    static std::shared_ptr<MarkBucketMultiplierCommand> make(BucketActor* bucket, double multiplier,
+                                                             ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::shared_ptr<ModifyRunStateCommand> ModifyRunStateCommand::make(std::string property_name, double delta, ActionSourceRef source) {
+std::shared_ptr<ModifyRunStateCommand> ModifyRunStateCommand::make(std::string property_name, double delta,
+                                                                   ActionSourceRef source) {
     auto command = std::make_shared<ModifyRunStateCommand>();
     command->property_name = std::move(property_name);
     command->delta = delta;

@@ -17,7 +17,8 @@
 namespace game {
 
 /// Changes a property of the run (only "balls_per_run").
-/// A single-use record made during one action and committed once; its handler is ModifyRunStateCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// ModifyRunStateCommandHandler.
 class ModifyRunStateCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "modify_run_state";
@@ -25,7 +26,8 @@ public:
     std::string property_name;
     double delta = 0.0;
 
-    static std::shared_ptr<ModifyRunStateCommand> make(std::string property_name, double delta, ActionSourceRef source = nullptr);
+    static std::shared_ptr<ModifyRunStateCommand> make(std::string property_name, double delta,
+                                                       ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

@@ -6,7 +6,9 @@
 
 namespace game {
 
-std::shared_ptr<ModifyValueCommand> ModifyValueCommand::make_stat(ItemRef target_item, std::string stat_id, std::string operation, double value, std::string key_suffix, std::string duration, ActionSourceRef source, bool replace_existing) {
+std::shared_ptr<ModifyValueCommand> ModifyValueCommand::make_stat(
+    ItemRef target_item, std::string stat_id, std::string operation, double value, std::string key_suffix,
+    std::string duration, ActionSourceRef source, bool replace_existing) {
     auto command = std::make_shared<ModifyValueCommand>();
     command->target_item = std::move(target_item);
     command->stat_id = std::move(stat_id);
@@ -20,7 +22,9 @@ std::shared_ptr<ModifyValueCommand> ModifyValueCommand::make_stat(ItemRef target
     return command;
 }
 
-std::shared_ptr<ModifyValueCommand> ModifyValueCommand::make_global(std::string stat_id, std::string operation, double value, std::string global_key, std::string target_scope, std::string duration, ActionSourceRef source, bool replace_existing) {
+std::shared_ptr<ModifyValueCommand> ModifyValueCommand::make_global(
+    std::string stat_id, std::string operation, double value, std::string global_key,
+    std::string target_scope, std::string duration, ActionSourceRef source, bool replace_existing) {
     auto command = std::make_shared<ModifyValueCommand>();
     command->stat_id = std::move(stat_id);
     command->operation = std::move(operation);
@@ -34,7 +38,8 @@ std::shared_ptr<ModifyValueCommand> ModifyValueCommand::make_global(std::string 
     return command;
 }
 
-std::shared_ptr<ModifyValueCommand> ModifyValueCommand::remove_global(std::string global_key, ActionSourceRef source) {
+std::shared_ptr<ModifyValueCommand> ModifyValueCommand::remove_global(std::string global_key,
+                                                                      ActionSourceRef source) {
     auto command = std::make_shared<ModifyValueCommand>();
     command->global_key = std::move(global_key);
     command->remove_existing = true;

@@ -36,9 +36,19 @@ public:
     bool replace_existing = false;
     bool remove_existing = false;
 
-    static std::shared_ptr<ModifyValueCommand> make_stat(ItemRef target_item, std::string stat_id, std::string operation, double value, std::string key_suffix, std::string duration = "run", ActionSourceRef source = nullptr, bool replace_existing = false);
-    static std::shared_ptr<ModifyValueCommand> make_global(std::string stat_id, std::string operation, double value, std::string global_key, std::string target_scope, std::string duration = "run", ActionSourceRef source = nullptr, bool replace_existing = false);
-    static std::shared_ptr<ModifyValueCommand> remove_global(std::string global_key, ActionSourceRef source = nullptr);
+    static std::shared_ptr<ModifyValueCommand> make_stat(ItemRef target_item, std::string stat_id,
+                                                         std::string operation, double value,
+                                                         std::string key_suffix, std::string duration = "run",
+                                                         ActionSourceRef source = nullptr,
+                                                         bool replace_existing = false);
+    static std::shared_ptr<ModifyValueCommand> make_global(std::string stat_id, std::string operation,
+                                                           double value, std::string global_key,
+                                                           std::string target_scope,
+                                                           std::string duration = "run",
+                                                           ActionSourceRef source = nullptr,
+                                                           bool replace_existing = false);
+    static std::shared_ptr<ModifyValueCommand> remove_global(std::string global_key,
+                                                             ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

@@ -6,7 +6,8 @@
 
 namespace game {
 
-std::shared_ptr<QueueNeutronStarPulseCommand> QueueNeutronStarPulseCommand::make(PegActor* source_peg, BallActor* ball, std::shared_ptr<HitEvent> hit_event, ActionSourceRef source) {
+std::shared_ptr<QueueNeutronStarPulseCommand> QueueNeutronStarPulseCommand::make(
+    PegActor* source_peg, BallActor* ball, std::shared_ptr<HitEvent> hit_event, ActionSourceRef source) {
     auto command = std::make_shared<QueueNeutronStarPulseCommand>();
     command->source_peg = source_peg;
     command->ball = ball;

@@ -22,7 +22,8 @@
 namespace game {
 
 /// Hands a neutron-star sweep to the board's action runtime, which runs one pulse at a time.
-/// A single-use record made during one action and committed once; its handler is QueueNeutronStarPulseCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// QueueNeutronStarPulseCommandHandler.
 class QueueNeutronStarPulseCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "queue_neutron_star_pulse";
@@ -38,7 +39,9 @@ public:
     double cooldown_seconds = 0.3;
     double sweep_start_delay = 0.15;
 
-    static std::shared_ptr<QueueNeutronStarPulseCommand> make(PegActor* source_peg, BallActor* ball, std::shared_ptr<HitEvent> hit_event, ActionSourceRef source = nullptr);
+    static std::shared_ptr<QueueNeutronStarPulseCommand> make(PegActor* source_peg, BallActor* ball,
+                                                              std::shared_ptr<HitEvent> hit_event,
+                                                              ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

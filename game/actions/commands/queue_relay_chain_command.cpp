@@ -10,9 +10,12 @@
 
 namespace game {
 
-std::shared_ptr<QueueRelayChainCommand> QueueRelayChainCommand::make(PegActor* source_peg, const std::vector<PegActor*>& targets, BallActor* ball, const std::shared_ptr<HitEvent>& hit_event, ActionSourceRef source) {
+std::shared_ptr<QueueRelayChainCommand> QueueRelayChainCommand::make(
+    PegActor* source_peg, const std::vector<PegActor*>& targets, BallActor* ball,
+    const std::shared_ptr<HitEvent>& hit_event, ActionSourceRef source) {
     auto command = std::make_shared<QueueRelayChainCommand>();
-    command->animation_seconds = std::max(0.0, eng::ProjectSettings::get_float("brimwold/performance/relay_animation_seconds", 0.4));
+    command->animation_seconds =
+        std::max(0.0, eng::ProjectSettings::get_float("brimwold/performance/relay_animation_seconds", 0.4));
     if (source_peg) {
         command->source_peg_slot = source_peg->slot_index();
         command->source_position = source_peg->get_global_position();

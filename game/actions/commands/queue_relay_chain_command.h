@@ -21,7 +21,8 @@
 namespace game {
 
 /// Hands a relayed hit to the board's action runtime; filled at once so it survives board changes.
-/// A single-use record made during one action and committed once; its handler is QueueRelayChainCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// QueueRelayChainCommandHandler.
 class QueueRelayChainCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "queue_relay_chain";
@@ -39,7 +40,11 @@ public:
     int64_t bumps_highest_this_run = 0;
     double animation_seconds = 0.4;
 
-    static std::shared_ptr<QueueRelayChainCommand> make(PegActor* source_peg, const std::vector<PegActor*>& targets, BallActor* ball, const std::shared_ptr<HitEvent>& hit_event, ActionSourceRef source = nullptr);
+    static std::shared_ptr<QueueRelayChainCommand> make(PegActor* source_peg,
+                                                        const std::vector<PegActor*>& targets,
+                                                        BallActor* ball,
+                                                        const std::shared_ptr<HitEvent>& hit_event,
+                                                        ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

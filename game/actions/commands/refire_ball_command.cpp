@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::shared_ptr<RefireBallCommand> RefireBallCommand::make(std::shared_ptr<BallItem> ball_item, ActionSourceRef source) {
+std::shared_ptr<RefireBallCommand> RefireBallCommand::make(std::shared_ptr<BallItem> ball_item,
+                                                           ActionSourceRef source) {
     auto command = std::make_shared<RefireBallCommand>();
     command->ball_item = std::move(ball_item);
     command->_with_source(std::move(source));

@@ -31,7 +31,8 @@ public:
     std::vector<StatModifierRef> stat_snapshot;
     std::vector<std::shared_ptr<RuleValueModifier>> rule_value_snapshot;
 
-    static std::shared_ptr<RefireBallCommand> make(std::shared_ptr<BallItem> ball_item, ActionSourceRef source = nullptr);
+    static std::shared_ptr<RefireBallCommand> make(std::shared_ptr<BallItem> ball_item,
+                                                   ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

@@ -24,7 +24,8 @@ public:
 
     bool animate_score = false;
 
-    static std::shared_ptr<RefreshHudCommand> make(bool animate_score = false, ActionSourceRef source = nullptr);
+    static std::shared_ptr<RefreshHudCommand> make(bool animate_score = false,
+                                                   ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

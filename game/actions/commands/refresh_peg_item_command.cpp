@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::shared_ptr<RefreshPegItemCommand> RefreshPegItemCommand::make(std::shared_ptr<PegItem> peg_item, ActionSourceRef source) {
+std::shared_ptr<RefreshPegItemCommand> RefreshPegItemCommand::make(std::shared_ptr<PegItem> peg_item,
+                                                                   ActionSourceRef source) {
     auto command = std::make_shared<RefreshPegItemCommand>();
     command->peg_item = std::move(peg_item);
     command->_with_source(std::move(source));

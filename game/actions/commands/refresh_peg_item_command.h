@@ -18,14 +18,16 @@
 namespace game {
 
 /// Redraws the peg that holds an item.
-/// A single-use record made during one action and committed once; its handler is RefreshPegItemCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// RefreshPegItemCommandHandler.
 class RefreshPegItemCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "refresh_peg_item";
 
     std::shared_ptr<PegItem> peg_item = nullptr;
 
-    static std::shared_ptr<RefreshPegItemCommand> make(std::shared_ptr<PegItem> peg_item, ActionSourceRef source = nullptr);
+    static std::shared_ptr<RefreshPegItemCommand> make(std::shared_ptr<PegItem> peg_item,
+                                                       ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

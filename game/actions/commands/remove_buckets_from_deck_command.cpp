@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::shared_ptr<RemoveBucketsFromDeckCommand> RemoveBucketsFromDeckCommand::make(std::string catalog_id, ActionSourceRef source) {
+std::shared_ptr<RemoveBucketsFromDeckCommand> RemoveBucketsFromDeckCommand::make(std::string catalog_id,
+                                                                                 ActionSourceRef source) {
     auto command = std::make_shared<RemoveBucketsFromDeckCommand>();
     command->catalog_id = std::move(catalog_id);
     command->_with_source(std::move(source));

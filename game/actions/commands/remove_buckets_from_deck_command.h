@@ -17,14 +17,16 @@
 namespace game {
 
 /// Removes every card of one kind from the run's bucket deck.
-/// A single-use record made during one action and committed once; its handler is RemoveBucketsFromDeckCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// RemoveBucketsFromDeckCommandHandler.
 class RemoveBucketsFromDeckCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "remove_buckets_from_deck";
 
     std::string catalog_id;
 
-    static std::shared_ptr<RemoveBucketsFromDeckCommand> make(std::string catalog_id, ActionSourceRef source = nullptr);
+    static std::shared_ptr<RemoveBucketsFromDeckCommand> make(std::string catalog_id,
+                                                              ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

@@ -4,7 +4,9 @@
 
 namespace game {
 
-std::shared_ptr<ReplaceBucketFieldCommand> ReplaceBucketFieldCommand::make(std::string empty_catalog_id, std::string bonus_catalog_id, ActionSourceRef source) {
+std::shared_ptr<ReplaceBucketFieldCommand> ReplaceBucketFieldCommand::make(std::string empty_catalog_id,
+                                                                           std::string bonus_catalog_id,
+                                                                           ActionSourceRef source) {
     auto command = std::make_shared<ReplaceBucketFieldCommand>();
     command->empty_bucket_catalog_id = std::move(empty_catalog_id);
     command->bonus_bucket_catalog_id = std::move(bonus_catalog_id);

@@ -17,7 +17,8 @@
 namespace game {
 
 /// Replaces the whole field by empty buckets and one bonus bucket.
-/// A single-use record made during one action and committed once; its handler is ReplaceBucketFieldCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// ReplaceBucketFieldCommandHandler.
 class ReplaceBucketFieldCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "replace_bucket_field";
@@ -27,7 +28,9 @@ public:
     std::string feedback_text;
     eng::Vector2 feedback_position = eng::Vector2::unset();
 
-    static std::shared_ptr<ReplaceBucketFieldCommand> make(std::string empty_catalog_id, std::string bonus_catalog_id, ActionSourceRef source = nullptr);
+    static std::shared_ptr<ReplaceBucketFieldCommand> make(std::string empty_catalog_id,
+                                                           std::string bonus_catalog_id,
+                                                           ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

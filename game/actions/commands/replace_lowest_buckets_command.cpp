@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::shared_ptr<ReplaceLowestBucketsCommand> ReplaceLowestBucketsCommand::make(int64_t bucket_count, ActionSourceRef source) {
+std::shared_ptr<ReplaceLowestBucketsCommand> ReplaceLowestBucketsCommand::make(int64_t bucket_count,
+                                                                               ActionSourceRef source) {
     auto command = std::make_shared<ReplaceLowestBucketsCommand>();
     command->bucket_count = bucket_count;
     command->_with_source(std::move(source));

@@ -17,14 +17,16 @@
 namespace game {
 
 /// Replaces the weakest field buckets by better cards of the deck.
-/// A single-use record made during one action and committed once; its handler is ReplaceLowestBucketsCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// ReplaceLowestBucketsCommandHandler.
 class ReplaceLowestBucketsCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "replace_lowest_buckets";
 
     int64_t bucket_count = 1;
 
-    static std::shared_ptr<ReplaceLowestBucketsCommand> make(int64_t bucket_count, ActionSourceRef source = nullptr);
+    static std::shared_ptr<ReplaceLowestBucketsCommand> make(int64_t bucket_count,
+                                                             ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

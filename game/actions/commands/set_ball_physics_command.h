@@ -21,7 +21,8 @@
 namespace game {
 
 /// Changes a ball's velocity or gravity at once, or pauses it.
-/// A single-use record made during one action and committed once; its handler is SetBallPhysicsCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// SetBallPhysicsCommandHandler.
 class SetBallPhysicsCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "set_ball_physics";

@@ -52,7 +52,8 @@ public:
     eng::Vector2 launch_vfx_position = eng::Vector2(0.0f, 0.0f);
     eng::Dictionary launch_vfx_params;
 
-    static std::shared_ptr<SpawnBallCommand> make(std::shared_ptr<BallItem> ball_item, ActionSourceRef source = nullptr);
+    static std::shared_ptr<SpawnBallCommand> make(std::shared_ptr<BallItem> ball_item,
+                                                  ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

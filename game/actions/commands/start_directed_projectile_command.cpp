@@ -6,7 +6,8 @@
 
 namespace game {
 
-std::shared_ptr<StartDirectedProjectileCommand> StartDirectedProjectileCommand::make(BallActor* ball, ActionSourceRef source) {
+std::shared_ptr<StartDirectedProjectileCommand> StartDirectedProjectileCommand::make(BallActor* ball,
+                                                                                     ActionSourceRef source) {
     auto command = std::make_shared<StartDirectedProjectileCommand>();
     command->ball = ball;
     command->_with_source(std::move(source));

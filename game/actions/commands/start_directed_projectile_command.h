@@ -21,7 +21,8 @@
 namespace game {
 
 /// Switches a ball to constant-speed directed flight.
-/// A single-use record made during one action and committed once; its handler is StartDirectedProjectileCommandHandler.
+/// A single-use record made during one action and committed once; its handler is
+/// StartDirectedProjectileCommandHandler.
 class StartDirectedProjectileCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "start_directed_projectile";
@@ -40,7 +41,8 @@ public:
     double visual_rotation_offset = 0.0;
     bool force_2d_visual = true;
 
-    static std::shared_ptr<StartDirectedProjectileCommand> make(BallActor* ball, ActionSourceRef source = nullptr);
+    static std::shared_ptr<StartDirectedProjectileCommand> make(BallActor* ball,
+                                                                ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

@@ -4,7 +4,9 @@
 
 namespace game {
 
-std::shared_ptr<TransformPegCommand> TransformPegCommand::make(int64_t peg_index, std::shared_ptr<PegItem> new_peg, ActionSourceRef source) {
+std::shared_ptr<TransformPegCommand> TransformPegCommand::make(int64_t peg_index,
+                                                               std::shared_ptr<PegItem> new_peg,
+                                                               ActionSourceRef source) {
     auto command = std::make_shared<TransformPegCommand>();
     command->peg_index = peg_index;
     command->new_peg = std::move(new_peg);

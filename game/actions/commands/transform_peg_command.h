@@ -29,7 +29,8 @@ public:
     bool mark_temp = true;
     bool show_feedback = true;
 
-    static std::shared_ptr<TransformPegCommand> make(int64_t peg_index, std::shared_ptr<PegItem> new_peg, ActionSourceRef source = nullptr);
+    static std::shared_ptr<TransformPegCommand> make(int64_t peg_index, std::shared_ptr<PegItem> new_peg,
+                                                     ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
     eng::Dictionary describe() const override;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/rng.h"
 #include "engine/render/draw_list.h"
@@ -206,7 +204,7 @@ void Ball::_ensure_body() {
     const eng::ObjectId self = id();
     callbacks.on_contact_began = [self](const eng::ContactInfo& info) {
         if (auto* ball = eng::object_cast<Ball>(self)) {
-            ball->handle_contact_began(info.other);
+            ball->handle_contact_began(info);
         }
     };
     host->world().set_callbacks(_body, std::move(callbacks));
@@ -895,8 +893,14 @@ void Ball::_stall_step(double delta) {
 
 // ---- contacts ------------------------------------------------------------------------------
 
-void Ball::handle_contact_began(eng::BodyId other) {
-    if (std::getenv("DBG_DP")) std::printf("contact %u v=%f\n", other.index, get_linear_velocity().x);
+void Ball::handle_contact_began(const eng::ContactInfo& info) {
+    const eng::BodyId other = info.other;
+    // Reports arrive after the solver has already bounced the ball; what the impact handling
+    // needs is the motion it hit with.
+    eng::Vector2 incoming = info.relative_velocity;
+    if (eng::PhysicsWorld* world = physics_world(); world != nullptr && world->kind(other) == eng::PhysicsWorld::Kind::RIGID) {
+        incoming = get_linear_velocity();
+    }
     apply_impact_squish();
     eng::PhysicsWorld* w = physics_world();
     eng::Node* other_node = w ? PhysicsHost::node_of(*w, other) : nullptr;
@@ -908,7 +912,7 @@ void Ball::handle_contact_began(eng::BodyId other) {
                 params.set("world_position", eng::Variant(at));
                 feedback->emit_vfx(SLIME_IMPACT_VFX_ID, at, params, false);
             }
-        } else if (_item->catalog_id == "ball.one_punch" && get_linear_velocity().length() > ONE_PUNCH_RING_MIN_SPEED) {
+        } else if (_item->catalog_id == "ball.one_punch" && incoming.length() > ONE_PUNCH_RING_MIN_SPEED) {
             auto ring = std::make_unique<ShockwaveRing>();
             ring->set_position(get_position());
             get_parent()->add_child(std::move(ring));
@@ -918,11 +922,11 @@ void Ball::handle_contact_began(eng::BodyId other) {
         const bool is_peg = dynamic_cast<Peg*>(other_node) != nullptr;
         const bool is_ball = dynamic_cast<Ball*>(other_node) != nullptr;
         if (!is_peg && !is_ball) {
-            _directed_bounce(other);
+            _directed_bounce(other, incoming, info.normal);
         }
     }
     if (auto* bumper = dynamic_cast<SideBumper*>(other_node)) {
-        bumper->apply_center_rebound(*this);
+        bumper->apply_center_rebound(*this, projectile_enabled ? get_linear_velocity() : incoming);
     }
 }
 
@@ -1027,14 +1031,20 @@ void Ball::_directed_step(double delta) {
     set_angular_velocity(0.0);
 }
 
-void Ball::_directed_bounce(eng::BodyId other) {
+void Ball::_directed_bounce(eng::BodyId other, eng::Vector2 v, eng::Vector2 contact_normal) {
     if (projectile_bounces_left <= 0) {
         end_directed_projectile(true);
         return;
     }
     eng::PhysicsWorld* w = physics_world();
     eng::Vector2 normal(0.0, -1.0);
-    if (w != nullptr && w->is_alive(other)) {
+    const double normal_length = contact_normal.length();
+    if (std::abs(normal_length - 1.0) < 1e-3) {
+        // The contact's own normal. Estimating it from the two centres, as a fallback does, turns
+        // a hit on the side of a tall wall into a hit on its top or bottom, and the flight would
+        // keep pressing into the wall instead of bouncing off it.
+        normal = contact_normal;
+    } else if (w != nullptr && w->is_alive(other)) {
         const eng::Vector2 offset = w->position(_body) - w->position(other);
         if (std::abs(offset.x) > std::abs(offset.y)) {
             normal = {sign_of(offset.x), 0.0};
@@ -1042,9 +1052,10 @@ void Ball::_directed_bounce(eng::BodyId other) {
             normal = {0.0, sign_of(offset.y)};
         }
     }
-    const eng::Vector2 v = get_linear_velocity();
+    // Mirror only a motion that heads into the body: a report may come after the solver has
+    // already turned the ball away, and mirroring that would send it back into the wall.
     const double dot = v.x * normal.x + v.y * normal.y;
-    eng::Vector2 mirrored = v - normal * (2.0 * dot);
+    eng::Vector2 mirrored = dot < 0.0 ? v - normal * (2.0 * dot) : v;
     eng::Vector2 direction =
         (mirrored.x * mirrored.x + mirrored.y * mirrored.y <= 0.01) ? eng::Vector2(0.0, 1.0) : normalized_or_zero(mirrored);
     direction = normalized_or_zero(direction + eng::Vector2(0.0, projectile_downward_bias));

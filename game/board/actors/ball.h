@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/signal.h"
 #include "engine/physics/body_id.h"
+#include "engine/physics/contact_info.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/node.h"
 #include "game/actions/board/ball_physics_actor.h"
@@ -209,7 +210,7 @@ public:
     void draw(eng::DrawList& list) override;
 
     /// Body contact handling; called by the world's report after each step.
-    void handle_contact_began(eng::BodyId other);
+    void handle_contact_began(const eng::ContactInfo& info);
 
 protected:
     void on_enter_tree() override;
@@ -226,7 +227,8 @@ private:
     void _stall_step(double delta);
     void _reset_watchdog();
     void _directed_step(double delta);
-    void _directed_bounce(eng::BodyId other);
+    /// `v` is the velocity the ball hit with.
+    void _directed_bounce(eng::BodyId other, eng::Vector2 v, eng::Vector2 contact_normal);
     void _aim_directed();
     void _sync_node_from_body();
     void _resume_pause();

@@ -6,6 +6,7 @@
 #include "engine/render/draw_list.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/bucket_divider.h"
+#include "game/board/actors/board_textures.h"
 #include "game/board/actors/bucket_landing_runtime.h"
 #include "game/board/actors/flat_sprite.h"
 #include "game/board/actors/physics_host.h"
@@ -188,10 +189,8 @@ void Bucket::set_dividers(bool left, bool right) {
             slot = divider->id();
         }
         divider->set_position({x, y});
+        // Rebuilds the bar, and in the tree its body at the new place.
         divider->configure(h);
-        if (is_inside_tree()) {
-            // configure rebuilt the body at the new place
-        }
     };
     if (left) place(_left_divider, "LeftDivider", -_bucket_size.x / 2.0);
     if (right) place(_right_divider, "RightDivider", _bucket_size.x / 2.0);
@@ -280,10 +279,13 @@ void Bucket::draw(eng::DrawList& list) {
     const float alpha = visual ? visual->get_modulate().a : 1.0f;
     const eng::Vector2 outline{_bucket_size.x * scale.x, _bucket_size.y * CARD_OUTLINE_HEIGHT_RATIO * scale.y};
     const eng::Vector2 face{outline.x - 2.0 * CARD_OUTLINE_WIDTH, outline.y - 2.0 * CARD_OUTLINE_WIDTH};
-    list.draw_rect(eng::Rect2(offset - outline * 0.5, outline), eng::Color(0.05f, 0.05f, 0.07f, alpha));
-    eng::Color fill = tint_color;
-    fill.a *= alpha;
-    list.draw_rect(eng::Rect2(offset - face * 0.5, face), fill);
+    list.draw_texture_rect(BoardTextures::card_outline(), eng::Rect2(offset - outline * 0.5, outline),
+                           eng::Color(1.0f, 1.0f, 1.0f, alpha));
+    // The grade's tint mixed in by its strength; strength 0 keeps the card's own colours.
+    const float k = static_cast<float>(_grade.tint_strength);
+    const eng::Color tint(1.0f + (tint_color.r - 1.0f) * k, 1.0f + (tint_color.g - 1.0f) * k,
+                          1.0f + (tint_color.b - 1.0f) * k, alpha);
+    list.draw_texture_rect(BoardTextures::card_face(_negative_card), eng::Rect2(offset - face * 0.5, face), tint);
 }
 
 // ---- card animations ---------------------------------------------------------------------------

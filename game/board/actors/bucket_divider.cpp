@@ -1,6 +1,7 @@
 #include "game/board/actors/bucket_divider.h"
 
 #include "engine/render/draw_list.h"
+#include "game/board/actors/board_textures.h"
 
 namespace game {
 
@@ -32,11 +33,7 @@ void BucketDivider::_rebuild() {
 void BucketDivider::draw(eng::DrawList& list) {
     const double w = capsule_radius() * 2.0;
     const eng::Rect2 rect(-w / 2.0, -bar_height / 2.0, w, bar_height);
-    if (texture) {
-        list.draw_texture_rect(texture, rect);
-    } else {
-        list.draw_rect(rect, eng::Color(0.9f, 0.9f, 0.95f, 1.0f));
-    }
+    list.draw_texture_rect(texture ? texture : BoardTextures::divider_bar(), rect);
 }
 
 }  // namespace game

@@ -12,6 +12,9 @@ double FlatSprite::longest_side() const {
 
 void FlatSprite::draw(eng::DrawList& list) {
     if (!texture) {
+        if (fallback_radius > 0.0) {
+            list.draw_circle({}, fallback_radius, fallback_color);
+        }
         return;
     }
     const eng::Vector2 size = texture->size();

@@ -15,6 +15,9 @@ public:
 
     eng::TextureRef texture;
     eng::MaterialRef material;
+    /// Above 0: a disc of this radius (in the sprite's space) stands in while there is no texture.
+    double fallback_radius = 0.0;
+    eng::Color fallback_color{0.85f, 0.78f, 0.35f, 1.0f};
 
     void set_texture(eng::TextureRef value) {
         texture = std::move(value);

@@ -242,7 +242,10 @@ void Peg::refresh() {
         sprite_node->set_scale({_base_sprite_scale, _base_sprite_scale});
     }
     if (sprite_node != nullptr) {
-        sprite_node->set_visible(!hidden_empty && next != nullptr);
+        // Until the catalogue gives pegs their picture, a plain disc of the body's size shows
+        // where a blocking peg stands (a peg nobody can see is still hit).
+        sprite_node->fallback_radius = next ? 0.0 : BODY_RADIUS / _base_sprite_scale;
+        sprite_node->set_visible(!hidden_empty);
     }
     if (_peg_item) {
         _peg_item->sync_health_state();
@@ -265,7 +268,7 @@ void Peg::refresh() {
 
 void Peg::_refresh_ambient(bool hidden_empty, const eng::TextureRef& texture) {
     FlatSprite* sprite_node = sprite();
-    const bool sprite_default = !hidden_empty && texture != nullptr;
+    const bool sprite_default = !hidden_empty;
     const std::shared_ptr<const eng::Dictionary> config = _peg_item ? _peg_item->ambient_vfx_config : nullptr;
     eng::Node* visual = visual_container();
     if (!config) {

@@ -11,6 +11,7 @@
 #include "game/items/peg_item.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier.h"
+#include "game/run/collection_progress_service.h"
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
 #include "game/run/run_state.h"
@@ -78,6 +79,7 @@ void PegFieldController::setup_pegs() {
     if (run_state == nullptr || container == nullptr) {
         return;
     }
+    CollectionProgressService::record_discovery("peg.empty");
     const int64_t count = container->get_child_count();
     run_state->total_peg_slots = count;
     for (int64_t i = 0; i < count; ++i) {
@@ -119,6 +121,7 @@ void PegFieldController::temp_transform_peg(int64_t slot_index, std::shared_ptr<
     new_peg->temp = mark_temporary;
     slot->put_peg_item(new_peg);
     slot->reset_for_round();
+    CollectionProgressService::record_discovery(new_peg->catalog_id);
     if (show_feedback) {
         _show_feedback(new_peg->display_name, slot->get_global_position());
     }

@@ -39,8 +39,10 @@ double SideBumper::rebound_speed(double incoming_speed) const {
                       center_rebound_min_speed, center_rebound_max_speed);
 }
 
-void SideBumper::apply_center_rebound(Ball& ball) {
-    const double speed = rebound_speed(ball.get_linear_velocity().length());
+void SideBumper::apply_center_rebound(Ball& ball) { apply_center_rebound(ball, ball.get_linear_velocity()); }
+
+void SideBumper::apply_center_rebound(Ball& ball, eng::Vector2 incoming_velocity) {
+    const double speed = rebound_speed(incoming_velocity.length());
     const double inward = _side == Side::LEFT ? 1.0 : -1.0;
     eng::Vector2 direction(inward, center_rebound_vertical_bias);
     direction = direction * (1.0 / direction.length());

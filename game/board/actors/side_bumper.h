@@ -32,8 +32,10 @@ public:
 
     /// The rebound speed for an incoming speed (px/s).
     double rebound_speed(double incoming_speed) const;
-    /// Wakes the ball and sets its velocity across the board and its spin.
+    /// Wakes the ball and sets its velocity across the board and its spin, from its current speed.
     void apply_center_rebound(Ball& ball);
+    /// The same from the velocity the ball hit with (contact reports come after the solver).
+    void apply_center_rebound(Ball& ball, eng::Vector2 incoming_velocity);
     /// The triangle in the bumper's own space for the current side.
     std::vector<eng::Vector2> triangle() const;
     eng::BodyId body() const { return _body.id(); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/paths.h"
 #include "engine/render/draw_list.h"
 #include "game/board/actors/ball.h"
 
@@ -18,6 +19,21 @@ Sprite3DBallVisual::Quaternion multiply(const Sprite3DBallVisual::Quaternion& a,
 }  // namespace
 
 Sprite3DBallVisual::Sprite3DBallVisual(std::string name) : eng::Node(std::move(name)) {}
+
+eng::ShaderRef Sprite3DBallVisual::sphere_shader() {
+    // Read once per process; every rolled ball shares the program and so batches alike.
+    static const eng::ShaderRef shader = eng::Shader::load(eng::Paths::content_path("board/shaders/ball_sphere"));
+    return shader;
+}
+
+void Sprite3DBallVisual::on_ready() {
+    if (!material) {
+        if (eng::ShaderRef shader = sphere_shader()) {
+            material = std::make_shared<eng::Material>(shader);
+        }
+    }
+    reset_roll();
+}
 
 void Sprite3DBallVisual::set_ball_texture(eng::TextureRef value) {
     texture = std::move(value);

@@ -2,6 +2,7 @@
 
 #include "engine/core/object_id.h"
 #include "engine/render/material.h"
+#include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
 
@@ -40,8 +41,14 @@ public:
     void rotate_3d(double x_rotation, double y_rotation);
     const Quaternion& current_rotation() const { return _rotation; }
 
+    /// The shared sphere program (content/board/shaders/ball_sphere), or null when it cannot be read.
+    static eng::ShaderRef sphere_shader();
+
     void update(double delta) override;
     void draw(eng::DrawList& list) override;
+
+protected:
+    void on_ready() override;
 
 private:
     void _push();

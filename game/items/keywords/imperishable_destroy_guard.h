@@ -18,7 +18,9 @@ public:
     static constexpr const char* BALL_BINDING_ID = "imperishable_destroy_guard.ball";
     static constexpr const char* PEG_BINDING_ID = "imperishable_destroy_guard.peg";
 
-    std::shared_ptr<ItemRule> clone() const override { return std::make_shared<ImperishableDestroyGuard>(*this); }
+    std::shared_ptr<ItemRule> clone() const override {
+        return std::make_shared<ImperishableDestroyGuard>(*this);
+    }
     std::string default_rule_id() const override { return "imperishable_destroy_guard"; }
     const char* rule_class() const override { return "ImperishableDestroyGuard"; }
 

@@ -23,11 +23,16 @@ ItemType::Type type_from_variant(const eng::Variant& value, std::string_view fil
         }
     } else if (value.is_string()) {
         const std::string& text = value.str();
-        if (text == "any") return ItemType::Type::ANY;
-        if (text == "ball") return ItemType::Type::BALL;
-        if (text == "peg") return ItemType::Type::PEG;
-        if (text == "bucket") return ItemType::Type::BUCKET;
-        if (text == "relic") return ItemType::Type::RELIC;
+        if (text == "any")
+            return ItemType::Type::ANY;
+        if (text == "ball")
+            return ItemType::Type::BALL;
+        if (text == "peg")
+            return ItemType::Type::PEG;
+        if (text == "bucket")
+            return ItemType::Type::BUCKET;
+        if (text == "relic")
+            return ItemType::Type::RELIC;
     } else if (value.is_null()) {
         return ItemType::Type::ANY;
     }
@@ -36,9 +41,12 @@ ItemType::Type type_from_variant(const eng::Variant& value, std::string_view fil
 }
 
 KeywordDefinition::Kind kind_from_text(const std::string& text) {
-    if (text == "triggered") return KeywordDefinition::Kind::TRIGGERED;
-    if (text == "passive") return KeywordDefinition::Kind::PASSIVE;
-    if (text == "mixed") return KeywordDefinition::Kind::MIXED;
+    if (text == "triggered")
+        return KeywordDefinition::Kind::TRIGGERED;
+    if (text == "passive")
+        return KeywordDefinition::Kind::PASSIVE;
+    if (text == "mixed")
+        return KeywordDefinition::Kind::MIXED;
     return KeywordDefinition::Kind::MARKER;
 }
 
@@ -77,9 +85,10 @@ void KeywordDefinition::setup_passive_values(RuleValueStore* store, const Item* 
         }
         auto copy = std::make_shared<RuleValueModifier>(*modifier);
         if (copy->key.empty()) {
-            copy->key = eng::fill_text("keyword.%s.%s.%d",
-                                       {eng::Variant(keyword_id), eng::Variant(owner != nullptr ? owner->id() : "global"),
-                                        eng::Variant(static_cast<int64_t>(i))});
+            copy->key =
+                eng::fill_text("keyword.%s.%s.%d", {eng::Variant(keyword_id),
+                                                    eng::Variant(owner != nullptr ? owner->id() : "global"),
+                                                    eng::Variant(static_cast<int64_t>(i))});
         }
         if (owner != nullptr) {
             if (copy->target_item_id.empty() && copy->target_catalog_id.empty()) {
@@ -99,7 +108,8 @@ std::shared_ptr<KeywordDefinition> KeywordDefinition::from_dictionary(const eng:
                                                                       std::string_view file) {
     const std::string keyword_id = data.get("keyword_id", "").as_string();
     if (keyword_id.empty()) {
-        eng::Log::warning("KeywordDefinition", fmt::format("{}: keyword_id: missing; the keyword is not loaded", file));
+        eng::Log::warning("KeywordDefinition",
+                          fmt::format("{}: keyword_id: missing; the keyword is not loaded", file));
         return nullptr;
     }
     auto definition = std::make_shared<KeywordDefinition>();
@@ -114,7 +124,8 @@ std::shared_ptr<KeywordDefinition> KeywordDefinition::from_dictionary(const eng:
     bool type_ok = true;
     definition->item_type_filter = type_from_variant(data.get("item_type_filter"), file, type_ok);
     if (!type_ok) {
-        eng::Log::warning("KeywordDefinition", fmt::format("{}: item_type_filter: unknown item type; using any", file));
+        eng::Log::warning("KeywordDefinition",
+                          fmt::format("{}: item_type_filter: unknown item type; using any", file));
     }
     const eng::Variant spec = data.get("description_spec");
     if (spec.is_dictionary()) {

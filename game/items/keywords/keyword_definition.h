@@ -61,7 +61,8 @@ public:
     void setup_passive_values(RuleValueStore* store, const Item* owner = nullptr) const;
 
     /// Null (with a warning naming `file`) for data without a keyword id.
-    static std::shared_ptr<KeywordDefinition> from_dictionary(const eng::Dictionary& data, const RuleFactory& factory,
+    static std::shared_ptr<KeywordDefinition> from_dictionary(const eng::Dictionary& data,
+                                                              const RuleFactory& factory,
                                                               std::string_view file);
 };
 

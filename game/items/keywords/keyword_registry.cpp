@@ -31,7 +31,9 @@ const std::vector<std::string>& KeywordRegistry::builtin_definition_names() {
     return names;
 }
 
-void KeywordRegistry::set_rule_factory(const RuleFactory* factory) { state().factory = factory; }
+void KeywordRegistry::set_rule_factory(const RuleFactory* factory) {
+    state().factory = factory;
+}
 
 void KeywordRegistry::load_from(const std::string& directory) {
     KeywordState& current = state();
@@ -57,8 +59,9 @@ void KeywordRegistry::load_from(const std::string& directory) {
             continue;
         }
         // A later definition with the same id replaces the earlier one in its place.
-        auto same = std::find_if(current.ordered.begin(), current.ordered.end(),
-                                 [&](const KeywordDefinitionRef& known) { return known->keyword_id == definition->keyword_id; });
+        auto same = std::find_if(
+            current.ordered.begin(), current.ordered.end(),
+            [&](const KeywordDefinitionRef& known) { return known->keyword_id == definition->keyword_id; });
         if (same != current.ordered.end()) {
             *same = definition;
         } else {

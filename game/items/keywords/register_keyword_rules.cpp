@@ -16,7 +16,8 @@ void register_keyword_rules(RuleFactory& factory) {
         auto rule = std::make_shared<RegenerationRefire>();
         rule->inner_rule = maker_factory->make_rule(RegenerationRefire::INNER_RULE_CLASS);
         if (!rule->inner_rule) {
-            eng::Log::warning("RegenerationRefire", "no PendingRegenerationRefire rule class; regeneration will not refire");
+            eng::Log::warning("RegenerationRefire",
+                              "no PendingRegenerationRefire rule class; regeneration will not refire");
         }
         return rule;
     });

@@ -17,7 +17,9 @@ public:
     static constexpr int64_t PRIORITY = -90;
     static constexpr const char* GUARD_REASON = "sturdy_peg";
 
-    std::shared_ptr<ItemRule> clone() const override { return std::make_shared<SturdyPegDestroyGuard>(*this); }
+    std::shared_ptr<ItemRule> clone() const override {
+        return std::make_shared<SturdyPegDestroyGuard>(*this);
+    }
     std::string default_rule_id() const override { return "sturdy_peg_destroy_guard"; }
     const char* rule_class() const override { return "SturdyPegDestroyGuard"; }
 

@@ -19,8 +19,8 @@ bool PegGridAdjacencyScript::are_adjacent(const std::vector<int64_t>* row_counts
     return coordinates_are_adjacent(*row_counts, a, b);
 }
 
-PegGridAdjacencyScript::Coordinates PegGridAdjacencyScript::slot_coordinates(const std::vector<int64_t>& row_counts,
-                                                                             int64_t slot_index) {
+PegGridAdjacencyScript::Coordinates PegGridAdjacencyScript::slot_coordinates(
+    const std::vector<int64_t>& row_counts, int64_t slot_index) {
     if (slot_index < 0) {
         return {-1, -1};
     }

@@ -18,11 +18,13 @@ public:
 
     /// `row_counts` are the board layout's pegs per row from the top; null or empty means no
     /// rows, so nothing is adjacent. False for missing pegs or the same peg twice.
-    static bool are_adjacent(const std::vector<int64_t>* row_counts, const PegActor* source, const PegActor* target);
+    static bool are_adjacent(const std::vector<int64_t>* row_counts, const PegActor* source,
+                             const PegActor* target);
     /// (row, column) of a slot, or (-1, -1) past the last row (or for a negative slot).
     static Coordinates slot_coordinates(const std::vector<int64_t>& row_counts, int64_t slot_index);
     /// Symmetric in the two coordinates.
-    static bool coordinates_are_adjacent(const std::vector<int64_t>& row_counts, Coordinates a, Coordinates b);
+    static bool coordinates_are_adjacent(const std::vector<int64_t>& row_counts, Coordinates a,
+                                         Coordinates b);
 };
 
 }  // namespace game

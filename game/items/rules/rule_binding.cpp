@@ -7,7 +7,8 @@ namespace game {
 std::shared_ptr<RuleBinding> RuleBinding::make(const std::string& rule_id, const std::string& action_type,
                                                const std::string& phase, RuleHandler handler,
                                                const std::string& role, int64_t priority,
-                                               const std::string& once_key, std::shared_ptr<void> keep_alive) {
+                                               const std::string& once_key,
+                                               std::shared_ptr<void> keep_alive) {
     auto binding = std::make_shared<RuleBinding>();
     binding->_self = binding;
     binding->rule_id = rule_id;
@@ -30,7 +31,8 @@ std::shared_ptr<RuleBinding> RuleBinding::make_fact(const std::string& rule_id, 
     return binding;
 }
 
-std::shared_ptr<RuleBinding> RuleBinding::with_owner(Item* item, std::shared_ptr<ItemRule> rule, int64_t rule_index) {
+std::shared_ptr<RuleBinding> RuleBinding::with_owner(Item* item, std::shared_ptr<ItemRule> rule,
+                                                     int64_t rule_index) {
     owner_item = item;
     owner_rule = std::move(rule);
     owner_rule_index = rule_index;

@@ -17,7 +17,9 @@ bool item_has_tag(const Item* item, int64_t tag) {
     return item->has_tag(static_cast<Item::Tag>(tag));
 }
 
-Item* owner_item(RuleContext& context) { return context.owner ? context.owner->item.get() : nullptr; }
+Item* owner_item(RuleContext& context) {
+    return context.owner ? context.owner->item.get() : nullptr;
+}
 
 }  // namespace
 
@@ -32,12 +34,18 @@ Item* RuleCondition::_target_item(RuleContext& context) const {
 
 bool RuleCondition::compare(double value, std::string_view comparator, double threshold) {
     const bool equal = eng::is_equal_approx(value, threshold);
-    if (comparator == "eq") return equal;
-    if (comparator == "neq") return !equal;
-    if (comparator == "lt") return value < threshold;
-    if (comparator == "gt") return value > threshold;
-    if (comparator == "lte") return value < threshold || equal;
-    if (comparator == "gte") return value > threshold || equal;
+    if (comparator == "eq")
+        return equal;
+    if (comparator == "neq")
+        return !equal;
+    if (comparator == "lt")
+        return value < threshold;
+    if (comparator == "gt")
+        return value > threshold;
+    if (comparator == "lte")
+        return value < threshold || equal;
+    if (comparator == "gte")
+        return value > threshold || equal;
     return true;
 }
 

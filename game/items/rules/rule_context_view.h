@@ -13,10 +13,14 @@ struct RuleContextView {
     RuleTextContext* text = nullptr;
 
     RuleContextView() = default;
-    RuleContextView(RuleContext* action_context) : action(action_context) {}  // NOLINT(google-explicit-constructor)
-    RuleContextView(RuleTextContext* text_context) : text(text_context) {}    // NOLINT(google-explicit-constructor)
-    RuleContextView(RuleContext& action_context) : action(&action_context) {}  // NOLINT(google-explicit-constructor)
-    RuleContextView(RuleTextContext& text_context) : text(&text_context) {}    // NOLINT(google-explicit-constructor)
+    RuleContextView(RuleContext* action_context)
+        : action(action_context) {}  // NOLINT(google-explicit-constructor)
+    RuleContextView(RuleTextContext* text_context)
+        : text(text_context) {}  // NOLINT(google-explicit-constructor)
+    RuleContextView(RuleContext& action_context)
+        : action(&action_context) {}  // NOLINT(google-explicit-constructor)
+    RuleContextView(RuleTextContext& text_context)
+        : text(&text_context) {}  // NOLINT(google-explicit-constructor)
 
     bool is_empty() const { return action == nullptr && text == nullptr; }
 };

@@ -2,7 +2,8 @@
 
 namespace game {
 
-std::shared_ptr<RuleContributionDefinition> RuleContributionDefinition::from_dictionary(const eng::Dictionary& data) {
+std::shared_ptr<RuleContributionDefinition> RuleContributionDefinition::from_dictionary(
+    const eng::Dictionary& data) {
     auto contribution = std::make_shared<RuleContributionDefinition>();
     contribution->kind = data.get("kind", "").as_string();
     contribution->lane = data.get("lane", "").as_string();

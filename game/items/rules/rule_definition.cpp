@@ -41,7 +41,8 @@ void RuleDefinition::register_for(RuleRegistry& registry, const std::shared_ptr<
             registry.register_binding(executor->as_binding(owner, rule, rule_index));
             return;
         }
-        eng::Log::error("RuleDefinition", fmt::format("RuleDefinition {} executor_script must extend RuleExecutor", id));
+        eng::Log::error("RuleDefinition",
+                        fmt::format("RuleDefinition {} executor_script must extend RuleExecutor", id));
     }
     // The handler keeps the definition alive (it is shared content) and holds the rule weakly:
     // the binding's owner rule is what keeps the rule alive.
@@ -85,7 +86,8 @@ ItemRef RuleDefinition::target_item(RuleContextView context) const {
         }
     }
     const std::string role = contribution ? contribution->target_role : std::string();
-    if (role == ActionRole::SOURCE_BALL || role == ActionRole::TARGET_PEG || role == ActionRole::LANDED_BUCKET) {
+    if (role == ActionRole::SOURCE_BALL || role == ActionRole::TARGET_PEG ||
+        role == ActionRole::LANDED_BUCKET) {
         if (context.action == nullptr) {
             return nullptr;
         }
@@ -128,8 +130,8 @@ void RuleDefinition::_submit_contribution(RuleContext& context, const ItemRule& 
     ItemRef owner_item = context.owner ? context.owner->item : nullptr;
 
     if (contribution->kind == RuleContributionDefinition::SCORE_MODIFIER) {
-        context.settlement().add(contribution->lane, value, owner_item, target, contribution->duration, once_key,
-                                 contribution->priority, description_key);
+        context.settlement().add(contribution->lane, value, owner_item, target, contribution->duration,
+                                 once_key, contribution->priority, description_key);
     } else if (contribution->kind == RuleContributionDefinition::RULE_VALUE_MODIFIER) {
         if (context.run_state == nullptr) {
             return;

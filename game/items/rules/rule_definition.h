@@ -70,7 +70,8 @@ public:
 
     /// Parses a definition; an "executor_script" is looked up in `factory`. Null for a
     /// non-dictionary.
-    static std::shared_ptr<RuleDefinition> from_dictionary(const eng::Dictionary& data, const RuleFactory& factory);
+    static std::shared_ptr<RuleDefinition> from_dictionary(const eng::Dictionary& data,
+                                                           const RuleFactory& factory);
 
 private:
     void _submit_contribution(RuleContext& context, const ItemRule& rule) const;

@@ -38,7 +38,9 @@ bool RuleFactory::register_executor(const std::string& kind, ExecutorMaker maker
     return true;
 }
 
-bool RuleFactory::has_rule(std::string_view class_name) const { return _rules.count(std::string(class_name)) != 0; }
+bool RuleFactory::has_rule(std::string_view class_name) const {
+    return _rules.count(std::string(class_name)) != 0;
+}
 
 ItemRuleRef RuleFactory::make_rule(std::string_view class_name) const {
     auto found = _rules.find(std::string(class_name));
@@ -69,13 +71,14 @@ ItemRuleRef RuleFactory::make_rule_from_content(const eng::Variant& entry, std::
     const eng::Dictionary& data = entry.as_dictionary();
     const eng::Variant class_name = data.get(CLASS_KEY);
     if (!class_name.is_string() || class_name.str().empty()) {
-        eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: missing rule class", file, field, CLASS_KEY));
+        eng::Log::warning("RuleFactory",
+                          fmt::format("{}: {}.{}: missing rule class", file, field, CLASS_KEY));
         return nullptr;
     }
     ItemRuleRef rule = make_rule(class_name.str());
     if (!rule) {
-        eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: unknown rule class \"{}\"", file, field, CLASS_KEY,
-                                                     class_name.str()));
+        eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: unknown rule class \"{}\"", file, field,
+                                                     CLASS_KEY, class_name.str()));
         return nullptr;
     }
     for (const auto& [key, value] : data) {
@@ -91,15 +94,17 @@ ItemRuleRef RuleFactory::make_rule_from_content(const eng::Variant& entry, std::
             const eng::Array& list = value.as_array();
             for (size_t i = 0; i < list.size(); ++i) {
                 if (!list[i].is_dictionary()) {
-                    eng::Log::warning("RuleFactory",
-                                      fmt::format("{}: {}.{}[{}]: a definition must be an object", file, field, name, i));
+                    eng::Log::warning(
+                        "RuleFactory",
+                        fmt::format("{}: {}.{}[{}]: a definition must be an object", file, field, name, i));
                     continue;
                 }
                 std::shared_ptr<RuleDefinition> definition =
                     RuleDefinition::from_dictionary(list[i].as_dictionary(), *this);
                 if (!definition->executor_script.empty() && !definition->executor_maker) {
-                    eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}[{}].executor_script: unknown executor \"{}\"",
-                                                                 file, field, name, i, definition->executor_script));
+                    eng::Log::warning("RuleFactory",
+                                      fmt::format("{}: {}.{}[{}].executor_script: unknown executor \"{}\"",
+                                                  file, field, name, i, definition->executor_script));
                 }
                 rule->definitions.push_back(std::move(definition));
             }
@@ -109,12 +114,12 @@ ItemRuleRef RuleFactory::make_rule_from_content(const eng::Variant& entry, std::
             case RuleTunables::SetResult::OK:
                 break;
             case RuleTunables::SetResult::UNKNOWN_NAME:
-                eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: unknown tunable of {}", file, field, name,
-                                                             class_name.str()));
+                eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: unknown tunable of {}", file, field,
+                                                             name, class_name.str()));
                 break;
             case RuleTunables::SetResult::WRONG_TYPE:
-                eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: wrong value type for tunable of {}", file,
-                                                             field, name, class_name.str()));
+                eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: wrong value type for tunable of {}",
+                                                             file, field, name, class_name.str()));
                 break;
         }
     }
@@ -140,6 +145,8 @@ std::vector<ItemRuleRef> RuleFactory::make_rules_from_content(const eng::Variant
     return rules;
 }
 
-void register_rule_framework_rules(RuleFactory& factory) { factory.register_rule_class<DataDrivenRule>(); }
+void register_rule_framework_rules(RuleFactory& factory) {
+    factory.register_rule_class<DataDrivenRule>();
+}
 
 }  // namespace game

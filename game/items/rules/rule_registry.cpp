@@ -81,8 +81,9 @@ RuleBindingListRef RuleRegistry::_query(const Table& table,
             }
         }
         // Stable: equal priorities keep the fixed registration order of the catalogue build.
-        std::stable_sort(result->begin(), result->end(),
-                         [](const RuleBindingRef& a, const RuleBindingRef& b) { return a->priority < b->priority; });
+        std::stable_sort(
+            result->begin(), result->end(),
+            [](const RuleBindingRef& a, const RuleBindingRef& b) { return a->priority < b->priority; });
     }
     RuleBindingListRef shared = std::move(result);
     cache.emplace(query_key, shared);

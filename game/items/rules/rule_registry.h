@@ -59,7 +59,8 @@ private:
                               const std::string& role);
     void _invalidate_phase(const std::string& action_type, const std::string& phase);
     void _invalidate_fact(const std::string& fact_type);
-    static void _drop_prefix(std::unordered_map<std::string, RuleBindingListRef>& cache, const std::string& prefix);
+    static void _drop_prefix(std::unordered_map<std::string, RuleBindingListRef>& cache,
+                             const std::string& prefix);
 
     Table _by_phase;
     Table _by_fact;

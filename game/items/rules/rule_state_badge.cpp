@@ -25,16 +25,26 @@ std::shared_ptr<RuleStateBadge> RuleStateBadge::with_custom_color(std::string co
 
 const char* RuleStateBadge::label_key(StatKey key) {
     switch (key) {
-        case StatKey::PROGRESS: return "badge.progress";
-        case StatKey::STACKS: return "badge.stacks";
-        case StatKey::BONUS_SCORE: return "badge.bonus_score";
-        case StatKey::BONUS_MULT: return "badge.bonus_mult";
-        case StatKey::REMAINING: return "badge.remaining";
-        case StatKey::STATUS: return "badge.status";
-        case StatKey::LEVEL: return "badge.level";
-        case StatKey::IMPERISHABLE: return "badge.imperishable";
-        case StatKey::ECHO: return "badge.echo";
-        case StatKey::HIT_SCORE: return "keyword.hit_score_layer.title";
+        case StatKey::PROGRESS:
+            return "badge.progress";
+        case StatKey::STACKS:
+            return "badge.stacks";
+        case StatKey::BONUS_SCORE:
+            return "badge.bonus_score";
+        case StatKey::BONUS_MULT:
+            return "badge.bonus_mult";
+        case StatKey::REMAINING:
+            return "badge.remaining";
+        case StatKey::STATUS:
+            return "badge.status";
+        case StatKey::LEVEL:
+            return "badge.level";
+        case StatKey::IMPERISHABLE:
+            return "badge.imperishable";
+        case StatKey::ECHO:
+            return "badge.echo";
+        case StatKey::HIT_SCORE:
+            return "keyword.hit_score_layer.title";
     }
     return "badge.status";
 }

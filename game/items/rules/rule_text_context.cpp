@@ -8,8 +8,8 @@
 
 namespace game {
 
-std::shared_ptr<RuleTextContext> RuleTextContext::make(Item* item, std::shared_ptr<ItemRule> rule, int64_t rule_index,
-                                                       RunState* run_state, Mode mode) {
+std::shared_ptr<RuleTextContext> RuleTextContext::make(Item* item, std::shared_ptr<ItemRule> rule,
+                                                       int64_t rule_index, RunState* run_state, Mode mode) {
     auto context = std::make_shared<RuleTextContext>();
     context->item = item;
     context->rule = std::move(rule);
@@ -22,7 +22,9 @@ std::shared_ptr<RuleTextContext> RuleTextContext::make(Item* item, std::shared_p
     return context;
 }
 
-eng::Dictionary& RuleTextContext::state() { return _slot != nullptr ? *_slot : _private_state; }
+eng::Dictionary& RuleTextContext::state() {
+    return _slot != nullptr ? *_slot : _private_state;
+}
 
 eng::Variant RuleTextContext::get_state(std::string_view key, const eng::Variant& fallback) {
     const eng::Variant* value = state().lookup(eng::Variant(key));

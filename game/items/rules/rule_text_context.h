@@ -30,8 +30,9 @@ public:
 
     /// `item`, `rule` and `run_state` may be null. The state is the item's own slot when
     /// `rule_index` lies inside its slots, else a dictionary private to the context.
-    static std::shared_ptr<RuleTextContext> make(Item* item, std::shared_ptr<ItemRule> rule, int64_t rule_index,
-                                                 RunState* run_state, Mode mode = Mode::DETAIL);
+    static std::shared_ptr<RuleTextContext> make(Item* item, std::shared_ptr<ItemRule> rule,
+                                                 int64_t rule_index, RunState* run_state,
+                                                 Mode mode = Mode::DETAIL);
 
     bool is_card_view() const { return mode == Mode::CARD; }
     /// The rule's state: what a text operation writes here stays in the item's slot. Valid until
@@ -40,8 +41,8 @@ public:
     eng::Variant get_state(std::string_view key, const eng::Variant& fallback = {});
     /// `base` through the run's rule value store for `target` (else `item`); the base without a
     /// run state or store.
-    eng::Variant resolve_rule_value(const ItemRule* rule, std::string_view value_key, const eng::Variant& base,
-                                    const Item* target = nullptr) const;
+    eng::Variant resolve_rule_value(const ItemRule* rule, std::string_view value_key,
+                                    const eng::Variant& base, const Item* target = nullptr) const;
     /// The run's stat modifier registry, or null without a run state.
     StatModifierRegistry* stat_registry() const;
 

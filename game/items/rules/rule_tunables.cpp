@@ -52,7 +52,9 @@ const RuleTunables::Entry* RuleTunables::_find(std::string_view name) const {
     return nullptr;
 }
 
-bool RuleTunables::has(std::string_view name) const { return _find(name) != nullptr; }
+bool RuleTunables::has(std::string_view name) const {
+    return _find(name) != nullptr;
+}
 
 RuleTunables::SetResult RuleTunables::set(std::string_view name, const eng::Variant& value) {
     const Entry* entry = _find(name);
@@ -63,7 +65,8 @@ RuleTunables::SetResult RuleTunables::set(std::string_view name, const eng::Vari
         [&value](auto* field) -> bool {
             using T = std::remove_pointer_t<decltype(field)>;
             if constexpr (std::is_same_v<T, bool>) {
-                if (!value.is_bool()) return false;
+                if (!value.is_bool())
+                    return false;
                 *field = value.as_bool();
                 return true;
             } else if constexpr (std::is_same_v<T, int64_t>) {
@@ -71,17 +74,20 @@ RuleTunables::SetResult RuleTunables::set(std::string_view name, const eng::Vari
             } else if constexpr (std::is_same_v<T, double>) {
                 return to_real(value, *field);
             } else if constexpr (std::is_same_v<T, std::string>) {
-                if (!value.is_string()) return false;
+                if (!value.is_string())
+                    return false;
                 *field = value.as_string();
                 return true;
             } else if constexpr (std::is_same_v<T, std::vector<double>>) {
                 std::vector<double> list;
                 if (value.is_float32_array()) {
-                    for (float number : value.as_float32_array()) list.push_back(number);
+                    for (float number : value.as_float32_array())
+                        list.push_back(number);
                 } else if (value.is_array()) {
                     for (const eng::Variant& item : value.as_array()) {
                         double number = 0.0;
-                        if (!to_real(item, number)) return false;
+                        if (!to_real(item, number))
+                            return false;
                         list.push_back(number);
                     }
                 } else {
@@ -90,26 +96,31 @@ RuleTunables::SetResult RuleTunables::set(std::string_view name, const eng::Vari
                 *field = std::move(list);
                 return true;
             } else if constexpr (std::is_same_v<T, std::vector<int64_t>>) {
-                if (!value.is_array()) return false;
+                if (!value.is_array())
+                    return false;
                 std::vector<int64_t> list;
                 for (const eng::Variant& item : value.as_array()) {
                     int64_t number = 0;
-                    if (!to_integer(item, number)) return false;
+                    if (!to_integer(item, number))
+                        return false;
                     list.push_back(number);
                 }
                 *field = std::move(list);
                 return true;
             } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-                if (!value.is_array()) return false;
+                if (!value.is_array())
+                    return false;
                 std::vector<std::string> list;
                 for (const eng::Variant& item : value.as_array()) {
-                    if (!item.is_string()) return false;
+                    if (!item.is_string())
+                        return false;
                     list.push_back(item.as_string());
                 }
                 *field = std::move(list);
                 return true;
             } else if constexpr (std::is_same_v<T, eng::Dictionary>) {
-                if (!value.is_dictionary()) return false;
+                if (!value.is_dictionary())
+                    return false;
                 *field = value.as_dictionary();
                 return true;
             } else {
@@ -132,7 +143,8 @@ eng::Variant RuleTunables::get(std::string_view name) const {
             if constexpr (std::is_same_v<T, std::vector<double>> || std::is_same_v<T, std::vector<int64_t>> ||
                           std::is_same_v<T, std::vector<std::string>>) {
                 eng::Array list;
-                for (const auto& item : *field) list.push_back(eng::Variant(item));
+                for (const auto& item : *field)
+                    list.push_back(eng::Variant(item));
                 return eng::Variant(std::move(list));
             } else {
                 return eng::Variant(*field);

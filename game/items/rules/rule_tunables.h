@@ -25,7 +25,9 @@ public:
     void add(std::string name, std::string* field) { _entries.push_back({std::move(name), field}); }
     void add(std::string name, std::vector<double>* field) { _entries.push_back({std::move(name), field}); }
     void add(std::string name, std::vector<int64_t>* field) { _entries.push_back({std::move(name), field}); }
-    void add(std::string name, std::vector<std::string>* field) { _entries.push_back({std::move(name), field}); }
+    void add(std::string name, std::vector<std::string>* field) {
+        _entries.push_back({std::move(name), field});
+    }
     void add(std::string name, eng::Dictionary* field) { _entries.push_back({std::move(name), field}); }
     /// Any value at all (kept as given).
     void add(std::string name, eng::Variant* field) { _entries.push_back({std::move(name), field}); }
@@ -41,8 +43,9 @@ public:
     eng::Variant get(std::string_view name) const;
 
 private:
-    using Field = std::variant<bool*, int64_t*, double*, std::string*, std::vector<double>*, std::vector<int64_t>*,
-                               std::vector<std::string>*, eng::Dictionary*, eng::Variant*>;
+    using Field =
+        std::variant<bool*, int64_t*, double*, std::string*, std::vector<double>*, std::vector<int64_t>*,
+                     std::vector<std::string>*, eng::Dictionary*, eng::Variant*>;
     struct Entry {
         std::string name;
         Field field;

@@ -34,10 +34,14 @@ bool TargetSelector::passes_filter(const Item* item) const {
     if (tag >= 0 && (tag >= Item::TAG_COUNT || !item->has_tag(static_cast<Item::Tag>(tag)))) {
         return false;
     }
-    if (item_type == "ball") return item->item_type == ItemType::Type::BALL;
-    if (item_type == "peg") return item->item_type == ItemType::Type::PEG;
-    if (item_type == "bucket") return item->item_type == ItemType::Type::BUCKET;
-    if (item_type == "relic") return item->item_type == ItemType::Type::RELIC;
+    if (item_type == "ball")
+        return item->item_type == ItemType::Type::BALL;
+    if (item_type == "peg")
+        return item->item_type == ItemType::Type::PEG;
+    if (item_type == "bucket")
+        return item->item_type == ItemType::Type::BUCKET;
+    if (item_type == "relic")
+        return item->item_type == ItemType::Type::RELIC;
     return true;
 }
 

@@ -91,7 +91,8 @@ std::string BucketCashValue::render_rich_description(RuleTextContext* context) {
     if (!note.empty()) {
         return note;
     }
-    return _format_rich_detail(_text_key(), eng::Array{eng::Variant(_format_number(_resolved_value(context)))});
+    return _format_rich_detail(_text_key(),
+                               eng::Array{eng::Variant(_format_number(_resolved_value(context)))});
 }
 
 }  // namespace game

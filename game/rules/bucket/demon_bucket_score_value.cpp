@@ -37,7 +37,8 @@ double DemonBucketScoreValue::get_bucket_score_value() const {
     return _resolved_demon_value(nullptr);
 }
 
-double DemonBucketScoreValue::get_bucket_score_value_with_registry(const StatModifierRegistry* registry) const {
+double DemonBucketScoreValue::get_bucket_score_value_with_registry(
+    const StatModifierRegistry* registry) const {
     return _resolved_demon_value(registry);
 }
 

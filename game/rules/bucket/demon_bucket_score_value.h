@@ -17,7 +17,9 @@ public:
     double base_value = 0.0;
     double value_per_demon_item = 0.0;
 
-    std::shared_ptr<ItemRule> clone() const override { return std::make_shared<DemonBucketScoreValue>(*this); }
+    std::shared_ptr<ItemRule> clone() const override {
+        return std::make_shared<DemonBucketScoreValue>(*this);
+    }
     const char* rule_class() const override { return "DemonBucketScoreValue"; }
     void describe_tunables(RuleTunables& tunables) override;
 

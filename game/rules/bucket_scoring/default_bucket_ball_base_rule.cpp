@@ -44,7 +44,8 @@ void DefaultBucketBallBaseRule::execute(RuleContext& context) {
     }
 
     // A base of 0 is added too: such a ball scores nothing on landing whatever it gains later.
-    const double base = ball_item->ensure_stat_block().get_base_value("multiplier", ball_item->multiplier_value);
+    const double base =
+        ball_item->ensure_stat_block().get_base_value("multiplier", ball_item->multiplier_value);
     double explained = base;
     if (!eng::is_equal_approx(base, 1.0)) {
         settlement.multiply_bucket_base(base, ball_item, ball_item);
@@ -62,8 +63,8 @@ void DefaultBucketBallBaseRule::execute(RuleContext& context) {
         if (runtime && runtime->has_database() && !modifier.source_item_id.empty()) {
             source_item = runtime->find_item_by_id(modifier.source_item_id);
         }
-        ScoreModifierEntryRef entry = settlement.add(ScoreLane::BUCKET_BASE_MULTIPLIER, factor, source_item, ball_item,
-                                                     ScoreModifierEntry::DURATION_THIS_LAND);
+        ScoreModifierEntryRef entry = settlement.add(ScoreLane::BUCKET_BASE_MULTIPLIER, factor, source_item,
+                                                     ball_item, ScoreModifierEntry::DURATION_THIS_LAND);
         if (entry) {
             entry->inherit_source_from_modifier(&modifier);
             entry->inherit_trace_stack_from_modifier(&modifier);
@@ -86,7 +87,8 @@ void DefaultBucketBallBaseRule::execute(RuleContext& context) {
         }
     }
     for (const StatModifierRef& modifier : modifiers) {
-        if (!modifier || modifier->operation != StatOperation::MULTIPLY || eng::is_equal_approx(modifier->value, 1.0)) {
+        if (!modifier || modifier->operation != StatOperation::MULTIPLY ||
+            eng::is_equal_approx(modifier->value, 1.0)) {
             continue;
         }
         add_modifier_entry(*modifier, modifier->value);

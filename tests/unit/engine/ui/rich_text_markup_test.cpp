@@ -110,32 +110,32 @@ TEST(RichTextMarkupTest, VariantsFollowBoldItalicsAndMono) {
 
 TEST(RichTextMarkupTest, ArbitraryBracketSoupNeverBreaksParsingOrLayout) {
     // Fragments that stress the tag scanner: half tags, stray closers, bad values, UTF-8.
-    const char* pieces[] = {"[",
-                            "]",
-                            "[/",
-                            "b",
-                            "color=",
-                            "#ff00ff",
-                            "#zz",
-                            "[b]",
-                            "[/b]",
-                            "[color=#123456]",
-                            "[/color]",
-                            "[rainbow freq=",
-                            "1 sat=0.5]",
-                            "[lb]",
-                            "[rb]",
-                            "\n",
-                            "\n",
-                            "中",
-                            "x",
-                            " ",
-                            "[outline_size=",
-                            "9]",
-                            "[center]",
-                            "[/center]",
-                            "=",
-                            "\xE4"};
+    const char* fragments[] = {"[",
+                               "]",
+                               "[/",
+                               "b",
+                               "color=",
+                               "#ff00ff",
+                               "#zz",
+                               "[b]",
+                               "[/b]",
+                               "[color=#123456]",
+                               "[/color]",
+                               "[rainbow freq=",
+                               "1 sat=0.5]",
+                               "[lb]",
+                               "[rb]",
+                               "\n",
+                               "\n",
+                               "中",
+                               "x",
+                               " ",
+                               "[outline_size=",
+                               "9]",
+                               "[center]",
+                               "[/center]",
+                               "=",
+                               "\xE4"};
     uint32_t seed = 12345;
     const auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -149,7 +149,7 @@ TEST(RichTextMarkupTest, ArbitraryBracketSoupNeverBreaksParsingOrLayout) {
         std::string markup;
         const int count = static_cast<int>(next() % 12);
         for (int k = 0; k < count; ++k) {
-            markup += pieces[next() % (sizeof(pieces) / sizeof(pieces[0]))];
+            markup += fragments[next() % (sizeof(fragments) / sizeof(fragments[0]))];
         }
         const std::vector<RichTextSpan> spans = RichTextMarkup::parse(markup);
         size_t shown = 0;

@@ -28,11 +28,23 @@ TEST(ActionQueueTest, ResponsiveLaneGetsOneTurnAfterEveryThreeNormalPops) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"mixed", {{"peg_hit", "A"}, {"peg_hit", "B"}, {"peg_hit", "C"}, {"peg_hit", "D"}, {"peg_hit", "E"},
-                   {"bucket_land", "R"}}, "ABCRDE"},
+        {"mixed",
+         {{"peg_hit", "A"},
+          {"peg_hit", "B"},
+          {"peg_hit", "C"},
+          {"peg_hit", "D"},
+          {"peg_hit", "E"},
+          {"bucket_land", "R"}},
+         "ABCRDE"},
         {"only responsive", {{"bucket_land", "R"}, {"round_end", "S"}, {"ball_destroy", "T"}}, "RST"},
-        {"two responsive", {{"peg_hit", "A"}, {"ball_dropped", "R"}, {"peg_hit", "B"}, {"peg_destroy", "S"},
-                            {"peg_hit", "C"}, {"peg_hit", "D"}}, "ABCRDS"},
+        {"two responsive",
+         {{"peg_hit", "A"},
+          {"ball_dropped", "R"},
+          {"peg_hit", "B"},
+          {"peg_destroy", "S"},
+          {"peg_hit", "C"},
+          {"peg_hit", "D"}},
+         "ABCRDS"},
     };
     for (const Case& c : cases) {
         game::ActionQueue queue;

@@ -25,7 +25,7 @@ TEST(ItemTextMarkup, SpacingPassDropsBlanksAroundBreaksAndBeforeClosingMarks) {
         {"Gain 3 score .", "Gain 3 score."},
         {"Gain  3 score  :", "Gain  3 score :"},  // one blank per occurrence
         {"得分 。 再来 ）", "得分。 再来）"},
-        {"a ( b ,c", "a ( b,c"},                   // a blank before "(" or after a mark stays
+        {"a ( b ,c", "a ( b,c"},  // a blank before "(" or after a mark stays
         {"  padded text \t", "padded text"},
         {"ends with a break<br>", "ends with a break\n"},  // trimmed before the break turns into a newline
         {"", ""},
@@ -36,14 +36,16 @@ TEST(ItemTextMarkup, SpacingPassDropsBlanksAroundBreaksAndBeforeClosingMarks) {
 }
 
 TEST(ItemTextMarkup, RichFormColoursTagsAndEscapesBrackets) {
-    EXPECT_EQ(ItemText::format_rule_rich("Add <score>+3</score> ."),
-              "Add [color=#1559A8][b]+3[/b][/color].");
+    EXPECT_EQ(ItemText::format_rule_rich("Add <score>+3</score> ."), "Add [color=#1559A8][b]+3[/b][/color].");
     EXPECT_EQ(ItemText::format_rule_rich_dark("Add <score>+3</score> ."),
               "Add [color=#7DB7FF][b]+3[/b][/color].");
     EXPECT_EQ(ItemText::format_rule_rich("[x] <kw>one</kw><br><x>two</x>"),
               "[lb]x[rb] [color=#5A3B00][b]one[/b][/color]\n[color=#D97706][b]two[/b][/color]");
     // The private-use stand-ins come out as brackets too; the plain form keeps brackets as typed.
-    EXPECT_EQ(ItemText::format_rule_rich("\xEE\x80\x80" "a" "\xEE\x80\x81"), "[lb]a[rb]");
+    EXPECT_EQ(ItemText::format_rule_rich("\xEE\x80\x80"
+                                         "a"
+                                         "\xEE\x80\x81"),
+              "[lb]a[rb]");
     EXPECT_EQ(ItemText::strip_rule_markup("[x] <kw>one</kw>"), "[x] one");
     // Unknown or upper-case tags stay visible in both forms; an unclosed tag leaves its span open.
     EXPECT_EQ(ItemText::format_rule_rich("<KW>a</KW> <b>c</b>"), "<KW>a</KW> <b>c</b>");
@@ -54,8 +56,9 @@ TEST(ItemTextMarkup, RichFormColoursTagsAndEscapesBrackets) {
 }
 
 TEST(ItemTextMarkup, DarkRecolouringOfALightRenderingEqualsTheDarkRendering) {
-    const std::string text = "<kw>k</kw><score>s</score><money>m</money><perm>p</perm><temp>t</temp>"
-                             "<destroy>d</destroy><mult>u</mult><x>x</x> [color=#5a3b00]";
+    const std::string text =
+        "<kw>k</kw><score>s</score><money>m</money><perm>p</perm><temp>t</temp>"
+        "<destroy>d</destroy><mult>u</mult><x>x</x> [color=#5a3b00]";
     const std::string light = ItemText::format_rule_rich(text);
     const std::string dark = ItemText::format_rule_rich_dark(text);
     EXPECT_NE(light, dark);
@@ -74,15 +77,19 @@ TEST(ItemTextNames, NamesAreStyledByRarityAndEscaped) {
 
     item->rarity = game::Item::Rarity::COMMON;
     EXPECT_EQ(ItemText::item_name_rich(item.get()), "[color=#1F1712][b]Lucky [lb]7[rb] coin[/b][/color]");
-    EXPECT_EQ(ItemText::item_name_rich(item.get(), false, true), "[color=#FFFFFF][b]Lucky [lb]7[rb] coin[/b][/color]");
+    EXPECT_EQ(ItemText::item_name_rich(item.get(), false, true),
+              "[color=#FFFFFF][b]Lucky [lb]7[rb] coin[/b][/color]");
     item->rarity = game::Item::Rarity::UNCOMMON;
-    EXPECT_EQ(ItemText::item_name_rich(item.get(), true), "[color=#1457DB][b]LUCKY [lb]7[rb] COIN[/b][/color]");
+    EXPECT_EQ(ItemText::item_name_rich(item.get(), true),
+              "[color=#1457DB][b]LUCKY [lb]7[rb] COIN[/b][/color]");
     item->rarity = game::Item::Rarity::EPIC;
-    EXPECT_EQ(ItemText::item_name_rich(item.get(), false, true), "[color=#D49BFF][b]Lucky [lb]7[rb] coin[/b][/color]");
+    EXPECT_EQ(ItemText::item_name_rich(item.get(), false, true),
+              "[color=#D49BFF][b]Lucky [lb]7[rb] coin[/b][/color]");
     item->rarity = game::Item::Rarity::GOD;
     const std::string mythic = ItemText::item_name_rich(item.get());
     EXPECT_EQ(mythic,
-              "[outline_size=3][outline_color=#ffffff88][rainbow freq=0.45 sat=0.95 val=0.76][b]Lucky [lb]7[rb] coin"
+              "[outline_size=3][outline_color=#ffffff88][rainbow freq=0.45 sat=0.95 val=0.76][b]Lucky "
+              "[lb]7[rb] coin"
               "[/b][/rainbow][/outline_color][/outline_size]");
     EXPECT_EQ(ItemText::item_name_rich(item.get(), false, true), mythic);
 
@@ -95,12 +102,21 @@ TEST(ItemTextNumbers, OneDecimalNumbersAndFeedbackTexts) {
         double value;
         const char* text;
     };
-    for (const NumberCase& c : std::vector<NumberCase>{
-             {3.0, "3"}, {2.9999999, "3"}, {1.26, "1.3"}, {-2.0, "-2"}, {0.04, "0.0"}, {-1.5, "-1.5"}, {-0.0, "0"}}) {
+    for (const NumberCase& c : std::vector<NumberCase>{{3.0, "3"},
+                                                       {2.9999999, "3"},
+                                                       {1.26, "1.3"},
+                                                       {-2.0, "-2"},
+                                                       {0.04, "0.0"},
+                                                       {-1.5, "-1.5"},
+                                                       {-0.0, "0"}}) {
         EXPECT_EQ(ItemText::_format_number(c.value), c.text) << c.value;
     }
-    for (const NumberCase& c : std::vector<NumberCase>{
-             {0.4, "+0"}, {-0.6, "-1"}, {-0.4, "+0"}, {999.0, "+999"}, {1234.0, "+1.23K"}, {-1234.0, "-1.23K"}}) {
+    for (const NumberCase& c : std::vector<NumberCase>{{0.4, "+0"},
+                                                       {-0.6, "-1"},
+                                                       {-0.4, "+0"},
+                                                       {999.0, "+999"},
+                                                       {1234.0, "+1.23K"},
+                                                       {-1234.0, "-1.23K"}}) {
         EXPECT_EQ(ItemText::feedback_base_score_text(c.value), c.text) << c.value;
     }
 
@@ -113,6 +129,23 @@ TEST(ItemTextNumbers, OneDecimalNumbersAndFeedbackTexts) {
 
     EXPECT_EQ(ItemText::feedback_multiplier_color(), eng::Color::from_rgba8(180, 35, 24));
     EXPECT_EQ(ItemText::feedback_negative_color(), eng::Color::from_rgba8(106, 47, 160));
+}
+
+TEST(ItemTextNames, DisplayedImperishableChargesPreferLiveCharges) {
+    EXPECT_EQ(ItemText::displayed_imperishable_charges(nullptr), 0);
+    auto definition = test::rules_item("shield_def");
+    definition->initial_imperishable_charges = 2;
+    EXPECT_EQ(ItemText::displayed_imperishable_charges(definition.get()), 2);
+    definition->initial_imperishable_charges = -3;
+    EXPECT_EQ(ItemText::displayed_imperishable_charges(definition.get()), 0);
+
+    auto owned = test::rules_item("shield_1");
+    owned->initial_imperishable_charges = 2;
+    owned->apply_initial_runtime_values();
+    ASSERT_TRUE(owned->consume_imperishable_charge());
+    EXPECT_EQ(ItemText::displayed_imperishable_charges(owned.get()), 1);
+    ASSERT_TRUE(owned->consume_imperishable_charge());
+    EXPECT_EQ(ItemText::displayed_imperishable_charges(owned.get()), 0);  // spent: not the initial 2 again
 }
 
 TEST(ItemTextStats, StatsLineByItemKind) {
@@ -139,7 +172,8 @@ TEST(ItemTextStats, StatsLineByItemKind) {
     ball->multiplier_value = 2.0;
     texts.add("Mult", "倍率");
     EXPECT_EQ(ItemText::stats_summary_split(*ball, nullptr).get("right").as_string(),
-              "Score: [color=#54b3ff]" + ItemText::_format_number(score) + "[/color] | 倍率: [color=#ff5b5b]x2[/color]");
+              "Score: [color=#54b3ff]" + ItemText::_format_number(score) +
+                  "[/color] | 倍率: [color=#ff5b5b]x2[/color]");
 }
 
 }  // namespace

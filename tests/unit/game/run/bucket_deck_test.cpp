@@ -56,7 +56,8 @@ TEST_F(BucketDeckTest, FirstDealInitializesAndDealsOnlyInitialCards) {
         EXPECT_TRUE(dealt[i]->catalog_id == "bucket.x1_0" || dealt[i]->catalog_id == "bucket.x1_1" ||
                     dealt[i]->catalog_id == "bucket.x2_1");
     }
-    EXPECT_EQ(card_counts(deck), (std::map<std::string, int>{{"bucket.x1_0", 6}, {"bucket.x1_1", 4}, {"bucket.x2_1", 2}}));
+    EXPECT_EQ(card_counts(deck),
+              (std::map<std::string, int>{{"bucket.x1_0", 6}, {"bucket.x1_1", 4}, {"bucket.x2_1", 2}}));
     EXPECT_EQ(run->content_roll_count(BucketDeck::DRAW_STREAM_KEY), 1);
 }
 
@@ -229,7 +230,8 @@ TEST(BucketDeckPiles, ShuffleIsFisherYatesAndSeeded) {
     std::vector<std::string> expected = cards;
     eng::Rng reference(99);
     for (size_t i = expected.size() - 1; i >= 1; --i) {
-        std::swap(expected[i], expected[static_cast<size_t>(reference.randi_range(0, static_cast<int64_t>(i)))]);
+        std::swap(expected[i],
+                  expected[static_cast<size_t>(reference.randi_range(0, static_cast<int64_t>(i)))]);
     }
     eng::Rng rng(99);
     BucketDeck::shuffle(cards, &rng);

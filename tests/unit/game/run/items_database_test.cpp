@@ -4,8 +4,11 @@
 
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
+#include "game/items/item_rule.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
+#include "game/items/rules/rule_binding.h"
+#include "game/items/rules/rule_registry.h"
 #include "game/run/run_state.h"
 #include "tests/support/economy_catalogue.h"
 #include "tests/support/log_capture.h"
@@ -15,10 +18,29 @@ namespace {
 using game::Item;
 using game::ItemsDatabase;
 
+/// Registers one "bucket_land" binding per owner, so the registry's order shows the build order.
+/// On a peg it also answers the regeneration hook by replacing the peg's rules with one copy.
+class OrderProbeRule : public game::ItemRule {
+public:
+    std::shared_ptr<int> refreshes = std::make_shared<int>(0);
+
+    std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<OrderProbeRule>(*this); }
+    void setup_rules(game::RuleRegistry& registry, Item* owner, int64_t rule_index) override {
+        registry.register_binding(
+            game::RuleBinding::make("order_probe", "bucket_land", "modify", [](game::RuleContext&) {
+            })->with_owner(owner, shared_from_this(), rule_index));
+    }
+    bool offers_generated_rules_refresh() const override { return true; }
+    void refresh_generated_rules(game::PegItem& peg, ItemsDatabase*, game::GameplayBoard*) override {
+        ++*refreshes;
+        peg.rules = {clone(), clone()};
+    }
+};
+
 TEST(ItemsDatabaseStatic, CentreOutSlotOrder) {
     EXPECT_EQ(ItemsDatabase::centre_out_slot_order(27),
               (std::vector<int64_t>{13, 12, 14, 11, 15, 10, 16, 9, 17, 8, 18, 7, 19, 6,
-                                    20, 5, 21, 4, 22, 3, 23, 2, 24, 1, 25, 0, 26}));
+                                    20, 5,  21, 4,  22, 3,  23, 2, 24, 1, 25, 0, 26}));
     const std::vector<int64_t> even = ItemsDatabase::centre_out_slot_order(26);
     ASSERT_EQ(even.size(), 26u);
     EXPECT_EQ(std::vector<int64_t>(even.begin(), even.begin() + 4), (std::vector<int64_t>{12, 13, 11, 14}));
@@ -48,18 +70,21 @@ TEST_F(ItemsDatabaseShippedTest, DefinitionsAreSharedAcrossInstances) {
     const game::ItemRef first = database.get_template_by_catalog_id("ball.standard");
     ASSERT_TRUE(first);
     EXPECT_EQ(other.get_template_by_catalog_id("ball.standard"), first);
-    EXPECT_TRUE(ItemsDatabase::is_template_cached(ItemsDatabase::get_entry_by_catalog_id("ball.standard")->path));
+    EXPECT_TRUE(
+        ItemsDatabase::is_template_cached(ItemsDatabase::get_entry_by_catalog_id("ball.standard")->path));
     EXPECT_EQ(database.get_ball_template_by_catalog_id("ball.standard"), first);
     EXPECT_FALSE(database.get_peg_template_by_catalog_id("ball.standard"));
     EXPECT_FALSE(database.get_template_by_catalog_id("ball.nowhere"));
 }
 
 TEST_F(ItemsDatabaseShippedTest, DefinitionsCarryKindFieldsAndRules) {
-    auto bucket = std::dynamic_pointer_cast<game::BucketItem>(database.get_template_by_catalog_id("bucket.x2_1"));
+    auto bucket =
+        std::dynamic_pointer_cast<game::BucketItem>(database.get_template_by_catalog_id("bucket.x2_1"));
     ASSERT_TRUE(bucket);
     EXPECT_DOUBLE_EQ(bucket->get_configured_score_value(), 2.0);
     EXPECT_DOUBLE_EQ(bucket->get_configured_cash_value(), 1.0);
-    auto penalty = std::dynamic_pointer_cast<game::BucketItem>(database.get_template_by_catalog_id("bucket.penalty_x1"));
+    auto penalty =
+        std::dynamic_pointer_cast<game::BucketItem>(database.get_template_by_catalog_id("bucket.penalty_x1"));
     ASSERT_TRUE(penalty);
     EXPECT_LT(penalty->get_configured_score_value(), 0.0);
 
@@ -144,12 +169,41 @@ TEST_F(ItemsDatabaseShippedTest, EquippedListsSkipIdsWithoutAnItemOfTheKind) {
 }
 
 TEST_F(ItemsDatabaseShippedTest, StartingPegsComeFromTheCommonPegPool) {
-    run->apply_starting_pegs([&](eng::Rng& stream) { return database.get_random_peg({Item::Rarity::COMMON}, &stream); });
+    run->apply_starting_pegs(
+        [&](eng::Rng& stream) { return database.get_random_peg({Item::Rarity::COMMON}, &stream); });
     ASSERT_EQ(run->peg_layout.size(), 5u);
     for (const auto& peg : database.get_equipped_pegs()) {
         EXPECT_EQ(peg->rarity, Item::Rarity::COMMON);
         EXPECT_NE(peg->catalog_id, "peg.empty");
     }
+}
+
+TEST_F(ItemsDatabaseShippedTest, RegistryFollowsBallsPegsRelicsThenBagRelics) {
+    auto probe = std::make_shared<OrderProbeRule>();
+    auto make = [&](std::shared_ptr<Item> item, const char* name) {
+        item->display_name = name;
+        item->rules = {probe};
+        database.add_item(item, false);
+        return item;
+    };
+    auto bag_relic =
+        std::static_pointer_cast<game::RelicItem>(make(std::make_shared<game::RelicItem>(), "bag"));
+    bag_relic->active_in_bag = true;
+    auto relic = make(std::make_shared<game::RelicItem>(), "relic");
+    auto peg = make(std::make_shared<game::PegItem>(), "peg");
+    auto ball = make(std::make_shared<game::BallItem>(), "ball");
+    run->equipped_relic_ids = {relic->id()};
+    run->peg_layout = {{peg->id(), 4}};
+    run->equipped_ball_ids = {ball->id()};
+
+    const auto registry = database.build_rule_registry();
+    std::vector<std::string> owners;
+    for (const auto& binding : registry->all_bindings()) {
+        owners.push_back(binding->owner_item->display_name);
+    }
+    // The peg's regenerated list (two rules) is what gets registered.
+    EXPECT_EQ(owners, (std::vector<std::string>{"ball", "peg", "peg", "relic", "bag"}));
+    EXPECT_EQ(*probe->refreshes, 1);
 }
 
 class ItemsDatabaseFixtureTest : public ::testing::Test {

@@ -42,8 +42,9 @@ TEST(OfferPoolConfigTest, CurveIndexByStage) {
     struct Case {
         int64_t level, round, curves, expected;
     };
-    for (const Case& c : {Case{1, 1, 5, 0}, Case{1, 2, 5, 0}, Case{1, 3, 5, 1}, Case{1, 4, 5, 2}, Case{1, 5, 5, 2},
-                          Case{0, 4, 5, 2}, Case{2, 1, 5, 3}, Case{3, 2, 5, 4}, Case{9, 1, 5, 4}, Case{2, 1, 2, 1}}) {
+    for (const Case& c :
+         {Case{1, 1, 5, 0}, Case{1, 2, 5, 0}, Case{1, 3, 5, 1}, Case{1, 4, 5, 2}, Case{1, 5, 5, 2},
+          Case{0, 4, 5, 2}, Case{2, 1, 5, 3}, Case{3, 2, 5, 4}, Case{9, 1, 5, 4}, Case{2, 1, 2, 1}}) {
         EXPECT_EQ(OfferPoolConfig::curve_index(c.level, c.round, c.curves), c.expected)
             << "level " << c.level << " round " << c.round << " curves " << c.curves;
     }
@@ -54,7 +55,7 @@ TEST(OfferPoolConfigTest, RarityWeightsFallBackToZero) {
     config.rarity_weights_by_pool[0] = {{10, 1}, {20, 2}};
     EXPECT_EQ(config.get_rarity_weight(0, 1, 1, 0), 10);
     EXPECT_EQ(config.get_rarity_weight(0, 1, 3, 1), 2);
-    EXPECT_EQ(config.get_rarity_weight(0, 1, 4, 0), 0);  // level 1 past the last curve
+    EXPECT_EQ(config.get_rarity_weight(0, 1, 4, 0), 0);   // level 1 past the last curve
     EXPECT_EQ(config.get_rarity_weight(0, 5, 1, 0), 20);  // later levels use the last curve
     EXPECT_EQ(config.get_rarity_weight(0, 1, 1, 3), 0);   // rarity past the curve
     EXPECT_EQ(config.get_rarity_weight(1, 1, 1, 0), 0);   // pool without curves
@@ -67,7 +68,8 @@ TEST(OfferPoolConfigTest, FirstEntryCountsAndLocks) {
             {"catalog_id": "ball.a", "pools": [1]}
         ],
         "rules": [{"kind": "NoSuchRule"}, {"kind": "ProgressUnlockRule", "target_catalog_ids": ["ball.a"], "pools": [0]}]
-    })", "test");
+    })",
+                                                   "test");
     test::ScopedLogCapture log;
     const OfferPoolConfig config = OfferPoolConfig::from_dictionary(data);
     EXPECT_TRUE(config.has_pool("ball.a", 0));
@@ -146,8 +148,10 @@ class OfferPoolFixtureTest : public ::testing::Test {
 protected:
     void SetUp() override { run->current_level = 1; }
 
+    /// Writes the content, starts the catalogue over it and makes a service that reads it.
     OfferPoolService service(const eng::Dictionary& config) {
         content.write(config);
+        game::ItemsDatabase::_reset_process_caches();
         return OfferPoolService(run.get(), &database);
     }
     game::ItemRef own(const std::string& catalog_id) {
@@ -158,7 +162,15 @@ protected:
 
     test::EconomyFixtureContent content;
     std::unique_ptr<game::RunState> run = game::RunState::generate_new_run();
-    game::ItemsDatabase database{run.get()};
+    // Not made through the constructor: the manifest is written by each test first.
+    game::ItemsDatabase database = make_database(run.get());
+
+    static game::ItemsDatabase make_database(game::RunState* state) {
+        test::ScopedLogCapture quiet;
+        game::ItemsDatabase database(nullptr);
+        database.run_state = state;
+        return database;
+    }
 };
 
 TEST_F(OfferPoolFixtureTest, CandidatesFilterInOrderAndWalkKindsInOrder) {
@@ -171,13 +183,12 @@ TEST_F(OfferPoolFixtureTest, CandidatesFilterInOrderAndWalkKindsInOrder) {
     content.add_item("ball", "ball.owned_unique", 0, true);
     OfferPoolService pools = service(test::EconomyFixtureContent::pool_config(
         {"relic.r", "peg.p", "ball.rare", "ball.c", "bucket.b", "ball.owned_unique"}));
-    // The catalogue caches came from before the files existed.
-    game::ItemsDatabase::_reset_process_caches();
     own("ball.owned_unique");
 
     EXPECT_EQ(ids_of(pools.get_candidate_entries(OfferPool::Type::SHOP)),
               (std::vector<std::string>{"ball.rare", "ball.c", "peg.p", "relic.r"}));
-    EXPECT_EQ(ids_of(pools.get_candidate_entries(OfferPool::Type::SHOP, Item::Rarity::COMMON, Item::Rarity::COMMON, false)),
+    EXPECT_EQ(ids_of(pools.get_candidate_entries(OfferPool::Type::SHOP, Item::Rarity::COMMON,
+                                                 Item::Rarity::COMMON, false)),
               (std::vector<std::string>{"ball.c", "peg.p"}));
     EXPECT_TRUE(pools.get_candidate_entries(OfferPool::Type::DERIVED).empty());
 }
@@ -186,16 +197,16 @@ TEST_F(OfferPoolFixtureTest, UniqueAppearsAtMostOncePerBatch) {
     content.add_item("relic", "relic.one", 0, true);
     content.add_item("ball", "ball.many", 0);
     OfferPoolService alone = service(test::EconomyFixtureContent::pool_config({"relic.one"}));
-    game::ItemsDatabase::_reset_process_caches();
     eng::Rng rng(11);
-    EXPECT_EQ(ids_of(alone.roll_items(OfferPool::Type::SHOP, 3, Item::Rarity::COMMON, Item::Rarity::MYTHIC, true, &rng)),
+    EXPECT_EQ(ids_of(alone.roll_items(OfferPool::Type::SHOP, 3, Item::Rarity::COMMON, Item::Rarity::MYTHIC,
+                                      true, &rng)),
               (std::vector<std::string>{"relic.one"}));
 
     OfferPoolService mixed = service(test::EconomyFixtureContent::pool_config({"relic.one", "ball.many"}));
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         eng::Rng seeded(seed);
-        const auto ids = ids_of(mixed.roll_items(OfferPool::Type::SHOP, 3, Item::Rarity::COMMON, Item::Rarity::MYTHIC,
-                                                 true, &seeded));
+        const auto ids = ids_of(mixed.roll_items(OfferPool::Type::SHOP, 3, Item::Rarity::COMMON,
+                                                 Item::Rarity::MYTHIC, true, &seeded));
         EXPECT_EQ(ids.size(), 3u);
         EXPECT_LE(std::count(ids.begin(), ids.end(), "relic.one"), 1) << seed;
     }
@@ -205,7 +216,8 @@ TEST_F(OfferPoolFixtureTest, NonUniqueFillsTheCountWithFreshClones) {
     content.add_item("ball", "ball.many", 0);
     OfferPoolService pools = service(test::EconomyFixtureContent::pool_config({"ball.many"}));
     eng::Rng rng(2);
-    const auto items = pools.roll_items(OfferPool::Type::REWARD, 4, Item::Rarity::COMMON, Item::Rarity::MYTHIC, true, &rng);
+    const auto items =
+        pools.roll_items(OfferPool::Type::REWARD, 4, Item::Rarity::COMMON, Item::Rarity::MYTHIC, true, &rng);
     ASSERT_EQ(items.size(), 4u);
     std::set<std::string> instance_ids;
     for (const auto& item : items) {
@@ -217,31 +229,34 @@ TEST_F(OfferPoolFixtureTest, NonUniqueFillsTheCountWithFreshClones) {
 TEST_F(OfferPoolFixtureTest, OnceOfferItemsAreOfferedOncePerRun) {
     content.add_item("relic", "relic.sacrifice", 1);
     content.add_item("ball", "ball.many", 0);
-    OfferPoolService pools = service(test::EconomyFixtureContent::pool_config({"relic.sacrifice", "ball.many"}));
+    OfferPoolService pools =
+        service(test::EconomyFixtureContent::pool_config({"relic.sacrifice", "ball.many"}));
     bool offered = false;
     for (uint64_t seed = 1; seed <= 30 && !offered; ++seed) {
         eng::Rng rng(seed);
-        const auto ids = ids_of(pools.roll_items(OfferPool::Type::SHOP, 6, Item::Rarity::COMMON, Item::Rarity::MYTHIC,
-                                                 true, &rng));
+        const auto ids = ids_of(pools.roll_items(OfferPool::Type::SHOP, 6, Item::Rarity::COMMON,
+                                                 Item::Rarity::MYTHIC, true, &rng));
         EXPECT_LE(std::count(ids.begin(), ids.end(), "relic.sacrifice"), 1);
         offered = std::count(ids.begin(), ids.end(), "relic.sacrifice") == 1;
     }
     ASSERT_TRUE(offered);
     EXPECT_EQ(run->once_offer_item_seen_count("relic.sacrifice"), 1);
     // Never again in this run, bought or not.
-    EXPECT_EQ(ids_of(pools.get_candidate_entries(OfferPool::Type::SHOP)), (std::vector<std::string>{"ball.many"}));
+    EXPECT_EQ(ids_of(pools.get_candidate_entries(OfferPool::Type::SHOP)),
+              (std::vector<std::string>{"ball.many"}));
 }
 
 TEST_F(OfferPoolFixtureTest, BostcoCardNeverPastFour) {
     content.add_item("relic", "relic.bostco_card", 0);
     content.add_item("ball", "ball.many", 0);
-    OfferPoolService pools = service(test::EconomyFixtureContent::pool_config({"relic.bostco_card", "ball.many"}));
-    game::ItemsDatabase::_reset_process_caches();
+    OfferPoolService pools =
+        service(test::EconomyFixtureContent::pool_config({"relic.bostco_card", "ball.many"}));
     for (int i = 0; i < 4; ++i) {
         game::ItemRef card = database.get_template_by_catalog_id("relic.bostco_card")->clone_item();
         run->item_pool.push_back(card);
     }
-    EXPECT_EQ(ids_of(pools.get_candidate_entries(OfferPool::Type::SHOP)), (std::vector<std::string>{"ball.many"}));
+    EXPECT_EQ(ids_of(pools.get_candidate_entries(OfferPool::Type::SHOP)),
+              (std::vector<std::string>{"ball.many"}));
 }
 
 TEST_F(OfferPoolFixtureTest, LockedEntryOpensAfterBothTriggersAndStaysOpen) {
@@ -255,13 +270,13 @@ TEST_F(OfferPoolFixtureTest, LockedEntryOpensAfterBothTriggersAndStaysOpen) {
                    "target_catalog_ids": ["relic.locked"], "pools": [0], "require_all_triggers": true}]})",
                                                    "test");
     eng::Array entries = data.get("offer_pool_entries").as_array();
-    for (const eng::Variant& entry : config.get("offer_pool_entries").as_array()) {
+    const eng::Variant listed = config.get("offer_pool_entries");
+    for (const eng::Variant& entry : listed.as_array()) {
         entries.push_back(entry);
     }
     config.set("offer_pool_entries", entries);
     config.set("rules", data.get("rules"));
     OfferPoolService pools = service(config);
-    game::ItemsDatabase::_reset_process_caches();
     auto has_locked = [&](OfferPool::Type pool) {
         const auto ids = ids_of(pools.get_candidate_entries(pool));
         return std::find(ids.begin(), ids.end(), "relic.locked") != ids.end();
@@ -282,7 +297,9 @@ TEST_F(OfferPoolFixtureTest, MissingDefinitionSpendsTheAttempt) {
     OfferPoolService pools = service(test::EconomyFixtureContent::pool_config({"ball.ghost"}));
     test::ScopedLogCapture log;
     eng::Rng rng(1);
-    EXPECT_TRUE(pools.roll_items(OfferPool::Type::SHOP, 3, Item::Rarity::COMMON, Item::Rarity::MYTHIC, true, &rng).empty());
+    EXPECT_TRUE(
+        pools.roll_items(OfferPool::Type::SHOP, 3, Item::Rarity::COMMON, Item::Rarity::MYTHIC, true, &rng)
+            .empty());
 }
 
 class OfferPoolShippedTest : public ::testing::Test {
@@ -343,13 +360,15 @@ TEST(OfferPoolStartRollErrors, MissingStandardBallAndEmptyPool) {
     {
         test::ScopedLogCapture log;
         EXPECT_TRUE(game::StartBallRoll::roll(database, nullptr).empty());
-        EXPECT_TRUE(log.contains("StartBallRoll.roll: guaranteed start ball template not found: ball.standard"));
+        EXPECT_TRUE(
+            log.contains("StartBallRoll.roll: guaranteed start ball template not found: ball.standard"));
     }
     content.add_item("ball", "ball.standard");
     content.write(test::EconomyFixtureContent::pool_config({}));
     game::ItemsDatabase::_reset_process_caches();
     test::ScopedLogCapture log;
-    EXPECT_EQ(ids_of(game::StartBallRoll::roll(database, nullptr)), (std::vector<std::string>{"ball.standard"}));
+    EXPECT_EQ(ids_of(game::StartBallRoll::roll(database, nullptr)),
+              (std::vector<std::string>{"ball.standard"}));
     EXPECT_TRUE(log.contains("StartBallRoll.roll: common ball pool is empty"));
 }
 

@@ -9,8 +9,10 @@
 #include "game/items/bucket_item.h"
 #include "game/items/stat_block.h"
 #include "game/run/bucket_deck.h"
+#include "game/run/items_database.h"
 #include "game/run/run_state.h"
 #include "tests/support/board_actors_fixture.h"
+#include "tests/support/economy_catalogue.h"
 #include "tests/support/item_builders.h"
 
 namespace {
@@ -102,6 +104,32 @@ TEST_F(BucketField, ReplaceLowestTakesOnlyStrictlyBetterCards) {
     field.participants_changed.connect([&]() { ++changed; });
     EXPECT_TRUE(field.replace_lowest_buckets(2).empty());
     EXPECT_EQ(changed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BucketFieldDeal, ShortDeckLeavesTheLastSlotsWithoutReward) {
+    test::EconomyShippedContent content;
+    test::BoardActorsStage board;
+    std::unique_ptr<game::RunState> run = game::RunState::generate_new_run();
+    game::ItemsDatabase database(run.get());
+    auto* row = board.host->make_child<game::BucketAutoLayout>();
+    game::BucketFieldController field;
+    field.setup(run.get(), &database, row);
+    run->bucket_deck = std::make_shared<game::BucketDeck>();
+    run->bucket_deck->initialized = true;
+    run->bucket_deck->draw_pile = {"bucket.x1_0", "bucket.x2_1", "bucket.x2_1"};
+    field.setup_buckets();
+
+    auto bucket = [&](int i) { return dynamic_cast<game::Bucket*>(row->get_child(i)); };
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(bucket(i)->has_reward_item()) << i;
+    for (int i = 3; i < 10; ++i) EXPECT_FALSE(bucket(i)->has_reward_item()) << i;
+    // Dealt from the end of the draw pile: x2_1, x2_1, x1_0.
+    EXPECT_EQ(run->bucket_deck->field_pile, (std::vector<std::string>{"bucket.x2_1", "bucket.x2_1", "bucket.x1_0"}));
+    EXPECT_EQ(bucket(0)->bucket_item()->catalog_id, "bucket.x2_1");
+    EXPECT_EQ(bucket(2)->bucket_item()->catalog_id, "bucket.x1_0");
 }
 
 }  // namespace

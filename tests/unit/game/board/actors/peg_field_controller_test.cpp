@@ -5,14 +5,17 @@
 #include "game/board/actors/peg.h"
 #include "game/board/layout/peg_auto_layout.h"
 #include "game/items/peg_item.h"
+#include "game/run/collection_progress_service.h"
 #include "game/run/items_database.h"
 #include "game/run/run_state.h"
 #include "tests/support/board_actors_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/scoped_user_dir.h"
 
 namespace {
 
 struct PegField : ::testing::Test {
+    test::ScopedUserDir user_dir;  // placing pegs records discoveries in the collection file
     test::BoardActorsStage board;
     test::BoardActorsRecordingBoard links;
     test::ScopedLogCapture quiet;  // the catalogue may complain about the test content folder
@@ -23,6 +26,7 @@ struct PegField : ::testing::Test {
     std::shared_ptr<game::PegItem> owned;
 
     void SetUp() override {
+        game::CollectionProgressService::_reset_cache();
         auto layout = std::make_unique<game::PegAutoLayout>();
         layout->rebuild_pegs();
         container = board.host->add(std::move(layout));
@@ -33,6 +37,7 @@ struct PegField : ::testing::Test {
         run->total_peg_slots = 0;
         field.setup(&links, run.get(), database.get(), nullptr, container, nullptr);
     }
+    void TearDown() override { game::CollectionProgressService::_reset_cache(); }
     game::Peg* slot(int i) { return field.peg_slot_at(i); }
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/draw_list.h"
 #include "engine/scene/stage.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/ball_pool.h"
@@ -24,7 +25,9 @@ struct BuiltBoard : ::testing::Test {
     void SetUp() override {
         board = stage.get_root()->add(game::BoardSceneBuilder::build(game::BoardConfig{}));
         for (const auto& child : board->get_node("PegsContainer")->get_children()) {
-            dynamic_cast<game::Peg*>(child.get())->set_board(&links);
+            auto* peg = dynamic_cast<game::Peg*>(child.get());
+            peg->set_board(&links);
+            peg->refresh();  // hands the board to the slot's item, as the field controller does
         }
     }
 };
@@ -65,7 +68,32 @@ TEST_F(BuiltBoard, DroppedBallsHitPegsAndLandExactlyOnce) {
     EXPECT_EQ(returned, 5) << "every ball reaches the return area below the buckets";
     EXPECT_EQ(landings, 5);
     EXPECT_EQ(links.runtime.landings.size(), 5u);
-    EXPECT_GE(links.runtime.hits.size(), 5u) << "balls dropped over peg columns hit pegs";
+    EXPECT_GE(links.runtime.hits.size(), 5u) << "balls dropped over the top row's pegs hit them";
+}
+
+TEST_F(BuiltBoard, EveryNodeRecordsItsDrawingWithBallsInPlay) {
+    auto* pool = dynamic_cast<game::BallPool*>(board->get_node("BallPool"));
+    for (const char* id : {"ball.comet", "ball.bucket_beacon", "ball.standard"}) {
+        game::Ball* ball = pool->get_first_available();
+        auto item = test::BoardActorsStage::ball_item(id);
+        item->is_3d = std::string(id) == "ball.standard";
+        test::BoardActorsStage::drop(*ball, {300.0, 200.0}, item, &links);
+    }
+    for (int i = 0; i < 30; ++i) {
+        stage.process_physics(eng::Stage::PHYSICS_STEP);
+        stage.process_frame(1.0 / 60.0);
+    }
+    eng::DrawList list;
+    size_t drawn = 0;
+    for (eng::ObjectId id : stage.tree_order()) {
+        if (auto* node = eng::object_cast<eng::Node>(id); node != nullptr && node->is_visible_in_tree()) {
+            list.set_transform(node->get_global_transform());
+            node->draw(list);
+            ++drawn;
+        }
+    }
+    EXPECT_GT(drawn, 100u);
+    EXPECT_GT(list.command_count(), 0u);
 }
 
 TEST(BoardConfig, ValuesAreClampedToTheirRangesAndBadTextKeepsDefaults) {

@@ -12,8 +12,8 @@
 #include "game/items/destroy_request.h"
 #include "game/items/keywords/imperishable_destroy_guard.h"
 #include "game/items/keywords/keyword_registry.h"
-#include "game/items/keywords/register_keyword_rules.h"
 #include "game/items/keywords/regeneration_refire.h"
+#include "game/items/keywords/register_keyword_rules.h"
 #include "game/items/keywords/sturdy_peg_destroy_guard.h"
 #include "game/items/peg_item.h"
 #include "game/items/rule_value_store.h"
@@ -34,8 +34,8 @@ struct DestroyFixture {
     test::RulesActionFixture action;
 
     DestroyFixture()
-        : action(game::ActionType::PEG_DESTROY_REQUEST, {ActionTarget::from_item(ActionRole::TARGET_PEG, peg)},
-                 {{"request", request}}) {
+        : action(game::ActionType::PEG_DESTROY_REQUEST,
+                 {ActionTarget::from_item(ActionRole::TARGET_PEG, peg)}, {{"request", request}}) {
         request->target_kind = game::DestroyRequest::TargetKind::PEG;
         request->peg_item = peg;
         request->position = {40.0f, 80.0f};
@@ -57,7 +57,8 @@ TEST(ImperishableDestroyGuard, BlocksOneRequestPerChargeThroughItsCommand) {
     EXPECT_TRUE(f.request->blocked_by_imperishable);
     EXPECT_EQ(f.request->consumed_imperishable_charges, 1);
     ASSERT_EQ(f.action.frame->commands.size(), 1u);
-    auto command = std::dynamic_pointer_cast<game::ConsumeImperishableGuardCommand>(f.action.frame->commands[0]);
+    auto command =
+        std::dynamic_pointer_cast<game::ConsumeImperishableGuardCommand>(f.action.frame->commands[0]);
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->target_item, f.peg);
     EXPECT_EQ(command->request, f.request);
@@ -84,21 +85,25 @@ TEST(SturdyPegDestroyGuard, CancelsTheDestroyPathWithItsReason) {
 TEST(KeywordGuards, ImperishableRunsBeforeSturdyBeforeOrdinaryGuards) {
     game::RuleRegistry registry;
     auto peg = test::rules_item<game::PegItem>("peg_1");
-    registry.register_binding(test::rules_binding("ordinary", "peg_destroy_request", "guard", "target_peg", 0));
+    registry.register_binding(
+        test::rules_binding("ordinary", "peg_destroy_request", "guard", "target_peg", 0));
     std::make_shared<game::SturdyPegDestroyGuard>()->setup_rules(registry, peg.get(), 1);
     std::make_shared<game::ImperishableDestroyGuard>()->setup_rules(registry, peg.get(), 0);
     std::vector<std::string> order;
     for (const auto& binding : *registry.bindings_for("peg_destroy_request", "guard", "target_peg")) {
         order.push_back(binding->rule_id);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"imperishable_destroy_guard.peg", "sturdy_peg_destroy_guard", "ordinary"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"imperishable_destroy_guard.peg", "sturdy_peg_destroy_guard",
+                                               "ordinary"}));
     EXPECT_EQ(registry.bindings_for("ball_destroy_request", "guard", "target_ball")->size(), 1u);
 }
 
 /// A rule whose binding reports under the rule's own id.
 class PlainKeywordRule : public game::ItemRule {
 public:
-    std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<PlainKeywordRule>(*this); }
+    std::shared_ptr<game::ItemRule> clone() const override {
+        return std::make_shared<PlainKeywordRule>(*this);
+    }
     std::string default_rule_id() const override { return "plain_keyword_rule"; }
     const char* rule_class() const override { return "PlainKeywordRule"; }
     void setup_rules(game::RuleRegistry& registry, game::Item* owner, int64_t rule_index) override {
@@ -110,13 +115,15 @@ public:
 /// A stand-in for the pending refire rule of the bucket-flow family.
 class PendingRefireStandIn : public game::ItemRule {
 public:
-    std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<PendingRefireStandIn>(*this); }
+    std::shared_ptr<game::ItemRule> clone() const override {
+        return std::make_shared<PendingRefireStandIn>(*this);
+    }
     std::string default_rule_id() const override { return "pending_regeneration_refire"; }
     const char* rule_class() const override { return "PendingRegenerationRefire"; }
     void setup_rules(game::RuleRegistry& registry, game::Item* owner, int64_t rule_index) override {
-        registry.register_binding(test::rules_binding("pending_regeneration_refire", "bucket_land", "modify",
-                                                      "source_ball", 0)
-                                      ->with_owner(owner, _self_ref(), rule_index));
+        registry.register_binding(
+            test::rules_binding("pending_regeneration_refire", "bucket_land", "modify", "source_ball", 0)
+                ->with_owner(owner, _self_ref(), rule_index));
     }
 };
 
@@ -134,7 +141,9 @@ protected:
         KeywordRegistry::reset();
         KeywordRegistry::set_rule_factory(nullptr);
     }
-    void write(const std::string& name, const std::string& json) { std::ofstream(dir.file(name + ".json")) << json; }
+    void write(const std::string& name, const std::string& json) {
+        std::ofstream(dir.file(name + ".json")) << json;
+    }
 
     game::RuleFactory factory;
     test::ScopedTempDir dir;
@@ -143,7 +152,8 @@ protected:
 TEST_F(KeywordRegistryTest, ItemAutoAndGlobalKeywordsRegisterByTheirFlags) {
     write("critical", R"({"keyword_id": "critical", "item_register": false, "auto_register": true,
                           "item_type_filter": "peg", "rules": [{"class": "PlainKeywordRule"}]})");
-    write("imperishable", R"({"keyword_id": "imperishable", "rules": [{"class": "ImperishableDestroyGuard"}]})");
+    write("imperishable",
+          R"({"keyword_id": "imperishable", "rules": [{"class": "ImperishableDestroyGuard"}]})");
     write("isolated", R"({"keyword_id": "isolated", "global_register": true, "item_register": false,
                           "rules": [{"class": "PlainKeywordRule"}]})");
     write("regeneration", R"({"keyword_id": "regeneration", "item_type_filter": "ball",
@@ -158,13 +168,15 @@ TEST_F(KeywordRegistryTest, ItemAutoAndGlobalKeywordsRegisterByTheirFlags) {
     game::RuleRegistry registry;
     KeywordRegistry::setup_item_keyword_rules(registry, peg.get());
     std::vector<std::string> ids;
-    for (const auto& binding : registry.all_bindings()) ids.push_back(binding->rule_id);
+    for (const auto& binding : registry.all_bindings())
+        ids.push_back(binding->rule_id);
     // Listed twice registers twice; "critical" is not item-registered but comes in the auto pass;
     // regeneration does not apply to a peg. The guard ids keep their own dotted names.
     // (all_bindings groups by the order in which each type and phase first appeared.)
-    EXPECT_EQ(ids, (std::vector<std::string>{"imperishable_destroy_guard.ball", "imperishable_destroy_guard.ball",
-                                             "imperishable_destroy_guard.peg", "imperishable_destroy_guard.peg",
-                                             "critical.plain_keyword_rule"}));
+    EXPECT_EQ(ids,
+              (std::vector<std::string>{"imperishable_destroy_guard.ball", "imperishable_destroy_guard.ball",
+                                        "imperishable_destroy_guard.peg", "imperishable_destroy_guard.peg",
+                                        "critical.plain_keyword_rule"}));
     for (const auto& binding : registry.all_bindings()) {
         EXPECT_EQ(binding->owner_item, peg.get());
         EXPECT_EQ(binding->owner_rule_index, -1);
@@ -176,7 +188,8 @@ TEST_F(KeywordRegistryTest, ItemAutoAndGlobalKeywordsRegisterByTheirFlags) {
     KeywordRegistry::setup_item_keyword_rules(ball_registry, ball.get());
     auto refire = ball_registry.bindings_for("bucket_land", "modify", "source_ball");
     ASSERT_EQ(refire->size(), 1u);
-    EXPECT_EQ((*refire)[0]->rule_id, "pending_regeneration_refire");  // differs from "regeneration_refire": kept
+    EXPECT_EQ((*refire)[0]->rule_id,
+              "pending_regeneration_refire");  // differs from "regeneration_refire": kept
     EXPECT_STREQ((*refire)[0]->owner_rule->rule_class(), "PendingRegenerationRefire");
 
     game::RuleRegistry global;
@@ -187,7 +200,8 @@ TEST_F(KeywordRegistryTest, ItemAutoAndGlobalKeywordsRegisterByTheirFlags) {
 }
 
 TEST_F(KeywordRegistryTest, PassiveModifiersAreKeyedPerOwnerOrShared) {
-    write("regeneration", R"({"keyword_id": "regeneration", "global_register": true, "passive_value_modifiers": [
+    write("regeneration",
+          R"({"keyword_id": "regeneration", "global_register": true, "passive_value_modifiers": [
         {"value_key": "refires", "value": 1},
         {"key": "shared_key", "value_key": "refires", "value": 2}]})");
     KeywordRegistry::load_from(dir.path());
@@ -220,9 +234,11 @@ TEST_F(KeywordRegistryTest, PassiveModifiersAreKeyedPerOwnerOrShared) {
 }
 
 TEST_F(KeywordRegistryTest, TheShippedDefinitionsLoadWithoutComplaint) {
-    KeywordRegistry::load_from(std::string(BRIMWOLD_SOURCE_DIR) + "/content/items/_shared/keywords/definitions");
+    KeywordRegistry::load_from(std::string(BRIMWOLD_SOURCE_DIR) +
+                               "/content/items/_shared/keywords/definitions");
     std::vector<std::string> ids;
-    for (const auto& definition : KeywordRegistry::definitions()) ids.push_back(definition->keyword_id);
+    for (const auto& definition : KeywordRegistry::definitions())
+        ids.push_back(definition->keyword_id);
     EXPECT_EQ(ids, KeywordRegistry::builtin_definition_names());
     auto imperishable = KeywordRegistry::get_definition("imperishable");
     ASSERT_EQ(imperishable->rules.size(), 1u);

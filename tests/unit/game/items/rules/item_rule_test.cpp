@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "game/itemtext/item_text.h"
+#include "game/items/ball_item.h"
+#include "game/items/peg_item.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/rule_definition.h"
+#include "game/items/rules/rule_loadout_helper.h"
 #include "game/items/rules/rule_text_context.h"
+#include "game/itemtext/item_text.h"
 #include "game/run/run_state.h"
+#include "tests/support/resolver_fake_board.h"
 #include "tests/support/rules_fixtures.h"
 
 namespace {
@@ -22,8 +26,13 @@ TEST(ItemRuleFormat, NumbersAndPercents) {
         double value;
         const char* text;
     };
-    for (const Case& c : std::vector<Case>{{3.0, "3"}, {2.5, "2.5"}, {1.25, "1.25"}, {-2.0, "-2"}, {1.999999, "2"},
-                                           {1.26, "1.26"}, {0.333333, "0.33"}}) {
+    for (const Case& c : std::vector<Case>{{3.0, "3"},
+                                           {2.5, "2.5"},
+                                           {1.25, "1.25"},
+                                           {-2.0, "-2"},
+                                           {1.999999, "2"},
+                                           {1.26, "1.26"},
+                                           {0.333333, "0.33"}}) {
         EXPECT_EQ(ItemRule::_format_number(c.value), c.text) << c.value;
     }
     EXPECT_EQ(ItemRule::_format_percent(0.25), 25);
@@ -92,11 +101,87 @@ TEST(ItemRuleValues, HitScoreLayersFollowTheRunsModifiers) {
     EXPECT_DOUBLE_EQ(rule->_hit_score_layers({}, 2.0), 2.0);
 }
 
+TEST(ItemRuleValues, BallBaseHitScoreIsAddedOnlyWhenPositiveAndReadOncePerAction) {
+    auto ball = test::rules_item<game::BallItem>("ball_1");
+    auto peg = test::rules_item<game::PegItem>("peg_1");
+    test::RulesActionFixture action{"peg_hit",
+                                    {game::ActionTarget::from_item("target_peg", peg),
+                                     game::ActionTarget::from_item("source_ball", ball)}};
+    auto rule = std::make_shared<test::RulesTextRule>();
+    action.bind(0, rule, 0);
+    EXPECT_EQ(rule->_add_hit_score_from_ball_base(nullptr, ball, 0.2), 0.0);
+    EXPECT_EQ(rule->_add_hit_score_from_ball_base(&action.ctx, nullptr, 0.2), 0.0);
+
+    ball->score_value = 10.0;
+    EXPECT_DOUBLE_EQ(rule->_add_hit_score_from_ball_base(&action.ctx, ball, 0.2, peg, peg), 2.0);
+    const auto& entries = action.frame->settlement->trace->entries;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->lane, "hit_base_score_add");
+    EXPECT_DOUBLE_EQ(entries[0]->value, 2.0);
+    EXPECT_EQ(entries[0]->source_item, peg);
+
+    // The stat is read once per action: a change inside the same action is not seen.
+    ball->score_value = 50.0;
+    EXPECT_DOUBLE_EQ(rule->_add_hit_score_from_ball_base(&action.ctx, ball, 0.1), 1.0);
+
+    test::RulesActionFixture next{"peg_hit", {game::ActionTarget::from_item("source_ball", ball)}};
+    next.bind(0, rule, 0);
+    ball->score_value = -5.0;
+    EXPECT_EQ(rule->_add_hit_score_from_ball_base(&next.ctx, ball, 0.2), 0.0);
+    EXPECT_TRUE(next.frame->settlement->trace->entries.empty());
+}
+
+TEST(ItemRuleValues, EachSapphireAuraOnTheBoardAddsItsOwnShare) {
+    test::ResolverFakeBoard board;
+    std::vector<std::unique_ptr<test::ResolverFakePeg>> pegs;
+    auto aura_a = std::make_shared<test::RulesAuraRule>(30.0);
+    auto aura_b = std::make_shared<test::RulesAuraRule>(10.0);
+    auto other_id = std::make_shared<test::RulesAuraRule>(99.0, "not_an_aura");
+    auto zero = std::make_shared<test::RulesAuraRule>(0.0);
+    const std::vector<std::vector<game::ItemRuleRef>> rule_lists = {{aura_a}, {other_id, zero}, {aura_b}};
+    for (size_t i = 0; i < rule_lists.size(); ++i) {
+        auto peg = std::make_unique<test::ResolverFakePeg>();
+        peg->item = test::rules_item<game::PegItem>("peg_" + std::to_string(i));
+        peg->item->rules = rule_lists[i];
+        board.peg_container.push_back(peg.get());
+        pegs.push_back(std::move(peg));
+    }
+    pegs.push_back(std::make_unique<test::ResolverFakePeg>());  // an empty slot
+    board.peg_container.push_back(pegs.back().get());
+
+    auto ball = test::rules_item<game::BallItem>("ball_1");
+    ball->score_value = 0.0;  // no base share; the aura shares still come
+    test::RulesActionFixture action{"peg_hit", {game::ActionTarget::from_item("source_ball", ball)}};
+    action.ctx.board = &board;
+    auto rule = std::make_shared<test::RulesTextRule>();
+    action.bind(0, rule, 0);
+
+    EXPECT_DOUBLE_EQ(rule->_add_hit_score_from_ball_base(&action.ctx, ball, 0.5, nullptr, ball), 20.0);
+    const auto& entries = action.frame->settlement->trace->entries;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->source_item, pegs[0]->item);
+    EXPECT_DOUBLE_EQ(entries[0]->value, 15.0);
+    EXPECT_EQ(entries[1]->source_item, pegs[2]->item);
+    EXPECT_DOUBLE_EQ(entries[1]->value, 5.0);
+    EXPECT_EQ(other_id->asked, 0);
+
+    // The scan runs once per action.
+    rule->_add_hit_score_from_ball_base(&action.ctx, ball, 0.5, nullptr, ball);
+    EXPECT_EQ(aura_a->asked, 1);
+
+    // The isolated test reads the runtime's equipped balls.
+    board.balls_equipped = {ball};
+    EXPECT_TRUE(game::RuleLoadoutHelper::is_item_isolated(&action.ctx, ball.get()));
+    board.has_catalog = false;
+    EXPECT_FALSE(game::RuleLoadoutHelper::is_isolated(&action.ctx));
+}
+
 TEST(ItemRuleText, TextContextStateIsTheItemsOwnSlot) {
     auto item = test::rules_item("peg_1");
     item->ensure_state_slot(1).set("count", 4);
     auto rule = std::make_shared<test::RulesTextRule>();
-    auto inside = game::RuleTextContext::make(item.get(), rule, 1, nullptr, game::RuleTextContext::Mode::CARD);
+    auto inside =
+        game::RuleTextContext::make(item.get(), rule, 1, nullptr, game::RuleTextContext::Mode::CARD);
     EXPECT_TRUE(inside->is_card_view());
     EXPECT_EQ(inside->get_state("count").as_int(), 4);
     inside->state().set("seen", true);

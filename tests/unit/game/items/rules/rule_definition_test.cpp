@@ -8,9 +8,9 @@
 
 #include "game/actions/action_role.h"
 #include "game/actions/action_type.h"
+#include "game/actions/score/score_lane.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
-#include "game/actions/score/score_lane.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/data_driven_rule.h"
 #include "game/items/rules/rule_factory.h"
@@ -35,9 +35,10 @@ TEST(RuleCondition, ComparatorsAreApproximateWhereEqualityCounts) {
         bool holds;
     };
     const std::vector<Case> cases = {
-        {0.29999999, "gte", 0.3, true}, {0.3, "gt", 0.3, false}, {2.0, "lt", 2.0, false}, {1.0, "lt", 2.0, true},
-        {2.0000001, "lte", 2.0, true},  {2.0000001, "eq", 2.0, true}, {2.1, "eq", 2.0, false},
-        {2.0000001, "neq", 2.0, false}, {3.0, "gt", 2.0, true}, {1.0, "gte", 2.0, false}, {5.0, "between", 0.0, true},
+        {0.29999999, "gte", 0.3, true}, {0.3, "gt", 0.3, false},        {2.0, "lt", 2.0, false},
+        {1.0, "lt", 2.0, true},         {2.0000001, "lte", 2.0, true},  {2.0000001, "eq", 2.0, true},
+        {2.1, "eq", 2.0, false},        {2.0000001, "neq", 2.0, false}, {3.0, "gt", 2.0, true},
+        {1.0, "gte", 2.0, false},       {5.0, "between", 0.0, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RuleCondition::compare(c.value, c.comparator, c.threshold), c.holds)
@@ -59,7 +60,9 @@ struct PegHitFixture {
         action.ctx.run_state = &run;
     }
 
-    bool holds(const eng::Dictionary& data) { return RuleCondition::from_dictionary(data)->evaluate(action.ctx); }
+    bool holds(const eng::Dictionary& data) {
+        return RuleCondition::from_dictionary(data)->evaluate(action.ctx);
+    }
 };
 
 TEST(RuleCondition, TagAndValueConditionsReadTheirTargets) {
@@ -72,8 +75,10 @@ TEST(RuleCondition, TagAndValueConditionsReadTheirTargets) {
     EXPECT_TRUE(f.holds({{"kind", "something_new"}}));
 
     // A rule value resolved from base 0 for the target item.
-    f.run.ensure_rule_value_store().add_modifier("charge", f.peg.get(), nullptr, "charge", "flat_add", 0.29999999);
-    EXPECT_TRUE(f.holds({{"kind", "value_compare"}, {"value_key", "charge"}, {"comparator", "gte"}, {"threshold", 0.3}}));
+    f.run.ensure_rule_value_store().add_modifier("charge", f.peg.get(), nullptr, "charge", "flat_add",
+                                                 0.29999999);
+    EXPECT_TRUE(f.holds(
+        {{"kind", "value_compare"}, {"value_key", "charge"}, {"comparator", "gte"}, {"threshold", 0.3}}));
     EXPECT_FALSE(f.holds({{"kind", "value_compare"},
                           {"value_key", "charge"},
                           {"target_role", "source_ball"},
@@ -95,13 +100,13 @@ TEST(RuleDefinition, OncePerActionWithoutKeyLetsOnlyTheFirstDefinitionMetContrib
                                     {ActionTarget::from_item(ActionRole::TARGET_PEG, peg_a),
                                      ActionTarget::from_item(ActionRole::TARGET_PEG, peg_b)}};
     game::RuleFactory factory;
-    eng::Dictionary data = {{"action_type", "peg_hit"},
-                            {"phase", "modify"},
-                            {"role", "target_peg"},
-                            {"conditions", eng::Array{eng::Dictionary{{"kind", "once_per_action"}}}},
-                            {"contribution", eng::Dictionary{{"kind", "score_modifier"},
-                                                             {"lane", "hit_base_score_add"},
-                                                             {"value", 4.0}}}};
+    eng::Dictionary data = {
+        {"action_type", "peg_hit"},
+        {"phase", "modify"},
+        {"role", "target_peg"},
+        {"conditions", eng::Array{eng::Dictionary{{"kind", "once_per_action"}}}},
+        {"contribution",
+         eng::Dictionary{{"kind", "score_modifier"}, {"lane", "hit_base_score_add"}, {"value", 4.0}}}};
     game::RuleRegistry registry;
     std::vector<std::shared_ptr<game::DataDrivenRule>> rules;
     for (const auto& peg : {peg_a, peg_b}) {
@@ -184,12 +189,13 @@ TEST(RuleDefinition, RuleValueModifierWithAMissingTargetRuleAppliesToEveryRule) 
 TEST(RuleDefinition, ExecutorReplacesConditionsAndContribution) {
     game::RuleFactory factory;
     factory.register_executor("counting", [] { return std::make_shared<test::RulesCountingExecutor>(); });
-    eng::Dictionary data = {{"rule_id", "scripted"},
-                            {"action_type", "peg_hit"},
-                            {"phase", "modify"},
-                            {"priority", -4},
-                            {"executor_script", "counting"},
-                            {"conditions", eng::Array{eng::Dictionary{{"kind", "owner_has_tag"}, {"tag", "bomb"}}}}};
+    eng::Dictionary data = {
+        {"rule_id", "scripted"},
+        {"action_type", "peg_hit"},
+        {"phase", "modify"},
+        {"priority", -4},
+        {"executor_script", "counting"},
+        {"conditions", eng::Array{eng::Dictionary{{"kind", "owner_has_tag"}, {"tag", "bomb"}}}}};
     auto rule = std::make_shared<game::DataDrivenRule>();
     rule->definitions.push_back(RuleDefinition::from_dictionary(data, factory));
     auto peg = test::rules_item<game::PegItem>("peg_1");
@@ -200,7 +206,8 @@ TEST(RuleDefinition, ExecutorReplacesConditionsAndContribution) {
     EXPECT_EQ((*bindings)[0]->rule_id, "scripted");
     EXPECT_EQ((*bindings)[0]->priority, -4);
     EXPECT_EQ((*bindings)[0]->owner_rule_index, 2);
-    test::RulesActionFixture action{game::ActionType::PEG_HIT, {ActionTarget::from_item(ActionRole::TARGET_PEG, peg)}};
+    test::RulesActionFixture action{game::ActionType::PEG_HIT,
+                                    {ActionTarget::from_item(ActionRole::TARGET_PEG, peg)}};
     action.bind(0, rule, 2);
     test::RulesCountingExecutor::runs = 0;
     (*bindings)[0]->executor(action.ctx);
@@ -226,7 +233,8 @@ TEST(RuleDefinition, DefinitionsWithoutTypeOrPhaseAreSkippedAndTextFallsBack) {
     rule->definitions.push_back(RuleDefinition::from_dictionary(
         {{"action_type", "peg_hit"},
          {"phase", "modify"},
-         {"contribution", eng::Dictionary{{"kind", "score_modifier"}, {"lane", "hit_base_score_add"}, {"value", 3}}}},
+         {"contribution",
+          eng::Dictionary{{"kind", "score_modifier"}, {"lane", "hit_base_score_add"}, {"value", 3}}}},
         factory));
     rule->definitions.push_back(RuleDefinition::from_dictionary(
         {{"action_type", "peg_hit"},

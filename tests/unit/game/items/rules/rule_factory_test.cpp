@@ -22,8 +22,8 @@ TEST(RuleFactory, ContentSetsTypedTunablesAndClonesKeepThem) {
     test::ScopedLogCapture log;
     eng::Dictionary entry = {{"class", "RulesTunedRule"},
                              {"rule_id", "tuned"},
-                             {"threshold", 2},          // an integer into a real
-                             {"count", 4.0},            // a whole real into an integer
+                             {"threshold", 2},  // an integer into a real
+                             {"count", 4.0},    // a whole real into an integer
                              {"enabled", false},
                              {"label", "bold"},
                              {"weights", eng::Array{1, 2.5}}};
@@ -41,8 +41,8 @@ TEST(RuleFactory, ContentSetsTypedTunablesAndClonesKeepThem) {
     EXPECT_TRUE(copy->is_rule_class("RulesTunedRule"));
     EXPECT_EQ(copy->get_tunable("label").as_string(), "bold");
     EXPECT_EQ(copy->get_tunable("count").as_int(), 4);
-    EXPECT_EQ(copy->tunable_names(), (std::vector<std::string>{"rule_id", "note", "text_key", "threshold", "count",
-                                                               "enabled", "label", "weights"}));
+    EXPECT_EQ(copy->tunable_names(), (std::vector<std::string>{"rule_id", "note", "text_key", "threshold",
+                                                               "count", "enabled", "label", "weights"}));
     // The copy has its own fields.
     copy->set_tunable("label", eng::Variant("other"));
     EXPECT_EQ(rule->label, "bold");
@@ -52,17 +52,18 @@ TEST(RuleFactory, UnknownClassesAndTunablesAreReportedWithFileAndField) {
     RuleFactory factory;
     factory.register_rule_class<test::RulesTunedRule>();
     test::ScopedLogCapture log;
-    eng::Array list = {eng::Dictionary{{"class", "NoSuchRule"}},
-                       eng::Dictionary{{"class", "RulesTunedRule"}, {"thresold", 3}, {"count", 1.5}, {"label", 7}},
-                       eng::Variant("not an object"),
-                       eng::Dictionary{{"threshold", 1}}};
+    eng::Array list = {
+        eng::Dictionary{{"class", "NoSuchRule"}},
+        eng::Dictionary{{"class", "RulesTunedRule"}, {"thresold", 3}, {"count", 1.5}, {"label", 7}},
+        eng::Variant("not an object"), eng::Dictionary{{"threshold", 1}}};
     auto rules = factory.make_rules_from_content(list, "items/pegs/odd/odd.json", "rules");
     ASSERT_EQ(rules.size(), 1u);  // the item keeps the one rule that could be made
     auto tuned = std::dynamic_pointer_cast<test::RulesTunedRule>(rules[0]);
     EXPECT_EQ(tuned->count, 2);  // a wrong type keeps the default
     EXPECT_EQ(tuned->label, "plain");
     EXPECT_TRUE(log.contains("items/pegs/odd/odd.json: rules[0].class: unknown rule class \"NoSuchRule\""));
-    EXPECT_TRUE(log.contains("items/pegs/odd/odd.json: rules[1].thresold: unknown tunable of RulesTunedRule"));
+    EXPECT_TRUE(
+        log.contains("items/pegs/odd/odd.json: rules[1].thresold: unknown tunable of RulesTunedRule"));
     EXPECT_TRUE(log.contains("items/pegs/odd/odd.json: rules[1].count: wrong value type"));
     EXPECT_TRUE(log.contains("items/pegs/odd/odd.json: rules[1].label: wrong value type"));
     EXPECT_TRUE(log.contains("items/pegs/odd/odd.json: rules[2]: a rule entry must be an object"));
@@ -73,12 +74,12 @@ TEST(RuleFactory, DataDrivenRulesReadTheirDefinitions) {
     RuleFactory factory;
     game::register_rule_framework_rules(factory);
     test::ScopedLogCapture log;
-    eng::Dictionary entry = {
-        {"class", "ItemRule"},
-        {"rule_id", "data_rule"},
-        {"definitions",
-         eng::Array{eng::Dictionary{{"action_type", "peg_hit"}, {"phase", "modify"}, {"executor_script", "ghost"}},
-                    eng::Variant(5)}}};
+    eng::Dictionary entry = {{"class", "ItemRule"},
+                             {"rule_id", "data_rule"},
+                             {"definitions", eng::Array{eng::Dictionary{{"action_type", "peg_hit"},
+                                                                        {"phase", "modify"},
+                                                                        {"executor_script", "ghost"}},
+                                                        eng::Variant(5)}}};
     auto rule = factory.make_rule_from_content(entry, "f.json", "rules[0]");
     ASSERT_NE(rule, nullptr);
     ASSERT_EQ(rule->definitions.size(), 1u);

@@ -15,16 +15,19 @@ using game::RuleRegistry;
 
 std::vector<std::string> ids(const game::RuleBindingListRef& list) {
     std::vector<std::string> result;
-    for (const auto& binding : *list) result.push_back(binding->rule_id);
+    for (const auto& binding : *list)
+        result.push_back(binding->rule_id);
     return result;
 }
 
 TEST(RuleRegistry, QueriesComeBackInAscendingPriorityStableForEqualOnes) {
     RuleRegistry registry;
     registry.register_binding(test::rules_binding("zero_a", "peg_destroy_request", "guard", "target_peg", 0));
-    registry.register_binding(test::rules_binding("sturdy", "peg_destroy_request", "guard", "target_peg", -90));
+    registry.register_binding(
+        test::rules_binding("sturdy", "peg_destroy_request", "guard", "target_peg", -90));
     registry.register_binding(test::rules_binding("zero_b", "peg_destroy_request", "guard", "", 0));
-    registry.register_binding(test::rules_binding("imperishable", "peg_destroy_request", "guard", "target_peg", -100));
+    registry.register_binding(
+        test::rules_binding("imperishable", "peg_destroy_request", "guard", "target_peg", -100));
     registry.register_binding(test::rules_binding("zero_c", "peg_destroy_request", "guard", "target_peg", 0));
 
     EXPECT_EQ(ids(registry.bindings_for("peg_destroy_request", "guard", "target_peg")),
@@ -44,7 +47,7 @@ TEST(RuleRegistry, CachedListsAreSharedUntilTheirKeyChanges) {
     auto other_role = registry.bindings_for("peg_hit", "modify", "source_ball");
     auto empty = registry.bindings_for("bucket_land", "modify", "");
     EXPECT_EQ(registry.bindings_for("peg_hit", "modify", "target_peg"), first);  // the same list
-    EXPECT_EQ(registry.bindings_for("bucket_land", "modify", ""), empty);       // empty answers are cached
+    EXPECT_EQ(registry.bindings_for("bucket_land", "modify", ""), empty);        // empty answers are cached
 
     // Another phase of the same type leaves this key's cache alone.
     registry.register_binding(test::rules_binding("b", "peg_hit", "after", "", 0));
@@ -55,7 +58,8 @@ TEST(RuleRegistry, CachedListsAreSharedUntilTheirKeyChanges) {
     auto refreshed = registry.bindings_for("peg_hit", "modify", "target_peg");
     EXPECT_NE(refreshed, first);
     EXPECT_EQ(first->size(), 1u);
-    EXPECT_EQ(ids(registry.bindings_for("peg_hit", "modify", "source_ball")), (std::vector<std::string>{"c"}));
+    EXPECT_EQ(ids(registry.bindings_for("peg_hit", "modify", "source_ball")),
+              (std::vector<std::string>{"c"}));
     EXPECT_NE(registry.bindings_for("peg_hit", "modify", "source_ball"), other_role);
 
     registry.register_binding(test::rules_binding("d", "bucket_land", "modify", "", 0));
@@ -64,8 +68,8 @@ TEST(RuleRegistry, CachedListsAreSharedUntilTheirKeyChanges) {
 
 TEST(RuleRegistry, FactBindingsLiveInTheirOwnTable) {
     RuleRegistry registry;
-    registry.register_binding(
-        RuleBinding::make_fact("fact_rule", "keyword_delta_applied", [](game::RuleContext&) {}, "source_ball"));
+    registry.register_binding(RuleBinding::make_fact(
+        "fact_rule", "keyword_delta_applied", [](game::RuleContext&) {}, "source_ball"));
     registry.register_fact(RuleBinding::make_fact("no_type", "", [](game::RuleContext&) {}));
 
     EXPECT_FALSE(registry.has_bindings_for_action(""));
@@ -80,10 +84,13 @@ TEST(RuleRegistry, UnregisterOwnerRemovesByIdentityAndRefreshesPresence) {
     RuleRegistry registry;
     auto ball = test::rules_item("ball_1");
     auto twin = test::rules_item("ball_1");  // same id, another object
-    registry.register_binding(test::rules_binding("mine", "item_upgraded", "after", "", 0)->with_owner(ball.get()));
     registry.register_binding(
-        RuleBinding::make_fact("mine_fact", "keyword_delta_applied", [](game::RuleContext&) {})->with_owner(ball.get()));
-    registry.register_binding(test::rules_binding("theirs", "peg_hit", "modify", "", 0)->with_owner(twin.get()));
+        test::rules_binding("mine", "item_upgraded", "after", "", 0)->with_owner(ball.get()));
+    registry.register_binding(
+        RuleBinding::make_fact("mine_fact", "keyword_delta_applied", [](game::RuleContext&) {
+        })->with_owner(ball.get()));
+    registry.register_binding(
+        test::rules_binding("theirs", "peg_hit", "modify", "", 0)->with_owner(twin.get()));
 
     EXPECT_TRUE(registry.has_bindings_for_action("item_upgraded"));
     EXPECT_EQ(registry.fact_bindings_for("keyword_delta_applied")->size(), 1u);
@@ -101,9 +108,11 @@ TEST(RuleRegistry, AllBindingsFollowKeyCreationThenRegistrationOrder) {
     registry.register_binding(test::rules_binding("hit_late", "peg_hit", "modify", "", 5));
     registry.register_binding(test::rules_binding("land", "bucket_land", "modify", "", 0));
     registry.register_binding(test::rules_binding("hit_early", "peg_hit", "modify", "", -5));
-    registry.register_binding(RuleBinding::make_fact("fact", "keyword_delta_applied", [](game::RuleContext&) {}));
+    registry.register_binding(
+        RuleBinding::make_fact("fact", "keyword_delta_applied", [](game::RuleContext&) {}));
     std::vector<std::string> order;
-    for (const auto& binding : registry.all_bindings()) order.push_back(binding->rule_id);
+    for (const auto& binding : registry.all_bindings())
+        order.push_back(binding->rule_id);
     EXPECT_EQ(order, (std::vector<std::string>{"hit_late", "hit_early", "land", "fact"}));
 }
 

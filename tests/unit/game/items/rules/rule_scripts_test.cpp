@@ -37,9 +37,10 @@ TEST(PegGridAdjacencyScript, NeighboursOnTheStaggeredGrid) {
         bool adjacent;
     };
     const std::vector<Case> cases = {
-        {0, 1, true},   {0, 5, true},   {0, 6, true},   {0, 7, false}, {5, 0, true},  {5, 6, true},
-        {5, 11, true},  {5, 1, false},  {10, 4, true},  {10, 9, true}, {10, 15, true}, {10, 16, false},
-        {0, 11, false}, {4, 5, false},  {11, 16, true}, {16, 22, true}, {26, 21, true}, {26, 20, true}, {26, 19, false},
+        {0, 1, true},   {0, 5, true},    {0, 6, true},   {0, 7, false},   {5, 0, true},
+        {5, 6, true},   {5, 11, true},   {5, 1, false},  {10, 4, true},   {10, 9, true},
+        {10, 15, true}, {10, 16, false}, {0, 11, false}, {4, 5, false},   {11, 16, true},
+        {16, 22, true}, {26, 21, true},  {26, 20, true}, {26, 19, false},
     };
     for (const Case& c : cases) {
         SlotPeg a(c.a);
@@ -104,7 +105,7 @@ TEST(RuleLoadoutHelper, IsolatedMeansExactlyOneBallWithoutBomb) {
     EXPECT_TRUE(game::RuleLoadoutHelper::is_item_isolated_in({bomb, plain}, plain.get()));
     EXPECT_FALSE(game::RuleLoadoutHelper::is_item_isolated_in({bomb, plain}, bomb.get()));
     EXPECT_FALSE(game::RuleLoadoutHelper::is_item_isolated_in({bomb, plain}, nullptr));
-    EXPECT_FALSE(game::RuleLoadoutHelper::is_isolated(nullptr));
+    EXPECT_FALSE(game::RuleLoadoutHelper::is_isolated(static_cast<const game::ItemsDatabase*>(nullptr)));
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+// Resolving queued peg hits through the per-frame pump: the steady load of a busy shot.
+// Target: at least 300,000 actions a second on one core. The allocation counter counts every
+// global operator new while a pump runs, reported per resolved action.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "game/actions/action_resolver.h"
+#include "game/actions/action_role.h"
+#include "game/actions/command_handlers/command_handler_registry.h"
+#include "game/actions/gameplay_action.h"
+#include "game/actions/rule_context.h"
+#include "game/actions/score/score_settlement.h"
+#include "game/items/ball_item.h"
+#include "game/items/hit_event.h"
+#include "game/items/peg_item.h"
+#include "game/items/rules/rule_binding.h"
+#include "game/items/rules/rule_registry.h"
+#include "tests/support/resolver_fake_board.h"
+
+namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<int64_t> g_allocations{0};
+
+}  // namespace
+
+// The counting replacements pair malloc with free throughout; GCC cannot see that across the
+// replaced operators.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) {
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    std::abort();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int HITS = 10000;
+constexpr int RULES_PER_HIT = 8;
+
+void BM_PumpQueuedPegHits(benchmark::State& state) {
+    test::ResolverFakeBoard board;
+    board.has_feedback = false;  // the presenter's own cost is not the resolver's
+    auto registry = std::make_shared<game::RuleRegistry>();
+    for (int i = 0; i < RULES_PER_HIT; ++i) {
+        registry->register_binding(game::RuleBinding::make(
+            "bench.rule_" + std::to_string(i), "peg_hit", "modify",
+            [](game::RuleContext& context) { context.settlement().add_hit_base_score(1.0); },
+            game::ActionRole::TARGET_PEG));
+    }
+    game::ActionResolver resolver;
+    resolver.setup(&board, registry, game::CommandHandlerRegistry::make_board_dispatcher(&board));
+
+    auto ball_item = std::make_shared<game::BallItem>();
+    ball_item->damage = 0.0;  // hits only: no peg-damage children
+    test::ResolverFakeBall ball;
+    ball.carried_item = ball_item;
+    auto peg_item = std::make_shared<game::PegItem>();
+    test::ResolverFakePeg peg;
+    peg.item = peg_item;
+
+    int64_t actions = 0;
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < HITS; ++i) {
+            auto hit = game::HitEvent::make(&ball, &peg, true);
+            resolver.enqueue_root(game::GameplayAction::make("peg_hit", {{"peg", game::ActionValue(&peg)},
+                                                                         {"peg_item", peg_item},
+                                                                         {"ball", game::ActionValue(&ball)},
+                                                                         {"ball_item", ball_item},
+                                                                         {"hit_event", hit}}));
+        }
+        g_allocations.store(0);
+        g_counting.store(true);
+        state.ResumeTiming();
+        while (resolver.has_pending_actions()) {
+            ++board.physics_frame;
+            actions += resolver.pump_budgeted();
+        }
+        state.PauseTiming();
+        g_counting.store(false);
+        allocations += g_allocations.load();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(actions);
+    state.counters["allocations_per_action"] = benchmark::Counter(
+        actions > 0 ? static_cast<double>(allocations) / static_cast<double>(actions) : 0.0);
+}
+BENCHMARK(BM_PumpQueuedPegHits)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/stage.h"
+#include "game/actions/commands/queue_relay_chain_command.h"
+#include "game/board/actors/ball.h"
+#include "game/board/actors/ball_pool.h"
+#include "game/board/actors/peg.h"
+#include "game/board/actors/physics_host.h"
+#include "game/board/gameplay_controller.h"
+#include "game/board/layout/board_area.h"
+#include "game/board/layout/board_config.h"
+#include "game/board/layout/board_scene_builder.h"
+#include "game/items/ball_item.h"
+#include "game/items/peg_item.h"
+#include "game/run/game_event_bus.h"
+#include "game/run/items_database.h"
+#include "game/run/run_loadout_service.h"
+#include "game/run/run_state.h"
+
+namespace {
+
+class StageTimes : public game::BoardStageTimingCollector {
+public:
+    int64_t pump_usec = 0;
+    int64_t flush_usec = 0;
+    void record_stage_usec(const std::string& stage, int64_t usec) override {
+        (stage == "action_pump" ? pump_usec : flush_usec) += usec;
+    }
+};
+
+std::shared_ptr<game::BallItem> make_ball(bool temp) {
+    auto item = std::make_shared<game::BallItem>();
+    item->catalog_id = "ball.standard";
+    item->display_name = "Standard Ball";
+    item->temp = temp;
+    return item;
+}
+
+// A stress shot on the full built board: 27 balls in play, every ball that lands or leaves comes
+// back as an echo refire (so the refire queue, its per-frame limits and the generation limit of 27 stay
+// busy) and every 30 physics frames a relay fans out from a peg to three others, so relay
+// groups, their lightning and their chained hits run beside the peg hits and landings. One
+// benchmark iteration is one physics frame: the world step with its contact reports, then the
+// board runtime (shot budget, action pump, mutation flush); a rendered frame runs after every
+// second physics frame, as at 60 Hz, so refire and relay waits resume. Reports the p50 and p99 of
+// the physics frame (target: p99 below 1 ms) and the actions resolved per second of frame time.
+void BM_BoardRuntimeStressShot(benchmark::State& state) {
+    eng::Stage stage;
+    auto* board = stage.get_root()->add(game::BoardSceneBuilder::build(game::BoardConfig{}));
+    game::RunState run;
+    game::ItemsDatabase database(&run);
+    game::RunLoadoutService loadout(&run, &database);
+    game::GameEventBus bus;
+    eng::Node* pegs = board->get_node("PegsContainer");
+    for (const auto& child : pegs->get_children()) {
+        if (auto* peg = dynamic_cast<game::Peg*>(child.get())) {
+            auto item = std::make_shared<game::PegItem>();
+            item->catalog_id = "peg.empty";
+            item->display_name = "Peg";
+            peg->put_peg_item(item);
+            peg->refresh();
+        }
+    }
+    auto* pool = dynamic_cast<game::BallPool*>(board->get_node("BallPool"));
+    game::GameplayController controller;
+    controller.setup(&run, &database, &loadout, nullptr, board, pegs, board->get_node("BallsContainer"),
+                     board->get_node("BucketsContainer"), board->get_node("DropArea"), pool,
+                     board->get_node("WorldVfxLayer"), &bus);
+    controller.reset_round_runtime();
+    controller.actions()->rebuild_rule_registry();
+    StageTimes times;
+    controller.benchmark_timing_collector = &times;
+    game::ShotBudget& budget = *controller.shot_budget();
+    budget.warnings_enabled = false;
+    budget.max_duration_seconds = 1.0e9;
+
+    std::vector<game::Ball*> to_return;
+    dynamic_cast<game::BoardArea*>(board->get_node("BallReturnArea"))
+        ->body_entered.connect([&](eng::Node* node) {
+            if (auto* ball = dynamic_cast<game::Ball*>(node))
+                to_return.push_back(ball);
+        });
+    game::BoardBallController& balls = *controller.balls();
+    balls.drop_ball(make_ball(false), balls.get_board_launch_point(), true);
+    for (int i = 1; i < 27; ++i) {
+        balls.spawn_temp_ball(game::BoardBallServices::TempSpawn{make_ball(true)});
+    }
+    const std::vector<game::Peg*> slots = controller.pegs()->peg_slots();
+
+    std::vector<double> frame_us;
+    frame_us.reserve(1 << 16);
+    int64_t frame = 0;
+    const int64_t actions_before = budget.actions_processed;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        stage.process_physics(eng::Stage::PHYSICS_STEP);
+        controller.process_physics_runtime_frame();
+        for (game::Ball* ball : to_return) {
+            auto item = ball->item();
+            balls.return_item(ball);
+            if (item) {
+                controller.commands()->queue_refire_ball_item_after_land(item, {360.0f, 1100.0f}, {}, {},
+                                                                         true);
+            }
+        }
+        to_return.clear();
+        // Balls that landed come back as refires too, so 27 stay in play or on their way.
+        game::BoardCommandRuntime& commands = *controller.commands();
+        for (int64_t missing = 27 - commands.effective_active_ball_count() - commands.queued_refire_count();
+             missing > 0; --missing) {
+            commands.queue_refire_ball_item_after_land(make_ball(true), {360.0f, 1100.0f}, {}, {}, true);
+        }
+        if (frame % 30 == 0 && slots.size() >= 4) {
+            const auto active = balls.active_ball_nodes();
+            if (!active.empty()) {
+                const size_t first = static_cast<size_t>(frame / 30) % (slots.size() - 3);
+                std::vector<game::PegActor*> targets = {slots[first + 1], slots[first + 2], slots[first + 3]};
+                auto hit = game::HitEvent::make(active.front(), slots[first], true, &run);
+                auto relay = game::QueueRelayChainCommand::make(slots[first], targets, active.front(), hit);
+                controller.actions()->queue_relay_chain(*relay);
+            }
+        }
+        const auto end = std::chrono::steady_clock::now();
+        frame_us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        if (++frame % 2 == 0) {
+            stage.process_frame(1.0 / 60.0);
+        }
+    }
+    std::vector<double> sorted = frame_us;
+    std::sort(sorted.begin(), sorted.end());
+    double total_us = 0.0;
+    for (double us : frame_us)
+        total_us += us;
+    if (!sorted.empty()) {
+        state.counters["p50_us"] = sorted[sorted.size() / 2];
+        state.counters["p99_us"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        state.counters["max_us"] = sorted.back();
+    }
+    const double actions = static_cast<double>(budget.actions_processed - actions_before);
+    state.counters["actions"] = actions;
+    state.counters["actions_per_s"] = total_us > 0.0 ? actions / (total_us / 1.0e6) : 0.0;
+    state.counters["pump_us_per_frame"] = frame > 0 ? static_cast<double>(times.pump_usec) / frame : 0.0;
+    state.counters["flush_us_per_frame"] = frame > 0 ? static_cast<double>(times.flush_usec) / frame : 0.0;
+    state.counters["balls_in_play"] = balls.get_active_ball_count();
+}
+BENCHMARK(BM_BoardRuntimeStressShot)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

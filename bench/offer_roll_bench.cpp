@@ -1,0 +1,39 @@
+// Rolling the six shop offers of one visit from the shipped catalogue (budget: under 50 µs).
+#include <benchmark/benchmark.h>
+
+#include "engine/core/paths.h"
+#include "game/run/items_database.h"
+#include "game/run/offer_pool_service.h"
+#include "game/run/run_state.h"
+#include "game/run/shop_session.h"
+
+namespace {
+
+void BM_RollSixShopOffers(benchmark::State& state) {
+    static const bool ready = [] {
+        eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
+        return true;
+    }();
+    (void)ready;
+    std::unique_ptr<game::RunState> run = game::RunState::generate_new_run();
+    run->current_level = 3;
+    game::ItemsDatabase database(run.get());
+    game::OfferPoolService pools(run.get(), &database);
+    game::ShopSession shop(run.get(), &pools);
+    // Definitions are loaded once per process; the budget is for the roll itself.
+    for (const game::ItemRef& relic : database.relic_templates()) {
+        benchmark::DoNotOptimize(relic);
+    }
+    shop.generate_offers(game::ShopSession::SHOP_OFFER_COUNT, nullptr);
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        eng::Rng rng(seed++);
+        shop.generate_offers(game::ShopSession::SHOP_OFFER_COUNT, &rng);
+        benchmark::DoNotOptimize(shop.offer_items.data());
+        // Keep the once-offer record from shrinking the pool over the iterations.
+        run->seen_once_offer_item_counts.clear();
+    }
+}
+BENCHMARK(BM_RollSixShopOffers);
+
+}  // namespace

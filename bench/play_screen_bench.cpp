@@ -1,0 +1,143 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/clock.h"
+#include "engine/core/paths.h"
+#include "engine/render/canvas_renderer.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/font_library.h"
+#include "engine/render/gl_backend.h"
+#include "engine/render/gl_context.h"
+#include "engine/scene/stage.h"
+#include "engine/ui/font_library_metrics.h"
+#include "engine/ui/theme.h"
+#include "engine/ui/widget.h"
+#include "game/board/board_scene.h"
+#include "game/board/gameplay_controller.h"
+#include "game/items/ball_item.h"
+#include "game/run/game_context.h"
+#include "game/run/game_event_bus.h"
+#include "game/run/game_state.h"
+#include "game/run/items_database.h"
+#include "tests/support/game_state_run_driver.h"
+#include "tests/support/scoped_user_dir.h"
+
+namespace {
+
+constexpr int WIDTH = 720;
+constexpr int HEIGHT = 1280;
+constexpr int BALLS_IN_FLIGHT = 10;
+
+// A play screen mid-shot: ten balls with their trails among the pegs, the HUD over them, drawn
+// by the GL backend offscreen. Reports ms per frame (the benchmark time) and draw calls.
+struct MidShotScreen {
+    MidShotScreen() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ok = context.create_offscreen(WIDTH, HEIGHT) && backend.init() && fonts.init();
+        if (!ok) {
+            return;
+        }
+        metrics = std::make_unique<eng::FontLibraryMetrics>(fonts);
+        theme = std::make_shared<eng::Theme>();
+        theme->metrics = metrics.get();
+        eng::Theme::set_default(theme);
+        eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
+        game::ItemsDatabase::_reset_process_caches();
+        eng::Clock::set_virtual(true);
+        // The run is made only now, once the content folder points at the generated catalogue.
+        driver = std::make_unique<test::GameStateRunDriver>();
+        driver->start();
+        driver->confirm_start_balls();
+        auto bus = std::make_shared<game::GameEventBus>();
+        run_context = std::make_shared<game::GameContext>(driver->state, bus);
+        auto screen = std::make_unique<game::BoardScene>();
+        screen->bind(run_context);
+        scene = stage.get_root()->add(std::move(screen));
+        scene->begin_round();
+        for (int i = 0; i < 120 && scene->board_turn_phase != game::BoardTurnPhase::SHOT_READY; ++i) {
+            step();
+        }
+        scene->launch_aimed_ball();
+        // Nine more bodies in flight beside the launched one, spread across the top.
+        game::GameplayController* board = scene->gameplay();
+        auto balls = driver->state->database->get_equipped_balls();
+        if (board != nullptr && board->balls() != nullptr && !balls.empty()) {
+            for (int i = 1; i < BALLS_IN_FLIGHT; ++i) {
+                const eng::Vector2 at(130.0 + 50.0 * i, 200.0 + 10.0 * (i % 3));
+                board->balls()->drop_ball(balls[static_cast<size_t>(i) % balls.size()], at, false,
+                                          eng::Vector2((i % 2 == 0 ? 1.0 : -1.0) * 120.0, 300.0));
+            }
+        }
+        for (int i = 0; i < 12; ++i) {
+            step();
+        }
+    }
+    int64_t active_balls() const {
+        game::GameplayController* board = scene->gameplay();
+        return board != nullptr && board->balls() != nullptr ? board->balls()->get_active_ball_count() : 0;
+    }
+    ~MidShotScreen() {
+        std::unique_ptr<eng::Node> screen_node = stage.get_root()->remove_child(scene);
+        eng::Clock::set_virtual(false);
+        if (ok) {
+            eng::Theme::set_default(nullptr);
+            fonts.shutdown();
+            backend.shutdown();
+            context.destroy();
+        }
+    }
+    void step() {
+        eng::Clock::advance_virtual_usec(16667);
+        stage.process_physics(eng::Stage::PHYSICS_STEP);
+        stage.process_physics(eng::Stage::PHYSICS_STEP);
+        stage.process_frame(1.0 / 60.0);
+        stage.notify_frame_drawn();
+    }
+    void render() {
+        eng::DrawList list;
+        renderer.record(*stage.get_root(), list);
+        eng::FrameTarget target;
+        target.design_size = {double(WIDTH), double(HEIGHT)};
+        target.framebuffer_size = context.drawable_size();
+        target.viewport = eng::Rect2(eng::Vector2(), target.framebuffer_size);
+        backend.begin_frame(target);
+        backend.submit(list);
+        backend.end_frame();
+    }
+
+    test::ScopedUserDir user_dir;
+    eng::GlContext context;
+    eng::GlBackend backend;
+    eng::FontLibrary fonts;
+    std::unique_ptr<eng::FontLibraryMetrics> metrics;
+    std::shared_ptr<eng::Theme> theme;
+    eng::CanvasRenderer renderer;
+    std::unique_ptr<test::GameStateRunDriver> driver;
+    std::shared_ptr<game::GameContext> run_context;
+    eng::Stage stage;
+    game::BoardScene* scene = nullptr;
+    bool ok = false;
+};
+
+void BM_PlayScreenMidShotFrame(benchmark::State& state) {
+    MidShotScreen screen;
+    if (!screen.ok) {
+        state.SkipWithError("offscreen GL or the CJK fonts are not available");
+        return;
+    }
+    const int64_t balls_at_start = screen.active_balls();
+    for (auto _ : state) {
+        screen.step();
+        screen.render();
+        benchmark::ClobberMemory();
+    }
+    state.counters["draw_calls"] = screen.backend.stats().draw_calls;
+    state.counters["vertices"] = screen.backend.stats().vertices;
+    state.counters["balls_at_start"] = static_cast<double>(balls_at_start);
+    state.counters["balls_at_end"] = static_cast<double>(screen.active_balls());
+}
+BENCHMARK(BM_PlayScreenMidShotFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "game/board/actors/rolling_ball_visual.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/draw_list.h"
+
+namespace game {
+
+void RollingBallVisual::set_visual_label(std::string value) {
+    label_text = std::move(value);
+    queue_redraw();
+}
+
+void RollingBallVisual::set_ball_texture(eng::TextureRef value) {
+    ball_texture = std::move(value);
+    queue_redraw();
+}
+
+void RollingBallVisual::set_decal_visible(bool value) {
+    show_decal = value;
+    queue_redraw();
+}
+
+void RollingBallVisual::reset_roll() {
+    surface_point = Vector3{};
+    surface_spin = 0.0;
+    queue_redraw();
+}
+
+void RollingBallVisual::roll_by(eng::Vector2 movement) {
+    const double length = movement.length();
+    if (length < 0.05) {
+        return;
+    }
+    // Rodrigues' rotation of the plate's point about the axis perpendicular to the movement.
+    const double ax = -movement.y / length;
+    const double ay = movement.x / length;
+    const double angle = length / radius;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const Vector3 p = surface_point;
+    const double dot = ax * p.x + ay * p.y;
+    const Vector3 cross{ay * p.z, -ax * p.z, ax * p.y - ay * p.x};
+    Vector3 r{p.x * c + cross.x * s + ax * dot * (1.0 - c), p.y * c + cross.y * s + ay * dot * (1.0 - c),
+              p.z * c + cross.z * s};
+    const double n = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    if (n > 0.0) r = {r.x / n, r.y / n, r.z / n};
+    surface_point = r;
+    surface_spin += (movement.x - 0.35 * movement.y) / radius;
+    queue_redraw();
+}
+
+double RollingBallVisual::plate_depth() const { return std::clamp(surface_point.z, 0.12, 1.0); }
+
+int RollingBallVisual::label_font_size() const {
+    const double chars = static_cast<double>(label_text.size());
+    return static_cast<int>(std::clamp(radius * 0.54 - std::max(chars - 2.0, 0.0) * 2.0, 8.0, 13.0));
+}
+
+void RollingBallVisual::draw(eng::DrawList& list) {
+    const double side = 2.25 * radius;
+    if (ball_texture) {
+        list.draw_texture_rect(ball_texture, eng::Rect2(-side / 2.0, -side / 2.0, side, side));
+    }
+    if (!plate_visible()) {
+        return;
+    }
+    const double depth = plate_depth();
+    const double plate = radius;
+    const eng::Vector2 centre(surface_point.x * radius * 0.72, surface_point.y * radius * 0.72);
+    const eng::Transform2D saved = list.transform();
+    list.set_transform(saved * eng::Transform2D::from_parts(centre, surface_spin, {depth, depth}));
+    if (decal_texture) {
+        list.draw_texture_rect(decal_texture, eng::Rect2(-plate / 2.0, -plate / 2.0, plate, plate));
+    }
+    if (label_font != nullptr) {
+        const int size = label_font_size();
+        const double width = 0.6 * size * static_cast<double>(label_text.size());
+        list.draw_string(label_font, {-width / 2.0, size * 0.34}, label_text, eng::Color(0.02f, 0.02f, 0.02f, 1.0f));
+    }
+    list.set_transform(saved);
+}
+
+}  // namespace game

@@ -1,0 +1,445 @@
+#include "game/board/gameplay_controller.h"
+
+#include "engine/core/clock.h"
+#include "engine/scene/node.h"
+#include "engine/scene/stage.h"
+#include "game/board/actors/ball_pool.h"
+#include "game/board/actors/bucket.h"
+#include "game/flow/test_logger.h"
+#include "game/items/ball_item.h"
+#include "game/items/relic_item.h"
+#include "game/items/stat_modifier_registry.h"
+#include "game/run/game_state.h"
+#include "game/run/items_database.h"
+#include "game/run/run_loadout_service.h"
+#include "game/run/run_state.h"
+
+namespace game {
+namespace {
+
+eng::ObjectId id_of(const eng::Node* node) {
+    return node ? node->id() : eng::ObjectId();
+}
+
+}  // namespace
+
+GameplayController::GameplayController() = default;
+
+GameplayController::~GameplayController() {
+    // The buckets may outlive the controller (the screen tears its tree down later); their
+    // landings must not reach a runtime that is gone.
+    for (const BucketConnection& link : _bucket_connections) {
+        if (auto* bucket = eng::object_cast<Bucket>(link.bucket)) {
+            bucket->ball_landed.disconnect(link.connection);
+        }
+    }
+    if (_game_state != nullptr && _game_state->event_board == this) {
+        _game_state->event_board = nullptr;
+    }
+    if (eng::Node* node = board_node(); node != nullptr && node->get_stage() != nullptr) {
+        node->get_stage()->pause_changed.disconnect(_pause_connection);
+    }
+    // Tasks still waiting on the private scheduler capture the runtimes; end them first.
+    _fallback_tasks.cancel_all();
+}
+
+void GameplayController::setup(RunState* run_state, ItemsDatabase* database, RunLoadoutService* loadout,
+                               ShopSession* shop_session, eng::Node* board_node, eng::Node* pegs_container,
+                               eng::Node* balls_container, eng::Node* buckets_container, eng::Node* drop_area,
+                               BallPool* ball_pool, eng::Node* world_vfx_layer, GameEventBus* event_bus) {
+    _run_state = run_state;
+    _database = database;
+    _loadout = loadout;
+    _shop_session = shop_session;
+    _board_node = id_of(board_node);
+    _pegs_container = id_of(pegs_container);
+    _balls_container = id_of(balls_container);
+    _buckets_container = id_of(buckets_container);
+    _drop_area = id_of(drop_area);
+    _ball_pool = id_of(ball_pool);
+    _world_vfx_layer = id_of(world_vfx_layer);
+    _event_bus = event_bus;
+
+    _shot_budget = std::make_shared<ShotBudget>();
+
+    _feedback = std::make_shared<BoardFeedbackPresenter>();
+    _feedback->setup(this, _run_state);
+    _feedback->money_text_requested.connect(
+        [this](double amount, eng::Vector2 at) { money_text_requested.emit(amount, at); });
+    _feedback->score_text_requested.connect(
+        [this](double amount, eng::Vector2 at, bool crit) { score_text_requested.emit(amount, at, crit); });
+    _feedback->score_expression_requested.connect(
+        [this](eng::Dictionary payload) { score_expression_requested.emit(std::move(payload)); });
+    _feedback->feedback_text_requested.connect([this](std::string text, eng::Vector2 at, eng::Color color) {
+        feedback_text_requested.emit(std::move(text), at, color);
+    });
+    _feedback->haptic_feedback_requested.connect(
+        [this](double amount) { haptic_feedback_requested.emit(amount); });
+    _feedback->score_based_shake_requested.connect(
+        [this](double amplitude, double duration) { score_based_shake_requested.emit(amplitude, duration); });
+    _feedback->hud_update_requested.connect([this](bool animate) { hud_update_requested.emit(animate); });
+
+    _rounds = std::make_shared<BoardRoundRuntime>();
+    _rounds->setup(this, _run_state, _database, buckets_container);
+
+    _score_breakdown = std::make_shared<RoundScoreBreakdownTracker>();
+    _score_breakdown->setup(_database);
+
+    _ensure_ball_controller();
+    _ensure_peg_field_controller();
+
+    _buckets = std::make_shared<BucketFieldController>();
+    _buckets->setup(_run_state, _database, buckets_container,
+                    [this] { return get_stat_modifier_registry(); });
+    _buckets->participants_changed.connect([this] { _on_participants_changed(); });
+    _buckets->bucket_cards_refresh_requested.connect(
+        [this](Bucket* bucket) { bucket_cards_refresh_requested.emit(bucket); });
+
+    _queries = std::make_shared<BoardRuleQueries>();
+    _queries->setup(_run_state, _database, pegs_container, this);
+
+    _destroy = std::make_shared<BoardDestroyController>();
+    _destroy->setup(this, _run_state, _database, _loadout);
+
+    _ensure_action_runtime();
+
+    if (_game_state != nullptr) {
+        _game_state->event_board = this;
+    }
+
+    _ensure_command_runtime(false);
+    _commands->setup_command_dispatcher();
+
+    _ensure_action_runtime();
+    _actions->setup_action_resolver();
+    _sync_resolver();
+
+    _connect_bucket_landings();
+
+    // A shot must not run out of time while the pause menu is open: the whole tree is paused
+    // then, physics frames stop, but the wall clock goes on.
+    if (board_node != nullptr && board_node->get_stage() != nullptr) {
+        _pause_connection = board_node->get_stage()->pause_changed.connect(
+            board_node->id(), [this](bool paused) { set_screen_paused(paused); });
+        if (board_node->get_stage()->is_paused()) {
+            set_screen_paused(true);
+        }
+    }
+}
+
+void GameplayController::set_game_state(GameState* state) {
+    _game_state = state;
+    if (_game_state != nullptr && _actions != nullptr) {
+        _game_state->event_board = this;
+    }
+}
+
+void GameplayController::_connect_bucket_landings() {
+    auto* container = eng::object_cast<eng::Node>(_buckets_container);
+    if (container == nullptr) {
+        return;
+    }
+    for (const auto& child : container->get_children()) {
+        auto* bucket = dynamic_cast<Bucket*>(child.get());
+        if (bucket == nullptr) {
+            continue;
+        }
+        // Deferred: the landing is finished after the physics callback that noticed it returns.
+        const eng::Connection connection = bucket->ball_landed.connect(
+            bucket->id(),
+            [this](Ball* ball, Bucket* landed) {
+                if (_rounds) {
+                    _rounds->on_bucket_ball_landed(ball, landed);
+                }
+            },
+            eng::ConnectFlags::DEFERRED);
+        _bucket_connections.push_back({bucket->id(), connection});
+    }
+}
+
+void GameplayController::_ensure_ball_controller() {
+    if (!_balls) {
+        _balls = std::make_shared<BoardBallController>();
+    }
+    _balls->setup(this, balls_container(), drop_area(), ball_pool());
+}
+
+void GameplayController::_ensure_peg_field_controller() {
+    if (_pegs) {
+        _pegs->setup(this, _run_state, _database, _loadout, pegs_container(), world_vfx_layer());
+        return;
+    }
+    _pegs = std::make_shared<PegFieldController>();
+    _pegs->setup(this, _run_state, _database, _loadout, pegs_container(), world_vfx_layer());
+    _pegs->participants_changed.connect([this] { _on_participants_changed(); });
+    _pegs->peg_impacted.connect([this] { _on_peg_impacted(); });
+    _pegs->bind_peg_nodes();
+}
+
+void GameplayController::_ensure_action_runtime() {
+    if (_actions) {
+        return;
+    }
+    _actions = std::make_shared<BoardActionRuntime>();
+    _actions->setup(this, _run_state, _database);
+}
+
+void GameplayController::_ensure_command_runtime(bool create_dispatcher) {
+    if (!_commands) {
+        _commands = std::make_shared<BoardCommandRuntime>();
+    }
+    _commands->setup(this, create_dispatcher);
+}
+
+void GameplayController::_sync_resolver() {
+    _action_resolver = _actions ? _actions->action_resolver() : nullptr;
+}
+
+void GameplayController::_on_participants_changed() {
+    if (_actions) {
+        _actions->notify_rule_participants_changed();
+    }
+    _sync_resolver();
+}
+
+void GameplayController::_on_peg_impacted() {
+    if (_rounds) {
+        _rounds->on_peg_impacted();
+    }
+    peg_impact_requested.emit();
+}
+
+void GameplayController::reset_round_runtime() {
+    if (_shot_budget) {
+        _shot_budget->reset_round();
+    }
+    _ensure_command_runtime(true);
+    _commands->reset_round_runtime();
+    _ensure_ball_controller();
+    _balls->reset_round_runtime();
+    _ensure_peg_field_controller();
+    _pegs->reset_round_runtime();
+    if (_actions) {
+        _actions->reset_round_runtime();
+    }
+    if (_buckets) {
+        _buckets->clear_marked_bucket_multiplier();
+    }
+    if (_score_breakdown) {
+        _score_breakdown->reset();
+    }
+    if (_rounds) {
+        _rounds->reset_round_runtime();
+    }
+}
+
+int64_t GameplayController::_time_stage_usec(int64_t start) const {
+    return eng::Clock::monotonic_usec() - start;
+}
+
+bool GameplayController::process_physics_runtime_frame() {
+    if (board_node() == nullptr || board_node()->get_stage() == nullptr) {
+        ++fallback_physics_frames;
+    }
+    const int64_t frame_id = physics_frame_counter();
+    if (_shot_budget && _shot_budget->active) {
+        _shot_budget->begin_physics_frame();
+    }
+    if (_actions) {
+        const int64_t start = benchmark_timing_collector ? eng::Clock::monotonic_usec() : 0;
+        if (_actions->action_resolver()) {
+            _actions->action_resolver()->begin_physics_frame(frame_id);
+        }
+        _actions->pump_action_queue();
+        if (benchmark_timing_collector) {
+            benchmark_timing_collector->record_stage_usec("action_pump", _time_stage_usec(start));
+        }
+    }
+    if (_commands) {
+        const int64_t start = benchmark_timing_collector ? eng::Clock::monotonic_usec() : 0;
+        _commands->begin_physics_frame(frame_id);
+        _commands->flush_world_mutations();
+        if (benchmark_timing_collector) {
+            benchmark_timing_collector->record_stage_usec("command_flush", _time_stage_usec(start));
+        }
+    }
+    return _shot_budget && _shot_budget->is_forcing_settle();
+}
+
+void GameplayController::set_screen_paused(bool paused) {
+    if (!_shot_budget) {
+        return;
+    }
+    if (paused) {
+        _shot_budget->pause_clock();
+    } else {
+        _shot_budget->resume_clock();
+    }
+}
+
+void GameplayController::begin_shot_budget() {
+    if (_shot_budget) {
+        _shot_budget->begin_shot();
+    }
+}
+
+void GameplayController::end_shot_budget() {
+    if (_shot_budget) {
+        _shot_budget->end_shot();
+    }
+}
+
+void GameplayController::flush_shot_score_attribution() {
+    if (_rounds) {
+        _rounds->flush_shot_score_attribution();
+    }
+}
+
+bool GameplayController::test_logger_enabled(const TestLogger* logger) {
+    return logger != nullptr && logger->is_enabled();
+}
+
+TestLogger* GameplayController::test_logger() {
+    return _test_logger != nullptr ? _test_logger : &TestLogger::instance();
+}
+
+std::vector<std::shared_ptr<RelicItem>> GameplayController::_get_event_relics() {
+    std::vector<std::shared_ptr<RelicItem>> relics;
+    if (_database == nullptr) {
+        return relics;
+    }
+    relics = _database->get_equipped_relics();
+    for (const auto& relic : relics) {
+        if (relic) {
+            relic->board = this;
+        }
+    }
+    return relics;
+}
+
+eng::TaskId GameplayController::start_board_task(eng::Task task, eng::CancelWatch watch) {
+    eng::Node* node = board_node();
+    if (node != nullptr && node->get_stage() != nullptr) {
+        return node->start_task(std::move(task), watch);
+    }
+    return _fallback_tasks.start(std::move(task), {}, watch);
+}
+
+void GameplayController::drop_runtime_for_test(const std::string& name) {
+    if (name == "commands") {
+        _commands.reset();
+    } else if (name == "balls") {
+        _balls.reset();
+    } else if (name == "pegs") {
+        _pegs.reset();
+    } else if (name == "actions") {
+        _actions.reset();
+        _action_resolver.reset();
+    } else if (name == "buckets") {
+        _buckets.reset();
+    } else if (name == "score_breakdown") {
+        _score_breakdown.reset();
+    } else if (name == "rounds") {
+        _rounds.reset();
+    } else if (name == "shot_budget") {
+        _shot_budget.reset();
+    }
+}
+
+// ---- nodes --------------------------------------------------------------------------------------
+
+eng::Node* GameplayController::board_node() const {
+    return eng::object_cast<eng::Node>(_board_node);
+}
+eng::Node* GameplayController::pegs_container() {
+    return eng::object_cast<eng::Node>(_pegs_container);
+}
+eng::Node* GameplayController::balls_container() {
+    return eng::object_cast<eng::Node>(_balls_container);
+}
+eng::Node* GameplayController::buckets_container() const {
+    return eng::object_cast<eng::Node>(_buckets_container);
+}
+eng::Node* GameplayController::drop_area() const {
+    return eng::object_cast<eng::Node>(_drop_area);
+}
+eng::Node* GameplayController::world_vfx_layer() const {
+    return eng::object_cast<eng::Node>(_world_vfx_layer);
+}
+BallPool* GameplayController::ball_pool() const {
+    return eng::object_cast<BallPool>(_ball_pool);
+}
+
+// ---- ActionRuntime --------------------------------------------------------------------------------
+
+StatModifierRegistry* GameplayController::get_stat_modifier_registry() {
+    return _run_state ? &_run_state->ensure_stat_modifier_registry() : nullptr;
+}
+
+ItemRef GameplayController::find_item_by_id(std::string_view item_id) {
+    return _database ? _database->get_item_by_id(item_id) : nullptr;
+}
+
+std::vector<std::shared_ptr<BallItem>> GameplayController::equipped_balls() {
+    return _database ? _database->get_equipped_balls() : std::vector<std::shared_ptr<BallItem>>{};
+}
+
+std::vector<std::shared_ptr<RelicItem>> GameplayController::equipped_relics() {
+    return _database ? _database->get_equipped_relics() : std::vector<std::shared_ptr<RelicItem>>{};
+}
+
+std::vector<std::shared_ptr<RelicItem>> GameplayController::active_bag_relics() {
+    return _database ? _database->get_active_bag_relics() : std::vector<std::shared_ptr<RelicItem>>{};
+}
+
+std::vector<PegActor*> GameplayController::peg_container_nodes() {
+    std::vector<PegActor*> out;
+    if (eng::Node* container = pegs_container()) {
+        for (const auto& child : container->get_children()) {
+            if (auto* peg = dynamic_cast<PegActor*>(child.get())) {
+                out.push_back(peg);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<BucketActor*> GameplayController::bucket_container_nodes() {
+    std::vector<BucketActor*> out;
+    if (eng::Node* container = buckets_container()) {
+        for (const auto& child : container->get_children()) {
+            if (auto* bucket = dynamic_cast<BucketActor*>(child.get())) {
+                out.push_back(bucket);
+            }
+        }
+    }
+    return out;
+}
+
+int64_t GameplayController::physics_frame_counter() {
+    eng::Node* node = board_node();
+    if (node != nullptr && node->get_stage() != nullptr) {
+        return static_cast<int64_t>(node->get_stage()->get_physics_frame_count());
+    }
+    return fallback_physics_frames;
+}
+
+void GameplayController::add_item_to_run(ItemRef item) {
+    if (_database != nullptr && item) {
+        _database->add_item(item, false);
+    }
+}
+
+void GameplayController::emit_item_fly_to_bag_requested(const ItemRef& item, eng::Vector2 position) {
+    item_fly_to_bag_requested.emit(item, position);
+}
+
+bool GameplayController::remove_relic_from_run(const std::string& relic_id) {
+    if (_loadout == nullptr) {
+        return false;
+    }
+    _loadout->remove_relic_from_run(relic_id);
+    return true;
+}
+
+}  // namespace game

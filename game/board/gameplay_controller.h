@@ -1,0 +1,221 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object_id.h"
+#include "engine/core/signal.h"
+#include "engine/time/cancel_token.h"
+#include "engine/time/task.h"
+#include "engine/time/task_scheduler.h"
+#include "game/actions/action_resolver.h"
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_round_services.h"
+#include "game/board/actors/board_actor_context.h"
+#include "game/board/actors/bucket_field_controller.h"
+#include "game/board/actors/peg_field_controller.h"
+#include "game/board/runtime/board_action_runtime.h"
+#include "game/board/runtime/board_ball_controller.h"
+#include "game/board/runtime/board_command_runtime.h"
+#include "game/board/runtime/board_destroy_controller.h"
+#include "game/board/runtime/board_feedback_presenter.h"
+#include "game/board/runtime/board_round_runtime.h"
+#include "game/board/runtime/board_rule_queries.h"
+#include "game/board/runtime/round_score_breakdown_tracker.h"
+#include "game/board/runtime/shot_budget.h"
+
+namespace eng {
+class Node;
+}
+
+namespace game {
+
+class Ball;
+class BallPool;
+class Bucket;
+class GameEventBus;
+class GameState;
+class ItemsDatabase;
+class RunLoadoutService;
+class ShopSession;
+class StatModifierRegistry;
+class TestLogger;
+
+/// Receives the per-stage timings of the physics step; only benchmark tooling attaches one.
+class BoardStageTimingCollector {
+public:
+    virtual ~BoardStageTimingCollector() = default;
+    virtual void record_stage_usec(const std::string& stage, int64_t usec) = 0;
+};
+
+/// The composition root of one play screen and the `board` of everything that plays on it: the
+/// rule context's board, the runtime of every board command handler, the board of balls, pegs,
+/// peg items and relics. It builds the board runtimes in a fixed order, wires their signals, owns
+/// the resolver (through the action runtime) and the board dispatcher (through the command
+/// runtime), and advances the board by one step per physics frame.
+///
+/// Made and owned by the play screen, one per screen (a new one every round); it owns every
+/// runtime. The nodes and services handed to `setup` are not owned and must outlive it. Code
+/// outside the board reaches the runtimes by these accessor names and treats null as absent:
+/// `actions`, `balls`, `pegs`, `buckets`, `queries`, `destroy`, `commands`, `feedback`, `rounds`,
+/// `score_breakdown`, `shot_budget`, `action_resolver`.
+class GameplayController : public ActionRuntime, public BoardActorContext {
+public:
+    GameplayController();
+    ~GameplayController() override;
+    GameplayController(const GameplayController&) = delete;
+    GameplayController& operator=(const GameplayController&) = delete;
+
+    /// Stores the services and nodes and builds every runtime. Called once when the play screen
+    /// is wired (also for a throwaway prewarm context). Any node may be null.
+    void setup(RunState* run_state, ItemsDatabase* database, RunLoadoutService* loadout,
+               ShopSession* shop_session, eng::Node* board_node, eng::Node* pegs_container,
+               eng::Node* balls_container, eng::Node* buckets_container, eng::Node* drop_area,
+               BallPool* ball_pool, eng::Node* world_vfx_layer, GameEventBus* event_bus = nullptr);
+    /// Clears the per-round state of every runtime; at each round start, before pegs and
+    /// buckets are set up and the registry is rebuilt.
+    void reset_round_runtime();
+    /// One step of the board, once per physics frame while the screen is not paused: shot
+    /// budget, action pump, mutation flush. True while the shot is forcing a settle: the play
+    /// screen then returns every active ball, on this and every later frame until the shot ends.
+    bool process_physics_runtime_frame();
+    /// The screen tree was paused or resumed: the shot clock stands still meanwhile. Connected
+    /// to the board node's stage at setup; callable directly for a pause the stage does not see.
+    void set_screen_paused(bool paused);
+    /// For the player's launch only (called by the ball controller).
+    void begin_shot_budget();
+    /// When the shot settles, right after `flush_shot_score_attribution`.
+    void end_shot_budget();
+    void flush_shot_score_attribution();
+
+    /// The run's game state, or null (prewarm, tests). Set by the in-run flow.
+    GameState* get_game_state() const { return _game_state; }
+    /// Also makes this board the state's `event_board`, so the run's relic events reach it.
+    void set_game_state(GameState* state);
+    /// Null means the process-wide logger; tests may install their own.
+    void set_test_logger(TestLogger* logger) { _test_logger = logger; }
+    static bool test_logger_enabled(const TestLogger* logger);
+    /// Equipped relics with their board set to this controller.
+    std::vector<std::shared_ptr<RelicItem>> _get_event_relics();
+    void _ensure_command_runtime(bool create_dispatcher = true);
+
+    // ---- the board contract ------------------------------------------------------------------
+    BoardActionRuntime* actions() override { return _actions.get(); }
+    BoardBallController* balls() override { return _balls.get(); }
+    PegFieldController* pegs() override { return _pegs.get(); }
+    BucketFieldController* buckets() override { return _buckets.get(); }
+    BoardRuleQueries* queries() { return _queries.get(); }
+    BoardDestroyController* destroy() override { return _destroy.get(); }
+    BoardCommandRuntime* commands() override { return _commands.get(); }
+    BoardFeedbackPresenter* feedback() override { return _feedback.get(); }
+    BoardRoundRuntime* rounds() override { return _rounds.get(); }
+    RoundScoreBreakdownTracker* score_breakdown() { return _score_breakdown.get(); }
+    ShotBudget* shot_budget() { return _shot_budget.get(); }
+    ActionResolver* action_resolver() { return _action_resolver.get(); }
+    RunState* run_state() override { return _run_state; }
+    ItemsDatabase* database() { return _database; }
+    RunLoadoutService* loadout() { return _loadout; }
+    ShopSession* shop_session() { return _shop_session; }
+    GameEventBus* event_bus() { return _event_bus; }
+    eng::Node* board_node() const;
+    eng::Node* pegs_container() override;
+    eng::Node* balls_container() override;
+    eng::Node* buckets_container() const;
+    eng::Node* drop_area() const;
+    eng::Node* world_vfx_layer() const;
+    BallPool* ball_pool() const;
+    TestLogger* test_logger() override;
+
+    /// Runs timed board work (teleports, refires, relays, pulses, delayed spawns) on the board
+    /// node's stage, owned by the board node; without a stage (headless tests) on the
+    /// controller's own scheduler, which the owner pumps through `fallback_tasks`.
+    eng::TaskId start_board_task(eng::Task task, eng::CancelWatch watch = {});
+    eng::TaskScheduler& fallback_tasks() { return _fallback_tasks; }
+
+    /// Lets tests and tools drop a runtime to exercise the on-demand rebuilds.
+    void drop_runtime_for_test(const std::string& name);
+    /// Attached only by benchmark tooling; not owned.
+    BoardStageTimingCollector* benchmark_timing_collector = nullptr;
+    /// Frames the physics step has run on this board when there is no stage (headless tests).
+    int64_t fallback_physics_frames = 0;
+
+    // ---- GameplayBoard / ActionRuntime ---------------------------------------------------------
+    StatModifierRegistry* get_stat_modifier_registry() override;
+    bool has_database() override { return _database != nullptr; }
+    ItemRef find_item_by_id(std::string_view item_id) override;
+    std::vector<std::shared_ptr<BallItem>> equipped_balls() override;
+    std::vector<std::shared_ptr<RelicItem>> equipped_relics() override;
+    std::vector<std::shared_ptr<RelicItem>> active_bag_relics() override;
+    bool offers_event_relics() override { return true; }
+    std::vector<std::shared_ptr<RelicItem>> event_relics() override { return _get_event_relics(); }
+    std::vector<PegActor*> peg_container_nodes() override;
+    std::vector<BucketActor*> bucket_container_nodes() override;
+    int64_t physics_frame_counter() override;
+    void add_item_to_run(ItemRef item) override;
+    void emit_item_fly_to_bag_requested(const ItemRef& item, eng::Vector2 position) override;
+    bool remove_relic_from_run(const std::string& relic_id) override;
+    BoardActionServices* action_services() override { return _actions.get(); }
+
+    // ---- signals (the play screen listens) -----------------------------------------------------
+    eng::Signal<bool> hud_update_requested;
+    eng::Signal<double, eng::Vector2> money_text_requested;
+    eng::Signal<double, eng::Vector2, bool> score_text_requested;
+    eng::Signal<eng::Dictionary> score_expression_requested;
+    eng::Signal<std::string, eng::Vector2, eng::Color> feedback_text_requested;
+    eng::Signal<double> haptic_feedback_requested;
+    eng::Signal<double, double> score_based_shake_requested;
+    eng::Signal<> peg_impact_requested;
+    eng::Signal<Bucket*> bucket_cards_refresh_requested;
+    eng::Signal<ItemRef, eng::Vector2> item_fly_to_bag_requested;
+
+private:
+    void _ensure_action_runtime();
+    void _ensure_ball_controller();
+    void _ensure_peg_field_controller();
+    void _on_participants_changed();
+    void _on_peg_impacted();
+    void _connect_bucket_landings();
+    void _sync_resolver();
+    int64_t _time_stage_usec(int64_t start) const;
+
+    RunState* _run_state = nullptr;
+    ItemsDatabase* _database = nullptr;
+    RunLoadoutService* _loadout = nullptr;
+    ShopSession* _shop_session = nullptr;
+    GameEventBus* _event_bus = nullptr;
+    GameState* _game_state = nullptr;
+    TestLogger* _test_logger = nullptr;
+    eng::ObjectId _board_node;
+    eng::ObjectId _pegs_container;
+    eng::ObjectId _balls_container;
+    eng::ObjectId _buckets_container;
+    eng::ObjectId _drop_area;
+    eng::ObjectId _ball_pool;
+    eng::ObjectId _world_vfx_layer;
+
+    std::shared_ptr<ShotBudget> _shot_budget;
+    std::shared_ptr<BoardFeedbackPresenter> _feedback;
+    std::shared_ptr<BoardRoundRuntime> _rounds;
+    std::shared_ptr<RoundScoreBreakdownTracker> _score_breakdown;
+    std::shared_ptr<BoardBallController> _balls;
+    std::shared_ptr<PegFieldController> _pegs;
+    std::shared_ptr<BucketFieldController> _buckets;
+    std::shared_ptr<BoardRuleQueries> _queries;
+    std::shared_ptr<BoardDestroyController> _destroy;
+    std::shared_ptr<BoardActionRuntime> _actions;
+    std::shared_ptr<BoardCommandRuntime> _commands;
+    ActionResolverRef _action_resolver;
+    struct BucketConnection {
+        eng::ObjectId bucket;
+        eng::Connection connection;
+    };
+    std::vector<BucketConnection> _bucket_connections;
+    eng::Connection _pause_connection;
+    eng::TaskScheduler _fallback_tasks;
+};
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#include "game/board/hud/round_feedback.h"
+
+#include "engine/core/translation.h"
+#include "engine/time/tween.h"
+#include "engine/time/wait.h"
+#include "engine/ui/label.h"
+#include "engine/ui/widget.h"
+
+namespace game {
+
+RoundFeedback::RoundFeedback() : eng::Node("RoundFeedbackController") {}
+
+void RoundFeedback::setup(eng::Node* clear_overlay, eng::Node* clear_label) {
+    _overlay = clear_overlay != nullptr ? clear_overlay->id() : eng::ObjectId();
+    _label = clear_label != nullptr ? clear_label->id() : eng::ObjectId();
+    if (clear_overlay != nullptr) {
+        clear_overlay->hide();
+    }
+    if (auto* label = eng::object_cast<eng::Label>(_label)) {
+        label->set_text(eng::Translation::instance().tr("已过关"));
+    }
+}
+
+eng::Task RoundFeedback::show_round_clear_sequence() {
+    ++_played;
+    co_await eng::Wait::seconds(BANNER_DELAY);
+    auto* overlay = eng::object_cast<eng::Node>(_overlay);
+    if (overlay == nullptr) {
+        co_return;
+    }
+    overlay->show();
+    co_await eng::Wait::next_frame();
+    auto* label = eng::object_cast<eng::Widget>(_label);
+    overlay = eng::object_cast<eng::Node>(_overlay);
+    if (overlay == nullptr) {
+        co_return;
+    }
+    if (label != nullptr) {
+        label->set_pivot_offset(label->get_size() * 0.5);
+        label->set_scale({0.72, 0.72});
+    }
+    overlay->set_modulate(eng::Color(1.0, 1.0, 1.0, 0.0));
+    std::shared_ptr<eng::Tween> tween = create_tween();
+    tween->tween_modulate_alpha(overlay, 1.0, 0.18)
+        .set_trans(eng::TransitionType::CUBIC)
+        .set_ease(eng::EaseType::OUT);
+    if (label != nullptr) {
+        tween->parallel();
+        tween->tween_scale(label, {1.08, 1.08}, 0.2)
+            .set_trans(eng::TransitionType::BACK)
+            .set_ease(eng::EaseType::OUT);
+        tween->chain();
+        tween->tween_scale(label, {1.0, 1.0}, 0.08)
+            .set_trans(eng::TransitionType::CUBIC)
+            .set_ease(eng::EaseType::OUT);
+    }
+    tween->tween_interval(0.72);
+    tween->tween_modulate_alpha(overlay, 0.0, 0.22)
+        .set_trans(eng::TransitionType::CUBIC)
+        .set_ease(eng::EaseType::IN);
+    co_await eng::Wait::tween(tween);
+    overlay = eng::object_cast<eng::Node>(_overlay);
+    if (overlay != nullptr) {
+        overlay->hide();
+        overlay->set_modulate(eng::Color(1.0, 1.0, 1.0, 1.0));
+    }
+    if (auto* shown = eng::object_cast<eng::Widget>(_label)) {
+        shown->set_scale({1.0, 1.0});
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,183 @@
+#include "game/board/hud/shot_countdown_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/translation.h"
+#include "engine/time/tween.h"
+#include "engine/ui/label.h"
+#include "game/board/runtime/shot_budget.h"
+
+namespace game {
+
+const eng::Color ShotCountdownOverlay::NORMAL_COLOR(1.0, 0.86, 0.22, 1.0);
+const eng::Color ShotCountdownOverlay::URGENT_COLOR(1.0, 0.3, 0.2, 1.0);
+
+ShotCountdownOverlay::ShotCountdownOverlay() : eng::Widget("ShotCountdownOverlay") {
+    set_pointer_filter(eng::PointerFilter::IGNORE);
+    hide();
+}
+
+void ShotCountdownOverlay::on_ready() {
+    _label = make_child<eng::Label>("CountdownLabel");
+    _label->set_font_size(96);
+    _label->set_bold(true);
+    _label->set_outline_size(8);
+    _label->set_outline_color(eng::Color(0.08, 0.05, 0.04, 0.85));
+    _label->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
+    _label->set_vertical_alignment(eng::VerticalAlignment::CENTER);
+    _label->set_pointer_filter(eng::PointerFilter::IGNORE);
+    _label->set_size({get_size().x, 140.0});
+    _label->set_pivot_offset({get_size().x * 0.5, 70.0});
+    _label->set_text(_text);
+    _label->set_font_color(_text_color);
+}
+
+std::string ShotCountdownOverlay::second_text(int second) {
+    return std::to_string(second) + "s";
+}
+
+eng::Color ShotCountdownOverlay::second_color(int second) {
+    return second <= URGENT_SECONDS ? URGENT_COLOR : NORMAL_COLOR;
+}
+
+std::string ShotCountdownOverlay::get_text() const {
+    return _text;
+}
+
+eng::Color ShotCountdownOverlay::get_text_color() const {
+    return _text_color;
+}
+
+void ShotCountdownOverlay::update_from_budget(const ShotBudget* budget, bool enabled) {
+    if (budget == nullptr) {
+        reset_countdown();
+        return;
+    }
+    update_from_remaining(budget->active, budget->is_forcing_settle(), budget->max_duration_seconds,
+                          budget->get_remaining_seconds(), enabled);
+}
+
+void ShotCountdownOverlay::update_from_remaining(bool active, bool forcing, double max_seconds,
+                                                 double remaining, bool enabled) {
+    if (!enabled || !active || forcing) {
+        reset_countdown();
+        return;
+    }
+    const double threshold = std::min(static_cast<double>(WARNING_SECONDS), max_seconds);
+    if (remaining > threshold) {
+        reset_countdown();
+        return;
+    }
+    const int second = std::clamp(static_cast<int>(std::ceil(remaining)), 1, WARNING_SECONDS);
+    if (!_countdown_started) {
+        _start_intro(second);
+        return;
+    }
+    if (_intro_playing) {
+        _pending_second = second;
+        return;
+    }
+    if (second != _last_second) {
+        _show_second(second);
+    }
+}
+
+void ShotCountdownOverlay::_stop_animation() {
+    if (_animation != nullptr) {
+        _animation->kill();
+        _animation.reset();
+    }
+}
+
+void ShotCountdownOverlay::_start_intro(int second) {
+    _stop_animation();
+    _countdown_started = true;
+    _intro_playing = true;
+    _pending_second = second;
+    _text = eng::Translation::instance().tr("shot.countdown.final");
+    _text_color = URGENT_COLOR;
+    show();
+    set_modulate(eng::Color(1.0, 1.0, 1.0, 0.0));
+    if (_label != nullptr) {
+        _label->set_text(_text);
+        _label->set_font_color(_text_color);
+        _label->set_scale({0.68, 0.68});
+    }
+    if (!is_inside_tree() || _label == nullptr) {
+        return;
+    }
+    _animation = create_tween();
+    _animation->tween_modulate_alpha(this, 1.0, 0.12)
+        .set_trans(eng::TransitionType::CUBIC)
+        .set_ease(eng::EaseType::OUT);
+    _animation->parallel();
+    _animation->tween_scale(_label, {1.14, 1.14}, 0.2)
+        .set_trans(eng::TransitionType::BACK)
+        .set_ease(eng::EaseType::OUT);
+    _animation->chain();
+    _animation->tween_scale(_label, {1.0, 1.0}, 0.12)
+        .set_trans(eng::TransitionType::CUBIC)
+        .set_ease(eng::EaseType::OUT);
+    _animation->tween_interval(0.28);
+    _animation->tween_modulate_alpha(this, 0.0, 0.14)
+        .set_trans(eng::TransitionType::CUBIC)
+        .set_ease(eng::EaseType::IN);
+    const eng::ObjectId self = id();
+    _animation->tween_callback([self] {
+        if (auto* overlay = eng::object_cast<ShotCountdownOverlay>(self)) {
+            overlay->finish_intro();
+        }
+    });
+}
+
+void ShotCountdownOverlay::finish_intro() {
+    if (!_intro_playing) {
+        return;
+    }
+    _intro_playing = false;
+    _show_second(_pending_second);
+}
+
+void ShotCountdownOverlay::_show_second(int second) {
+    _stop_animation();
+    _last_second = second;
+    _text = second_text(second);
+    _text_color = second_color(second);
+    show();
+    set_modulate(eng::Color(1.0, 1.0, 1.0, 1.0));
+    if (_label == nullptr) {
+        return;
+    }
+    _label->set_text(_text);
+    _label->set_font_color(_text_color);
+    _label->set_scale({0.82, 0.82});
+    if (!is_inside_tree()) {
+        return;
+    }
+    _animation = create_tween();
+    _animation->tween_scale(_label, {1.12, 1.12}, 0.1)
+        .set_trans(eng::TransitionType::BACK)
+        .set_ease(eng::EaseType::OUT);
+    _animation->tween_scale(_label, {1.0, 1.0}, 0.16)
+        .set_trans(eng::TransitionType::CUBIC)
+        .set_ease(eng::EaseType::OUT);
+}
+
+void ShotCountdownOverlay::reset_countdown() {
+    if (!_countdown_started && !is_visible()) {
+        return;
+    }
+    _countdown_started = false;
+    _intro_playing = false;
+    _pending_second = 0;
+    _last_second = 0;
+    _stop_animation();
+    hide();
+    set_modulate(eng::Color(1.0, 1.0, 1.0, 1.0));
+    if (_label != nullptr) {
+        _label->set_scale({1.0, 1.0});
+    }
+}
+
+}  // namespace game

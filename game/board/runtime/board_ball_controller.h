@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object_id.h"
+#include "engine/time/cancel_token.h"
+#include "engine/time/task.h"
+#include "game/actions/board/board_ball_services.h"
+
+namespace eng {
+class Node;
+class Tween;
+}  // namespace eng
+
+namespace game {
+
+class Ball;
+class BallPool;
+class GameplayController;
+class SpawnBallCommand;
+
+/// Puts ball bodies into play and takes them out again: the player's drops, temporary
+/// (generated) balls, refired balls, the teleport of a ball to the top of the board, returns to
+/// the pool and the LAUNCH-modifier snapshots that let a refired ball keep its launch state.
+///
+/// One per play screen (the board's `balls`), owned by GameplayController. It owns no balls:
+/// bodies belong to the pool, items to the run or the rules that made them. Positions are global
+/// board pixels, velocities px/s; the unset point means "not given".
+class BoardBallController : public BoardBallServices {
+public:
+    static constexpr double LAUNCH_OFFSET_MARGIN = 18.0;
+    static constexpr double TELEPORT_RIFT_VFX_TIMEOUT_SECONDS = 1.1;
+    static constexpr double TELEPORT_SCALE_SECONDS = 0.2;
+
+    /// Called when the board builds the controller and again at every round reset. The drop
+    /// area is a Widget or the board's BoardRect; its global rectangle is the launch zone.
+    void setup(GameplayController* board, eng::Node* balls_container, eng::Node* drop_area,
+               BallPool* ball_pool);
+    void reset_round_runtime();
+
+    /// One body into play for the item; null without a pool or when it is exhausted.
+    Ball* drop_ball(const std::shared_ptr<BallItem>& ball_item, eng::Vector2 target_global_position,
+                    bool player_dropped = false, eng::Vector2 launch_velocity = eng::Vector2(0.0f, 0.0f),
+                    const std::vector<StatModifierRef>& launch_stat_modifier_snapshot = {},
+                    const std::vector<std::shared_ptr<RuleValueModifier>>& launch_rule_value_snapshot = {},
+                    bool exclude_multiplier_snapshot = false, const std::string& pool_reason = "drop");
+    eng::Vector2 get_random_ball_global_start_position() const;
+    void reset_launch_offset() { launch_offset = eng::Vector2(0.0f, 0.0f); }
+    eng::Vector2 get_board_launch_point() override;
+    /// A temporary ball now, or null when it was queued as a world mutation or refused.
+    BallActor* spawn_temp_ball(const TempSpawn& spawn) override;
+    Ball* spawn_temp_ball_with_reason(const TempSpawn& spawn, const std::string& pool_reason);
+    std::shared_ptr<SpawnBallCommand> make_spawn_ball_command(const TempSpawn& spawn) const;
+    bool teleport_ball_to_top(BallActor* ball, const ItemRef& source_item) override;
+    bool is_teleporting(const BallActor* ball) const;
+
+    void return_active_balls_for_timeout();
+    bool has_active_balls() const;
+    int get_active_ball_count() const;
+    /// Active pool bodies that carry an item, in pool order.
+    std::vector<Ball*> active_ball_nodes() const;
+    /// A ball that left through the return area.
+    void return_ball(BallActor* ball);
+    /// A ball that landed or was destroyed.
+    void return_item(BallActor* ball);
+
+    static std::vector<StatModifierRef> snapshot_launch_stat_modifiers(
+        const std::shared_ptr<BallItem>& ball_item);
+    std::vector<std::shared_ptr<RuleValueModifier>> snapshot_launch_rule_value_modifiers() const;
+    void restore_launch_snapshots(const std::shared_ptr<BallItem>& ball_item,
+                                  const std::vector<StatModifierRef>& stat_modifier_snapshot,
+                                  const std::vector<std::shared_ptr<RuleValueModifier>>& rule_value_snapshot,
+                                  bool exclude_multiplier_snapshot = false);
+    void set_player_drop_pending_count_after_drop(int64_t value) {
+        player_drop_pending_count_after_drop = value;
+    }
+
+    eng::Vector2 launch_offset{0.0f, 0.0f};
+    int64_t player_drop_pending_count_after_drop = -1;
+
+private:
+    BallPool* _pool() const;
+    eng::Node* _container() const;
+    void _cancel_teleport(Ball* ball);
+    eng::Task _run_teleport(eng::ObjectId ball_id, int64_t sequence, ItemRef source_item);
+    bool _teleport_current(eng::ObjectId ball_id, int64_t sequence) const;
+    void _forget_teleport(eng::ObjectId ball_id, int64_t sequence);
+    bool _has_drop_area_rect(eng::Rect2& rect) const;
+    eng::Node* _tween_host(eng::Node* ball) const;
+
+    GameplayController* _board = nullptr;
+    eng::ObjectId _balls_container;
+    eng::ObjectId _drop_area;
+    eng::ObjectId _ball_pool;
+    std::map<eng::ObjectId, int64_t, bool (*)(const eng::ObjectId&, const eng::ObjectId&)>
+        _teleporting_ball_ids{
+            [](const eng::ObjectId& a, const eng::ObjectId& b) { return a.to_int() < b.to_int(); }};
+    std::map<eng::ObjectId, std::shared_ptr<eng::Tween>, bool (*)(const eng::ObjectId&, const eng::ObjectId&)>
+        _teleport_tweens{
+            [](const eng::ObjectId& a, const eng::ObjectId& b) { return a.to_int() < b.to_int(); }};
+    int64_t _next_teleport_sequence = 0;
+    eng::CancelToken _life;
+};
+
+}  // namespace game

@@ -1,0 +1,478 @@
+#include "game/board/runtime/board_destroy_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/actions/action_frame.h"
+#include "game/actions/action_payload.h"
+#include "game/actions/action_result.h"
+#include "game/actions/action_source.h"
+#include "game/actions/gameplay_action.h"
+#include "game/board/actors/peg.h"
+#include "game/board/gameplay_controller.h"
+#include "game/flow/test_logger.h"
+#include "game/items/ball_actor.h"
+#include "game/items/ball_item.h"
+#include "game/items/destroy_payout_event.h"
+#include "game/items/destroy_request.h"
+#include "game/items/peg_actor.h"
+#include "game/items/peg_item.h"
+#include "game/run/game_state.h"
+#include "game/run/items_database.h"
+#include "game/run/run_loadout_service.h"
+#include "game/run/run_state.h"
+
+namespace game {
+
+void BoardDestroyController::setup(GameplayController* board, RunState* run_state, ItemsDatabase* database,
+                                   RunLoadoutService* loadout) {
+    _board = board;
+    _run_state = run_state;
+    _database = database;
+    _loadout = loadout;
+}
+
+// ---- decisions and records ------------------------------------------------------------------------
+
+void BoardDestroyController::_resolve_request(const std::shared_ptr<DestroyRequest>& request) {
+    ActionResolver* resolver = _board ? _board->action_resolver() : nullptr;
+    if (resolver == nullptr) {
+        const ItemRef target = request->get_target_item();
+        if (target && target->consume_imperishable_charge()) {
+            request->actual_removal_blocked = true;
+            request->blocked_by_imperishable = true;
+            ++request->consumed_imperishable_charges;
+            if (request->target_kind == DestroyRequest::TargetKind::PEG) {
+                if (_board != nullptr && _board->pegs() != nullptr && request->peg_item) {
+                    _board->pegs()->refresh_peg_by_item(request->peg_item);
+                }
+            } else if (_board != nullptr && _board->feedback() != nullptr) {
+                _board->feedback()->request_hud_update(true);
+            }
+        }
+        return;
+    }
+    ActionPayload payload;
+    payload.set("request", ActionValue(request));
+    payload.set("source_peg", ActionValue(request->source_peg.get()));
+    payload.set("source_ball", ActionValue(request->source_ball.get()));
+    if (request->target_kind == DestroyRequest::TargetKind::BALL) {
+        payload.set("ball", ActionValue(request->ball.get()));
+        resolver->resolve_decision_now(GameplayAction::make("ball_destroy_request", std::move(payload),
+                                                            ActionSource::from_system("ball_destroy")));
+        return;
+    }
+    payload.set("peg", ActionValue(request->peg.get()));
+    payload.set("excluded_peg_item", ActionValue(request->peg_item));
+    const ActionFrameRef frame = resolver->resolve_decision_now(GameplayAction::make(
+        "peg_destroy_request", std::move(payload), ActionSource::from_system("peg_destroy")));
+    if (!frame || !frame->result || !frame->result->replaced) {
+        return;
+    }
+    for (const GameplayActionRef& replacement : frame->replacements()) {
+        auto other = replacement ? replacement->get_payload("request").object<DestroyRequest>() : nullptr;
+        if (other) {
+            request->redirected = true;
+            request->actual_removal_blocked = true;
+            request->redirected_request = other;
+            return;
+        }
+    }
+}
+
+void BoardDestroyController::_feedback(const DestroyRequest& request, const std::string& text) {
+    BoardFeedbackPresenter* feedback = _board ? _board->feedback() : nullptr;
+    if (feedback == nullptr) {
+        return;
+    }
+    if (request.actual_removal_blocked) {
+        feedback->show_feedback_text(BLOCKED_TEXT, request.get_target_position());
+    } else if (!text.empty()) {
+        feedback->show_negative_text(text, request.get_target_position());
+    }
+}
+
+std::shared_ptr<DestroyEvent> BoardDestroyController::_ball_event(const DestroyRequest& request) const {
+    const auto source = static_cast<DestroyEvent::Source>(request.source);
+    BallActor* ball = request.ball.get();
+    std::shared_ptr<DestroyEvent> event;
+    switch (request.ball_kind) {
+        case DestroyEvent::Kind::PERMANENT:
+            event =
+                ball ? DestroyEvent::make_perm(ball, source, request.source_item, request.source_ball.get(),
+                                               request.source_peg.get())
+                     : DestroyEvent::make_perm_by_item(request.ball_item, source, request.source_item,
+                                                       request.source_ball.get(), request.source_peg.get());
+            break;
+        case DestroyEvent::Kind::PAID_REMOVE:
+            event = DestroyEvent::make_paid_remove(request.ball_item);
+            break;
+        default:
+            event = DestroyEvent::make_temp(ball, source, request.source_item, request.source_ball.get(),
+                                            request.source_peg.get());
+            break;
+    }
+    event->ball_item = request.ball_item;
+    event->ball = request.ball;
+    event->position = request.get_target_position();
+    event->actual_removal_blocked = request.actual_removal_blocked;
+    event->blocked_by_imperishable = request.blocked_by_imperishable;
+    return event;
+}
+
+std::shared_ptr<PegDestroyEvent> BoardDestroyController::_peg_event(const DestroyRequest& request) const {
+    auto event = std::make_shared<PegDestroyEvent>();
+    const auto source = static_cast<PegDestroyEvent::Source>(request.source);
+    PegActor* peg = request.peg.get();
+    if (request.peg_kind == PegDestroyEvent::Kind::PERMANENT) {
+        if (peg != nullptr) {
+            event->init_perm(peg, source, request.source_item, request.source_ball.get(),
+                             request.source_peg.get());
+        } else {
+            event->init_perm_by_item(request.peg_item, source, request.source_item, request.source_ball.get(),
+                                     request.source_peg.get());
+        }
+    } else {
+        event->init_temp(peg, source, request.source_item, request.source_ball.get(),
+                         request.source_peg.get());
+        if (request.peg_item) {
+            event->peg_item = request.peg_item;
+        }
+    }
+    event->position = request.get_target_position();
+    event->actual_removal_blocked = request.actual_removal_blocked;
+    event->blocked_by_imperishable = request.blocked_by_imperishable;
+    return event;
+}
+
+void BoardDestroyController::emit_destroy_event(const std::shared_ptr<DestroyEvent>& event) {
+    ActionResolver* resolver = _board ? _board->action_resolver() : nullptr;
+    if (!event || resolver == nullptr) {
+        return;
+    }
+    auto payout = DestroyPayoutEvent::from_ball_destroy(event);
+    ActionPayload payload;
+    payload.set("destroy_event", ActionValue(payout));
+    payload.set("destroy_payout_event", ActionValue(payout));
+    payload.set("ball_destroy_event", ActionValue(event));
+    payload.set("ball", ActionValue(event->ball.get()));
+    payload.set("source_ball", ActionValue(event->source_ball.get()));
+    payload.set("source_peg", ActionValue(event->source_peg.get()));
+    auto action =
+        GameplayAction::make("destroy_payout", std::move(payload), ActionSource::from_system("ball_destroy"));
+    if (_board->actions() != nullptr) {
+        _board->actions()->enqueue_action(action);
+    } else {
+        resolver->enqueue_root(action);
+    }
+}
+
+void BoardDestroyController::emit_peg_destroy_event(const std::shared_ptr<PegDestroyEvent>& event) {
+    ActionResolver* resolver = _board ? _board->action_resolver() : nullptr;
+    if (!event || resolver == nullptr) {
+        return;
+    }
+    auto payout = DestroyPayoutEvent::from_peg_destroy(event);
+    ActionPayload payload;
+    payload.set("destroy_event", ActionValue(payout));
+    payload.set("destroy_payout_event", ActionValue(payout));
+    payload.set("peg_destroy_event", ActionValue(event));
+    payload.set("peg", ActionValue(event->peg.get()));
+    payload.set("source_ball", ActionValue(event->source_ball.get()));
+    payload.set("excluded_peg_item", ActionValue(event->peg_item));
+    auto action =
+        GameplayAction::make("destroy_payout", std::move(payload), ActionSource::from_system("peg_destroy"));
+    if (_board->actions() != nullptr) {
+        _board->actions()->enqueue_action(action);
+    } else {
+        resolver->enqueue_root(action);
+    }
+}
+
+void BoardDestroyController::_log_ball_destroy(BallActor* ball, const char* kind, int64_t source_kind,
+                                               const ItemRef& source_item, bool blocked, bool with_blocked) {
+    TestLogger* logger = _board ? _board->test_logger() : nullptr;
+    if (!GameplayController::test_logger_enabled(logger)) {
+        return;
+    }
+    const auto item = ball ? ball->item() : nullptr;
+    const auto* object = dynamic_cast<const eng::Object*>(ball);
+    eng::Dictionary data;
+    data.set("ball", TestLogger::ball_tag(ball != nullptr, item ? item->display_name : "",
+                                          object ? object->id().to_int() : 0));
+    data.set("kind", kind);
+    data.set("source", DestroyEvent::source_name(static_cast<DestroyEvent::Source>(source_kind)));
+    data.set("source_item", TestLogger::item_tag(source_item ? &source_item->display_name : nullptr));
+    data.set("bumps_fire", ball ? ball->bumps_this_fire() : 0);
+    if (with_blocked) {
+        data.set("blocked", blocked);
+    }
+    logger->event("ball_destroy", data);
+}
+
+// ---- balls --------------------------------------------------------------------------------------
+
+bool BoardDestroyController::destroy_ball_temp(BallActor* ball, const std::string& feedback_text,
+                                               int64_t source_kind, const ItemRef& source_item,
+                                               BallActor* source_ball, PegActor* source_peg) {
+    return _destroy_ball(ball, DestroyEvent::Kind::TEMP, feedback_text, source_kind, source_item, source_ball,
+                         source_peg);
+}
+
+bool BoardDestroyController::destroy_ball_perm(BallActor* ball, int64_t source_kind,
+                                               const ItemRef& source_item, BallActor* source_ball,
+                                               PegActor* source_peg) {
+    return _destroy_ball(ball, DestroyEvent::Kind::PERMANENT, PERM_BALL_TEXT, source_kind, source_item,
+                         source_ball, source_peg);
+}
+
+bool BoardDestroyController::_destroy_ball(BallActor* ball, DestroyEvent::Kind kind, const std::string& text,
+                                           int64_t source_kind, const ItemRef& source_item,
+                                           BallActor* source_ball, PegActor* source_peg) {
+    if (ball == nullptr || !ball->item()) {
+        return false;
+    }
+    const std::shared_ptr<BallItem> item = ball->item();
+    if (static_cast<DestroyEvent::Source>(source_kind) == DestroyEvent::Source::PEG &&
+        item->immune_to_peg_destroy) {
+        return false;
+    }
+    auto request = DestroyRequest::make_ball(ball, kind, static_cast<DestroyEvent::Source>(source_kind),
+                                             source_item, source_ball, source_peg);
+    _resolve_request(request);
+    if (request->redirected && request->redirected_request &&
+        request->redirected_request->target_kind == DestroyRequest::TargetKind::PEG) {
+        return _carry_out_redirect(request->redirected_request, text);
+    }
+    if (request->destroy_path_cancelled) {
+        _feedback(*request, text);
+        return true;
+    }
+    const bool permanent = kind == DestroyEvent::Kind::PERMANENT;
+    const char* log_kind = permanent ? "perm" : "temp";
+    if (request->actual_removal_blocked) {
+        _feedback(*request, text);
+        emit_destroy_event(_ball_event(*request));
+        _log_ball_destroy(ball, log_kind, source_kind, source_item, true, true);
+        if (_board->rounds() != nullptr) {
+            _board->rounds()->flush_ball_bump_stats(ball);
+        }
+        return true;
+    }
+    const auto event = _ball_event(*request);
+    if (!permanent) {
+        _feedback(*request, text);
+        emit_destroy_event(event);
+        _log_ball_destroy(ball, log_kind, source_kind, source_item, false, true);
+    } else {
+        if (_board->feedback() != nullptr) {
+            _board->feedback()->show_negative_text(PERM_BALL_TEXT, request->get_target_position());
+        }
+        _log_ball_destroy(ball, log_kind, source_kind, source_item, false, false);
+    }
+    if (_board->rounds() != nullptr) {
+        _board->rounds()->flush_ball_bump_stats(ball);
+    }
+    if (_board->balls() != nullptr) {
+        _board->balls()->return_item(ball);
+    }
+    if (permanent) {
+        _remove_ball_from_deck(item, event);
+    }
+    return true;
+}
+
+void BoardDestroyController::_remove_ball_from_deck(const std::shared_ptr<BallItem>& ball_item,
+                                                    const std::shared_ptr<DestroyEvent>& event) {
+    if (_board->rounds() != nullptr) {
+        _board->rounds()->erase_discarded_ball(ball_item->id());
+    }
+    if (GameState* state = _board->get_game_state()) {
+        state->remove_ball_from_deck(ball_item->id(), false, true, ball_item, event);
+    } else {
+        if (_run_state != nullptr) {
+            std::erase(_run_state->equipped_ball_ids, ball_item->id());
+            std::erase_if(_run_state->item_pool,
+                          [&](const ItemRef& owned) { return owned && owned->id() == ball_item->id(); });
+        }
+        emit_destroy_event(event);
+    }
+    if (_board->actions() != nullptr) {
+        _board->actions()->notify_rule_participants_changed();
+    }
+}
+
+void BoardDestroyController::add_perm_ball_to_deck(std::shared_ptr<BallItem> ball_item,
+                                                   eng::Vector2 feedback_position) {
+    if (!ball_item || _board == nullptr) {
+        return;
+    }
+    if (GameState* state = _board->get_game_state()) {
+        state->add_perm_ball_to_deck(ball_item);
+    } else if (_database != nullptr) {
+        _database->add_item(ball_item->clone_item(), true);
+    }
+    if (_board->actions() != nullptr) {
+        _board->actions()->notify_rule_participants_changed();
+    }
+    if (_board->feedback() != nullptr) {
+        if (std::isfinite(feedback_position.x) && std::isfinite(feedback_position.y)) {
+            _board->feedback()->show_feedback_text("+" + ball_item->display_name, feedback_position);
+        }
+        _board->feedback()->request_hud_update(false);
+    }
+}
+
+// ---- pegs ---------------------------------------------------------------------------------------
+
+int64_t BoardDestroyController::_peg_slot_for(const DestroyRequest& request) const {
+    if (PegActor* peg = request.peg.get()) {
+        return peg->slot_index();
+    }
+    if (_board->pegs() != nullptr && request.peg_item) {
+        return _board->pegs()->get_peg_index_by_item_id(request.peg_item->id());
+    }
+    return -1;
+}
+
+void BoardDestroyController::destroy_peg_temp_node(PegActor* peg, int64_t source_kind,
+                                                   const ItemRef& source_item, BallActor* source_ball,
+                                                   PegActor* source_peg, bool show_feedback) {
+    if (peg == nullptr) {
+        return;
+    }
+    _destroy_peg(peg, peg->peg_item(), PegPath::TEMP, source_kind, source_item, source_ball, source_peg,
+                 show_feedback);
+}
+
+bool BoardDestroyController::destroy_peg_for_round_node(PegActor* peg, int64_t source_kind,
+                                                        const ItemRef& source_item, BallActor* source_ball,
+                                                        PegActor* source_peg, bool show_feedback) {
+    if (peg == nullptr || _board == nullptr || _board->pegs() == nullptr) {
+        return false;
+    }
+    if (peg->slot_index() < 0 || peg->slot_index() >= _board->pegs()->current_peg_count()) {
+        return false;
+    }
+    return _destroy_peg(peg, peg->peg_item(), PegPath::ROUND, source_kind, source_item, source_ball,
+                        source_peg, show_feedback);
+}
+
+void BoardDestroyController::destroy_peg_perm_node(PegActor* peg, int64_t source_kind,
+                                                   const ItemRef& source_item, BallActor* source_ball,
+                                                   PegActor* source_peg) {
+    if (peg == nullptr) {
+        return;
+    }
+    destroy_peg_perm(peg->peg_item(), source_kind, source_item, source_ball, source_peg);
+}
+
+void BoardDestroyController::destroy_peg_perm(const std::shared_ptr<PegItem>& peg_item, int64_t source_kind,
+                                              const ItemRef& source_item, BallActor* source_ball,
+                                              PegActor* source_peg) {
+    if (!peg_item || _board == nullptr) {
+        return;
+    }
+    PegActor* slot = nullptr;
+    if (_board->pegs() != nullptr) {
+        const int64_t index = _board->pegs()->get_peg_index_by_item_id(peg_item->id());
+        slot = index >= 0 ? _board->pegs()->get_peg_node_at(index) : nullptr;
+    }
+    _destroy_peg(slot, peg_item, PegPath::PERMANENT, source_kind, source_item, source_ball, source_peg, true);
+}
+
+bool BoardDestroyController::_destroy_peg(PegActor* peg, const std::shared_ptr<PegItem>& peg_item,
+                                          PegPath path, int64_t source_kind, const ItemRef& source_item,
+                                          BallActor* source_ball, PegActor* source_peg, bool show_feedback) {
+    if (!peg_item || _board == nullptr) {
+        return false;
+    }
+    const auto kind =
+        path == PegPath::PERMANENT ? PegDestroyEvent::Kind::PERMANENT : PegDestroyEvent::Kind::TEMP;
+    auto request =
+        DestroyRequest::make_peg(peg, peg_item, kind, static_cast<PegDestroyEvent::Source>(source_kind),
+                                 source_item, source_ball, source_peg);
+    _resolve_request(request);
+    const std::string text = (path == PegPath::PERMANENT || show_feedback) ? PEG_TEXT : "";
+    if (request->destroy_path_cancelled) {
+        _feedback(*request, text);
+        return false;
+    }
+    const auto event = _peg_event(*request);
+    peg_item->on_destroy_event(*event);
+    emit_peg_destroy_event(event);
+    if (request->redirected && request->redirected_request) {
+        return _carry_out_redirect(request->redirected_request, text);
+    }
+    if (request->actual_removal_blocked) {
+        _feedback(*request, text);
+        return true;
+    }
+    PegFieldController* pegs = _board->pegs();
+    const eng::Vector2 vfx_target = PegFieldController::get_destroy_vfx_target_position(
+        dynamic_cast<const eng::Node*>(source_ball), dynamic_cast<const eng::Node*>(source_peg));
+    const int64_t count = pegs ? pegs->current_peg_count() : 0;
+    if (path == PegPath::PERMANENT) {
+        const int64_t slot = pegs ? pegs->get_peg_index_by_item_id(peg_item->id()) : -1;
+        const bool has_slot = slot >= 0 && slot < count;
+        if (has_slot && _board->feedback() != nullptr) {
+            _board->feedback()->show_negative_text(PEG_TEXT, request->get_target_position());
+        }
+        if (_loadout != nullptr) {
+            _loadout->remove_peg_from_run(peg_item->id(), true);
+        }
+        if (_board->actions() != nullptr) {
+            _board->actions()->notify_rule_participants_changed();
+        }
+        if (has_slot && pegs != nullptr) {
+            pegs->play_destroy_vfx_for_item(peg_item, request->position, vfx_target);
+            pegs->clear_destroyed_peg_slot(slot);
+        }
+        return true;
+    }
+    const int64_t slot = _peg_slot_for(*request);
+    if (pegs == nullptr || slot < 0 || slot >= count) {
+        return path == PegPath::ROUND;
+    }
+    if (path == PegPath::ROUND) {
+        pegs->mark_round_destroyed_peg_slot(slot);
+    }
+    if (show_feedback && _board->feedback() != nullptr) {
+        _board->feedback()->show_negative_text(PEG_TEXT, request->get_target_position());
+    }
+    pegs->play_destroy_vfx_for_item(peg_item, request->position, vfx_target);
+    pegs->clear_destroyed_peg_slot(slot);
+    return true;
+}
+
+bool BoardDestroyController::_carry_out_redirect(const std::shared_ptr<DestroyRequest>& request,
+                                                 const std::string& text) {
+    if (request->destroy_path_cancelled) {
+        _feedback(*request, text);
+        return true;
+    }
+    const auto event = _peg_event(*request);
+    if (request->peg_item) {
+        request->peg_item->on_destroy_event(*event);
+    }
+    emit_peg_destroy_event(event);
+    if (request->actual_removal_blocked) {
+        _feedback(*request, text);
+        return true;
+    }
+    PegFieldController* pegs = _board->pegs();
+    const int64_t slot = _peg_slot_for(*request);
+    if (pegs != nullptr && slot >= 0 && slot < pegs->current_peg_count()) {
+        if (!text.empty() && _board->feedback() != nullptr) {
+            _board->feedback()->show_negative_text(text, request->get_target_position());
+        }
+        if (request->peg_kind == PegDestroyEvent::Kind::PERMANENT && _loadout != nullptr &&
+            request->peg_item) {
+            _loadout->remove_peg_from_run(request->peg_item->id(), true);
+        }
+        pegs->clear_destroyed_peg_slot(slot);
+    }
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "game/actions/board/board_destroy_services.h"
+#include "game/items/destroy_event.h"
+#include "game/items/peg_destroy_event.h"
+
+namespace game {
+
+class DestroyRequest;
+class GameplayController;
+class ItemsDatabase;
+class PegItem;
+class RunLoadoutService;
+class RunState;
+
+/// The one place where a ball or a peg leaves the board. Every removal first becomes a destroy
+/// request that rules decide at once (cancel, block with an imperishable charge, or redirect a
+/// peg destroy to another peg); then the controller shows the text ("Gone", "Lost", "Peg Gone",
+/// "不灭" when blocked), queues the "destroy_payout" action and carries the removal out for the
+/// shot, the round or the run.
+///
+/// One per play screen (the board's `destroy`), owned by GameplayController; stateless between
+/// calls. Source kinds are DestroyEvent::Source (balls) and PegDestroyEvent::Source (pegs).
+class BoardDestroyController : public BoardDestroyServices {
+public:
+    static constexpr const char* BLOCKED_TEXT = "不灭";
+    static constexpr const char* TEMP_BALL_TEXT = "Gone";
+    static constexpr const char* PERM_BALL_TEXT = "Lost";
+    static constexpr const char* PEG_TEXT = "Peg Gone";
+
+    void setup(GameplayController* board, RunState* run_state, ItemsDatabase* database,
+               RunLoadoutService* loadout);
+
+    bool destroy_ball_temp(BallActor* ball, const std::string& feedback_text, int64_t source_kind,
+                           const ItemRef& source_item, BallActor* source_ball, PegActor* source_peg) override;
+    bool destroy_ball_perm(BallActor* ball, int64_t source_kind, const ItemRef& source_item,
+                           BallActor* source_ball, PegActor* source_peg) override;
+    void destroy_peg_temp_node(PegActor* peg, int64_t source_kind, const ItemRef& source_item,
+                               BallActor* source_ball, PegActor* source_peg, bool show_feedback) override;
+    bool destroy_peg_for_round_node(PegActor* peg, int64_t source_kind, const ItemRef& source_item,
+                                    BallActor* source_ball, PegActor* source_peg,
+                                    bool show_feedback) override;
+    void destroy_peg_perm_node(PegActor* peg, int64_t source_kind, const ItemRef& source_item,
+                               BallActor* source_ball, PegActor* source_peg) override;
+    void destroy_peg_perm(const std::shared_ptr<PegItem>& peg_item, int64_t source_kind,
+                          const ItemRef& source_item, BallActor* source_ball, PegActor* source_peg);
+    void add_perm_ball_to_deck(std::shared_ptr<BallItem> ball_item, eng::Vector2 feedback_position) override;
+    void emit_destroy_event(const std::shared_ptr<DestroyEvent>& event);
+    void emit_peg_destroy_event(const std::shared_ptr<PegDestroyEvent>& event);
+
+private:
+    enum class PegPath { TEMP, ROUND, PERMANENT };
+
+    bool _destroy_ball(BallActor* ball, DestroyEvent::Kind kind, const std::string& text, int64_t source_kind,
+                       const ItemRef& source_item, BallActor* source_ball, PegActor* source_peg);
+    bool _destroy_peg(PegActor* peg, const std::shared_ptr<PegItem>& peg_item, PegPath path,
+                      int64_t source_kind, const ItemRef& source_item, BallActor* source_ball,
+                      PegActor* source_peg, bool show_feedback);
+    void _resolve_request(const std::shared_ptr<DestroyRequest>& request);
+    void _feedback(const DestroyRequest& request, const std::string& text);
+    std::shared_ptr<DestroyEvent> _ball_event(const DestroyRequest& request) const;
+    std::shared_ptr<PegDestroyEvent> _peg_event(const DestroyRequest& request) const;
+    bool _carry_out_redirect(const std::shared_ptr<DestroyRequest>& request, const std::string& text);
+    void _remove_ball_from_deck(const std::shared_ptr<BallItem>& ball_item,
+                                const std::shared_ptr<DestroyEvent>& event);
+    void _log_ball_destroy(BallActor* ball, const char* kind, int64_t source_kind, const ItemRef& source_item,
+                           bool blocked, bool with_blocked);
+    int64_t _peg_slot_for(const DestroyRequest& request) const;
+
+    GameplayController* _board = nullptr;
+    RunState* _run_state = nullptr;
+    ItemsDatabase* _database = nullptr;
+    RunLoadoutService* _loadout = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,489 @@
+#include "game/board/runtime/board_feedback_presenter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/core/array.h"
+#include "engine/core/object_id.h"
+#include "engine/core/translation.h"
+#include "game/actions/action_frame.h"
+#include "game/actions/action_result.h"
+#include "game/actions/bucket_actor.h"
+#include "game/actions/gameplay_action.h"
+#include "game/actions/score/score_lane.h"
+#include "game/actions/score/score_modifier_entry.h"
+#include "game/actions/score/score_settlement.h"
+#include "game/actions/score/score_trace.h"
+#include "game/actions/score/score_value.h"
+#include "game/board/gameplay_controller.h"
+#include "game/flow/test_logger.h"
+#include "game/items/ball_actor.h"
+#include "game/items/ball_item.h"
+#include "game/items/bucket_item.h"
+#include "game/items/peg_actor.h"
+#include "game/items/peg_item.h"
+#include "game/itemtext/item_text.h"
+#include "game/run/game_event_bus.h"
+#include "game/run/game_state.h"
+#include "game/run/progression.h"
+#include "game/run/run_state.h"
+
+namespace game {
+namespace {
+
+bool is_origin(eng::Vector2 point) {
+    return point.x == 0.0f && point.y == 0.0f;
+}
+
+std::string ball_log_tag(BallActor* ball) {
+    if (ball == nullptr) {
+        return TestLogger::ball_tag(false, "", 0);
+    }
+    const auto item = ball->item();
+    const auto* object = dynamic_cast<const eng::Object*>(ball);
+    return TestLogger::ball_tag(true, item ? item->display_name : "", object ? object->id().to_int() : 0);
+}
+
+std::string peg_log_tag(PegActor* peg) {
+    if (peg == nullptr) {
+        return TestLogger::peg_tag(false, "", 0);
+    }
+    const auto item = peg->peg_item();
+    return TestLogger::peg_tag(true, item ? item->display_name : "", peg->slot_index());
+}
+
+struct LaneKind {
+    const char* lane;
+    int64_t order;
+    const char* kind;
+};
+
+constexpr LaneKind EXPRESSION_LANES[] = {
+    {ScoreLane::BUCKET_BASE_SCORE_ADD, 10, "base_score"},
+    {ScoreLane::BUCKET_MONEY_VALUE_ADD, 20, "base_score"},
+    {ScoreLane::BUCKET_BASE_MULTIPLIER, 25, "multiplier"},
+    {ScoreLane::BUCKET_EXTRA_MULTIPLIER, 30, "multiplier"},
+    {ScoreLane::BUCKET_BASE_SCORE_OVERRIDE, 110, "base_score"},
+    {ScoreLane::BUCKET_MONEY_VALUE_OVERRIDE, 111, "base_score"},
+};
+
+const LaneKind* expression_lane(const std::string& lane) {
+    for (const LaneKind& row : EXPRESSION_LANES) {
+        if (lane == row.lane) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void BoardFeedbackPresenter::setup(GameplayController* board, RunState* run_state) {
+    _board = board;
+    _run_state = run_state;
+}
+
+// ---- score ------------------------------------------------------------------------------------
+
+void BoardFeedbackPresenter::commit_score_from_frame(double amount, eng::Vector2 position, bool is_crit,
+                                                     const std::shared_ptr<ActionFrame>& frame,
+                                                     bool bypass_bucket_expression) {
+    if (_board != nullptr && _board->score_breakdown() != nullptr) {
+        _board->score_breakdown()->record_round_score_impact(frame.get());
+    }
+    if (bypass_bucket_expression) {
+        commit_plain_score(amount, position, is_crit);
+        return;
+    }
+    if (frame && frame->action && frame->action->action_type == "bucket_land" &&
+        commit_bucket_land_score_expression(amount, position, is_crit, *frame)) {
+        return;
+    }
+    commit_plain_score(amount, position, is_crit);
+}
+
+void BoardFeedbackPresenter::commit_plain_score(double amount, eng::Vector2 position, bool is_crit) {
+    if (eng::is_equal_approx(amount, 0.0) || _board == nullptr) {
+        return;
+    }
+    BallActor* ball = _board->actions() ? _board->actions()->current_resolver_ball() : nullptr;
+    PegActor* peg = _board->actions() ? _board->actions()->current_resolver_peg() : nullptr;
+    commit_peg_score_text(amount, position, ball, peg, is_crit);
+}
+
+void BoardFeedbackPresenter::commit_peg_score_text(double amount, eng::Vector2 position, BallActor* ball,
+                                                   PegActor* peg, bool is_crit) {
+    score_text_requested.emit(amount, position, is_crit);
+    _shake(amount);
+    _add_to_run_score(amount);
+    if (_board != nullptr) {
+        TestLogger* logger = _board->test_logger();
+        if (GameplayController::test_logger_enabled(logger)) {
+            eng::Dictionary data;
+            data.set("ball", ball_log_tag(ball));
+            data.set("peg", peg_log_tag(peg));
+            data.set("amount", amount);
+            data.set("run_score", _run_state ? _run_state->score : 0.0);
+            logger->event("peg_score", data);
+        }
+        if (amount > 0.0 && ball != nullptr && peg != nullptr && ball->item() && peg->peg_item() &&
+            ball->item()->has_tag(Item::Tag::MONEY) && peg->peg_item()->has_tag(Item::Tag::MONEY) &&
+            _board->actions() != nullptr) {
+            _board->actions()->notify_money_peg_scored(ball, peg, amount);
+        }
+    }
+    hud_update_requested.emit(true);
+}
+
+eng::Vector2 BoardFeedbackPresenter::_term_source_position(const ItemRef& source_item,
+                                                           const std::string& source_item_id, BallActor* ball,
+                                                           BucketActor* bucket) const {
+    auto fallback = [&]() {
+        if (ball != nullptr) {
+            return ball->get_global_position();
+        }
+        if (bucket != nullptr) {
+            return bucket->get_global_position();
+        }
+        return eng::Vector2(0.0f, 0.0f);
+    };
+    PegFieldController* pegs = _board ? _board->pegs() : nullptr;
+    if (!source_item) {
+        if (!source_item_id.empty() && pegs != nullptr) {
+            const eng::Vector2 found = pegs->get_source_position_for_peg_item(nullptr, source_item_id);
+            if (!is_origin(found)) {
+                return found;
+            }
+        }
+        return fallback();
+    }
+    if (auto peg_item = std::dynamic_pointer_cast<PegItem>(source_item)) {
+        if (pegs != nullptr) {
+            const eng::Vector2 found = pegs->get_source_position_for_peg_item(peg_item, source_item_id);
+            if (!is_origin(found)) {
+                return found;
+            }
+        } else if (!is_origin(peg_item->global_peg_position)) {
+            return peg_item->global_peg_position;
+        }
+        return fallback();
+    }
+    if (std::dynamic_pointer_cast<BallItem>(source_item) && ball != nullptr) {
+        return ball->get_global_position();
+    }
+    if (std::dynamic_pointer_cast<BucketItem>(source_item) && bucket != nullptr) {
+        return bucket->get_global_position();
+    }
+    return fallback();
+}
+
+std::string BoardFeedbackPresenter::multiplier_label(double value) {
+    const double rounded = std::round(value);
+    if (eng::is_equal_approx(value, rounded)) {
+        return fmt::format("x{}", static_cast<int64_t>(rounded));
+    }
+    std::string text = fmt::format("{:.2f}", value);
+    while (!text.empty() && text.back() == '0') {
+        text.pop_back();
+    }
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    return "x" + text;
+}
+
+std::string BoardFeedbackPresenter::base_label(double value) {
+    const auto whole = static_cast<int64_t>(eng::round_half_away(value));
+    return value >= 0.0 ? fmt::format("+{}", whole) : fmt::format("{}", whole);
+}
+
+std::vector<eng::Dictionary> BoardFeedbackPresenter::stage_terms(const std::vector<eng::Dictionary>& terms,
+                                                                 double start_amount, double final_amount) {
+    std::vector<eng::Dictionary> staged;
+    staged.reserve(terms.size());
+    bool any_base = false;
+    for (const eng::Dictionary& term : terms) {
+        any_base = any_base || term.get("kind", "").as_string() == "base_score";
+    }
+    double running = any_base ? 0.0 : start_amount;
+    const bool negative = final_amount < 0.0;
+    double magnitude = std::fabs(running);
+    for (const eng::Dictionary& term : terms) {
+        eng::Dictionary copy = term;
+        const bool is_base = term.get("kind", "").as_string() == "base_score";
+        const double value = term.get("value", 0.0).as_float();
+        if (!negative) {
+            running = is_base ? running + value : running * value;
+            running = std::min(running, final_amount);
+            copy.set("target_amount", running);
+        } else {
+            magnitude = is_base ? magnitude + std::fabs(value) : magnitude * std::fabs(value);
+            magnitude = std::min(magnitude, std::fabs(final_amount));
+            copy.set("target_amount", -magnitude);
+        }
+        staged.push_back(std::move(copy));
+    }
+    if (!staged.empty()) {
+        staged.back().set("target_amount", final_amount);
+    }
+    return staged;
+}
+
+bool BoardFeedbackPresenter::commit_bucket_land_score_expression(double amount, eng::Vector2 position,
+                                                                 bool is_crit, const ActionFrame& frame) {
+    if (!frame.action) {
+        return false;
+    }
+    BallActor* ball = frame.action->get_payload("ball").actor<BallActor>();
+    BucketActor* bucket = frame.action->get_payload("bucket").actor<BucketActor>();
+    if (ball == nullptr || bucket == nullptr) {
+        return false;
+    }
+    std::vector<eng::Dictionary> terms;
+    for (const eng::Dictionary& term :
+         frame.result ? frame.result->animation_terms : std::vector<eng::Dictionary>{}) {
+        terms.push_back(term);
+    }
+    struct Built {
+        int64_t order;
+        eng::Dictionary term;
+    };
+    std::vector<Built> built;
+    if (frame.settlement && frame.settlement->trace) {
+        for (const ScoreModifierEntryRef& entry : frame.settlement->trace->entries) {
+            if (!entry || eng::is_equal_approx(entry->value, 0.0)) {
+                continue;
+            }
+            const LaneKind* lane = expression_lane(entry->lane);
+            if (lane == nullptr) {
+                continue;
+            }
+            const bool multiplier = std::string(lane->kind) == "multiplier";
+            std::string item_id = entry->source_item_id;
+            std::string catalog_id = entry->source_catalog_id;
+            if (item_id.empty() && entry->source_item) {
+                item_id = entry->source_item->id();
+            }
+            if (catalog_id.empty() && entry->source_item) {
+                catalog_id = entry->source_item->catalog_id;
+            }
+            std::string style = "base";
+            if (multiplier) {
+                const bool critical_source =
+                    catalog_id == "peg.critical_eye" || catalog_id.find("critical") != std::string::npos;
+                style = (is_crit || critical_source) ? "crit" : "normal";
+            }
+            eng::Dictionary term;
+            term.set("kind", lane->kind);
+            term.set("style", style);
+            term.set("label", multiplier ? multiplier_label(entry->value) : base_label(entry->value));
+            term.set("value", entry->value);
+            term.set("source_position", _term_source_position(entry->source_item, item_id, ball, bucket));
+            term.set("source_item_id", item_id);
+            term.set("source_catalog_id", catalog_id);
+            built.push_back({lane->order, std::move(term)});
+        }
+    }
+    std::stable_sort(built.begin(), built.end(),
+                     [](const Built& a, const Built& b) { return a.order < b.order; });
+    for (Built& candidate : built) {
+        const std::string kind = candidate.term.get("kind").as_string();
+        const double value = candidate.term.get("value").as_float();
+        const std::string item_id = candidate.term.get("source_item_id").as_string();
+        const std::string catalog_id = candidate.term.get("source_catalog_id").as_string();
+        bool duplicate = false;
+        for (const eng::Dictionary& existing : terms) {
+            if (existing.get("kind", "").as_string() != kind ||
+                !eng::is_equal_approx(existing.get("value", 0.0).as_float(), value)) {
+                continue;
+            }
+            const std::string existing_item = existing.get("source_item_id", "").as_string();
+            const std::string existing_catalog = existing.get("source_catalog_id", "").as_string();
+            if ((!item_id.empty() && item_id == existing_item) ||
+                (!catalog_id.empty() && catalog_id == existing_catalog) ||
+                (item_id.empty() && existing_item.empty())) {
+                duplicate = true;
+                break;
+            }
+        }
+        if (!duplicate) {
+            terms.push_back(std::move(candidate.term));
+        }
+    }
+    const double target = _round_target();
+    const bool small = target > 0.0 ? amount < target * 0.01 : amount < 50.0;
+    bool has_real_multiplier = false;
+    double product = 1.0;
+    for (const eng::Dictionary& term : terms) {
+        if (term.get("kind", "").as_string() == "multiplier") {
+            const double value = term.get("value", 1.0).as_float();
+            product *= value;
+            has_real_multiplier = has_real_multiplier || !eng::is_equal_approx(value, 1.0);
+        }
+    }
+    if (small && !has_real_multiplier) {
+        score_text_requested.emit(amount, position, is_crit);
+    } else {
+        const double start = product > 0.0 ? amount / product : amount;
+        eng::Dictionary payload;
+        payload.set("start_amount", start);
+        payload.set("final_amount", amount);
+        payload.set("display_negative", amount < 0.0);
+        payload.set("anchor_position", position);
+        payload.set("target_score", target);
+        eng::Array staged;
+        for (eng::Dictionary& term : stage_terms(terms, start, amount)) {
+            staged.push_back(eng::Variant(std::move(term)));
+        }
+        payload.set("terms", eng::Variant(std::move(staged)));
+        score_expression_requested.emit(payload);
+    }
+    _shake(amount);
+    _add_to_run_score(amount);
+    hud_update_requested.emit(true);
+    return true;
+}
+
+void BoardFeedbackPresenter::commit_speed_score(double amount, eng::Vector2 position) {
+    if (eng::is_equal_approx(amount, 0.0)) {
+        return;
+    }
+    show_feedback_text(ItemText::feedback_base_score_text(amount), position,
+                       ItemText::feedback_speed_score_color());
+    _shake(amount);
+    _add_to_run_score(amount);
+    haptic_feedback_requested.emit(amount);
+    hud_update_requested.emit(true);
+}
+
+BoardFeedbackPresenter::Shake BoardFeedbackPresenter::shake_for_amount(double amount) {
+    if (!(amount > 0.0)) {
+        return {};
+    }
+    const double t = eng::clamp(std::sqrt(amount) / std::sqrt(SCREEN_SHAKE_FULL_SCORE), 0.0, 1.0);
+    return {SCREEN_SHAKE_MIN_AMPLITUDE + (SCREEN_SHAKE_MAX_AMPLITUDE - SCREEN_SHAKE_MIN_AMPLITUDE) * t,
+            SCREEN_SHAKE_MIN_DURATION + (SCREEN_SHAKE_MAX_DURATION - SCREEN_SHAKE_MIN_DURATION) * t};
+}
+
+void BoardFeedbackPresenter::_shake(double amount) {
+    const Shake shake = shake_for_amount(amount);
+    if (shake.amplitude > 0.0) {
+        score_based_shake_requested.emit(shake.amplitude, shake.duration);
+    }
+}
+
+void BoardFeedbackPresenter::_add_to_run_score(double amount) {
+    if (_run_state == nullptr) {
+        return;
+    }
+    _run_state->score = ScoreValue::finite(_run_state->score + amount);
+    if (_board != nullptr && _board->get_game_state() != nullptr) {
+        _board->get_game_state()->update_best_score_from_current_score();
+    }
+}
+
+double BoardFeedbackPresenter::_round_target() const {
+    GameState* state = _board ? _board->get_game_state() : nullptr;
+    return state ? state->target_score : 0.0;
+}
+
+// ---- cash -------------------------------------------------------------------------------------
+
+double BoardFeedbackPresenter::add_capped_cash(double amount) {
+    if (_run_state == nullptr || eng::is_equal_approx(amount, 0.0)) {
+        return 0.0;
+    }
+    if (amount < 0.0) {
+        const double before = _run_state->wallet_cash;
+        _run_state->wallet_cash = std::max(0.0, before + amount);
+        return _run_state->wallet_cash - before;
+    }
+    const double cap = Progression::get_round_cash_cap(_run_state->current_level, _run_state->cash_cap_bonus);
+    const double remaining = std::max(cap - _run_state->round_cash_earned, 0.0);
+    const double granted = std::min(amount, remaining);
+    if (!(granted > 0.0)) {
+        return 0.0;
+    }
+    _run_state->wallet_cash += granted;
+    _run_state->round_cash_earned += granted;
+    if (_board != nullptr && _board->actions() != nullptr) {
+        _board->actions()->notify_cash_gained(granted);
+    }
+    return granted;
+}
+
+double BoardFeedbackPresenter::add_uncapped_cash(double amount) {
+    if (_run_state == nullptr || eng::is_equal_approx(amount, 0.0)) {
+        return 0.0;
+    }
+    if (amount < 0.0) {
+        const double before = _run_state->wallet_cash;
+        _run_state->wallet_cash = std::max(0.0, before + amount);
+        return _run_state->wallet_cash - before;
+    }
+    _run_state->wallet_cash += amount;
+    if (_board != nullptr && _board->actions() != nullptr) {
+        _board->actions()->notify_cash_gained(amount);
+    }
+    return amount;
+}
+
+void BoardFeedbackPresenter::emit_money_text(double amount, eng::Vector2 position) {
+    money_text_requested.emit(amount, position);
+}
+
+// ---- texts and effects --------------------------------------------------------------------------
+
+void BoardFeedbackPresenter::show_feedback_text(const std::string& text, eng::Vector2 position,
+                                                eng::Color color) {
+    feedback_text_requested.emit(text, position + FEEDBACK_TEXT_OFFSET, color);
+}
+
+void BoardFeedbackPresenter::show_multiplier_text(double multiplier, eng::Vector2 position) {
+    show_feedback_text(ItemText::feedback_multiplier_text(multiplier), position,
+                       ItemText::feedback_multiplier_color());
+}
+
+void BoardFeedbackPresenter::show_negative_text(const std::string& text, eng::Vector2 position) {
+    show_feedback_text(text, position, ItemText::feedback_negative_color());
+}
+
+eng::Vector2 BoardFeedbackPresenter::get_coin_flip_feedback_position(eng::Vector2 position) {
+    return position + COIN_FLIP_FEEDBACK_OFFSET;
+}
+
+std::string BoardFeedbackPresenter::format_compact_number(double value) {
+    const double rounded = std::round(value);
+    if (eng::is_equal_approx(value, rounded)) {
+        return fmt::format("{}", static_cast<int64_t>(rounded));
+    }
+    return fmt::format("{:.1f}", value);
+}
+
+std::string BoardFeedbackPresenter::tr_feedback(const std::string& key) {
+    const std::string text = eng::Translation::instance().tr(key);
+    return text.empty() ? key : text;
+}
+
+eng::Variant BoardFeedbackPresenter::emit_vfx(const std::string& vfx_id, eng::Vector2 position,
+                                              const eng::Dictionary& params, bool await_completion) {
+    emit_vfx_handle(vfx_id, position, params, await_completion);
+    return eng::Variant();
+}
+
+VfxHandleRef BoardFeedbackPresenter::emit_vfx_handle(const std::string& vfx_id, eng::Vector2 position,
+                                                     const eng::Dictionary& params, bool await_completion) {
+    if (_board == nullptr || _board->event_bus() == nullptr) {
+        return nullptr;
+    }
+    return _board->event_bus()->emit_vfx(vfx_id, position, params, await_completion);
+}
+
+void BoardFeedbackPresenter::request_hud_update(bool animate_score) {
+    hud_update_requested.emit(animate_score);
+}
+
+}  // namespace game

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "engine/core/signal.h"
+#include "engine/core/variant.h"
+#include "game/actions/board/board_feedback.h"
+#include "game/items/item.h"
+#include "game/run/vfx_handle.h"
+
+namespace game {
+
+class ActionFrame;
+class BallActor;
+class BucketActor;
+class GameplayController;
+class PegActor;
+class RunState;
+
+/// The one place where a shot's score and cash reach the run, and where every visible reaction
+/// of the board becomes a signal: score texts, the score expression of a landing, feedback and
+/// money texts, the score shake, haptic pulses, HUD refreshes and effect requests. The runtime
+/// root relays each signal to the play screen unchanged.
+///
+/// One per play screen (the board's `feedback`), owned by GameplayController; holds the board
+/// and the run (not owned) and nothing else. Positions are canvas positions.
+class BoardFeedbackPresenter : public BoardFeedback {
+public:
+    static constexpr double SCREEN_SHAKE_FULL_SCORE = 256.0;
+    static constexpr double SCREEN_SHAKE_MIN_AMPLITUDE = 1.0;
+    static constexpr double SCREEN_SHAKE_MAX_AMPLITUDE = 14.0;
+    static constexpr double SCREEN_SHAKE_MIN_DURATION = 0.04;
+    static constexpr double SCREEN_SHAKE_MAX_DURATION = 0.22;
+    static constexpr eng::Vector2 COIN_FLIP_FEEDBACK_OFFSET{0.0f, -48.0f};
+    /// Every feedback text is shown this far above the point asked for.
+    static constexpr eng::Vector2 FEEDBACK_TEXT_OFFSET{0.0f, -36.0f};
+
+    struct Shake {
+        double amplitude = 0.0;
+        double duration = 0.0;
+    };
+
+    void setup(GameplayController* board, RunState* run_state);
+
+    // ---- score ------------------------------------------------------------------------------
+    void commit_score_from_frame(double amount, eng::Vector2 position, bool is_crit,
+                                 const std::shared_ptr<ActionFrame>& frame,
+                                 bool bypass_bucket_expression) override;
+    void commit_plain_score(double amount, eng::Vector2 position, bool is_crit);
+    void commit_peg_score_text(double amount, eng::Vector2 position, BallActor* ball, PegActor* peg,
+                               bool is_crit = false);
+    /// False, with nothing done, when the frame's payload lacks the ball or the bucket.
+    bool commit_bucket_land_score_expression(double amount, eng::Vector2 position, bool is_crit,
+                                             const ActionFrame& frame);
+    void commit_speed_score(double amount, eng::Vector2 position) override;
+    /// Amplitude and duration of the shake for a score; zero for 0 or less (no shake).
+    static Shake shake_for_amount(double amount);
+
+    // ---- cash -------------------------------------------------------------------------------
+    double add_capped_cash(double amount) override;
+    double add_uncapped_cash(double amount) override;
+    void emit_money_text(double amount, eng::Vector2 position) override;
+
+    // ---- texts and effects ------------------------------------------------------------------
+    void show_feedback_text(const std::string& text, eng::Vector2 position,
+                            eng::Color color = DEFAULT_TEXT_COLOR) override;
+    void show_multiplier_text(double multiplier, eng::Vector2 position) override;
+    void show_negative_text(const std::string& text, eng::Vector2 position);
+    static eng::Vector2 get_coin_flip_feedback_position(eng::Vector2 position);
+    std::string format_compact_number(double value) override;
+    std::string tr_feedback(const std::string& key) override;
+    /// The dispatcher's form: effect handles are shared records, not objects, so the variant is
+    /// always null; board code that waits for an effect uses `emit_vfx_handle`.
+    eng::Variant emit_vfx(const std::string& vfx_id, eng::Vector2 position, const eng::Dictionary& params,
+                          bool await_completion) override;
+    /// The completion handle when asked for and an event bus exists, else null.
+    VfxHandleRef emit_vfx_handle(const std::string& vfx_id, eng::Vector2 position,
+                                 const eng::Dictionary& params, bool await_completion);
+    void request_hud_update(bool animate_score = false) override;
+
+    // ---- score expression helpers (pure) ------------------------------------------------------
+    /// "x2", "x1.5", "x1.33".
+    static std::string multiplier_label(double value);
+    /// "+10", "-3", "+0".
+    static std::string base_label(double value);
+    /// Gives each term its "target_amount"; the last one always ends on `final_amount`.
+    static std::vector<eng::Dictionary> stage_terms(const std::vector<eng::Dictionary>& terms,
+                                                    double start_amount, double final_amount);
+
+    eng::Signal<double, eng::Vector2> money_text_requested;
+    eng::Signal<double, eng::Vector2, bool> score_text_requested;
+    eng::Signal<eng::Dictionary> score_expression_requested;
+    eng::Signal<std::string, eng::Vector2, eng::Color> feedback_text_requested;
+    eng::Signal<double> haptic_feedback_requested;
+    eng::Signal<double, double> score_based_shake_requested;
+    eng::Signal<bool> hud_update_requested;
+
+private:
+    void _shake(double amount);
+    void _add_to_run_score(double amount);
+    double _round_target() const;
+    eng::Vector2 _term_source_position(const ItemRef& source_item, const std::string& source_item_id,
+                                       BallActor* ball, BucketActor* bucket) const;
+
+    GameplayController* _board = nullptr;
+    RunState* _run_state = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,161 @@
+#include "game/board/runtime/board_rule_queries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/scene/node.h"
+#include "game/board/gameplay_controller.h"
+#include "game/items/item_rule.h"
+#include "game/items/peg_actor.h"
+#include "game/items/peg_item.h"
+#include "game/items/relic_item.h"
+#include "game/items/rule_value_store.h"
+#include "game/run/items_database.h"
+#include "game/run/run_state.h"
+
+namespace game {
+
+void BoardRuleQueries::setup(RunState* run_state, ItemsDatabase* database, eng::Node* pegs_container,
+                             GameplayController* board) {
+    _run_state = run_state;
+    _database = database;
+    _pegs_container = pegs_container ? pegs_container->id() : eng::ObjectId();
+    _board = board;
+}
+
+std::vector<PegActor*> BoardRuleQueries::_slots() const {
+    std::vector<PegActor*> out;
+    auto* container = eng::object_cast<eng::Node>(_pegs_container);
+    if (container == nullptr) {
+        return out;
+    }
+    for (const auto& child : container->get_children()) {
+        if (auto* peg = dynamic_cast<PegActor*>(child.get())) {
+            out.push_back(peg);
+        }
+    }
+    return out;
+}
+
+int64_t BoardRuleQueries::get_owned_money_item_count() const {
+    std::unordered_set<std::string> counted;
+    if (_run_state != nullptr) {
+        for (const ItemRef& item : _run_state->item_pool) {
+            if (item && item->has_tag(Item::Tag::MONEY)) {
+                counted.insert(item->id());
+            }
+        }
+    }
+    for (PegActor* slot : _slots()) {
+        const auto item = slot->peg_item();
+        if (item && item->has_tag(Item::Tag::MONEY)) {
+            counted.insert(item->id());
+        }
+    }
+    return static_cast<int64_t>(counted.size());
+}
+
+std::vector<PegActor*> BoardRuleQueries::get_board_gem_pegs() const {
+    std::vector<PegActor*> out;
+    for (PegActor* slot : _slots()) {
+        const auto item = slot->peg_item();
+        if (item && !slot->is_board_empty_slot() && item_has_effective_tag(item.get(), Item::Tag::GEM)) {
+            out.push_back(slot);
+        }
+    }
+    return out;
+}
+
+bool BoardRuleQueries::is_unique_peg_catalog_unavailable(const std::string& catalog_id) const {
+    if (catalog_id.empty()) {
+        return false;
+    }
+    if (_run_state != nullptr) {
+        for (const ItemRef& item : _run_state->item_pool) {
+            if (item && item->catalog_id == catalog_id) {
+                return true;
+            }
+        }
+    }
+    return _board != nullptr && _board->commands() != nullptr &&
+           _board->commands()->has_pending_unique_peg_transform(catalog_id);
+}
+
+eng::Dictionary BoardRuleQueries::get_unavailable_unique_peg_catalog_ids(
+    const std::vector<ItemRef>& definitions) const {
+    eng::Dictionary out;
+    for (const ItemRef& definition : definitions) {
+        if (definition && definition->unique && is_unique_peg_catalog_unavailable(definition->catalog_id)) {
+            out.set(definition->catalog_id, true);
+        }
+    }
+    return out;
+}
+
+bool BoardRuleQueries::item_has_effective_tag(const Item* item, Item::Tag tag) const {
+    if (item == nullptr) {
+        return false;
+    }
+    if (item->has_tag(tag)) {
+        return true;
+    }
+    if (_database == nullptr) {
+        return false;
+    }
+    auto grants = [&](const std::vector<std::shared_ptr<RelicItem>>& relics) {
+        for (const auto& relic : relics) {
+            if (!relic) {
+                continue;
+            }
+            for (const auto& rule : relic->rules) {
+                if (rule && rule->offers_effective_tag_grant() &&
+                    rule->grants_effective_tag(tag, item, _board)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    return grants(_database->get_equipped_relics()) || grants(_database->get_active_bag_relics());
+}
+
+int64_t BoardRuleQueries::extra_gem_level_gain(const GameplayCommand& command) const {
+    if (_database == nullptr) {
+        return 0;
+    }
+    int64_t total = 0;
+    for (const auto& relic : _database->get_equipped_relics()) {
+        if (!relic) {
+            continue;
+        }
+        for (const auto& rule : relic->rules) {
+            if (rule && rule->offers_extra_gem_levels()) {
+                total += std::max<int64_t>(0, rule->get_extra_gem_levels(command, _board));
+            }
+        }
+    }
+    return total;
+}
+
+int64_t BoardRuleQueries::_resolve_layers(int64_t base_layers, const char* key) const {
+    if (_run_state == nullptr) {
+        return std::max<int64_t>(1, base_layers);
+    }
+    const double resolved = _run_state->ensure_rule_value_store().resolve_real(
+        static_cast<double>(base_layers), nullptr, nullptr, key);
+    if (!std::isfinite(resolved)) {
+        return std::max<int64_t>(1, base_layers);
+    }
+    return std::max<int64_t>(1, static_cast<int64_t>(std::round(resolved)));
+}
+
+int64_t BoardRuleQueries::resolve_copy_layers(int64_t base_layers) const {
+    return _resolve_layers(base_layers, COPY_LAYERS_VALUE_KEY);
+}
+
+int64_t BoardRuleQueries::resolve_split_layers(int64_t base_layers) const {
+    return _resolve_layers(base_layers, SPLIT_LAYERS_VALUE_KEY);
+}
+
+}  // namespace game

@@ -1,0 +1,184 @@
+#include "game/board/runtime/round_score_breakdown_tracker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "game/actions/action_frame.h"
+#include "game/actions/score/score_calculation_block.h"
+#include "game/actions/score/score_modifier_entry.h"
+#include "game/actions/score/score_settlement.h"
+#include "game/actions/score/score_trace.h"
+#include "game/actions/score/score_value.h"
+#include "game/items/bucket_item.h"
+#include "game/run/items_database.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view CATALOG_PREFIX = "catalog:";
+
+std::string source_key(const std::string& item_id, const std::string& catalog_id) {
+    if (!item_id.empty()) {
+        return item_id;
+    }
+    if (!catalog_id.empty()) {
+        return std::string(CATALOG_PREFIX) + catalog_id;
+    }
+    return {};
+}
+
+bool is_bucket(const ItemRef& item) {
+    return std::dynamic_pointer_cast<BucketItem>(item) != nullptr;
+}
+
+}  // namespace
+
+void RoundScoreBreakdownTracker::reset() {
+    _rows.clear();
+}
+
+ItemRef RoundScoreBreakdownTracker::_item_for_key(const std::string& key) const {
+    if (_database == nullptr || key.empty()) {
+        return nullptr;
+    }
+    if (key.rfind(CATALOG_PREFIX, 0) == 0) {
+        return _database->get_template_by_catalog_id(std::string_view(key).substr(CATALOG_PREFIX.size()));
+    }
+    return _database->get_item_by_id(key);
+}
+
+void RoundScoreBreakdownTracker::_add_share(const std::string& key, const ItemRef& item, double amount) {
+    const double share = ScoreValue::from_variant(eng::Variant(amount));
+    if (key.empty() || !item || share <= 0.0) {
+        return;
+    }
+    auto [it, inserted] = _rows.try_emplace(key, Row{item, 0.0});
+    it->second.score = ScoreValue::finite(it->second.score + share);
+}
+
+void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* frame) {
+    if (frame == nullptr || !frame->settlement || !frame->settlement->trace) {
+        return;
+    }
+    const ScoreSettlement& settlement = *frame->settlement;
+    const ScoreTrace& trace = *settlement.trace;
+    const double settled = frame->result ? frame->result->score : 0.0;
+    if (trace.entries.empty() || eng::is_equal_approx(settled, 0.0) || !settlement.calculation_block) {
+        return;
+    }
+    const double full = trace.resolved_score;
+    if (eng::is_equal_approx(full, 0.0)) {
+        return;
+    }
+    struct Weighted {
+        std::string key;
+        ItemRef item;
+        double weight;
+    };
+    std::vector<Weighted> kept;
+    const ScoreCalculationBlock& block = *settlement.calculation_block;
+    for (int32_t index = 1; index < block.source_count(); ++index) {
+        const double weight = full - settlement.evaluate_without_source(index).score;
+        if (!(weight > 0.0)) {
+            continue;
+        }
+        const std::string& key = block.source_keys[static_cast<size_t>(index)];
+        ItemRef item;
+        for (const ScoreModifierEntryRef& entry : trace.entries) {
+            if (entry && entry->source_item &&
+                source_key(entry->source_item_id, entry->source_catalog_id) == key) {
+                item = entry->source_item;
+                break;
+            }
+        }
+        if (!item) {
+            item = _item_for_key(key);
+        }
+        if (!item || is_bucket(item)) {
+            continue;
+        }
+        kept.push_back({key, std::move(item), weight});
+    }
+    double total = 0.0;
+    for (const Weighted& source : kept) {
+        total += source.weight;
+    }
+    if (!(total > 0.0)) {
+        return;
+    }
+    for (const Weighted& source : kept) {
+        _add_share(source.key, source.item, settled * source.weight / total);
+    }
+}
+
+void RoundScoreBreakdownTracker::record_round_score_attribution_entries(
+    const std::vector<eng::Dictionary>& entries, double final_score) {
+    std::vector<std::pair<std::string, double>> weights;
+    for (const eng::Dictionary& entry : entries) {
+        const eng::Variant raw = entry.has("delta") ? entry.get("delta") : entry.get("value", 0.0);
+        const double weight = raw.as_float();
+        if (!(weight > 0.0)) {
+            continue;
+        }
+        const std::string key = source_key(entry.get("source_item_id", "").as_string(),
+                                           entry.get("source_catalog_id", "").as_string());
+        if (key.empty()) {
+            continue;
+        }
+        auto found =
+            std::find_if(weights.begin(), weights.end(), [&](const auto& pair) { return pair.first == key; });
+        if (found == weights.end()) {
+            weights.emplace_back(key, weight);
+        } else {
+            found->second += weight;
+        }
+    }
+    double total = 0.0;
+    for (const auto& pair : weights) {
+        total += pair.second;
+    }
+    if (!(total > 0.0)) {
+        return;
+    }
+    std::vector<std::pair<ItemRef, size_t>> kept;
+    double display_total = 0.0;
+    for (size_t index = 0; index < weights.size(); ++index) {
+        ItemRef item = _item_for_key(weights[index].first);
+        if (!item || is_bucket(item)) {
+            continue;
+        }
+        display_total += weights[index].second;
+        kept.emplace_back(std::move(item), index);
+    }
+    if (!(display_total > 0.0)) {
+        return;
+    }
+    for (const auto& [item, index] : kept) {
+        _add_share(weights[index].first, item, final_score * weights[index].second / display_total);
+    }
+}
+
+std::vector<RoundScoreBreakdownTracker::Row> RoundScoreBreakdownTracker::get_round_score_breakdown() const {
+    std::vector<Row> rows;
+    rows.reserve(_rows.size());
+    for (const auto& [key, row] : _rows) {
+        rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.score > b.score; });
+    return rows;
+}
+
+std::vector<eng::Dictionary> RoundScoreBreakdownTracker::describe_rows() const {
+    std::vector<eng::Dictionary> out;
+    for (const Row& row : get_round_score_breakdown()) {
+        eng::Dictionary dict;
+        dict.set("item", row.item ? row.item->id() : std::string());
+        dict.set("score", row.score);
+        out.push_back(std::move(dict));
+    }
+    return out;
+}
+
+}  // namespace game

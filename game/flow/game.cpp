@@ -1,0 +1,125 @@
+#include "game/flow/game.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/stage.h"
+#include "game/flow/game_flow_controller.h"
+#include "game/flow/intro_tutorial_gate.h"
+#include "game/flow/main_scene_router.h"
+#include "game/flow/overlay_controller.h"
+#include "game/flow/perf_trace.h"
+#include "game/flow/scene_controller.h"
+#include "game/run/game_context.h"
+#include "game/run/game_event_bus.h"
+#include "game/run/game_state.h"
+#include "game/run/run_save_service.h"
+
+namespace game {
+
+namespace {
+// Scenes under the overlays, the feedback layer above both.
+constexpr int SCENES_LAYER_INDEX = 1;
+constexpr int OVERLAYS_LAYER_INDEX = 5;
+constexpr int FX_LAYER_INDEX = 8;
+}  // namespace
+
+Game::Game() : eng::Node(NODE_NAME) {
+    make_child<eng::Layer>(SCENES_LAYER, SCENES_LAYER_INDEX);
+    auto* flow = make_child<GameFlowController>();
+    auto* router = flow->make_child<MainSceneRouter>();
+    router->host_path = std::string("../../") + SCENES_LAYER;
+    auto* overlays = flow->make_child<OverlayController>();
+    overlays->host_path = std::string("../../") + OVERLAYS_LAYER;
+    make_child<eng::Layer>(OVERLAYS_LAYER, OVERLAYS_LAYER_INDEX);
+    auto* fx_canvas = make_child<eng::Layer>(FX_CANVAS_LAYER, FX_LAYER_INDEX);
+    fx_canvas->make_child<eng::Node>(FX_LAYER);
+}
+
+GameFlowController* Game::flow_controller() const {
+    return get_node_as<GameFlowController>(GameFlowController::NODE_NAME);
+}
+
+eng::Node* Game::fx_layer() const {
+    return get_node_or_null(std::string(FX_CANVAS_LAYER) + "/" + FX_LAYER);
+}
+
+std::shared_ptr<GameContext> Game::restore_context() {
+    RunSaveService saves;
+    if (!saves.has_save()) {
+        return GameContext::create_runtime();
+    }
+    const eng::Dictionary payload = saves.load_save_payload();
+    if (payload.empty()) {
+        return GameContext::create_runtime();
+    }
+    return std::make_shared<GameContext>(saves.restore_game_state(payload), std::make_shared<GameEventBus>());
+}
+
+void Game::on_ready() {
+    if (eng::Stage* stage = get_stage()) {
+        _size_connection = stage->size_changed.connect(id(), [this] { line_up_background(); });
+        _size_connected = true;
+    }
+    line_up_background();
+
+    SceneController* scenes = SceneController::instance();
+    const bool from_save = scenes != nullptr && scenes->load_from_save();
+    context = from_save ? restore_context() : GameContext::create_runtime();
+
+    adopt_prewarmed_fx_layer();
+    // The FX hub binds itself to the run once it exists; the placeholder has nothing to bind.
+
+    GameFlowController* flow = flow_controller();
+    if (flow == nullptr) {
+        eng::Log::error("Game", "the game scene has no flow controller");
+        return;
+    }
+    if (IntroTutorialGate::pending_phase(context, from_save) != IntroTutorialGate::Phase::NONE) {
+        // The tutorial director takes over here once it exists; until then the normal flow runs.
+        eng::Log::warning("Game", "intro tutorial pending but not available; starting the normal flow");
+    }
+    flow->bind(context, flow->get_node_as<MainSceneRouter>(MainSceneRouter::NODE_NAME),
+               flow->get_node_as<OverlayController>(OverlayController::NODE_NAME));
+    flow->start();
+}
+
+void Game::on_exit_tree() {
+    if (_size_connected) {
+        if (eng::Stage* stage = get_stage()) {
+            stage->size_changed.disconnect(_size_connection);
+        }
+        _size_connected = false;
+    }
+}
+
+void Game::line_up_background() {
+    SceneController* scenes = SceneController::instance();
+    eng::Stage* stage = get_stage();
+    if (scenes == nullptr || stage == nullptr) {
+        return;
+    }
+    scenes->set_playfield_x(SceneController::playfield_x_for(scenes->safe_area_rect(*stage)));
+}
+
+void Game::adopt_prewarmed_fx_layer() {
+    SceneController* scenes = SceneController::instance();
+    eng::Node* prewarmed = scenes != nullptr ? scenes->take_prewarmed_fx_layer() : nullptr;
+    auto* canvas = get_node_as<eng::Layer>(FX_CANVAS_LAYER);
+    if (prewarmed == nullptr || canvas == nullptr) {
+        return;
+    }
+    int index = canvas->get_child_count();
+    if (eng::Node* own = fx_layer()) {
+        index = own->get_index();
+        own->free_later();
+    }
+    prewarmed->reparent(canvas, false);
+    prewarmed->set_name(FX_LAYER);
+    canvas->move_child(prewarmed, index);
+}
+
+void Game::update(double delta) {
+    PerfTrace::record_frame_delta(delta, "game");
+}
+
+}  // namespace game

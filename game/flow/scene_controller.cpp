@@ -1,0 +1,159 @@
+#include "game/flow/scene_controller.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/platform/os.h"
+#include "engine/scene/stage.h"
+#include "game/fx/world/world_vfx_layer.h"
+
+namespace game {
+
+namespace {
+constexpr const char* REPORTER = "SceneController";
+SceneController* g_instance = nullptr;
+}  // namespace
+
+SceneController::SceneController() : eng::Node(NODE_NAME) {
+    g_instance = this;
+}
+
+SceneController::~SceneController() {
+    if (g_instance == this) {
+        g_instance = nullptr;
+    }
+}
+
+SceneController* SceneController::instance() {
+    return g_instance;
+}
+
+void SceneController::switch_to(const char* path) {
+    eng::Stage* stage = get_stage();
+    if (stage == nullptr) {
+        eng::Log::error(REPORTER, std::string("not in the tree; cannot show ") + path);
+        return;
+    }
+    if (stage->change_scene_to_path(path) == nullptr) {
+        eng::Log::error(REPORTER, std::string("cannot build scene ") + path);
+    }
+}
+
+bool SceneController::load_main_menu() {
+    eng::Stage* stage = get_stage();
+    if (stage == nullptr || stage->change_scene_to_path(MAIN_MENU_SCENE) == nullptr) {
+        eng::Log::error(REPORTER, std::string("cannot build scene ") + MAIN_MENU_SCENE);
+        return false;
+    }
+    return true;
+}
+
+void SceneController::preload_game() {
+    if (_game_scene_loaded) {
+        return;
+    }
+    eng::Stage* stage = get_stage();
+    if (stage == nullptr) {
+        return;
+    }
+    const eng::SceneRegistry::Preloader preload = stage->scenes().preloader(GAME_SCENE);
+    // A failed load step is retried at the next need rather than remembered as done.
+    _game_scene_loaded = !preload || preload();
+}
+
+void SceneController::load_game() {
+    _load_from_save = false;
+    preload_game();
+    switch_to(GAME_SCENE);
+}
+
+void SceneController::load_game_from_save() {
+    _load_from_save = true;
+    preload_game();
+    switch_to(GAME_SCENE);
+}
+
+void SceneController::store_layer(eng::ObjectId& slot, eng::Node* layer, bool world_layer) {
+    if (layer == nullptr) {
+        return;
+    }
+    if (eng::Node* previous = eng::object_cast<eng::Node>(slot); previous != nullptr && previous != layer) {
+        if (previous->get_parent() != nullptr) {
+            previous->free_later();
+        }
+    }
+    slot = layer->id();
+    if (layer->get_parent() != this) {
+        if (layer->get_parent() != nullptr) {
+            layer->reparent(this, false);
+        }
+    }
+    if (world_layer) {
+        if (auto* world = dynamic_cast<WorldVfxLayer*>(layer)) {
+            world->prepare_for_scene_cache();
+        }
+    }
+}
+
+eng::Node* SceneController::take_layer(eng::ObjectId& slot) {
+    eng::Node* layer = eng::object_cast<eng::Node>(slot);
+    slot = eng::ObjectId();
+    return layer;
+}
+
+void SceneController::store_prewarmed_fx_layer(eng::Node* layer) {
+    store_layer(_prewarmed_fx_layer, layer, false);
+}
+
+void SceneController::store_prewarmed_fx_layer(std::unique_ptr<eng::Node> layer) {
+    if (!layer) {
+        return;
+    }
+    eng::Node* raw = add_child(std::move(layer));
+    store_layer(_prewarmed_fx_layer, raw, false);
+}
+
+eng::Node* SceneController::take_prewarmed_fx_layer() {
+    return take_layer(_prewarmed_fx_layer);
+}
+
+void SceneController::store_prewarmed_world_vfx_layer(eng::Node* layer) {
+    store_layer(_prewarmed_world_vfx_layer, layer, true);
+}
+
+void SceneController::store_prewarmed_world_vfx_layer(std::unique_ptr<WorldVfxLayer> layer) {
+    if (!layer) {
+        return;
+    }
+    eng::Node* raw = add_child(std::unique_ptr<eng::Node>(layer.release()));
+    store_layer(_prewarmed_world_vfx_layer, raw, true);
+}
+
+eng::Node* SceneController::take_prewarmed_world_vfx_layer() {
+    return take_layer(_prewarmed_world_vfx_layer);
+}
+
+eng::Rect2 SceneController::safe_area_rect(eng::Vector2 viewport_size, eng::Vector2 window_size, eng::Rect2 safe_area) {
+    const eng::Vector2 size = safe_area.size;
+    const bool empty = size.x == 0.0 && size.y == 0.0;
+    if (empty || size.x > window_size.x || size.y > window_size.y || window_size.x <= 0.0 || window_size.y <= 0.0) {
+        return eng::Rect2(eng::Vector2(), viewport_size);
+    }
+    const eng::Vector2 k(viewport_size.x / window_size.x, viewport_size.y / window_size.y);
+    return eng::Rect2(eng::Vector2(safe_area.position.x * k.x, safe_area.position.y * k.y),
+                      eng::Vector2(size.x * k.x, size.y * k.y));
+}
+
+eng::Rect2 SceneController::safe_area_rect(const eng::Stage& stage) const {
+    if (_os == nullptr) {
+        return eng::Rect2(eng::Vector2(), stage.get_visible_size());
+    }
+    return safe_area_rect(stage.get_visible_size(), _os->get_window_size(), _os->get_safe_area());
+}
+
+double SceneController::playfield_x_for(const eng::Rect2& safe_area) {
+    const double offset = std::max((safe_area.size.x - DESIGN_WIDTH) * 0.5, 0.0);
+    return safe_area.position.x + offset + PLAYFIELD_LEFT_X;
+}
+
+}  // namespace game

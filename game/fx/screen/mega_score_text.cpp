@@ -1,0 +1,152 @@
+#include "game/fx/screen/mega_score_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/draw_list.h"
+#include "engine/time/easing.h"
+#include "engine/ui/text_metrics.h"
+#include "engine/ui/theme.h"
+#include "game/fx/screen/floating_text_layer.h"
+
+namespace game {
+
+namespace {
+
+double back_out(double t) {
+    constexpr double c1 = 1.70158;
+    const double u = t - 1.0;
+    return 1.0 + (c1 + 1.0) * u * u * u + c1 * u * u;
+}
+
+}  // namespace
+
+MegaScoreText::MegaScoreText() : eng::Node("MegaScoreText") {}
+
+double MegaScoreText::intensity_for_ratio(double score_ratio) {
+    const double ratio = std::isfinite(score_ratio) ? std::clamp(score_ratio, 0.0, 2.0) : 0.0;
+    return std::log(1.0 + 10.0 * ratio) / std::log(11.0);
+}
+
+int MegaScoreText::font_size_for(const std::string& text, double intensity) {
+    int size = static_cast<int>(std::round(48.0 + 52.0 * intensity));
+    if (text.size() > 8) {
+        size = static_cast<int>(std::round(size * 0.8));
+    }
+    return size;
+}
+
+void MegaScoreText::play(const std::string& display_text, double score_ratio, bool is_crit) {
+    _age = 0.0;
+    _rate = 1.0;
+    _target_rate = 1.0;
+    _start = get_position();
+    _alpha = 1.0;
+    _text = display_text;
+    _is_crit = is_crit;
+    _intensity = intensity_for_ratio(score_ratio);
+    if (is_crit) {
+        _duration = 1.8;
+        _slam = 0.4;
+        _scale_factor = 0.65;
+        _shake_amplitude = 12.0 + 23.0 * _intensity;
+    } else {
+        _duration = 1.4;
+        _slam = 0.45;
+        _scale_factor = 0.5;
+        _shake_amplitude = 5.0 + 15.0 * _intensity;
+    }
+    _font_size = font_size_for(display_text, _intensity);
+    _visual_scale = 0.5 * _scale_factor;
+    set_scale(eng::Vector2(_visual_scale, _visual_scale));
+    show();
+    _playing = true;
+    set_process(true);
+    if (auto* layer = dynamic_cast<FloatingTextLayer*>(get_parent())) {
+        const double width = FloatingTextLayer::measure_text(display_text, _font_size).x;
+        layer->emit_score_burst(get_position(), is_crit ? "crit" : "gold",
+                                std::clamp(0.82 + 0.45 * _intensity, 0.82, 1.35), true,
+                                eng::Vector2(0.08 * width, 0.05 * _font_size), eng::Vector2(0.0, 1.0));
+    }
+    queue_redraw();
+}
+
+void MegaScoreText::set_playback_rate(double value) {
+    _target_rate = std::isfinite(value) ? std::max(1.0, value) : 1.0;
+}
+
+void MegaScoreText::prepare_for_pool() {
+    recycle_on_finish = true;
+    _playing = false;
+    _alpha = 0.0;
+    hide();
+    set_process(false);
+}
+
+void MegaScoreText::update(double delta) {
+    if (!_playing) {
+        set_process(false);
+        return;
+    }
+    _rate += (_target_rate - _rate) * (1.0 - std::exp(-9.0 * delta));
+    _age += delta * _rate;
+    const double p = std::clamp(_age / _duration, 0.0, 1.0);
+    const double s = std::clamp(_age / _slam, 0.0, 1.0);
+    using eng::EaseType;
+    using eng::Easing;
+    using eng::TransitionType;
+    const double peak = 2.5 + 1.5 * _intensity;
+    double scale = 1.0;
+    if (s < 0.15) {
+        scale = 0.5 + (peak - 0.5) * Easing::apply(TransitionType::CUBIC, EaseType::OUT, s / 0.15);
+    } else if (s < 0.5) {
+        scale = peak + (0.7 - peak) * Easing::apply(TransitionType::QUAD, EaseType::IN_OUT, (s - 0.15) / 0.35);
+    } else {
+        scale = 0.7 + 0.3 * back_out((s - 0.5) / 0.5);
+    }
+    _visual_scale = scale * _scale_factor;
+    set_scale(eng::Vector2(_visual_scale, _visual_scale));
+    eng::Vector2 shake;
+    if (s >= 0.2 && s <= 0.9) {
+        const double strength = (1.0 - (s - 0.2) / 0.7) * _shake_amplitude;
+        shake = eng::Vector2(std::sin(_age * 180.0), std::cos(_age * 150.0)) * strength;
+    }
+    const double rise = -60.0 * (1.0 - std::pow(1.0 - p, 3.0)) * _intensity;
+    set_position(_start + eng::Vector2(0.0, rise) + shake);
+    const double f = std::clamp((p - 0.65) / 0.35, 0.0, 1.0);
+    _alpha = 1.0 - f * f;
+    queue_redraw();
+    if (p >= 1.0) {
+        _playing = false;
+        set_process(false);
+        finished.emit(*this);
+        if (recycle_on_finish) {
+            _alpha = 0.0;
+            hide();
+        } else {
+            free_later();
+        }
+    }
+}
+
+void MegaScoreText::draw(eng::DrawList& list) {
+    if (!_playing || _alpha <= 0.0) {
+        return;
+    }
+    eng::TextMetrics& metrics = eng::Theme::get_default().text_metrics();
+    eng::Font* font = metrics.font(_font_size, true);
+    if (font == nullptr) {
+        return;
+    }
+    const eng::Vector2 size = FloatingTextLayer::measure_text(_text, _font_size);
+    const eng::Vector2 origin(-size.x * 0.5, size.y);
+    const float a = static_cast<float>(_alpha);
+    // The glow sits under the fire-coloured face: orange for normal texts, red for crits.
+    const eng::Color glow = _is_crit ? eng::Color(1.0f, 0.1f, 0.0f, 0.45f * a) : eng::Color(1.0f, 0.5f, 0.0f, 0.45f * a);
+    const eng::Color outline = _is_crit ? eng::Color(0.35f, 0.0f, 0.0f, a) : eng::Color(0.25f, 0.1f, 0.02f, a);
+    const eng::Color face = _is_crit ? eng::Color(1.0f, 0.8f, 0.4f, a) : eng::Color(1.0f, 0.95f, 0.6f, a);
+    list.draw_string(font, origin, _text, glow, 14, glow);
+    list.draw_string(font, origin, _text, face, 6, outline);
+}
+
+}  // namespace game

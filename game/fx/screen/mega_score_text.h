@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/signal.h"
+#include "engine/scene/node.h"
+
+namespace game {
+
+/// A large, slamming, fire-coloured score text for a score that is big against the round's
+/// target. Pooled by FloatingTextLayer, which makes it, plays it and takes it back on
+/// `finished`; without `recycle_on_finish` it frees itself at the end. Draws itself.
+class MegaScoreText : public eng::Node {
+public:
+    MegaScoreText();
+
+    bool recycle_on_finish = false;
+    /// Emitted at the end of a play, before the node hides (recycling) or frees itself.
+    eng::Signal<MegaScoreText&> finished;
+
+    /// Starts from the node's current position.
+    void play(const std::string& display_text, double score_ratio = 1.0, bool is_crit = false);
+    /// The rate the text eases towards; never below 1.
+    void set_playback_rate(double value);
+    void prepare_for_pool();
+
+    /// ln(1 + 10 × clamp(ratio, 0, 2)) / ln(11).
+    static double intensity_for_ratio(double score_ratio);
+    /// round(48 + 52 × intensity), × 0.8 (rounded) for texts longer than 8 characters.
+    static int font_size_for(const std::string& text, double intensity);
+
+    bool is_playing() const { return _playing; }
+    double playback_rate() const { return _rate; }
+    double target_playback_rate() const { return _target_rate; }
+    double age() const { return _age; }
+    double duration() const { return _duration; }
+    double alpha() const { return _alpha; }
+    int font_size() const { return _font_size; }
+    const std::string& text() const { return _text; }
+    bool is_crit() const { return _is_crit; }
+
+    void update(double delta) override;
+    void draw(eng::DrawList& list) override;
+
+private:
+    std::string _text;
+    bool _is_crit = false;
+    bool _playing = false;
+    double _intensity = 0.0;
+    double _duration = 1.4;
+    double _slam = 0.45;
+    double _scale_factor = 0.5;
+    double _shake_amplitude = 0.0;
+    double _age = 0.0;
+    double _rate = 1.0;
+    double _target_rate = 1.0;
+    double _alpha = 0.0;
+    double _visual_scale = 0.5;
+    int _font_size = 48;
+    eng::Vector2 _start;
+};
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#include "game/fx/screen/screen_shake.h"
+
+#include "engine/core/files.h"
+#include "engine/core/paths.h"
+#include "engine/core/rng.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/shader.h"
+#include "engine/scene/stage.h"
+
+namespace game {
+
+ScreenShake::ScreenShake() : eng::Node("ScreenShake") {
+    hide();
+    set_process(false);
+}
+
+void ScreenShake::on_ready() {
+    if (_material == nullptr) {
+        const std::string path = eng::Paths::content_path(SHADER_PATH);
+        if (eng::Files::exists(path + ".frag")) {
+            if (auto shader = eng::Shader::load(path)) {
+                _material = std::make_shared<eng::Material>(shader);
+            }
+        }
+    }
+    set_process(_remaining > 0.0);
+}
+
+void ScreenShake::on_exit_tree() { _write_offset(eng::Vector2()); }
+
+void ScreenShake::shake(double custom_amplitude, double custom_duration) {
+    _active_amplitude = custom_amplitude < 0.0 ? amplitude : custom_amplitude;
+    _active_duration = custom_duration < 0.0 ? duration : custom_duration;
+    _remaining = _active_duration;
+    show();
+    set_process(true);
+}
+
+void ScreenShake::stop() {
+    _remaining = 0.0;
+    _active_amplitude = 0.0;
+    _active_duration = 0.0;
+    _write_offset(eng::Vector2());
+    hide();
+    set_process(false);
+}
+
+void ScreenShake::update(double delta) {
+    _remaining -= delta;
+    if (_remaining <= 0.0 || _active_duration <= 0.0) {
+        stop();
+        return;
+    }
+    eng::Rng& rng = eng::Rng::global();
+    const double falloff = _remaining / _active_duration;
+    _write_offset(eng::Vector2(rng.randf_range(-1.0, 1.0), rng.randf_range(-1.0, 1.0)) * _active_amplitude * falloff);
+}
+
+void ScreenShake::_write_offset(eng::Vector2 offset) {
+    _offset = offset;
+    if (_backend != nullptr) {
+        _backend->set_screen_offset(offset);
+    }
+    if (_material == nullptr) {
+        return;
+    }
+    _material->set_uniform("shake_offset_px", eng::Material::Uniform(offset));
+    const eng::Vector2 viewport = get_stage() != nullptr ? get_stage()->get_visible_size() : eng::Vector2(720, 1280);
+    _material->set_uniform("viewport_size", eng::Material::Uniform(viewport));
+}
+
+}  // namespace game

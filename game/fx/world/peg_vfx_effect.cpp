@@ -1,0 +1,15 @@
+#include "game/fx/world/peg_vfx_effect.h"
+
+namespace game {
+
+void PegVfxEffect::finish() {
+    set_process(false);
+    const bool keep = recycle_on_finish;
+    const eng::ObjectId self = id();
+    finished.emit();
+    if (!keep && eng::is_alive(self) && get_parent() != nullptr && !is_queued_for_deletion()) {
+        free_later();
+    }
+}
+
+}  // namespace game

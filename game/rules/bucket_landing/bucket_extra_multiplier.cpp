@@ -1,0 +1,40 @@
+#include "game/rules/bucket_landing/bucket_extra_multiplier.h"
+
+#include "game/actions/rule_context.h"
+#include "game/rules/rule_helpers.h"
+
+namespace game {
+
+namespace {
+constexpr const char* TEXT_KEY = "rule.bucket_extra_multiplier";
+}  // namespace
+
+void BucketExtraMultiplier::describe_tunables(RuleTunables& tunables) {
+    ItemRule::describe_tunables(tunables);
+    tunables.add("multiplier", &multiplier);
+}
+
+void BucketExtraMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "equipped_relic",
+                      &BucketExtraMultiplier::on_bucket_land);
+}
+
+void BucketExtraMultiplier::on_bucket_land(RuleContext& ctx) {
+    const double value = resolve_rule_real(ctx, VALUE_MULTIPLIER, multiplier);
+    ctx.settlement().multiply_bucket_extra(value, ctx.owner ? ctx.owner->item : nullptr,
+                                           RuleHelpers::ball_item(ctx));
+}
+
+eng::Array BucketExtraMultiplier::_text_args(RuleContextView view) const {
+    return eng::Array{eng::Variant(_format_number(resolve_rule_real(view, VALUE_MULTIPLIER, multiplier)))};
+}
+
+std::string BucketExtraMultiplier::render_description(RuleTextContext* context) {
+    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context)) : note;
+}
+
+std::string BucketExtraMultiplier::render_rich_description(RuleTextContext* context) {
+    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context)) : note;
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#include "game/rules/bucket_landing/low_positive_bucket_count_extra_multiplier.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/bucket_actor.h"
+#include "game/actions/rule_context.h"
+#include "game/items/bucket_item.h"
+#include "game/items/rules/rule_loadout_helper.h"
+#include "game/rules/rule_helpers.h"
+
+namespace game {
+
+namespace {
+constexpr const char* TEXT_KEY = "rule.low_positive_bucket_count_extra_multiplier";
+}  // namespace
+
+void LowPositiveBucketCountExtraMultiplier::describe_tunables(RuleTunables& tunables) {
+    ItemRule::describe_tunables(tunables);
+    tunables.add("bucket_limit", &bucket_limit);
+    tunables.add("multiplier", &multiplier);
+}
+
+void LowPositiveBucketCountExtraMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "equipped_relic",
+                      &LowPositiveBucketCountExtraMultiplier::on_bucket_land);
+}
+
+void LowPositiveBucketCountExtraMultiplier::on_bucket_land(RuleContext& ctx) {
+    if (!RuleLoadoutHelper::is_isolated(&ctx)) {
+        return;
+    }
+    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    if (runtime == nullptr) {
+        return;
+    }
+    const int64_t limit = std::max<int64_t>(
+        0, std::llround(resolve_rule_real(ctx, VALUE_BUCKET_LIMIT, static_cast<double>(bucket_limit))));
+    int64_t positive = 0;
+    for (BucketActor* node : runtime->bucket_container_nodes()) {
+        auto item = node != nullptr ? node->bucket_item() : nullptr;
+        if (item && item->get_preview_score_value(ctx.stat_registry()) > 0.0) {
+            ++positive;
+        }
+    }
+    if (positive >= limit) {
+        return;
+    }
+    ctx.settlement().multiply_bucket_extra(resolve_rule_real(ctx, VALUE_MULTIPLIER, multiplier),
+                                           ctx.owner ? ctx.owner->item : nullptr, RuleHelpers::ball_item(ctx));
+}
+
+eng::Array LowPositiveBucketCountExtraMultiplier::_text_args(RuleContextView view) const {
+    return eng::Array{
+        eng::Variant(std::llround(resolve_rule_real(view, VALUE_BUCKET_LIMIT, static_cast<double>(bucket_limit)))),
+        eng::Variant(_format_number(resolve_rule_real(view, VALUE_MULTIPLIER, multiplier)))};
+}
+
+std::string LowPositiveBucketCountExtraMultiplier::render_description(RuleTextContext* context) {
+    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context)) : note;
+}
+
+std::string LowPositiveBucketCountExtraMultiplier::render_rich_description(RuleTextContext* context) {
+    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context)) : note;
+}
+
+}  // namespace game

@@ -1,0 +1,109 @@
+#include "game/rules/rule_helpers.h"
+
+#include <cmath>
+
+#include "engine/core/rng.h"
+#include "game/actions/action_target.h"
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/commands/emit_vfx_command.h"
+#include "game/actions/rule_context.h"
+#include "game/items/ball_actor.h"
+#include "game/items/ball_item.h"
+#include "game/run/run_state.h"
+
+namespace game {
+
+HitEventRef RuleHelpers::valid_hit(const RuleContext& ctx) {
+    HitEventRef hit = ctx.get_payload("hit_event").object<HitEvent>();
+    return hit && hit->valid ? hit : nullptr;
+}
+
+std::shared_ptr<DestroyPayoutEvent> RuleHelpers::payout_event(const RuleContext& ctx) {
+    auto record = ctx.get_payload("destroy_payout_event").object<DestroyPayoutEvent>();
+    return record ? record : ctx.get_payload("destroy_event").object<DestroyPayoutEvent>();
+}
+
+std::shared_ptr<BallItem> RuleHelpers::ball_item(const RuleContext& ctx) {
+    const ActionTargetRef ball = ctx.source_ball();
+    if (!ball) {
+        return nullptr;
+    }
+    if (auto item = std::dynamic_pointer_cast<BallItem>(ball->item)) {
+        return item;
+    }
+    BallActor* node = ball->ball.get();
+    return node != nullptr ? node->item() : nullptr;
+}
+
+ItemRef RuleHelpers::landing_ball_item(const RuleContext& ctx) {
+    const ActionTargetRef ball = ctx.source_ball();
+    if (!ball) {
+        return nullptr;
+    }
+    if (ball->item) {
+        return ball->item;
+    }
+    BallActor* node = ball->ball.get();
+    return node != nullptr ? node->item() : nullptr;
+}
+
+BallActor* RuleHelpers::ball_node(const RuleContext& ctx) {
+    const ActionTargetRef ball = ctx.source_ball();
+    return ball ? ball->ball.get() : nullptr;
+}
+
+PegActor* RuleHelpers::owner_peg_node(const RuleContext& ctx) {
+    return ctx.owner ? ctx.owner->peg.get() : nullptr;
+}
+
+BucketActor* RuleHelpers::landed_bucket_node(const RuleContext& ctx) {
+    const ActionTargetRef bucket = ctx.landed_bucket();
+    return bucket ? bucket->bucket.get() : nullptr;
+}
+
+ActionRuntime* RuleHelpers::runtime(const RuleContext& ctx) {
+    return dynamic_cast<ActionRuntime*>(ctx.board);
+}
+
+int64_t RuleHelpers::thresholds_crossed(int64_t before, int64_t after, int64_t every) {
+    if (every < 1) {
+        return 0;
+    }
+    return after / every - before / every;
+}
+
+bool RuleHelpers::roll_chance(const RuleContext& ctx, double chance) {
+    if (ctx.run_state != nullptr) {
+        return RunState::roll_chance_with_luck(chance, RunState::LuckDirection::GOOD_CHANCE, ctx.run_state->luck);
+    }
+    return static_cast<double>(eng::Rng::global().randi_range(1, 100)) <= chance;
+}
+
+bool RuleHelpers::approx_equal(double a, double b) {
+    const double tolerance = std::max(0.00001, std::abs(a) * 0.00001);
+    return std::abs(a - b) < tolerance;
+}
+
+bool RuleHelpers::approx_zero(double value) {
+    return std::abs(value) < 0.00001;
+}
+
+void RuleHelpers::show_text(RuleContext& ctx, const std::string& text, eng::Vector2 position,
+                            const eng::Dictionary& extra_params) {
+    if (text.empty() || position.is_unset()) {
+        return;
+    }
+    eng::Dictionary params = extra_params;
+    params["text"] = text;
+    ctx.commit_command(EmitVfxCommand::make("ui.feedback_text", position, params, ctx.source_for_owner()));
+}
+
+void RuleHelpers::show_multiplier(RuleContext& ctx, double multiplier, eng::Vector2 position) {
+    if (position.is_unset()) {
+        return;
+    }
+    ctx.commit_command(EmitVfxCommand::make("ui.multiplier_text", position,
+                                            eng::Dictionary{{"multiplier", multiplier}}, ctx.source_for_owner()));
+}
+
+}  // namespace game

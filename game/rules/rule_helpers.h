@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/items/ball_item.h"
+#include "game/items/destroy_payout_event.h"
+#include "game/items/hit_event.h"
+#include "game/items/item.h"
+#include "game/items/rules/rule_binding.h"
+#include "game/items/rules/rule_registry.h"
+
+namespace game {
+
+class ActionRuntime;
+class BallActor;
+class BucketActor;
+class ItemRule;
+class PegActor;
+class PegItem;
+class RuleContext;
+
+/// What the item rules of the landing and score families repeat: binding a member handler to
+/// its owner, reading the hit and payout records, finding the ball, counting thresholds, rolling
+/// a luck-adjusted chance and the approximate tests. Stateless; every operation tolerates a
+/// missing piece by answering none, zero or false.
+class RuleHelpers {
+public:
+    /// Registers `handler` of `rule` (held by a std::shared_ptr) as one owned binding. The binding
+    /// keeps the rule only weakly, so a dropped rule never runs.
+    template <class R>
+    static void bind(RuleRegistry& registry, Item* owner, R* rule, int64_t rule_index, const std::string& id,
+                     const std::string& action_type, const std::string& phase, const std::string& role,
+                     void (R::*handler)(RuleContext&)) {
+        std::shared_ptr<ItemRule> self = rule != nullptr ? rule->weak_from_this().lock() : nullptr;
+        if (!self) {
+            return;
+        }
+        std::weak_ptr<ItemRule> weak = self;
+        auto binding = RuleBinding::make(
+            id, action_type, phase,
+            [weak, handler](RuleContext& ctx) {
+                if (auto locked = std::dynamic_pointer_cast<R>(weak.lock())) {
+                    ((*locked).*handler)(ctx);
+                }
+            },
+            role, 0);
+        registry.register_binding(binding->with_owner(owner, self, rule_index));
+    }
+
+    /// The action's "hit_event" when present and valid, else null.
+    static HitEventRef valid_hit(const RuleContext& ctx);
+    /// The payout record ("destroy_payout_event", else "destroy_event"), or null.
+    static std::shared_ptr<DestroyPayoutEvent> payout_event(const RuleContext& ctx);
+    /// The "source_ball" participant's ball item, else the item of its ball node; null for none.
+    static std::shared_ptr<BallItem> ball_item(const RuleContext& ctx);
+    /// The "source_ball" participant's item of any kind (its node's item as fallback).
+    static ItemRef landing_ball_item(const RuleContext& ctx);
+    /// The "source_ball" participant's ball node, or null.
+    static BallActor* ball_node(const RuleContext& ctx);
+    /// The owner participant's peg node, or null.
+    static PegActor* owner_peg_node(const RuleContext& ctx);
+    /// The landed bucket node, or null.
+    static BucketActor* landed_bucket_node(const RuleContext& ctx);
+    /// The board as the action runtime, or null.
+    static ActionRuntime* runtime(const RuleContext& ctx);
+
+    /// How many multiples of `every` lie in (before, after]: after / every - before / every by
+    /// integer division. 0 for `every` below 1.
+    static int64_t thresholds_crossed(int64_t before, int64_t after, int64_t every);
+
+    /// A whole-percent chance: with a run, the luck-adjusted roll of the run's luck; without one,
+    /// a uniform 1..100 draw at most `chance`. Both draw from the global generator.
+    static bool roll_chance(const RuleContext& ctx, double chance);
+
+    /// |a - b| below 0.00001 times |a| (never below 0.00001).
+    static bool approx_equal(double a, double b);
+    /// |value| below 0.00001.
+    static bool approx_zero(double value);
+
+    /// Commits a "ui.feedback_text" at `position` (nothing for an empty text or an unset position).
+    static void show_text(RuleContext& ctx, const std::string& text, eng::Vector2 position,
+                          const eng::Dictionary& extra_params = {});
+    /// Commits a "ui.multiplier_text" for `multiplier` at `position`.
+    static void show_multiplier(RuleContext& ctx, double multiplier, eng::Vector2 position);
+};
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#include "game/rules/score/add_speed_score_on_hit.h"
+
+#include "game/actions/commands/modify_value_command.h"
+#include "game/actions/rule_context.h"
+#include "game/itemtext/item_text.h"
+#include "game/items/ball_actor.h"
+#include "game/rules/rule_helpers.h"
+
+namespace game {
+
+namespace {
+constexpr const char* TEXT_KEY = "rule.add_speed_score_on_hit";
+}  // namespace
+
+void AddSpeedScoreOnHit::describe_tunables(RuleTunables& tunables) {
+    ItemRule::describe_tunables(tunables);
+    tunables.add("speed_score_layers", &speed_score_layers);
+    tunables.add("feedback_text", &feedback_text);
+}
+
+void AddSpeedScoreOnHit::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "peg_hit", "modify", "target_peg",
+                      &AddSpeedScoreOnHit::on_peg_hit);
+}
+
+void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {
+    if (!RuleHelpers::valid_hit(ctx)) {
+        return;
+    }
+    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
+    if (!ball) {
+        return;
+    }
+    ctx.commit_command(ModifyValueCommand::make_stat(ball, "speed_score_layers", "flat_add",
+                                                     static_cast<double>(speed_score_layers), "speed_score_layers",
+                                                     "launch", ctx.source_for_owner()));
+    if (BallActor* node = RuleHelpers::ball_node(ctx)) {
+        RuleHelpers::show_text(ctx, feedback_text, node->get_global_position(),
+                               eng::Dictionary{{"color", ItemText::feedback_speed_score_color()}, {"style", "impact"}});
+    }
+}
+
+eng::Array AddSpeedScoreOnHit::_text_args(RuleContextView, bool) const {
+    return eng::Array{eng::Variant(speed_score_layers)};
+}
+
+std::string AddSpeedScoreOnHit::render_description(RuleTextContext* context) {
+    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context, false)) : note;
+}
+
+std::string AddSpeedScoreOnHit::render_rich_description(RuleTextContext* context) {
+    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context, true)) : note;
+}
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "game/rules/score/adjacent_peg_hit_score.h"
+
+#include <algorithm>
+
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/commands/emit_vfx_command.h"
+#include "game/actions/rule_context.h"
+#include "game/items/peg_actor.h"
+#include "game/items/peg_item.h"
+#include "game/items/rules/peg_grid_adjacency_script.h"
+#include "game/rules/rule_helpers.h"
+
+namespace game {
+
+namespace {
+constexpr const char* TEXT_KEY = "rule.adjacent_peg_hit_score";
+}  // namespace
+
+const std::vector<int64_t>& AdjacentPegHitScore::default_row_counts() {
+    static const std::vector<int64_t> rows{5, 6, 5, 6, 5};
+    return rows;
+}
+
+void AdjacentPegHitScore::describe_tunables(RuleTunables& tunables) {
+    ItemRule::describe_tunables(tunables);
+    tunables.add("hit_score_layers", &hit_score_layers);
+}
+
+void AdjacentPegHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "peg_hit", "modify", "board_peg",
+                      &AdjacentPegHitScore::on_peg_hit);
+}
+
+void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
+    const HitEventRef hit = RuleHelpers::valid_hit(ctx);
+    PegActor* hit_peg = hit ? hit->peg.get() : nullptr;
+    PegActor* own_peg = RuleHelpers::owner_peg_node(ctx);
+    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    if (hit_peg == nullptr || own_peg == nullptr || own_peg == hit_peg || runtime == nullptr) {
+        return;
+    }
+    const std::vector<PegActor*> container = runtime->peg_container_nodes();
+    const auto holds = [&](PegActor* peg) { return std::find(container.begin(), container.end(), peg) != container.end(); };
+    if (!holds(hit_peg) || !holds(own_peg) ||
+        !PegGridAdjacencyScript::are_adjacent(&default_row_counts(), own_peg, hit_peg)) {
+        return;
+    }
+    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
+    if (!ball) {
+        return;
+    }
+    const ItemRef own_item = ctx.owner->item;
+    const double factor = _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), own_item.get());
+    const double added = _add_hit_score_from_ball_base(&ctx, ball, factor, own_item, own_item);
+    if (added > 0.0) {
+        const eng::Vector2 origin = hit_peg->get_global_position();
+        ctx.commit_command(EmitVfxCommand::make(
+            "peg.coil_counter_lightning", origin,
+            eng::Dictionary{{"origin", origin}, {"target", own_peg->get_global_position()}}));
+    }
+}
+
+eng::Array AdjacentPegHitScore::_text_args(RuleContextView view, bool) const {
+    return eng::Array{eng::Variant(_format_hit_score_layers(view, static_cast<double>(hit_score_layers)))};
+}
+
+std::string AdjacentPegHitScore::render_description(RuleTextContext* context) {
+    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context, false)) : note;
+}
+
+std::string AdjacentPegHitScore::render_rich_description(RuleTextContext* context) {
+    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context, true)) : note;
+}
+
+}  // namespace game

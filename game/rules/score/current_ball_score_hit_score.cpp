@@ -1,0 +1,50 @@
+#include "game/rules/score/current_ball_score_hit_score.h"
+
+#include "game/actions/rule_context.h"
+#include "game/rules/rule_helpers.h"
+
+namespace game {
+
+namespace {
+constexpr const char* TEXT_KEY = "rule.current_ball_score_hit_score";
+}  // namespace
+
+void CurrentBallScoreHitScore::describe_tunables(RuleTunables& tunables) {
+    ItemRule::describe_tunables(tunables);
+    tunables.add("hit_score_layers", &hit_score_layers);
+}
+
+void CurrentBallScoreHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
+    // One handler for both roles, so a peg or a ball may carry the rule.
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".peg", "peg_hit", "modify",
+                      "target_peg", &CurrentBallScoreHitScore::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".ball", "peg_hit", "modify",
+                      "source_ball", &CurrentBallScoreHitScore::on_peg_hit);
+}
+
+void CurrentBallScoreHitScore::on_peg_hit(RuleContext& ctx) {
+    if (!RuleHelpers::valid_hit(ctx)) {
+        return;
+    }
+    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
+    if (!ball) {
+        return;
+    }
+    const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
+    const double factor = _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), owner.get());
+    _add_hit_score_from_ball_base(&ctx, ball, factor, owner, ball);
+}
+
+eng::Array CurrentBallScoreHitScore::_text_args(RuleContextView view, bool) const {
+    return eng::Array{eng::Variant(_format_hit_score_layers(view, static_cast<double>(hit_score_layers)))};
+}
+
+std::string CurrentBallScoreHitScore::render_description(RuleTextContext* context) {
+    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context, false)) : note;
+}
+
+std::string CurrentBallScoreHitScore::render_rich_description(RuleTextContext* context) {
+    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context, true)) : note;
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "game/rules/score/hit_add_ball_multiplier.h"
+
+#include "game/actions/commands/modify_value_command.h"
+#include "game/actions/rule_context.h"
+#include "game/items/ball_actor.h"
+#include "game/rules/rule_helpers.h"
+
+namespace game {
+
+namespace {
+constexpr const char* TEXT_KEY = "rule.hit_add_ball_multiplier";
+}  // namespace
+
+void HitAddBallMultiplier::describe_tunables(RuleTunables& tunables) {
+    ItemRule::describe_tunables(tunables);
+    tunables.add("multiplier_bonus", &multiplier_bonus);
+}
+
+void HitAddBallMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "peg_hit", "modify", "target_peg",
+                      &HitAddBallMultiplier::on_peg_hit);
+}
+
+void HitAddBallMultiplier::on_peg_hit(RuleContext& ctx) {
+    if (!RuleHelpers::valid_hit(ctx)) {
+        return;
+    }
+    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
+    if (!ball) {
+        return;
+    }
+    const double bonus = resolve_rule_real(ctx, VALUE_MULTIPLIER_BONUS, multiplier_bonus);
+    // Read before the command: its change counts from the next action on.
+    const double before = ball->get_multiplier_value(ctx.stat_registry());
+    ctx.commit_command(ModifyValueCommand::make_stat(ball, "multiplier", "flat_add", bonus, "hit_add_ball_multiplier",
+                                                     "launch", ctx.source_for_owner()));
+    if (BallActor* node = RuleHelpers::ball_node(ctx)) {
+        RuleHelpers::show_multiplier(ctx, before + bonus, node->get_global_position());
+    }
+}
+
+eng::Array HitAddBallMultiplier::_text_args(RuleContextView view, bool) const {
+    return eng::Array{eng::Variant(_format_number(resolve_rule_real(view, VALUE_MULTIPLIER_BONUS, multiplier_bonus)))};
+}
+
+std::string HitAddBallMultiplier::render_description(RuleTextContext* context) {
+    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context, false)) : note;
+}
+
+std::string HitAddBallMultiplier::render_rich_description(RuleTextContext* context) {
+    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context, true)) : note;
+}
+
+}  // namespace game

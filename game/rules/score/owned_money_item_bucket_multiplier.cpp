@@ -1,0 +1,72 @@
+#include "game/rules/score/owned_money_item_bucket_multiplier.h"
+
+#include <set>
+
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/rule_context.h"
+#include "game/items/peg_actor.h"
+#include "game/items/peg_item.h"
+#include "game/rules/rule_helpers.h"
+#include "game/run/run_state.h"
+
+namespace game {
+
+namespace {
+constexpr const char* TEXT_KEY = "rule.owned_money_item_bucket_multiplier";
+}  // namespace
+
+void OwnedMoneyItemBucketMultiplier::describe_tunables(RuleTunables& tunables) {
+    ItemRule::describe_tunables(tunables);
+    tunables.add("multiplier_per_money_item", &multiplier_per_money_item);
+}
+
+void OwnedMoneyItemBucketMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "landed_bucket",
+                      &OwnedMoneyItemBucketMultiplier::on_bucket_land);
+}
+
+int64_t OwnedMoneyItemBucketMultiplier::owned_money_item_count(const RuleContext& ctx) {
+    if (ctx.run_state == nullptr) {
+        return 0;
+    }
+    // Distinct ids: a money peg on the board that is also in the pool counts once.
+    std::set<std::string> ids;
+    for (const ItemRef& item : ctx.run_state->item_pool) {
+        if (item && item->has_tag(Item::Tag::MONEY)) {
+            ids.insert(item->id());
+        }
+    }
+    if (ActionRuntime* runtime = RuleHelpers::runtime(ctx)) {
+        for (PegActor* peg : runtime->peg_container_nodes()) {
+            auto item = peg != nullptr && !peg->is_board_empty_slot() ? peg->peg_item() : nullptr;
+            if (item && item->has_tag(Item::Tag::MONEY)) {
+                ids.insert(item->id());
+            }
+        }
+    }
+    return static_cast<int64_t>(ids.size());
+}
+
+void OwnedMoneyItemBucketMultiplier::on_bucket_land(RuleContext& ctx) {
+    const double multiplier = static_cast<double>(owned_money_item_count(ctx)) * multiplier_per_money_item;
+    if (RuleHelpers::approx_zero(multiplier)) {
+        return;
+    }
+    const ActionTargetRef bucket = ctx.landed_bucket();
+    ctx.settlement().multiply_bucket_extra(multiplier, bucket ? bucket->item : nullptr,
+                                           RuleHelpers::landing_ball_item(ctx));
+}
+
+eng::Array OwnedMoneyItemBucketMultiplier::_text_args(RuleContextView, bool) const {
+    return eng::Array{eng::Variant(_format_number(multiplier_per_money_item))};
+}
+
+std::string OwnedMoneyItemBucketMultiplier::render_description(RuleTextContext* context) {
+    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context, false)) : note;
+}
+
+std::string OwnedMoneyItemBucketMultiplier::render_rich_description(RuleTextContext* context) {
+    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context, true)) : note;
+}
+
+}  // namespace game

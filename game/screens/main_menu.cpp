@@ -1,0 +1,670 @@
+#include "game/screens/main_menu.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/config_file.h"
+#include "engine/core/deferred_calls.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/translation.h"
+#include "engine/render/draw_list.h"
+#include "engine/scene/stage.h"
+#include "engine/time/tween.h"
+#include "engine/time/wait.h"
+#include "engine/ui/box_style.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "game/fx/world/world_vfx_layer.h"
+#include "game/items/peg_item.h"
+#include "game/run/items_database.h"
+#include "game/run/run_save_service.h"
+#include "game/screens/button_press_feedback.h"
+#include "game/screens/home_ball_demo.h"
+#include "game/screens/home_screen_navigator.h"
+#include "game/screens/settings_panel.h"
+#include "game/screens/settings_store.h"
+#include "game/screens/ticket_card.h"
+
+namespace game {
+
+namespace {
+
+const eng::Color INK(0.12f, 0.09f, 0.07f, 1.0f);
+const eng::Color AMBER(0.96f, 0.68f, 0.14f, 1.0f);
+const eng::Color CREAM(0.92f, 0.87f, 0.76f, 1.0f);
+const eng::Color FELT_TOP(0.09f, 0.20f, 0.14f, 1.0f);
+const eng::Color FELT_BOTTOM(0.02f, 0.06f, 0.04f, 1.0f);
+// Inside the perforation columns, so no dot peeks out beside a button.
+constexpr double BUTTON_X = 96.0;
+constexpr double BUTTON_WIDTH = 408.0;
+constexpr double SETTINGS_BUTTON_WIDTH = 96.0;
+constexpr double BAR_BALL_SIZE = 40.0;
+constexpr double TRACK_Y = 48.0;
+constexpr double TRACK_HEIGHT = 22.0;
+
+eng::BoxStyle card_button_style(eng::Color fill, double radius = 22.0) {
+    eng::BoxStyle style = eng::BoxStyle::filled(fill, radius);
+    style.border_color = INK;
+    style.set_border_width_all(4.0);
+    style.shadow_color = eng::Color(0.12f, 0.09f, 0.07f, 0.45f);
+    style.shadow_size = 1.0;
+    style.shadow_offset = eng::Vector2(0.0, 7.0);
+    return style;
+}
+
+eng::Button* card_button(eng::Widget& parent, const char* name, eng::Color fill) {
+    auto* button = parent.make_child<eng::Button>(name);
+    button->set_style(eng::Button::State::NORMAL, card_button_style(fill));
+    button->set_style(eng::Button::State::HOVER,
+                      card_button_style(fill.lerp(eng::Color(1.0f, 1.0f, 1.0f, 1.0f), 0.12f)));
+    button->set_style(eng::Button::State::PRESSED,
+                      card_button_style(fill.lerp(eng::Color(0.0f, 0.0f, 0.0f, 1.0f), 0.1f)));
+    button->set_style(eng::Button::State::DISABLED, card_button_style(fill));
+    return button;
+}
+
+eng::Label* button_text(eng::Button& button, const char* name, int size, eng::Color color) {
+    auto* label = button.make_child<eng::Label>(name);
+    label->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    label->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
+    label->set_vertical_alignment(eng::VerticalAlignment::CENTER);
+    label->set_font_size(size);
+    label->set_bold(true);
+    label->set_font_color(color);
+    label->set_pointer_filter(eng::PointerFilter::IGNORE);
+    return label;
+}
+
+eng::TextureRef make_bar_ball_texture() {
+    const int size = static_cast<int>(BAR_BALL_SIZE);
+    auto texture = std::make_shared<eng::Texture>(size, size);
+    const double radius = size / 2.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double dx = x + 0.5 - radius;
+            const double dy = y + 0.5 - radius;
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            if (distance > radius) {
+                continue;
+            }
+            eng::Color color = AMBER;
+            // A stripe across the middle makes the roll visible.
+            if (std::abs(dy) < 3.5) {
+                color = eng::Color(1.0f, 0.95f, 0.80f, 1.0f);
+            }
+            if (distance > radius - 3.0) {
+                color = INK;
+            }
+            color.a = static_cast<float>(std::clamp(radius - distance + 0.5, 0.0, 1.0));
+            texture->set_pixel(x, y, color);
+        }
+    }
+    return texture;
+}
+
+// A six-toothed cog in ink, the settings button's icon.
+eng::TextureRef make_gear_texture() {
+    constexpr int size = 40;
+    auto texture = std::make_shared<eng::Texture>(size, size);
+    const double centre = size / 2.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double dx = x + 0.5 - centre;
+            const double dy = y + 0.5 - centre;
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            const double angle = std::atan2(dy, dx);
+            // Teeth: the outline swells to 18 px on six spokes, 14 px between them.
+            const double tooth = std::cos(angle * 6.0) > 0.35 ? 18.5 : 14.0;
+            const double outer = tooth - distance;
+            const double hole = distance - 6.0;
+            const double coverage = std::clamp(std::min(outer, hole) + 0.5, 0.0, 1.0);
+            if (coverage > 0.0) {
+                eng::Color color = INK;
+                color.a = static_cast<float>(coverage);
+                texture->set_pixel(x, y, color);
+            }
+        }
+    }
+    return texture;
+}
+
+}  // namespace
+
+const std::vector<std::string>& MainMenu::supported_locales() {
+    static const std::vector<std::string> locales = {"en", "zh"};
+    return locales;
+}
+
+std::string MainMenu::current_cache_key() {
+    return eng::ProjectSettings::get_string(VERSION_SETTING, "") + ":" +
+           eng::ProjectSettings::get_string(BUILD_CACHE_KEY_SETTING, "");
+}
+
+bool MainMenu::is_vfx_prewarm_needed() {
+    if (!eng::ProjectSettings::get_bool(VFX_PREWARM_ENABLED_SETTING, true)) {
+        return false;
+    }
+    eng::ConfigFile config;
+    if (!SettingsStore::load(config)) {
+        return true;
+    }
+    const eng::Variant stored =
+        config.get_value(SettingsStore::SECTION, SettingsStore::KEY_VFX_PREWARM_CACHE_KEY, "");
+    return !stored.is_string() || stored.as_string() != current_cache_key();
+}
+
+MainMenu::MainMenu(HomeScreenNavigator* navigator) : eng::Widget("MainMenu"), _navigator(navigator) {
+    build();
+}
+
+void MainMenu::build() {
+    set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+
+    _board = make_child<eng::Node>("Board");
+    _ball_demo = _board->make_child<HomeBallDemo>();
+
+    _prewarm_render_layer = make_child<eng::Node>("PrewarmRenderLayer");
+
+    _logo = make_child<eng::Label>("Logo");
+    _logo->set_anchor(eng::Side::LEFT, 0.0);
+    _logo->set_anchor(eng::Side::RIGHT, 1.0);
+    _logo->set_anchor(eng::Side::TOP, 0.0);
+    _logo->set_anchor(eng::Side::BOTTOM, 0.0);
+    _logo->set_offset(eng::Side::LEFT, 0.0);
+    _logo->set_offset(eng::Side::RIGHT, 0.0);
+    _logo->set_offset(eng::Side::TOP, 236.0);
+    _logo->set_offset(eng::Side::BOTTOM, 356.0);
+    _logo->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
+    _logo->set_vertical_alignment(eng::VerticalAlignment::CENTER);
+    _logo->set_font_size(104);
+    _logo->set_bold(true);
+    _logo->set_font_color(AMBER);
+    _logo->set_outline_size(10);
+    _logo->set_outline_color(INK);
+    _logo->set_text("BRIMWOLD");
+
+    _card = make_child<TicketCard>();
+    _card->set_texture(TicketCard::make_default_texture());
+    _card->set_anchor(eng::Side::LEFT, 0.5);
+    _card->set_anchor(eng::Side::RIGHT, 0.5);
+    _card->set_anchor(eng::Side::TOP, CARD_ANCHOR_Y);
+    _card->set_anchor(eng::Side::BOTTOM, CARD_ANCHOR_Y);
+    _card->set_offset(eng::Side::LEFT, -CARD_WIDTH / 2.0);
+    _card->set_offset(eng::Side::RIGHT, CARD_WIDTH / 2.0);
+
+    _tagline = _card->make_child<eng::Label>("Tagline");
+    _tagline->set_rect(eng::Rect2(BUTTON_X, 96.0, BUTTON_WIDTH, 56.0));
+    _tagline->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
+    _tagline->set_vertical_alignment(eng::VerticalAlignment::CENTER);
+    _tagline->set_font_size(34);
+    _tagline->set_bold(true);
+    _tagline->set_font_color(INK);
+    auto* rule = _card->make_child<eng::Panel>("TaglineRule");
+    rule->set_rect(eng::Rect2(180.0, 168.0, 240.0, 4.0));
+    rule->set_style(eng::BoxStyle::filled(AMBER, 2.0));
+    rule->set_pointer_filter(eng::PointerFilter::IGNORE);
+
+    _start = card_button(*_card, "StartButton", AMBER);
+    _start_text = button_text(*_start, "StartGameText", 40, INK);
+    _continue = card_button(*_card, "ContinueButton", eng::Color(0.20f, 0.45f, 0.30f, 1.0f));
+    _continue_text = button_text(*_continue, "ContinueGameText", 40, eng::Color(1.0f, 0.98f, 0.92f, 1.0f));
+
+    _home_actions = _card->make_child<eng::Widget>("HomeActions");
+    _collection = card_button(*_home_actions, "CollectionButton", CREAM);
+    _collection->set_rect(
+        eng::Rect2(0.0, 0.0, BUTTON_WIDTH - SETTINGS_BUTTON_WIDTH - HOME_ACTIONS_GAP, HOME_ACTIONS_HEIGHT));
+    _collection->label().set_font_size(30);
+    _collection->label().set_bold(true);
+    _settings = card_button(*_home_actions, "SettingsButton", CREAM);
+    _settings->set_rect(
+        eng::Rect2(BUTTON_WIDTH - SETTINGS_BUTTON_WIDTH, 0.0, SETTINGS_BUTTON_WIDTH, HOME_ACTIONS_HEIGHT));
+    _settings->label().set_font_size(34);
+    _settings->label().set_bold(true);
+    auto* gear = _settings->make_child<eng::ImageView>("Icon", make_gear_texture());
+    gear->set_rect(
+        eng::Rect2((SETTINGS_BUTTON_WIDTH - 40.0) / 2.0, (HOME_ACTIONS_HEIGHT - 40.0) / 2.0, 40.0, 40.0));
+    gear->set_pointer_filter(eng::PointerFilter::IGNORE);
+    for (eng::Button* button : {_collection, _settings}) {
+        for (auto state :
+             {eng::Button::State::NORMAL, eng::Button::State::HOVER, eng::Button::State::PRESSED}) {
+            button->set_font_color(state, INK);
+        }
+    }
+
+    _prewarm_layer = _card->make_child<eng::Widget>("PrewarmLayer");
+    _prewarm_layer->set_rect(eng::Rect2(BUTTON_X, BUTTON_TOP_Y, BUTTON_WIDTH, BUTTON_HEIGHT));
+    _loading_text = _prewarm_layer->make_child<eng::Label>("LoadingText");
+    _loading_text->set_rect(eng::Rect2(0.0, 0.0, BUTTON_WIDTH, 40.0));
+    _loading_text->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
+    _loading_text->set_font_size(26);
+    _loading_text->set_bold(true);
+    _loading_text->set_font_color(INK);
+    // The track is a plain widget (a panel would stretch the fill over it); its groove and fill
+    // are panels inside it, the border drawn last so the fill's ends stay tidy.
+    _track = _prewarm_layer->make_child<eng::Widget>("Track");
+    _track->set_rect(eng::Rect2(0.0, TRACK_Y, BUTTON_WIDTH, TRACK_HEIGHT));
+    auto* groove = _track->make_child<eng::Panel>("Groove");
+    groove->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    groove->set_style(eng::BoxStyle::filled(eng::Color(0.84f, 0.78f, 0.66f, 1.0f), TRACK_HEIGHT / 2.0));
+    _fill = _track->make_child<eng::Panel>("Fill");
+    _fill->set_rect(eng::Rect2(0.0, 0.0, 0.0, TRACK_HEIGHT));
+    _fill->set_style(eng::BoxStyle::filled(AMBER, TRACK_HEIGHT / 2.0));
+    auto* rim = _track->make_child<eng::Panel>("Rim");
+    rim->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    eng::BoxStyle rim_style = eng::BoxStyle::filled(INK, TRACK_HEIGHT / 2.0);
+    rim_style.draw_center = false;
+    rim_style.border_color = INK;
+    rim_style.set_border_width_all(3.0);
+    rim->set_style(rim_style);
+    _bar_ball = _prewarm_layer->make_child<eng::ImageView>("Ball", make_bar_ball_texture());
+    _bar_ball->set_rect(eng::Rect2(-BAR_BALL_SIZE / 2.0, TRACK_Y + TRACK_HEIGHT / 2.0 - BAR_BALL_SIZE / 2.0,
+                                   BAR_BALL_SIZE, BAR_BALL_SIZE));
+    _bar_ball->set_pivot_offset(eng::Vector2(BAR_BALL_SIZE / 2.0, BAR_BALL_SIZE / 2.0));
+
+    _settings_panel = make_child<SettingsPanel>();
+}
+
+void MainMenu::on_ready() {
+    const eng::ObjectId self = id();
+    if (eng::Stage* stage = get_stage()) {
+        stage->size_changed.connect(self, [this] { layout_screen(); });
+    }
+    apply_saved_locale();
+    layout_screen();
+    layout_card_for_continue();
+
+    _vfx_needed = is_vfx_prewarm_needed();
+    if (_vfx_needed) {
+        _prewarm_render_layer->set_position(eng::Vector2(VFX_PREWARM_OFFSCREEN_X, 0.0));
+        _prewarm_render_layer->set_modulate(eng::Color());
+    } else {
+        _prewarm_render_layer->set_position(eng::Vector2());
+        _prewarm_render_layer->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, 0.01f));
+    }
+
+    _prewarm_layer->set_visible(_vfx_needed);
+    _start->set_visible(!_vfx_needed);
+    if (_vfx_needed) {
+        _continue->hide();
+    }
+    set_run_buttons_enabled(false);
+    update_prewarm_bar();
+
+    _start->pressed.connect(self, [this] { press_start(); });
+    _continue->pressed.connect(self, [this] { press_continue(); });
+    _collection->pressed.connect(self, [this] { press_collection(); });
+    _settings->pressed.connect(self, [this] { press_settings(); });
+    _settings_panel->close_requested.connect(self, [this] { _settings_panel->hide_panel(); });
+    for (eng::Button* button : {_start, _continue, _collection, _settings}) {
+        ButtonPressFeedback::attach(*button, BUTTON_PRESS_SCALE, BUTTON_PRESS_DURATION);
+    }
+
+    // The first frame is drawn before any loading starts.
+    eng::DeferredCalls::push([self] {
+        auto* menu = eng::object_cast<MainMenu>(self);
+        if (menu != nullptr && menu->is_inside_tree()) {
+            menu->start_task(menu->run_prewarm());
+        }
+    });
+
+    eng::Translation::instance().locale_changed.connect(self,
+                                                        [this](const std::string&) { refresh_texts(); });
+    refresh_texts();
+}
+
+void MainMenu::update(double delta) {
+    // The riding ball rolls: its spin speed is a rim speed in px/s, so turn it by that over its
+    // radius.
+    if (_prewarm_layer->is_visible()) {
+        _ball_angle += get_prewarm_ball_spin().x / (BAR_BALL_SIZE / 2.0) * delta;
+        _ball_angle = std::fmod(_ball_angle, 2.0 * 3.14159265358979323846);
+        _bar_ball->set_rotation(_ball_angle);
+    }
+}
+
+void MainMenu::apply_saved_locale() {
+    eng::ConfigFile config;
+    if (!SettingsStore::load(config)) {
+        return;
+    }
+    const eng::Variant locale = config.get_value(SettingsStore::SECTION, SettingsStore::KEY_LOCALE);
+    if (!locale.is_string()) {
+        return;
+    }
+    const auto& supported = supported_locales();
+    if (std::find(supported.begin(), supported.end(), locale.as_string()) != supported.end()) {
+        eng::Translation::instance().set_locale(locale.as_string());
+    }
+}
+
+void MainMenu::refresh_texts() {
+    const eng::Translation& texts = eng::Translation::instance();
+    _start_text->set_text(texts.tr("START_GAME"));
+    _continue_text->set_text(texts.tr("CONTINUE"));
+    _collection->set_text(texts.tr("COLLECTION"));
+    _tagline->set_text(texts.tr("HOME_TAGLINE"));
+    _loading_text->set_text(texts.tr("LOADING"));
+}
+
+void MainMenu::layout_screen() {
+    const eng::Stage* stage = get_stage();
+    if (stage == nullptr) {
+        return;
+    }
+    const eng::Rect2 safe = _navigator != nullptr ? _navigator->safe_area_rect(*stage)
+                                                  : eng::Rect2(eng::Vector2(), stage->get_visible_size());
+    const eng::Vector2 offset(std::max((safe.size.x - DESIGN_WIDTH) * 0.5, 0.0),
+                              std::max(safe.size.y - DESIGN_HEIGHT, 0.0));
+    _board->set_position(safe.position + offset);
+    if (_navigator != nullptr) {
+        _navigator->set_playfield_x(safe.position.x + offset.x + PLAYFIELD_LEFT_X);
+    }
+    queue_redraw();
+}
+
+void MainMenu::layout_card_for_continue() {
+    const bool with_continue = RunSaveService().has_save();
+    _continue->set_visible(with_continue);
+    double start_y = BUTTON_TOP_Y;
+    if (with_continue) {
+        _continue->set_rect(eng::Rect2(BUTTON_X, BUTTON_TOP_Y, BUTTON_WIDTH, BUTTON_HEIGHT));
+        start_y = BUTTON_TOP_Y + BUTTON_HEIGHT + BUTTON_GAP;
+    }
+    _start->set_rect(eng::Rect2(BUTTON_X, start_y, BUTTON_WIDTH, BUTTON_HEIGHT));
+    double height = start_y + BUTTON_HEIGHT + CARD_BOTTOM_PAD;
+    if (_home_actions->is_visible()) {
+        const double row_y = start_y + BUTTON_HEIGHT + HOME_ACTIONS_GAP;
+        _home_actions->set_rect(eng::Rect2(BUTTON_X, row_y, BUTTON_WIDTH, HOME_ACTIONS_HEIGHT));
+        height = row_y + HOME_ACTIONS_HEIGHT + CARD_BOTTOM_PAD;
+    }
+    _prewarm_layer->set_rect(eng::Rect2(BUTTON_X, BUTTON_TOP_Y, BUTTON_WIDTH, BUTTON_HEIGHT));
+    const double top = -height / 2.0;
+    _card->set_offset(eng::Side::TOP, top);
+    _card->set_offset(eng::Side::BOTTOM, top + height);
+}
+
+void MainMenu::set_run_buttons_enabled(bool enabled) {
+    const eng::Color look(1.0f, 1.0f, 1.0f, enabled ? 1.0f : static_cast<float>(START_DISABLED_ALPHA));
+    for (eng::Button* button : {_start, _continue}) {
+        button->set_disabled(!enabled);
+        button->set_modulate(look);
+    }
+}
+
+double MainMenu::get_prewarm_ratio() const {
+    return std::clamp(
+        static_cast<double>(_units_done) / static_cast<double>(std::max<int64_t>(_units_total, 1)), 0.0, 1.0);
+}
+
+eng::Vector2 MainMenu::get_prewarm_ball_spin() const {
+    return eng::Vector2(120.0 + 220.0 * get_prewarm_ratio(), 0.0);
+}
+
+void MainMenu::report_prewarm_progress() {
+    _units_done = std::min(_units_done + 1, _units_total);
+    update_prewarm_bar();
+}
+
+void MainMenu::update_prewarm_bar() {
+    const double ratio = get_prewarm_ratio();
+    const double width = _track->get_size().x;
+    _fill->set_rect(eng::Rect2(0.0, 0.0, width * ratio, TRACK_HEIGHT));
+    _bar_ball->set_position(eng::Vector2(_track->get_position().x + width * ratio - BAR_BALL_SIZE / 2.0,
+                                         TRACK_Y + TRACK_HEIGHT / 2.0 - BAR_BALL_SIZE / 2.0));
+}
+
+void MainMenu::draw(eng::DrawList& list) {
+    const eng::Vector2 size = get_size();
+    const std::array<eng::Vector2, 4> points = {eng::Vector2(0.0, 0.0), eng::Vector2(size.x, 0.0),
+                                                eng::Vector2(size.x, size.y), eng::Vector2(0.0, size.y)};
+    const std::array<eng::Color, 4> colors = {FELT_TOP, FELT_TOP, FELT_BOTTOM, FELT_BOTTOM};
+    list.draw_polygon(points, colors);
+    // The home board's frame, lined up with the board node.
+    const eng::Vector2 origin = _board->get_position();
+    const eng::Color rail(0.30f, 0.52f, 0.38f, 0.55f);
+    list.draw_rect(eng::Rect2(origin.x + 16.0, origin.y, 6.0, DESIGN_HEIGHT), rail);
+    list.draw_rect(eng::Rect2(origin.x + DESIGN_WIDTH - 22.0, origin.y, 6.0, DESIGN_HEIGHT), rail);
+}
+
+void MainMenu::enter_stage(PrewarmStage stage) {
+    _stage = stage;
+    _stages_run.push_back(stage);
+    prewarm_stage_changed.emit(stage);
+}
+
+eng::Task MainMenu::run_prewarm() {
+    co_await eng::Wait::next_frame();
+    // Asked again: the file may have changed since the screen became ready.
+    _vfx_needed = is_vfx_prewarm_needed();
+
+    enter_stage(PrewarmStage::MANIFEST);
+    ItemsDatabase::prewarm_templates();
+    const int64_t entries = static_cast<int64_t>(
+        ItemsDatabase::_get_ball_entries().size() + ItemsDatabase::_get_peg_entries().size() +
+        ItemsDatabase::_get_relic_entries().size() + ItemsDatabase::_get_bucket_entries().size());
+    // The FX hub reports 3 units plus one per pooled score expression; counting what it really
+    // reports (not a fixed 7) keeps the bar from filling while the hub is still warming.
+    const int fx_units = _navigator != nullptr ? std::max(_navigator->fx_layer_prewarm_units(), 0) : 0;
+    const int64_t vfx_units = _vfx_needed ? BOARD_RENDER_PREWARM_UNITS + fx_units +
+                                                VFX_TEMPLATE_PREWARM_UNITS + WORLD_VFX_PREWARM_UNITS
+                                          : 0;
+    _units_total = std::max<int64_t>(5 + entries + vfx_units, 1);
+    _units_done = 0;
+    report_prewarm_progress();
+
+    enter_stage(PrewarmStage::SCENES);
+    for (const char* path : {BOARD_SCENE_PATH, START_ROLL_SCENE_PATH}) {
+        if (eng::Stage* stage = get_stage(); stage != nullptr && stage->scenes().has_scene(path)) {
+            if (auto preload = stage->scenes().preloader(path)) {
+                preload();
+            }
+        }
+        report_prewarm_progress();
+        co_await eng::Wait::next_frame();
+    }
+
+    enter_stage(PrewarmStage::GAME_SCENE);
+    if (_navigator != nullptr) {
+        _navigator->preload_game();
+    }
+    report_prewarm_progress();
+    co_await eng::Wait::next_frame();
+
+    enter_stage(PrewarmStage::RANDOM_POOLS);
+    ItemsDatabase::prewarm_startup_random_pools();
+    report_prewarm_progress();
+    co_await eng::Wait::next_frame();
+
+    enter_stage(PrewarmStage::ITEM_TEMPLATES);
+    int loads = 0;
+    for (const auto* list : {&ItemsDatabase::_get_ball_entries(), &ItemsDatabase::_get_peg_entries(),
+                             &ItemsDatabase::_get_relic_entries(), &ItemsDatabase::_get_bucket_entries()}) {
+        const std::vector<ItemManifestEntry> kind_entries = *list;
+        for (const ItemManifestEntry& entry : kind_entries) {
+            const bool cached = ItemsDatabase::is_template_cached(entry.path);
+            if (!cached) {
+                ItemsDatabase::_load_entry(entry);
+                ++loads;
+            }
+            report_prewarm_progress();
+            if (!cached && loads % ITEM_LOADS_PER_FRAME == 0) {
+                co_await eng::Wait::next_frame();
+            }
+        }
+    }
+
+    if (_vfx_needed) {
+        enter_stage(PrewarmStage::VFX);
+        co_await run_vfx_prewarm();
+        // A failed save is logged by the store; the stage then simply runs again next visit.
+        SettingsStore::write_value(SettingsStore::KEY_VFX_PREWARM_CACHE_KEY, current_cache_key());
+    }
+
+    enter_stage(PrewarmStage::READY);
+    _prewarm_layer->hide();
+    layout_card_for_continue();
+    _start->show();
+    set_run_buttons_enabled(true);
+}
+
+eng::Task MainMenu::run_board_render_prewarm() {
+    eng::Stage* stage = get_stage();
+    eng::Node* preview = nullptr;
+    if (stage != nullptr && stage->scenes().has_scene(BOARD_SCENE_PATH)) {
+        preview = _prewarm_render_layer->add_child(stage->scenes().instantiate(BOARD_SCENE_PATH));
+    }
+    const eng::ObjectId preview_id = preview != nullptr ? preview->id() : eng::ObjectId();
+    co_await eng::Wait::next_frame();
+    report_prewarm_progress();
+    if (stage != nullptr) {
+        co_await eng::Wait::signal(stage->frame_drawn);
+        co_await eng::Wait::signal(stage->frame_drawn);
+    }
+    report_prewarm_progress();
+    co_await eng::Wait::next_frame();
+    report_prewarm_progress();
+    if (stage != nullptr) {
+        co_await eng::Wait::signal(stage->frame_drawn);
+        co_await eng::Wait::signal(stage->frame_drawn);
+    }
+    if (auto* live = eng::object_cast<eng::Node>(preview_id);
+        live != nullptr && live->get_parent() != nullptr) {
+        live->free_later();
+    }
+    co_await eng::Wait::next_frame();
+    report_prewarm_progress();
+}
+
+eng::Task MainMenu::run_vfx_prewarm() {
+    const eng::ObjectId self = id();
+    auto progress = [self] {
+        if (auto* menu = eng::object_cast<MainMenu>(self)) {
+            menu->report_prewarm_progress();
+        }
+    };
+
+    co_await run_board_render_prewarm();
+
+    if (_navigator != nullptr) {
+        const int announced = std::max(_navigator->fx_layer_prewarm_units(), 0);
+        auto counted = std::make_shared<int>(0);
+        auto fx_progress = [self, announced, counted] {
+            auto* menu = eng::object_cast<MainMenu>(self);
+            if (menu == nullptr) {
+                return;
+            }
+            // A hub that reports more than it announced grows the total instead of pinning the
+            // bar at full while it is still working.
+            if (++*counted > announced) {
+                ++menu->_units_total;
+            }
+            menu->report_prewarm_progress();
+        };
+        // Built outside the co_await: GCC 12 mishandles temporaries with destructors in there.
+        const std::function<void()> fx_callback = fx_progress;
+        eng::Task fx_warmup =
+            _navigator->prewarm_fx_layer(*_prewarm_render_layer, fx_callback, VFX_PREWARM_PLAYBACK_SPEED);
+        co_await fx_warmup;
+        co_await eng::Wait::next_frame();
+    }
+
+    std::vector<std::shared_ptr<PegItem>> pegs;
+    const std::vector<ItemManifestEntry> peg_entries = ItemsDatabase::_get_peg_entries();
+    for (const ItemManifestEntry& entry : peg_entries) {
+        if (auto peg = std::dynamic_pointer_cast<PegItem>(ItemsDatabase::_load_entry(entry))) {
+            pegs.push_back(peg);
+        }
+    }
+    progress();
+
+    auto* layer = _prewarm_render_layer->make_child<WorldVfxLayer>();
+    const eng::ObjectId layer_id = layer->id();
+    co_await eng::Wait::next_frame();
+    if (auto* live = eng::object_cast<WorldVfxLayer>(layer_id)) {
+        const std::function<void()> world_callback = progress;
+        eng::Task world_warmup = live->prewarm_all_vfx(pegs, world_callback);
+        co_await world_warmup;
+    }
+    if (eng::Stage* stage = get_stage()) {
+        co_await eng::Wait::signal(stage->frame_drawn);
+        co_await eng::Wait::signal(stage->frame_drawn);
+    }
+    if (auto* live = eng::object_cast<WorldVfxLayer>(layer_id);
+        live != nullptr && live->get_parent() != nullptr) {
+        std::unique_ptr<eng::Node> detached = live->get_parent()->remove_child(live);
+        std::unique_ptr<WorldVfxLayer> kept(static_cast<WorldVfxLayer*>(detached.release()));
+        if (_navigator != nullptr) {
+            _navigator->store_prewarmed_world_vfx_layer(std::move(kept));
+        }
+    }
+}
+
+void MainMenu::press_start() {
+    if (!is_prewarm_ready() || _leaving || _start->is_disabled()) {
+        return;
+    }
+    start_task(leave(false));
+}
+
+void MainMenu::press_continue() {
+    if (!is_prewarm_ready() || _leaving || _continue->is_disabled() || !_continue->is_visible()) {
+        return;
+    }
+    start_task(leave(true));
+}
+
+void MainMenu::press_collection() {
+    if (_navigator != nullptr) {
+        _navigator->open_collection();
+    }
+}
+
+void MainMenu::press_settings() {
+    _settings_panel->show_panel();
+}
+
+eng::Task MainMenu::leave(bool from_save) {
+    _leaving = true;
+    set_run_buttons_enabled(false);
+    _ball_demo->stop();
+
+    auto fade = create_tween();
+    fade->tween_modulate_alpha(_board, 0.0, 0.25);
+
+    const eng::ObjectId card_id = _card->id();
+    const eng::Vector2 from = _card->get_position();
+    const double drop = get_stage() != nullptr ? get_stage()->get_visible_size().y : DESIGN_HEIGHT;
+    auto move_card = [card_id](eng::Vector2 position) {
+        if (auto* card = eng::object_cast<TicketCard>(card_id)) {
+            card->set_position(position);
+        }
+    };
+    auto exit = create_tween();
+    exit->tween_method(move_card, from, from + eng::Vector2(0.0, -22.0), 0.12)
+        .set_trans(eng::TransitionType::QUAD)
+        .set_ease(eng::EaseType::OUT);
+    exit->tween_method(move_card, from + eng::Vector2(0.0, -22.0), from + eng::Vector2(0.0, drop), 0.38)
+        .set_trans(eng::TransitionType::QUAD)
+        .set_ease(eng::EaseType::IN);
+    exit->parallel().tween_modulate_alpha(_card, 0.0, 0.38);
+    co_await eng::Wait::tween(exit);
+    co_await eng::Wait::seconds(EXIT_ANIM_BREATH);
+
+    HomeScreenNavigator* navigator = _navigator;
+    const eng::ObjectId self = id();
+    eng::DeferredCalls::push([navigator, self, from_save] {
+        if (navigator == nullptr || !eng::is_alive(self)) {
+            return;
+        }
+        if (from_save) {
+            navigator->load_game_from_save();
+        } else {
+            navigator->load_game();
+        }
+    });
+}
+
+}  // namespace game

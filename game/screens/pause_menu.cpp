@@ -1,0 +1,139 @@
+#include "game/screens/pause_menu.h"
+
+#include "engine/core/translation.h"
+#include "engine/scene/stage.h"
+#include "engine/ui/box_style.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "game/screens/button_press_feedback.h"
+
+namespace game {
+
+namespace {
+
+const eng::Color INK(0.12f, 0.09f, 0.07f, 1.0f);
+const eng::Color PAPER(0.98f, 0.94f, 0.85f, 1.0f);
+
+eng::BoxStyle menu_button_style(eng::Color fill) {
+    eng::BoxStyle style = eng::BoxStyle::filled(fill, 20.0);
+    style.border_color = INK;
+    style.set_border_width_all(3.0);
+    style.shadow_color = eng::Color(0.12f, 0.09f, 0.07f, 0.35f);
+    style.shadow_size = 2.0;
+    style.shadow_offset = eng::Vector2(0.0, 6.0);
+    return style;
+}
+
+eng::Button* menu_button(eng::Widget& parent, const char* name, double y, eng::Color fill, eng::Color text) {
+    auto* button = parent.make_child<eng::Button>(name);
+    button->set_rect(eng::Rect2(48.0, y, 424.0, 88.0));
+    button->set_style(eng::Button::State::NORMAL, menu_button_style(fill));
+    button->set_style(eng::Button::State::HOVER,
+                      menu_button_style(fill.lerp(eng::Color(1.0f, 1.0f, 1.0f, fill.a), 0.12f)));
+    button->set_style(eng::Button::State::PRESSED,
+                      menu_button_style(fill.lerp(eng::Color(0.0f, 0.0f, 0.0f, fill.a), 0.1f)));
+    for (auto state : {eng::Button::State::NORMAL, eng::Button::State::HOVER, eng::Button::State::PRESSED}) {
+        button->set_font_color(state, text);
+    }
+    button->label().set_font_size(34);
+    button->label().set_bold(true);
+    return button;
+}
+
+}  // namespace
+
+SettingsMenuPopup::SettingsMenuPopup() : eng::Widget("SettingsMenuPopup") {
+    set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+
+    // The dimmed backdrop is itself a button: a press beside the menu dismisses it.
+    _dismiss = make_child<eng::Button>("DismissButton");
+    _dismiss->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    const eng::BoxStyle dim = eng::BoxStyle::filled(eng::Color(0.02f, 0.03f, 0.025f, 0.7f));
+    for (auto state : {eng::Button::State::NORMAL, eng::Button::State::HOVER, eng::Button::State::PRESSED}) {
+        _dismiss->set_style(state, dim);
+    }
+
+    // A panel lays out its children, so the sheet is a sibling drawn behind the buttons.
+    auto* window = make_child<eng::Widget>("Window");
+    window->set_anchors_preset(eng::AnchorPreset::CENTER);
+    window->set_offset(eng::Side::LEFT, -260.0);
+    window->set_offset(eng::Side::RIGHT, 260.0);
+    window->set_offset(eng::Side::TOP, -330.0);
+    window->set_offset(eng::Side::BOTTOM, 330.0);
+    eng::BoxStyle sheet = eng::BoxStyle::filled(PAPER, 28.0);
+    sheet.border_color = INK;
+    sheet.set_border_width_all(4.0);
+    sheet.shadow_color = eng::Color(0.0f, 0.0f, 0.0f, 0.45f);
+    sheet.shadow_size = 18.0;
+    sheet.shadow_offset = eng::Vector2(0.0, 10.0);
+    auto* sheet_panel = window->make_child<eng::Panel>("Sheet");
+    sheet_panel->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    sheet_panel->set_style(sheet);
+
+    _title = window->make_child<eng::Label>("Title");
+    _title->set_rect(eng::Rect2(0.0, 36.0, 520.0, 64.0));
+    _title->set_font_size(46);
+    _title->set_bold(true);
+    _title->set_font_color(INK);
+    _title->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
+
+    const eng::Color amber(0.96f, 0.68f, 0.14f, 1.0f);
+    const eng::Color cream(0.92f, 0.87f, 0.76f, 1.0f);
+    _return_game = menu_button(*window, "ReturnGameButton", 136.0, amber, INK);
+    _settings = menu_button(*window, "SettingsButton", 248.0, cream, INK);
+    _collection = menu_button(*window, "CollectionButton", 360.0, cream, INK);
+    _return_home =
+        menu_button(*window, "ReturnHomeButton", 508.0, eng::Color(0.62f, 0.20f, 0.16f, 1.0f), eng::Color());
+    hide();
+}
+
+void SettingsMenuPopup::on_ready() {
+    set_process_mode(eng::ProcessMode::ALWAYS);
+    auto hide_then = [this](eng::Signal<>& signal) {
+        return [this, &signal] {
+            hide_popup();
+            signal.emit();
+        };
+    };
+    _dismiss->pressed.connect(id(), hide_then(close_requested));
+    _return_game->pressed.connect(id(), hide_then(close_requested));
+    _settings->pressed.connect(id(), hide_then(settings_selected));
+    _collection->pressed.connect(id(), hide_then(collection_selected));
+    _return_home->pressed.connect(id(), hide_then(home_requested));
+    for (eng::Button* button : {_return_game, _settings, _collection, _return_home}) {
+        ButtonPressFeedback::attach(*button, BUTTON_PRESS_SCALE, BUTTON_PRESS_DURATION);
+    }
+    eng::Translation::instance().locale_changed.connect(id(),
+                                                        [this](const std::string&) { refresh_texts(); });
+    refresh_texts();
+}
+
+void SettingsMenuPopup::refresh_texts() {
+    const eng::Translation& texts = eng::Translation::instance();
+    _title->set_text(texts.tr("PAUSED"));
+    _return_game->set_text(texts.tr("RETURN_TO_GAME"));
+    _settings->set_text(texts.tr("SETTINGS"));
+    _collection->set_text(texts.tr("COLLECTION"));
+    _return_home->set_text(texts.tr("RETURN_HOME"));
+}
+
+void SettingsMenuPopup::show_popup() {
+    show();
+}
+
+void SettingsMenuPopup::hide_popup() {
+    hide();
+}
+
+void SettingsMenuPopup::pause_and_show(eng::Stage& stage) {
+    _was_paused = stage.is_paused();
+    stage.set_paused(true);
+    show_popup();
+}
+
+void SettingsMenuPopup::restore_pause(eng::Stage& stage) const {
+    stage.set_paused(_was_paused);
+}
+
+}  // namespace game

@@ -1,0 +1,327 @@
+#include "game/screens/settings_panel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/mixer.h"
+#include "engine/core/translation.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/slider.h"
+#include "game/flow/audio_bus_setup.h"
+#include "game/screens/button_press_feedback.h"
+#include "game/screens/settings_panel_toggle.h"
+#include "game/screens/settings_store.h"
+
+namespace game {
+
+namespace {
+
+const eng::Color INK(0.12, 0.09, 0.07, 1.0);
+const eng::Color PAPER(0.98, 0.94, 0.85, 1.0);
+const eng::Color AMBER(0.96, 0.68, 0.14, 1.0);
+const eng::Color MUTED_INK(0.36, 0.30, 0.24, 1.0);
+constexpr const char* SUPPORTED_LOCALES[] = {"en", "zh"};
+
+bool is_supported(const std::string& locale) {
+    return std::any_of(std::begin(SUPPORTED_LOCALES), std::end(SUPPORTED_LOCALES),
+                       [&locale](const char* known) { return locale == known; });
+}
+
+eng::Label* caption(eng::Widget& parent, const char* name, eng::Rect2 rect, int size) {
+    auto* label = parent.make_child<eng::Label>(name);
+    label->set_rect(rect);
+    label->set_font_size(size);
+    label->set_bold(true);
+    label->set_font_color(INK);
+    label->set_vertical_alignment(eng::VerticalAlignment::CENTER);
+    return label;
+}
+
+eng::BoxStyle button_style(eng::Color fill) {
+    eng::BoxStyle style = eng::BoxStyle::filled(fill, 18.0);
+    style.border_color = INK;
+    style.set_border_width_all(3.0);
+    style.shadow_color = eng::Color(0.12, 0.09, 0.07, 0.35);
+    style.shadow_size = 2.0;
+    style.shadow_offset = eng::Vector2(0.0, 5.0);
+    return style;
+}
+
+eng::Button* action_button(eng::Widget& parent, const char* name, eng::Rect2 rect, eng::Color fill,
+                           eng::Color text) {
+    auto* button = parent.make_child<eng::Button>(name);
+    button->set_rect(rect);
+    button->set_style(eng::Button::State::NORMAL, button_style(fill));
+    button->set_style(eng::Button::State::HOVER,
+                      button_style(fill.lerp(eng::Color(1.0f, 1.0f, 1.0f, fill.a), 0.12f)));
+    button->set_style(eng::Button::State::PRESSED,
+                      button_style(fill.lerp(eng::Color(0.0f, 0.0f, 0.0f, fill.a), 0.10f)));
+    for (auto state : {eng::Button::State::NORMAL, eng::Button::State::HOVER, eng::Button::State::PRESSED}) {
+        button->set_font_color(state, text);
+    }
+    button->label().set_font_size(30);
+    button->label().set_bold(true);
+    return button;
+}
+
+}  // namespace
+
+SettingsPanel::SettingsPanel() : eng::Widget("SettingsPanel") {
+    build();
+    hide();
+}
+
+void SettingsPanel::build() {
+    set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+
+    auto* backdrop = make_child<eng::Panel>("Backdrop");
+    backdrop->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    backdrop->set_style(eng::BoxStyle::filled(eng::Color(0.02, 0.03, 0.025, 0.72)));
+
+    // A panel lays out its children, so the sheet is a sibling drawn behind the controls.
+    auto* window = make_child<eng::Widget>("Window");
+    window->set_anchors_preset(eng::AnchorPreset::CENTER);
+    window->set_offset(eng::Side::LEFT, -280.0);
+    window->set_offset(eng::Side::RIGHT, 280.0);
+    window->set_offset(eng::Side::TOP, -390.0);
+    window->set_offset(eng::Side::BOTTOM, 390.0);
+    eng::BoxStyle sheet = eng::BoxStyle::filled(PAPER, 28.0);
+    sheet.border_color = INK;
+    sheet.set_border_width_all(4.0);
+    sheet.shadow_color = eng::Color(0.0, 0.0, 0.0, 0.45);
+    sheet.shadow_size = 18.0;
+    sheet.shadow_offset = eng::Vector2(0.0, 10.0);
+    auto* sheet_panel = window->make_child<eng::Panel>("Sheet");
+    sheet_panel->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    sheet_panel->set_style(sheet);
+
+    auto* header = window->make_child<eng::Panel>("Header");
+    header->set_rect(eng::Rect2(0.0, 0.0, 560.0, 104.0));
+    eng::BoxStyle band = eng::BoxStyle::filled(AMBER);
+    band.corner_radius[eng::BoxStyle::TOP_LEFT] = 28.0;
+    band.corner_radius[eng::BoxStyle::TOP_RIGHT] = 28.0;
+    band.border_color = INK;
+    band.border_width[static_cast<int>(eng::Side::BOTTOM)] = 4.0;
+    header->set_style(band);
+    _title = caption(*window, "Title", eng::Rect2(0.0, 18.0, 560.0, 68.0), 44);
+    _title->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
+
+    _sfx_caption = caption(*window, "SfxCaption", eng::Rect2(48.0, 134.0, 320.0, 48.0), 30);
+    _value = caption(*window, "SfxValue", eng::Rect2(392.0, 134.0, 120.0, 48.0), 30);
+    _value->set_horizontal_alignment(eng::HorizontalAlignment::RIGHT);
+    _value->set_font_color(MUTED_INK);
+
+    _slider = window->make_child<eng::Slider>("SfxSlider");
+    _slider->set_rect(eng::Rect2(48.0, 192.0, 464.0, 48.0));
+    _slider->set_range(0.0, 100.0);
+    // Unsnapped: the value is kept as dragged and shown cut to a whole number.
+    _slider->set_step(0.0);
+    eng::BoxStyle track = eng::BoxStyle::filled(eng::Color(0.84, 0.78, 0.66, 1.0), 9.0);
+    track.border_color = INK;
+    track.set_border_width_all(2.0);
+    _slider->set_track_style(track);
+    _slider->set_fill_style(eng::BoxStyle::filled(AMBER, 9.0));
+    _slider->set_grabber_texture(make_grabber_texture());
+
+    _vibration_caption = caption(*window, "VibrationCaption", eng::Rect2(48.0, 282.0, 320.0, 56.0), 30);
+    _vibration = window->make_child<SettingsPanelToggle>("VibrationToggle");
+    _vibration->set_rect(eng::Rect2(380.0, 280.0, 132.0, 60.0));
+    _shake_caption = caption(*window, "ScreenShakeCaption", eng::Rect2(48.0, 366.0, 320.0, 56.0), 30);
+    _screen_shake = window->make_child<SettingsPanelToggle>("ScreenShakeToggle");
+    _screen_shake->set_rect(eng::Rect2(380.0, 364.0, 132.0, 60.0));
+
+    _language_caption = caption(*window, "LanguageCaption", eng::Rect2(48.0, 452.0, 464.0, 48.0), 30);
+    _lang_en = action_button(*window, "LangEN", eng::Rect2(48.0, 508.0, 220.0, 76.0), AMBER, eng::Color());
+    _lang_en->set_text("English");
+    _lang_zh = action_button(*window, "LangZh", eng::Rect2(292.0, 508.0, 220.0, 76.0),
+                             eng::Color(0.92, 0.87, 0.76, 1.0), INK);
+    _lang_zh->set_text("中文");
+
+    auto* rule = window->make_child<eng::Panel>("Rule");
+    rule->set_rect(eng::Rect2(48.0, 620.0, 464.0, 3.0));
+    rule->set_style(eng::BoxStyle::filled(eng::Color(0.12, 0.09, 0.07, 0.25)));
+
+    _reset = action_button(*window, "ResetButton", eng::Rect2(48.0, 652.0, 220.0, 84.0),
+                           eng::Color(0.92, 0.87, 0.76, 1.0), INK);
+    _close = action_button(*window, "CloseButton", eng::Rect2(292.0, 652.0, 220.0, 84.0),
+                           eng::Color(0.20, 0.45, 0.30, 1.0), eng::Color());
+}
+
+void SettingsPanel::on_ready() {
+    set_process_mode(eng::ProcessMode::ALWAYS);
+    _selected_style = _lang_en->get_style(eng::Button::State::NORMAL);
+    _unselected_style = _lang_zh->get_style(eng::Button::State::NORMAL);
+
+    load_preferences();
+    apply_volume(_slider->get_value());
+
+    _slider->value_changed.connect(id(), [this](double value) { on_slider_changed(value); });
+    _vibration->toggled.connect(id(),
+                                [this](bool on) { on_toggle_changed(SettingsStore::KEY_VIBRATION, on); });
+    _screen_shake->toggled.connect(
+        id(), [this](bool on) { on_toggle_changed(SettingsStore::KEY_SCREEN_SHAKE, on); });
+    _lang_en->pressed.connect(id(), [this] { select_locale("en"); });
+    _lang_zh->pressed.connect(id(), [this] { select_locale("zh"); });
+    _reset->pressed.connect(id(), [this] { reset_to_defaults(); });
+    _close->pressed.connect(id(), [this] {
+        hide_panel();
+        close_requested.emit();
+    });
+    ButtonPressFeedback::attach(*_close, BTN_PRESS_SCALE, BTN_PRESS_DURATION);
+    ButtonPressFeedback::attach(*_reset, BTN_PRESS_SCALE, BTN_PRESS_DURATION);
+    eng::Translation::instance().locale_changed.connect(id(),
+                                                        [this](const std::string&) { refresh_texts(); });
+    refresh_texts();
+    _reacting = true;
+}
+
+void SettingsPanel::load_preferences() {
+    eng::ConfigFile config;
+    double volume = DEFAULT_SFX_VOLUME;
+    bool vibration = DEFAULT_VIBRATION_ENABLED;
+    bool shake = DEFAULT_SCREEN_SHAKE_ENABLED;
+    if (SettingsStore::load(config)) {
+        const eng::Variant stored_volume =
+            config.get_value(SettingsStore::SECTION, SettingsStore::KEY_SFX_VOLUME, DEFAULT_SFX_VOLUME);
+        volume = stored_volume.is_number() ? stored_volume.as_float() : DEFAULT_SFX_VOLUME;
+        const eng::Variant stored_vibration =
+            config.get_value(SettingsStore::SECTION, SettingsStore::KEY_VIBRATION);
+        vibration = stored_vibration.is_bool() ? stored_vibration.as_bool() : DEFAULT_VIBRATION_ENABLED;
+        const eng::Variant stored_shake =
+            config.get_value(SettingsStore::SECTION, SettingsStore::KEY_SCREEN_SHAKE);
+        shake = stored_shake.is_bool() ? stored_shake.as_bool() : DEFAULT_SCREEN_SHAKE_ENABLED;
+    }
+    _slider->set_value_no_signal(volume);
+    _value->set_text(std::to_string(static_cast<int64_t>(_slider->get_value())));
+    _vibration->set_on_no_signal(vibration);
+    _screen_shake->set_on_no_signal(shake);
+}
+
+void SettingsPanel::show_panel() {
+    show();
+    refresh_texts();
+}
+
+void SettingsPanel::hide_panel() {
+    hide();
+}
+
+eng::Dictionary SettingsPanel::get_preferences() const {
+    eng::Dictionary preferences;
+    preferences[SettingsStore::KEY_SFX_VOLUME] = _slider->get_value();
+    preferences[SettingsStore::KEY_VIBRATION] = _vibration->is_on();
+    preferences[SettingsStore::KEY_SCREEN_SHAKE] = _screen_shake->is_on();
+    return preferences;
+}
+
+void SettingsPanel::on_slider_changed(double value) {
+    if (!_reacting) {
+        return;
+    }
+    _value->set_text(std::to_string(static_cast<int64_t>(value)));
+    SettingsStore::write_value(SettingsStore::KEY_SFX_VOLUME, value);
+    apply_volume(value);
+    settings_changed.emit(get_preferences());
+}
+
+void SettingsPanel::on_toggle_changed(const char* key, bool on) {
+    if (!_reacting) {
+        return;
+    }
+    SettingsStore::write_value(key, on);
+    settings_changed.emit(get_preferences());
+}
+
+void SettingsPanel::select_locale(const std::string& locale) {
+    if (!is_supported(locale)) {
+        return;
+    }
+    eng::Translation::instance().set_locale(locale);
+    SettingsStore::write_value(SettingsStore::KEY_LOCALE, locale);
+    refresh_texts();
+}
+
+void SettingsPanel::reset_to_defaults() {
+    _slider->set_value(DEFAULT_SFX_VOLUME);
+    _vibration->set_on(DEFAULT_VIBRATION_ENABLED);
+    _screen_shake->set_on(DEFAULT_SCREEN_SHAKE_ENABLED);
+    select_locale("en");
+
+    eng::Dictionary values;
+    values[SettingsStore::KEY_SFX_VOLUME] = _slider->get_value();
+    values[SettingsStore::KEY_VIBRATION] = _vibration->is_on();
+    values[SettingsStore::KEY_SCREEN_SHAKE] = _screen_shake->is_on();
+    values[SettingsStore::KEY_LOCALE] = eng::Translation::instance().get_locale();
+    SettingsStore::write(values);
+
+    apply_volume(_slider->get_value());
+    settings_reset.emit();
+    settings_changed.emit(get_preferences());
+}
+
+void SettingsPanel::refresh_texts() {
+    const eng::Translation& texts = eng::Translation::instance();
+    _title->set_text(texts.tr("SETTINGS"));
+    _sfx_caption->set_text(texts.tr("SFX_VOLUME"));
+    _vibration_caption->set_text(texts.tr("VIBRATION"));
+    _shake_caption->set_text(texts.tr("SCREEN_SHAKE"));
+    _language_caption->set_text(texts.tr("LANGUAGE"));
+    _reset->set_text(texts.tr("RESET"));
+    _close->set_text(texts.tr("CLOSE"));
+    _vibration->refresh_look();
+    _screen_shake->refresh_look();
+    refresh_highlight();
+}
+
+void SettingsPanel::refresh_highlight() {
+    const bool chinese = eng::Translation::instance().get_locale().rfind("zh", 0) == 0;
+    eng::Button* selected = chinese ? _lang_zh : _lang_en;
+    eng::Button* other = chinese ? _lang_en : _lang_zh;
+    for (auto state : {eng::Button::State::NORMAL, eng::Button::State::HOVER, eng::Button::State::PRESSED}) {
+        selected->set_style(state, _selected_style);
+        selected->set_font_color(state, eng::Color());
+        other->set_style(state, _unselected_style);
+        other->set_font_color(state, INK);
+    }
+}
+
+double SettingsPanel::volume_to_db(double volume) {
+    const double linear = std::clamp(volume / 100.0, 0.0, 1.0);
+    return 20.0 * std::log10(std::max(linear, 0.0001));
+}
+
+void SettingsPanel::apply_volume(double volume) {
+    eng::Mixer* mixer = eng::Mixer::shared();
+    if (mixer == nullptr) {
+        return;
+    }
+    const int bus = AudioBusSetup::ensure_sfx_bus(*mixer);
+    if (bus < 0) {
+        return;
+    }
+    const double linear = std::clamp(volume / 100.0, 0.0, 1.0);
+    mixer->set_bus_mute(bus, linear <= 0.0);
+    mixer->set_bus_volume_db(bus, volume_to_db(volume));
+}
+
+eng::TextureRef SettingsPanel::make_grabber_texture() {
+    auto texture = std::make_shared<eng::Texture>(GRABBER_SIZE, GRABBER_SIZE);
+    const double radius = GRABBER_SIZE / 2.0;
+    for (int y = 0; y < GRABBER_SIZE; ++y) {
+        for (int x = 0; x < GRABBER_SIZE; ++x) {
+            const double dx = x + 0.5 - radius;
+            const double dy = y + 0.5 - radius;
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            if (distance < radius - 2.5) {
+                texture->set_pixel(x, y, AMBER);
+            } else if (distance < radius - 0.5) {
+                texture->set_pixel(x, y, INK);
+            }
+        }
+    }
+    return texture;
+}
+
+}  // namespace game

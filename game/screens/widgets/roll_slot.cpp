@@ -1,0 +1,366 @@
+#include "game/screens/widgets/roll_slot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/translation.h"
+#include "engine/platform/input_event.h"
+#include "engine/render/draw_list.h"
+#include "engine/time/easing.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rich_text.h"
+#include "game/itemtext/item_description.h"
+#include "game/itemtext/item_text.h"
+
+namespace game {
+
+namespace {
+
+constexpr double DEAL_START_SCALE = 0.28;
+constexpr double PREPARED_SCALE = 0.3;
+constexpr double FLIP_NARROW_SCALE = 0.05;
+constexpr double DEAL_FADE_SHARE = 0.6;
+// A wait counts as ended once less than this is left, so summed frame deltas do not miss it.
+constexpr double TIME_EPSILON = 1e-9;
+
+double eased(eng::TransitionType trans, eng::EaseType ease, double t) { return eng::Easing::apply(trans, ease, t); }
+
+double lerp(double from, double to, double t) { return from + (to - from) * t; }
+
+}  // namespace
+
+eng::Color RollSlot::rarity_color(Item::Rarity rarity) {
+    switch (rarity) {
+        case Item::Rarity::RARE:
+            return RARITY_RARE_COLOR;
+        case Item::Rarity::EPIC:
+            return RARITY_EPIC_COLOR;
+        case Item::Rarity::MYTHIC:
+            return RARITY_MYTHIC_COLOR;
+        default:
+            return RARITY_COMMON_COLOR;
+    }
+}
+
+RollSlot::RollSlot() {
+    _description_font_size = ItemText::DESCRIPTION_FONT_SIZE;
+    _title = make_child<eng::Label>();
+    _title->set_name("Title");
+    _title->set_pointer_filter(eng::PointerFilter::IGNORE);
+    _title->hide();
+    _description = make_child<eng::RichText>();
+    _description->set_name("Description");
+    _description->set_pointer_filter(eng::PointerFilter::IGNORE);
+    _description->hide();
+    _apply_text_sizes();
+}
+
+RollSlot::~RollSlot() = default;
+
+void RollSlot::set_text_sizes(int name_font_size, int description_font_size, int name_min_font_size) {
+    _name_font_size = name_font_size;
+    _description_font_size = description_font_size;
+    _name_min_font_size = name_min_font_size;
+    _apply_text_sizes();
+}
+
+void RollSlot::_apply_text_sizes() {
+    _title->set_font_size(_name_font_size);
+    ItemText::apply_rich_text_font_sizes(*_description, _description_font_size);
+    ItemText::apply_rich_text_break_all_wrap(*_description);
+    // Latin titles stay on one line and clip; other scripts wrap at word boundaries instead.
+    const bool latin = eng::Translation::instance().get_locale().starts_with("en");
+    _title->set_clip_text(latin);
+    _title->set_autowrap_mode(latin ? eng::WrapMode::NONE : eng::WrapMode::WORD);
+}
+
+void RollSlot::set_selected(bool value) {
+    if (value == _selected)
+        return;
+    _selected = value;
+    _refresh_selection_marks();
+    selection_changed.emit(index, value);
+}
+
+void RollSlot::_refresh_selection_marks() { queue_redraw(); }
+
+void RollSlot::_show_face_down() {
+    _face_up = false;
+    _item.reset();
+    _title_text.clear();
+    _description_text.clear();
+    _title->set_text("");
+    _title->hide();
+    _description->set_text("");
+    _description->hide();
+    queue_redraw();
+}
+
+void RollSlot::prepare_for_deal() {
+    _dealt = false;
+    _selected = false;
+    _press_active = false;
+    _long_press_fired = false;
+    ++_press_sequence;
+    ++_deal_sequence;
+    _waits.clear();
+    _animations.clear();
+    _show_face_down();
+    _enabled = false;
+    _body_offset = {};
+    _body_opacity = 0.0;
+    _body_scale = {PREPARED_SCALE, PREPARED_SCALE};
+    _body_tilt = 0.0;
+}
+
+void RollSlot::deal_in(eng::Vector2 from_global_center, double delay) {
+    const uint64_t deal = _deal_sequence;
+    auto start = [this, from_global_center, deal] {
+        if (deal != _deal_sequence)
+            return;
+        _sync_layout();
+        deal_started.emit();
+        const eng::Rect2 global = get_global_rect();
+        const eng::Vector2 start_offset = from_global_center - (global.position + global.size * 0.5);
+        _body_offset = start_offset;
+        _body_scale = {DEAL_START_SCALE, DEAL_START_SCALE};
+        _body_opacity = 0.0;
+        _body_tilt = 0.0;
+        const double fan = fan_angle_degrees;
+        _animate(
+            DEAL_DURATION,
+            [this, start_offset, fan](double t) {
+                using eng::EaseType;
+                using eng::TransitionType;
+                const double move = eased(TransitionType::CUBIC, EaseType::OUT, t);
+                _body_offset = start_offset * (1.0 - move);
+                const double grow = lerp(DEAL_START_SCALE, 1.0, eased(TransitionType::BACK, EaseType::OUT, t));
+                _body_scale = {grow, grow};
+                _body_opacity = eased(TransitionType::SINE, EaseType::OUT, std::min(1.0, t / DEAL_FADE_SHARE));
+                _body_tilt = fan * move;
+            },
+            [this, deal] {
+                if (deal != _deal_sequence)
+                    return;
+                _body_offset = {};
+                _body_scale = {1.0, 1.0};
+                _body_opacity = 1.0;
+                _body_tilt = fan_angle_degrees;
+                _dealt = true;
+            });
+    };
+    if (delay > 0.0)
+        _after(delay, std::move(start));
+    else
+        start();
+}
+
+void RollSlot::spin_to(std::shared_ptr<Item> item, bool enable_after_reveal) {
+    _sync_layout();
+    _enabled = false;
+    if (!_dealt)
+        _show_face_down();
+    const uint64_t deal = _deal_sequence;
+    const double wait = SPIN_BASE_DURATION + index * SPIN_INDEX_DELAY;
+    _after(wait, [this, item = std::move(item), enable_after_reveal, deal] {
+        if (deal != _deal_sequence)
+            return;
+        const double start_x = _body_scale.x;
+        _animate(
+            FLIP_HIDE_DURATION,
+            [this, start_x](double t) {
+                _body_scale.x = lerp(start_x, FLIP_NARROW_SCALE,
+                                     eased(eng::TransitionType::SINE, eng::EaseType::IN, t));
+            },
+            [this, item, enable_after_reveal, deal] {
+                if (deal != _deal_sequence)
+                    return;
+                _item = item;
+                _apply_item();
+                flip_revealed.emit();
+                _animate(
+                    FLIP_REVEAL_DURATION,
+                    [this](double t) {
+                        _body_scale.x = lerp(FLIP_NARROW_SCALE, 1.0,
+                                             eased(eng::TransitionType::SINE, eng::EaseType::OUT, t));
+                    },
+                    [this, enable_after_reveal, deal] {
+                        if (deal != _deal_sequence)
+                            return;
+                        _body_scale = {1.0, 1.0};
+                        _enabled = enable_after_reveal;
+                    });
+            });
+    });
+}
+
+void RollSlot::_apply_item() {
+    _face_up = true;
+    if (_item == nullptr) {
+        _title_text.clear();
+        _description_text.clear();
+    } else {
+        _title_text = eng::Translation::instance().tr(_item->display_name);
+        _description_text = ItemDescription::card_text_rich(_item.get(), nullptr);
+    }
+    _title->set_text(_title_text);
+    _title->set_font_color(_item != nullptr ? rarity_color(_item->rarity) : RARITY_COMMON_COLOR);
+    _title->show();
+    _description->set_text(_description_text);
+    _description->show();
+    _apply_text_sizes();
+    _refresh_selection_marks();
+    _sync_layout();
+}
+
+void RollSlot::_sync_layout() {
+    const eng::Vector2 size = get_size();
+    if (_dealt)
+        _body_tilt = fan_angle_degrees;
+    const double pad = std::max(12.0, std::round(size.x * 0.07));
+    const double icon = expand_content && size.x > 0 && size.y > 0
+                            ? std::clamp(0.42 * std::min(size.x, size.y), 86.0, 168.0)
+                            : std::clamp(0.36 * std::min(size.x, size.y), 52.0, 120.0);
+    const double title_top = pad + icon + 10.0;
+    _title->set_rect(eng::Rect2(pad, title_top, std::max(0.0, size.x - 2 * pad), _name_font_size * 1.4));
+    _title->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
+    const double desc_top = title_top + _name_font_size * 1.4 + 6.0;
+    _description->set_rect(
+        eng::Rect2(pad, desc_top, std::max(0.0, size.x - 2 * pad), std::max(0.0, size.y - desc_top - pad)));
+}
+
+void RollSlot::on_resized() { _sync_layout(); }
+
+void RollSlot::_after(double seconds, std::function<void()> action) {
+    _waits.push_back({seconds, std::move(action)});
+}
+
+void RollSlot::_animate(double duration, std::function<void(double)> apply, std::function<void()> finished) {
+    apply(0.0);
+    _animations.push_back({duration, 0.0, std::move(apply), std::move(finished)});
+}
+
+void RollSlot::update(double delta) {
+    // Waits and animations started by a callback begin counting in the next frame, as a timer
+    // started during a frame would.
+    std::vector<Animation> running = std::move(_animations);
+    _animations.clear();
+    std::vector<std::function<void()>> finished;
+    for (Animation& animation : running) {
+        animation.elapsed += delta;
+        const double t = animation.duration > 0.0 ? animation.elapsed / animation.duration : 1.0;
+        if (t >= 1.0 - TIME_EPSILON) {
+            animation.apply(1.0);
+            finished.push_back(std::move(animation.finished));
+        } else {
+            animation.apply(t);
+            _animations.push_back(std::move(animation));
+        }
+    }
+    std::vector<Wait> waits = std::move(_waits);
+    _waits.clear();
+    std::vector<std::function<void()>> ended;
+    for (Wait& wait : waits) {
+        wait.remaining -= delta;
+        if (wait.remaining <= TIME_EPSILON)
+            ended.push_back(std::move(wait.action));
+        else
+            _waits.push_back(std::move(wait));
+    }
+    for (auto& callback : finished) {
+        if (callback)
+            callback();
+    }
+    for (auto& callback : ended) {
+        if (callback)
+            callback();
+    }
+    if (!running.empty())
+        queue_redraw();
+}
+
+void RollSlot::gui_input(const eng::InputEvent& event) {
+    if (event.is_pointer_press()) {
+        _press_started();
+        accept_event();
+    } else if (event.is_pointer_release()) {
+        _press_ended();
+        accept_event();
+    }
+}
+
+void RollSlot::on_pointer_cancelled(int /*pointer_index*/) {
+    _press_active = false;
+    ++_press_sequence;
+}
+
+void RollSlot::_press_started() {
+    if (!_enabled || !_face_up)
+        return;
+    _press_active = true;
+    _long_press_fired = false;
+    const uint64_t sequence = ++_press_sequence;
+    _after(DETAIL_LONG_PRESS_SECONDS, [this, sequence] {
+        if (!_press_active || sequence != _press_sequence || _long_press_fired)
+            return;
+        // Without a listener the release selects as usual.
+        if (detail_requested.listener_count() == 0)
+            return;
+        _long_press_fired = true;
+        detail_requested.emit(index);
+    });
+}
+
+void RollSlot::_press_ended() {
+    if (!_press_active)
+        return;
+    _press_active = false;
+    ++_press_sequence;
+    if (_long_press_fired)
+        return;
+    set_selected(!_selected);
+    picked.emit(index);
+}
+
+void RollSlot::draw(eng::DrawList& list) {
+    const eng::Vector2 size = get_size();
+    if (size.x <= 0 || size.y <= 0 || _body_opacity <= 0.0)
+        return;
+    // The body scales about its bottom centre.
+    const eng::Vector2 pivot(size.x * 0.5, size.y);
+    auto at = [&](eng::Vector2 p) {
+        return pivot + eng::Vector2((p.x - pivot.x) * _body_scale.x, (p.y - pivot.y) * _body_scale.y) + _body_offset;
+    };
+    const auto alpha = static_cast<float>(_body_opacity);
+    const eng::Rect2 body(at({0, 0}), eng::Vector2(size.x * _body_scale.x, size.y * _body_scale.y));
+    const eng::Rect2 shadow(body.position + eng::Vector2(0, 6), body.size);
+    list.draw_rect(shadow, eng::Color(0.0f, 0.0f, 0.0f, 0.28f * alpha));
+    if (_selected && _face_up) {
+        const eng::Rect2 outline(body.position - eng::Vector2(5, 5), body.size + eng::Vector2(10, 10));
+        list.draw_rect(outline, eng::Color(1.0f, 0.84f, 0.25f, alpha));
+    }
+    if (!_face_up) {
+        list.draw_rect(body, eng::Color(0.20f, 0.13f, 0.32f, alpha));
+        const eng::Rect2 inner(body.position + body.size * 0.06, body.size * 0.88);
+        list.draw_rect(inner, eng::Color(0.86f, 0.66f, 0.28f, alpha), false, 3.0);
+        list.draw_circle(body.position + body.size * 0.5, std::min(body.size.x, body.size.y) * 0.18,
+                         eng::Color(0.86f, 0.66f, 0.28f, alpha));
+        return;
+    }
+    const eng::Color rim = _item != nullptr ? rarity_color(_item->rarity) : RARITY_COMMON_COLOR;
+    list.draw_rect(body, eng::Color(rim.r, rim.g, rim.b, alpha));
+    const eng::Rect2 face(body.position + eng::Vector2(4, 4), body.size - eng::Vector2(8, 8));
+    list.draw_rect(face, eng::Color(0.99f, 0.95f, 0.86f, alpha));
+    if (_selected) {
+        const eng::Vector2 badge = body.position + eng::Vector2(body.size.x - 18, 18);
+        list.draw_circle(badge, 14, eng::Color(0.16f, 0.62f, 0.30f, alpha));
+        const std::array<eng::Vector2, 3> tick = {badge + eng::Vector2(-6, 0), badge + eng::Vector2(-1, 5),
+                                                  badge + eng::Vector2(7, -6)};
+        list.draw_line(tick[0], tick[1], eng::Color(1, 1, 1, alpha), 3.0);
+        list.draw_line(tick[1], tick[2], eng::Color(1, 1, 1, alpha), 3.0);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/translation.h"
+#include "engine/ui/button.h"
+#include "game/screens/main_menu.h"
+#include "game/screens/settings_store.h"
+#include "tests/support/front_door_screen_shot.h"
+
+namespace {
+
+class HomeScreenShot : public test::FrontDoorScreenShotTest {
+protected:
+    game::MainMenu* open(const char* locale, bool warm_cache) {
+        game::SettingsStore::write_value(game::SettingsStore::KEY_LOCALE, locale);
+        if (warm_cache) {
+            game::SettingsStore::write_value(game::SettingsStore::KEY_VFX_PREWARM_CACHE_KEY,
+                                             game::MainMenu::current_cache_key());
+        }
+        return stage().get_root()->make_child<game::MainMenu>();
+    }
+};
+
+// Look at home_en_ready.png, home_zh_ready.png and home_en_loading.png after a change.
+TEST_F(HomeScreenShot, ReadyInBothLanguages) {
+    for (const char* locale : {"en", "zh"}) {
+        SCOPED_TRACE(locale);
+        _stage.reset();
+        game::MainMenu* menu = open(locale, true);
+        for (int i = 0; i < 600 && !menu->is_prewarm_ready(); ++i) {
+            run_frames(1);
+        }
+        ASSERT_TRUE(menu->is_prewarm_ready());
+        run_frames(90);  // let the demo balls fall into view
+        capture(std::string("home_") + locale + "_ready");
+        // The card's cream paper under Start's amber button, on the felt.
+        const uint32_t felt = pixel(4, 4);
+        EXPECT_LT(felt >> 24, 0x40u) << "dark felt behind everything";
+        const eng::Vector2 start = menu->start_button()->get_global_rect().center();
+        EXPECT_GT(pixel(static_cast<int>(start.x) - 200, static_cast<int>(start.y)) >> 24, 0xC0u)
+            << "amber button";
+    }
+}
+
+TEST_F(HomeScreenShot, LoadingBarWhileEffectsWarm) {
+    game::MainMenu* menu = open("en", false);
+    for (int i = 0; i < 600 && menu->get_prewarm_stage() != game::PrewarmStage::VFX; ++i) {
+        run_frames(1);
+    }
+    ASSERT_EQ(menu->get_prewarm_stage(), game::PrewarmStage::VFX);
+    run_frames(4);
+    capture("home_en_loading");
+    EXPECT_TRUE(menu->prewarm_layer()->is_visible());
+}
+
+}  // namespace

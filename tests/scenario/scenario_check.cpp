@@ -1,0 +1,214 @@
+// End-to-end check of one scripted scenario: runs the real game headless in its own process and
+// its own user data folder, then reads the test log it wrote and checks the round's events, their
+// order and counts, the exit code, and that nothing was saved.
+//
+//   scenario_check <brimwold> <scenario.json> <user_dir> <name>
+//   scenario_check --not-found <brimwold> <user_dir> <name>
+//
+// Exit 0 on success, 1 on a failed check, 77 (ctest's skip) when the play screen is not part of
+// this build yet.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+constexpr int EXIT_SKIP = 77;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+std::string shell_quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+int run_game(const std::string& brimwold, const fs::path& user_dir, const std::string& scenario_arg,
+             const std::string& extra, const fs::path& out, const fs::path& err) {
+    const std::string command = "env BRIMWOLD_USER_DIR=" + shell_quote(user_dir.string()) +
+                                " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy BRIMWOLD_TEST_SEED=7 " +
+                                shell_quote(brimwold) + " --headless " + shell_quote(scenario_arg) + " " + extra +
+                                " >" + shell_quote(out.string()) + " 2>" + shell_quote(err.string());
+    const int status = std::system(command.c_str());
+    if (status == -1 || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+std::vector<fs::path> test_logs(const fs::path& user_dir) {
+    std::vector<fs::path> logs;
+    for (const auto& entry : fs::directory_iterator(user_dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("test_log_", 0) == 0 && entry.path().extension() == ".jsonl") {
+            logs.push_back(entry.path());
+        }
+    }
+    return logs;
+}
+
+int fail(const std::string& message) {
+    std::cerr << "FAIL: " << message << "\n";
+    return 1;
+}
+
+fs::path fresh_dir(const fs::path& dir) {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    fs::create_directories(dir);
+    return dir;
+}
+
+int check_not_found(const std::string& brimwold, const fs::path& user_dir, const std::string& name) {
+    fresh_dir(user_dir);
+    const fs::path out = user_dir / "game.out";
+    const fs::path err = user_dir / "game.err";
+    const int code = run_game(brimwold, user_dir, "--scenario=" + name, "--quit-after=1", out, err);
+    if (code != 0) {
+        return fail("a scenario that is not found must leave the game to start as usual; exit " + std::to_string(code));
+    }
+    if (read_file(err).find("scenario not found: " + name) == std::string::npos) {
+        return fail("missing \"scenario not found\" for " + name);
+    }
+    if (!test_logs(user_dir).empty()) {
+        return fail("a scenario that is not found must not switch the test log on");
+    }
+    std::cout << "ok: " << name << " counts as not found\n";
+    return 0;
+}
+
+int check_scenario(const std::string& brimwold, const fs::path& script_path, const fs::path& user_dir,
+                   const std::string& name) {
+    const json script = json::parse(read_file(script_path), nullptr, false);
+    if (script.is_discarded() || !script.is_object()) {
+        return fail("scenario script is not a JSON object: " + script_path.string());
+    }
+    fresh_dir(user_dir);
+    const fs::path out = user_dir / "game.out";
+    const fs::path err = user_dir / "game.err";
+    const int code = run_game(brimwold, user_dir, "--scenario=" + name, "--quit-after=600", out, err);
+    const std::string errors = read_file(err);
+    if (errors.find("cannot build scene scenes/game/board/board_scene") != std::string::npos) {
+        std::cout << "SKIP: the play screen is not registered in this build\n";
+        return EXIT_SKIP;
+    }
+    if (code != 0) {
+        std::cerr << errors;
+        return fail("exit code " + std::to_string(code));
+    }
+
+    const std::vector<fs::path> logs = test_logs(user_dir);
+    if (logs.size() != 1) {
+        return fail("expected one test log, found " + std::to_string(logs.size()));
+    }
+    std::vector<json> events;
+    std::istringstream lines(read_file(logs.front()));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) {
+            continue;
+        }
+        json event = json::parse(line, nullptr, false);
+        if (event.is_discarded() || !event.contains("t")) {
+            return fail("not a test log line: " + line);
+        }
+        events.push_back(std::move(event));
+    }
+
+    // Each expected kind must come after the previous one; other events may sit between them.
+    const std::vector<std::string> order = {"logger_start", "scenario_boot", "scenario_populated", "round_start",
+                                            "peg_hit", "bucket_land", "round_over", "scenario_done"};
+    std::vector<const json*> found;
+    size_t position = 0;
+    for (const std::string& kind : order) {
+        while (position < events.size() && events[position]["t"] != kind) {
+            ++position;
+        }
+        if (position == events.size()) {
+            return fail("missing \"" + kind + "\" (in order) in " + logs.front().string());
+        }
+        found.push_back(&events[position]);
+        ++position;
+    }
+
+    const json& populated = *found[2];
+    const json run_state = script.value("run_state", json::object());
+    const json populate = script.value("populate", json::object());
+    const int64_t slots = run_state.value("balls_per_run", 4);
+    const int64_t balls = static_cast<int64_t>(populate.value("balls", json::array()).size());
+    const int64_t relics = static_cast<int64_t>(populate.value("relics", json::array()).size());
+    const int64_t pegs = static_cast<int64_t>(populate.value("pegs", json::array()).size());
+    if (populated.value("name", "") != name) {
+        return fail("scenario_populated names another scenario");
+    }
+    if (populated.value("equipped_balls", -1) != std::min(balls, slots)) {
+        return fail("equipped_balls " + populated["equipped_balls"].dump());
+    }
+    if (populated.value("equipped_relics", -1) != relics) {
+        return fail("equipped_relics " + populated["equipped_relics"].dump());
+    }
+    if (populated.value("balls_per_run", -1) != slots) {
+        return fail("balls_per_run " + populated["balls_per_run"].dump());
+    }
+    // Without skip_default_pegs the run's own starting pegs join the scenario's.
+    const bool only_scenario_pegs = run_state.value("skip_default_pegs", false);
+    const int64_t placed = populated.value("pegs_placed", -1);
+    if (only_scenario_pegs ? placed != pegs : placed < pegs) {
+        return fail("pegs_placed " + populated["pegs_placed"].dump());
+    }
+
+    const json& round_start = *found[3];
+    const json& round_over = *found[6];
+    if (round_start["level"] != round_over["level"] || round_start["round"] != round_over["round"]) {
+        return fail("round_over is not the round that started");
+    }
+    if (run_state.contains("level") && round_start["level"] != run_state["level"]) {
+        return fail("round_start level " + round_start["level"].dump());
+    }
+
+    for (const char* saved : {"saves/autosave_current_run.json", "saves/best_score.json"}) {
+        if (fs::exists(user_dir / saved)) {
+            return fail(std::string("a scenario run wrote ") + saved);
+        }
+    }
+    std::cout << "ok: " << name << " (" << events.size() << " events)\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 4 && args[0] == "--not-found") {
+        return check_not_found(args[1], args[2], args[3]);
+    }
+    if (args.size() == 4) {
+        return check_scenario(args[0], args[1], args[2], args[3]);
+    }
+    std::cerr << "usage: scenario_check <brimwold> <scenario.json> <user_dir> <name>\n"
+                 "       scenario_check --not-found <brimwold> <user_dir> <name>\n";
+    return 2;
+}

@@ -1,0 +1,615 @@
+#include "game/actions/action_resolver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "game/actions/action_role.h"
+#include "game/actions/action_status.h"
+#include "game/actions/board/action_frame_observer.h"
+#include "game/actions/command_handlers/command_dispatcher.h"
+#include "game/actions/commands/add_cash_command.h"
+#include "game/actions/commands/add_imperishable_command.h"
+#include "game/actions/commands/add_score_command.h"
+#include "game/actions/commands/destroy_peg_command.h"
+#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/commands/refresh_hud_command.h"
+#include "game/actions/commands/spawn_ball_command.h"
+#include "game/actions/effects/gameplay_effect.h"
+#include "game/actions/rule_context.h"
+#include "game/actions/score/score_lane.h"
+#include "game/actions/score/score_settlement.h"
+#include "game/items/ball_item.h"
+#include "game/items/hit_event.h"
+#include "game/items/peg_item.h"
+#include "game/items/relic_item.h"
+#include "game/items/rules/rule_binding.h"
+#include "game/items/rules/rule_registry.h"
+#include "game/items/stat_block.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/resolver_fake_board.h"
+#include "tests/support/resolver_recording_handler.h"
+
+namespace {
+
+using game::ActionFrameRef;
+using game::GameplayAction;
+using game::GameplayActionRef;
+using game::RuleContext;
+
+const std::vector<std::string> ALL_TYPES = {
+    "add_score",  "add_cash",   "add_imperishable", "add_regeneration", "refresh_hud",   "destroy_peg",
+    "damage_peg", "spawn_ball", "destroy_ball",     "refire_ball",      "transform_peg", "emit_vfx"};
+
+int count_lines(const test::ScopedLogCapture& log, const std::string& text) {
+    int found = 0;
+    for (const std::string& line : log.lines) {
+        found += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return found;
+}
+
+/// Keeps every frame the resolver finishes, in order.
+class FrameLog : public game::ActionFrameObserver {
+public:
+    std::vector<ActionFrameRef> frames;
+    void record_action_frame(const ActionFrameRef& frame) override { frames.push_back(frame); }
+
+    std::vector<ActionFrameRef> of_type(const std::string& type) const {
+        std::vector<ActionFrameRef> found;
+        for (const auto& frame : frames) {
+            if (frame->action->action_type == type) {
+                found.push_back(frame);
+            }
+        }
+        return found;
+    }
+};
+
+/// An effect that pushes another of its kind every time it is applied.
+class EchoEffect : public game::GameplayEffect {
+public:
+    explicit EchoEffect(int* applied) : _applied(applied) {}
+    void apply(RuleContext& context) override {
+        ++*_applied;
+        context.push_effect(std::make_shared<EchoEffect>(_applied));
+    }
+
+private:
+    int* _applied;
+};
+
+class ActionResolverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        record = std::make_shared<test::ResolverRecordingHandler::Record>();
+        dispatcher = test::ResolverRecordingHandler::make_dispatcher(ALL_TYPES, record, &board);
+        registry = std::make_shared<game::RuleRegistry>();
+        resolver.setup(&board, registry, dispatcher);
+        resolver.set_frame_observer(&frames);
+
+        ball_item = std::make_shared<game::BallItem>();
+        ball_item->catalog_id = "ball.standard";
+        ball.carried_item = ball_item;
+        ball.position = {100.0f, 200.0f};
+        peg_item = std::make_shared<game::PegItem>();
+        peg_item->catalog_id = "peg.basic";
+        peg.item = peg_item;
+        peg.position = {50.0f, 60.0f};
+        bucket.item = std::make_shared<game::BucketItem>();
+        bucket.item->catalog_id = "bucket.ten";
+        bucket.position = {300.0f, 1200.0f};
+    }
+
+    void bind(const std::string& type, const std::string& phase, game::RuleHandler handler,
+              const std::string& role = "", int64_t priority = 0, const std::string& once_key = "",
+              const std::string& rule_id = "test.rule") {
+        registry->register_binding(
+            game::RuleBinding::make(rule_id, type, phase, std::move(handler), role, priority, once_key));
+    }
+
+    GameplayActionRef peg_hit(bool valid = true) {
+        auto hit = game::HitEvent::make(&ball, &peg, valid);
+        return GameplayAction::make("peg_hit", {{"peg", game::ActionValue(&peg)},
+                                                {"peg_item", peg_item},
+                                                {"ball", game::ActionValue(&ball)},
+                                                {"ball_item", ball_item},
+                                                {"hit_event", hit}});
+    }
+
+    GameplayActionRef bucket_land() {
+        return GameplayAction::make(
+            "bucket_land", {{"ball", game::ActionValue(&ball)}, {"bucket", game::ActionValue(&bucket)}});
+    }
+
+    test::ResolverFakeBoard board;
+    std::shared_ptr<test::ResolverRecordingHandler::Record> record;
+    std::shared_ptr<game::CommandDispatcher> dispatcher;
+    game::RuleRegistryRef registry;
+    game::ActionResolver resolver;
+    FrameLog frames;
+    std::shared_ptr<game::BallItem> ball_item;
+    std::shared_ptr<game::PegItem> peg_item;
+    test::ResolverFakeBall ball;
+    test::ResolverFakePeg peg;
+    test::ResolverFakeBucket bucket;
+};
+
+TEST_F(ActionResolverTest, NumbersRootsAndChildren) {
+    auto hit = resolver.enqueue_root(peg_hit());
+    EXPECT_EQ(hit->action_id, 1);
+    EXPECT_EQ(hit->parent_action_id, 0);
+    EXPECT_EQ(hit->root_action_id, 1);
+    EXPECT_EQ(hit->chain_depth, 0);
+
+    EXPECT_EQ(resolver.pump_budgeted(), 2);
+    auto damage = frames.of_type("peg_damage");
+    ASSERT_EQ(damage.size(), 1u);
+    EXPECT_EQ(damage[0]->action->action_id, 2);
+    EXPECT_EQ(damage[0]->action->parent_action_id, 1);
+    EXPECT_EQ(damage[0]->action->root_action_id, 1);
+    EXPECT_EQ(damage[0]->action->chain_depth, 1);
+    // The damage action commits its built-in command with the hit's ball as source ball.
+    ASSERT_EQ(record->types, std::vector<std::string>{"damage_peg"});
+
+    // An action that already has an id keeps it; the counter is never reset.
+    auto kept = GameplayAction::make("cash_gain");
+    kept->action_id = 40;
+    resolver.enqueue_root(kept);
+    EXPECT_EQ(kept->action_id, 40);
+    EXPECT_EQ(resolver.enqueue_root(GameplayAction::make("cash_gain"))->action_id, 3);
+}
+
+TEST_F(ActionResolverTest, PumpsOfOnePhysicsFrameShareTheActionBudget) {
+    for (int i = 0; i < 600; ++i) {
+        resolver.enqueue_root(GameplayAction::make("cash_gain"));
+    }
+    board.physics_frame = 5;
+    EXPECT_EQ(resolver.pump_budgeted(0), 0);
+    EXPECT_EQ(resolver.pump_budgeted(500), 500);
+    EXPECT_EQ(resolver.pump_budgeted(), 12);
+    EXPECT_EQ(resolver.pump_budgeted(), 0);
+    board.physics_frame = 6;
+    EXPECT_EQ(resolver.pump_budgeted(), 88);
+    EXPECT_FALSE(resolver.has_pending_actions());
+
+    // begin_physics_frame with an explicit id restarts the count for that frame only.
+    for (int i = 0; i < 5; ++i) {
+        resolver.enqueue_root(GameplayAction::make("cash_gain"));
+    }
+    resolver.max_actions_per_pump = 2;
+    board.physics_frame = 7;
+    EXPECT_EQ(resolver.pump_budgeted(), 2);
+    EXPECT_EQ(resolver.pump_budgeted(), 0);
+    resolver.begin_physics_frame(7);
+    EXPECT_EQ(resolver.pump_budgeted(), 0);
+    board.physics_frame = 8;
+    EXPECT_EQ(resolver.pump_budgeted(), 2);
+}
+
+TEST_F(ActionResolverTest, DeadlineIsTestedBetweenActionsSoASlowActionStillRuns) {
+    bind(
+        "cash_gain", "before",
+        [](RuleContext&) {
+            // Longer than the whole pump deadline.
+            if (eng::Clock::is_virtual()) {
+                eng::Clock::advance_virtual_usec(10000);
+            } else {
+                const int64_t until = eng::Clock::monotonic_usec() + 7000;
+                while (eng::Clock::monotonic_usec() < until) {
+                }
+            }
+        },
+        "", 0, "", "test.slow");
+    board.relics_equipped.push_back(std::make_shared<game::RelicItem>());
+    for (int i = 0; i < 3; ++i) {
+        resolver.enqueue_root(GameplayAction::make("cash_gain"));
+    }
+    EXPECT_EQ(resolver.pump_budgeted(), 1);
+    EXPECT_EQ(resolver.pending_action_count(), 2u);
+}
+
+TEST_F(ActionResolverTest, ResolveNowDrainsWhatWasQueuedAndDropsARunawayCascade) {
+    resolver.enqueue_root(peg_hit());
+    auto frame = resolver.resolve_now(GameplayAction::make("round_start"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->action->status, game::ActionStatus::FINISHED);
+    EXPECT_EQ(frames.of_type("peg_hit").size(), 1u);
+    EXPECT_EQ(frames.of_type("peg_damage").size(), 1u);
+    EXPECT_FALSE(resolver.has_pending_actions());
+
+    // Each action queues two follow-ups: far more than 8192 before the depth limit.
+    board.relics_equipped.push_back(std::make_shared<game::RelicItem>());
+    bind("cash_gain", "after", [](RuleContext& context) {
+        context.enqueue_action(GameplayAction::make("cash_gain"));
+        context.enqueue_action(GameplayAction::make("cash_gain"));
+    });
+    test::ScopedLogCapture log;
+    resolver.resolve_now(GameplayAction::make("cash_gain"));
+    EXPECT_FALSE(resolver.has_pending_actions());
+    EXPECT_EQ(count_lines(log,
+                          "ActionResolver: resolve_now action budget exhausted after 8192 follow-ups; "
+                          "dropping pending triggers"),
+              1);
+}
+
+TEST_F(ActionResolverTest, AfterActionsStopAtTheMaximumChainDepth) {
+    board.relics_equipped.push_back(std::make_shared<game::RelicItem>());
+    bind("cash_gain", "after",
+         [](RuleContext& context) { context.enqueue_action(GameplayAction::make("cash_gain")); });
+    test::ScopedLogCapture log;
+    resolver.resolve_now(GameplayAction::make("cash_gain"));
+    const auto chain = frames.of_type("cash_gain");
+    ASSERT_EQ(chain.size(), 257u);
+    EXPECT_EQ(chain[255]->action->chain_depth, 255);
+    EXPECT_EQ(chain[256]->action->chain_depth, 256);
+    EXPECT_EQ(count_lines(log, "ActionResolver: max chain depth reached, dropping trigger cash_gain"), 1);
+}
+
+TEST_F(ActionResolverTest, CommitListOrderWithPegDamageQueuedFirst) {
+    bind(
+        "peg_hit", "modify",
+        [this](RuleContext& context) {
+            context.commit_command(game::RefreshHudCommand::make());
+            context.add_frame_keyword_delta(peg_item, "imperishable", 2);
+            context.settlement().add_hit_base_score(5.0);
+        },
+        game::ActionRole::TARGET_PEG);
+    std::vector<size_t> pending_at_commit;
+    auto spy = std::make_shared<test::ResolverRecordingHandler>("refresh_hud", record);
+    spy->on_commit = [&](const game::GameplayCommandRef&) {
+        pending_at_commit.push_back(resolver.pending_action_count());
+    };
+    dispatcher->register_handler(spy);
+
+    resolver.enqueue_root(peg_hit());
+    resolver.pump_budgeted(1);
+    EXPECT_EQ(record->types, (std::vector<std::string>{"add_imperishable", "refresh_hud", "add_score"}));
+    ASSERT_EQ(pending_at_commit.size(), 1u);
+    EXPECT_EQ(pending_at_commit[0], 1u) << "the peg-damage child is queued before any command commits";
+    auto charges = std::dynamic_pointer_cast<game::AddImperishableCommand>(record->commands[0]);
+    ASSERT_NE(charges, nullptr);
+    EXPECT_EQ(charges->charges, 2);
+    EXPECT_EQ(charges->target_item, peg_item);
+    auto score = std::dynamic_pointer_cast<game::AddScoreCommand>(record->commands[2]);
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->canvas_position, ball.position) << "a hit scores at its ball";
+
+    // A landing's cash follows its score, capped first, at the bucket's money position.
+    resolver.pump_budgeted();
+    record->types.clear();
+    record->commands.clear();
+    bind(
+        "bucket_land", "modify",
+        [](RuleContext& context) {
+            context.settlement().add_bucket_base_score(5.0);
+            context.settlement().add(game::ScoreLane::UNCAPPED_CASH_GAIN, 4.0);
+            context.settlement().add(game::ScoreLane::CAPPED_CASH_GAIN, 3.0);
+        },
+        game::ActionRole::SOURCE_BALL);
+    resolver.resolve_now(bucket_land());
+    EXPECT_EQ(record->types, (std::vector<std::string>{"add_score", "add_cash", "add_cash"}));
+    ASSERT_EQ(record->commands.size(), 3u);
+    auto landing_score = std::dynamic_pointer_cast<game::AddScoreCommand>(record->commands[0]);
+    auto capped = std::dynamic_pointer_cast<game::AddCashCommand>(record->commands[1]);
+    auto uncapped = std::dynamic_pointer_cast<game::AddCashCommand>(record->commands[2]);
+    ASSERT_TRUE(landing_score && capped && uncapped);
+    EXPECT_EQ(landing_score->canvas_position, bucket.get_score_feedback_position());
+    EXPECT_TRUE(capped->capped);
+    EXPECT_DOUBLE_EQ(capped->amount, 3.0);
+    EXPECT_FALSE(uncapped->capped);
+    EXPECT_EQ(uncapped->feedback_position, bucket.get_money_feedback_position());
+}
+
+TEST_F(ActionResolverTest, PegDamageDependsOnHitValidityAndBallDamageNotOnScore) {
+    struct Case {
+        const char* label;
+        bool valid;
+        double damage;
+        size_t damage_actions;
+    };
+    for (const Case& c : {Case{"valid zero-score hit", true, 1.0, 1u}, Case{"invalid hit", false, 1.0, 0u},
+                          Case{"ball deals no damage", true, 0.0, 0u}}) {
+        frames.frames.clear();
+        record->types.clear();
+        ball_item->damage = c.damage;
+        resolver.enqueue_root(peg_hit(c.valid));
+        resolver.pump_budgeted(1);
+        EXPECT_TRUE(record->types.empty()) << c.label << ": no score, no cash, no commands";
+        EXPECT_EQ(resolver.pending_action_count(), c.damage_actions) << c.label;
+        resolver.begin_physics_frame(frames.frames.size() + 100);
+        resolver.pump_budgeted();
+    }
+}
+
+TEST_F(ActionResolverTest, GuardedLandingCommitsWhatWasGatheredAndRunsItsAfterPhase) {
+    ball.velocity = {300.0f, 400.0f};
+    ball_item->score_value = 10.0;
+    ball_item->ensure_stat_block().set_base_value("speed_score_layers", 2.0);
+    bool after_ran = false;
+    bind(
+        "bucket_land", "before",
+        [](RuleContext& context) { context.commit_command(game::RefreshHudCommand::make()); },
+        game::ActionRole::SOURCE_BALL);
+    bind(
+        "bucket_land", "guard", [](RuleContext& context) { context.guard("escape_pod"); },
+        game::ActionRole::LANDED_BUCKET);
+    bind(
+        "bucket_land", "modify",
+        [](RuleContext& context) { context.settlement().add_bucket_base_score(50.0); },
+        game::ActionRole::SOURCE_BALL);
+    bind(
+        "bucket_land", "after", [&](RuleContext&) { after_ran = true; }, game::ActionRole::SOURCE_BALL);
+
+    auto frame = resolver.resolve_now(bucket_land());
+    EXPECT_EQ(frame->action->status, game::ActionStatus::GUARDED);
+    EXPECT_EQ(frame->result->guard_reason, "escape_pod");
+    EXPECT_FALSE(frame->result->cancelled);
+    EXPECT_EQ(frame->result->score, 0.0);
+    EXPECT_TRUE(after_ran);
+    EXPECT_EQ(record->types, std::vector<std::string>{"refresh_hud"}) << "no settlement and no speed score";
+}
+
+TEST_F(ActionResolverTest, LifecycleCommandsBecomeChildActionsThatRulesCanGuard) {
+    bind(
+        "peg_hit", "modify",
+        [this](RuleContext& context) {
+            context.commit_command(game::DestroyPegCommand::make(&peg, "round", context.source_for_owner()));
+        },
+        game::ActionRole::TARGET_PEG);
+    bool guard_destroy = true;
+    bind(
+        "peg_destroy", "guard",
+        [&](RuleContext& context) {
+            if (guard_destroy) {
+                context.guard("shielded");
+            }
+        },
+        game::ActionRole::TARGET_PEG);
+    ball_item->damage = 0.0;
+
+    resolver.resolve_now(peg_hit());
+    auto destroys = frames.of_type("peg_destroy");
+    ASSERT_EQ(destroys.size(), 1u);
+    EXPECT_EQ(destroys[0]->action->status, game::ActionStatus::GUARDED);
+    EXPECT_EQ(destroys[0]->action->get_payload("kind").as_string(), "round");
+    EXPECT_EQ(destroys[0]->action->get_payload("peg").actor<game::PegActor>(), &peg);
+    EXPECT_EQ(destroys[0]->action->parent_action_id, frames.of_type("peg_hit")[0]->action->action_id);
+    EXPECT_TRUE(record->types.empty()) << "a guarded destroy never reaches its handler";
+
+    guard_destroy = false;
+    resolver.resolve_now(peg_hit());
+    EXPECT_EQ(record->types, std::vector<std::string>{"destroy_peg"})
+        << "made while resolving its child: dispatched";
+}
+
+TEST_F(ActionResolverTest, DecisionReplacedLeavesItsReplacementQueued) {
+    board.peg_container = {&peg};
+    bind(
+        "peg_destroy_request", "replace",
+        [](RuleContext& context) {
+            if (!context.get_payload("redirected").as_bool()) {
+                context.replace_with({GameplayAction::make("peg_destroy_request", {{"redirected", true}})});
+            }
+        },
+        game::ActionRole::TARGET_PEG);
+    bind(
+        "peg_destroy_request", "before",
+        [](RuleContext& context) { context.commit_command(game::RefreshHudCommand::make()); },
+        game::ActionRole::TARGET_PEG);
+    auto frame = resolver.resolve_decision_now(
+        GameplayAction::make("peg_destroy_request", {{"peg", game::ActionValue(&peg)}}));
+    EXPECT_TRUE(frame->result->replaced);
+    EXPECT_EQ(frame->action->status, game::ActionStatus::REPLACED);
+    EXPECT_EQ(resolver.pending_action_count(), 1u);
+    EXPECT_TRUE(record->types.empty()) << "commands gathered before a replacement are not committed";
+}
+
+TEST_F(ActionResolverTest, FactReactionsRunByPriorityAcrossParticipantsAndOnceKeysRunOnce) {
+    auto first = std::make_shared<game::RelicItem>();
+    auto second = std::make_shared<game::RelicItem>();
+    board.relics_equipped = {first, second};
+    std::vector<std::string> order;
+    registry->register_fact(game::RuleBinding::make_fact(
+                                "late", "probe", [&](RuleContext&) { order.push_back("late"); },
+                                game::ActionRole::EQUIPPED_RELIC, 0)
+                                ->with_owner(first.get()));
+    registry->register_fact(game::RuleBinding::make_fact(
+                                "early", "probe", [&](RuleContext&) { order.push_back("early"); },
+                                game::ActionRole::EQUIPPED_RELIC, -100)
+                                ->with_owner(second.get()));
+    bind(
+        "cash_gain", "before",
+        [](RuleContext& context) {
+            context.emit_fact({{"type", "probe"}});
+        },
+        game::ActionRole::EQUIPPED_RELIC, 0, "", "emitter");
+    registry->register_binding(game::RuleBinding::make(
+        "once_a", "cash_gain", "modify", [&](RuleContext&) { order.push_back("once"); }, "", 0, "shared"));
+    registry->register_binding(game::RuleBinding::make(
+        "once_b", "cash_gain", "modify", [&](RuleContext&) { order.push_back("twice"); }, "", 0, "shared"));
+
+    resolver.resolve_now(GameplayAction::make("cash_gain"));
+    // The emitter runs for both relics (no owner), so the fact comes twice.
+    const std::vector<std::string> expected = {"early", "late", "early", "late", "once"};
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(ActionResolverTest, EffectBudgetDropsARunawayCascadeWithOneWarning) {
+    board.relics_equipped.push_back(std::make_shared<game::RelicItem>());
+    int applied = 0;
+    bind("cash_gain", "before",
+         [&](RuleContext& context) { context.push_effect(std::make_shared<EchoEffect>(&applied)); });
+    test::ScopedLogCapture log;
+    auto frame = resolver.resolve_now(GameplayAction::make("cash_gain"));
+    EXPECT_EQ(applied, 512);
+    EXPECT_EQ(
+        count_lines(log, "ActionResolver: effect budget exhausted for cash_gain; dropping pending effects"),
+        1);
+    EXPECT_TRUE(frame->effects.empty());
+}
+
+TEST_F(ActionResolverTest, SpeedScoreOfALandingIsAttributedToItsLayerSources) {
+    auto relic = std::make_shared<game::RelicItem>();
+    relic->display_name = "Booster";
+    relic->catalog_id = "relic.booster";
+    board.run.item_pool.push_back(relic);
+    ball.velocity = {300.0f, 400.0f};
+    ball_item->score_value = 10.0;
+    ball_item->ensure_stat_block().set_base_value("score", 10.0);
+
+    struct Case {
+        double base_layers;
+        std::vector<double> expected_values;
+    };
+    for (const Case& c : {Case{0.0, {40.0}}, Case{1.0, {40.0, 20.0}}}) {
+        record->commands.clear();
+        auto ball_copy = std::dynamic_pointer_cast<game::BallItem>(ball_item->clone_item());
+        ball_copy->ensure_stat_block().set_base_value("speed_score_layers", c.base_layers);
+        ball_copy->add_stat_flat("speed_score_layers", 2.0, "boost", "run", relic.get(), 0);
+        ball.carried_item = ball_copy;
+
+        resolver.resolve_now(bucket_land());
+        ASSERT_EQ(record->commands.size(), 1u);
+        auto score = std::dynamic_pointer_cast<game::AddScoreCommand>(record->commands[0]);
+        ASSERT_NE(score, nullptr);
+        EXPECT_EQ(score->feedback_style, "speed_score");
+        EXPECT_TRUE(score->bypass_bucket_expression);
+        ASSERT_EQ(score->score_attribution_entries.size(), c.expected_values.size());
+        double total = 0.0;
+        for (size_t i = 0; i < c.expected_values.size(); ++i) {
+            EXPECT_DOUBLE_EQ(score->score_attribution_entries[i].get("value").as_float(),
+                             c.expected_values[i]);
+            total += c.expected_values[i];
+        }
+        EXPECT_DOUBLE_EQ(score->amount, total);
+        const eng::Dictionary& first = score->score_attribution_entries[0];
+        EXPECT_EQ(first.get("value_text").as_string(), "+40");
+        EXPECT_EQ(first.get("value_summary").as_string(), "+40 (2 layers, speed 500)");
+        EXPECT_EQ(first.get("source_label").as_string(), "Booster (relic.booster)");
+        EXPECT_DOUBLE_EQ(first.get("per_layer_score").as_float(), 20.0);
+        if (c.expected_values.size() > 1) {
+            EXPECT_EQ(score->score_attribution_entries[1].get("source_rule_index").as_int(), -1);
+            EXPECT_EQ(score->score_attribution_entries[1].get("source_item_id").as_string(), ball_copy->id());
+        }
+    }
+}
+
+TEST_F(ActionResolverTest, LandingWithBucketScoringOffTakesTheShortPath) {
+    ball_item->bucket_score_enabled = false;
+    ball.velocity = {0.0f, 500.0f};
+    ball_item->score_value = 10.0;
+    ball_item->ensure_stat_block().set_base_value("speed_score_layers", 1.0);
+    std::vector<std::string> ran;
+    bind(
+        "bucket_land", "before", [&](RuleContext&) { ran.push_back("before"); },
+        game::ActionRole::SOURCE_BALL);
+    bind(
+        "bucket_land", "modify", [&](RuleContext&) { ran.push_back("other"); }, game::ActionRole::SOURCE_BALL,
+        0, "", "other_modify");
+    bind(
+        "bucket_land", "modify",
+        [&](RuleContext& context) {
+            ran.push_back("refire");
+            context.commit_command(game::RefreshHudCommand::make());
+        },
+        game::ActionRole::SOURCE_BALL, 0, "", "pending_regeneration_refire");
+
+    auto frame = resolver.resolve_now(bucket_land());
+    EXPECT_EQ(ran, std::vector<std::string>{"refire"});
+    EXPECT_EQ(frame->action->status, game::ActionStatus::FINISHED);
+    EXPECT_EQ(record->types, (std::vector<std::string>{"refresh_hud", "add_score"}));
+}
+
+TEST_F(ActionResolverTest, NestedResolutionJoinsTheChainAndRestoresTheOuterFrame) {
+    board.relics_equipped.push_back(std::make_shared<game::RelicItem>());
+    ActionFrameRef outer_seen;
+    ActionFrameRef nested_frame;
+    auto nesting = std::make_shared<test::ResolverRecordingHandler>("refresh_hud", record);
+    nesting->on_commit = [&](const game::GameplayCommandRef&) {
+        outer_seen = resolver.current_frame();
+        nested_frame = resolver.resolve_decision_now(GameplayAction::make("item_upgraded"));
+        EXPECT_EQ(resolver.current_frame(), outer_seen);
+    };
+    dispatcher->register_handler(nesting);
+    bind(
+        "round_start", "before",
+        [](RuleContext& context) { context.commit_command(game::RefreshHudCommand::make()); },
+        game::ActionRole::EQUIPPED_RELIC);
+
+    resolver.enqueue_root(GameplayAction::make("cash_gain"));
+    auto frame = resolver.resolve_now(GameplayAction::make("round_start"));
+    EXPECT_EQ(outer_seen, frame);
+    ASSERT_NE(nested_frame, nullptr);
+    EXPECT_EQ(nested_frame->action->parent_action_id, 0);
+    EXPECT_EQ(nested_frame->action->root_action_id, frame->action->root_action_id);
+    EXPECT_EQ(nested_frame->action->chain_depth, frame->action->chain_depth + 1);
+    EXPECT_EQ(resolver.current_frame(), nullptr);
+    EXPECT_FALSE(resolver.has_pending_actions());
+}
+
+/// Records the timings it asks for.
+class TimingLog : public game::ActionFrameObserver {
+public:
+    std::vector<std::string> steps;
+    std::vector<std::string> bindings;
+    std::vector<std::string> actions;
+    bool wants_action_duration() const override { return true; }
+    bool wants_step_durations() const override { return true; }
+    bool wants_binding_durations() const override { return true; }
+    void record_action_duration(const std::string& type, int64_t) override { actions.push_back(type); }
+    void record_action_step_duration(const std::string&, const std::string& step, int64_t) override {
+        steps.push_back(step);
+    }
+    void record_rule_binding_duration(const std::string&, const std::string& phase,
+                                      const std::string& rule_id, const std::string& owner,
+                                      int64_t) override {
+        bindings.push_back(phase + ":" + rule_id + ":" + owner);
+    }
+};
+
+TEST_F(ActionResolverTest, ObserverTimingsAndShotBudgetCounts) {
+    TimingLog timings;
+    resolver.set_frame_observer(&timings);
+    board.relics_equipped.push_back(std::make_shared<game::RelicItem>());
+    bind(
+        "cash_gain", "modify",
+        [](RuleContext& context) {
+            context.commit_command(game::RefreshHudCommand::make());
+            context.emit_fact({{"type", "probe"}});
+        },
+        "", 0, "", "system_rule");
+    registry->register_fact(game::RuleBinding::make_fact("reaction", "probe", [](RuleContext&) {}));
+    resolver.resolve_now(GameplayAction::make("cash_gain"));
+    const std::vector<std::string> expected = {"participants", "bind_settlement", "before",
+                                               "replace",      "guard",           "modify",
+                                               "settlement",   "commit",          "after"};
+    EXPECT_EQ(timings.steps, expected);
+    EXPECT_EQ(timings.actions, std::vector<std::string>{"cash_gain"});
+    EXPECT_EQ(timings.bindings,
+              (std::vector<std::string>{"modify:system_rule:system", "fact:reaction:system"}));
+    EXPECT_EQ(board.actions_processed, 1);
+    EXPECT_EQ(board.commands_committed, 1);
+
+    // Installed without timings, the same observer only receives frames.
+    resolver.set_frame_observer(&timings, false);
+    timings.steps.clear();
+    resolver.resolve_now(GameplayAction::make("cash_gain"));
+    EXPECT_TRUE(timings.steps.empty());
+}
+
+TEST_F(ActionResolverTest, WithoutDispatcherCommandsAreSkippedWithAWarning) {
+    resolver.setup(&board, registry, nullptr);
+    board.relics_equipped.push_back(std::make_shared<game::RelicItem>());
+    bind("cash_gain", "before",
+         [](RuleContext& context) { context.commit_command(game::RefreshHudCommand::make()); });
+    test::ScopedLogCapture log;
+    auto frame = resolver.resolve_now(GameplayAction::make("cash_gain"));
+    EXPECT_EQ(frame->action->status, game::ActionStatus::FINISHED);
+    EXPECT_TRUE(log.contains("ActionResolver: no CommandDispatcher for refresh_hud"));
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "game/actions/event_record.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "game/actions/action_participants.h"
+#include "game/actions/action_role.h"
+#include "game/actions/gameplay_action.h"
+#include "game/items/ball_item.h"
+#include "game/items/destroy_payout_event.h"
+#include "game/items/hit_event.h"
+#include "game/items/peg_item.h"
+#include "tests/support/resolver_fake_board.h"
+
+namespace {
+
+class EventRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ball_item = std::make_shared<game::BallItem>();
+        ball_item->catalog_id = "ball.standard";
+        ball->carried_item = ball_item;
+        ball->position = {1.0f, 2.0f};
+        ball->velocity = {3.0f, 4.0f};
+        ball->bumps = 6;
+        peg_item = std::make_shared<game::PegItem>();
+        peg.item = peg_item;
+        peg.position = {7.0f, 8.0f};
+    }
+
+    game::ActionPayload hit_payload() {
+        auto hit = game::HitEvent::make(&*ball, &peg, true);
+        hit->position = {9.0f, 9.0f};
+        hit->effect_chain_depth = 2;
+        return {{"peg", game::ActionValue(&peg)}, {"peg_item", peg_item}, {"ball", game::ActionValue(&*ball)},
+                {"ball_item", ball_item},         {"hit_event", hit},     {"note", "kept"}};
+    }
+
+    std::shared_ptr<game::BallItem> ball_item;
+    std::shared_ptr<game::PegItem> peg_item;
+    std::optional<test::ResolverFakeBall> ball{std::in_place};
+    test::ResolverFakePeg peg;
+};
+
+TEST_F(EventRecordTest, RecordsIdentitiesAndTheHitEventWinsThePosition) {
+    auto record =
+        game::EventRecord::make("peg_hit", game::ActionSource::from_system("physics"), hit_payload(), 42);
+    EXPECT_EQ(record->physics_frame, 42);
+    EXPECT_EQ(record->ball_item_id, ball_item->id());
+    EXPECT_EQ(record->peg_item_id, peg_item->id());
+    EXPECT_EQ(record->position, eng::Vector2(9.0f, 9.0f));
+    EXPECT_EQ(record->velocity, eng::Vector2(3.0f, 4.0f));
+    EXPECT_EQ(record->effect_chain_depth, 2);
+    EXPECT_TRUE(record->payload.has("note"));
+    EXPECT_FALSE(record->payload.has("ball"));
+    EXPECT_EQ(record->action_source->system_label, "physics");
+
+    game::ActionPayload explicit_position{{"ball", game::ActionValue(&*ball)},
+                                          {"position", eng::Vector2(5.0f, 5.0f)}};
+    EXPECT_EQ(game::EventRecord::make("ball_dropped", nullptr, explicit_position)->position,
+              eng::Vector2(5.0f, 5.0f));
+
+    test::ResolverFakeBucket bucket;
+    bucket.item = std::make_shared<game::BucketItem>();
+    bucket.position = {300.0f, 1200.0f};
+    EXPECT_EQ(
+        game::EventRecord::make("bucket_land", nullptr, {{"bucket", game::ActionValue(&bucket)}})->position,
+        bucket.position);
+}
+
+TEST_F(EventRecordTest, HydrationFindsObjectsAgainByIdentityAndInstanceId) {
+    game::ActionPayload payload = hit_payload();
+    auto record = game::EventRecord::make("peg_hit", nullptr, payload);
+    game::EventRecord::compact_action_payload(payload);
+    EXPECT_FALSE(payload.has("ball"));
+    EXPECT_FALSE(payload.has("hit_event"));
+
+    record->hydrate_action_payload(payload);
+    EXPECT_EQ(payload.get("ball").actor<game::BallActor>(), &*ball);
+    EXPECT_EQ(payload.get("peg_item").item(), peg_item);
+    auto hit = payload.get("hit_event").object<game::HitEvent>();
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->ball.get(), &*ball);
+    EXPECT_EQ(hit->effect_chain_depth, 2);
+
+    // The pooled body now carries another ball: it is not attached, the recorded item still is.
+    auto other = std::make_shared<game::BallItem>();
+    ball->carried_item = other;
+    game::ActionPayload reused;
+    record->hydrate_action_payload(reused);
+    EXPECT_FALSE(reused.has("ball"));
+    EXPECT_EQ(reused.get("ball_item").item(), ball_item);
+
+    // A freed ball whose item is gone too is found again by instance id in the catalogue.
+    ball.reset();
+    const std::string id = ball_item->id();
+    auto kept = ball_item;
+    ball_item.reset();
+    game::ActionPayload freed;
+    int lookups = 0;
+    record->hydrate_action_payload(freed, [&](std::string_view item_id) -> game::ItemRef {
+        ++lookups;
+        return item_id == id ? kept : nullptr;
+    });
+    EXPECT_FALSE(freed.has("ball"));
+    EXPECT_EQ(freed.get("ball_item").item(), kept);
+    auto rebuilt = freed.get("hit_event").object<game::HitEvent>();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->ball.get(), nullptr);
+}
+
+TEST_F(EventRecordTest, ParticipantsOfAPegHitAndALanding) {
+    test::ResolverFakeBoard board;
+    test::ResolverFakePeg other;
+    other.item = std::make_shared<game::PegItem>();
+    test::ResolverFakePeg empty_slot;
+    empty_slot.item = std::make_shared<game::PegItem>();
+    empty_slot.item->board_slot_empty = true;
+    board.peg_container = {&peg, &other, &empty_slot};
+    test::ResolverFakeBucket landed;
+    landed.item = std::make_shared<game::BucketItem>();
+    test::ResolverFakeBucket neighbour;
+    neighbour.item = std::make_shared<game::BucketItem>();
+    board.bucket_container = {&landed, &neighbour};
+    auto relic = std::make_shared<game::RelicItem>();
+    board.relics_equipped = {relic};
+    board.relics_in_bag = {relic, std::make_shared<game::RelicItem>()};
+    game::ParticipantCollector collector;
+    collector.setup(&board);
+
+    auto roles = [](const std::vector<game::ActionTargetRef>& targets) {
+        std::vector<std::string> out;
+        for (const auto& target : targets) {
+            out.push_back(target->role);
+        }
+        return out;
+    };
+    auto hit = game::GameplayAction::make("peg_hit", hit_payload());
+    EXPECT_EQ(roles(collector.collect(*hit)),
+              (std::vector<std::string>{"target_peg", "source_ball", "board_peg", "field_bucket",
+                                        "field_bucket", "equipped_relic", "equipped_relic"}));
+
+    auto land = game::GameplayAction::make(
+        "bucket_land", {{"bucket", game::ActionValue(&landed)}, {"ball", game::ActionValue(&*ball)}});
+    auto targets = collector.collect(*land);
+    EXPECT_EQ(roles(targets),
+              (std::vector<std::string>{"landed_bucket", "source_ball", "board_peg", "board_peg",
+                                        "field_bucket", "equipped_relic", "equipped_relic"}));
+    EXPECT_EQ(targets[4]->bucket.get(), &neighbour);
+
+    auto destroy = game::GameplayAction::make(
+        "peg_destroy", {{"peg", game::ActionValue(&peg)}, {"source_peg", game::ActionValue(&peg)}});
+    EXPECT_EQ(roles(collector.collect(*destroy)),
+              (std::vector<std::string>{"target_peg", "board_peg", "equipped_relic", "equipped_relic"}));
+}
+
+}  // namespace

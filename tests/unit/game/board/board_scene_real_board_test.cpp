@@ -1,0 +1,48 @@
+#include "game/board/board_scene.h"
+
+#include <gtest/gtest.h>
+
+#include "game/board/gameplay_controller.h"
+#include "game/run/game_event_bus.h"
+#include "tests/support/play_screen_harness.h"
+
+namespace {
+
+using game::BoardTurnPhase;
+using FlowState = game::GameState::FlowState;
+
+// The whole road over the real runtimes: balls fall through the real pegs into real buckets,
+// score reaches the run through the feedback presenter, and the round ends once.
+TEST(BoardSceneRealBoardTest, EveryBallFallsAndTheRoundEndsOnce) {
+    test::PlayScreenHarness h(false);
+    ASSERT_NE(h.scene->gameplay(), nullptr);
+    int ended = 0;
+    h.context->bus->round_cleared.connect([&ended] { ++ended; });
+    h.context->bus->round_failed.connect([&ended] { ++ended; });
+    h.scene->begin_round();
+    ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::SHOT_READY, 5.0));
+    const size_t balls = h.scene->pending_ball_queue.size();
+    size_t launched = 0;
+    while (h.scene->board_turn_phase != BoardTurnPhase::ROUND_FINISHING) {
+        ASSERT_TRUE(h.run_until(
+            [&h] {
+                return h.scene->can_player_drop() ||
+                       h.scene->board_turn_phase == BoardTurnPhase::ROUND_FINISHING;
+            },
+            60.0));
+        if (h.scene->can_player_drop()) {
+            h.scene->launch_aimed_ball();
+            ++launched;
+        }
+    }
+    EXPECT_EQ(launched, balls);
+    EXPECT_GT(h.stage.get_physics_frame_count(), balls * 60) << "each ball takes time to fall";
+    EXPECT_GT(h.run().score, 0.0) << "landings scored";
+    ASSERT_TRUE(h.run_until([&ended] { return ended == 1; }, 5.0));
+    EXPECT_TRUE(h.state().flow_state == FlowState::FAILED || h.state().flow_state == FlowState::CLEARING ||
+                h.state().flow_state == FlowState::REWARD || h.state().flow_state == FlowState::BOARD_READY);
+    h.run_seconds(1.0);
+    EXPECT_EQ(ended, 1);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "game/board/gameplay_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/clock.h"
+#include "game/board/actors/ball.h"
+#include "tests/support/board_runtime_fixture.h"
+
+namespace {
+
+class StageTimes : public game::BoardStageTimingCollector {
+public:
+    std::vector<std::string> stages;
+    void record_stage_usec(const std::string& stage, int64_t) override { stages.push_back(stage); }
+};
+
+TEST(GameplayController, SetupBuildsEveryRuntimeOfTheBoardContract) {
+    test::BoardRuntimeFixture board;
+    game::GameplayController& controller = board.controller;
+    EXPECT_NE(controller.shot_budget(), nullptr);
+    EXPECT_NE(controller.feedback(), nullptr);
+    EXPECT_NE(controller.rounds(), nullptr);
+    EXPECT_NE(controller.score_breakdown(), nullptr);
+    EXPECT_NE(controller.balls(), nullptr);
+    EXPECT_NE(controller.pegs(), nullptr);
+    EXPECT_NE(controller.buckets(), nullptr);
+    EXPECT_NE(controller.queries(), nullptr);
+    EXPECT_NE(controller.destroy(), nullptr);
+    EXPECT_NE(controller.actions(), nullptr);
+    ASSERT_NE(controller.commands(), nullptr);
+    EXPECT_NE(controller.commands()->command_dispatcher(), nullptr);
+    EXPECT_EQ(controller.action_resolver(), controller.actions()->action_resolver().get());
+    // The handlers' view of the board is the same set of runtimes.
+    game::ActionRuntime& runtime = controller;
+    EXPECT_EQ(runtime.action_services(), controller.actions());
+    EXPECT_EQ(runtime.rounds(), controller.rounds());
+    EXPECT_EQ(runtime.peg_container_nodes().size(), 4u);
+    EXPECT_EQ(runtime.bucket_container_nodes().size(), 3u);
+}
+
+TEST(GameplayController, ABoardWithoutBucketsOrDatabaseStillSetsUp) {
+    test::BoardRuntimeFixture board(2, 0, false);
+    EXPECT_TRUE(board.controller.bucket_container_nodes().empty());
+    EXPECT_FALSE(board.physics_frame());
+
+    game::GameplayController bare;
+    bare.setup(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+               nullptr);
+    EXPECT_EQ(bare.action_resolver(), nullptr);
+    EXPECT_EQ(bare.get_stat_modifier_registry(), nullptr);
+    EXPECT_FALSE(bare.process_physics_runtime_frame());
+    bare.actions()->notify_cash_gained(3.0);
+    EXPECT_FALSE(bare.actions()->has_pending_actions());
+}
+
+TEST(GameplayController, ForcedSettleIsReportedEveryFrameUntilTheShotEnds) {
+    test::BoardRuntimeFixture board;
+    game::ShotBudget& budget = *board.controller.shot_budget();
+    budget.warnings_enabled = false;
+    budget.max_duration_seconds = 0.0;
+    board.controller.begin_shot_budget();
+    EXPECT_TRUE(board.physics_frame());
+    EXPECT_TRUE(board.physics_frame());
+    board.controller.end_shot_budget();
+    EXPECT_FALSE(board.physics_frame());
+}
+
+TEST(GameplayController, PausedScreenKeepsTheShotAlive) {
+    test::BoardRuntimeFixture board;
+    game::ShotBudget& budget = *board.controller.shot_budget();
+    budget.max_duration_seconds = 0.05;
+    const bool was_virtual = eng::Clock::is_virtual();
+    eng::Clock::set_virtual(true);
+    board.controller.begin_shot_budget();
+    // The pause menu pauses the whole screen tree; the board hears it from its stage.
+    board.stage.set_paused(true);
+    eng::Clock::advance_virtual_usec(80000);
+    board.stage.set_paused(false);
+    eng::Clock::set_virtual(was_virtual);
+    EXPECT_FALSE(board.physics_frame());
+    EXPECT_GT(budget.get_remaining_seconds(), 0.0);
+}
+
+TEST(GameplayController, RoundResetRebuildsDroppedRuntimesAndSkipsOptionalOnes) {
+    test::BoardRuntimeFixture board;
+    for (const char* name :
+         {"commands", "balls", "pegs", "actions", "buckets", "score_breakdown", "rounds"}) {
+        board.controller.drop_runtime_for_test(name);
+    }
+    board.controller.reset_round_runtime();
+    EXPECT_NE(board.controller.commands(), nullptr);
+    EXPECT_NE(board.controller.commands()->command_dispatcher(), nullptr);
+    EXPECT_NE(board.controller.balls(), nullptr);
+    EXPECT_NE(board.controller.pegs(), nullptr);
+    EXPECT_EQ(board.controller.actions(), nullptr);
+    EXPECT_EQ(board.controller.rounds(), nullptr);
+    EXPECT_FALSE(board.controller.process_physics_runtime_frame());
+}
+
+TEST(GameplayController, LandingsAreFinishedAfterThePhysicsCallbackWithTiming) {
+    test::BoardRuntimeFixture board;
+    StageTimes times;
+    board.controller.benchmark_timing_collector = &times;
+    board.physics_frame();
+    const std::vector<std::string> expected = {"action_pump", "command_flush"};
+    EXPECT_EQ(times.stages, expected);
+
+    auto item = test::BoardRuntimeFixture::ball_item();
+    game::Ball* ball = board.controller.balls()->drop_ball(item, {150.0f, 1150.0f});
+    ASSERT_NE(ball, nullptr);
+    auto* bucket = dynamic_cast<game::Bucket*>(board.buckets->get_child(0));
+    ASSERT_NE(bucket, nullptr);
+    bucket->ball_landed.emit(ball, bucket);
+    // Deferred: nothing is finished until the end of the frame.
+    EXPECT_EQ(board.controller.rounds()->get_balls_landed_count(), 0);
+    board.frames(1);
+    EXPECT_EQ(board.controller.rounds()->get_balls_landed_count(), 1);
+    EXPECT_EQ(board.controller.balls()->get_active_ball_count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "game/board/runtime/board_action_runtime.h"
+
+#include <gtest/gtest.h>
+
+#include "game/actions/commands/queue_relay_chain_command.h"
+#include "game/actions/event_record.h"
+#include "game/actions/gameplay_action.h"
+#include "tests/support/board_runtime_fixture.h"
+
+namespace {
+
+TEST(BoardActionRuntime, PumpsOfOnePhysicsFrameShareItsActionBudget) {
+    test::BoardRuntimeFixture board;
+    game::BoardActionRuntime& actions = *board.controller.actions();
+    ASSERT_NE(board.controller.action_resolver(), nullptr);
+    EXPECT_EQ(board.controller.action_resolver(), actions.action_resolver().get());
+    board.controller.action_resolver()->max_action_pump_usec = 0;
+    for (int index = 0; index < 600; ++index) {
+        actions.notify_cash_gained(1.0);
+    }
+    board.stage.process_physics(eng::Stage::PHYSICS_STEP);
+    board.controller.process_physics_runtime_frame();
+    EXPECT_EQ(board.controller.action_resolver()->pending_action_count(), 88u);
+    // The landing's pump in the same frame gets what is left of the 512: nothing.
+    EXPECT_EQ(actions.pump_action_queue(-5), 0);
+    board.stage.process_physics(eng::Stage::PHYSICS_STEP);
+    board.controller.process_physics_runtime_frame();
+    EXPECT_FALSE(actions.has_pending_actions());
+}
+
+TEST(BoardActionRuntime, QueuedLandingsKeepIdentitiesOnly) {
+    test::BoardRuntimeFixture board;
+    game::BoardActionRuntime& actions = *board.controller.actions();
+    auto action = game::GameplayAction::make("ball_dropped");
+    actions.enqueue_action(action);
+    EXPECT_TRUE(action->payload.has("event_record"));
+    EXPECT_FALSE(action->payload.has("ball"));
+    // An action that already carries a record is queued unchanged.
+    auto carried = game::GameplayAction::make("peg_hit");
+    const game::ActionPayload empty;
+    auto record = game::EventRecord::make("peg_hit", nullptr, empty);
+    carried->payload.set("event_record", game::ActionValue(record));
+    carried->payload.set("note", 3);
+    actions.enqueue_action(carried);
+    EXPECT_EQ(carried->payload.get("event_record").object<game::EventRecord>(), record);
+    EXPECT_TRUE(carried->payload.has("note"));
+}
+
+TEST(BoardActionRuntime, PegLevelsNeverDropBelowOneAndReportOnlyGains) {
+    test::BoardRuntimeFixture board;
+    game::BoardActionRuntime& actions = *board.controller.actions();
+    auto* peg = board.controller.pegs()->get_peg_node_at(0);
+    ASSERT_NE(peg, nullptr);
+    peg->peg_item()->level = 3;
+    EXPECT_EQ(actions.set_peg_level(peg, 5), 2);
+    EXPECT_EQ(actions.set_peg_level(peg, 4), 0);
+    EXPECT_EQ(actions.set_peg_level(peg, 0), 0);
+    EXPECT_EQ(peg->peg_item()->level, 1);
+    EXPECT_EQ(actions.apply_peg_level_delta(peg, 0), 0);
+    EXPECT_EQ(actions.resolve_copy_layers(0), 1);
+    EXPECT_EQ(actions.resolve_split_layers(-3), 1);
+}
+
+// ---- relay chains ----------------------------------------------------------------------------------
+
+std::shared_ptr<game::QueueRelayChainCommand> relay(int64_t source_slot, float target_x) {
+    auto command = std::make_shared<game::QueueRelayChainCommand>();
+    command->source_peg_slot = source_slot;
+    command->target_peg_slots = {static_cast<int64_t>(target_x)};
+    command->target_positions = {eng::Vector2(target_x, 0.0f)};
+    command->bumps_this_fire = static_cast<int64_t>(target_x) * 10;
+    command->animation_seconds = 0.4;
+    return command;
+}
+
+/// Where each "Relay" text appeared (the x of the target), in order.
+struct RelayFixture : test::BoardRuntimeFixture {
+    std::vector<float> started;
+    game::BoardActionRuntime* actions = nullptr;
+    RelayFixture() {
+        actions = controller.actions();
+        controller.feedback_text_requested.connect(
+            [this](const std::string& text, eng::Vector2 at, eng::Color) {
+                if (text.size() == 5 && text.compare(0, 5, "Relay") == 0) {
+                    started.push_back(at.x);
+                }
+            });
+    }
+};
+
+TEST(BoardActionRuntime, IdenticalRelaysMergeAndStartInTurnWithOtherKeys) {
+    RelayFixture board;
+    board.actions->max_relay_groups_in_flight = 1;
+    board.actions->queue_relay_chain(*relay(9, 3.0f));
+    board.actions->queue_relay_chain(*relay(1, 1.0f));
+    auto second_a = relay(1, 1.0f);
+    second_a->bumps_this_fire = 99;
+    board.actions->queue_relay_chain(*second_a);
+    board.actions->queue_relay_chain(*relay(2, 2.0f));
+
+    const auto waiting = board.actions->waiting_relay_entries();
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting[0].count, 2);
+    EXPECT_EQ(waiting[0].bumps_this_fire, 10);
+    EXPECT_EQ(board.count_vfx("peg.relay_lightning"), 1);
+
+    board.frames(40, 0.05);
+    const std::vector<float> expected = {3.0f, 1.0f, 2.0f, 1.0f};
+    EXPECT_EQ(board.started, expected);
+    EXPECT_FALSE(board.actions->has_pending_relay_chains());
+    EXPECT_FALSE(board.controller.commands()->has_pending_delayed_ball_spawns());
+}
+
+TEST(BoardActionRuntime, RelaysStopAtRoundResetsAndForcedSettles) {
+    RelayFixture board;
+    board.actions->queue_relay_chain(*relay(1, 1.0f));
+    ASSERT_TRUE(board.controller.commands()->has_pending_delayed_ball_spawns());
+    board.controller.reset_round_runtime();
+    EXPECT_FALSE(board.actions->has_pending_relay_chains());
+    board.frames(3, 0.1);
+    board.actions->queue_relay_chain(*relay(2, 2.0f));
+    // The old group wakes now and must leave the new group's count alone.
+    board.frames(2, 0.1);
+    EXPECT_EQ(board.actions->relay_groups_in_flight(), 1);
+    board.frames(5, 0.1);
+    EXPECT_EQ(board.actions->relay_groups_in_flight(), 0);
+
+    game::ShotBudget& budget = *board.controller.shot_budget();
+    budget.warnings_enabled = false;
+    budget.begin_shot();
+    budget.force_settle("test");
+    board.actions->queue_relay_chain(*relay(3, 3.0f));
+    EXPECT_FALSE(board.actions->has_pending_relay_chains());
+}
+
+TEST(BoardActionRuntime, RelayKeyJoinsItsFields) {
+    game::BoardActionRuntime::RelayEntry entry;
+    entry.source_peg_slot = 4;
+    entry.target_peg_slots = {1, 7};
+    entry.effect_chain_depth = 2;
+    entry.source_item_id = "peg_12";
+    EXPECT_EQ(game::BoardActionRuntime::relay_key(entry), "4|1,7|0|2|peg_12");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "game/board/runtime/round_score_breakdown_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include "game/actions/action_frame.h"
+#include "game/actions/action_result.h"
+#include "game/actions/score/score_settlement.h"
+#include "game/items/ball_item.h"
+#include "game/items/bucket_item.h"
+#include "game/items/relic_item.h"
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> item(const std::string& id, const std::string& catalog_id) {
+    auto made = std::make_shared<T>();
+    made->item_instance_id = id;
+    made->catalog_id = catalog_id;
+    return made;
+}
+
+/// A settled landing: each entry is (lane adder, value, source).
+struct Landing {
+    game::ActionFrame frame;
+    Landing() {
+        frame.settlement->settlement_type = game::ScoreSettlement::SETTLEMENT_BUCKET_LAND;
+        frame.settlement->bind_bucket_land(nullptr, nullptr);
+    }
+    void settle() { frame.result->score = frame.settlement->resolve().score; }
+};
+
+double score_of(const game::RoundScoreBreakdownTracker& tracker, const game::ItemRef& credited) {
+    for (const auto& row : tracker.get_round_score_breakdown()) {
+        if (row.item == credited) {
+            return row.score;
+        }
+    }
+    return 0.0;
+}
+
+TEST(RoundScoreBreakdownTracker, SplitsByLeaveOneOutWeights) {
+    auto ball = item<game::BallItem>("ball_1", "ball.standard");
+    auto relic = item<game::RelicItem>("relic_1", "relic.doubler");
+    Landing landing;
+    landing.frame.settlement->add_bucket_base_score(10.0, ball);
+    landing.frame.settlement->multiply_bucket_extra(2.0, relic);
+    landing.settle();
+    ASSERT_DOUBLE_EQ(landing.frame.result->score, 20.0);
+
+    game::RoundScoreBreakdownTracker tracker;
+    tracker.record_round_score_impact(&landing.frame);
+    const auto rows = tracker.get_round_score_breakdown();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].item, ball);
+    EXPECT_NEAR(rows[0].score, 13.333333, 1e-5);
+    EXPECT_NEAR(rows[1].score, 6.666667, 1e-5);
+
+    // The same item credited again keeps one row with the sum; a reset empties the rows.
+    tracker.record_round_score_impact(&landing.frame);
+    EXPECT_NEAR(score_of(tracker, ball), 26.666667, 1e-5);
+    tracker.reset();
+    EXPECT_TRUE(tracker.get_round_score_breakdown().empty());
+}
+
+TEST(RoundScoreBreakdownTracker, BucketsAndAnonymousSourcesEarnNothing) {
+    auto bucket = item<game::BucketItem>("bucket_1", "bucket.ten");
+    auto ball = item<game::BallItem>("ball_1", "ball.standard");
+    Landing landing;
+    landing.frame.settlement->add_bucket_base_score(10.0, bucket);
+    landing.frame.settlement->multiply_bucket_extra(2.0, ball);
+    landing.settle();
+    game::RoundScoreBreakdownTracker tracker;
+    tracker.record_round_score_impact(&landing.frame);
+    ASSERT_EQ(tracker.get_round_score_breakdown().size(), 1u);
+    EXPECT_NEAR(score_of(tracker, ball), 20.0, 1e-9);
+
+    Landing anonymous;
+    anonymous.frame.settlement->add_bucket_base_score(10.0);
+    anonymous.settle();
+    game::RoundScoreBreakdownTracker untouched;
+    untouched.record_round_score_impact(&anonymous.frame);
+    EXPECT_TRUE(untouched.empty());
+}
+
+TEST(RoundScoreBreakdownTracker, ThreeSourcesShareTheWholeScore) {
+    auto a = item<game::BallItem>("a", "ball.a");
+    auto b = item<game::RelicItem>("b", "relic.b");
+    auto c = item<game::RelicItem>("c", "relic.c");
+    Landing landing;
+    landing.frame.settlement->add_bucket_base_score(10.0, a);
+    landing.frame.settlement->add_bucket_base_score(30.0, b);
+    landing.frame.settlement->multiply_bucket_extra(2.0, c);
+    landing.settle();
+    game::RoundScoreBreakdownTracker tracker;
+    tracker.record_round_score_impact(&landing.frame);
+    EXPECT_NEAR(score_of(tracker, a), 13.333333, 1e-5);
+    EXPECT_NEAR(score_of(tracker, b), 40.0, 1e-5);
+    EXPECT_NEAR(score_of(tracker, c), 26.666667, 1e-5);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/object_id.h"
+#include "engine/ui/button.h"
+#include "engine/ui/widget.h"
+#include "game/board/hud/objectives_panel.h"
+#include "game/flow/overlay_popup_motion.h"
+#include "game/flow/reward_choice_overlay.h"
+#include "game/flow/start_roll_overlay.h"
+#include "game/items/ball_item.h"
+#include "game/run/game_event_bus.h"
+#include "game/run/game_state.h"
+#include "tests/support/run_flow_fixture.h"
+
+namespace {
+
+using game::RewardChoiceOverlay;
+using game::StartBallRollOverlay;
+
+class OverlayTest : public ::testing::Test {
+protected:
+    test::RunFlowStage harness{false, false};
+    std::shared_ptr<game::GameContext> context = std::make_shared<game::GameContext>();
+
+    template <class T>
+    T* show() {
+        auto overlay = std::make_unique<T>();
+        overlay->bind(context);
+        T* shown = harness.root()->add(std::move(overlay));
+        shown->start_task(shown->open());
+        return shown;
+    }
+};
+
+TEST(OverlayTiming, DealAndSpinWaitsFollowTheCardCount) {
+    EXPECT_NEAR(StartBallRollOverlay::deal_wait_seconds(4), 0.67, 1e-9);
+    EXPECT_NEAR(StartBallRollOverlay::spin_wait_seconds(4), 1.28, 1e-9);
+    EXPECT_NEAR(StartBallRollOverlay::deal_wait_seconds(2), 0.45, 1e-9);
+    EXPECT_NEAR(StartBallRollOverlay::spin_wait_seconds(2), 0.84, 1e-9);
+    EXPECT_NEAR(RewardChoiceOverlay::deal_wait_seconds(3), 0.60, 1e-9);
+    EXPECT_NEAR(RewardChoiceOverlay::spin_wait_seconds(2), 0.84, 1e-9);
+}
+
+TEST_F(OverlayTest, StartingRollWaitsForTheAnimationAndTheExternalReady) {
+    // Two balls: two cards shown, the other slots hidden.
+    context->state->roll_starting_balls();
+    context->state->start_roll_results.resize(2);
+    int deals = 0;
+    int flips = 0;
+    context->bus->card_deal_audio_requested.connect([&deals] { ++deals; });
+    context->bus->card_flip_audio_requested.connect([&flips] { ++flips; });
+    auto overlay = std::make_unique<StartBallRollOverlay>();
+    overlay->bind(context);
+    overlay->set_confirm_wait_for_external_ready(true);
+    StartBallRollOverlay* roll = harness.root()->add(std::move(overlay));
+    int finished = 0;
+    roll->roll_animation_finished.connect([&finished] { ++finished; });
+    roll->start_task(roll->open());
+    EXPECT_TRUE(roll->slot(1)->is_visible());
+    EXPECT_FALSE(roll->slot(2)->is_visible());
+    harness.advance(1.0);
+    EXPECT_FALSE(roll->roll_animation_done);
+    EXPECT_TRUE(roll->confirm_button()->is_disabled());
+    // A ready before the end enables nothing yet; the end of the animation does.
+    roll->mark_external_ready();
+    EXPECT_TRUE(roll->confirm_button()->is_disabled());
+    harness.advance(1.5);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(deals, 2);
+    EXPECT_EQ(flips, 2);
+    EXPECT_TRUE(roll->slot(0)->is_face_up());
+    EXPECT_FALSE(roll->confirm_button()->is_disabled());
+
+    int confirmed = 0;
+    context->bus->start_balls_confirmed.connect([&confirmed] { ++confirmed; });
+    const eng::ObjectId id = roll->id();
+    roll->confirm();
+    roll->confirm();
+    harness.advance(0.5);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_FALSE(eng::is_alive(id));
+}
+
+TEST_F(OverlayTest, StartingRollWithoutTheWaitFlagEnablesConfirmAtTheEnd) {
+    StartBallRollOverlay* roll = show<StartBallRollOverlay>();
+    harness.advance(3.0);
+    EXPECT_TRUE(roll->roll_animation_done);
+    EXPECT_FALSE(roll->confirm_button()->is_disabled());
+}
+
+TEST_F(OverlayTest, RewardSelectionConfirmAndSkip) {
+    context->state->roll_rewards();
+    ASSERT_GE(context->state->reward_roll_results.size(), 3u);
+    RewardChoiceOverlay* reward = show<RewardChoiceOverlay>();
+    EXPECT_EQ(reward->skip_button()->get_text(), "Skip +$15");
+    EXPECT_TRUE(reward->skip_button()->is_disabled());
+    harness.advance(3.0);
+    EXPECT_FALSE(reward->skip_button()->is_disabled());
+
+    int64_t picked = -1;
+    int skipped = 0;
+    context->bus->reward_picked.connect([&picked](int64_t index) { picked = index; });
+    context->bus->reward_skipped.connect([&skipped] { ++skipped; });
+    reward->confirm();  // nothing selected: nothing happens
+    harness.advance(0.5);
+    EXPECT_EQ(picked, -1);
+
+    reward->slot(0)->set_selected(true);
+    reward->slot(2)->set_selected(true);
+    EXPECT_FALSE(reward->slot(0)->is_selected());
+    EXPECT_EQ(reward->selected_index(), 2);
+    EXPECT_EQ(reward->slot(2)->get_z_index(), 1);
+    EXPECT_FALSE(reward->skip_button()->is_visible());
+    EXPECT_TRUE(reward->confirm_button()->is_visible());
+    reward->slot(2)->set_selected(false);
+    EXPECT_EQ(reward->selected_index(), -1);
+    EXPECT_TRUE(reward->skip_button()->is_visible());
+    EXPECT_FALSE(reward->confirm_button()->is_visible());
+
+    reward->slot(1)->set_selected(true);
+    reward->confirm();
+    reward->skip();
+    harness.advance(0.5);
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(skipped, 0);
+}
+
+TEST_F(OverlayTest, ARollOfTwoHidesTheThirdCard) {
+    context->state->roll_rewards();
+    context->state->reward_roll_results.resize(2);
+    RewardChoiceOverlay* reward = show<RewardChoiceOverlay>();
+    harness.advance(3.0);
+    EXPECT_FALSE(reward->slot(2)->is_visible());
+    EXPECT_TRUE(reward->slot(1)->is_face_up());
+    EXPECT_FALSE(reward->slot(1)->disabled);
+}
+
+TEST_F(OverlayTest, TheLentObjectivesPanelComesBackWhenTheOverlayIsFreed) {
+    context->state->roll_rewards();
+    auto* screen = harness.root()->make_child<eng::Widget>("Screen");
+    screen->make_child<eng::Widget>("Before");
+    auto* panel = screen->make_child<game::ObjectivesPanel>();
+    panel->set_z_index(3);
+    auto* area = harness.root()->make_child<eng::Widget>("Area");
+    auto overlay = std::make_unique<RewardChoiceOverlay>();
+    overlay->bind(context);
+    overlay->set_objectives_panel(panel);
+    RewardChoiceOverlay* reward = area->add(std::move(overlay));
+    reward->start_task(reward->open());
+    EXPECT_EQ(panel->get_parent(), area);
+    EXPECT_EQ(panel->get_z_index(), RewardChoiceOverlay::OBJECTIVES_PANEL_Z_INDEX);
+    reward->free_later();
+    harness.frame();
+    EXPECT_EQ(panel->get_parent(), screen);
+    EXPECT_EQ(panel->get_index(), 1);
+    EXPECT_EQ(panel->get_z_index(), 3);
+}
+
+eng::Task play(eng::Widget* target, bool enter, bool* done) {
+    if (enter) {
+        eng::Task motion = game::OverlayPopupMotion::play_enter(target);
+        co_await motion;
+    } else {
+        eng::Task motion = game::OverlayPopupMotion::play_exit(target);
+        co_await motion;
+    }
+    *done = true;
+}
+
+TEST_F(OverlayTest, PopupMotionEndsAtRestOrOneViewportBelow) {
+    auto* panel = harness.root()->make_child<eng::Widget>("Panel");
+    panel->set_rect(eng::Rect2(100, 200, 300, 400));
+    bool entered = false;
+    panel->start_task(play(panel, true, &entered));
+    harness.advance(0.2);
+    EXPECT_FALSE(entered);
+    harness.advance(0.4);
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(panel->get_position(), eng::Vector2(100, 200));
+    EXPECT_FLOAT_EQ(panel->get_modulate().a, 1.0f);
+
+    bool exited = false;
+    panel->start_task(play(panel, false, &exited));
+    harness.advance(0.2);
+    EXPECT_FALSE(exited);
+    harness.advance(0.1);
+    ASSERT_TRUE(exited);
+    EXPECT_EQ(panel->get_position(), eng::Vector2(100, 200 + eng::Widget::viewport_size().y));
+    EXPECT_FLOAT_EQ(panel->get_modulate().a, 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "game/screens/widgets/shop_item_token.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/input_event.h"
+#include "engine/scene/stage.h"
+#include "engine/ui/scroll_view.h"
+#include "game/items/item.h"
+
+namespace {
+
+using game::ShopItemToken;
+
+/// A token inside an optional scroll area, with a clock the test moves and a log of its signals.
+class ShopItemTokenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        token->set_size({80, 80});
+        token->set_clock([this] { return now_ms; });
+        token->tapped.connect([this](ShopItemToken*) { log.push_back("tap"); });
+        token->drag_started.connect([this](ShopItemToken*) { log.push_back("drag"); });
+    }
+
+    /// Puts the token under a scroll area scrolling horizontally only.
+    void inside_horizontal_scroll() {
+        scroll = std::make_unique<eng::ScrollView>();
+        scroll->set_vertical_mode(eng::ScrollView::ScrollMode::DISABLED);
+        scroll->add(std::move(owned));
+    }
+
+    static eng::InputEvent touch(eng::InputEventType type, eng::Vector2 at, int index = 0) {
+        eng::InputEvent event;
+        event.type = type;
+        event.index = index;
+        event.position = at;
+        return event;
+    }
+    static eng::InputEvent mouse_button(bool pressed, eng::Vector2 at) {
+        eng::InputEvent event;
+        event.type = eng::InputEventType::MOUSE_BUTTON;
+        event.index = eng::MOUSE_POINTER_INDEX;
+        event.button = eng::MouseButton::LEFT;
+        event.pressed = pressed;
+        event.position = at;
+        return event;
+    }
+    static eng::InputEvent mouse_motion(eng::Vector2 at, bool left_held) {
+        eng::InputEvent event;
+        event.type = eng::InputEventType::MOUSE_MOTION;
+        event.index = eng::MOUSE_POINTER_INDEX;
+        event.button_mask = left_held ? 1U : 0U;
+        event.position = at;
+        return event;
+    }
+
+    std::unique_ptr<ShopItemToken> owned = std::make_unique<ShopItemToken>();
+    ShopItemToken* token = owned.get();
+    std::unique_ptr<eng::ScrollView> scroll;
+    int64_t now_ms = 1000;
+    std::vector<std::string> log;
+};
+
+TEST_F(ShopItemTokenTest, ShortMovesAreTapsHoweverLongTheHold) {
+    token->gui_input(touch(eng::InputEventType::TOUCH_DOWN, {40, 40}));
+    now_ms += 5000;
+    token->gui_input(touch(eng::InputEventType::TOUCH_DRAG, {57.9, 40}));
+    token->gui_input(touch(eng::InputEventType::TOUCH_UP, {57.9, 40}, 1));  // another finger
+    EXPECT_TRUE(log.empty());
+    token->gui_input(touch(eng::InputEventType::TOUCH_UP, {57.9, 40}));
+    EXPECT_EQ(log, std::vector<std::string>{"tap"});
+
+    // The mouse: motion without the button never drags; with it, 18 px does.
+    log.clear();
+    token->gui_input(mouse_button(true, {10, 10}));
+    token->gui_input(mouse_motion({60, 10}, false));
+    EXPECT_TRUE(log.empty());
+    token->gui_input(mouse_motion({28, 10}, true));
+    EXPECT_EQ(log, std::vector<std::string>{"drag"});
+    token->gui_input(mouse_button(false, {28, 10}));
+    EXPECT_EQ(log, std::vector<std::string>{"drag"});  // the drag used up the press
+}
+
+TEST_F(ShopItemTokenTest, QuickSwipeAlongTheScrollAxisIsLeftToTheScrollArea) {
+    inside_horizontal_scroll();
+    struct Case {
+        const char* name;
+        eng::Vector2 move;
+        int64_t after_ms;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"along the axis within 180 ms", {20, 5}, 179, {}},
+        {"along the axis after 180 ms", {20, 5}, 180, {"drag"}},
+        {"across the axis at once", {5, 20}, 0, {"drag"}},
+        {"exactly 45 degrees matches no axis", {15, 15}, 0, {"drag"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        token->gui_input(touch(eng::InputEventType::TOUCH_DOWN, {40, 40}));
+        now_ms += c.after_ms;
+        token->gui_input(touch(eng::InputEventType::TOUCH_DRAG, eng::Vector2(40, 40) + c.move));
+        token->gui_input(touch(eng::InputEventType::TOUCH_UP, eng::Vector2(40, 40) + c.move));
+        EXPECT_EQ(log, c.expected) << c.name;
+    }
+}
+
+TEST_F(ShopItemTokenTest, TapOnlyTokenMovedEighteenPixelsReportsNothing) {
+    token->set_drag_enabled(false);
+    token->gui_input(touch(eng::InputEventType::TOUCH_DOWN, {40, 40}));
+    token->gui_input(touch(eng::InputEventType::TOUCH_DRAG, {40, 58}));
+    token->gui_input(touch(eng::InputEventType::TOUCH_UP, {40, 58}));
+    EXPECT_TRUE(log.empty());
+
+    token->set_draggable(false);  // neither drags nor taps
+    token->gui_input(touch(eng::InputEventType::TOUCH_DOWN, {40, 40}));
+    token->gui_input(touch(eng::InputEventType::TOUCH_UP, {40, 40}));
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(token->has_pending_press());
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "game/screens/widgets/shop_offer_button.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/input_event.h"
+#include "engine/scene/stage.h"
+#include "engine/ui/label.h"
+#include "game/items/ball_item.h"
+#include "game/screens/widgets/rarity_stars.h"
+
+namespace {
+
+using game::ShopOfferButton;
+using State = ShopOfferButton::BuyState;
+
+class ShopOfferButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        card = stage.get_root()->add(std::make_unique<ShopOfferButton>());
+        card->set_size({320, 300});
+        card->index = 3;
+        auto ball = std::make_shared<game::BallItem>();
+        ball->display_name = "Ball";
+        ball->shop_cost = 7.9;
+        ball->rarity = game::Item::Rarity::EPIC;
+        card->set_item(ball);
+        card->detail_requested.connect([this](int i, std::shared_ptr<game::Item>, eng::Rect2) {
+            log.push_back("detail " + std::to_string(i));
+        });
+    }
+    void set_state(State state) { card->set_buy_state(static_cast<int>(state)); }
+    static eng::InputEvent touch(eng::InputEventType type, eng::Vector2 at) {
+        eng::InputEvent event;
+        event.type = type;
+        event.position = at;
+        return event;
+    }
+
+    eng::Stage stage;
+    ShopOfferButton* card = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(ShopOfferButtonTest, FillsFromTheItemAndEmptiesWithout) {
+    EXPECT_EQ(card->cost_label()->get_text(), "$7");
+    EXPECT_STREQ(card->type_tag_path(), ShopOfferButton::TAG_BALL_PATH);
+    EXPECT_EQ(card->rarity_stars()->get_star_count(), 3);
+    card->set_item(nullptr);
+    EXPECT_FALSE(card->is_buy_enabled());
+    EXPECT_EQ(card->rarity_stars()->get_star_count(), 0);
+    EXPECT_STREQ(card->type_tag_path(), "");
+}
+
+TEST_F(ShopOfferButtonTest, BuyStatesPurchasableAndScrollSuppression) {
+    set_state(State::AFFORDABLE);
+    EXPECT_TRUE(card->is_buy_enabled());
+    EXPECT_FLOAT_EQ(card->buy_background_alpha(), 1.0f);
+
+    set_state(State::UNAFFORDABLE);
+    card->set_purchasable(true);
+    EXPECT_FALSE(card->is_buy_enabled());
+    EXPECT_FLOAT_EQ(card->buy_background_alpha(), 0.55f);
+
+    set_state(State::AFFORDABLE);
+    card->suppress_purchase_for_scroll(true);
+    EXPECT_FALSE(card->is_buy_enabled());
+    card->suppress_purchase_for_scroll(true);  // a second call changes nothing remembered
+    set_state(State::SOLD);
+    EXPECT_FALSE(card->is_buy_enabled());
+    card->suppress_purchase_for_scroll(false);
+    EXPECT_FALSE(card->is_buy_enabled());
+    EXPECT_STREQ(card->buy_background_path(), ShopOfferButton::BUTTON_BUY_DISABLED_PATH);
+
+    set_state(State::AFFORDABLE);
+    card->suppress_purchase_for_scroll(true);
+    card->suppress_purchase_for_scroll(false);
+    EXPECT_TRUE(card->is_buy_enabled());
+    card->set_purchasable(false);
+    EXPECT_FALSE(card->is_buy_enabled());
+    EXPECT_FLOAT_EQ(card->buy_background_alpha(), 0.55f);
+}
+
+TEST_F(ShopOfferButtonTest, DetailTapAllowsTenPixelsOfMovement) {
+    card->gui_input(touch(eng::InputEventType::TOUCH_DOWN, {100, 100}));
+    card->gui_input(touch(eng::InputEventType::TOUCH_DRAG, {110, 100}));
+    card->gui_input(touch(eng::InputEventType::TOUCH_UP, {110, 100}));
+    EXPECT_EQ(log, std::vector<std::string>{"detail 3"});
+
+    log.clear();
+    card->gui_input(touch(eng::InputEventType::TOUCH_DOWN, {100, 100}));
+    card->gui_input(touch(eng::InputEventType::TOUCH_DRAG, {111, 100}));
+    card->gui_input(touch(eng::InputEventType::TOUCH_UP, {100, 100}));
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
