@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
     eng::Mixer::set_shared(&mixer);
     app.stage().get_root()->add_child(std::make_unique<eng::MixerUpdateNode>(mixer));
 
-    eng::WidgetInputRouter router(app.stage());
-    game::AppServices::start(config.args);
+    auto router = std::make_unique<eng::WidgetInputRouter>(app.stage());
+    game::AppServices::start(config.args, app.is_headless());
 
     // The root services exist before the first screen: the scene controller (which the scenario
     // boot uses to start its game) and then the scenario service.
@@ -89,7 +89,14 @@ int main(int argc, char** argv) {
         scene_controller->load_main_menu();
     }
 
-    const int exit_code = app.run();
+    // The loop is run here rather than through App::run so that the widget router, which is
+    // bound to this stage, goes before App::shutdown replaces the stage.
+    while (!app.os().is_quit_requested()) {
+        app.run_once();
+    }
+    const int exit_code = app.os().get_exit_code();
+    router.reset();
+    app.shutdown();
     eng::Mixer::set_shared(nullptr);
     eng::Theme::set_default(nullptr);
     return exit_code;

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 const std::string BRIMWOLD = std::string(BRIMWOLD_TEST_CONTENT_DIR) + "/../brimwold";
 
-// The last event's "ts_ms": virtual milliseconds since the log opened, which headless is the
-// game time the round took. -1 when no log was written.
+// The "ts_ms" of "scenario_done": virtual milliseconds since the log opened, which headless is
+// the game time the round took, the quit following at once. -1 when the round never finished.
 double virtual_seconds(const fs::path& user_dir) {
     double last_ms = -1.0;
     for (const auto& entry : fs::directory_iterator(user_dir)) {
@@ -30,7 +30,7 @@ double virtual_seconds(const fs::path& user_dir) {
         std::ifstream in(entry.path());
         for (std::string line; std::getline(in, line);) {
             const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-            if (!event.is_discarded() && event.contains("ts_ms")) {
+            if (!event.is_discarded() && event.value("t", "") == "scenario_done" && event.contains("ts_ms")) {
                 last_ms = event["ts_ms"].get<double>();
             }
         }
@@ -46,20 +46,27 @@ void BM_FourBallScenarioProcess(benchmark::State& state) {
         std::error_code ignored;
         fs::remove_all(user_dir, ignored);
         fs::create_directories(user_dir);
-        const std::string command = "env BRIMWOLD_USER_DIR='" + user_dir.string() +
-                                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy BRIMWOLD_TEST_SEED=7 '" + BRIMWOLD +
-                                    "' --headless --scenario=four_ball_round --quit-after=600 >/dev/null 2>&1";
+        const std::string command =
+            "env BRIMWOLD_USER_DIR='" + user_dir.string() +
+            "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy BRIMWOLD_TEST_SEED=7 '" + BRIMWOLD +
+            "' --headless --scenario=four_ball_round --quit-after=600 >/dev/null 2>&1";
         const auto start = std::chrono::steady_clock::now();
         const int status = std::system(command.c_str());
         const auto end = std::chrono::steady_clock::now();
         if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the scenario did not finish its round (is the play screen part of this build?)");
+            state.SkipWithError(
+                "the scenario did not finish its round (is the play screen part of this build?)");
             break;
         }
         const double wall = std::chrono::duration<double>(end - start).count();
+        const double played = virtual_seconds(user_dir);
+        if (played < 0.0) {
+            state.SkipWithError("the round never finished (no \"scenario_done\" in the test log)");
+            break;
+        }
         state.SetIterationTime(wall);
         total_wall += wall;
-        total_virtual += virtual_seconds(user_dir);
+        total_virtual += played;
     }
     if (total_wall > 0.0) {
         state.counters["virtual_s"] = benchmark::Counter(total_virtual, benchmark::Counter::kAvgIterations);

@@ -1,5 +1,7 @@
 #include "game/board/board_scene.h"
 
+#include "game/flow/test_scenario_interface.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -441,6 +443,12 @@ void BoardScene::_enter_shot_ready() {
     stop_drop_all();
     _refresh_drop_all_button();
     update_hud();
+    // Entering shot ready stops drop-all, so an auto-firing scenario would otherwise launch only
+    // the round's first ball and then wait forever; it starts again for every later shot.
+    if (auto_fire_enabled && board_turn_phase == BoardTurnPhase::SHOT_READY && !pending_ball_queue.empty() &&
+        game_state() != nullptr && game_state()->flow_state == FlowState::BOARD_SHOT_READY) {
+        start_auto_drop_all();
+    }
 }
 
 // ---- entry and refresh animations ----------------------------------------------------------
@@ -823,7 +831,8 @@ eng::Task BoardScene::_finish_round_task(int64_t epoch) {
             _port->notify_round_over_relics();
         }
         state->flow_state = FlowState::FAILED;
-        if (state->save_service != nullptr) {
+        // A scripted run never saved, so the autosave on disk is the player's own: keep it.
+        if (state->save_service != nullptr && !TestScenarioInterface::is_scenario_active()) {
             state->save_service->delete_save();
         }
         _bottom->set_drop_enabled(false);

@@ -28,11 +28,7 @@ GameplayController::GameplayController() = default;
 GameplayController::~GameplayController() {
     // The buckets may outlive the controller (the screen tears its tree down later); their
     // landings must not reach a runtime that is gone.
-    for (const BucketConnection& link : _bucket_connections) {
-        if (auto* bucket = eng::object_cast<Bucket>(link.bucket)) {
-            bucket->ball_landed.disconnect(link.connection);
-        }
-    }
+    _disconnect_bucket_landings();
     if (_game_state != nullptr && _game_state->event_board == this) {
         _game_state->event_board = nullptr;
     }
@@ -134,7 +130,19 @@ void GameplayController::set_game_state(GameState* state) {
     }
 }
 
+void GameplayController::_disconnect_bucket_landings() {
+    for (const BucketConnection& link : _bucket_connections) {
+        if (auto* bucket = eng::object_cast<Bucket>(link.bucket)) {
+            bucket->ball_landed.disconnect(link.connection);
+        }
+    }
+    _bucket_connections.clear();
+}
+
 void GameplayController::_connect_bucket_landings() {
+    // The bucket row builds its buckets when it enters the tree, which can be after setup, and
+    // rules may replace buckets between rounds: connect to whatever the row holds now, once each.
+    _disconnect_bucket_landings();
     auto* container = eng::object_cast<eng::Node>(_buckets_container);
     if (container == nullptr) {
         return;
@@ -210,6 +218,7 @@ void GameplayController::_on_peg_impacted() {
 }
 
 void GameplayController::reset_round_runtime() {
+    _connect_bucket_landings();
     if (_shot_budget) {
         _shot_budget->reset_round();
     }

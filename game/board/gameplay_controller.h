@@ -179,6 +179,7 @@ private:
     void _on_participants_changed();
     void _on_peg_impacted();
     void _connect_bucket_landings();
+    void _disconnect_bucket_landings();
     void _sync_resolver();
     int64_t _time_stage_usec(int64_t start) const;
 

@@ -11,8 +11,8 @@ namespace game {
 class AppServices {
 public:
     /// Call once, after the engine's platform layer is up and before the first scene is made.
-    /// `args` are the game's own command-line arguments.
-    static void start(const std::vector<std::string>& args);
+    /// `args` are the game's own command-line arguments; `headless` is true without a display.
+    static void start(const std::vector<std::string>& args, bool headless);
 };
 
 }  // namespace game

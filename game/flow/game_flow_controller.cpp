@@ -137,7 +137,8 @@ eng::Task GameFlowController::show_board_round(bool reuse_current_scene) {
 
 void GameFlowController::report_board_unavailable() {
     eng::Log::error(REPORTER, "no play screen can be shown; the round cannot start");
-    if (TestScenario* scenario = TestScenario::instance(); scenario != nullptr && scenario->has_active_scenario()) {
+    if (TestScenario* scenario = TestScenario::instance();
+        scenario != nullptr && scenario->has_active_scenario()) {
         scenario->abort_scenario("no play screen");
     }
 }
@@ -160,7 +161,8 @@ void GameFlowController::show_starting_roll() {
     }
     const eng::ObjectId overlay_id = overlay->id();
     overlay->roll_animation_finished.connect(
-        id(), [this, overlay_id] { start_task(finish_roll_animation(overlay_id)); }, eng::ConnectFlags::ONE_SHOT);
+        id(), [this, overlay_id] { start_task(finish_roll_animation(overlay_id)); },
+        eng::ConnectFlags::ONE_SHOT);
 }
 
 eng::Task GameFlowController::finish_roll_animation(eng::ObjectId overlay_id) {
@@ -240,7 +242,8 @@ void GameFlowController::open_shop(bool generate_new_offers) {
         on_shop_next_requested();
         return;
     }
-    if (const MainSceneRouter::SceneOps* ops = scene_router->current_scene_ops(); ops != nullptr && ops->show_main) {
+    if (const MainSceneRouter::SceneOps* ops = scene_router->current_scene_ops();
+        ops != nullptr && ops->show_main) {
         ops->show_main(*shop);
     }
 }

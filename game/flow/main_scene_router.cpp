@@ -151,7 +151,8 @@ void MainSceneRouter::preload_board() {
 
 eng::Task MainSceneRouter::wait_for_board_preload() {
     preload_board();
-    while (get_stage() != nullptr && get_stage()->loader().status(BOARD_SCENE_PATH) == eng::LoadStatus::IN_PROGRESS) {
+    while (get_stage() != nullptr &&
+           get_stage()->loader().status(BOARD_SCENE_PATH) == eng::LoadStatus::IN_PROGRESS) {
         co_await eng::Wait::next_frame();
     }
 }

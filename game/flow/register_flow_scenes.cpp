@@ -70,14 +70,14 @@ void register_board_scene_ops() {
 
 bool register_flow_scenes(eng::SceneRegistry& registry) {
     register_board_scene_ops();
-    bool ok = registry.register_scene(SceneController::GAME_SCENE,
-                                      []() -> std::unique_ptr<eng::Node> { return std::make_unique<Game>(); });
-    ok = registry.register_scene(StartBallRollOverlay::SCENE_PATH,
-                                 []() -> std::unique_ptr<eng::Node> { return std::make_unique<StartBallRollOverlay>(); }) &&
-         ok;
-    ok = registry.register_scene(RewardChoiceOverlay::SCENE_PATH,
-                                 []() -> std::unique_ptr<eng::Node> { return std::make_unique<RewardChoiceOverlay>(); }) &&
-         ok;
+    bool ok = registry.register_scene(
+        SceneController::GAME_SCENE, []() -> std::unique_ptr<eng::Node> { return std::make_unique<Game>(); });
+    ok = registry.register_scene(StartBallRollOverlay::SCENE_PATH, []() -> std::unique_ptr<eng::Node> {
+        return std::make_unique<StartBallRollOverlay>();
+    }) && ok;
+    ok = registry.register_scene(RewardChoiceOverlay::SCENE_PATH, []() -> std::unique_ptr<eng::Node> {
+        return std::make_unique<RewardChoiceOverlay>();
+    }) && ok;
     return ok;
 }
 

@@ -54,7 +54,8 @@ RewardChoiceOverlay::RewardChoiceOverlay() : eng::Widget("RewardChoiceOverlay") 
     auto* skip = deck_slot->make_child<eng::Button>("SkipButton", skip_text());
     skip->set_rect(eng::Rect2(240, 190, 240, 80));
     skip->set_disabled(true);
-    auto* confirm_button = deck_slot->make_child<eng::Button>("ConfirmButton", eng::Translation::instance().tr("Confirm"));
+    auto* confirm_button =
+        deck_slot->make_child<eng::Button>("ConfirmButton", eng::Translation::instance().tr("Confirm"));
     confirm_button->set_rect(eng::Rect2(240, 190, 240, 80));
     confirm_button->set_disabled(true);
     confirm_button->hide();
@@ -69,7 +70,8 @@ std::string RewardChoiceOverlay::skip_text() {
 }
 
 double RewardChoiceOverlay::deal_wait_seconds(int64_t card_count) {
-    return static_cast<double>(std::max<int64_t>(card_count - 1, 0)) * DEAL_STAGGER + StandInRollSlot::DEAL_DURATION;
+    return static_cast<double>(std::max<int64_t>(card_count - 1, 0)) * DEAL_STAGGER +
+           StandInRollSlot::DEAL_DURATION;
 }
 
 double RewardChoiceOverlay::spin_wait_seconds(int64_t card_count) {
@@ -134,7 +136,8 @@ void RewardChoiceOverlay::connect_controls() {
         if (card == nullptr) {
             continue;
         }
-        card->selection_changed.connect(id(), [this](int64_t index, bool selected) { on_selection_changed(index, selected); });
+        card->selection_changed.connect(
+            id(), [this](int64_t index, bool selected) { on_selection_changed(index, selected); });
         card->deal_started.connect(id(), [this] {
             if (context && context->bus) {
                 context->bus->card_deal_audio_requested.emit();
@@ -328,7 +331,8 @@ eng::Task RewardChoiceOverlay::close_task(bool picked) {
     const eng::ObjectId self = id();
     // Sent after this task ends: the flow's handler clears the overlay.
     eng::DeferredCalls::push([run, index, picked, self] {
-        if (auto* overlay = eng::object_cast<eng::Node>(self); overlay != nullptr && overlay->get_parent() != nullptr) {
+        if (auto* overlay = eng::object_cast<eng::Node>(self);
+            overlay != nullptr && overlay->get_parent() != nullptr) {
             overlay->free_later();
         }
         if (!run || !run->bus) {

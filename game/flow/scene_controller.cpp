@@ -133,10 +133,12 @@ eng::Node* SceneController::take_prewarmed_world_vfx_layer() {
     return take_layer(_prewarmed_world_vfx_layer);
 }
 
-eng::Rect2 SceneController::safe_area_rect(eng::Vector2 viewport_size, eng::Vector2 window_size, eng::Rect2 safe_area) {
+eng::Rect2 SceneController::safe_area_rect(eng::Vector2 viewport_size, eng::Vector2 window_size,
+                                           eng::Rect2 safe_area) {
     const eng::Vector2 size = safe_area.size;
     const bool empty = size.x == 0.0 && size.y == 0.0;
-    if (empty || size.x > window_size.x || size.y > window_size.y || window_size.x <= 0.0 || window_size.y <= 0.0) {
+    if (empty || size.x > window_size.x || size.y > window_size.y || window_size.x <= 0.0 ||
+        window_size.y <= 0.0) {
         return eng::Rect2(eng::Vector2(), viewport_size);
     }
     const eng::Vector2 k(viewport_size.x / window_size.x, viewport_size.y / window_size.y);

@@ -70,7 +70,8 @@ public:
 
     /// The display's safe area in viewport units: the whole viewport when the safe area is empty
     /// or larger than the window, else the safe area scaled from window pixels.
-    static eng::Rect2 safe_area_rect(eng::Vector2 viewport_size, eng::Vector2 window_size, eng::Rect2 safe_area);
+    static eng::Rect2 safe_area_rect(eng::Vector2 viewport_size, eng::Vector2 window_size,
+                                     eng::Rect2 safe_area);
     eng::Rect2 safe_area_rect(const eng::Stage& stage) const override;
     /// Where the 592-wide playfield channel starts for a safe area: the 720-wide column centred
     /// in it (or at its left edge when narrower) plus the 64 px margin.

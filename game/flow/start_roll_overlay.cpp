@@ -82,8 +82,9 @@ eng::Task StandInRollSlot::deal_in(eng::Vector2 /*from_global_center*/, double d
             card->set_modulate(color);
         }
     };
-    tween->tween_method(scale_setter, eng::Vector2(DEAL_START_SCALE, DEAL_START_SCALE), eng::Vector2(1.0, 1.0),
-                        DEAL_DURATION)
+    tween
+        ->tween_method(scale_setter, eng::Vector2(DEAL_START_SCALE, DEAL_START_SCALE), eng::Vector2(1.0, 1.0),
+                       DEAL_DURATION)
         .set_trans(eng::TransitionType::BACK)
         .set_ease(eng::EaseType::OUT);
     tween->tween_method(alpha_setter, 0.0, 1.0, DEAL_FADE_DURATION);
@@ -112,7 +113,8 @@ void StandInRollSlot::set_selected(bool value) {
     selection_changed.emit(index, value);
 }
 
-void StandInRollSlot::set_text_sizes(int name_font_size, int /*description_font_size*/, int /*name_min_font_size*/) {
+void StandInRollSlot::set_text_sizes(int name_font_size, int /*description_font_size*/,
+                                     int /*name_min_font_size*/) {
     label().set_font_size(name_font_size);
 }
 
@@ -141,7 +143,8 @@ StartBallRollOverlay::StartBallRollOverlay() : eng::Widget("StartBallRollOverlay
     eng::Widget* deck_slot = make_box(vbox, "DeckSlot", eng::Rect2(0, DECK_TOP, 720, 300));
     auto* deck = deck_slot->make_child<eng::Panel>("CardDeck");
     deck->set_rect(eng::Rect2(300, 0, 120, 160));
-    auto* confirm_button = deck_slot->make_child<eng::Button>("ConfirmButton", eng::Translation::instance().tr("Confirm"));
+    auto* confirm_button =
+        deck_slot->make_child<eng::Button>("ConfirmButton", eng::Translation::instance().tr("Confirm"));
     confirm_button->set_rect(eng::Rect2(240, 190, 240, 80));
     confirm_button->set_disabled(true);
 }
@@ -159,7 +162,8 @@ StandInRollSlot* StartBallRollOverlay::slot(int index) const {
 }
 
 double StartBallRollOverlay::deal_wait_seconds(int64_t card_count) {
-    return static_cast<double>(std::max<int64_t>(card_count - 1, 0)) * DEAL_STAGGER + StandInRollSlot::DEAL_DURATION;
+    return static_cast<double>(std::max<int64_t>(card_count - 1, 0)) * DEAL_STAGGER +
+           StandInRollSlot::DEAL_DURATION;
 }
 
 double StartBallRollOverlay::spin_wait_seconds(int64_t card_count) {
@@ -237,7 +241,8 @@ eng::Task StartBallRollOverlay::open() {
     if (state.start_roll_results.empty()) {
         state.roll_starting_balls();
     }
-    const int64_t count = std::min<int64_t>(SLOT_COUNT, static_cast<int64_t>(state.start_roll_results.size()));
+    const int64_t count =
+        std::min<int64_t>(SLOT_COUNT, static_cast<int64_t>(state.start_roll_results.size()));
     for (int i = 0; i < SLOT_COUNT; ++i) {
         if (StandInRollSlot* card = slot(i)) {
             card->set_visible(i < count);
@@ -294,7 +299,8 @@ eng::Task StartBallRollOverlay::confirm_task() {
     std::shared_ptr<GameContext> run = context;
     const eng::ObjectId self = id();
     eng::DeferredCalls::push([run, self] {
-        if (auto* overlay = eng::object_cast<eng::Node>(self); overlay != nullptr && overlay->get_parent() != nullptr) {
+        if (auto* overlay = eng::object_cast<eng::Node>(self);
+            overlay != nullptr && overlay->get_parent() != nullptr) {
             overlay->free_later();
         }
         if (run && run->bus) {

@@ -209,13 +209,15 @@ void TestScenario::populate_test_state(GameState& game_state) {
     RunState& run = *game_state.run_state;
     for (const std::string& catalog_id : string_list(data, "balls")) {
         if (ItemRef ball = owned_copy(game_state, catalog_id, ItemType::Type::BALL)) {
-            run.item_pool.push_back(ball);
+            // Joined the way an acquired item joins (initial values, seen count, acquisition
+            // rules); equipping follows the script, not the automatic equip.
+            game_state.database->add_item(ball, false);
             run.equipped_ball_ids.push_back(ball->id());
         }
     }
     for (const std::string& catalog_id : string_list(data, "relics")) {
         if (ItemRef relic = owned_copy(game_state, catalog_id, ItemType::Type::RELIC)) {
-            run.item_pool.push_back(relic);
+            game_state.database->add_item(relic, false);
             run.equipped_relic_ids.push_back(relic->id());
         }
     }
@@ -232,14 +234,15 @@ void TestScenario::populate_test_state(GameState& game_state) {
                 eng::Log::error(REPORTER, "scenario peg position out of range: " + catalog_id);
                 continue;
             }
-            const bool taken = std::any_of(run.peg_layout.begin(), run.peg_layout.end(),
-                                           [position](const RunState::PegPlacement& p) { return p.position == position; });
+            const bool taken =
+                std::any_of(run.peg_layout.begin(), run.peg_layout.end(),
+                            [position](const RunState::PegPlacement& p) { return p.position == position; });
             if (taken) {
                 eng::Log::error(REPORTER, "scenario peg slot already taken: " + catalog_id);
                 continue;
             }
             if (ItemRef peg = owned_copy(game_state, catalog_id, ItemType::Type::PEG)) {
-                run.item_pool.push_back(peg);
+                game_state.database->add_item(peg, false);
                 run.peg_layout.push_back(RunState::PegPlacement{peg->id(), position});
             }
         }

@@ -26,7 +26,7 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first);
 }
 
-/// Pieces between newlines; empty pieces are dropped but blank-only ones stay (as empty lines).
+/// Segments between newlines; empty segments are dropped but blank-only ones stay (as empty lines).
 void append_split_lines(const std::string& text, ItemDescription::Lines& out) {
     size_t start = 0;
     while (start <= text.size()) {
@@ -127,7 +127,7 @@ std::string ItemDescription::keyword_title_line_rich(Item* item, Mode mode, bool
         ids.push_back("once_seen");
 
     eng::Translation& translation = eng::Translation::instance();
-    Lines pieces;
+    Lines segments;
     for (const char* id : KeywordText::PRIMARY_KEYWORD_ORDER) {
         if (std::find(ids.begin(), ids.end(), id) == ids.end())
             continue;
@@ -138,9 +138,9 @@ std::string ItemDescription::keyword_title_line_rich(Item* item, Mode mode, bool
             title += " x" + std::to_string(charges);
         const KeywordText::Definition* definition = KeywordText::find(id);
         const std::string tag = definition->color_tag;
-        pieces.push_back(render_markup("<" + tag + ">" + title + "</" + tag + ">", dark_background));
+        segments.push_back(render_markup("<" + tag + ">" + title + "</" + tag + ">", dark_background));
     }
-    return join(pieces, KeywordText::KEYWORD_TITLE_SEPARATOR);
+    return join(segments, KeywordText::KEYWORD_TITLE_SEPARATOR);
 }
 
 ItemDescription::Lines ItemDescription::intrinsic_detail_lines_rich(Item* item, bool dark_background) {
@@ -162,10 +162,10 @@ ItemDescription::Lines ItemDescription::manual_detail_lines_rich(Item* item, boo
     const std::string text = trimmed(eng::Translation::instance().tr(item->description_key));
     if (text.empty())
         return lines;
-    Lines pieces;
-    append_split_lines(text, pieces);
-    for (const std::string& piece : pieces)
-        lines.push_back(render_markup(piece, dark_background));
+    Lines segments;
+    append_split_lines(text, segments);
+    for (const std::string& segment : segments)
+        lines.push_back(render_markup(segment, dark_background));
     return lines;
 }
 

@@ -43,7 +43,7 @@ public:
     /// One dictionary per card: "id", "title_rich", "detail_rich" (dark palette).
     static std::vector<eng::Dictionary> keyword_explanations_rich_dark(Item* item, RunState* run_state = nullptr);
 
-    /// The keyword title line ("" for none); the imperishable piece appears in the card view only.
+    /// The keyword title line ("" for none); the imperishable title appears in the card view only.
     static std::string keyword_title_line_rich(Item* item, Mode mode, bool dark_background);
     static Lines intrinsic_detail_lines_rich(Item* item, bool dark_background);
     static Lines manual_detail_lines_rich(Item* item, bool dark_background);

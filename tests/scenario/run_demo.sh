@@ -7,11 +7,11 @@ BRIMWOLD="$1"
 OUT="$(mkdir -p "$2" && cd "$2" && pwd)"
 SEED="${BRIMWOLD_TEST_SEED:-2026}"
 
-play() {  # play <user dir> [extra args...]
-    local user_dir="$1"; shift
+play() {  # play <user dir> <quit after seconds> [extra args...]
+    local user_dir="$1" quit_after="$2"; shift 2
     rm -rf "$user_dir" && mkdir -p "$user_dir"
     env BRIMWOLD_USER_DIR="$user_dir" BRIMWOLD_TEST_SEED="$SEED" SDL_AUDIODRIVER=dummy \
-        "$BRIMWOLD" --headless --scenario=demo --quit-after=600 "$@"
+        "$BRIMWOLD" --headless --scenario=demo "--quit-after=$quit_after" "$@"
 }
 
 field() {  # field <name> <json line>: a number or a quoted text of the line
@@ -35,13 +35,15 @@ while IFS= read -r line; do
         round_over) echo "  round over: score $(field score "$line"), cash $(field wallet_cash "$line")" ;;
         scenario_done) echo "  done." ;;
     esac
-done < <(SDL_VIDEODRIVER=dummy play "$OUT/user"; echo "[exit] $?")
+done < <(SDL_VIDEODRIVER=dummy play "$OUT/user" 600; echo "[exit] $?")
 
 shots=()
 for seconds in 1.5 4 8; do
     shot="$OUT/demo_${seconds}s.png"
     rm -f "$shot"
-    SDL_VIDEODRIVER=offscreen play "$OUT/user_shot" "--screenshot=$shot@$seconds" >/dev/null 2>&1
+    # Rendered frames are slow offscreen: stop just after the picture is taken.
+    SDL_VIDEODRIVER=offscreen play "$OUT/user_shot" "$(awk "BEGIN{print $seconds + 0.25}")" \
+        "--screenshot=$shot@$seconds" >/dev/null 2>&1
     [ -f "$shot" ] && shots+=("$shot")
 done
 if [ "${#shots[@]}" -gt 0 ]; then

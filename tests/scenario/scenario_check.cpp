@@ -5,11 +5,11 @@
 //   scenario_check <brimwold> <scenario.json> <user_dir> <name>
 //   scenario_check --not-found <brimwold> <user_dir> <name>
 //
-// Exit 0 on success, 1 on a failed check, 77 (ctest's skip) when the play screen is not part of
-// this build yet.
+// Exit 0 on success, 1 on a failed check.
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +26,6 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr int EXIT_SKIP = 77;
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path);
@@ -51,8 +50,8 @@ int run_game(const std::string& brimwold, const fs::path& user_dir, const std::s
              const std::string& extra, const fs::path& out, const fs::path& err) {
     const std::string command = "env BRIMWOLD_USER_DIR=" + shell_quote(user_dir.string()) +
                                 " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy BRIMWOLD_TEST_SEED=7 " +
-                                shell_quote(brimwold) + " --headless " + shell_quote(scenario_arg) + " " + extra +
-                                " >" + shell_quote(out.string()) + " 2>" + shell_quote(err.string());
+                                shell_quote(brimwold) + " --headless " + shell_quote(scenario_arg) + " " +
+                                extra + " >" + shell_quote(out.string()) + " 2>" + shell_quote(err.string());
     const int status = std::system(command.c_str());
     if (status == -1 || !WIFEXITED(status)) {
         return -1;
@@ -89,7 +88,8 @@ int check_not_found(const std::string& brimwold, const fs::path& user_dir, const
     const fs::path err = user_dir / "game.err";
     const int code = run_game(brimwold, user_dir, "--scenario=" + name, "--quit-after=1", out, err);
     if (code != 0) {
-        return fail("a scenario that is not found must leave the game to start as usual; exit " + std::to_string(code));
+        return fail("a scenario that is not found must leave the game to start as usual; exit " +
+                    std::to_string(code));
     }
     if (read_file(err).find("scenario not found: " + name) == std::string::npos) {
         return fail("missing \"scenario not found\" for " + name);
@@ -113,8 +113,7 @@ int check_scenario(const std::string& brimwold, const fs::path& script_path, con
     const int code = run_game(brimwold, user_dir, "--scenario=" + name, "--quit-after=600", out, err);
     const std::string errors = read_file(err);
     if (errors.find("cannot build scene scenes/game/board/board_scene") != std::string::npos) {
-        std::cout << "SKIP: the play screen is not registered in this build\n";
-        return EXIT_SKIP;
+        return fail("the play screen could not be built");
     }
     if (code != 0) {
         std::cerr << errors;
@@ -139,8 +138,9 @@ int check_scenario(const std::string& brimwold, const fs::path& script_path, con
     }
 
     // Each expected kind must come after the previous one; other events may sit between them.
-    const std::vector<std::string> order = {"logger_start", "scenario_boot", "scenario_populated", "round_start",
-                                            "peg_hit", "bucket_land", "round_over", "scenario_done"};
+    const std::vector<std::string> order = {"logger_start", "scenario_boot", "scenario_populated",
+                                            "round_start",  "peg_hit",       "bucket_land",
+                                            "round_over",   "scenario_done"};
     std::vector<const json*> found;
     size_t position = 0;
     for (const std::string& kind : order) {

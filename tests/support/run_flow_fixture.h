@@ -80,9 +80,15 @@ private:
             }
         };
         if (with_ops) {
-            ops.begin_round = [](eng::Node& scene) -> eng::Task { return begin_round(static_cast<RunFlowFakeScene&>(scene)); };
-            ops.prepare_board_entry_preview = [](eng::Node& scene) { ++static_cast<RunFlowFakeScene&>(scene).preview_calls; };
-            ops.refresh_current_view = [](eng::Node& scene) { ++static_cast<RunFlowFakeScene&>(scene).refresh_calls; };
+            ops.begin_round = [](eng::Node& scene) -> eng::Task {
+                return begin_round(static_cast<RunFlowFakeScene&>(scene));
+            };
+            ops.prepare_board_entry_preview = [](eng::Node& scene) {
+                ++static_cast<RunFlowFakeScene&>(scene).preview_calls;
+            };
+            ops.refresh_current_view = [](eng::Node& scene) {
+                ++static_cast<RunFlowFakeScene&>(scene).refresh_calls;
+            };
             ops.show_main = [](eng::Node& scene) { ++static_cast<RunFlowFakeScene&>(scene).show_main_calls; };
         }
         game::MainSceneRouter::register_scene_ops(path, ops);

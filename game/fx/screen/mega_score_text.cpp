@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/gradient.h"
 #include "engine/time/easing.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/theme.h"
@@ -22,6 +23,38 @@ double back_out(double t) {
 }  // namespace
 
 MegaScoreText::MegaScoreText() : eng::Node("MegaScoreText") {}
+
+void MegaScoreText::_setup_particles(double width) {
+    eng::CpuParticles::Settings& settings = _particles.settings();
+    settings.shape = eng::EmissionShape::RECT;
+    settings.emission_rect_extents = eng::Vector2(0.45 * width, 0.3 * _font_size);
+    settings.direction = eng::Vector2(0.0, -1.0);
+    settings.spread_degrees = 40.0;
+    settings.speed_min = _is_crit ? 200.0 : 100.0;
+    settings.speed_max = _is_crit ? 900.0 : 500.0;
+    settings.damping_min = 50.0;
+    settings.damping_max = 100.0;
+    settings.lifetime = _is_crit ? 0.8 : 0.7;
+    settings.one_shot = true;
+    settings.explosiveness = 1.0;
+    settings.gravity = eng::Vector2(0.0, 400.0);
+    settings.quad_size = eng::Vector2(6.0, 6.0);
+    settings.blend = eng::BlendMode::ADD;
+    settings.amount = static_cast<int>(std::round((30.0 + 120.0 * _intensity) * (_is_crit ? 1.5 : 1.0)));
+    if (_is_crit) {
+        settings.color_ramp = eng::Gradient{{0.0, eng::Color(1.0f, 0.78f, 0.5f, 1.0f)},
+                                            {0.15, eng::Color(1.0f, 0.2f, 0.05f, 1.0f)},
+                                            {0.7, eng::Color(0.7f, 0.05f, 0.0f, 0.8f)},
+                                            {1.0, eng::Color(0.4f, 0.0f, 0.0f, 0.0f)}};
+    } else {
+        settings.color_ramp = eng::Gradient{{0.0, eng::Color(1.0f, 0.97f, 0.7f, 1.0f)},
+                                            {0.15, eng::Color(1.0f, 0.75f, 0.2f, 1.0f)},
+                                            {0.7, eng::Color(1.0f, 0.45f, 0.0f, 0.8f)},
+                                            {1.0, eng::Color(1.0f, 0.45f, 0.0f, 0.0f)}};
+    }
+    _particles.restart();
+    _particles_live = true;
+}
 
 double MegaScoreText::intensity_for_ratio(double score_ratio) {
     const double ratio = std::isfinite(score_ratio) ? std::clamp(score_ratio, 0.0, 2.0) : 0.0;
@@ -62,11 +95,15 @@ void MegaScoreText::play(const std::string& display_text, double score_ratio, bo
     show();
     _playing = true;
     set_process(true);
-    if (auto* layer = dynamic_cast<FloatingTextLayer*>(get_parent())) {
-        const double width = FloatingTextLayer::measure_text(display_text, _font_size).x;
+    const double width = FloatingTextLayer::measure_text(display_text, _font_size).x;
+    auto* layer = dynamic_cast<FloatingTextLayer*>(get_parent());
+    if (layer != nullptr && layer->uses_shader_score_bursts()) {
         layer->emit_score_burst(get_position(), is_crit ? "crit" : "gold",
                                 std::clamp(0.82 + 0.45 * _intensity, 0.82, 1.35), true,
                                 eng::Vector2(0.08 * width, 0.05 * _font_size), eng::Vector2(0.0, 1.0));
+        _particles_live = false;
+    } else {
+        _setup_particles(width);
     }
     queue_redraw();
 }
@@ -78,6 +115,7 @@ void MegaScoreText::set_playback_rate(double value) {
 void MegaScoreText::prepare_for_pool() {
     recycle_on_finish = true;
     _playing = false;
+    _particles_live = false;
     _alpha = 0.0;
     hide();
     set_process(false);
@@ -89,6 +127,10 @@ void MegaScoreText::update(double delta) {
         return;
     }
     _rate += (_target_rate - _rate) * (1.0 - std::exp(-9.0 * delta));
+    if (_particles_live) {
+        // The burst stays where the text slammed down, so it is emitted in the layer's space.
+        _particles.update(delta * _rate, eng::Transform2D::from_parts(_start, 0.0, eng::Vector2(1.0, 1.0)));
+    }
     _age += delta * _rate;
     const double p = std::clamp(_age / _duration, 0.0, 1.0);
     const double s = std::clamp(_age / _slam, 0.0, 1.0);
@@ -132,6 +174,13 @@ void MegaScoreText::update(double delta) {
 void MegaScoreText::draw(eng::DrawList& list) {
     if (!_playing || _alpha <= 0.0) {
         return;
+    }
+    if (_particles_live) {
+        // Particles live in the layer's space: undo this node's own transform for them.
+        const eng::Transform2D own = list.transform();
+        list.set_transform(own * get_transform().affine_inverse());
+        _particles.draw(list, nullptr);
+        list.set_transform(own);
     }
     eng::TextMetrics& metrics = eng::Theme::get_default().text_metrics();
     eng::Font* font = metrics.font(_font_size, true);

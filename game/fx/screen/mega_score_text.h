@@ -4,6 +4,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/signal.h"
+#include "engine/render/cpu_particles.h"
 #include "engine/scene/node.h"
 
 namespace game {
@@ -37,6 +38,7 @@ public:
     double duration() const { return _duration; }
     double alpha() const { return _alpha; }
     int font_size() const { return _font_size; }
+    bool has_cpu_burst() const { return _particles_live; }
     const std::string& text() const { return _text; }
     bool is_crit() const { return _is_crit; }
 
@@ -44,6 +46,8 @@ public:
     void draw(eng::DrawList& list) override;
 
 private:
+    void _setup_particles(double width);
+
     std::string _text;
     bool _is_crit = false;
     bool _playing = false;
@@ -59,6 +63,9 @@ private:
     double _visual_scale = 0.5;
     int _font_size = 48;
     eng::Vector2 _start;
+    // The legacy backend's burst; the shader backend hands it to the layer's batch instead.
+    eng::CpuParticles _particles;
+    bool _particles_live = false;
 };
 
 }  // namespace game

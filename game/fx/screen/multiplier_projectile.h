@@ -11,6 +11,7 @@
 namespace game {
 
 class ScoreExpressionFloat;
+class ScoreProjectileShaderVisual;
 
 /// One term of a score expression in flight: its label pops at the term's source, collapses into
 /// a glowing orb and flies on a bent curve into the rolling number, which it strikes. A child of
@@ -39,6 +40,8 @@ public:
     eng::Vector2 current_position() const { return _position; }
     double flight_duration() const { return _flight_duration; }
     bool is_fading() const { return _fading; }
+    /// The shader visual of this projectile, or null on the legacy backend.
+    ScoreProjectileShaderVisual* shader_visual() const;
 
     /// Style colours (negative goes before the style).
     static eng::Color label_color(const std::string& style, bool negative);
@@ -52,6 +55,8 @@ public:
 private:
     eng::Vector2 _bezier(double t) const;
 
+    bool _wants_shader = false;
+    eng::ObjectId _visual_id;
     ScoreExpressionFloat* _display = nullptr;
     eng::ObjectId _display_id;
     uint64_t _play_token = 0;

@@ -5,14 +5,21 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/deferred_calls.h"
+#include "engine/core/object_id.h"
 #include "engine/core/translation.h"
 #include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/time/easing.h"
 #include "engine/ui/label.h"
+#include "engine/render/utf8.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/text_metrics.h"
+#include "engine/ui/theme.h"
 #include "game/itemtext/item_description.h"
 #include "game/itemtext/item_text.h"
+#include "game/screens/widgets/item_visual.h"
+#include "game/screens/widgets/roll_slot_card_face.h"
 
 namespace game {
 
@@ -46,13 +53,19 @@ eng::Color RollSlot::rarity_color(Item::Rarity rarity) {
 
 RollSlot::RollSlot() {
     _description_font_size = ItemText::DESCRIPTION_FONT_SIZE;
-    _title = make_child<eng::Label>();
+    _body = make_child<RollSlotCardFace>();
+    _icon = _body->make_child<ItemVisual>();
+    _icon->set_name("Icon");
+    _icon->hide();
+    _title = _body->make_child<eng::Label>();
     _title->set_name("Title");
     _title->set_pointer_filter(eng::PointerFilter::IGNORE);
     _title->hide();
-    _description = make_child<eng::RichText>();
+    _description = _body->make_child<eng::RichText>();
     _description->set_name("Description");
     _description->set_pointer_filter(eng::PointerFilter::IGNORE);
+    _description->set_default_color(RARITY_COMMON_COLOR);
+    _description->set_fit_content(true);
     _description->hide();
     _apply_text_sizes();
 }
@@ -68,12 +81,59 @@ void RollSlot::set_text_sizes(int name_font_size, int description_font_size, int
 
 void RollSlot::_apply_text_sizes() {
     _title->set_font_size(_name_font_size);
+    _fitted_title_size = _name_font_size;
     ItemText::apply_rich_text_font_sizes(*_description, _description_font_size);
     ItemText::apply_rich_text_break_all_wrap(*_description);
-    // Latin titles stay on one line and clip; other scripts wrap at word boundaries instead.
-    const bool latin = eng::Translation::instance().get_locale().starts_with("en");
-    _title->set_clip_text(latin);
-    _title->set_autowrap_mode(latin ? eng::WrapMode::NONE : eng::WrapMode::WORD);
+    _fit_title_now_and_at_frame_end();
+}
+
+void RollSlot::on_ready() {
+    eng::Translation::instance().locale_changed.connect(id(), [this](const std::string&) { _fit_title(); });
+    _sync_layout();
+    _fit_title_now_and_at_frame_end();
+}
+
+void RollSlot::_fit_title_now_and_at_frame_end() {
+    _fit_title();
+    // Again once the column has its final width; the card may be gone by then.
+    const eng::ObjectId self = id();
+    eng::DeferredCalls::push([self] {
+        if (auto* slot = dynamic_cast<RollSlot*>(eng::object_from_id(self)))
+            slot->_fit_title();
+    });
+}
+
+void RollSlot::_fit_title() {
+    if (!is_ready() || _title_text.empty())
+        return;
+    if (!eng::Translation::instance().get_locale().starts_with("en")) {
+        // Chinese titles wrap at word boundaries instead of shrinking.
+        _title->set_autowrap_mode(eng::WrapMode::WORD);
+        _title->set_clip_text(false);
+        _fitted_title_size = _name_font_size;
+        _title->set_font_size(_fitted_title_size);
+        return;
+    }
+    _title->set_autowrap_mode(eng::WrapMode::NONE);
+    _title->set_clip_text(true);
+    double available = _column_width;
+    if (available <= 0.0)
+        available = _title->get_size().x;
+    if (available <= 0.0)
+        return;
+    const std::u32string text = eng::Utf8::decode(_title_text);
+    eng::TextMetrics& metrics = _title->get_theme().text_metrics();
+    auto width_at = [&](int size) {
+        double width = 0.0;
+        for (char32_t c : text)
+            width += metrics.advance(size, false, c);
+        return width;
+    };
+    int size = _name_font_size;
+    while (size > _name_min_font_size && width_at(size) > available)
+        --size;
+    _fitted_title_size = size;
+    _title->set_font_size(size);
 }
 
 void RollSlot::set_selected(bool value) {
@@ -84,18 +144,20 @@ void RollSlot::set_selected(bool value) {
     selection_changed.emit(index, value);
 }
 
-void RollSlot::_refresh_selection_marks() { queue_redraw(); }
+void RollSlot::_refresh_selection_marks() { _push_body(); }
 
 void RollSlot::_show_face_down() {
     _face_up = false;
     _item.reset();
     _title_text.clear();
     _description_text.clear();
+    _icon->set_item(nullptr);
+    _icon->hide();
     _title->set_text("");
     _title->hide();
     _description->set_text("");
     _description->hide();
-    queue_redraw();
+    _push_body();
 }
 
 void RollSlot::prepare_for_deal() {
@@ -113,6 +175,7 @@ void RollSlot::prepare_for_deal() {
     _body_opacity = 0.0;
     _body_scale = {PREPARED_SCALE, PREPARED_SCALE};
     _body_tilt = 0.0;
+    _push_body();
 }
 
 void RollSlot::deal_in(eng::Vector2 from_global_center, double delay) {
@@ -205,6 +268,8 @@ void RollSlot::_apply_item() {
         _title_text = eng::Translation::instance().tr(_item->display_name);
         _description_text = ItemDescription::card_text_rich(_item.get(), nullptr);
     }
+    _icon->set_item(_item);
+    _icon->show();
     _title->set_text(_title_text);
     _title->set_font_color(_item != nullptr ? rarity_color(_item->rarity) : RARITY_COMMON_COLOR);
     _title->show();
@@ -217,18 +282,30 @@ void RollSlot::_apply_item() {
 
 void RollSlot::_sync_layout() {
     const eng::Vector2 size = get_size();
+    _body->set_size(size);
+    _body->set_pivot_offset(eng::Vector2(size.x * 0.5, size.y));
     if (_dealt)
         _body_tilt = fan_angle_degrees;
+    _push_body();
+    const bool expand = expand_content && size.x > 0 && size.y > 0;
     const double pad = std::max(12.0, std::round(size.x * 0.07));
-    const double icon = expand_content && size.x > 0 && size.y > 0
-                            ? std::clamp(0.42 * std::min(size.x, size.y), 86.0, 168.0)
-                            : std::clamp(0.36 * std::min(size.x, size.y), 52.0, 120.0);
-    const double title_top = pad + icon + 10.0;
-    _title->set_rect(eng::Rect2(pad, title_top, std::max(0.0, size.x - 2 * pad), _name_font_size * 1.4));
+    const double icon = expand ? std::clamp(0.42 * std::min(size.x, size.y), 86.0, 168.0)
+                               : std::clamp(0.36 * std::min(size.x, size.y), 52.0, 120.0);
+    const double spacing = expand ? std::trunc(std::clamp(0.025 * size.y, 4.0, 14.0)) : 8.0;
+    _icon->set_custom_minimum_size(eng::Vector2(icon, icon));
+    _icon->set_rect(eng::Rect2((size.x - icon) * 0.5, pad + spacing, icon, icon));
+    const double title_top = pad + spacing + icon + spacing;
+    _column_width = std::max(0.0, size.x - 2 * pad);
     _title->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
-    const double desc_top = title_top + _name_font_size * 1.4 + 6.0;
+    _title->set_rect(eng::Rect2(pad, title_top, _column_width, _name_font_size * 1.4));
+    // A wrapped (non-Latin) title may take more than one line.
+    const double title_height = std::max(_name_font_size * 1.4, _title->get_combined_minimum_size().y);
+    _title->set_size(eng::Vector2(_column_width, title_height));
+    const double desc_top = title_top + title_height + spacing * 0.75;
     _description->set_rect(
-        eng::Rect2(pad, desc_top, std::max(0.0, size.x - 2 * pad), std::max(0.0, size.y - desc_top - pad)));
+        eng::Rect2(pad, desc_top, _column_width, std::max(0.0, size.y - desc_top - pad)));
+    if (expand)
+        _apply_text_sizes();
 }
 
 void RollSlot::on_resized() { _sync_layout(); }
@@ -239,6 +316,7 @@ void RollSlot::_after(double seconds, std::function<void()> action) {
 
 void RollSlot::_animate(double duration, std::function<void(double)> apply, std::function<void()> finished) {
     apply(0.0);
+    _push_body();
     _animations.push_back({duration, 0.0, std::move(apply), std::move(finished)});
 }
 
@@ -277,8 +355,8 @@ void RollSlot::update(double delta) {
         if (callback)
             callback();
     }
-    if (!running.empty())
-        queue_redraw();
+    if (!running.empty() || !finished.empty() || !ended.empty())
+        _push_body();
 }
 
 void RollSlot::gui_input(const eng::InputEvent& event) {
@@ -324,43 +402,15 @@ void RollSlot::_press_ended() {
     picked.emit(index);
 }
 
-void RollSlot::draw(eng::DrawList& list) {
-    const eng::Vector2 size = get_size();
-    if (size.x <= 0 || size.y <= 0 || _body_opacity <= 0.0)
-        return;
-    // The body scales about its bottom centre.
-    const eng::Vector2 pivot(size.x * 0.5, size.y);
-    auto at = [&](eng::Vector2 p) {
-        return pivot + eng::Vector2((p.x - pivot.x) * _body_scale.x, (p.y - pivot.y) * _body_scale.y) + _body_offset;
-    };
-    const auto alpha = static_cast<float>(_body_opacity);
-    const eng::Rect2 body(at({0, 0}), eng::Vector2(size.x * _body_scale.x, size.y * _body_scale.y));
-    const eng::Rect2 shadow(body.position + eng::Vector2(0, 6), body.size);
-    list.draw_rect(shadow, eng::Color(0.0f, 0.0f, 0.0f, 0.28f * alpha));
-    if (_selected && _face_up) {
-        const eng::Rect2 outline(body.position - eng::Vector2(5, 5), body.size + eng::Vector2(10, 10));
-        list.draw_rect(outline, eng::Color(1.0f, 0.84f, 0.25f, alpha));
-    }
-    if (!_face_up) {
-        list.draw_rect(body, eng::Color(0.20f, 0.13f, 0.32f, alpha));
-        const eng::Rect2 inner(body.position + body.size * 0.06, body.size * 0.88);
-        list.draw_rect(inner, eng::Color(0.86f, 0.66f, 0.28f, alpha), false, 3.0);
-        list.draw_circle(body.position + body.size * 0.5, std::min(body.size.x, body.size.y) * 0.18,
-                         eng::Color(0.86f, 0.66f, 0.28f, alpha));
-        return;
-    }
-    const eng::Color rim = _item != nullptr ? rarity_color(_item->rarity) : RARITY_COMMON_COLOR;
-    list.draw_rect(body, eng::Color(rim.r, rim.g, rim.b, alpha));
-    const eng::Rect2 face(body.position + eng::Vector2(4, 4), body.size - eng::Vector2(8, 8));
-    list.draw_rect(face, eng::Color(0.99f, 0.95f, 0.86f, alpha));
-    if (_selected) {
-        const eng::Vector2 badge = body.position + eng::Vector2(body.size.x - 18, 18);
-        list.draw_circle(badge, 14, eng::Color(0.16f, 0.62f, 0.30f, alpha));
-        const std::array<eng::Vector2, 3> tick = {badge + eng::Vector2(-6, 0), badge + eng::Vector2(-1, 5),
-                                                  badge + eng::Vector2(7, -6)};
-        list.draw_line(tick[0], tick[1], eng::Color(1, 1, 1, alpha), 3.0);
-        list.draw_line(tick[1], tick[2], eng::Color(1, 1, 1, alpha), 3.0);
-    }
+void RollSlot::_push_body() {
+    _body->face_up = _face_up;
+    _body->selected = _selected;
+    _body->rim_color = _item != nullptr ? rarity_color(_item->rarity) : RARITY_COMMON_COLOR;
+    _body->set_position(_body_offset);
+    _body->set_scale(_body_scale);
+    _body->set_rotation(_body_tilt * M_PI / 180.0);
+    _body->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, static_cast<float>(_body_opacity)));
+    _body->queue_redraw();
 }
 
 }  // namespace game

@@ -18,6 +18,9 @@ class RichText;
 
 namespace game {
 
+class ItemVisual;
+class RollSlotCardFace;
+
 /// A dealt reward card: it flies in face down from the deck, flips to reveal an item, toggles
 /// its selection on a tap and asks for the item's detail on a long press. Owned by the reward
 /// choice and starting-roll overlays, which set `index`, drive `prepare_for_deal`, `deal_in` and
@@ -74,7 +77,10 @@ public:
     double body_tilt_degrees() const { return _body_tilt; }
 
     const std::string& title_text() const { return _title_text; }
+    /// The size the title was fitted to (shrinks for long Latin titles).
+    int title_font_size() const { return _fitted_title_size; }
     const std::string& description_text() const { return _description_text; }
+    ItemVisual* icon() const { return _icon; }
 
     eng::Signal<int, bool> selection_changed;
     eng::Signal<int> picked;
@@ -85,9 +91,9 @@ public:
     void update(double delta) override;
     void gui_input(const eng::InputEvent& event) override;
     void on_pointer_cancelled(int pointer_index) override;
-    void draw(eng::DrawList& list) override;
 
 protected:
+    void on_ready() override;
     void on_resized() override;
 
 private:
@@ -111,8 +117,13 @@ private:
     void _apply_text_sizes();
     void _show_face_down();
     void _refresh_selection_marks();
+    void _fit_title();
+    void _push_body();
+    void _fit_title_now_and_at_frame_end();
 
     std::shared_ptr<Item> _item;
+    RollSlotCardFace* _body = nullptr;
+    ItemVisual* _icon = nullptr;
     eng::Label* _title = nullptr;
     eng::RichText* _description = nullptr;
     std::string _title_text;
@@ -130,6 +141,8 @@ private:
     int _name_font_size = DEFAULT_NAME_FONT_SIZE;
     int _name_min_font_size = DEFAULT_NAME_MIN_FONT_SIZE;
     int _description_font_size = 20;
+    int _fitted_title_size = DEFAULT_NAME_FONT_SIZE;
+    double _column_width = 0.0;
 
     eng::Vector2 _body_offset;
     eng::Vector2 _body_scale{1.0, 1.0};

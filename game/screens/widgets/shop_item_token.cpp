@@ -249,8 +249,9 @@ void ShopItemToken::update(double delta) {
     _slide.elapsed += delta;
     const double t = _slide.duration > 0.0 ? std::min(1.0, _slide.elapsed / _slide.duration) : 1.0;
     const double k = eng::Easing::apply(eng::TransitionType::CUBIC, eng::EaseType::OUT, t);
-    set_global_position(_slide.from_global + (_slide.to_global - _slide.from_global) * k);
+    // Scale first: scaling about the pivot moves the corner that the position then pins.
     set_scale(_slide.from_scale + (_slide.to_scale - _slide.from_scale) * k);
+    set_global_position(_slide.from_global + (_slide.to_global - _slide.from_global) * k);
     if (t >= 1.0) {
         _slide.running = false;
         if (_slide.returning) {

@@ -45,6 +45,7 @@ ShopOfferButton::ShopOfferButton() {
     _name->set_pointer_filter(eng::PointerFilter::IGNORE);
     _description = make_child<eng::RichText>("Description");
     _description->set_pointer_filter(eng::PointerFilter::IGNORE);
+    _description->set_default_color(eng::Color(0.24f, 0.16f, 0.08f, 1.0f));
     _cost = make_child<eng::Label>("Cost");
     _cost->set_pointer_filter(eng::PointerFilter::IGNORE);
     _cost->set_font_size(24);

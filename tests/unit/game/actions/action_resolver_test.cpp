@@ -164,6 +164,9 @@ TEST_F(ActionResolverTest, NumbersRootsAndChildren) {
 }
 
 TEST_F(ActionResolverTest, PumpsOfOnePhysicsFrameShareTheActionBudget) {
+    // Only the count budget is under test: a sanitizer build on a busy machine can take longer
+    // than the per-frame time budget for 500 actions.
+    resolver.max_action_pump_usec = 60'000'000;
     for (int i = 0; i < 600; ++i) {
         resolver.enqueue_root(GameplayAction::make("cash_gain"));
     }

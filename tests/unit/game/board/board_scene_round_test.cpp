@@ -249,8 +249,11 @@ TEST_F(BoardSceneRoundTest, AutoFireDropsTheFrontBallWithoutAddedVelocity) {
     EXPECT_EQ(h.port->drop_velocities[0], eng::Vector2());
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(h.scene->drop_all_running);
-    ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::SHOT_READY, 3.0));
-    EXPECT_FALSE(h.scene->drop_all_running) << "entering shot ready stops drop-all";
+    // Entering shot ready stops drop-all, and an auto-firing run starts it again for the next
+    // ball, so a scripted round never waits for a player.
+    ASSERT_TRUE(h.run_until([this] { return h.port->count("drop_ball") == 2; }, 6.0));
+    EXPECT_EQ(h.port->drop_velocities[1], eng::Vector2());
+    EXPECT_EQ(requests, 2);
 }
 
 TEST_F(BoardSceneRoundTest, PracticeShotOnlyReportsItsEnd) {

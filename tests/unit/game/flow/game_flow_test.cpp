@@ -38,7 +38,9 @@ protected:
     }
 
     game::GameState& state() { return *context->state; }
-    test::RunFlowFakeScene* board() { return dynamic_cast<test::RunFlowFakeScene*>(router->get_current_board()); }
+    test::RunFlowFakeScene* board() {
+        return dynamic_cast<test::RunFlowFakeScene*>(router->get_current_board());
+    }
     bool saved() const { return eng::Files::exists(eng::Paths::user_path(game::RunSaveService::SAVE_PATH)); }
     eng::Dictionary save_payload() const {
         return eng::Json::read_file(eng::Paths::user_path(game::RunSaveService::SAVE_PATH));
@@ -137,7 +139,8 @@ TEST_F(GameFlowTest, GuardedRequestsThatDoNotApplyAreDropped) {
     state().roll_rewards();
     state().flow_state = FlowState::REWARD;
     const size_t owned = state().run_state->item_pool.size();
-    for (int64_t bad : {int64_t{-1}, static_cast<int64_t>(state().reward_roll_results.size()), int64_t{1} << 40}) {
+    for (int64_t bad :
+         {int64_t{-1}, static_cast<int64_t>(state().reward_roll_results.size()), int64_t{1} << 40}) {
         bus.reward_picked.emit(bad);
         EXPECT_EQ(state().flow_state, FlowState::REWARD) << bad;
     }

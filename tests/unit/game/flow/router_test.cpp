@@ -82,7 +82,8 @@ TEST_F(RouterTest, ABackgroundLoadIsAwaitedThenCachedAndAFailedOneFallsBack) {
     std::atomic<bool> release{false};
     std::atomic<int> loads{0};
     bare.stage.scenes().register_scene(
-        MainSceneRouter::BOARD_SCENE_PATH, []() -> std::unique_ptr<eng::Node> { return std::make_unique<eng::Node>("Board"); },
+        MainSceneRouter::BOARD_SCENE_PATH,
+        []() -> std::unique_ptr<eng::Node> { return std::make_unique<eng::Node>("Board"); },
         [&release, &loads] {
             while (!release.load()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));

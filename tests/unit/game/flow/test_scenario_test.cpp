@@ -22,7 +22,8 @@ namespace {
 class TestScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _printed = game::TestLogger::instance().set_print_sink([this](const std::string& line) { printed.push_back(line); });
+        _printed = game::TestLogger::instance().set_print_sink(
+            [this](const std::string& line) { printed.push_back(line); });
         eng::Files::make_dirs(_content.path() + "/tests/scenarios");
     }
     void TearDown() override {
@@ -175,7 +176,8 @@ TEST_F(TestScenarioTest, BootsFromTheCommandLineAndStartsAGameAtTheEndOfTheFrame
     test::RunFlowStage harness(false, false);
     eng::Paths::set_content_dir(_content.path());
     int boots = 0;
-    auto scenario = std::make_unique<game::TestScenario>(std::vector<std::string>{"--headless", "--scenario=boot"});
+    auto scenario =
+        std::make_unique<game::TestScenario>(std::vector<std::string>{"--headless", "--scenario=boot"});
     scenario->set_boot_handler([&boots] { ++boots; });
     game::TestScenario* service = harness.root()->add(std::move(scenario));
     eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);

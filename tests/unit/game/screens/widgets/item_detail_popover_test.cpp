@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "engine/platform/input_event.h"
+#include "engine/scene/stage.h"
+#include "engine/ui/hbox.h"
+#include "engine/ui/rich_text.h"
+#include "game/items/ball_item.h"
+#include "game/items/relic_item.h"
 #include "game/screens/widgets/keyword_strip.h"
 
 namespace {
@@ -67,6 +72,45 @@ TEST(ItemDetailPopoverChips, KnownTagsAndTheFallback) {
     EXPECT_EQ(bomb.border, eng::Color(1.0f, 0.38f, 0.3f, 0.5f));
     const auto other = ItemDetailPopover::chip_colors(static_cast<game::Item::Tag>(99));
     EXPECT_EQ(other.background, eng::Color(1.0f, 0.86f, 0.42f, 0.16f));
+}
+
+TEST(ItemDetailPopoverShow, RowsFollowTheItemAndShowingAgainRefills) {
+    eng::Stage stage;
+    auto* popover = stage.get_root()->add(std::make_unique<ItemDetailPopover>());
+    const Rect2 bounds(0, 0, 720, 1280);
+    EXPECT_FALSE(popover->is_visible());
+
+    auto ball = std::make_shared<game::BallItem>();
+    ball->tags = {game::Item::Tag::MONEY, game::Item::Tag::GEM};
+    ball->keyword_ids = {"x", "copy"};
+    popover->show_for(ball, Rect2(300, 100, 80, 80), bounds);
+    EXPECT_TRUE(popover->is_visible());
+    EXPECT_EQ(popover->tag_chip_count(), 2);
+    EXPECT_EQ(popover->keyword_card_count(), 2);
+    EXPECT_DOUBLE_EQ(popover->get_popover_width(), 648);
+    EXPECT_DOUBLE_EQ(popover->get_global_rect().position.y, 192);
+    EXPECT_TRUE(popover->contains_global_point(popover->get_global_rect().position + Vector2(5, 5)));
+    popover->keyword_strip()->set_scroll_horizontal(40);
+
+    // A relic without tags, keywords or text: no tag row, no strip, no description, price only.
+    auto relic = std::make_shared<game::RelicItem>();
+    relic->rules.push_back(nullptr);
+    popover->show_for(relic, Rect2(300, 100, 80, 80), Rect2(0, 0, 500, 900));
+    stage.process_frame(1.0 / 60.0);  // emptied rows free their old children
+    EXPECT_EQ(popover->tag_chip_count(), 0);
+    EXPECT_FALSE(popover->tag_row()->is_visible());
+    EXPECT_FALSE(popover->keyword_strip()->is_visible());
+    EXPECT_FALSE(popover->description_label()->is_visible());
+    EXPECT_EQ(popover->stats_right_label()->get_text(), "");
+    EXPECT_DOUBLE_EQ(popover->get_popover_width(), 450);
+
+    popover->show_for(ball, Rect2(300, 100, 80, 80), bounds);
+    EXPECT_DOUBLE_EQ(popover->keyword_strip()->get_scroll().x, 0.0);
+
+    popover->show_for(nullptr, Rect2(), bounds);
+    EXPECT_FALSE(popover->is_visible());
+    EXPECT_EQ(popover->item, nullptr);
+    EXPECT_FALSE(popover->contains_global_point(Vector2(10, 10)));
 }
 
 eng::InputEvent strip_event(eng::InputEventType type, int index = 0, double dx = 0.0) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/translation.h"
 #include "engine/platform/input_event.h"
+#include "engine/scene/stage.h"
 #include "game/items/item.h"
 
 namespace {
@@ -157,6 +159,38 @@ TEST_F(RollSlotTest, PrepareForDealCancelsAPendingLongPressAndDeselectsSilently)
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(slot.is_selected());
     EXPECT_FALSE(slot.is_face_up());
+}
+
+TEST(RollSlotTitle, LatinTitlesShrinkPointByPointOtherLocalesKeepTheirSize) {
+    eng::Translation& translation = eng::Translation::instance();
+    const std::string previous = translation.get_locale();
+    eng::Stage stage;
+    auto* slot = stage.get_root()->add(std::make_unique<RollSlot>());
+    slot->set_size({200, 300});  // a 172 px title column
+    struct Case {
+        const char* locale;
+        const char* title;
+        int size;
+    };
+    // The default theme measures a Latin letter as 0.55 of the font size.
+    const Case cases[] = {
+        {"en", "ABCDEFGHIJKLMN", 22},        // 169.4 px at 22, 177.1 px at 23
+        {"en", "ABCDEFGHIJKLMNOPQRST", 16},  // still too wide at 16: clipped there
+        {"en", "ABC", 24},
+        {"zh", "ABCDEFGHIJKLMNOPQRST", 24},  // wraps instead
+    };
+    for (const Case& c : cases) {
+        translation.set_locale(c.locale);
+        auto item = std::make_shared<game::Item>();
+        item->display_name = c.title;
+        slot->prepare_for_deal();
+        slot->index = 0;
+        slot->spin_to(item);
+        for (int i = 0; i < 100; ++i)
+            slot->update(0.01);
+        EXPECT_EQ(slot->title_font_size(), c.size) << c.locale << " " << c.title;
+    }
+    translation.set_locale(previous);
 }
 
 TEST(RollSlotColors, RarityTable) {

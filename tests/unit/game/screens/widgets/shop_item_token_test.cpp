@@ -123,3 +123,29 @@ TEST_F(ShopItemTokenTest, TapOnlyTokenMovedEighteenPixelsReportsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShopItemTokenSwapPreview, SlidesAsideKeepsTheFirstHomeAndRestoresTheOrder) {
+    game::ShopItemToken token;
+    token.set_size({80, 80});
+    token.set_position({10, 20});
+    token.set_z_index(2);
+    token.play_swap_preview_to({100, 20}, 0.1);
+    EXPECT_GE(token.get_z_index(), 6);
+    token.update(0.1);
+    EXPECT_NEAR(token.get_global_rect().position.x, 100, 1e-9);
+    EXPECT_DOUBLE_EQ(token.get_scale().x, 0.97);
+    token.play_swap_preview_to({200, 20}, 0.1);  // a second preview keeps the first home
+    token.update(0.1);
+    token.play_swap_preview_home(0.2);
+    token.update(0.1);
+    EXPECT_TRUE(token.is_swap_preview_active());
+    token.update(0.1);
+    EXPECT_FALSE(token.is_swap_preview_active());
+    EXPECT_NEAR(token.get_global_rect().position.x, 10, 1e-9);
+    EXPECT_DOUBLE_EQ(token.get_scale().x, 1.0);
+    EXPECT_EQ(token.get_z_index(), 2);
+}
+
+}  // namespace

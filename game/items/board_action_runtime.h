@@ -1,1 +1,0 @@
-#error "The item model's board interface was renamed so the concrete board class can keep the name BoardActionRuntime: include game/items/board_actions.h (class BoardActions) and derive the board's BoardActionRuntime from it."

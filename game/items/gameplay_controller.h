@@ -1,1 +1,0 @@
-#error "The item model's board interface was renamed so the concrete board class can keep the name GameplayController: include game/items/gameplay_board.h (class GameplayBoard) and derive the board's GameplayController from it."

@@ -1,0 +1,75 @@
+// Offscreen frames of the score feedback, checked by eye: PNGs in <temp>/brimwold_render_tests/.
+#include <gtest/gtest.h>
+
+#include "engine/core/project_settings.h"
+#include "game/fx/screen/floating_text_layer.h"
+#include "game/fx/screen/fx_layer.h"
+#include "game/run/game_context.h"
+#include "game/run/game_event_bus.h"
+#include "tests/support/front_door_screen_shot.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+class FeedbackScreensRenderTest : public test::FrontDoorScreenShotTest {
+protected:
+    void TearDown() override {
+        eng::ProjectSettings::clear_overrides();
+        test::FrontDoorScreenShotTest::TearDown();
+    }
+
+    static eng::Dictionary expression_payload() {
+        auto term = [](const char* kind, double value, const char* label, eng::Vector2 source, const char* style,
+                       double target) {
+            eng::Dictionary t;
+            t.set("kind", kind);
+            t.set("value", value);
+            t.set("label", label);
+            t.set("source_position", source);
+            t.set("style", style);
+            t.set("target_amount", target);
+            return eng::Variant(t);
+        };
+        eng::Dictionary payload;
+        payload.set("anchor_position", eng::Vector2(360, 900));
+        payload.set("start_amount", 0.0);
+        payload.set("final_amount", 4620.0);
+        payload.set("target_score", 20000.0);
+        payload.set("terms", eng::Variant(eng::Array{term("base_score", 420.0, "+420", eng::Vector2(200, 560), "base", 420.0),
+                                                     term("multiplier", 5.0, "x5", eng::Vector2(520, 480), "normal", 2100.0),
+                                                     term("multiplier", 2.2, "x2.2", eng::Vector2(360, 380), "crit", 4620.0)}));
+        return payload;
+    }
+};
+
+TEST_F(FeedbackScreensRenderTest, ScoreExpressionMidFlightWithShaderBursts) {
+    eng::ProjectSettings::set_override("brimwold/performance/vfx_backend", "shader");
+    test::ScopedLogCapture log;
+    auto* hub = stage().get_root()->make_child<game::FxLayer>();
+    auto context = std::make_shared<game::GameContext>(nullptr, std::make_shared<game::GameEventBus>());
+    hub->bind(context);
+    run_frames(1);
+    context->bus->score_expression_requested.emit(expression_payload());
+    run_frames(70);  // the first arrival has splashed, the others are in the air
+    capture("feedback_score_expression");
+    EXPECT_FALSE(log.contains("GlBackend: shader")) << "the burst program builds";
+    bool lit = false;
+    for (int y = 820; y < 980 && !lit; y += 2) {
+        for (int x = 200; x < 520 && !lit; x += 2) {
+            lit = (pixel(x, y) >> 8) != 0;
+        }
+    }
+    EXPECT_TRUE(lit) << "the number is drawn at its bucket";
+}
+
+TEST_F(FeedbackScreensRenderTest, MegaScoreText) {
+    auto* layer = stage().get_root()->make_child<game::FloatingTextLayer>();
+    run_frames(1);
+    layer->show_score(25000.0, eng::Vector2(360, 640), 20000.0, true);
+    layer->show_score(1200.0, eng::Vector2(360, 900), 20000.0);
+    run_frames(20);
+    capture("feedback_mega_text");
+    EXPECT_NE(pixel(360, 630) >> 8, 0u) << "the mega text covers its anchor";
+}
+
+}  // namespace

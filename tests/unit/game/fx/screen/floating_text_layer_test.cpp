@@ -1,0 +1,140 @@
+#include "game/fx/screen/floating_text_layer.h"
+
+#include <gtest/gtest.h>
+
+#include "game/fx/screen/mega_score_text.h"
+#include "game/fx/screen/score_burst_shader_vfx.h"
+#include "tests/support/feedback_fixture.h"
+
+namespace {
+
+using game::FloatingTextLayer;
+using game::FloatingTextRecordRef;
+
+class FloatingTextLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { layer = fixture.stage.get_root()->make_child<FloatingTextLayer>(); }
+
+    test::FeedbackFixture fixture;
+    FloatingTextLayer* layer = nullptr;
+};
+
+TEST(FloatingTextFormats, MoneyCutsTheFractionAndKeepsHugeDigits) {
+    struct Case {
+        double amount;
+        const char* text;
+    };
+    const Case cases[] = {{2.7, "+$2"},
+                          {-3.0, "-$3"},
+                          {0.0, "+$0"},
+                          {-0.4, "-$0"},
+                          {987654321.0, "+$987654321"},
+                          // Beyond any 64-bit integer: the digits come from the double itself.
+                          {1e20, "+$100000000000000000000"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FloatingTextLayer::money_text(c.amount), c.text) << c.amount;
+    }
+    EXPECT_EQ(FloatingTextLayer::score_text(1234.0, true), "+1234!");
+    EXPECT_EQ(FloatingTextLayer::score_text(-5.0, false), "-5");
+}
+
+TEST(FloatingTextFormats, MegaRateGrowsWithTheBacklog) {
+    EXPECT_DOUBLE_EQ(FloatingTextLayer::mega_rate_for_backlog(6), 1.0);
+    EXPECT_DOUBLE_EQ(FloatingTextLayer::mega_rate_for_backlog(7), 1.18);
+    EXPECT_DOUBLE_EQ(FloatingTextLayer::mega_rate_for_backlog(15), 2.6);
+    EXPECT_DOUBLE_EQ(FloatingTextLayer::mega_rate_for_backlog(33), 2.6);
+}
+
+TEST_F(FloatingTextLayerTest, ScoresMergeWithinTheirRadiusAndOnlyWithTheSameSign) {
+    FloatingTextRecordRef first = layer->show_score(100.0, {300, 600}, 100000.0);
+    FloatingTextRecordRef near = layer->show_score(50.0, {400, 600}, 100000.0);
+    EXPECT_EQ(near, first) << "100 px apart merge";
+    EXPECT_EQ(first->text, "+150");
+    EXPECT_EQ(first->merge_count, 2);
+    EXPECT_NE(layer->show_score(50.0, {300, 800}, 100000.0), first) << "200 px apart stay two";
+    EXPECT_NE(layer->show_score(-50.0, {300, 600}, 100000.0), first) << "a loss never joins a gain";
+    EXPECT_EQ(layer->records().size(), 3u);
+}
+
+TEST_F(FloatingTextLayerTest, MergedTextKeepsItsAgeAndEndsOnItsFirstDuration) {
+    FloatingTextRecordRef text = layer->show_score(10.0, {300, 600}, 1000.0);
+    const double duration = text->duration;
+    fixture.run_for(duration - 0.1);
+    layer->show_score(10.0, {300, 600}, 1000.0);
+    EXPECT_EQ(text->merge_count, 2);
+    fixture.run_for(0.12);
+    EXPECT_TRUE(layer->records().empty());
+}
+
+TEST_F(FloatingTextLayerTest, StatusTextsCountRepeatsPerTextAndColour) {
+    const eng::Color gold(1.0f, 0.9f, 0.28f);
+    FloatingTextRecordRef status = layer->show_status("Relay", {360, 700}, gold);
+    layer->show_status("Relay", {420, 700}, gold);
+    layer->show_status("Relay", {360, 760}, gold);
+    EXPECT_EQ(status->text, "Relay x3");
+    EXPECT_NE(layer->show_status("Relay", {360, 700}, eng::Color(1, 0, 0)), status);
+    // A status text with a percent sign is content, never a format.
+    FloatingTextRecordRef odd = layer->show_status("%s%d", {100, 300});
+    layer->show_status("%s%d", {100, 300});
+    EXPECT_EQ(odd->text, "%s%d x2");
+}
+
+TEST_F(FloatingTextLayerTest, MegaThresholdIsATenthOfTheTargetAndZeroTargetCountsAsOne) {
+    EXPECT_EQ(layer->show_score(100.0, {300, 600}, 1000.0), nullptr);
+    EXPECT_NE(layer->show_score(99.9, {300, 900}, 1000.0), nullptr);
+    EXPECT_NE(layer->show_score(-5000.0, {300, 300}, 1000.0), nullptr) << "a loss is never mega";
+    EXPECT_EQ(layer->show_score(0.1, {100, 100}, 0.0), nullptr);
+    EXPECT_EQ(layer->active_mega_count(), 2);
+}
+
+TEST_F(FloatingTextLayerTest, TheThirtyThirdTextDropsTheOldest) {
+    FloatingTextRecordRef oldest = layer->show_text("a", {100, 100});
+    for (int i = 0; i < 32; ++i) {
+        layer->show_text("b", {100, 100});
+    }
+    EXPECT_EQ(layer->records().size(), 32u);
+    EXPECT_NE(layer->records().front(), oldest);
+}
+
+TEST_F(FloatingTextLayerTest, MegaTextsQueueBeyondNineAndSpeedUpUnderLoad) {
+    for (int i = 0; i < 10; ++i) {
+        layer->show_score(500.0, {360, 600}, 1000.0);
+    }
+    EXPECT_EQ(layer->active_mega_count(), 9);
+    EXPECT_EQ(layer->waiting_mega_count(), 1);
+    for (int i = 0; i < 30; ++i) {
+        layer->show_score(500.0, {360, 600}, 1000.0);
+    }
+    EXPECT_EQ(layer->waiting_mega_count(), 24) << "only the newest 24 wait";
+    for (eng::ObjectId id : layer->active_mega()) {
+        EXPECT_DOUBLE_EQ(eng::object_cast<game::MegaScoreText>(id)->target_playback_rate(), 2.6);
+    }
+    // The first finishers make room for the waiting ones.
+    fixture.run_for(1.0);
+    EXPECT_EQ(layer->active_mega_count(), 9);
+    EXPECT_LT(layer->waiting_mega_count(), 24);
+    layer->clear_all();
+    EXPECT_EQ(layer->active_mega_count(), 0);
+    EXPECT_EQ(layer->waiting_mega_count(), 0);
+}
+
+TEST_F(FloatingTextLayerTest, MegaBurstGoesToTheBatchOnlyWithTheShaderBackend) {
+    layer->show_score(500.0, {360, 600}, 1000.0);
+    auto* legacy = eng::object_cast<game::MegaScoreText>(layer->active_mega().back());
+    EXPECT_TRUE(legacy->has_cpu_burst());
+    eng::ProjectSettings::set_override(FloatingTextLayer::VFX_BACKEND_SETTING, "shader");
+    layer->show_score(500.0, {100, 300}, 1000.0, true);
+    auto* shader = eng::object_cast<game::MegaScoreText>(layer->active_mega().back());
+    EXPECT_FALSE(shader->has_cpu_burst());
+    EXPECT_EQ(layer->score_burst_vfx()->last_spawn_count(), 85) << "a crit mega burst is gold";
+}
+
+TEST(MegaScoreTextSizing, LongTextsUseEightyPercentOfTheirFontSize) {
+    const double full = game::MegaScoreText::intensity_for_ratio(1.0);
+    EXPECT_DOUBLE_EQ(full, 1.0);
+    EXPECT_EQ(game::MegaScoreText::font_size_for("+1234567", full), 100);
+    EXPECT_EQ(game::MegaScoreText::font_size_for("+12345678", full), 80);
+    EXPECT_NEAR(game::MegaScoreText::intensity_for_ratio(5.0), std::log(21.0) / std::log(11.0), 1e-12);
+}
+
+}  // namespace

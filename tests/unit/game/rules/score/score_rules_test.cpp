@@ -1,0 +1,222 @@
+#include "game/rules/score/score_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/actions/action_result.h"
+#include "game/actions/rule_context.h"
+#include "game/items/rules/rule_factory.h"
+#include "game/rules/score/add_speed_score_on_hit.h"
+#include "game/rules/score/adjacent_peg_hit_score.h"
+#include "game/rules/score/comet_tail_multiplier_growth.h"
+#include "game/rules/score/current_ball_score_hit_score.h"
+#include "game/rules/score/hit_add_ball_multiplier.h"
+#include "game/rules/score/hit_score_per_self_destroy_count.h"
+#include "game/rules/score/mineral_ball_hit_score.h"
+#include "game/rules/score/owned_money_item_bucket_multiplier.h"
+#include "game/rules/score/set_multiplier_on_roll.h"
+#include "game/rules/score/speed_score_layers.h"
+#include "tests/support/rule_families_harness.h"
+
+namespace {
+
+using test::RuleFamiliesHarness;
+
+double lane_sum(const game::ActionFrameRef& frame, const std::string& lane) {
+    double sum = 0.0;
+    for (const auto& entry : frame->settlement->trace->entries) {
+        sum += entry->lane == lane ? entry->value : 0.0;
+    }
+    return sum;
+}
+
+double stat(RuleFamiliesHarness& h, test::ResolverFakeBall& ball, const std::string& id) {
+    return ball.carried_item->get_stat_value(id, h.board.get_stat_modifier_registry());
+}
+
+TEST(ScoreRules, EveryClassRegistersByName) {
+    game::RuleFactory factory;
+    game::register_score_rules(factory);
+    for (const char* name : {"AddSpeedScoreOnHit", "AdjacentPegHitScore", "CometTailMultiplierGrowth",
+                             "CurrentBallScoreHitScore", "HitAddBallMultiplier", "HitScorePerSelfDestroyCount",
+                             "MineralBallHitScore", "OwnedMoneyItemBucketMultiplier", "SetMultiplierOnRoll",
+                             "SpeedScoreLayers"}) {
+        EXPECT_TRUE(factory.make_rule(name)) << name;
+    }
+}
+
+TEST(ScoreRules, MoneyBucketMultipliesPerDistinctOwnedMoneyItem) {
+    struct Case {
+        int pool_money;
+        bool money_peg_also_in_pool;
+        double expected;
+        size_t entries;
+    };
+    for (const Case& c : {Case{0, false, 1.0, 0}, Case{1, false, 35.0, 1}, Case{1, true, 70.0, 1}}) {
+        RuleFamiliesHarness h;
+        auto& bucket = h.add_bucket(1.0, {std::make_shared<game::OwnedMoneyItemBucketMultiplier>()});
+        auto& ball = h.add_ball();
+        for (int i = 0; i < c.pool_money; ++i) {
+            auto relic = h.add_relic(nullptr);
+            relic->tags = {game::Item::Tag::MONEY};
+        }
+        if (c.money_peg_also_in_pool) {
+            auto peg = h.place_peg_with(2, "peg.coin");
+            peg->tags = {game::Item::Tag::MONEY};  // on the board and in the pool: counted once
+        }
+        h.rebuild();
+        auto frame = h.land(ball, bucket);
+        EXPECT_DOUBLE_EQ(RuleFamiliesHarness::extra_multiplier(frame), c.expected);
+        EXPECT_EQ(RuleFamiliesHarness::lane_entries(frame, "bucket_extra_multiplier"), c.entries)
+            << "no money item adds no entry (not x0)";
+    }
+}
+
+TEST(ScoreRules, CometGrowsATailEveryTwentyFifthValidHit) {
+    RuleFamiliesHarness h;
+    auto comet = std::make_shared<game::CometTailMultiplierGrowth>();
+    auto& ball = h.add_ball(10.0, {comet});
+    h.place_peg_with(0, "peg.plain");
+    h.rebuild();
+    const double base = stat(h, ball, "multiplier");
+    h.hit(ball, 0, false);
+    for (int i = 0; i < 24; ++i) {
+        h.hit(ball, 0);
+    }
+    EXPECT_EQ(ball.carried_item->rule_state[0].get("progress").as_int(), 24);
+    EXPECT_DOUBLE_EQ(stat(h, ball, "multiplier"), base);
+    h.hit(ball, 0);
+    EXPECT_DOUBLE_EQ(stat(h, ball, "multiplier"), base + 0.25);
+    EXPECT_TRUE(h.board.shown("+0.25x"));
+    EXPECT_EQ(ball.carried_item->rule_state[0].get("progress").as_int(), 0);
+
+    // A lowered threshold below the stored progress pays several tails at once.
+    ball.carried_item->rule_state[0]["progress"] = int64_t{24};
+    comet->hits_per_tail = 10;
+    h.hit(ball, 0);
+    EXPECT_DOUBLE_EQ(stat(h, ball, "multiplier"), base + 0.75);
+    EXPECT_TRUE(h.board.shown("+0.5x"));
+    EXPECT_EQ(ball.carried_item->rule_state[0].get("progress").as_int(), 5);
+}
+
+TEST(ScoreRules, CoinRollFavoursTheHighOutcomeWithLuck) {
+    struct Case {
+        double luck;
+        double high_share;
+    };
+    for (const Case& c : {Case{50.0, 0.707}, Case{0.0, 0.5}, Case{-50.0, 0.293}}) {
+        RuleFamiliesHarness h(7, c.luck);
+        auto& ball = h.add_ball(10.0, {std::make_shared<game::SetMultiplierOnRoll>()});
+        h.rebuild();
+        int high = 0;
+        const int rolls = 4000;
+        for (int i = 0; i < rolls; ++i) {
+            h.roll(ball);
+            high += ball.carried_item->display_name == "x3.0" ? 1 : 0;
+        }
+        EXPECT_NEAR(high / static_cast<double>(rolls), c.high_share, 0.03) << c.luck;
+    }
+}
+
+TEST(ScoreRules, RolledMultiplierReplacesTheBaseAndAPreparedDrawIsUsedOnce) {
+    RuleFamiliesHarness h;
+    auto rule = std::make_shared<game::SetMultiplierOnRoll>();
+    rule->outcomes = {0.5};
+    rule->show_coin_flip_feedback = true;
+    auto& ball = h.add_ball(10.0, {rule});
+    ball.carried_item->multiplier_value = 2.0;
+    h.rebuild();
+    h.roll(ball);
+    h.roll(ball);
+    EXPECT_DOUBLE_EQ(stat(h, ball, "multiplier"), 0.5) << "a launch modifier of -1.5, replaced, not summed";
+    EXPECT_EQ(ball.carried_item->display_name, "x0.5");
+    EXPECT_TRUE(h.board.logged("vfx:coin.flip"));
+
+    rule->outcomes = {3.0};
+    auto answer = rule->prepare_pre_drop_feedback(*ball.carried_item, 0, &h.board, {100.0f, 100.0f});
+    EXPECT_TRUE(answer.get("has_feedback").as_bool());
+    EXPECT_DOUBLE_EQ(answer.get("canvas_position").as_vector2().y, 52.0);
+    ball.carried_item->rule_state[0]["prepared_multiplier"] = 0.5;  // the flip showed 0.5
+    h.roll(ball);
+    EXPECT_EQ(ball.carried_item->display_name, "x0.5");
+    EXPECT_FALSE(ball.carried_item->rule_state[0].has("prepared_multiplier"));
+    h.roll(ball);
+    EXPECT_EQ(ball.carried_item->display_name, "x3.0");
+
+    rule->outcomes = {};
+    EXPECT_FALSE(rule->prepare_pre_drop_feedback(*ball.carried_item, 0, &h.board, {}).get("has_feedback").as_bool());
+}
+
+TEST(ScoreRules, SelfDestroyingPegScoresByItsPayouts) {
+    RuleFamiliesHarness h;
+    auto& ball = h.add_ball(10.0);
+    auto rule = std::make_shared<game::HitScorePerSelfDestroyCount>();
+    auto peg = h.place_peg_with(6, "peg.glass", rule);
+    h.rebuild();
+    auto first = h.hit(ball, 6);
+    EXPECT_DOUBLE_EQ(lane_sum(first, "hit_base_score_add"), 0.0) << "a fresh peg adds no hit score";
+    EXPECT_TRUE(h.board.logged("destroy_peg_temp:1:shown:self"));
+    EXPECT_EQ(peg->rule_state[0].get("destroy_count").as_int(), 1);
+    h.slots[6]->item = peg;
+    h.hit(ball, 6);
+    h.slots[6]->item = peg;
+    EXPECT_NEAR(lane_sum(h.hit(ball, 6), "hit_base_score_add"), 6.0, 1e-9) << "6 layers of a score of 10";
+}
+
+TEST(ScoreRules, HitLayersFromTheBallBase) {
+    RuleFamiliesHarness h;
+    auto& ball = h.add_ball(10.0, {std::make_shared<game::MineralBallHitScore>()});
+    h.place_peg_with(0, "peg.current", std::make_shared<game::CurrentBallScoreHitScore>());
+    auto mine = h.place_peg_with(1, "peg.mine");
+    mine->tags = {game::Item::Tag::MINE};
+    auto gem = h.place_peg_with(2, "peg.gem");
+    gem->tags = {game::Item::Tag::GEM};
+    h.rebuild();
+    EXPECT_NEAR(lane_sum(h.hit(ball, 0), "hit_base_score_add"), 1.0, 1e-9);
+    EXPECT_NEAR(lane_sum(h.hit(ball, 1), "hit_base_score_add"), 2.0, 1e-9);
+    EXPECT_NEAR(lane_sum(h.hit(ball, 2), "hit_base_score_add"), 0.0, 1e-9) << "a gem is no mineral";
+    EXPECT_NEAR(lane_sum(h.hit(ball, 0, false), "hit_base_score_add"), 0.0, 1e-9);
+}
+
+TEST(ScoreRules, AdjacentPegScoresNeighbourHitsOnly) {
+    RuleFamiliesHarness h;
+    auto& ball = h.add_ball(10.0);
+    auto& blank = h.add_ball(0.0);
+    auto coil = h.place_peg_with(1, "peg.coil", std::make_shared<game::AdjacentPegHitScore>());
+    h.place_peg_with(2, "peg.plain");
+    h.place_peg_with(4, "peg.plain");
+    h.rebuild();
+    auto next = h.hit(ball, 2);
+    EXPECT_NEAR(lane_sum(next, "hit_base_score_add"), 2.0, 1e-9);
+    EXPECT_TRUE(h.board.logged("vfx:peg.coil_counter_lightning"));
+    EXPECT_EQ(next->settlement->trace->entries.back()->source_item, coil);
+    EXPECT_NEAR(lane_sum(h.hit(ball, 4), "hit_base_score_add"), 0.0, 1e-9) << "not a neighbour";
+    EXPECT_NEAR(lane_sum(h.hit(ball, 1), "hit_base_score_add"), 0.0, 1e-9) << "its own hit";
+    h.board.log.clear();
+    h.hit(blank, 2);
+    EXPECT_FALSE(h.board.logged("vfx:peg.coil_counter_lightning")) << "nothing added, no lightning";
+}
+
+TEST(ScoreRules, HitStatGains) {
+    RuleFamiliesHarness h;
+    auto& ball = h.add_ball(10.0, {std::make_shared<game::SpeedScoreLayers>()});
+    h.place_peg_with(0, "peg.speed", std::make_shared<game::AddSpeedScoreOnHit>());
+    h.place_peg_with(1, "peg.boost", std::make_shared<game::HitAddBallMultiplier>());
+    h.rebuild();
+    h.roll(ball);
+    EXPECT_DOUBLE_EQ(stat(h, ball, "speed_score_layers"), 2.0);
+    for (int i = 0; i < 3; ++i) {
+        h.hit(ball, 0);
+    }
+    EXPECT_DOUBLE_EQ(stat(h, ball, "speed_score_layers"), 8.0);
+    EXPECT_TRUE(h.board.shown("Speed Score"));
+    const double before = stat(h, ball, "multiplier");
+    h.hit(ball, 1);
+    EXPECT_DOUBLE_EQ(stat(h, ball, "multiplier"), before + 1.0);
+    EXPECT_TRUE(h.board.shown("multiplier " + std::to_string(static_cast<int>(before + 1.0))));
+}
+
+}  // namespace
