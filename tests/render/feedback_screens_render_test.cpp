@@ -19,8 +19,8 @@ protected:
     }
 
     static eng::Dictionary expression_payload() {
-        auto term = [](const char* kind, double value, const char* label, eng::Vector2 source, const char* style,
-                       double target) {
+        auto term = [](const char* kind, double value, const char* label, eng::Vector2 source,
+                       const char* style, double target) {
             eng::Dictionary t;
             t.set("kind", kind);
             t.set("value", value);
@@ -35,9 +35,10 @@ protected:
         payload.set("start_amount", 0.0);
         payload.set("final_amount", 4620.0);
         payload.set("target_score", 20000.0);
-        payload.set("terms", eng::Variant(eng::Array{term("base_score", 420.0, "+420", eng::Vector2(200, 560), "base", 420.0),
-                                                     term("multiplier", 5.0, "x5", eng::Vector2(520, 480), "normal", 2100.0),
-                                                     term("multiplier", 2.2, "x2.2", eng::Vector2(360, 380), "crit", 4620.0)}));
+        payload.set("terms", eng::Variant(eng::Array{
+                                 term("base_score", 420.0, "+420", eng::Vector2(200, 560), "base", 420.0),
+                                 term("multiplier", 5.0, "x5", eng::Vector2(520, 480), "normal", 2100.0),
+                                 term("multiplier", 2.2, "x2.2", eng::Vector2(360, 380), "crit", 4620.0)}));
         return payload;
     }
 };
@@ -60,6 +61,10 @@ TEST_F(FeedbackScreensRenderTest, ScoreExpressionMidFlightWithShaderBursts) {
         }
     }
     EXPECT_TRUE(lit) << "the number is drawn at its bucket";
+    // The last arrival reaches a fifth of the target: the number burns gold.
+    run_frames(30);
+    capture("feedback_score_expression_gold");
+    EXPECT_FALSE(log.contains("GlBackend: shader")) << "the burn program builds";
 }
 
 TEST_F(FeedbackScreensRenderTest, MegaScoreText) {

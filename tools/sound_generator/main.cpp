@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 3; ++i) {
         const std::string number = std::to_string(i + 1);
         ok = write_wav(root / "sfx" / ("peg_hit_" + number + ".wav"), peg_hit(peg_pitches[i], 17u + i)) && ok;
-        ok = write_wav(root / "sfx" / ("bucket_land_" + number + ".wav"), bucket_land(bucket_pitches[i], 91u + i)) &&
+        ok = write_wav(root / "sfx" / ("bucket_land_" + number + ".wav"),
+                       bucket_land(bucket_pitches[i], 91u + i)) &&
              ok;
     }
     ok = write_wav(root / "sfx" / "shield_block.wav", shield_block()) && ok;

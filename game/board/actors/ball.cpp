@@ -15,6 +15,7 @@
 #include "game/board/actors/physics_host.h"
 #include "game/board/actors/shockwave_ring.h"
 #include "game/board/actors/side_bumper.h"
+#include "game/board/actors/board_textures.h"
 #include "game/board/actors/sprite_3d_ball_visual.h"
 
 namespace game {
@@ -598,7 +599,8 @@ void Ball::_refresh_look() {
         if (s3d) {
             s3d->set_process(true);
             s3d->show();
-            s3d->set_ball_texture(_item->ball_texture);
+            s3d->set_ball_texture(_item->ball_texture ? _item->ball_texture
+                                                      : BoardTextures::fallback_ball(_item->catalog_id));
             s3d->reset_roll();
         }
         const bool border_on = !_item->hide_border;
@@ -614,7 +616,8 @@ void Ball::_refresh_look() {
         if (s2d) {
             s2d->show();
             s2d->set_rotation(0.0);
-            s2d->set_texture(_item->ball_texture);
+            s2d->set_texture(_item->ball_texture ? _item->ball_texture
+                                                 : BoardTextures::fallback_ball(_item->catalog_id));
             const double side = s2d->longest_side();
             const double s = side > 0.0 ? VISUAL_DIAMETER / side : 1.0;
             s2d->set_scale({s, s});

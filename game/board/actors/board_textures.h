@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/render/texture.h"
 
 namespace game {
@@ -12,6 +14,9 @@ public:
     static const eng::TextureRef& card_face(bool negative);
     static const eng::TextureRef& card_outline();
     static const eng::TextureRef& divider_bar();
+    /// A shaded sphere for a ball item that ships no art, tinted from its catalogue id so every
+    /// kind of ball still reads apart on the board. Made once per id.
+    static eng::TextureRef fallback_ball(const std::string& catalog_id);
 };
 
 }  // namespace game

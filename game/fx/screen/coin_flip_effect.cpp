@@ -12,7 +12,9 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 }
 
-CoinFlipEffect::CoinFlipEffect() : eng::Node("CoinFlipEffect") { set_process(false); }
+CoinFlipEffect::CoinFlipEffect() : eng::Node("CoinFlipEffect") {
+    set_process(false);
+}
 
 bool CoinFlipEffect::shows_front(double multiplier, double time) {
     const double p = std::clamp(time / SPIN_DURATION, 0.0, 1.0);
@@ -61,8 +63,9 @@ void CoinFlipEffect::draw(eng::DrawList& list) {
     const eng::Vector2 centre(0.0, -RISE_DISTANCE * arc);
     const bool front = shows_front(_multiplier, _elapsed);
     const eng::Color tint = front ? eng::Color(1.0f, 0.84f, 0.25f) : eng::Color(0.72f, 0.45f, 0.22f);
-    list.draw_texture_rect(front ? _front : _back,
-                           eng::Rect2(centre - eng::Vector2(width, height) * 0.5, eng::Vector2(width, height)), tint);
+    list.draw_texture_rect(
+        front ? _front : _back,
+        eng::Rect2(centre - eng::Vector2(width, height) * 0.5, eng::Vector2(width, height)), tint);
 }
 
 }  // namespace game

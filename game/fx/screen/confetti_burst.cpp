@@ -12,10 +12,12 @@ namespace game {
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-constexpr eng::Color COLORS[6] = {{1.0f, 0.24f, 0.2f}, {1.0f, 0.78f, 0.18f}, {0.2f, 0.74f, 1.0f},
-                                  {0.34f, 0.92f, 0.46f}, {0.7f, 0.42f, 1.0f}, {1.0f, 0.42f, 0.72f}};
+constexpr eng::Color COLORS[6] = {{1.0f, 0.24f, 0.2f},   {1.0f, 0.78f, 0.18f}, {0.2f, 0.74f, 1.0f},
+                                  {0.34f, 0.92f, 0.46f}, {0.7f, 0.42f, 1.0f},  {1.0f, 0.42f, 0.72f}};
 
-double in_range(eng::Rng& rng, eng::Vector2 range) { return rng.randf_range(range.x, range.y); }
+double in_range(eng::Rng& rng, eng::Vector2 range) {
+    return rng.randf_range(range.x, range.y);
+}
 
 }  // namespace
 
@@ -50,11 +52,14 @@ void ConfettiBurst::_spawn(bool from_left, eng::Vector2 screen) {
     Piece piece;
     const double w = rng.randf();
     if (w < 0.58) {
-        piece.size = {small_piece_size.x * rng.randf_range(0.72, 1.2), small_piece_size.y * rng.randf_range(0.7, 1.45)};
+        piece.size = {small_piece_size.x * rng.randf_range(0.72, 1.2),
+                      small_piece_size.y * rng.randf_range(0.7, 1.45)};
     } else if (w < 0.88) {
-        piece.size = {medium_piece_size.x * rng.randf_range(0.72, 1.25), medium_piece_size.y * rng.randf_range(0.7, 1.35)};
+        piece.size = {medium_piece_size.x * rng.randf_range(0.72, 1.25),
+                      medium_piece_size.y * rng.randf_range(0.7, 1.35)};
     } else {
-        piece.size = {large_piece_size.x * rng.randf_range(0.78, 1.25), large_piece_size.y * rng.randf_range(0.72, 1.25)};
+        piece.size = {large_piece_size.x * rng.randf_range(0.78, 1.25),
+                      large_piece_size.y * rng.randf_range(0.72, 1.25)};
     }
     piece.position = {from_left ? -32.0 : screen.x + 32.0, screen.y * in_range(rng, launch_y_range)};
     piece.rotation = rng.randf_range(-0.9, 0.9);
@@ -89,7 +94,9 @@ void ConfettiBurst::update(double delta) {
         const double flutter = piece.age * piece.flutter_speed + piece.phase;
         piece.scale = {std::max(0.24, 1.0 + 0.34 * std::sin(flutter)), 1.0 + 0.12 * std::cos(flutter)};
         const double fade_from = piece.life * 0.64;
-        piece.alpha = piece.age <= fade_from ? 1.0 : std::max(0.0, 1.0 - (piece.age - fade_from) / (piece.life - fade_from));
+        piece.alpha = piece.age <= fade_from
+                          ? 1.0
+                          : std::max(0.0, 1.0 - (piece.age - fade_from) / (piece.life - fade_from));
     }
     if (_pieces.empty()) {
         set_process(false);
@@ -101,7 +108,8 @@ void ConfettiBurst::draw(eng::DrawList& list) {
     const eng::Transform2D base = list.transform();
     for (const Piece& piece : _pieces) {
         list.set_transform(base * eng::Transform2D::from_parts(piece.position, piece.rotation, piece.scale));
-        list.draw_rect(eng::Rect2(piece.size * -0.5, piece.size), piece.color.with_alpha(static_cast<float>(piece.alpha)));
+        list.draw_rect(eng::Rect2(piece.size * -0.5, piece.size),
+                       piece.color.with_alpha(static_cast<float>(piece.alpha)));
     }
     list.set_transform(base);
 }

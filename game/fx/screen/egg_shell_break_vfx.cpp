@@ -15,7 +15,9 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 }
 
-EggShellBreakVfx::EggShellBreakVfx() : eng::Node("EggShellBreakVfx") { set_process(false); }
+EggShellBreakVfx::EggShellBreakVfx() : eng::Node("EggShellBreakVfx") {
+    set_process(false);
+}
 
 const std::vector<eng::TextureRef>& EggShellBreakVfx::shard_images() {
     // Shards are drawn in code: pale discs of a few sizes stand in for broken shell pieces.
@@ -37,9 +39,9 @@ void EggShellBreakVfx::play(const eng::Dictionary& params) {
         _finish();
         return;
     }
-    const int count = static_cast<int>(std::clamp<int64_t>(
-        params.get("piece_count", eng::Variant(int64_t{DEFAULT_PIECE_COUNT})).as_int(), 1,
-        static_cast<int64_t>(images.size())));
+    const int count = static_cast<int>(
+        std::clamp<int64_t>(params.get("piece_count", eng::Variant(int64_t{DEFAULT_PIECE_COUNT})).as_int(), 1,
+                            static_cast<int64_t>(images.size())));
     eng::Vector2 direction = params.get("direction", eng::Variant(eng::Vector2(0, -1))).as_vector2();
     if (!std::isfinite(direction.x) || !std::isfinite(direction.y) || direction.length_squared() <= 0.001) {
         direction = eng::Vector2(0, -1);
@@ -58,7 +60,8 @@ void EggShellBreakVfx::play(const eng::Dictionary& params) {
         piece.image = order[static_cast<size_t>(i)];
         piece.position = eng::Vector2(rng.randf_range(-8.0, 8.0), rng.randf_range(-8.0, 8.0));
         const double angle = direction.angle() + rng.randf_range(-spread, spread);
-        piece.velocity = eng::Vector2::from_angle(angle) * rng.randf_range(MIN_SPEED, MAX_SPEED) * speed_scale;
+        piece.velocity =
+            eng::Vector2::from_angle(angle) * rng.randf_range(MIN_SPEED, MAX_SPEED) * speed_scale;
         piece.rotation = rng.randf_range(-PI, PI);
         piece.angular_velocity = rng.randf_range(-9.0, 9.0);
         piece.scale = rng.randf_range(0.238 / 7.0, 0.378 / 7.0) * scale;
@@ -104,7 +107,7 @@ void EggShellBreakVfx::draw(eng::DrawList& list) {
     for (const Piece& piece : _pieces) {
         const eng::TextureRef& image = images[static_cast<size_t>(piece.image)];
         list.set_transform(base * eng::Transform2D::from_parts(piece.position, piece.rotation,
-                                                              eng::Vector2(piece.scale, piece.scale)));
+                                                               eng::Vector2(piece.scale, piece.scale)));
         const eng::Vector2 size = image->size();
         list.draw_texture_rect(image, eng::Rect2(size * -0.5, size),
                                eng::Color(1.0f, 0.97f, 0.9f, static_cast<float>(alpha)));

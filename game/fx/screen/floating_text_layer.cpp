@@ -33,7 +33,9 @@ double back_out(double t) {
     return 1.0 + c3 * u * u * u + c1 * u * u;
 }
 
-double step(double from, double to, double progress) { return from + (to - from) * progress; }
+double step(double from, double to, double progress) {
+    return from + (to - from) * progress;
+}
 
 std::string color_key(eng::Color color) {
     char hex[10] = {};
@@ -91,19 +93,30 @@ double FloatingTextLayer::style_scale(FloatingTextAnimationStyle style, double t
     using eng::TransitionType;
     switch (style) {
         case FloatingTextAnimationStyle::PULSE_RISE:
-            if (t < 0.10) return step(0.65, 1.3, back_out(t / 0.10));
-            if (t < 0.22) return step(1.3, 0.92, Easing::apply(TransitionType::QUAD, EaseType::IN_OUT, (t - 0.10) / 0.12));
-            if (t < 0.34) return step(0.92, 1.08, Easing::apply(TransitionType::QUAD, EaseType::IN_OUT, (t - 0.22) / 0.12));
-            if (t < 0.50) return step(1.08, 1.0, Easing::apply(TransitionType::QUAD, EaseType::OUT, (t - 0.34) / 0.16));
+            if (t < 0.10)
+                return step(0.65, 1.3, back_out(t / 0.10));
+            if (t < 0.22)
+                return step(1.3, 0.92,
+                            Easing::apply(TransitionType::QUAD, EaseType::IN_OUT, (t - 0.10) / 0.12));
+            if (t < 0.34)
+                return step(0.92, 1.08,
+                            Easing::apply(TransitionType::QUAD, EaseType::IN_OUT, (t - 0.22) / 0.12));
+            if (t < 0.50)
+                return step(1.08, 1.0, Easing::apply(TransitionType::QUAD, EaseType::OUT, (t - 0.34) / 0.16));
             return 1.0;
         case FloatingTextAnimationStyle::IMPACT:
-            if (t < 0.08) return step(0.65, 1.45, back_out(t / 0.08));
-            if (t < 0.26) return step(1.45, 1.0, Easing::apply(TransitionType::BOUNCE, EaseType::OUT, (t - 0.08) / 0.18));
+            if (t < 0.08)
+                return step(0.65, 1.45, back_out(t / 0.08));
+            if (t < 0.26)
+                return step(1.45, 1.0,
+                            Easing::apply(TransitionType::BOUNCE, EaseType::OUT, (t - 0.08) / 0.18));
             return 1.0;
         case FloatingTextAnimationStyle::POP_RISE:
         case FloatingTextAnimationStyle::WAVE_RISE:
-            if (t < 0.12) return step(0.65, 1.18, back_out(t / 0.12));
-            if (t < 0.30) return step(1.18, 1.0, Easing::apply(TransitionType::QUAD, EaseType::OUT, (t - 0.12) / 0.18));
+            if (t < 0.12)
+                return step(0.65, 1.18, back_out(t / 0.12));
+            if (t < 0.30)
+                return step(1.18, 1.0, Easing::apply(TransitionType::QUAD, EaseType::OUT, (t - 0.12) / 0.18));
             return 1.0;
     }
     return 1.0;
@@ -153,8 +166,10 @@ eng::Vector2 FloatingTextLayer::_clamp_to_screen(eng::Vector2 position, eng::Vec
     const double max_x = std::max(min_x, screen_size.x - SCREEN_MARGIN - half_width);
     const double min_y = SCREEN_MARGIN + top;
     const double max_y = std::max(min_y, screen_size.y - SCREEN_MARGIN - top);
-    screen.x = min_x > screen_size.x - SCREEN_MARGIN - half_width ? screen_size.x * 0.5 : std::clamp(screen.x, min_x, max_x);
-    screen.y = min_y > screen_size.y - SCREEN_MARGIN - top ? screen_size.y * 0.5 : std::clamp(screen.y, min_y, max_y);
+    screen.x = min_x > screen_size.x - SCREEN_MARGIN - half_width ? screen_size.x * 0.5
+                                                                  : std::clamp(screen.x, min_x, max_x);
+    screen.y = min_y > screen_size.y - SCREEN_MARGIN - top ? screen_size.y * 0.5
+                                                           : std::clamp(screen.y, min_y, max_y);
     return to_screen.affine_inverse().xform(screen);
 }
 
@@ -187,7 +202,8 @@ FloatingTextRecordRef FloatingTextLayer::show_text(const std::string& display_te
 }
 
 FloatingTextRecordRef FloatingTextLayer::show_money(double amount, eng::Vector2 position) {
-    return show_text(money_text(amount), position, amount >= 0.0 ? positive_money_color : negative_money_color,
+    return show_text(money_text(amount), position,
+                     amount >= 0.0 ? positive_money_color : negative_money_color,
                      FloatingTextAnimationStyle::PULSE_RISE, 1.05);
 }
 
@@ -217,7 +233,8 @@ FloatingTextRecordRef FloatingTextLayer::show_score(double amount, eng::Vector2 
         const double share = 1.0 / record.merge_count;
         record.position = record.position.lerp(anchor, share);
         record.target_position = record.target_position.lerp(position + eng::Vector2(0.0, -RISE), share);
-        record.style = record.score_is_crit ? FloatingTextAnimationStyle::IMPACT : FloatingTextAnimationStyle::PULSE_RISE;
+        record.style = record.score_is_crit ? FloatingTextAnimationStyle::IMPACT
+                                            : FloatingTextAnimationStyle::PULSE_RISE;
         queue_redraw();
         return *it;
     }
@@ -229,9 +246,10 @@ FloatingTextRecordRef FloatingTextLayer::show_score(double amount, eng::Vector2 
         size_scale *= 1.2;
         duration *= 1.2;
     }
-    auto record = show_text(text, position, amount >= 0.0 ? positive_score_color : negative_score_color,
-                            is_crit ? FloatingTextAnimationStyle::IMPACT : FloatingTextAnimationStyle::PULSE_RISE,
-                            size_scale, duration);
+    auto record =
+        show_text(text, position, amount >= 0.0 ? positive_score_color : negative_score_color,
+                  is_crit ? FloatingTextAnimationStyle::IMPACT : FloatingTextAnimationStyle::PULSE_RISE,
+                  size_scale, duration);
     record->merge_kind = "score";
     record->score_amount = amount;
     record->score_target = target_score;
@@ -255,7 +273,8 @@ FloatingTextRecordRef FloatingTextLayer::show_status(const std::string& display_
         }
         record.merge_count += 1;
         // The status text is content, so it is filled in, never used as a format.
-        record.text = eng::fill_text("%s x%d", {eng::Variant(display_text), eng::Variant(int64_t{record.merge_count})});
+        record.text =
+            eng::fill_text("%s x%d", {eng::Variant(display_text), eng::Variant(int64_t{record.merge_count})});
         record.base_size = measure_text(record.text);
         const double share = 1.0 / record.merge_count;
         record.position = record.position.lerp(anchor, share);
@@ -270,8 +289,8 @@ FloatingTextRecordRef FloatingTextLayer::show_status(const std::string& display_
     return record;
 }
 
-FloatingTextRecordRef FloatingTextLayer::show_wave_text(const std::string& display_text, eng::Vector2 position,
-                                                        eng::Color text_color) {
+FloatingTextRecordRef FloatingTextLayer::show_wave_text(const std::string& display_text,
+                                                        eng::Vector2 position, eng::Color text_color) {
     return show_text(display_text, position, text_color, FloatingTextAnimationStyle::WAVE_RISE, 1.0);
 }
 
@@ -295,8 +314,8 @@ void FloatingTextLayer::clear_all() {
     queue_redraw();
 }
 
-void FloatingTextLayer::emit_score_burst(eng::Vector2 position, const std::string& style, double intensity, bool gold,
-                                         eng::Vector2 spread, eng::Vector2 direction) {
+void FloatingTextLayer::emit_score_burst(eng::Vector2 position, const std::string& style, double intensity,
+                                         bool gold, eng::Vector2 spread, eng::Vector2 direction) {
     if (!uses_shader_score_bursts() || _burst_vfx == nullptr) {
         return;
     }
@@ -386,8 +405,8 @@ void FloatingTextLayer::_spawn_mega(const MegaRequest& request) {
     const eng::Vector2 anchor = request.position + SPAWN_OFFSET;
     int near = 0;
     for (eng::ObjectId id : _active_mega) {
-        if (auto* other = eng::object_cast<MegaScoreText>(id); other != nullptr &&
-                                                               other->get_position().distance_to(anchor) <= MEGA_SPREAD_RADIUS) {
+        if (auto* other = eng::object_cast<MegaScoreText>(id);
+            other != nullptr && other->get_position().distance_to(anchor) <= MEGA_SPREAD_RADIUS) {
             ++near;
         }
     }

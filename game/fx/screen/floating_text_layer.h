@@ -56,9 +56,11 @@ public:
     /// integer (huge amounts keep their digits). Never merges.
     FloatingTextRecordRef show_money(double amount, eng::Vector2 position);
     /// Null when the score became a mega text; else the new or the absorbing record.
-    FloatingTextRecordRef show_score(double amount, eng::Vector2 position, double target_score, bool is_crit = false);
+    FloatingTextRecordRef show_score(double amount, eng::Vector2 position, double target_score,
+                                     bool is_crit = false);
     FloatingTextRecordRef show_status(const std::string& display_text, eng::Vector2 position);
-    FloatingTextRecordRef show_status(const std::string& display_text, eng::Vector2 position, eng::Color color);
+    FloatingTextRecordRef show_status(const std::string& display_text, eng::Vector2 position,
+                                      eng::Color color);
     FloatingTextRecordRef show_wave_text(const std::string& display_text, eng::Vector2 position,
                                          eng::Color text_color = eng::Color());
     /// Drops every text and waiting mega request, clears the burst batch, parks every mega text.

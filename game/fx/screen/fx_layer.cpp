@@ -26,16 +26,29 @@ namespace game {
 namespace {
 
 // Played by the world effect layer, which completes them itself.
-constexpr std::array<std::string_view, 19> WORLD_VFX_IDS = {
-    "peg.asteroid_shatter",  "peg.sun_solar_flare_beam",     "peg.coil_counter_lightning",
-    "peg.relay_lightning",   "peg.supernova_full_board_impact", "peg.supernova_decay",
-    "peg.neutron_star_laser_sweep", "ball.laser_beam",       "peg.black_hole_absorb",
-    "peg.black_hole_burst",  "ball.bomb_explosion",          "imperishable_shield",
-    "peg.substitute_redirect_pulse", "ocean_star_aura",      "peg.crystal_star_converge",
-    "peg.axe_absorb",        "ball.echo_refire",             "teleport_rift",
-    "ball.slime_impact_batch"};
+constexpr std::array<std::string_view, 19> WORLD_VFX_IDS = {"peg.asteroid_shatter",
+                                                            "peg.sun_solar_flare_beam",
+                                                            "peg.coil_counter_lightning",
+                                                            "peg.relay_lightning",
+                                                            "peg.supernova_full_board_impact",
+                                                            "peg.supernova_decay",
+                                                            "peg.neutron_star_laser_sweep",
+                                                            "ball.laser_beam",
+                                                            "peg.black_hole_absorb",
+                                                            "peg.black_hole_burst",
+                                                            "ball.bomb_explosion",
+                                                            "imperishable_shield",
+                                                            "peg.substitute_redirect_pulse",
+                                                            "ocean_star_aura",
+                                                            "peg.crystal_star_converge",
+                                                            "peg.axe_absorb",
+                                                            "ball.echo_refire",
+                                                            "teleport_rift",
+                                                            "ball.slime_impact_batch"};
 
-bool is_no_position(eng::Vector2 p) { return std::isinf(p.x) && std::isinf(p.y) && p.x > 0 && p.y > 0; }
+bool is_no_position(eng::Vector2 p) {
+    return std::isinf(p.x) && std::isinf(p.y) && p.x > 0 && p.y > 0;
+}
 
 }  // namespace
 
@@ -50,7 +63,8 @@ FxLayer::FxLayer(eng::Mixer* mixer) : eng::Node("FxLayer") {
 }
 
 int FxLayer::haptic_duration_ms(double score) {
-    const double safe = std::isfinite(score) ? std::max(score, 0.0) : (score > 0 ? SCORE_HAPTIC_FULL_AMOUNT : 0.0);
+    const double safe =
+        std::isfinite(score) ? std::max(score, 0.0) : (score > 0 ? SCORE_HAPTIC_FULL_AMOUNT : 0.0);
     const double n = std::clamp(std::sqrt(safe) / std::sqrt(SCORE_HAPTIC_FULL_AMOUNT), 0.0, 1.0);
     return static_cast<int>(eng::round_half_away(
         SCORE_HAPTIC_MIN_DURATION_MS + (SCORE_HAPTIC_MAX_DURATION_MS - SCORE_HAPTIC_MIN_DURATION_MS) * n));
@@ -90,15 +104,20 @@ void FxLayer::_connect_bus() {
     _card_sfx->bind(_context);
     GameEventBus& bus = *_context->bus;
     const eng::ObjectId self = id();
-    bus.money_text_requested.connect(self, [this](double amount, eng::Vector2 at) { _on_money_text(amount, at); });
+    bus.money_text_requested.connect(self,
+                                     [this](double amount, eng::Vector2 at) { _on_money_text(amount, at); });
     bus.score_text_requested.connect(
         self, [this](double amount, eng::Vector2 at, bool crit) { _on_score_text(amount, at, crit); });
-    bus.score_expression_requested.connect(self, [this](const eng::Dictionary& payload) { _on_score_expression(payload); });
-    bus.feedback_text_requested.connect(
-        self, [this](const std::string& text, eng::Vector2 at, eng::Color color) { _on_feedback_text(text, at, color); });
+    bus.score_expression_requested.connect(
+        self, [this](const eng::Dictionary& payload) { _on_score_expression(payload); });
+    bus.feedback_text_requested.connect(self,
+                                        [this](const std::string& text, eng::Vector2 at, eng::Color color) {
+                                            _on_feedback_text(text, at, color);
+                                        });
     bus.vfx_requested.connect(self, [this](const VfxRequestRef& request) { _on_vfx(request); });
     bus.screen_shake_enabled_changed.connect(self, [this](bool enabled) { _on_shake_enabled(enabled); });
-    bus.screen_shake_requested.connect(self, [this](double amplitude, double duration) { _on_shake(amplitude, duration); });
+    bus.screen_shake_requested.connect(
+        self, [this](double amplitude, double duration) { _on_shake(amplitude, duration); });
     bus.haptic_feedback_requested.connect(self, [this](double amount) { _on_haptic(amount); });
 }
 
@@ -117,7 +136,8 @@ void FxLayer::_on_score_text(double amount, eng::Vector2 canvas_position, bool i
         data.set("is_crit", is_crit);
         PerfTrace::mark("score_text", data);
     }
-    const double target = _context != nullptr && _context->state != nullptr ? _context->state->target_score : 0.0;
+    const double target =
+        _context != nullptr && _context->state != nullptr ? _context->state->target_score : 0.0;
     _floating->show_score(amount, _to_local(canvas_position), target, is_crit);
 }
 
@@ -180,22 +200,24 @@ void FxLayer::_on_vfx(const VfxRequestRef& request) {
         }
         const double multiplier = request->params.get("multiplier", eng::Variant(1.0)).as_float();
         const eng::ObjectId self = id();
-        _overlay->play_coin_flip(multiplier, request->canvas_position, [self, request, multiplier](eng::Vector2 at) {
-            auto* hub = eng::object_cast<FxLayer>(self);
-            if (hub == nullptr) {
-                return;
-            }
-            hub->_floating->show_status(ItemText::feedback_multiplier_text(multiplier), hub->_to_local(at),
-                                        ItemText::feedback_multiplier_color());
-            eng::Dictionary result;
-            result.set("multiplier", multiplier);
-            result.set("canvas_position", at);
-            request->complete(result);
-        });
+        _overlay->play_coin_flip(
+            multiplier, request->canvas_position, [self, request, multiplier](eng::Vector2 at) {
+                auto* hub = eng::object_cast<FxLayer>(self);
+                if (hub == nullptr) {
+                    return;
+                }
+                hub->_floating->show_status(ItemText::feedback_multiplier_text(multiplier),
+                                            hub->_to_local(at), ItemText::feedback_multiplier_color());
+                eng::Dictionary result;
+                result.set("multiplier", multiplier);
+                result.set("canvas_position", at);
+                request->complete(result);
+            });
         return;
     }
     if (request->vfx_id == "egg.shell.break") {
-        _overlay->play_egg_shell_break(request->canvas_position, request->params, [request] { request->complete(); });
+        _overlay->play_egg_shell_break(request->canvas_position, request->params,
+                                       [request] { request->complete(); });
         return;
     }
     if (std::find(WORLD_VFX_IDS.begin(), WORLD_VFX_IDS.end(), request->vfx_id) != WORLD_VFX_IDS.end()) {
@@ -221,7 +243,8 @@ void FxLayer::_connect_expression(ScoreExpressionFloat& expression) {
     }
     if (std::find(_connected.begin(), _connected.end(), expression.id()) == _connected.end()) {
         _connected.push_back(expression.id());
-        expression.finished.connect(id(), [this](ScoreExpressionFloat& done) { _on_expression_finished(done); });
+        expression.finished.connect(id(),
+                                    [this](ScoreExpressionFloat& done) { _on_expression_finished(done); });
     }
 }
 
@@ -235,7 +258,8 @@ void FxLayer::_on_score_expression(const eng::Dictionary& payload) {
         PerfTrace::mark("score_expression", data);
     }
     eng::Dictionary local = payload.deep_copy();
-    const eng::Vector2 anchor = _to_local(payload.get("anchor_position", eng::Variant(eng::Vector2())).as_vector2());
+    const eng::Vector2 anchor =
+        _to_local(payload.get("anchor_position", eng::Variant(eng::Vector2())).as_vector2());
     local.set("anchor_position", anchor);
     eng::Array local_terms;
     bool any_crit = false;
@@ -306,10 +330,11 @@ eng::Dictionary FxLayer::prewarm_payload(double playback_speed) {
     payload.set("anchor_position", eng::Vector2(400, 620));
     payload.set("target_score", 10000000.0);
     payload.set("playback_speed", playback_speed);
-    payload.set("terms", eng::Variant(eng::Array{
-                             term("base_score", 123456.0, "+1234567890", eng::Vector2(300, 700), "base", 123456.0),
-                             term("multiplier", 7.89, "x7.89", eng::Vector2(420, 700), "normal", 765432.0),
-                             term("multiplier", 3.21, "x3.21", eng::Vector2(540, 700), "crit", 987654.0)}));
+    payload.set("terms",
+                eng::Variant(eng::Array{
+                    term("base_score", 123456.0, "+1234567890", eng::Vector2(300, 700), "base", 123456.0),
+                    term("multiplier", 7.89, "x7.89", eng::Vector2(420, 700), "normal", 765432.0),
+                    term("multiplier", 3.21, "x3.21", eng::Vector2(540, 700), "crit", 987654.0)}));
     return payload;
 }
 

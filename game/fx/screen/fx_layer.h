@@ -13,7 +13,7 @@
 namespace eng {
 class Haptics;
 class Mixer;
-}
+}  // namespace eng
 
 namespace game {
 

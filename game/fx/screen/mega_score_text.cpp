@@ -142,7 +142,8 @@ void MegaScoreText::update(double delta) {
     if (s < 0.15) {
         scale = 0.5 + (peak - 0.5) * Easing::apply(TransitionType::CUBIC, EaseType::OUT, s / 0.15);
     } else if (s < 0.5) {
-        scale = peak + (0.7 - peak) * Easing::apply(TransitionType::QUAD, EaseType::IN_OUT, (s - 0.15) / 0.35);
+        scale =
+            peak + (0.7 - peak) * Easing::apply(TransitionType::QUAD, EaseType::IN_OUT, (s - 0.15) / 0.35);
     } else {
         scale = 0.7 + 0.3 * back_out((s - 0.5) / 0.5);
     }
@@ -191,8 +192,10 @@ void MegaScoreText::draw(eng::DrawList& list) {
     const eng::Vector2 origin(-size.x * 0.5, size.y);
     const float a = static_cast<float>(_alpha);
     // The glow sits under the fire-coloured face: orange for normal texts, red for crits.
-    const eng::Color glow = _is_crit ? eng::Color(1.0f, 0.1f, 0.0f, 0.45f * a) : eng::Color(1.0f, 0.5f, 0.0f, 0.45f * a);
-    const eng::Color outline = _is_crit ? eng::Color(0.35f, 0.0f, 0.0f, a) : eng::Color(0.25f, 0.1f, 0.02f, a);
+    const eng::Color glow =
+        _is_crit ? eng::Color(1.0f, 0.1f, 0.0f, 0.45f * a) : eng::Color(1.0f, 0.5f, 0.0f, 0.45f * a);
+    const eng::Color outline =
+        _is_crit ? eng::Color(0.35f, 0.0f, 0.0f, a) : eng::Color(0.25f, 0.1f, 0.02f, a);
     const eng::Color face = _is_crit ? eng::Color(1.0f, 0.8f, 0.4f, a) : eng::Color(1.0f, 0.95f, 0.6f, a);
     list.draw_string(font, origin, _text, glow, 14, glow);
     list.draw_string(font, origin, _text, face, 6, outline);

@@ -26,18 +26,23 @@ double back_out(double x) {
     return 1.0 + 2.70158 * u * u * u + 1.70158 * u * u;
 }
 
-double cubic_in_out(double t) { return t < 0.5 ? 4.0 * t * t * t : 1.0 - std::pow(2.0 - 2.0 * t, 3.0) / 2.0; }
+double cubic_in_out(double t) {
+    return t < 0.5 ? 4.0 * t * t * t : 1.0 - std::pow(2.0 - 2.0 * t, 3.0) / 2.0;
+}
 
-bool is_no_position(eng::Vector2 p) { return std::isinf(p.x) && std::isinf(p.y) && p.x > 0 && p.y > 0; }
+bool is_no_position(eng::Vector2 p) {
+    return std::isinf(p.x) && std::isinf(p.y) && p.x > 0 && p.y > 0;
+}
 
 }  // namespace
 
 MultiplierProjectile::MultiplierProjectile() : eng::Node("MultiplierProjectile") {
-    _flight_duration =
-        std::max(0.1, eng::ProjectSettings::get_float("brimwold/performance/score_projectile_flight_seconds", 0.65));
-    _impact_fade =
-        std::max(0.01, eng::ProjectSettings::get_float("brimwold/performance/score_projectile_impact_fade_seconds", 0.1));
-    _wants_shader = eng::ProjectSettings::get_string("brimwold/performance/vfx_backend", "legacy") == "shader";
+    _flight_duration = std::max(
+        0.1, eng::ProjectSettings::get_float("brimwold/performance/score_projectile_flight_seconds", 0.65));
+    _impact_fade = std::max(0.01, eng::ProjectSettings::get_float(
+                                      "brimwold/performance/score_projectile_impact_fade_seconds", 0.1));
+    _wants_shader =
+        eng::ProjectSettings::get_string("brimwold/performance/vfx_backend", "legacy") == "shader";
     hide();
     set_process(false);
 }
@@ -47,30 +52,42 @@ ScoreProjectileShaderVisual* MultiplierProjectile::shader_visual() const {
 }
 
 eng::Color MultiplierProjectile::label_color(const std::string& style, bool negative) {
-    if (negative) return {0.74f, 0.38f, 1.0f};
-    if (style == "base") return {0.38f, 0.72f, 1.0f};
-    if (style == "crit") return {1.0f, 0.25f, 0.25f};
+    if (negative)
+        return {0.74f, 0.38f, 1.0f};
+    if (style == "base")
+        return {0.38f, 0.72f, 1.0f};
+    if (style == "crit")
+        return {1.0f, 0.25f, 0.25f};
     return {0.96f, 0.38f, 0.38f};
 }
 
 eng::Color MultiplierProjectile::glow_color(const std::string& style, bool negative) {
-    if (negative) return {0.55f, 0.2f, 0.85f, 0.4f};
-    if (style == "base") return {0.18f, 0.56f, 1.0f, 0.38f};
-    if (style == "crit") return {0.9f, 0.05f, 0.05f, 0.4f};
+    if (negative)
+        return {0.55f, 0.2f, 0.85f, 0.4f};
+    if (style == "base")
+        return {0.18f, 0.56f, 1.0f, 0.38f};
+    if (style == "crit")
+        return {0.9f, 0.05f, 0.05f, 0.4f};
     return {0.96f, 0.38f, 0.38f, 0.35f};
 }
 
 eng::Color MultiplierProjectile::core_color(const std::string& style, bool negative) {
-    if (negative) return {0.9f, 0.75f, 1.0f, 0.95f};
-    if (style == "base") return {0.86f, 0.96f, 1.0f, 0.95f};
-    if (style == "crit") return {1.0f, 0.25f, 0.25f, 0.95f};
+    if (negative)
+        return {0.9f, 0.75f, 1.0f, 0.95f};
+    if (style == "base")
+        return {0.86f, 0.96f, 1.0f, 0.95f};
+    if (style == "crit")
+        return {1.0f, 0.25f, 0.25f, 0.95f};
     return {1.0f, 0.88f, 0.88f, 0.95f};
 }
 
 eng::Color MultiplierProjectile::burst_tint(const std::string& style, bool negative) {
-    if (negative) return {0.68f, 0.28f, 0.96f, 1.0f};
-    if (style == "base") return {0.26f, 0.63f, 1.0f, 0.92f};
-    if (style == "crit") return {1.0f, 0.25f, 0.25f, 1.0f};
+    if (negative)
+        return {0.68f, 0.28f, 0.96f, 1.0f};
+    if (style == "base")
+        return {0.26f, 0.63f, 1.0f, 0.92f};
+    if (style == "crit")
+        return {1.0f, 0.25f, 0.25f, 1.0f};
     return {0.96f, 0.38f, 0.38f, 0.92f};
 }
 
@@ -114,7 +131,8 @@ void MultiplierProjectile::init(const eng::Dictionary& term, ScoreExpressionFloa
     const double limit = std::clamp(0.28 * length, 42.0, 112.0);
     const double bend = rng.randf_range(0.68 * limit, limit) * side;
     _control_a = _source + d * 0.28 + perpendicular * bend - eng::Vector2(0.0, rng.randf_range(28.0, 58.0));
-    _control_b = _source + d * 0.74 + perpendicular * (0.3 * bend) - eng::Vector2(0.0, rng.randf_range(8.0, 24.0));
+    _control_b =
+        _source + d * 0.74 + perpendicular * (0.3 * bend) - eng::Vector2(0.0, rng.randf_range(8.0, 24.0));
     _first_target = _target;
     _first_a = _control_a;
     _first_b = _control_b;
@@ -161,7 +179,8 @@ void MultiplierProjectile::prepare_for_pool() {
 eng::Vector2 MultiplierProjectile::_bezier(double t) const {
     const eng::Vector2 p0 = _source + eng::Vector2(0.0, -POP_LIFT);
     const double u = 1.0 - t;
-    return p0 * (u * u * u) + _control_a * (3.0 * u * u * t) + _control_b * (3.0 * u * t * t) + _target * (t * t * t);
+    return p0 * (u * u * u) + _control_a * (3.0 * u * u * t) + _control_b * (3.0 * u * t * t) +
+           _target * (t * t * t);
 }
 
 void MultiplierProjectile::update(double delta) {
@@ -173,7 +192,8 @@ void MultiplierProjectile::update(double delta) {
     const double step = delta * _speed;
     if (_fading) {
         _fade_elapsed += step;
-        const eng::Color faded(1, 1, 1, static_cast<float>(std::max(0.0, 1.0 - _fade_elapsed / _impact_fade)));
+        const eng::Color faded(1, 1, 1,
+                               static_cast<float>(std::max(0.0, 1.0 - _fade_elapsed / _impact_fade)));
         set_modulate(faded);
         if (ScoreProjectileShaderVisual* visual = shader_visual()) {
             visual->set_modulate(faded);
@@ -229,8 +249,8 @@ void MultiplierProjectile::update(double delta) {
                 _fading = true;
                 _fade_elapsed = 0.0;
                 const uint64_t token = _play_token;
-                display->_on_projectile_hit(token, _value, _style, entry, _kind, _has_target_amount, _target_amount,
-                                            _target);
+                display->_on_projectile_hit(token, _value, _style, entry, _kind, _has_target_amount,
+                                            _target_amount, _target);
                 display->_decrement_pending_projectiles(token);
             }
             break;
@@ -246,7 +266,8 @@ void MultiplierProjectile::draw(eng::DrawList& list) {
     const eng::Color core = core_color(_style, _negative);
     if (_phase == Phase::POP) {
         const double t = std::clamp(_elapsed / POP_DURATION, 0.0, 1.0);
-        list.draw_circle(_position, 32.0, glow.with_alpha(static_cast<float>(glow.a * 0.5 * std::sin(PI * t))));
+        list.draw_circle(_position, 32.0,
+                         glow.with_alpha(static_cast<float>(glow.a * 0.5 * std::sin(PI * t))));
     }
     if (_phase == Phase::COLLAPSE) {
         const double t = std::clamp(_elapsed / COLLAPSE_DURATION, 0.0, 1.0);
@@ -258,9 +279,10 @@ void MultiplierProjectile::draw(eng::DrawList& list) {
         if (eng::Font* font = metrics.font(LABEL_FONT_SIZE, true)) {
             const eng::Vector2 size = FloatingTextLayer::measure_text(_label, LABEL_FONT_SIZE);
             const eng::Transform2D base = list.transform();
-            list.set_transform(base * eng::Transform2D::from_parts(_position, 0.0, eng::Vector2(_label_scale, _label_scale)));
-            list.draw_string(font, eng::Vector2(-size.x * 0.5, size.y), _label, label_color(_style, _negative), 6,
-                             eng::Color(0, 0, 0, 0.85f));
+            list.set_transform(base * eng::Transform2D::from_parts(_position, 0.0,
+                                                                   eng::Vector2(_label_scale, _label_scale)));
+            list.draw_string(font, eng::Vector2(-size.x * 0.5, size.y), _label,
+                             label_color(_style, _negative), 6, eng::Color(0, 0, 0, 0.85f));
             list.set_transform(base);
         }
     }

@@ -19,9 +19,12 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 
 eng::Color style_color(const std::string& style) {
-    if (style == "base") return {0.32f, 0.72f, 1.0f};
-    if (style == "crit") return {1.0f, 0.3f, 0.16f};
-    if (style == "negative") return {0.72f, 0.34f, 1.0f};
+    if (style == "base")
+        return {0.32f, 0.72f, 1.0f};
+    if (style == "crit")
+        return {1.0f, 0.3f, 0.16f};
+    if (style == "negative")
+        return {0.72f, 0.34f, 1.0f};
     return {1.0f, 0.48f, 0.24f};
 }
 
@@ -32,9 +35,10 @@ constexpr eng::Color GOLD_COLORS[4] = {
 
 ScoreBurstShaderVfx::ScoreBurstShaderVfx() : eng::Node("ScoreBurstShaderVfx") {
     _capacity = static_cast<int>(std::max<int64_t>(
-        FULL_GOLD_PARTICLES, eng::ProjectSettings::get_int("brimwold/performance/score_burst_particle_capacity", 8192)));
-    _budget = static_cast<int>(
-        std::max<int64_t>(1, eng::ProjectSettings::get_int("brimwold/performance/score_burst_visuals_per_frame", 32)));
+        FULL_GOLD_PARTICLES,
+        eng::ProjectSettings::get_int("brimwold/performance/score_burst_particle_capacity", 8192)));
+    _budget = static_cast<int>(std::max<int64_t>(
+        1, eng::ProjectSettings::get_int("brimwold/performance/score_burst_visuals_per_frame", 32)));
     _batch.set_instance_count(_capacity);
     _batch.set_visible_count(_capacity);
     _batch.set_quad_size(eng::Vector2(1.0, 1.0));
@@ -61,7 +65,8 @@ void ScoreBurstShaderVfx::on_ready() {
 }
 
 int ScoreBurstShaderVfx::requested_count(const std::string& style, double intensity, bool gold) {
-    const int base = gold ? FULL_GOLD_PARTICLES : (style == "crit" ? FULL_CRIT_PARTICLES : FULL_HIT_PARTICLES);
+    const int base =
+        gold ? FULL_GOLD_PARTICLES : (style == "crit" ? FULL_CRIT_PARTICLES : FULL_HIT_PARTICLES);
     const double clamped = std::isfinite(intensity) ? std::clamp(intensity, 0.0, 1.0) : 0.0;
     return std::max(1, static_cast<int>(std::round(base * (0.72 + 0.46 * clamped))));
 }
@@ -88,8 +93,8 @@ uint64_t ScoreBurstShaderVfx::_frame_number() const {
     return get_stage() != nullptr ? get_stage()->get_frame_count() : 0;
 }
 
-void ScoreBurstShaderVfx::emit_burst(eng::Vector2 position, const std::string& style, double intensity, bool gold,
-                                     eng::Vector2 spread, eng::Vector2 direction) {
+void ScoreBurstShaderVfx::emit_burst(eng::Vector2 position, const std::string& style, double intensity,
+                                     bool gold, eng::Vector2 spread, eng::Vector2 direction) {
     _last_spawn = 0;
     _return_expired();
     if (!std::isfinite(intensity)) {
@@ -122,8 +127,8 @@ void ScoreBurstShaderVfx::emit_burst(eng::Vector2 position, const std::string& s
             kind = 1;
         }
         const bool far = i >= local_count && kind != 2;
-        const eng::Vector2 origin =
-            position + eng::Vector2(rng.randf_range(-spread.x, spread.x), rng.randf_range(-spread.y, spread.y));
+        const eng::Vector2 origin = position + eng::Vector2(rng.randf_range(-spread.x, spread.x),
+                                                            rng.randf_range(-spread.y, spread.y));
         double speed = 0.0;
         if (kind == 2) {
             speed = rng.randf_range(18.0, 46.0);
@@ -133,10 +138,10 @@ void ScoreBurstShaderVfx::emit_burst(eng::Vector2 position, const std::string& s
             speed = gold ? rng.randf_range(62.0, 165.0) : rng.randf_range(62.0, 145.0);
         }
         speed *= intensity;
-        const eng::Vector2 velocity =
-            eng::Vector2::from_angle(rng.randf_range(0.0, 2.0 * PI)) * speed + direction * speed * (far ? 0.08 : 0.16);
+        const eng::Vector2 velocity = eng::Vector2::from_angle(rng.randf_range(0.0, 2.0 * PI)) * speed +
+                                      direction * speed * (far ? 0.08 : 0.16);
         double life = far ? rng.randf_range(FAR_MIN_LIFETIME, FAR_MAX_LIFETIME)
-                           : rng.randf_range(LOCAL_MIN_LIFETIME, LOCAL_MAX_LIFETIME);
+                          : rng.randf_range(LOCAL_MIN_LIFETIME, LOCAL_MAX_LIFETIME);
         if (gold) {
             life *= far ? 1.08 : 1.06;
         }
@@ -147,9 +152,11 @@ void ScoreBurstShaderVfx::emit_burst(eng::Vector2 position, const std::string& s
         }
         size *= intensity;
         const eng::Color color = gold ? GOLD_COLORS[i % 4] : plain;
-        _batch.set_instance_transform(slot, eng::Transform2D::from_parts(origin, 0.0, eng::Vector2(1.0, 1.0)));
+        _batch.set_instance_transform(slot,
+                                      eng::Transform2D::from_parts(origin, 0.0, eng::Vector2(1.0, 1.0)));
         _batch.set_instance_color(
-            slot, eng::Color(color.r, color.g, color.b, static_cast<float>(std::clamp(size / MAX_ENCODED_PARTICLE_SIZE, 0.0, 1.0))));
+            slot, eng::Color(color.r, color.g, color.b,
+                             static_cast<float>(std::clamp(size / MAX_ENCODED_PARTICLE_SIZE, 0.0, 1.0))));
         _batch.set_instance_custom_data(
             slot, static_cast<float>(std::clamp(velocity.x / MAX_ENCODED_VELOCITY * 0.5 + 0.5, 0.0, 1.0)),
             static_cast<float>(std::clamp(velocity.y / MAX_ENCODED_VELOCITY * 0.5 + 0.5, 0.0, 1.0)),

@@ -9,6 +9,8 @@
 #include "engine/core/project_settings.h"
 #include "engine/core/rng.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
 #include "engine/time/easing.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/theme.h"
@@ -21,6 +23,18 @@ namespace game {
 namespace {
 
 std::optional<bool> g_particles_enabled;
+
+// The burn program, shared by every display; each golden burn takes its own material over it.
+eng::ShaderRef burn_shader() {
+    static eng::ShaderRef shader;
+    if (shader == nullptr) {
+        const std::string path = eng::Paths::content_path("fx/screen/text_burn");
+        if (eng::Files::exists(path + ".frag")) {
+            shader = eng::Shader::load(path);
+        }
+    }
+    return shader;
+}
 std::optional<bool> g_gold_burst_enabled;
 
 double back_out(double t) {
@@ -33,13 +47,16 @@ double ease(eng::TransitionType trans, eng::EaseType type, double t) {
     return eng::Easing::apply(trans, type, std::clamp(t, 0.0, 1.0));
 }
 
-bool approx(double a, double b) { return eng::is_equal_approx(a, b); }
+bool approx(double a, double b) {
+    return eng::is_equal_approx(a, b);
+}
 
 }  // namespace
 
 ScoreExpressionFloat::ScoreExpressionFloat() : eng::Node("ScoreExpressionFloat") {
     _projectile_pool_target = static_cast<int>(std::max<int64_t>(
-        1, eng::ProjectSettings::get_int("brimwold/performance/score_expression_projectiles_per_instance", 6)));
+        1,
+        eng::ProjectSettings::get_int("brimwold/performance/score_expression_projectiles_per_instance", 6)));
     hide();
     set_process(false);
 }
@@ -136,6 +153,7 @@ void ScoreExpressionFloat::prepare_for_pool() {
     _golden_played = false;
     _burn.running = false;
     _burn_intensity = 0.0;
+    _burn_material.reset();
     _speed = 1.0;
     for (auto& emitter : _emitters) {
         emitter->busy = false;
@@ -190,6 +208,7 @@ void ScoreExpressionFloat::play(const eng::Dictionary& payload) {
     _golden_halo_pending = false;
     _burn.running = false;
     _burn_intensity = 0.0;
+    _burn_material.reset();
     _flash = 0.0;
     _drift = 0.0;
     _drift_speed = -36.0;
@@ -266,7 +285,8 @@ void ScoreExpressionFloat::_start_projectile(Scheduled& scheduled) {
 void ScoreExpressionFloat::_recycle_projectile(MultiplierProjectile& projectile) {
     std::erase(_active_projectiles, projectile.id());
     projectile.prepare_for_pool();
-    if (std::find(_projectile_pool.begin(), _projectile_pool.end(), projectile.id()) == _projectile_pool.end()) {
+    if (std::find(_projectile_pool.begin(), _projectile_pool.end(), projectile.id()) ==
+        _projectile_pool.end()) {
         _projectile_pool.push_back(projectile.id());
     }
 }
@@ -304,8 +324,9 @@ void ScoreExpressionFloat::_start_shake(eng::Vector2 direction) {
 }
 
 void ScoreExpressionFloat::_on_projectile_hit(uint64_t token, double value, const std::string& style,
-                                              eng::Vector2 entry_dir, const std::string& kind, bool has_target_amount,
-                                              double target_amount, eng::Vector2 attachment_position) {
+                                              eng::Vector2 entry_dir, const std::string& kind,
+                                              bool has_target_amount, double target_amount,
+                                              eng::Vector2 attachment_position) {
     if (token != _play_token || _stage_kind == StageKind::IDLE) {
         return;
     }
@@ -349,6 +370,17 @@ void ScoreExpressionFloat::_consider_golden_burn() {
         _emit_gold_burst();
     }
     _burn = {true, 0.0, 0.45};
+    if (eng::ShaderRef shader = burn_shader()) {
+        _burn_material = std::make_shared<eng::Material>(shader);
+        _burn_material->set_uniform("intensity", 0.0);
+        _burn_material->set_uniform("fire_color_1",
+                                    eng::Material::Uniform(eng::Color(1.0f, 0.95f, 0.6f, 1.0f)));
+        _burn_material->set_uniform("fire_color_2",
+                                    eng::Material::Uniform(eng::Color(1.0f, 0.5f, 0.0f, 1.0f)));
+        _burn_material->set_uniform("fire_color_3",
+                                    eng::Material::Uniform(eng::Color(0.6f, 0.1f, 0.0f, 1.0f)));
+        _burn_material->set_uniform("speed", 3.0);
+    }
     _golden_halo_pending = true;
 }
 
@@ -357,7 +389,8 @@ bool ScoreExpressionFloat::_parent_uses_shader_bursts() const {
     return layer != nullptr && layer->uses_shader_score_bursts();
 }
 
-void ScoreExpressionFloat::_emit_hit_splash(eng::Vector2 attachment, const std::string& style, eng::Vector2 entry_dir) {
+void ScoreExpressionFloat::_emit_hit_splash(eng::Vector2 attachment, const std::string& style,
+                                            eng::Vector2 entry_dir) {
     if (_parent_uses_shader_bursts()) {
         auto* layer = dynamic_cast<FloatingTextLayer*>(get_parent());
         const eng::Vector2 down(0.0, 1.0);
@@ -377,15 +410,16 @@ void ScoreExpressionFloat::_emit_hit_splash(eng::Vector2 attachment, const std::
 void ScoreExpressionFloat::_emit_gold_burst() {
     if (_parent_uses_shader_bursts()) {
         auto* layer = dynamic_cast<FloatingTextLayer*>(get_parent());
-        layer->emit_score_burst(get_position() + _shake_offset, "gold", std::clamp(_size_scale, 0.8, 1.35), true,
-                                eng::Vector2(14.0, 7.0), eng::Vector2(0.0, 1.0));
+        layer->emit_score_burst(get_position() + _shake_offset, "gold", std::clamp(_size_scale, 0.8, 1.35),
+                                true, eng::Vector2(14.0, 7.0), eng::Vector2(0.0, 1.0));
         return;
     }
     _emit_legacy(_shake_offset, 0.0, eng::Color(1.0f, 0.76f, 0.18f, 1.0f), 150, 0.9, 0.92, 1.25, 1.1);
 }
 
 void ScoreExpressionFloat::_emit_legacy(eng::Vector2 position, double rotation, eng::Color tint, int amount,
-                                        double life, double explosiveness, double scale, double release_after) {
+                                        double life, double explosiveness, double scale,
+                                        double release_after) {
     Emitter* emitter = nullptr;
     for (auto& candidate : _emitters) {
         if (!candidate->busy) {
@@ -448,7 +482,8 @@ eng::Vector2 ScoreExpressionFloat::_drawn_center() const {
 eng::Vector2 ScoreExpressionFloat::get_score_attachment_position(int index) const {
     const double phi = 2.39996323 * index;
     const eng::Vector2 drawn = _text_size() * (_size_scale * _pulse_scale);
-    return _drawn_center() + eng::Vector2(std::sin(phi) * 0.34 * drawn.x, std::cos(1.61 * phi) * 0.18 * drawn.y);
+    return _drawn_center() +
+           eng::Vector2(std::sin(phi) * 0.34 * drawn.x, std::cos(1.61 * phi) * 0.18 * drawn.y);
 }
 
 void ScoreExpressionFloat::update(double delta) {
@@ -480,7 +515,8 @@ void ScoreExpressionFloat::update(double delta) {
         if (t < 0.04) {
             _pulse_scale = 1.0 + 0.72 * back_out(t / 0.04);
         } else if (t < 0.11) {
-            _pulse_scale = 1.72 + (0.91 - 1.72) * ease(TransitionType::QUAD, EaseType::OUT, (t - 0.04) / 0.07);
+            _pulse_scale =
+                1.72 + (0.91 - 1.72) * ease(TransitionType::QUAD, EaseType::OUT, (t - 0.04) / 0.07);
         } else if (t < 0.22) {
             _pulse_scale = 0.91 + 0.09 * back_out((t - 0.11) / 0.11);
         } else {
@@ -510,6 +546,9 @@ void ScoreExpressionFloat::update(double delta) {
         _burn.elapsed += step;
         const double t = std::clamp(_burn.elapsed / _burn.duration, 0.0, 1.0);
         _burn_intensity = ease(TransitionType::CUBIC, EaseType::OUT, t);
+        if (_burn_material != nullptr) {
+            _burn_material->set_uniform("intensity", _burn_intensity);
+        }
         if (t >= 1.0) {
             _burn.running = false;
         }
@@ -518,8 +557,8 @@ void ScoreExpressionFloat::update(double delta) {
         if (!emitter->busy) {
             continue;
         }
-        emitter->particles.update(step, eng::Transform2D::from_parts(emitter->position, emitter->rotation,
-                                                                     eng::Vector2(1.0, 1.0)));
+        emitter->particles.update(
+            step, eng::Transform2D::from_parts(emitter->position, emitter->rotation, eng::Vector2(1.0, 1.0)));
         emitter->age += step;
         if (emitter->age >= emitter->release_after) {
             emitter->busy = false;
@@ -624,13 +663,21 @@ void ScoreExpressionFloat::draw(eng::DrawList& list) {
         halo_outline = eng::Color(1.0f, 0.42f, 0.24f, static_cast<float>(_flash));
         halo_width = 13;
     }
-    list.draw_string(font, eng::Vector2(0.0, baseline), _text, halo_text.with_alpha(halo_text.a * a), halo_width,
-                     halo_outline.with_alpha(halo_outline.a * a));
+    list.draw_string(font, eng::Vector2(0.0, baseline), _text, halo_text.with_alpha(halo_text.a * a),
+                     halo_width, halo_outline.with_alpha(halo_outline.a * a));
     // Without the burn program the golden burn warms the number toward gold as it rises.
     const eng::Color gold(1.0f, 0.78f, 0.3f, 1.0f);
-    const eng::Color fill = _number_color.lerp(gold, static_cast<float>(0.6 * _burn_intensity)).with_alpha(a);
+    const eng::Color fill =
+        _burn_material != nullptr
+            ? _number_color.with_alpha(a)
+            : _number_color.lerp(gold, static_cast<float>(0.6 * _burn_intensity)).with_alpha(a);
+    if (_burn_material != nullptr) {
+        _burn_material->set_uniform("current_time", _burn.elapsed + _stage_time);
+        list.set_material(_burn_material);
+    }
     list.draw_string(font, eng::Vector2(0.0, baseline), _text, fill, OUTLINE_SIZE,
                      OUTLINE_COLOR.with_alpha(OUTLINE_COLOR.a * a));
+    list.set_material(nullptr);
     list.set_transform(base);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/signal.h"
 #include "engine/render/cpu_particles.h"
+#include "engine/render/material.h"
 #include "engine/scene/node.h"
 
 namespace game {
@@ -95,6 +96,8 @@ public:
     double drift() const { return _drift; }
     bool golden_burn_played() const { return _golden_played; }
     double burn_intensity() const { return _burn_intensity; }
+    /// The golden burn's own material; null before the burn or without the burn program.
+    const eng::MaterialRef& burn_material() const { return _burn_material; }
     double pulse_scale() const { return _pulse_scale; }
     double flash_alpha() const { return _flash; }
     eng::Vector2 shake_offset() const { return _shake_offset; }
@@ -172,6 +175,7 @@ private:
     bool _golden_halo_pending = false;
     double _burn_intensity = 0.0;
     Anim _burn;
+    eng::MaterialRef _burn_material;
     eng::Vector2 _shake_offset;
     eng::Vector2 _shake_from;
     std::string _text;

@@ -14,10 +14,14 @@ namespace game {
 namespace {
 
 const eng::ShaderRef& shared_shader() {
-    static const eng::ShaderRef shader = []() -> eng::ShaderRef {
+    // Kept once loaded; a miss is tried again so a content folder set later still counts.
+    static eng::ShaderRef shader;
+    if (shader == nullptr) {
         const std::string path = eng::Paths::content_path(ScoreProjectileShaderVisual::SHADER_PATH);
-        return eng::Files::exists(path + ".frag") ? eng::Shader::load(path) : nullptr;
-    }();
+        if (eng::Files::exists(path + ".frag")) {
+            shader = eng::Shader::load(path);
+        }
+    }
     return shader;
 }
 
@@ -45,11 +49,13 @@ ScoreProjectileShaderVisual::ScoreProjectileShaderVisual() : eng::Node("ScorePro
     hide();
 }
 
-void ScoreProjectileShaderVisual::configure(eng::Vector2 source, eng::Vector2 control_a, eng::Vector2 control_b,
-                                            eng::Vector2 target, eng::Color glow, eng::Color core) {
+void ScoreProjectileShaderVisual::configure(eng::Vector2 source, eng::Vector2 control_a,
+                                            eng::Vector2 control_b, eng::Vector2 target, eng::Color glow,
+                                            eng::Color core) {
     if (_material != nullptr) {
-        const double span =
-            std::clamp(eng::ProjectSettings::get_float("brimwold/performance/score_projectile_trail_span", 0.28), 0.02, 1.0);
+        const double span = std::clamp(
+            eng::ProjectSettings::get_float("brimwold/performance/score_projectile_trail_span", 0.28), 0.02,
+            1.0);
         _material->set_uniform("source_position", eng::Material::Uniform(source));
         _material->set_uniform("trail_span", span);
         _material->set_uniform("glow_color", eng::Material::Uniform(glow));
@@ -61,7 +67,8 @@ void ScoreProjectileShaderVisual::configure(eng::Vector2 source, eng::Vector2 co
     hide();
 }
 
-void ScoreProjectileShaderVisual::update_path(eng::Vector2 control_a, eng::Vector2 control_b, eng::Vector2 target) {
+void ScoreProjectileShaderVisual::update_path(eng::Vector2 control_a, eng::Vector2 control_b,
+                                              eng::Vector2 target) {
     if (_material == nullptr) {
         return;
     }

@@ -26,7 +26,9 @@ void ScreenShake::on_ready() {
     set_process(_remaining > 0.0);
 }
 
-void ScreenShake::on_exit_tree() { _write_offset(eng::Vector2()); }
+void ScreenShake::on_exit_tree() {
+    _write_offset(eng::Vector2());
+}
 
 void ScreenShake::shake(double custom_amplitude, double custom_duration) {
     _active_amplitude = custom_amplitude < 0.0 ? amplitude : custom_amplitude;
@@ -53,7 +55,8 @@ void ScreenShake::update(double delta) {
     }
     eng::Rng& rng = eng::Rng::global();
     const double falloff = _remaining / _active_duration;
-    _write_offset(eng::Vector2(rng.randf_range(-1.0, 1.0), rng.randf_range(-1.0, 1.0)) * _active_amplitude * falloff);
+    _write_offset(eng::Vector2(rng.randf_range(-1.0, 1.0), rng.randf_range(-1.0, 1.0)) * _active_amplitude *
+                  falloff);
 }
 
 void ScreenShake::_write_offset(eng::Vector2 offset) {
@@ -65,7 +68,8 @@ void ScreenShake::_write_offset(eng::Vector2 offset) {
         return;
     }
     _material->set_uniform("shake_offset_px", eng::Material::Uniform(offset));
-    const eng::Vector2 viewport = get_stage() != nullptr ? get_stage()->get_visible_size() : eng::Vector2(720, 1280);
+    const eng::Vector2 viewport =
+        get_stage() != nullptr ? get_stage()->get_visible_size() : eng::Vector2(720, 1280);
     _material->set_uniform("viewport_size", eng::Material::Uniform(viewport));
 }
 

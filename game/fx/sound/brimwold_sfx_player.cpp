@@ -88,7 +88,8 @@ int BrimwoldSfxPlayer::pick_variant_index(eng::Rng& rng, int count, int last) {
     return index;
 }
 
-bool BrimwoldSfxPlayer::_play_on_free_player(const BrimwoldSfxVariant& variant, double volume_db, double pitch) {
+bool BrimwoldSfxPlayer::_play_on_free_player(const BrimwoldSfxVariant& variant, double volume_db,
+                                             double pitch) {
     for (eng::AudioPlayerNode* node : _players) {
         eng::AudioPlayer& player = node->player();
         if (player.is_playing()) {

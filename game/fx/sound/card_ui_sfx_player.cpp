@@ -58,13 +58,13 @@ void CardUiSfxPlayer::_connect() {
 }
 
 void CardUiSfxPlayer::play_deal() {
-    _play({&_deal_sound, _deal_player, &_last_deal_time, DEAL_MIN_INTERVAL_SEC, deal_volume_db, deal_pitch_min,
-           deal_pitch_max});
+    _play({&_deal_sound, _deal_player, &_last_deal_time, DEAL_MIN_INTERVAL_SEC, deal_volume_db,
+           deal_pitch_min, deal_pitch_max});
 }
 
 void CardUiSfxPlayer::play_flip() {
-    _play({&_flip_sound, _flip_player, &_last_flip_time, FLIP_MIN_INTERVAL_SEC, flip_volume_db, flip_pitch_min,
-           flip_pitch_max});
+    _play({&_flip_sound, _flip_player, &_last_flip_time, FLIP_MIN_INTERVAL_SEC, flip_volume_db,
+           flip_pitch_min, flip_pitch_max});
 }
 
 void CardUiSfxPlayer::_play(const Channel& channel) {

@@ -102,7 +102,8 @@ TEST_F(FxLayerTest, PositionsAreTurnedIntoTheLayersSpace) {
     ASSERT_EQ(hub->active_score_expression_count(), 1);
     bool found = false;
     for (const auto& child : hub->floating_text_layer()->get_children()) {
-        if (auto* d = dynamic_cast<game::ScoreExpressionFloat*>(child.get()); d != nullptr && d->is_playing()) {
+        if (auto* d = dynamic_cast<game::ScoreExpressionFloat*>(child.get());
+            d != nullptr && d->is_playing()) {
             EXPECT_EQ(d->get_position(), eng::Vector2(200, 850));
             found = true;
         }
@@ -131,7 +132,8 @@ TEST_F(FxLayerTest, RoutesEggShellsWorldIdsAndUnknownIds) {
     EXPECT_FALSE(egg->completed);
     fixture.run_for(0.75);
     EXPECT_TRUE(egg->completed);
-    EXPECT_FALSE(fixture.bus().emit_vfx("teleport_rift", {}, {}, true)->completed) << "the world layer's to complete";
+    EXPECT_FALSE(fixture.bus().emit_vfx("teleport_rift", {}, {}, true)->completed)
+        << "the world layer's to complete";
     game::VfxHandleRef unknown = fixture.bus().emit_vfx("no.such.effect", {}, {}, true);
     EXPECT_TRUE(unknown->completed);
     EXPECT_TRUE(unknown->result.empty());

@@ -63,9 +63,9 @@ TEST(ScoreExpressionTiming, StartDelaysAndScalesFollowTheirCurves) {
 }
 
 TEST_F(ScoreExpressionFloatTest, ProjectilesStartAtTheirDelaysWithJitter) {
-    display->play(payload(10, 10 * 2 * 2 * 2 * 2 * 2, eng::Array{term("multiplier", 2), term("multiplier", 2),
-                                                                   term("multiplier", 2), term("multiplier", 2),
-                                                                   term("multiplier", 2)}));
+    display->play(payload(10, 10 * 2 * 2 * 2 * 2 * 2,
+                          eng::Array{term("multiplier", 2), term("multiplier", 2), term("multiplier", 2),
+                                     term("multiplier", 2), term("multiplier", 2)}));
     const auto& delays = display->start_delays();
     ASSERT_EQ(delays.size(), 5u);
     EXPECT_DOUBLE_EQ(delays[0], 0.0);
@@ -108,8 +108,8 @@ TEST_F(ScoreExpressionFloatTest, GoldenBurnNeedsATenthOfTheTarget) {
     const Case cases[] = {{100.0, 1000.0, true}, {99.9, 1000.0, false}, {100.0, 0.0, false}};
     for (const Case& c : cases) {
         display->prepare_for_pool();
-        display->play(payload(c.final_amount / 2, c.final_amount, eng::Array{term("multiplier", 2, c.final_amount)},
-                              c.target));
+        display->play(payload(c.final_amount / 2, c.final_amount,
+                              eng::Array{term("multiplier", 2, c.final_amount)}, c.target));
         fixture.run_for(2.0);
         EXPECT_EQ(display->golden_burn_played(), c.burns) << c.final_amount << " of " << c.target;
     }
@@ -134,8 +134,9 @@ TEST_F(ScoreExpressionFloatTest, DoubleSpeedHalvesTheWholeDisplay) {
 // A display parked mid-play and reused must not run any of the old play: no projectile of the
 // old schedule starts later, and no stale `finished` comes early for the new play.
 TEST_F(ScoreExpressionFloatTest, ParkingCancelsTheRestOfThePlay) {
-    display->play(payload(10, 640, eng::Array{term("multiplier", 2), term("multiplier", 2), term("multiplier", 2),
-                                              term("multiplier", 2), term("multiplier", 2), term("multiplier", 2)}));
+    display->play(payload(10, 640,
+                          eng::Array{term("multiplier", 2), term("multiplier", 2), term("multiplier", 2),
+                                     term("multiplier", 2), term("multiplier", 2), term("multiplier", 2)}));
     fixture.run_for(0.05);
     const uint64_t old_token = display->play_token();
     display->prepare_for_pool();

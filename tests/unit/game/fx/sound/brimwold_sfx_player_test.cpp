@@ -26,8 +26,9 @@ protected:
         return v;
     }
     int playing() const {
-        return static_cast<int>(std::count_if(player->players().begin(), player->players().end(),
-                                              [](eng::AudioPlayerNode* p) { return p->player().is_playing(); }));
+        return static_cast<int>(
+            std::count_if(player->players().begin(), player->players().end(),
+                          [](eng::AudioPlayerNode* p) { return p->player().is_playing(); }));
     }
 
     test::FeedbackFixture fixture;

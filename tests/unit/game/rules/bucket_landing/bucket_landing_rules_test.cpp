@@ -23,7 +23,9 @@
 #include "game/rules/bucket_landing/stimulant_bucket_extra_multiplier_runtime.h"
 #include "game/rules/bucket_landing/unique_top_bucket_absorb_others.h"
 #include "game/rules/rule_helpers.h"
+#include "game/items/rules/rule_text_context.h"
 #include "tests/support/rule_families_harness.h"
+#include "tests/support/rules_fixtures.h"
 
 namespace {
 
@@ -274,6 +276,31 @@ TEST(BucketLandingRules, FixedMultiplierAndDisabledBucketScore) {
     ball.carried_item->bucket_score_enabled = false;
     EXPECT_EQ(entries_from(h.land(ball, bucket), relic), 0u);
     EXPECT_EQ(coffee->rule_state[0].get("land_count").as_int(), 1) << "a reduced landing moves no counter";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BucketLandingRuleTexts, CoffeeTextAndProgressBadge) {
+    test::RulesScopedTexts texts;
+    texts.add("rule.bucket_lands_exhaust_bucket_extra_multiplier.card", "Every %s landings: x%s.");
+    texts.add("rule.missing_ball_slot_bucket_extra_multiplier", "Below %s slots: x%s each.");
+    game::RunState run;
+    auto peg = std::make_shared<game::PegItem>();
+    auto coffee = std::make_shared<game::BucketLandsExhaustBucketExtraMultiplier>();
+    coffee->lands_per_trigger = 0;  // read as at least 1
+    peg->rules = {coffee};
+    peg->ensure_state_slot(0)["land_count"] = int64_t{17};
+    auto context = game::RuleTextContext::make(peg.get(), coffee, 0, &run);
+    EXPECT_EQ(coffee->render_description(context.get()), "Every 1 landings: x1.5.");
+    coffee->lands_per_trigger = 15;
+    const auto badges = coffee->get_state_badges(*context);
+    ASSERT_EQ(badges.size(), 1u);
+    EXPECT_EQ(badges[0]->current_value.as_int(), 2);
+    EXPECT_EQ(badges[0]->max_value.as_int(), 15);
+    EXPECT_TRUE(coffee->get_state_badges(*game::RuleTextContext::make(peg.get(), coffee, 0, nullptr)).empty());
+    EXPECT_EQ(game::MissingBallSlotBucketExtraMultiplier().render_description(nullptr), "Below 4 slots: x1.25 each.");
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 #include "game/rules/score/owned_money_item_bucket_multiplier.h"
 #include "game/rules/score/set_multiplier_on_roll.h"
 #include "game/rules/score/speed_score_layers.h"
+#include "game/items/rules/rule_text_context.h"
 #include "tests/support/rule_families_harness.h"
+#include "tests/support/rules_fixtures.h"
 
 namespace {
 
@@ -217,6 +219,43 @@ TEST(ScoreRules, HitStatGains) {
     h.hit(ball, 1);
     EXPECT_DOUBLE_EQ(stat(h, ball, "multiplier"), before + 1.0);
     EXPECT_TRUE(h.board.shown("multiplier " + std::to_string(static_cast<int>(before + 1.0))));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScoreRuleTexts, ArgumentsFollowTheTemplates) {
+    test::RulesScopedTexts texts;
+    texts.add("rule.set_multiplier_on_roll", "Rolls %s.");
+    texts.add("rule.comet_tail_multiplier_growth", "Every %s hits (%s/%s): +%s, now +%s.");
+    texts.add("rule.comet_tail_multiplier_growth.card", "Every %s hits: +%s.");
+    texts.add("rule.hit_score_per_self_destroy_count.card", "%s layers per break.");
+    auto roll = std::make_shared<game::SetMultiplierOnRoll>();
+    EXPECT_EQ(roll->render_description(nullptr), "Rolls x0.5 / x3.");
+
+    game::RunState run;
+    auto ball = std::make_shared<game::BallItem>();
+    auto comet = std::make_shared<game::CometTailMultiplierGrowth>();
+    ball->rules = {comet};
+    ball->ensure_state_slot(0)["progress"] = int64_t{7};
+    ball->ensure_state_slot(0)["layers"] = int64_t{3};
+    auto detail = game::RuleTextContext::make(ball.get(), comet, 0, &run);
+    EXPECT_EQ(comet->render_description(detail.get()), "Every 25 hits (7/25): +0.25, now +0.75.");
+    auto card = game::RuleTextContext::make(ball.get(), comet, 0, &run, game::RuleTextContext::Mode::CARD);
+    EXPECT_EQ(comet->render_description(card.get()), "Every 25 hits: +0.25.");
+
+    auto peg = std::make_shared<game::PegItem>();
+    auto shard = std::make_shared<game::HitScorePerSelfDestroyCount>();
+    peg->rules = {shard};
+    peg->ensure_state_slot(0)["destroy_count"] = int64_t{2};
+    auto peg_card = game::RuleTextContext::make(peg.get(), shard, 0, &run, game::RuleTextContext::Mode::CARD);
+    EXPECT_EQ(shard->render_description(peg_card.get()), "3 layers per break.");
+    const auto badges = shard->get_state_badges(*game::RuleTextContext::make(peg.get(), shard, 0, &run));
+    ASSERT_EQ(badges.size(), 2u);
+    EXPECT_EQ(badges[0]->current_value.as_int(), 2);
+    EXPECT_EQ(badges[1]->current_value.as_string(), "6");
+    EXPECT_TRUE(shard->get_state_badges(*game::RuleTextContext::make(peg.get(), shard, 0, nullptr)).empty());
 }
 
 }  // namespace
