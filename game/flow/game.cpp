@@ -1,5 +1,7 @@
 #include "game/flow/game.h"
 
+#include "game/fx/screen/fx_layer.h"
+
 #include "engine/core/log.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/stage.h"
@@ -32,7 +34,9 @@ Game::Game() : eng::Node(NODE_NAME) {
     overlays->host_path = std::string("../../") + OVERLAYS_LAYER;
     make_child<eng::Layer>(OVERLAYS_LAYER, OVERLAYS_LAYER_INDEX);
     auto* fx_canvas = make_child<eng::Layer>(FX_CANVAS_LAYER, FX_LAYER_INDEX);
-    fx_canvas->make_child<eng::Node>(FX_LAYER);
+    auto hub = std::make_unique<FxLayer>();
+    hub->set_name(FX_LAYER);
+    fx_canvas->add_child(std::move(hub));
 }
 
 GameFlowController* Game::flow_controller() const {
@@ -67,7 +71,9 @@ void Game::on_ready() {
     context = from_save ? restore_context() : GameContext::create_runtime();
 
     adopt_prewarmed_fx_layer();
-    // The FX hub binds itself to the run once it exists; the placeholder has nothing to bind.
+    if (auto* hub = dynamic_cast<FxLayer*>(fx_layer())) {
+        hub->bind(context);
+    }
 
     GameFlowController* flow = flow_controller();
     if (flow == nullptr) {
