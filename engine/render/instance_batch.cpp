@@ -3,51 +3,24 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <mutex>
+
+#include "engine/render/gpu_release_list.h"
 
 namespace eng {
 
 namespace {
 std::atomic<uint64_t> g_next_batch_id{1};
-// Never destroyed: textures and batches held in other static objects die after this file's statics
-// would, and must still be able to report themselves.
-struct Released {
-    std::mutex mutex;
-    std::vector<uint64_t> ids;
-};
-Released& released() {
-    static Released* instance = new Released();
+GpuReleaseList& released() {
+    static GpuReleaseList* instance = new GpuReleaseList();
     return *instance;
 }
-// Only while a GPU backend exists is there anything to free; headless runs keep no list at all.
-std::atomic<int> g_trackers{0};
 }  // namespace
 
-InstanceBatch::~InstanceBatch() {
-    if (g_trackers.load() <= 0) {
-        return;
-    }
-    Released& r = released();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    r.ids.push_back(_id);
-}
+InstanceBatch::~InstanceBatch() { released().report(_id); }
 
-void InstanceBatch::set_release_tracking(bool on) {
-    g_trackers.fetch_add(on ? 1 : -1);
-    if (g_trackers.load() <= 0) {
-        Released& r = released();
-        std::lock_guard<std::mutex> lock(r.mutex);
-        r.ids.clear();
-    }
-}
+void InstanceBatch::set_release_tracking(bool on) { released().set_tracking(on); }
 
-std::vector<uint64_t> InstanceBatch::take_released_ids() {
-    Released& r = released();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    std::vector<uint64_t> out;
-    out.swap(r.ids);
-    return out;
-}
+std::vector<uint64_t> InstanceBatch::take_released_ids() { return released().take(); }
 
 InstanceBatch::InstanceBatch(bool use_colors, bool use_custom_data)
     : _use_colors(use_colors),

@@ -3,25 +3,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <mutex>
+
+#include "engine/render/gpu_release_list.h"
 
 namespace eng {
 
 namespace {
 
 std::atomic<uint64_t> g_next_id{1};
-// Never destroyed: textures and batches held in other static objects die after this file's statics
-// would, and must still be able to report themselves.
-struct Released {
-    std::mutex mutex;
-    std::vector<uint64_t> ids;
-};
-Released& released() {
-    static Released* instance = new Released();
+GpuReleaseList& released() {
+    static GpuReleaseList* instance = new GpuReleaseList();
     return *instance;
 }
-// Only while a GPU backend exists is there anything to free; headless runs keep no list at all.
-std::atomic<int> g_trackers{0};
 
 uint8_t to_byte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -34,31 +27,11 @@ Texture::Texture(int width, int height)
     _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
 }
 
-Texture::~Texture() {
-    if (g_trackers.load() <= 0) {
-        return;
-    }
-    Released& r = released();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    r.ids.push_back(_id);
-}
+Texture::~Texture() { released().report(_id); }
 
-void Texture::set_release_tracking(bool on) {
-    g_trackers.fetch_add(on ? 1 : -1);
-    if (g_trackers.load() <= 0) {
-        Released& r = released();
-        std::lock_guard<std::mutex> lock(r.mutex);
-        r.ids.clear();
-    }
-}
+void Texture::set_release_tracking(bool on) { released().set_tracking(on); }
 
-std::vector<uint64_t> Texture::take_released_ids() {
-    Released& r = released();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    std::vector<uint64_t> out;
-    out.swap(r.ids);
-    return out;
-}
+std::vector<uint64_t> Texture::take_released_ids() { return released().take(); }
 
 uint32_t Texture::get_pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
