@@ -18,7 +18,9 @@
 #include "game/flow/register_flow_scenes.h"
 #include "game/flow/scene_controller.h"
 #include "game/flow/test_scenario.h"
+#include "game/fx/screen/fx_layer.h"
 #include "game/screens/register_front_door_scenes.h"
+#include "game/screens/shop/register_shop_scenes.h"
 
 int main(int argc, char** argv) {
     eng::AppConfig config = eng::AppConfig::parse(argc, argv);
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
     if (!app.init()) {
         return 1;
     }
+    // Every FX hub of the process pulses the App's vibration backend unless a test gives it its own.
+    game::FxLayer::set_platform_haptics(&app.haptics());
 
     // Fonts measure without a GPU, so widgets lay out the same headless and in a window.
     fonts.init();
@@ -74,6 +78,7 @@ int main(int argc, char** argv) {
     // boot uses to start its game) and then the scenario service.
     game::register_board_scenes(app.stage().scenes());
     game::register_flow_scenes(app.stage().scenes());
+    game::register_shop_scenes(app.stage().scenes());
     auto* scene_controller = app.stage().get_root()->make_child<game::SceneController>();
     scene_controller->set_os(&app.os());
     game::register_front_door_scenes(app.stage().scenes(), scene_controller);
@@ -96,6 +101,7 @@ int main(int argc, char** argv) {
     }
     const int exit_code = app.os().get_exit_code();
     router.reset();
+    game::FxLayer::set_platform_haptics(nullptr);
     app.shutdown();
     eng::Mixer::set_shared(nullptr);
     eng::Theme::set_default(nullptr);

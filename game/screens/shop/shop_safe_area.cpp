@@ -1,0 +1,51 @@
+#include "game/screens/shop/shop_safe_area.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/scene/stage.h"
+#include "game/flow/scene_controller.h"
+
+namespace game {
+
+namespace {
+
+ShopSafeArea::Source& source_slot() {
+    static ShopSafeArea::Source source;
+    return source;
+}
+
+}  // namespace
+
+eng::Rect2 ShopSafeArea::current(const eng::Stage* stage) {
+    if (stage == nullptr) {
+        return eng::Rect2(0.0, 0.0, DESIGN_WIDTH, DESIGN_HEIGHT);
+    }
+    if (source_slot()) {
+        return source_slot()(*stage);
+    }
+    if (SceneController* controller = SceneController::instance()) {
+        return controller->safe_area_rect(*stage);
+    }
+    return eng::Rect2(eng::Vector2(), stage->get_visible_size());
+}
+
+void ShopSafeArea::set_source(Source source) {
+    source_slot() = std::move(source);
+}
+
+eng::Rect2 ShopSafeArea::fit_design_panel(const eng::Rect2& safe, eng::Vector2 viewport, double margin) {
+    const double left = safe.position.x;
+    const double top = safe.position.y;
+    const double right = viewport.x - (safe.position.x + safe.size.x);
+    const double bottom = viewport.y - (safe.position.y + safe.size.y);
+    const double usable_w = viewport.x - left - right - 2.0 * margin;
+    const double usable_h = viewport.y - top - bottom - 2.0 * margin;
+    const double width = std::max(0.0, std::min(usable_w, usable_h * DESIGN_WIDTH / DESIGN_HEIGHT));
+    const double height = width * DESIGN_HEIGHT / DESIGN_WIDTH;
+    const double spare_w = std::max(0.0, usable_w - width);
+    const double spare_h = std::max(0.0, usable_h - height);
+    return eng::Rect2(left + margin + spare_w * 0.5, top + margin + spare_h * 0.5, width, height);
+}
+
+}  // namespace game

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/render/canvas_renderer.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/widget.h"
+#include "tests/support/front_door_screen_shot.h"
+#include "tests/support/loadout_editor_fixture.h"
+
+namespace {
+
+using Tab = test::LoadoutTestScreen::Tab;
+
+/// The three loadout panels of a mid-run loadout, alone on the screen and in the middle of drags.
+class LoadoutPanelsShot : public test::FrontDoorScreenShotTest {
+protected:
+    void SetUp() override {
+        FrontDoorScreenShotTest::SetUp();
+        if (!_ready) {
+            return;
+        }
+        run = std::make_unique<test::LoadoutEditorFixture>();
+        for (int i = 0; i < 3; ++i) {
+            run->add_ball("Ball " + std::to_string(i), true);
+        }
+        for (int i = 0; i < 27; ++i) {
+            run->add_ball("Spare " + std::to_string(i), false);
+        }
+        for (int slot : {0, 3, 6, 9, 13, 17, 21, 24}) {
+            run->add_peg("Peg " + std::to_string(slot), slot);
+        }
+        run->add_peg("Fixed", 12, false);
+        for (int i = 0; i < 14; ++i) {
+            run->add_peg("Tray " + std::to_string(i));
+        }
+        run->add_relic("Relic A", true);
+        run->add_relic("Relic B", true);
+        for (int i = 0; i < 5; ++i) {
+            run->add_relic("Relic " + std::to_string(i), false);
+        }
+    }
+    void TearDown() override {
+        run.reset();
+        FrontDoorScreenShotTest::TearDown();
+    }
+
+    /// Renders the fixture's stage and writes "<name>.png".
+    void shoot(const std::string& name) {
+        for (int i = 0; i < 20; ++i) {
+            run->frame();
+        }
+        eng::CanvasRenderer renderer;
+        renderer.set_clip_query(&eng::Widget::query_clip);
+        eng::DrawList list;
+        list.draw_rect(eng::Rect2(0, 0, WIDTH, HEIGHT), eng::Color(0.30f, 0.22f, 0.14f, 1.0f));
+        renderer.record(*run->stage.get_root(), list);
+        eng::FrameTarget target;
+        target.design_size = {double(WIDTH), double(HEIGHT)};
+        target.framebuffer_size = _context.drawable_size();
+        target.viewport = eng::Rect2(eng::Vector2(), target.framebuffer_size);
+        target.clear_color = eng::Color(0.0f, 0.0f, 0.0f, 1.0f);
+        _backend.begin_frame(target);
+        _backend.submit(list);
+        _backend.end_frame();
+        ASSERT_TRUE(_backend.read_pixels(_pixels, _width, _height));
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brimwold_render_tests";
+        EXPECT_TRUE(eng::Screenshot::save_png((dir / (name + ".png")).string(), _pixels, _width, _height));
+    }
+
+    std::unique_ptr<test::LoadoutEditorFixture> run;
+};
+
+// Look at loadout_balls.png, loadout_balls_drag.png, loadout_pegs.png, loadout_pegs_drag.png and
+// loadout_relics.png after a change.
+TEST_F(LoadoutPanelsShot, EachPanelAndTheirDrags) {
+    run->pegs_container->set_visible(false);
+    run->show_tab(Tab::BALLS);
+    shoot("loadout_balls");
+    const eng::Vector2 first =
+        run->center(*test::LoadoutEditorFixture::token_at(run->ball_panel->equipped_grid, 0));
+    const eng::Vector2 third =
+        run->center(*test::LoadoutEditorFixture::token_at(run->ball_panel->equipped_grid, 2));
+    run->begin_drag(first, third + eng::Vector2(10, 10));
+    shoot("loadout_balls_drag");
+    EXPECT_EQ(run->controller.get_ghost_count(), 2);
+    run->controller.cancel_item_drag();
+
+    run->show_tab(Tab::PEGS);
+    shoot("loadout_pegs");
+    run->begin_drag(run->slot_point(3), run->slot_point(4) + eng::Vector2(6, 6));
+    shoot("loadout_pegs_drag");
+    EXPECT_TRUE(run->peg_panel->is_slot_highlight_visible());
+    run->controller.cancel_item_drag();
+
+    run->show_tab(Tab::RELICS);
+    shoot("loadout_relics");
+}
+
+}  // namespace

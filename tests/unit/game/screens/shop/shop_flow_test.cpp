@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "game/flow/game_flow_controller.h"
+#include "game/flow/main_scene_router.h"
+#include "game/flow/overlay_controller.h"
+#include "game/run/game_context.h"
+#include "game/run/game_event_bus.h"
+#include "game/run/game_state.h"
+#include "game/run/run_state.h"
+#include "game/run/shop_session.h"
+#include "game/screens/shop/edit_scene.h"
+#include "game/screens/shop/register_shop_scenes.h"
+#include "game/screens/shop/shop_panel.h"
+#include "game/screens/shop/shop_scene.h"
+#include "game/screens/widgets/shop_offer_button.h"
+#include "tests/support/run_flow_fixture.h"
+#include "tests/support/scoped_user_dir.h"
+#include "tests/support/shop_screen_fixture.h"
+
+namespace {
+
+using FlowState = game::GameState::FlowState;
+using EditTab = game::GameState::EditTab;
+
+// The run flow with the real shop screen: after the reward choice the shop opens on its tab,
+// buys and refreshes go through the flow and the screen shows their outcome.
+TEST(ShopFlow, TheRewardChoiceLeadsToTheShopScreen) {
+    struct ForgetOps {
+        ~ForgetOps() { test::ShopScreenFixture::unregister_shop_scene_ops(); }
+    } forget_ops;
+    test::ScopedUserDir user;
+    test::RunFlowStage harness(true, false);
+    ASSERT_TRUE(game::register_shop_scenes(harness.stage.scenes()));
+    auto context = std::make_shared<game::GameContext>();
+    auto* flow = harness.root()->make_child<game::GameFlowController>();
+    auto* router = flow->make_child<game::MainSceneRouter>();
+    auto* overlays = flow->make_child<game::OverlayController>();
+    flow->bind(context, router, overlays);
+    game::GameState& state = *context->state;
+    state.roll_starting_balls();
+    state.confirm_starting_balls();
+    state.roll_rewards();
+    state.flow_state = FlowState::REWARD;
+    state.last_edit_tab = EditTab::RELICS;
+
+    context->bus->reward_picked.emit(0);
+    harness.frame();
+    auto* shop = dynamic_cast<game::ShopScene*>(router->get_current_shop());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->get_context(), context);
+    game::EditScene* scene = shop->edit_scene();
+    EXPECT_TRUE(scene->is_bound());
+    EXPECT_EQ(state.flow_state, FlowState::SHOP);
+    EXPECT_EQ(state.last_edit_tab, EditTab::SHOP);
+    ASSERT_TRUE(scene->shop_panel()->is_visible());
+    ASSERT_EQ(state.shop_session->offer_items.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(scene->shop_panel()->get_card(i)->is_visible()) << i;
+    }
+
+    // A buy the player can pay goes through the flow and the card then shows "Sold".
+    state.run_state->wallet_cash = 500.0;
+    scene->refresh_current_tab();
+    const size_t owned = state.run_state->item_pool.size();
+    scene->shop_panel()->get_card(0)->picked.emit(0);
+    EXPECT_EQ(state.run_state->item_pool.size(), owned + 1);
+    EXPECT_TRUE(state.shop_session->is_offer_sold(0));
+    EXPECT_EQ(scene->shop_panel()->get_card(0)->cost_label()->get_text(), "Sold");
+
+    // Refresh: paid, doubled, new offers shown with the list at the top.
+    const double cost = state.shop_session->refresh_cost;
+    scene->refresh_button()->pressed.emit();
+    EXPECT_DOUBLE_EQ(state.shop_session->refresh_cost, cost * 2.0);
+    EXPECT_FALSE(state.shop_session->is_offer_sold(0));
+    EXPECT_NE(scene->shop_panel()->get_card(0)->cost_label()->get_text(), "Sold");
+
+    // Done starts the next round on a new play screen.
+    scene->done_button()->pressed.emit();
+    harness.frame();
+    auto* board = dynamic_cast<test::RunFlowFakeScene*>(router->get_current_board());
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->get_name(), "FakeBoard");
+}
+
+}  // namespace
