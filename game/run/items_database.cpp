@@ -85,6 +85,32 @@ std::vector<std::string> read_texts(const eng::Dictionary& data, const char* key
     return texts;
 }
 
+// A peg's effect configuration is written inline or names a content file; the file's path is kept
+// under "resource_path" so a broken effect can be reported by where it came from.
+std::shared_ptr<const eng::Dictionary> read_effect_config(const eng::Dictionary& data, const char* key,
+                                                          const std::string& file) {
+    const eng::Variant value = data.get(key);
+    if (value.is_dictionary()) {
+        auto config = std::make_shared<eng::Dictionary>(value.as_dictionary());
+        if (!config->has("resource_path")) {
+            config->set("resource_path", file);
+        }
+        return config;
+    }
+    if (!value.is_string() || value.str().empty()) {
+        return nullptr;
+    }
+    const std::string relative = value.str();
+    const std::optional<std::string> text = eng::Files::read_text(eng::Paths::content_path(relative));
+    eng::Dictionary parsed = text ? eng::Json::parse_object(*text, relative) : eng::Dictionary();
+    if (parsed.empty()) {
+        eng::Log::warning(LOG_CLASS, "effect config not found or empty: " + relative + " (" + key + " in " + file + ")");
+        return nullptr;
+    }
+    parsed.set("resource_path", relative);
+    return std::make_shared<eng::Dictionary>(std::move(parsed));
+}
+
 std::optional<ItemType::Type> kind_from_text(const std::string& kind) {
     if (kind == "ball") {
         return ItemType::Type::BALL;
@@ -374,6 +400,9 @@ ItemRef ItemsDatabase::make_definition(const eng::Dictionary& data, const std::s
             peg->max_health = read_real(data, "max_health", std::max(peg->max_health, peg->health));
             peg->has_health = read_bool(data, "has_health", peg->has_health);
             peg->board_slot_empty = read_bool(data, "board_slot_empty", peg->board_slot_empty);
+            peg->ambient_vfx_config = read_effect_config(data, "ambient_vfx_config", file);
+            peg->hit_vfx_config = read_effect_config(data, "hit_vfx_config", file);
+            peg->destroy_vfx_config = read_effect_config(data, "destroy_vfx_config", file);
             item = peg;
             break;
         }

@@ -46,12 +46,23 @@ Ball::Ball(std::string name)
     _sprite_3d = s3d->id();
     auto* s2d = visual->make_child<FlatSprite>("Sprite2D");
     _sprite_2d = s2d->id();
+    // The shading sits over the rolled sphere and under the rim; both are sized to the picture.
     auto* shadow_sprite = visual->make_child<FlatSprite>("Shadow");
     _shadow = shadow_sprite->id();
+    shadow_sprite->set_texture(BoardTextures::ball_shadow());
+    const double overlay_scale = VISUAL_DIAMETER / BoardTextures::BALL_OVERLAY_SIZE;
+    shadow_sprite->set_scale({overlay_scale, overlay_scale});
+    shadow_sprite->hide();
     auto* border = visual->make_child<FlatSprite>("BallBorder");
     _ball_border = border->id();
+    border->set_texture(BoardTextures::ball_border());
+    const double border_scale = (VISUAL_DIAMETER + BORDER_OVERHANG * 2.0) / BoardTextures::BALL_OVERLAY_SIZE;
+    border->set_scale({border_scale, border_scale});
+    border->hide();
+    // The trail is the first child, so the ball is drawn over the head of its own trail.
     auto* trail = make_child<CometTrail>("CometTrail");
     _comet_trail = trail->id();
+    move_child(trail, 0);
 }
 
 Ball::~Ball() {
@@ -425,6 +436,7 @@ CometTrail* Ball::detach_trail_for_fade(std::unique_ptr<CometTrail> replacement,
         // reparent may have left the old one's name taken until now
         installed->set_name("CometTrail");
         installed->stop_emit();
+        move_child(installed, 0);
         _comet_trail = installed->id();
     }
     return current;
@@ -600,8 +612,12 @@ void Ball::_refresh_look() {
             s3d->set_process(true);
             s3d->show();
             s3d->set_ball_texture(_item->ball_texture ? _item->ball_texture
-                                                      : BoardTextures::fallback_ball(_item->catalog_id));
+                                                      : BoardTextures::fallback_ball_surface(_item->catalog_id));
             s3d->reset_roll();
+            // The rolled picture is as large as the flat one, whatever its texture's size.
+            const double side = s3d->texture ? std::max(s3d->texture->width(), s3d->texture->height()) : 0;
+            const double s = side > 0.0 ? VISUAL_DIAMETER / side : 1.0;
+            s3d->set_scale({s, s});
         }
         const bool border_on = !_item->hide_border;
         if (border) border->set_visible(border_on);

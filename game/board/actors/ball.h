@@ -35,13 +35,15 @@ class Sprite3DBallVisual;
 /// PhysicsHost's world when the node first enters the tree and destroyed with the node. Pegs,
 /// buckets and bumpers notice the ball; the ball reports nothing itself.
 ///
-/// Children: "VisualContainer" (holding "Sprite3D", "Sprite2D", "Shadow", "BallBorder") and
-/// "CometTrail". Positions are global (board) pixels, y down; velocities px/s.
+/// Children: "CometTrail" (first, so it is drawn under the ball) and "VisualContainer" (holding
+/// "Sprite3D", "Sprite2D", "Shadow", "BallBorder"). Positions are global (board) pixels, y down; velocities px/s.
 class Ball : public eng::Node, public BallActor, public BallPhysicsActor {
 public:
     enum class RenderModeOverride { NATIVE = 0, FORCE_2D = 1, FORCE_3D = 2 };
 
     static constexpr double VISUAL_DIAMETER = 45.0;
+    /// How far the rolled ball's rim reaches beyond its picture, so it covers the sphere's edge.
+    static constexpr double BORDER_OVERHANG = 1.0;
     static constexpr double PEG_REST_SPEED_THRESHOLD = 28.0;
     /// The physics engine keeps velocities in single precision, so a ball set to exactly 28 px/s
     /// reads back a few millionths faster; the rest test allows for that and no more.

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/render/draw_list.h"
+#include "engine/core/paths.h"
 #include "game/board/actors/ball.h"
-#include "game/board/actors/bucket_divider.h"
 #include "game/board/actors/board_textures.h"
+#include "game/board/actors/bucket_card_panel.h"
+#include "game/board/actors/bucket_divider.h"
+#include "game/board/actors/bucket_label.h"
 #include "game/board/actors/bucket_landing_runtime.h"
 #include "game/board/actors/flat_sprite.h"
 #include "game/board/actors/physics_host.h"
@@ -26,14 +28,74 @@ std::string whole(double v) { return std::to_string(static_cast<int64_t>(std::tr
 Bucket::Bucket(std::string name) : eng::Node(std::move(name)), _bucket_item(std::make_shared<BucketItem>()) {
     auto* visual = make_child<eng::Node>("VisualContainer");
     _visual_container = visual->id();
+    _card_outline = visual->make_child<BucketCardPanel>("CardOutline")->id();
+    _card_face = visual->make_child<BucketCardPanel>("CardFace")->id();
     auto* tri = visual->make_child<FlatSprite>("SlotTriangle");
     _triangle = tri->id();
     tri->hide();
+    auto* text = visual->make_child<BucketLabel>("Label");
+    _label = text->id();
+    text->font_size = LABEL_FONT_SIZE;
+    text->outline_size = LABEL_OUTLINE_SIZE;
     set_physics_process(false);
 }
 
 eng::Node* Bucket::visual_container() const { return eng::object_cast<eng::Node>(_visual_container); }
-eng::Node* Bucket::triangle() const { return eng::object_cast<eng::Node>(_triangle); }
+FlatSprite* Bucket::triangle() const { return eng::object_cast<FlatSprite>(_triangle); }
+BucketCardPanel* Bucket::card_outline() const { return eng::object_cast<BucketCardPanel>(_card_outline); }
+BucketCardPanel* Bucket::card_face() const { return eng::object_cast<BucketCardPanel>(_card_face); }
+BucketLabel* Bucket::label() const { return eng::object_cast<BucketLabel>(_label); }
+
+eng::ShaderRef Bucket::card_shader() {
+    // One program for every card and triangle; each bucket still has its own two materials.
+    static const eng::ShaderRef shader = eng::Shader::load(eng::Paths::content_path(CARD_SHADER_PATH));
+    return shader;
+}
+
+void Bucket::_ensure_materials() {
+    if (_face_material || _triangle_material) {
+        return;
+    }
+    eng::ShaderRef shader = card_shader();
+    if (!shader) {
+        return;
+    }
+    _face_material = std::make_shared<eng::Material>(shader);
+    _face_material->set_uniform("outline_px", FACE_OUTLINE_PX);
+    _triangle_material = std::make_shared<eng::Material>(shader);
+    _triangle_material->set_uniform("outline_px", TRIANGLE_OUTLINE_PX);
+    for (const eng::MaterialRef& m : {_face_material, _triangle_material}) {
+        m->set_uniform("outline_color", CARD_SHADER_OUTLINE_COLOR);
+    }
+    if (BucketCardPanel* face = card_face()) face->material = _face_material;
+    if (FlatSprite* tri = triangle()) tri->material = _triangle_material;
+}
+
+void Bucket::_apply_grade(eng::Color tint, double saturation, double brightness, double tint_strength) {
+    eng::Color plain(1.0f, 1.0f, 1.0f, 1.0f);
+    if (_face_material && _triangle_material) {
+        for (const eng::MaterialRef& m : {_face_material, _triangle_material}) {
+            m->set_uniform("tint", tint);
+            m->set_uniform("saturation", saturation);
+            m->set_uniform("brightness", brightness);
+            m->set_uniform("tint_strength", tint_strength);
+        }
+    } else {
+        // No shader: the tint mixed in by its strength and the brightness, as a plain multiply.
+        const float k = static_cast<float>(tint_strength);
+        const float b = static_cast<float>(brightness);
+        plain = eng::Color((1.0f + (tint.r - 1.0f) * k) * b, (1.0f + (tint.g - 1.0f) * k) * b,
+                           (1.0f + (tint.b - 1.0f) * k) * b, 1.0f);
+    }
+    if (BucketCardPanel* face = card_face()) face->color = plain;
+    if (FlatSprite* tri = triangle()) tri->set_self_modulate(plain);
+}
+
+void Bucket::_set_card_shown(bool shown) {
+    _card_visible = shown;
+    if (BucketCardPanel* outline = card_outline()) outline->set_visible(shown);
+    if (BucketCardPanel* face = card_face()) face->set_visible(shown);
+}
 BucketDivider* Bucket::left_divider() const { return eng::object_cast<BucketDivider>(_left_divider); }
 BucketDivider* Bucket::right_divider() const { return eng::object_cast<BucketDivider>(_right_divider); }
 
@@ -54,7 +116,9 @@ void Bucket::set_bucket_size(eng::Vector2 size) {
 
 void Bucket::set_tint_color(eng::Color color) {
     tint_color = color;
-    queue_redraw();
+    if (is_inside_tree()) {
+        _apply_grade(color, 1.0, 1.0, 0.0);
+    }
 }
 
 void Bucket::on_enter_tree() {
@@ -68,6 +132,7 @@ void Bucket::on_enter_tree() {
 }
 
 void Bucket::on_ready() {
+    _ensure_materials();
     if (eng::Node* visual = visual_container()) {
         _home_position = visual->get_position();
         _home_scale = visual->get_scale();
@@ -83,6 +148,21 @@ void Bucket::on_ready() {
 void Bucket::_apply_geometry() {
     if (_area.world() != nullptr) {
         _area.rebuild(*this, {eng::PhysicsShape::box(_bucket_size)});
+    }
+    const eng::Vector2 outline{_bucket_size.x, _bucket_size.y * CARD_OUTLINE_HEIGHT_RATIO};
+    if (BucketCardPanel* panel = card_outline()) {
+        panel->texture = BoardTextures::card_outline();
+        panel->size = outline;
+        panel->patch_margin = CARD_PATCH_MARGIN;
+    }
+    if (BucketCardPanel* face = card_face()) {
+        face->size = {outline.x - 2.0 * CARD_OUTLINE_WIDTH, outline.y - 2.0 * CARD_OUTLINE_WIDTH};
+        face->patch_margin = CARD_PATCH_MARGIN;
+    }
+    if (BucketLabel* text = label()) {
+        text->box = eng::Rect2(_bucket_size * -0.5, _bucket_size);
+        text->font_size = LABEL_FONT_SIZE;
+        text->outline_size = LABEL_OUTLINE_SIZE;
     }
     _triangle_home = {0.0, -_bucket_size.y / 2.0 - TRIANGLE_TOP_GAP};
     if (eng::Node* tri = triangle()) {
@@ -101,14 +181,20 @@ void Bucket::sync_bodies() {
 }
 
 void Bucket::_apply_reward_look() {
-    _card_visible = true;
+    _set_card_shown(true);
     const double s = _bucket_item ? _bucket_item->get_preview_score_value(nullptr) : 0.0;
     _grade = BucketGrade::for_score(s);
     _negative_card = s < 0.0;
     _label_color = _negative_card ? eng::Color(1.0f, 1.0f, 1.0f, 1.0f) : eng::Color(0.05f, 0.05f, 0.07f, 1.0f);
+    if (BucketCardPanel* face = card_face()) face->texture = BoardTextures::card_face(_negative_card);
+    if (FlatSprite* tri = triangle()) tri->set_texture(BoardTextures::slot_triangle(_negative_card));
+    if (BucketLabel* text = label()) {
+        text->font_color = _label_color;
+        text->outline_color = _label_color;
+    }
     tint_color = _grade.tint;
+    _apply_grade(_grade.tint, _grade.saturation, _grade.brightness, _grade.tint_strength);
     _apply_triangle_visibility();
-    queue_redraw();
 }
 
 void Bucket::_apply_triangle_visibility() {
@@ -141,7 +227,7 @@ void Bucket::refresh_label_with_registry(const StatModifierRegistry* registry) {
         _label_text = label_for(_bucket_item->get_preview_score_value(registry),
                                 _bucket_item->get_preview_cash_value(registry));
     }
-    queue_redraw();
+    if (BucketLabel* text = label()) text->text = _label_text;
 }
 
 void Bucket::_make_empty(std::shared_ptr<BucketItem> item) {
@@ -149,10 +235,10 @@ void Bucket::_make_empty(std::shared_ptr<BucketItem> item) {
     _shows_top_triangle = false;
     _bucket_item = item ? std::move(item) : std::make_shared<BucketItem>();
     _bucket_item->ensure_stat_block();
-    _card_visible = false;
+    _set_card_shown(false);
     if (eng::Node* tri = triangle()) tri->hide();
     _label_text.clear();
-    queue_redraw();
+    if (BucketLabel* text = label()) text->text.clear();
 }
 
 void Bucket::assign_bucket_item(std::shared_ptr<BucketItem> item, bool animate_refresh) {
@@ -257,7 +343,7 @@ bool Bucket::process_landing(Ball& ball) {
     return true;
 }
 
-// ---- per frame and drawing ---------------------------------------------------------------------
+// ---- per frame ---------------------------------------------------------------------
 
 void Bucket::update(double delta) {
     _triangle_wave_time += delta;
@@ -267,25 +353,6 @@ void Bucket::update(double delta) {
                                                 std::sin(_triangle_wave_time * 2.0 * 3.14159265358979323846 /
                                                          TRIANGLE_WAVE_PERIOD)));
     }
-}
-
-void Bucket::draw(eng::DrawList& list) {
-    if (!_card_visible) {
-        return;
-    }
-    eng::Node* visual = visual_container();
-    const eng::Vector2 offset = visual ? visual->get_position() : eng::Vector2();
-    const eng::Vector2 scale = visual ? visual->get_scale() : eng::Vector2(1.0, 1.0);
-    const float alpha = visual ? visual->get_modulate().a : 1.0f;
-    const eng::Vector2 outline{_bucket_size.x * scale.x, _bucket_size.y * CARD_OUTLINE_HEIGHT_RATIO * scale.y};
-    const eng::Vector2 face{outline.x - 2.0 * CARD_OUTLINE_WIDTH, outline.y - 2.0 * CARD_OUTLINE_WIDTH};
-    list.draw_texture_rect(BoardTextures::card_outline(), eng::Rect2(offset - outline * 0.5, outline),
-                           eng::Color(1.0f, 1.0f, 1.0f, alpha));
-    // The grade's tint mixed in by its strength; strength 0 keeps the card's own colours.
-    const float k = static_cast<float>(_grade.tint_strength);
-    const eng::Color tint(1.0f + (tint_color.r - 1.0f) * k, 1.0f + (tint_color.g - 1.0f) * k,
-                          1.0f + (tint_color.b - 1.0f) * k, alpha);
-    list.draw_texture_rect(BoardTextures::card_face(_negative_card), eng::Rect2(offset - face * 0.5, face), tint);
 }
 
 // ---- card animations ---------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 
 #include "engine/core/object_id.h"
 #include "engine/core/signal.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
 #include "engine/scene/node.h"
 #include "engine/time/tween.h"
 #include "game/actions/bucket_actor.h"
@@ -15,7 +17,10 @@
 namespace game {
 
 class Ball;
+class BucketCardPanel;
 class BucketDivider;
+class BucketLabel;
+class FlatSprite;
 class StatModifierRegistry;
 
 /// One slot of the bucket row along the bottom of the board: an area that reports balls
@@ -25,8 +30,11 @@ class StatModifierRegistry;
 /// top-reward triangle. Children of the board's bucket container in slot order, made by
 /// BucketAutoLayout; BucketFieldController deals their items.
 ///
-/// Children: "VisualContainer" (the card, label and "SlotTriangle" are drawn by it) and its
-/// dividers "LeftDivider" / "RightDivider".
+/// Children: "VisualContainer" (holding "CardOutline", "CardFace", "SlotTriangle" and "Label";
+/// the card animations move, scale and fade only it) and the dividers "LeftDivider" /
+/// "RightDivider". The face and the triangle each have a material of their own on the card
+/// shader (content/shaders/board/slot_block) that grades them by score; when the shader cannot
+/// be read the grade is mixed into their colour instead.
 class Bucket : public eng::Node, public BucketActor {
 public:
     static constexpr double LANDING_TOP_PADDING = 96.0;
@@ -49,6 +57,10 @@ public:
     static constexpr double EXIT_END_SCALE = 0.96;
     static constexpr eng::Vector2 HIT_FEEDBACK_OFFSET{0.0, -34.0};
     static constexpr int HIT_TRIANGLE_FLIPS = 3;
+    static constexpr eng::Color CARD_SHADER_OUTLINE_COLOR{0.05f, 0.05f, 0.07f, 1.0f};
+    static constexpr double FACE_OUTLINE_PX = 0.0;
+    static constexpr double TRIANGLE_OUTLINE_PX = 2.0;
+    static constexpr const char* CARD_SHADER_PATH = "shaders/board/slot_block";
 
     explicit Bucket(std::string name = "Bucket");
 
@@ -82,6 +94,11 @@ public:
     const BucketGrade& grade() const { return _grade; }
     bool uses_negative_card() const { return _negative_card; }
     bool card_visible() const { return _card_visible; }
+    /// The face's and the triangle's own materials; null when the card shader could not be read.
+    const eng::MaterialRef& face_material() const { return _face_material; }
+    const eng::MaterialRef& triangle_material() const { return _triangle_material; }
+    /// The card shader shared by every bucket (read once per process), or null.
+    static eng::ShaderRef card_shader();
     void set_dividers(bool left, bool right);
     BucketDivider* left_divider() const;
     BucketDivider* right_divider() const;
@@ -105,14 +122,16 @@ public:
     bool process_landing(Ball& ball);
 
     eng::Node* visual_container() const;
-    eng::Node* triangle() const;
+    FlatSprite* triangle() const;
+    BucketCardPanel* card_outline() const;
+    BucketCardPanel* card_face() const;
+    BucketLabel* label() const;
     eng::BodyId area() const { return _area.id(); }
 
     /// Once per ball and drop, right after the landing's action was queued.
     eng::Signal<Ball*, Bucket*> ball_landed;
 
     void update(double delta) override;
-    void draw(eng::DrawList& list) override;
 
 protected:
     void on_enter_tree() override;
@@ -123,6 +142,10 @@ private:
     void _apply_reward_look();
     void _apply_triangle_visibility();
     void _make_empty(std::shared_ptr<BucketItem> item);
+    void _ensure_materials();
+    /// Writes a grade into both materials, or into the face's and triangle's colour without them.
+    void _apply_grade(eng::Color tint, double saturation, double brightness, double tint_strength);
+    void _set_card_shown(bool shown);
 
     std::shared_ptr<BucketItem> _bucket_item;
     eng::Vector2 _bucket_size{118.0, 86.0};
@@ -142,6 +165,11 @@ private:
 
     eng::ObjectId _visual_container;
     eng::ObjectId _triangle;
+    eng::ObjectId _card_outline;
+    eng::ObjectId _card_face;
+    eng::ObjectId _label;
+    eng::MaterialRef _face_material;
+    eng::MaterialRef _triangle_material;
     StaticActorBody _area;
 };
 

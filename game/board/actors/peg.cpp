@@ -9,8 +9,11 @@
 #include "game/board/actors/ball.h"
 #include "game/actions/board/board_feedback.h"
 #include "game/board/actors/board_links.h"
+#include "game/board/actors/board_textures.h"
 #include "game/board/actors/flat_sprite.h"
+#include "game/board/actors/peg_ambient_behavior_registry.h"
 #include "game/board/actors/peg_ambient_vfx.h"
+#include "game/board/actors/peg_ambient_vfx_node.h"
 #include "game/board/actors/peg_field_controller.h"
 #include "game/board/actors/peg_hit_effect_overlay.h"
 #include "game/board/actors/physics_host.h"
@@ -20,6 +23,16 @@
 #include "game/run/run_state.h"
 
 namespace game {
+
+namespace {
+
+/// A text field of a content configuration; empty when it is missing or not text.
+std::string text_field(const eng::Dictionary& config, const char* key) {
+    const eng::Variant value = config.get(key);
+    return value.is_string() ? value.as_string() : std::string();
+}
+
+}  // namespace
 
 Peg::Peg(std::string name) : eng::Node(std::move(name)) {
     auto* visual = make_child<eng::Node>("VisualContainer");
@@ -228,7 +241,11 @@ void Peg::update(double delta) {
 
 void Peg::refresh() {
     const bool hidden_empty = is_hidden_empty();
-    const eng::TextureRef next = _peg_item ? _peg_item->get_runtime_peg_texture() : nullptr;
+    eng::TextureRef next = _peg_item ? _peg_item->get_runtime_peg_texture() : nullptr;
+    if (!next && _peg_item) {
+        // No picture ships for pegs: every kind gets a generated one of the reference size.
+        next = BoardTextures::fallback_peg(_peg_item->catalog_id);
+    }
     FlatSprite* sprite_node = sprite();
     if (sprite_node != nullptr && (!_texture_applied || sprite_node->texture != next)) {
         _texture_applied = true;
@@ -242,10 +259,7 @@ void Peg::refresh() {
         sprite_node->set_scale({_base_sprite_scale, _base_sprite_scale});
     }
     if (sprite_node != nullptr) {
-        // Until the catalogue gives pegs their picture, a plain disc of the body's size shows
-        // where a blocking peg stands (a peg nobody can see is still hit).
-        sprite_node->fallback_radius = next ? 0.0 : BODY_RADIUS / _base_sprite_scale;
-        sprite_node->set_visible(!hidden_empty);
+        sprite_node->set_visible(!hidden_empty && next != nullptr);
     }
     if (_peg_item) {
         _peg_item->sync_health_state();
@@ -268,7 +282,7 @@ void Peg::refresh() {
 
 void Peg::_refresh_ambient(bool hidden_empty, const eng::TextureRef& texture) {
     FlatSprite* sprite_node = sprite();
-    const bool sprite_default = !hidden_empty;
+    const bool sprite_default = !hidden_empty && texture != nullptr;
     const std::shared_ptr<const eng::Dictionary> config = _peg_item ? _peg_item->ambient_vfx_config : nullptr;
     eng::Node* visual = visual_container();
     if (!config) {
@@ -291,13 +305,19 @@ void Peg::_refresh_ambient(bool hidden_empty, const eng::TextureRef& texture) {
             _ambient_node = {};
         }
         std::unique_ptr<eng::Node> made;
-        const std::string scene = config->get("vfx_scene").as_string();
+        const std::string scene = text_field(*config, "vfx_scene");
+        const std::string script = text_field(*config, "vfx_script");
         if (!scene.empty() && get_stage() != nullptr) {
             made = get_stage()->scenes().instantiate(scene);
+        } else if (scene.empty() && !script.empty()) {
+            if (auto behavior = PegAmbientBehaviorRegistry::instance().make(script, *config)) {
+                made = std::make_unique<PegAmbientVfxNode>(node_name, std::move(behavior));
+            }
         }
         if (!made) {
-            eng::Log::warning("Peg", "ambient effect config yields no 2D node: " +
-                                             config->get("resource_path", eng::Variant(scene)).as_string());
+            std::string path = text_field(*config, "resource_path");
+            if (path.empty()) path = !scene.empty() ? scene : script;
+            eng::Log::warning("Peg", "ambient effect config yields no 2D node: " + path);
             if (sprite_node) sprite_node->set_visible(sprite_default);
             return;
         }

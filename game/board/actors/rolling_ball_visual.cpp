@@ -4,8 +4,43 @@
 #include <cmath>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/font.h"
+#include "engine/render/utf8.h"
+#include "engine/ui/text_metrics.h"
+#include "engine/ui/theme.h"
+#include "game/board/actors/board_textures.h"
 
 namespace game {
+
+namespace {
+
+/// The number plate: an ivory disc with a thin dark rim, drawn at the plate's size.
+const eng::TextureRef& plate_texture() {
+    static const eng::TextureRef plate = [] {
+        constexpr int S = 64;
+        auto texture = std::make_shared<eng::Texture>(S, S);
+        const double c = S * 0.5;
+        for (int y = 0; y < S; ++y) {
+            for (int x = 0; x < S; ++x) {
+                const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
+                const double cover = std::clamp(c - 0.5 - d + 0.5, 0.0, 1.0);
+                const bool rim = d > c - 4.0;
+                const eng::Color col = rim ? eng::Color(0.2f, 0.18f, 0.15f, 1.0f) : eng::Color(0.98f, 0.96f, 0.9f, 1.0f);
+                texture->set_pixel(x, y, col.with_alpha(static_cast<float>(cover)));
+            }
+        }
+        return texture;
+    }();
+    return plate;
+}
+
+}  // namespace
+
+RollingBallVisual::RollingBallVisual() : eng::Node("RollingBallVisual") {
+    set_process(false);
+    ball_texture = BoardTextures::fallback_ball("ball.standard");
+    decal_texture = plate_texture();
+}
 
 void RollingBallVisual::set_visual_label(std::string value) {
     label_text = std::move(value);
@@ -74,10 +109,21 @@ void RollingBallVisual::draw(eng::DrawList& list) {
     if (decal_texture) {
         list.draw_texture_rect(decal_texture, eng::Rect2(-plate / 2.0, -plate / 2.0, plate, plate));
     }
-    if (label_font != nullptr) {
-        const int size = label_font_size();
-        const double width = 0.6 * size * static_cast<double>(label_text.size());
-        list.draw_string(label_font, {-width / 2.0, size * 0.34}, label_text, eng::Color(0.02f, 0.02f, 0.02f, 1.0f));
+    const int size = label_font_size();
+    eng::TextMetrics& metrics = eng::Theme::get_default().text_metrics();
+    eng::Font* font = label_font != nullptr ? label_font : metrics.font(size, false);
+    if (font != nullptr && !label_text.empty()) {
+        double width = 0.0;
+        double height = 0.0;
+        if (label_font != nullptr) {
+            width = font->measure(label_text);
+            height = font->line_height();
+        } else {
+            for (char32_t cp : eng::Utf8::decode(label_text)) width += metrics.advance(size, false, cp);
+            height = metrics.line_height(size, false);
+        }
+        // "#050505": near black on the ivory plate.
+        list.draw_string(font, {-width / 2.0, height * 0.34}, label_text, eng::Color(0.02f, 0.02f, 0.02f, 1.0f));
     }
     list.set_transform(saved);
 }

@@ -20,7 +20,9 @@ public:
         double z = 1.0;
     };
 
-    RollingBallVisual() : eng::Node("RollingBallVisual") { set_process(false); }
+    /// Starts with the generated standard ball face and a plain ivory number plate, since no
+    /// art ships for either.
+    RollingBallVisual();
 
     double radius = 18.0;
     eng::TextureRef ball_texture;
@@ -30,7 +32,7 @@ public:
     /// Where the plate's centre sits on the sphere; z points at the viewer.
     Vector3 surface_point;
     double surface_spin = 0.0;
-    /// Null draws no number (headless).
+    /// Null uses the default theme's font (the game's sans face) at the label's size.
     eng::Font* label_font = nullptr;
 
     void set_visual_label(std::string value);

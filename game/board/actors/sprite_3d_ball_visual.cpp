@@ -1,5 +1,6 @@
 #include "game/board/actors/sprite_3d_ball_visual.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/paths.h"
@@ -94,7 +95,9 @@ void Sprite3DBallVisual::draw(eng::DrawList& list) {
     if (material) {
         list.set_material(material);
     }
-    const eng::Vector2 size = texture->size();
+    // A sphere is round whatever the map's proportions (a 2:1 map is common for a sphere).
+    const double side = std::max(texture->width(), texture->height());
+    const eng::Vector2 size{side, side};
     list.draw_texture_rect(texture, eng::Rect2(size * -0.5, size));
     list.set_material(saved);
 }

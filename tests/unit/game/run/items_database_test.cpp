@@ -199,7 +199,10 @@ TEST_F(ItemsDatabaseShippedTest, RegistryFollowsBallsPegsRelicsThenBagRelics) {
     const auto registry = database.build_rule_registry();
     std::vector<std::string> owners;
     for (const auto& binding : registry->all_bindings()) {
-        owners.push_back(binding->owner_item->display_name);
+        // Run-wide keyword rules are registered without an owner item.
+        if (binding->owner_item != nullptr) {
+            owners.push_back(binding->owner_item->display_name);
+        }
     }
     // The peg's regenerated list (two rules) is what gets registered.
     EXPECT_EQ(owners, (std::vector<std::string>{"ball", "peg", "peg", "relic", "bag"}));
@@ -269,3 +272,31 @@ TEST_F(ItemsDatabaseFixtureTest, RepeatedCatalogueIdKeepsTheLastEntryInTheIndex)
 }
 
 }  // namespace
+
+TEST_F(ItemsDatabaseFixtureTest, PegEffectConfigsAreReadInlineOrFromTheirContentFile) {
+    eng::Dictionary ambient;
+    ambient.set("vfx_script", "peg_ambient.glow");
+    eng::Files::make_dirs(content.dir.file("fx/peg"));
+    eng::Files::write_text_atomic(content.dir.file("fx/peg/glow.json"), eng::Json::stringify(ambient));
+
+    eng::Dictionary inline_hit;
+    inline_hit.set("vfx_scene", "fx/hit");
+    eng::Dictionary data;
+    data.set("kind", "peg");
+    data.set("catalog_id", "peg.glowing");
+    data.set("ambient_vfx_config", "fx/peg/glow.json");
+    data.set("hit_vfx_config", inline_hit);
+    data.set("destroy_vfx_config", "fx/peg/missing.json");
+
+    test::ScopedLogCapture log;
+    const auto peg = std::dynamic_pointer_cast<game::PegItem>(ItemsDatabase::make_definition(data, "items/peg/glowing.json"));
+    ASSERT_TRUE(peg);
+    ASSERT_TRUE(peg->ambient_vfx_config);
+    EXPECT_EQ(peg->ambient_vfx_config->get("vfx_script").str(), "peg_ambient.glow");
+    EXPECT_EQ(peg->ambient_vfx_config->get("resource_path").str(), "fx/peg/glow.json");
+    ASSERT_TRUE(peg->hit_vfx_config);
+    EXPECT_EQ(peg->hit_vfx_config->get("resource_path").str(), "items/peg/glowing.json");
+    // A missing file is a content fault: reported, and the peg simply has no destroy effect.
+    EXPECT_FALSE(peg->destroy_vfx_config);
+    EXPECT_TRUE(log.contains("effect config not found or empty: fx/peg/missing.json"));
+}

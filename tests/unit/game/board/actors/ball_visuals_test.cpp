@@ -51,3 +51,58 @@ TEST(Sprite3DBallVisual, RollTurnsAboutTheAxisAcrossTheMovementAndIgnoresTinyMov
 }
 
 }  // namespace
+
+#include "game/board/actors/ball.h"
+#include "game/board/actors/board_textures.h"
+#include "game/board/actors/comet_trail.h"
+#include "game/board/actors/flat_sprite.h"
+#include "tests/support/board_actors_fixture.h"
+
+namespace {
+
+TEST(BallLook, RolledBallsWearTheirBorderAndShadingAtThePictureSize) {
+    test::BoardActorsStage board;
+    auto* ball = board.host->make_child<game::Ball>();
+    auto item = test::BoardActorsStage::ball_item();
+    item->is_3d = true;
+    ball->set_item(item);
+
+    game::FlatSprite* border = ball->ball_border();
+    game::FlatSprite* shadow = ball->shadow();
+    ASSERT_NE(border->texture, nullptr);
+    ASSERT_NE(shadow->texture, nullptr);
+    EXPECT_TRUE(border->is_visible());
+    EXPECT_TRUE(shadow->is_visible());
+    EXPECT_NEAR(shadow->texture->width() * shadow->get_scale().x, game::Ball::VISUAL_DIAMETER, 1e-9);
+    EXPECT_NEAR(border->texture->width() * border->get_scale().x,
+                game::Ball::VISUAL_DIAMETER + 2.0 * game::Ball::BORDER_OVERHANG, 1e-9);
+    game::Sprite3DBallVisual* sphere = ball->sprite_3d();
+    EXPECT_EQ(sphere->texture, game::BoardTextures::fallback_ball_surface("ball.standard"));
+    EXPECT_NEAR(sphere->texture->width() * sphere->get_scale().x, game::Ball::VISUAL_DIAMETER, 1e-9);
+    const int sphere_at = sphere->get_index();
+    EXPECT_LT(sphere_at, shadow->get_index());
+    EXPECT_LT(shadow->get_index(), border->get_index()) << "the shading lies under the rim";
+
+    item->hide_border = true;
+    ball->setup();
+    EXPECT_FALSE(border->is_visible());
+    EXPECT_FALSE(shadow->is_visible());
+    ball->render_mode_override = game::Ball::RenderModeOverride::FORCE_2D;
+    item->hide_border = false;
+    ball->setup();
+    EXPECT_FALSE(border->is_visible()) << "a flat ball has no rim";
+    EXPECT_FALSE(shadow->is_visible());
+}
+
+TEST(BallLook, TheTrailStaysUnderTheBallAcrossAHandOff) {
+    test::BoardActorsStage board;
+    auto* ball = board.host->make_child<game::Ball>();
+    auto* fade_root = board.host->make_child<eng::Node>("Fade");
+    ball->set_item(test::BoardActorsStage::ball_item());
+    EXPECT_EQ(ball->get_child(0), ball->comet_trail());
+    ASSERT_TRUE(ball->comet_trail()->is_visible());
+    ASSERT_NE(ball->detach_trail_for_fade(std::make_unique<game::CometTrail>(), fade_root), nullptr);
+    EXPECT_EQ(ball->get_child(0), ball->comet_trail()) << "the replacement is drawn first too";
+}
+
+}  // namespace

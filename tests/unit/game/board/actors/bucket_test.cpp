@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
+#include "engine/core/paths.h"
 #include "game/board/actors/ball.h"
+#include "game/board/actors/board_textures.h"
+#include "game/board/actors/bucket_card_panel.h"
 #include "game/board/actors/bucket_divider.h"
+#include "game/board/actors/bucket_label.h"
+#include "game/board/actors/flat_sprite.h"
 #include "game/board/actors/bucket_grade.h"
 #include "game/board/layout/bucket_auto_layout.h"
 #include "tests/support/board_actors_fixture.h"
+#include "tests/support/fixed_advance_metrics.h"
+#include "tests/support/item_builders.h"
 
 namespace {
 
@@ -144,6 +153,146 @@ TEST(BucketRowBuilder, OneBucketSpansTheRowWithBothDividers) {
     EXPECT_EQ(only->bucket_size(), eng::Vector2(700.0, 60.0));
     EXPECT_NE(only->left_divider(), nullptr);
     EXPECT_NE(only->right_divider(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<game::BucketItem> scored_card(double score, double cash = 0.0) {
+    auto item = std::make_shared<game::BucketItem>();
+    item->catalog_id = "bucket.test";
+    auto rule = std::make_shared<test::BucketValueTestRule>();
+    rule->score = score;
+    rule->answers_cash = true;
+    rule->cash = cash;
+    item->rules.push_back(rule);
+    return item;
+}
+
+float uniform_float(const eng::MaterialRef& m, const char* name) {
+    const eng::Material::Uniform* u = m->get_uniform(name);
+    return u != nullptr && std::holds_alternative<float>(*u) ? std::get<float>(*u) : -1.0f;
+}
+
+eng::Color uniform_color(const eng::MaterialRef& m, const char* name) {
+    const eng::Material::Uniform* u = m->get_uniform(name);
+    return u != nullptr && std::holds_alternative<eng::Color>(*u) ? std::get<eng::Color>(*u) : eng::Color(0, 0, 0, 0);
+}
+
+struct BucketCard : ::testing::Test {
+    BoardActorsStage board{false};
+    game::Bucket* bucket = nullptr;
+    void SetUp() override {
+        eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
+        auto made = std::make_unique<game::Bucket>();
+        made->set_bucket_size({70.0, 60.0});
+        bucket = board.host->add(std::move(made));
+    }
+    void TearDown() override { eng::Paths::reset(); }
+};
+
+TEST_F(BucketCard, EachBucketGradesItsOwnFaceAndTriangleMaterials) {
+    ASSERT_NE(bucket->face_material(), nullptr) << "the card shader ships in the content";
+    const eng::MaterialRef& face = bucket->face_material();
+    const eng::MaterialRef& tri = bucket->triangle_material();
+    EXPECT_NE(face, tri);
+    EXPECT_EQ(bucket->card_face()->material, face);
+    EXPECT_EQ(bucket->triangle()->material, tri);
+    EXPECT_FLOAT_EQ(uniform_float(face, "outline_px"), 0.0f);
+    EXPECT_FLOAT_EQ(uniform_float(tri, "outline_px"), 2.0f);
+    EXPECT_EQ(uniform_color(tri, "outline_color"), eng::Color(0.05f, 0.05f, 0.07f, 1.0f));
+
+    struct Case {
+        double score;
+        eng::Color tint;
+        float saturation, brightness, strength;
+        bool purple;
+    };
+    for (const Case& c : {Case{-2.0, {0.28f, 0.1f, 0.56f, 1.0f}, 1.22f, 0.88f, 0.3f, true},
+                          Case{-1.0, {0.46f, 0.24f, 0.78f, 1.0f}, 1.0f, 1.0f, 0.0f, true},
+                          Case{0.0, {1.0f, 0.76f, 0.18f, 1.0f}, 1.0f, 1.0f, 0.0f, false},
+                          Case{8.0, {0.86f, 0.18f, 0.1f, 1.0f}, 1.28f, 0.92f, 0.56f, false}}) {
+        bucket->assign_bucket_item(scored_card(c.score), false);
+        for (const eng::MaterialRef& m : {face, tri}) {
+            EXPECT_EQ(uniform_color(m, "tint"), c.tint) << c.score;
+            EXPECT_FLOAT_EQ(uniform_float(m, "saturation"), c.saturation) << c.score;
+            EXPECT_FLOAT_EQ(uniform_float(m, "brightness"), c.brightness) << c.score;
+            EXPECT_FLOAT_EQ(uniform_float(m, "tint_strength"), c.strength) << c.score;
+        }
+        EXPECT_EQ(bucket->card_face()->texture, game::BoardTextures::card_face(c.purple)) << c.score;
+        EXPECT_EQ(bucket->triangle()->texture, game::BoardTextures::slot_triangle(c.purple)) << c.score;
+        const eng::Color text = c.purple ? eng::Color(1.0f, 1.0f, 1.0f, 1.0f) : eng::Color(0.05f, 0.05f, 0.07f, 1.0f);
+        EXPECT_EQ(bucket->label()->font_color, text) << c.score;
+        EXPECT_EQ(bucket->label()->outline_color, text) << c.score;
+        EXPECT_EQ(bucket->card_face()->color, eng::Color(1.0f, 1.0f, 1.0f, 1.0f)) << "the shader grades, not the colour";
+    }
+
+    bucket->set_tint_color(eng::Color(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_EQ(uniform_color(face, "tint"), eng::Color(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_FLOAT_EQ(uniform_float(face, "saturation"), 1.0f);
+    EXPECT_FLOAT_EQ(uniform_float(face, "brightness"), 1.0f);
+    EXPECT_FLOAT_EQ(uniform_float(face, "tint_strength"), 0.0f);
+}
+
+TEST(BucketCardWithoutShader, TheGradeIsMixedIntoTheColourInstead) {
+    // A bucket that has not entered a screen has no materials yet, as when no shader is read.
+    game::Bucket bucket;
+    ASSERT_EQ(bucket.face_material(), nullptr);
+    bucket.assign_bucket_item(scored_card(8.0), false);
+    const eng::Color c = bucket.card_face()->color;
+    EXPECT_NEAR(c.r, (1.0 + (0.86 - 1.0) * 0.56) * 0.92, 1e-5);
+    EXPECT_NEAR(c.g, (1.0 + (0.18 - 1.0) * 0.56) * 0.92, 1e-5);
+    EXPECT_EQ(bucket.triangle()->get_self_modulate(), c);
+    bucket.assign_bucket_item(scored_card(1.0), false);
+    EXPECT_EQ(bucket.card_face()->color, eng::Color(1.0f, 1.0f, 1.0f, 1.0f)) << "strength 0 keeps the card's colours";
+}
+
+TEST_F(BucketCard, GeometryLabelAndEmptyCard) {
+    EXPECT_EQ(bucket->card_outline()->size, eng::Vector2(70.0, 60.0 * 1.18));
+    EXPECT_EQ(bucket->card_face()->size, eng::Vector2(62.0, 60.0 * 1.18 - 8.0));
+    EXPECT_DOUBLE_EQ(bucket->card_face()->patch_margin, 14.0);
+    EXPECT_EQ(bucket->label()->box, eng::Rect2(-35.0, -30.0, 70.0, 60.0));
+    EXPECT_EQ(bucket->label()->font_size, 28);
+    EXPECT_EQ(bucket->label()->outline_size, 2);
+    EXPECT_EQ(bucket->triangle()->get_position(), eng::Vector2(0.0, -30.0 - 52.0));
+
+    bucket->assign_bucket_item(scored_card(2.0, 3.0), false);
+    EXPECT_EQ(bucket->label()->text, "x2\n$+3");
+    auto empty = std::make_shared<game::BucketItem>();
+    empty->catalog_id = "bucket.empty";
+    bucket->assign_bucket_item(empty, false);
+    EXPECT_FALSE(bucket->card_outline()->is_visible());
+    EXPECT_FALSE(bucket->card_face()->is_visible());
+    EXPECT_EQ(bucket->label()->text, "");
+    bucket->assign_bucket_item(scored_card(1.0), false);
+    EXPECT_TRUE(bucket->card_face()->is_visible());
+}
+
+TEST(BucketLabelLayout, LinesAreCentredAcrossAndTheBlockInTheBox) {
+    test::FixedAdvanceMetrics metrics;
+    game::BucketLabel label;
+    label.metrics = &metrics;
+    label.box = eng::Rect2(-35.0, -30.0, 70.0, 60.0);
+    label.text = "x2\n$+3";
+    const auto lines = label.layout();
+    ASSERT_EQ(lines.size(), 2u);
+    // Bold glyphs advance 14 + 2 at size 28.
+    EXPECT_DOUBLE_EQ(lines[0].width, 32.0);
+    EXPECT_DOUBLE_EQ(lines[0].baseline_origin.x, -16.0);
+    EXPECT_DOUBLE_EQ(lines[1].baseline_origin.x, -24.0);
+    const double cap = 28.0 * game::BucketLabel::CAP_HEIGHT;
+    EXPECT_NEAR(lines[1].baseline_origin.y - lines[0].baseline_origin.y, 28.0 * game::BucketLabel::LINE_SPACING, 1e-9)
+        << "closer than the font's own 35";
+    EXPECT_NEAR((lines[0].baseline_origin.y - cap + lines[1].baseline_origin.y) / 2.0, 0.0, 1e-9)
+        << "the block's middle is the box's";
+
+    label.text = "0";
+    const auto one = label.layout();
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_NEAR(one[0].baseline_origin.y, cap / 2.0, 1e-9);
+    label.text.clear();
+    EXPECT_TRUE(label.layout().empty());
 }
 
 }  // namespace

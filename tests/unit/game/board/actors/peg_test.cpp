@@ -191,3 +191,26 @@ TEST(PegPhysics, ADroppedBallReportsItsPegContact) {
 }
 
 }  // namespace
+
+#include "game/board/actors/board_textures.h"
+
+namespace {
+
+TEST(PegPicture, AnItemWithoutArtShowsAGeneratedPegOfTheReferenceSize) {
+    BoardActorsStage board;
+    auto* peg = board.host->make_child<game::Peg>();
+    auto plain = std::make_shared<game::PegItem>();
+    peg->set_peg_item(plain);
+    ASSERT_NE(peg->sprite()->texture, nullptr);
+    EXPECT_TRUE(peg->sprite()->is_visible());
+    EXPECT_EQ(peg->sprite()->texture->width(), 64);
+    EXPECT_DOUBLE_EQ(peg->base_sprite_scale(), game::Peg::REFERENCE_SPRITE_SCALE);
+
+    auto bell = std::make_shared<game::PegItem>();
+    bell->catalog_id = "peg.bell";
+    peg->set_peg_item(bell);
+    EXPECT_NE(peg->sprite()->texture, game::BoardTextures::fallback_peg("peg.empty")) << "each kind reads apart";
+    EXPECT_EQ(peg->sprite()->texture, game::BoardTextures::fallback_peg("peg.bell")) << "made once per kind";
+}
+
+}  // namespace
