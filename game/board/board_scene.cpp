@@ -19,6 +19,7 @@
 #include "engine/time/wait.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
 #include "game/actions/score/score_value.h"
 #include "game/board/actors/ball.h"
@@ -42,7 +43,12 @@
 #include "game/board/layout/board_scene_builder.h"
 #include "game/board/runtime/shot_budget.h"
 #include "game/board/turn/gameplay_round_port.h"
+#include "game/board/turn/stage_complete_event.h"
+#include "game/flow/main_scene_router.h"
+#include "game/flow/scene_controller.h"
 #include "game/flow/test_logger.h"
+#include "game/fx/screen/confetti_burst.h"
+#include "game/fx/world/world_vfx_layer.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
 #include "game/items/peg_item.h"
@@ -135,7 +141,18 @@ void BoardScene::_build_tree() {
     };
     _pegs = ensure("PegsContainer");
     _balls = ensure("BallsContainer");
-    ensure("WorldVfxLayer")->set_z_index(4);
+    // The builder only keeps the effect layer's place; the screen puts a real one there.
+    eng::Node* vfx_place = _board->find_child("WorldVfxLayer");
+    auto* vfx = dynamic_cast<WorldVfxLayer*>(vfx_place);
+    if (vfx == nullptr) {
+        const int index = vfx_place != nullptr ? vfx_place->get_index() : _board->get_child_count();
+        if (vfx_place != nullptr) {
+            _board->remove_child(vfx_place);
+        }
+        vfx = static_cast<WorldVfxLayer*>(_board->add_child_at(std::make_unique<WorldVfxLayer>(), index));
+    }
+    vfx->set_z_index(4);
+    _world_vfx = vfx->id();
     ensure("BallReturnArea");
     _buckets = ensure("BucketsContainer");
     _slot_rim = _board->find_child("SlotRimBar");
@@ -164,6 +181,7 @@ void BoardScene::_build_tree() {
     _bottom->set_size({DESIGN_WIDTH, 167.0});
     _retry = _ui->make_child<RetryOverlay>();
     _retry->set_size({DESIGN_WIDTH, DESIGN_HEIGHT});
+    _confetti = _ui->make_child<ConfettiBurst>();
     _clear_overlay = _ui->make_child<eng::Widget>("ClearOverlay");
     _clear_overlay->set_size({DESIGN_WIDTH, DESIGN_HEIGHT});
     _clear_overlay->set_pointer_filter(eng::PointerFilter::IGNORE);
@@ -177,6 +195,8 @@ void BoardScene::_build_tree() {
     _clear_label->set_font_color(eng::Color(1.0, 0.86, 0.32, 1.0));
     _clear_label->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
     _clear_overlay->hide();
+    _scoreboard_home = _scoreboard->get_position();
+    _clear_label_home = _clear_label->get_position();
     _round_feedback = _ui->make_child<RoundFeedback>();
     // The pause menu and its panels belong to other screens; the board keeps their places.
     for (const char* name : {"SettingsMenuPopup", "SettingsPanel", "CollectionPanel"}) {
@@ -217,7 +237,11 @@ void BoardScene::on_enter_tree() {
     if (_context == nullptr) {
         _context = GameContext::create_debug_default();
     }
-    _round_feedback->setup(_clear_overlay, _clear_label);
+    if (!context_bound) {
+        _adopt_prewarmed_world_vfx_layer();
+    }
+    _round_feedback->setup(_confetti, _clear_overlay, _clear_label);
+    _configure_touch_scroll_containers(*this);
     if (_drop_all_timer == nullptr) {
         _drop_all_timer = make_child<eng::Timer>("DropAllTimer");
         _drop_all_timer->set_wait_time(DROP_ALL_INTERVAL);
@@ -227,7 +251,56 @@ void BoardScene::on_enter_tree() {
     if (!context_bound) {
         _bind_context();
     }
+    if (eng::Stage* stage = get_stage()) {
+        _size_connection =
+            eng::ScopedConnection(stage->size_changed, stage->size_changed.connect([this] { _layout(); }));
+    }
     _layout();
+}
+
+ConfettiBurst* BoardScene::confetti() const {
+    return static_cast<ConfettiBurst*>(_confetti);
+}
+
+void BoardScene::_configure_touch_scroll_containers(eng::Node& root) {
+    // Lists over the board scroll by dragging, and a tap on them still reaches their parents.
+    if (auto* scroll = dynamic_cast<eng::ScrollView*>(&root)) {
+        scroll->set_pointer_filter(eng::PointerFilter::PASS);
+        scroll->set_drag_dead_zone(10.0);
+    }
+    for (const auto& child : root.get_children()) {
+        _configure_touch_scroll_containers(*child);
+    }
+}
+
+WorldVfxLayer* BoardScene::world_vfx_layer() const {
+    return eng::object_cast<WorldVfxLayer>(_world_vfx);
+}
+
+void BoardScene::_adopt_prewarmed_world_vfx_layer() {
+    SceneController* controller = SceneController::instance();
+    eng::Node* taken = controller != nullptr ? controller->take_prewarmed_world_vfx_layer() : nullptr;
+    auto* prewarmed = dynamic_cast<WorldVfxLayer*>(taken);
+    if (prewarmed == nullptr || prewarmed == world_vfx_layer()) {
+        return;
+    }
+    eng::Node* own = world_vfx_layer();
+    const int index = own != nullptr ? own->get_index() : _board->get_child_count();
+    std::unique_ptr<eng::Node> moved;
+    if (eng::Node* holder = prewarmed->get_parent()) {
+        moved = holder->remove_child(prewarmed);
+    }
+    if (moved == nullptr) {
+        return;  // not detachable (no parent to take it from): keep the scene's own layer
+    }
+    if (own != nullptr) {
+        own->free_later();
+    }
+    moved->set_name("WorldVfxLayer");
+    moved->set_z_index(4);
+    auto* adopted = static_cast<WorldVfxLayer*>(_board->add_child_at(std::move(moved), std::max(0, index)));
+    adopted->prepare_for_scene_use();
+    _world_vfx = adopted->id();
 }
 
 void BoardScene::on_exit_tree() {
@@ -235,6 +308,7 @@ void BoardScene::on_exit_tree() {
         _drop_all_timer->stop();
     }
     drop_all_running = false;
+    _size_connection = eng::ScopedConnection();
 }
 
 void BoardScene::_bind_context() {
@@ -248,8 +322,8 @@ void BoardScene::_bind_context() {
         }
         controller->setup(state->run_state.get(), state->database.get(), state->loadout.get(),
                           state->shop_session.get(), _board, _pegs, _balls, _buckets, _drop_area,
-                          dynamic_cast<BallPool*>(_board->find_child("BallPool")),
-                          _board->find_child("WorldVfxLayer"), _context->bus.get());
+                          dynamic_cast<BallPool*>(_board->find_child("BallPool")), world_vfx_layer(),
+                          _context->bus.get());
         _gameplay = controller.get();
         _connect_gameplay_signals(*controller);
         set_round_port(std::make_unique<GameplayRoundPort>(std::move(controller)));
@@ -262,6 +336,17 @@ void BoardScene::_bind_context() {
             }
         });
     }
+    if (WorldVfxLayer* vfx = world_vfx_layer()) {
+        vfx->bind(_context);
+    }
+    const std::weak_ptr<GameContext> weak_context = _context;
+    _objectives->set_item_lookup([weak_context](const std::string& item_id) -> ItemRef {
+        const std::shared_ptr<GameContext> context = weak_context.lock();
+        if (context == nullptr || context->state == nullptr || context->state->database == nullptr) {
+            return nullptr;
+        }
+        return context->state->database->get_item_by_id(item_id);
+    });
     apply_settings({});
 }
 
@@ -291,20 +376,41 @@ void BoardScene::_connect_gameplay_signals(GameplayController& controller) {
     });
 }
 
-void BoardScene::_layout() {
-    eng::Stage* stage = get_stage();
+eng::Rect2 BoardScene::_get_safe_area_rect() const {
+    const eng::Stage* stage = get_stage();
     const eng::Vector2 visible =
         stage != nullptr ? stage->get_visible_size() : eng::Vector2(DESIGN_WIDTH, DESIGN_HEIGHT);
-    const eng::Vector2 offset(std::max(0.0, (visible.x - DESIGN_WIDTH) * 0.5),
-                              std::max(0.0, visible.y - DESIGN_HEIGHT));
-    _board->set_position(offset);
-    _bottom->set_position({0.0, visible.y - 177.0});
-    const double top = 190.0;
-    _objectives->set_expanded_slot_offsets(12.0, top, 12.0 + ObjectivesPanel::CARD_WIDTH, top + 400.0);
+    if (stage != nullptr) {
+        if (const SceneController* controller = SceneController::instance()) {
+            return controller->safe_area_rect(*stage);
+        }
+    }
+    return eng::Rect2(eng::Vector2(), visible);
+}
+
+void BoardScene::_layout() {
+    const eng::Stage* stage = get_stage();
+    const eng::Vector2 visible =
+        stage != nullptr ? stage->get_visible_size() : eng::Vector2(DESIGN_WIDTH, DESIGN_HEIGHT);
+    const eng::Rect2 safe = _get_safe_area_rect();
+    // Centred across, resting on the bottom of the safe area.
+    _board->set_position(safe.position + eng::Vector2(std::max(0.0, (safe.size.x - DESIGN_WIDTH) * 0.5),
+                                                      std::max(0.0, safe.size.y - DESIGN_HEIGHT)));
+    const eng::Vector2 centre_shift = (safe.position + safe.size * 0.5) - visible * 0.5;
+    const double top_inset = safe.position.y;
+    const double bottom_inset = std::max(0.0, visible.y - (safe.position.y + safe.size.y));
+    _scoreboard->set_position(_scoreboard_home + eng::Vector2(centre_shift.x, top_inset));
+    _bottom->set_position({0.0, visible.y - 177.0 - bottom_inset});
+    _bottom->set_size({visible.x, 167.0});
+    _clear_label->set_position(_clear_label_home + centre_shift);
+    const double left = safe.position.x + 12.0;
+    const double top = safe.position.y + 190.0;
+    _objectives->set_size(visible);
+    _objectives->set_expanded_slot_offsets(left, top, left + ObjectivesPanel::CARD_WIDTH, top + 400.0);
     const eng::Vector2 board_pos = _scoreboard->get_position();
-    _objectives->set_collapsed_slot_offsets(board_pos.x, board_pos.y + _scoreboard->get_size().y,
-                                            board_pos.x + 34.0,
-                                            board_pos.y + _scoreboard->get_size().y + 120.0);
+    const double board_bottom = board_pos.y + _scoreboard->get_size().y;
+    _objectives->set_collapsed_slot_offsets(board_pos.x, board_bottom, board_pos.x + 34.0,
+                                            board_bottom + 120.0);
 }
 
 eng::Vector2 BoardScene::_fallback_launch_point() const {
@@ -854,6 +960,9 @@ eng::Task BoardScene::_finish_round_task(int64_t epoch) {
     if (epoch != _round_epoch) {
         co_return;
     }
+    if (_analytics != nullptr && run != nullptr) {
+        StageCompleteEvent::send(*_analytics, *run);
+    }
     state->advance_round();
     if (bus != nullptr) {
         bus->round_cleared.emit();
@@ -1013,8 +1122,11 @@ void BoardScene::_drop_next_pending_ball(eng::Vector2 velocity) {
             eng::Dictionary parameters;
             parameters.set("multiplier", feedback.get("multiplier"));
             const eng::Variant at = feedback.get("canvas_position");
-            vfx_requested.emit(
-                "coin.flip", at.type() == eng::Variant::Type::VECTOR2 ? at.as_vector2() : spawn, parameters);
+            if (_context != nullptr && _context->bus != nullptr) {
+                _context->bus->emit_vfx("coin.flip",
+                                        at.type() == eng::Variant::Type::VECTOR2 ? at.as_vector2() : spawn,
+                                        parameters);
+            }
         }
     }
     if (!is_inside_tree()) {
@@ -1377,10 +1489,26 @@ void BoardScene::item_to_bag(const ItemRef& item, const eng::Dictionary& payload
     const eng::Vector2 target = _bottom->get_bag_button_center() - eng::Vector2(32.0, 32.0);
     std::shared_ptr<eng::Tween> flight = picture->create_tween();
     flight->set_parallel(true);
-    flight->tween_position(picture, target, 0.52)
+    // The picture is a widget: move and scale it through the widget so it shrinks about its centre.
+    const eng::ObjectId flying = picture->id();
+    flight
+        ->tween_method(
+            [flying](eng::Vector2 at) {
+                if (auto* widget = eng::object_cast<eng::Widget>(flying)) {
+                    widget->set_position(at);
+                }
+            },
+            picture->get_position(), target, 0.52)
         .set_trans(eng::TransitionType::CUBIC)
         .set_ease(eng::EaseType::IN_OUT);
-    flight->tween_scale(picture, {0.36, 0.36}, 0.52)
+    flight
+        ->tween_method(
+            [flying](double scale) {
+                if (auto* widget = eng::object_cast<eng::Widget>(flying)) {
+                    widget->set_scale({scale, scale});
+                }
+            },
+            0.9, 0.36, 0.52)
         .set_trans(eng::TransitionType::BACK)
         .set_ease(eng::EaseType::IN);
     flight->tween_modulate_alpha(picture, 0.0, 0.18).set_delay(0.38);
@@ -1494,8 +1622,8 @@ void BoardScene::input(const eng::InputEvent& event) {
     }
     if (event.is_pointer_press()) {
         const eng::Rect2 bar(_bottom->get_global_position(), _bottom->get_size());
-        if (bar.has_point(event.position)) {
-            return;  // the bar's buttons take their own presses
+        if (bar.has_point(event.position) || _objectives->is_toggle_at(event.position)) {
+            return;  // the bar's buttons and the card's toggle take their own presses
         }
         aim_dragging = true;
         update_aim_from_pointer(_canvas_to_board(event.position));
@@ -1564,6 +1692,11 @@ void BoardScene::on_edit_requested() {
         return;
     }
     overlay->set_z_index(EDIT_OVERLAY_Z_INDEX);
+    // The editor reads the run's loadout from the context, so it is bound before it enters.
+    if (const MainSceneRouter::SceneOps* ops = MainSceneRouter::scene_ops(EDIT_SCENE);
+        ops != nullptr && ops->bind) {
+        ops->bind(*overlay, _context);
+    }
     eng::Node* added = _ui->add_child(std::move(overlay));
     _edit_overlay = added->id();
     if (_context != nullptr && _context->bus != nullptr) {

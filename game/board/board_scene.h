@@ -18,6 +18,7 @@
 #include "game/items/item.h"
 
 namespace eng {
+class AnalyticsSdk;
 class Layer;
 class Timer;
 class Tween;
@@ -29,6 +30,7 @@ namespace game {
 
 class AimGuide;
 class BottomActions;
+class ConfettiBurst;
 class GameContext;
 class GameplayController;
 class GameState;
@@ -38,6 +40,7 @@ class RoundFeedback;
 class Scoreboard;
 class ShotCountdownOverlay;
 class TestLogger;
+class WorldVfxLayer;
 
 /// The play screen: one instance plays one round, shot by shot. It holds the board's nodes and
 /// the round's read-outs, runs the turn cycle (entry, shot ready, launch, resolving, settle,
@@ -205,6 +208,8 @@ public:
     RetryOverlay* retry_overlay() const { return _retry; }
     ShotCountdownOverlay* shot_countdown() const { return _countdown; }
     RoundFeedback* round_feedback() const { return _round_feedback; }
+    /// The confetti of the round-clear sequence ("UI/ConfettiLayer").
+    ConfettiBurst* confetti() const;
     eng::Node* board() const { return _board; }
 
     eng::Signal<> practice_shot_finished;
@@ -216,10 +221,14 @@ public:
     eng::Signal<> early_finish_hint_seen;
     /// The tree was paused for the pause menu; its owner shows it (it processes while paused).
     eng::Signal<> pause_menu_requested;
-    /// The edit overlay was added to the UI layer; its owner binds it and shows the last tab.
+    /// The edit overlay, already bound to the run and added to the UI layer; its owner shows
+    /// the tab the game state remembers.
     eng::Signal<eng::Node*> edit_overlay_opened;
-    /// Pre-drop feedback to show (the coin flip): effect id, canvas position, parameters.
-    eng::Signal<const std::string&, eng::Vector2, const eng::Dictionary&> vfx_requested;
+    /// The analytics SDK that receives the stage-complete events of cleared rounds. Not owned;
+    /// the app sets it only while analytics is switched on, so null (the default) sends nothing.
+    void set_analytics(eng::AnalyticsSdk* sdk) { _analytics = sdk; }
+    /// The board's effect layer: the scene's own, or the home screen's prewarmed one once adopted.
+    WorldVfxLayer* world_vfx_layer() const;
 
     // ---- node callbacks -----------------------------------------------------------------
     void update(double delta) override;
@@ -241,9 +250,13 @@ protected:
 
 private:
     void _build_tree();
+    void _adopt_prewarmed_world_vfx_layer();
+    static void _configure_touch_scroll_containers(eng::Node& root);
     void _bind_context();
     void _connect_gameplay_signals(GameplayController& controller);
     void _layout();
+    /// The display's safe area in canvas units (the whole visible rectangle without an OS).
+    eng::Rect2 _get_safe_area_rect() const;
     eng::Task _begin_round_task(int64_t epoch);
     eng::Task _play_board_entry_intro();
     eng::Task _play_peg_refresh_exit();
@@ -291,9 +304,15 @@ private:
     /// The controller inside the real port; null when a test gave its own port.
     GameplayController* _gameplay = nullptr;
     TestLogger* _test_logger = nullptr;
+    eng::AnalyticsSdk* _analytics = nullptr;
+    eng::ObjectId _world_vfx;
     eng::ObjectId _edit_overlay;
     eng::ScopedConnection _edit_done_connection;
     bool _pause_menu_open = false;
+    eng::ScopedConnection _size_connection;
+    /// The scoreboard's and the clear label's places as the scene sets them, before any layout.
+    eng::Vector2 _scoreboard_home;
+    eng::Vector2 _clear_label_home;
     int64_t _round_epoch = 0;
 
     eng::Node* _board = nullptr;
@@ -306,6 +325,7 @@ private:
     eng::Layer* _ui = nullptr;
     Scoreboard* _scoreboard = nullptr;
     RetryOverlay* _retry = nullptr;
+    eng::Node* _confetti = nullptr;
     eng::Widget* _clear_overlay = nullptr;
     eng::Label* _clear_label = nullptr;
     RoundFeedback* _round_feedback = nullptr;

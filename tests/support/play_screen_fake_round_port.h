@@ -69,7 +69,11 @@ public:
         frames_left = ball_physics_frames;
         return true;
     }
-    eng::Dictionary prepare_pre_drop_feedback(const game::ItemRef&, eng::Vector2) override { return {}; }
+    /// What the front ball's rules prepare before its drop (the coin flip); empty: nothing.
+    eng::Dictionary pre_drop_feedback;
+    eng::Dictionary prepare_pre_drop_feedback(const game::ItemRef&, eng::Vector2) override {
+        return pre_drop_feedback;
+    }
     int64_t active_ball_count() override { return active; }
     bool has_pending_actions() override { return pending_actions; }
     bool has_pending_world_mutations() override { return pending_mutations; }

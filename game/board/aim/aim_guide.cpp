@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "engine/render/draw_list.h"
+#include "engine/scene/scene_registry.h"
+#include "engine/scene/stage.h"
+#include "game/board/actors/ball.h"
+#include "game/items/ball_item.h"
 #include "game/items/item_rule.h"
 
 namespace game {
@@ -65,7 +69,50 @@ void AimGuide::set_aim(eng::Vector2 point, eng::Vector2 velocity, double gravity
     }
     const double scale = rule_gravity_scale(ball_item);
     _gravity = scale > 0.0 ? WORLD_GRAVITY * scale : gravity;
+    if (Ball* ball = _ensure_preview_ball()) {
+        if (_preview_item != ball_item) {
+            _preview_item = ball_item;
+            ball->set_item(std::dynamic_pointer_cast<BallItem>(ball_item));
+        }
+        ball->set_global_pos(get_global_transform().xform(point));
+    }
     queue_redraw();
+}
+
+Ball* AimGuide::get_preview_ball() const {
+    return eng::object_cast<Ball>(_preview_ball);
+}
+
+Ball* AimGuide::_ensure_preview_ball() {
+    if (Ball* ball = get_preview_ball()) {
+        return ball;
+    }
+    eng::Stage* stage = get_stage();
+    if (stage == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<eng::Node> node;
+    if (stage->scenes().has_scene(BALL_SCENE_PATH)) {
+        node = stage->scenes().instantiate(BALL_SCENE_PATH);
+    }
+    if (dynamic_cast<Ball*>(node.get()) == nullptr) {
+        node = std::make_unique<Ball>();
+    }
+    auto* ball = static_cast<Ball*>(node.get());
+    ball->set_name("PreviewBall");
+    // Drawn but inert: nothing may touch it, and it must never count as a ball in play.
+    ball->scene_collision_layer = 0;
+    ball->scene_collision_mask = 0;
+    ball->set_trail_enabled(false);
+    add_child(std::move(node));
+    ball->set_collision_layer(0);
+    ball->set_collision_mask(0);
+    ball->set_frozen(true);
+    ball->set_process(false);
+    ball->set_physics_process(false);
+    _preview_ball = ball->id();
+    _preview_item.reset();
+    return ball;
 }
 
 std::vector<eng::Vector2> AimGuide::simulate_path() const {
@@ -145,8 +192,10 @@ void AimGuide::draw(eng::DrawList& list) {
         list.draw_circle(from, LINE_WIDTH * 0.5, LINE_COLOR);
         list.draw_circle(to, LINE_WIDTH * 0.5, LINE_COLOR);
     }
-    // The next ball waits, drawn but inert, at the launch point.
-    list.draw_circle(_launch_point, PREVIEW_BALL_RADIUS, PREVIEW_BALL_COLOR);
+    // Without a preview body (outside a stage) a plain disc stands in for the next ball.
+    if (get_preview_ball() == nullptr) {
+        list.draw_circle(_launch_point, PREVIEW_BALL_RADIUS, PREVIEW_BALL_COLOR);
+    }
 }
 
 }  // namespace game

@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/object_id.h"
 #include "engine/scene/node.h"
 #include "game/items/item.h"
 
 namespace game {
+
+class Ball;
 
 /// The dashed preview of the next shot's first part of flight, drawn from the launch point in
 /// board coordinates (the guide sits at the board's origin without scale or rotation). It
@@ -15,6 +18,9 @@ namespace game {
 ///
 /// A child of the board ("Board/AimGuide"), owned by the play screen's tree; the play screen
 /// calls `set_aim` every rendered frame while the aim is live and hides the guide otherwise.
+/// The next ball waits at the launch point as a real ball body from the ball scene, the guide's
+/// child "PreviewBall": frozen, on no collision layer or mask, with its processing off, dressed
+/// as the next ball item.
 class AimGuide : public eng::Node {
 public:
     static constexpr double SIM_STEP = 1.0 / 120.0;
@@ -29,6 +35,7 @@ public:
     /// The world's default gravity, which a ball's gravity-scale rule multiplies.
     static constexpr double WORLD_GRAVITY = 3000.0;
     static constexpr double PREVIEW_BALL_RADIUS = 15.0;
+    static constexpr const char* BALL_SCENE_PATH = "items/balls/_core/scenes/ball";
 
     AimGuide();
 
@@ -44,6 +51,8 @@ public:
     double get_gravity() const { return _gravity; }
     double get_peg_stop_radius() const { return _peg_stop_radius; }
     const ItemRef& get_ball_item() const { return _ball_item; }
+    /// The inert ball shown at the launch point; made by the first `set_aim` in the tree.
+    Ball* get_preview_ball() const;
 
     /// The simulated point list from the launch point (see the class comment for the stops).
     std::vector<eng::Vector2> simulate_path() const;
@@ -61,6 +70,10 @@ public:
     void draw(eng::DrawList& list) override;
 
 private:
+    Ball* _ensure_preview_ball();
+
+    eng::ObjectId _preview_ball;
+    ItemRef _preview_item;
     eng::Vector2 _launch_point;
     eng::Vector2 _launch_velocity;
     double _gravity = DEFAULT_GRAVITY;

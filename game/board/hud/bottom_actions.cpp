@@ -2,6 +2,8 @@
 
 #include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
+#include "engine/time/tween.h"
+#include "engine/time/tween_track.h"
 #include "game/board/hud/early_finish_button.h"
 
 namespace game {
@@ -10,6 +12,54 @@ namespace {
 
 const eng::Color BAG_ENABLED_MODULATE(1.0, 1.0, 1.0, 1.0);
 const eng::Color BAG_DISABLED_MODULATE(1.0, 1.0, 1.0, 0.4);
+constexpr double BAG_PULSE_SCALE = 1.18;
+constexpr double BAG_PULSE_UP_DURATION = 0.1;
+constexpr double BAG_PULSE_HOLD = 0.1;
+constexpr double BAG_PULSE_DOWN_DURATION = 0.22;
+
+// A tween setter that finds its widget again by id, so a tween never writes into a freed node.
+template <typename Owner, typename T>
+std::function<void(T)> field_setter(eng::ObjectId id, T Owner::*field) {
+    return [id, field](T value) {
+        if (auto* owner = eng::object_cast<Owner>(id)) {
+            owner->*field = value;
+            owner->queue_redraw();
+        }
+    };
+}
+
+std::function<void(double)> widget_scale_setter(eng::ObjectId id) {
+    return [id](double value) {
+        if (auto* widget = eng::object_cast<eng::Widget>(id)) {
+            widget->set_scale({value, value});
+        }
+    };
+}
+
+std::function<void(eng::Vector2)> widget_position_setter(eng::ObjectId id) {
+    return [id](eng::Vector2 value) {
+        if (auto* widget = eng::object_cast<eng::Widget>(id)) {
+            widget->set_position(value);
+        }
+    };
+}
+
+std::function<void(double)> widget_alpha_setter(eng::ObjectId id) {
+    return [id](double alpha) {
+        if (auto* widget = eng::object_cast<eng::Widget>(id)) {
+            eng::Color color = widget->get_modulate();
+            color.a = alpha;
+            widget->set_modulate(color);
+        }
+    };
+}
+
+void kill(std::shared_ptr<eng::Tween>& tween) {
+    if (tween != nullptr) {
+        tween->kill();
+        tween.reset();
+    }
+}
 
 }  // namespace
 
@@ -24,9 +74,22 @@ BottomActions::BottomActions() : eng::Widget("BottomActions") {
 }
 
 void BottomActions::on_ready() {
+    _place_early_finish_home();
+    _apply_bag_state();
+}
+
+void BottomActions::on_resized() {
+    if (!is_switch_animating()) {
+        _place_early_finish_home();
+    }
+}
+
+void BottomActions::_place_early_finish_home() {
     const eng::Rect2 bag = _bag_rect();
+    _early_finish_home = bag.position;
     _early_finish->set_position(bag.position);
     _early_finish->set_size(bag.size);
+    _early_finish->set_pivot_offset(bag.size * 0.5);
 }
 
 eng::Rect2 BottomActions::_drop_rect() const {
@@ -44,28 +107,105 @@ eng::Rect2 BottomActions::_settings_rect() const {
     return eng::Rect2(size.x - 128.0, size.y - 100.0, 80.0, 80.0);
 }
 
+bool BottomActions::is_switch_animating() const {
+    return _switch_tween != nullptr && _switch_tween->is_valid();
+}
+
 void BottomActions::set_drop_enabled(bool enabled) {
     _drop_enabled = enabled;
     if (!enabled) {
         _bag_enabled = false;
+        _drop_press_offset = 0.0;
+        _drop_press_scale = 1.0;
     }
-    queue_redraw();
+    _apply_bag_state();
 }
 
 void BottomActions::set_bag_enabled(bool enabled) {
     _bag_enabled = enabled;
+    _apply_bag_state();
+}
+
+void BottomActions::_apply_bag_state() {
+    // The tint follows `bag_enabled` in draw; presses are refused in early-finish mode.
     queue_redraw();
 }
 
 void BottomActions::set_early_finish_mode(bool active, bool animate) {
-    (void)animate;
     if (active == _early_finish_mode) {
         return;
     }
+    kill(_switch_tween);
     _early_finish_mode = active;
+    if (!active) {
+        _early_finish->reset_state();
+        _early_finish->hide();
+        _early_finish->set_scale({1.0, 1.0});
+        _early_finish->set_position(_early_finish_home);
+        _early_finish->set_modulate(eng::Color(1.0, 1.0, 1.0, 1.0));
+        _bag_visible = true;
+        _bag_switch_scale = 1.0;
+        _bag_switch_alpha = 1.0;
+        _bag_icon_scale = 1.0;
+        _apply_bag_state();
+        return;
+    }
     _early_finish->reset_state();
-    _early_finish->set_visible(active);
-    queue_redraw();
+    _early_finish->show();
+    if (!animate || !is_inside_tree()) {
+        _bag_visible = false;
+        _early_finish->set_scale({1.0, 1.0});
+        _early_finish->set_position(_early_finish_home);
+        _early_finish->set_modulate(eng::Color(1.0, 1.0, 1.0, 1.0));
+        queue_redraw();
+        return;
+    }
+    const eng::ObjectId self = id();
+    const eng::ObjectId button = _early_finish->id();
+    _early_finish->set_pivot_offset(_early_finish->get_size() * 0.5);
+    _early_finish->set_scale({ACTION_SWITCH_START_SCALE, ACTION_SWITCH_START_SCALE});
+    _early_finish->set_position(_early_finish_home + eng::Vector2(0.0, ACTION_SWITCH_OFFSET_Y));
+    _early_finish->set_modulate(eng::Color(1.0, 1.0, 1.0, 0.0));
+    _switch_tween = create_tween();
+    _switch_tween->set_parallel(true);
+    _switch_tween
+        ->tween_method(field_setter(self, &BottomActions::_bag_switch_scale), 1.0, ACTION_SWITCH_START_SCALE,
+                       ACTION_SWITCH_EXIT_DURATION)
+        .set_trans(eng::TransitionType::SINE)
+        .set_ease(eng::EaseType::IN);
+    _switch_tween
+        ->tween_method(field_setter(self, &BottomActions::_bag_switch_alpha), 1.0, 0.0,
+                       ACTION_SWITCH_EXIT_DURATION)
+        .set_trans(eng::TransitionType::SINE)
+        .set_ease(eng::EaseType::IN);
+    _switch_tween
+        ->tween_method(widget_scale_setter(button), ACTION_SWITCH_START_SCALE, 1.0,
+                       ACTION_SWITCH_ENTER_DURATION)
+        .set_delay(ACTION_SWITCH_ENTER_DELAY)
+        .set_trans(eng::TransitionType::BACK)
+        .set_ease(eng::EaseType::OUT);
+    _switch_tween
+        ->tween_method(widget_position_setter(button),
+                       _early_finish_home + eng::Vector2(0.0, ACTION_SWITCH_OFFSET_Y), _early_finish_home,
+                       ACTION_SWITCH_ENTER_DURATION)
+        .set_delay(ACTION_SWITCH_ENTER_DELAY)
+        .set_trans(eng::TransitionType::CUBIC)
+        .set_ease(eng::EaseType::OUT);
+    _switch_tween->tween_method(widget_alpha_setter(button), 0.0, 1.0, ACTION_SWITCH_ENTER_DURATION * 0.75)
+        .set_delay(ACTION_SWITCH_ENTER_DELAY)
+        .set_trans(eng::TransitionType::SINE)
+        .set_ease(eng::EaseType::OUT);
+    _switch_tween->chain();
+    _switch_tween->tween_callback([self] {
+        auto* bar = eng::object_cast<BottomActions>(self);
+        if (bar != nullptr && bar->_early_finish_mode) {
+            bar->_bag_visible = false;
+            bar->_bag_switch_scale = 1.0;
+            bar->_bag_switch_alpha = 1.0;
+            bar->_bag_icon_scale = 1.0;
+            bar->queue_redraw();
+        }
+    });
 }
 
 void BottomActions::set_early_finish_available(bool available) {
@@ -80,11 +220,57 @@ void BottomActions::show_early_finish_coachmark() {
     _early_finish->show_coachmark();
 }
 
+void BottomActions::_tween_icon(double BottomActions::*field, std::shared_ptr<eng::Tween>& slot, double to,
+                                double duration, bool back_curve) {
+    kill(slot);
+    if (!is_inside_tree()) {
+        this->*field = to;
+        queue_redraw();
+        return;
+    }
+    slot = create_tween();
+    slot->tween_method(field_setter(id(), field), this->*field, to, duration)
+        .set_trans(back_curve ? eng::TransitionType::BACK : eng::TransitionType::SINE)
+        .set_ease(eng::EaseType::OUT);
+}
+
 void BottomActions::pulse_bag_icon() {
     ++_bag_pulses;
+    kill(_bag_tween);
+    if (!is_inside_tree()) {
+        return;
+    }
+    _bag_tween = create_tween();
+    const auto setter = field_setter(id(), &BottomActions::_bag_icon_scale);
+    _bag_tween->tween_method(setter, _bag_icon_scale, BAG_PULSE_SCALE, BAG_PULSE_UP_DURATION)
+        .set_trans(eng::TransitionType::BACK)
+        .set_ease(eng::EaseType::OUT);
+    _bag_tween->tween_interval(BAG_PULSE_HOLD);
+    _bag_tween->tween_method(setter, BAG_PULSE_SCALE, 1.0, BAG_PULSE_DOWN_DURATION)
+        .set_trans(eng::TransitionType::BACK)
+        .set_ease(eng::EaseType::OUT);
+}
+
+void BottomActions::_pulse_horns() {
+    kill(_horn_tween);
+    _horn_scale = 1.0;
+    if (!is_inside_tree()) {
+        return;
+    }
+    _horn_tween = create_tween();
+    const auto setter = field_setter(id(), &BottomActions::_horn_scale);
+    _horn_tween->tween_method(setter, 1.0, HORN_PRESS_SCALE, HORN_PRESS_DURATION)
+        .set_trans(eng::TransitionType::BACK)
+        .set_ease(eng::EaseType::OUT);
+    _horn_tween->tween_method(setter, HORN_PRESS_SCALE, 1.0, HORN_RELEASE_DURATION)
+        .set_trans(eng::TransitionType::SINE)
+        .set_ease(eng::EaseType::IN_OUT);
 }
 
 eng::Vector2 BottomActions::get_bag_button_center() const {
+    if (_early_finish_mode) {
+        return _early_finish->get_global_transform().xform(_early_finish->get_size() * 0.5);
+    }
     const eng::Rect2 bag = _bag_rect();
     return get_global_transform().xform(bag.position + bag.size * 0.5);
 }
@@ -95,33 +281,74 @@ eng::Vector2 BottomActions::get_drop_button_center() const {
 }
 
 void BottomActions::press_drop() {
+    _drop_press_offset = DROP_BUTTON_PRESSED_OFFSET;
+    _drop_press_scale = DROP_BUTTON_PRESSED_SCALE;
+    queue_redraw();
+    _pulse_horns();
     drop_tapped.emit();
     if (_drop_enabled) {
         drop_all_pressed.emit();
     }
 }
 
+void BottomActions::release_drop() {
+    _drop_press_offset = 0.0;
+    _drop_press_scale = 1.0;
+    queue_redraw();
+}
+
 void BottomActions::press_bag() {
+    _tween_icon(&BottomActions::_bag_icon_scale, _bag_tween, ICON_PRESS_SCALE, ICON_PRESS_DURATION, false);
     if (is_bag_button_enabled()) {
         edit_requested.emit();
     }
 }
 
+void BottomActions::release_bag() {
+    _tween_icon(&BottomActions::_bag_icon_scale, _bag_tween, 1.0, ICON_RELEASE_DURATION, true);
+}
+
 void BottomActions::press_settings() {
+    _tween_icon(&BottomActions::_settings_icon_scale, _settings_tween, ICON_PRESS_SCALE, ICON_PRESS_DURATION,
+                false);
     settings_requested.emit();
 }
 
+void BottomActions::release_settings() {
+    _tween_icon(&BottomActions::_settings_icon_scale, _settings_tween, 1.0, ICON_RELEASE_DURATION, true);
+}
+
 void BottomActions::gui_input(const eng::InputEvent& event) {
-    if (!event.is_pointer_press()) {
+    if (event.is_pointer_press()) {
+        if (_drop_rect().has_point(event.position)) {
+            _pressed = Pressed::DROP;
+            press_drop();
+        } else if (_settings_rect().has_point(event.position)) {
+            _pressed = Pressed::SETTINGS;
+            press_settings();
+        } else if (!_early_finish_mode && _bag_rect().has_point(event.position)) {
+            _pressed = Pressed::BAG;
+            press_bag();
+        }
         return;
     }
-    if (_drop_rect().has_point(event.position)) {
-        press_drop();
-    } else if (_settings_rect().has_point(event.position)) {
-        press_settings();
-    } else if (!_early_finish_mode && _bag_rect().has_point(event.position)) {
-        press_bag();
+    if (!event.is_pointer_release()) {
+        return;
     }
+    switch (_pressed) {
+        case Pressed::DROP:
+            release_drop();
+            break;
+        case Pressed::BAG:
+            release_bag();
+            break;
+        case Pressed::SETTINGS:
+            release_settings();
+            break;
+        case Pressed::NONE:
+            break;
+    }
+    _pressed = Pressed::NONE;
 }
 
 void BottomActions::draw(eng::DrawList& list) {
@@ -130,31 +357,39 @@ void BottomActions::draw(eng::DrawList& list) {
     list.draw_rect(eng::Rect2(0.0, size.y - 112.0, size.x, 112.0), eng::Color(0.09, 0.10, 0.15, 0.92));
     const eng::Rect2 drop = _drop_rect();
     const eng::Vector2 center = drop.position + drop.size * 0.5;
-    // The horns flank the drop button.
+    // The horns flank the drop button and pulse on every press.
     for (const double side : {-1.0, 1.0}) {
         const eng::Vector2 horn = center + eng::Vector2(side * 84.0, 6.0);
-        list.draw_circle(horn, 18.0, eng::Color(0.78, 0.58, 0.24, 1.0));
+        list.draw_circle(horn, 18.0 * _horn_scale, eng::Color(0.78, 0.58, 0.24, 1.0));
+        list.draw_circle(horn + eng::Vector2(side * -4.0, -4.0), 7.0 * _horn_scale,
+                         eng::Color(0.96, 0.82, 0.48, 1.0));
     }
-    list.draw_circle(center, 52.0, eng::Color(0.30, 0.12, 0.06, 1.0));
-    list.draw_circle(center, 46.0,
+    // The picture sinks a little while pressed.
+    const eng::Vector2 face = center + eng::Vector2(0.0, _drop_press_offset);
+    list.draw_circle(center + eng::Vector2(0.0, 5.0), 52.0, eng::Color(0.05, 0.04, 0.06, 0.6));
+    list.draw_circle(face, 52.0 * _drop_press_scale, eng::Color(0.30, 0.12, 0.06, 1.0));
+    list.draw_circle(face, 46.0 * _drop_press_scale,
                      _drop_enabled ? eng::Color(0.95, 0.45, 0.18, 1.0) : eng::Color(0.48, 0.42, 0.40, 1.0));
     // A downward chevron: the ball goes in at the top.
     const eng::Color mark(1.0, 0.95, 0.85, 0.95);
-    list.draw_line(center + eng::Vector2(-16.0, -6.0), center + eng::Vector2(0.0, 10.0), mark, 7.0, true);
-    list.draw_line(center + eng::Vector2(16.0, -6.0), center + eng::Vector2(0.0, 10.0), mark, 7.0, true);
-    if (!_early_finish_mode) {
+    list.draw_line(face + eng::Vector2(-16.0, -6.0), face + eng::Vector2(0.0, 10.0), mark, 7.0, true);
+    list.draw_line(face + eng::Vector2(16.0, -6.0), face + eng::Vector2(0.0, 10.0), mark, 7.0, true);
+    if (_bag_visible) {
         const eng::Rect2 bag = _bag_rect();
-        const eng::Color tint = _bag_enabled ? BAG_ENABLED_MODULATE : BAG_DISABLED_MODULATE;
+        eng::Color tint = _bag_enabled && !_early_finish_mode ? BAG_ENABLED_MODULATE : BAG_DISABLED_MODULATE;
+        tint.a *= _bag_switch_alpha;
+        const double s = _bag_icon_scale * _bag_switch_scale;
         const eng::Vector2 bag_center = bag.position + bag.size * 0.5;
-        list.draw_circle(bag_center, 38.0, eng::Color(0.36, 0.55, 0.78, 1.0) * tint);
-        list.draw_rect(eng::Rect2(bag_center - eng::Vector2(16.0, 8.0), {32.0, 24.0}),
+        list.draw_circle(bag_center, 38.0 * s, eng::Color(0.36, 0.55, 0.78, 1.0) * tint);
+        list.draw_rect(eng::Rect2(bag_center + eng::Vector2(-16.0, -8.0) * s, eng::Vector2(32.0, 24.0) * s),
                        eng::Color(0.93, 0.88, 0.74, 1.0) * tint);
-        list.draw_rect(eng::Rect2(bag_center - eng::Vector2(8.0, 16.0), {16.0, 8.0}),
+        list.draw_rect(eng::Rect2(bag_center + eng::Vector2(-8.0, -16.0) * s, eng::Vector2(16.0, 8.0) * s),
                        eng::Color(0.93, 0.88, 0.74, 1.0) * tint);
     }
     const eng::Rect2 settings = _settings_rect();
-    list.draw_circle(settings.position + settings.size * 0.5, 40.0, eng::Color(0.55, 0.58, 0.66, 1.0));
-    list.draw_circle(settings.position + settings.size * 0.5, 16.0, eng::Color(0.20, 0.22, 0.28, 1.0));
+    const eng::Vector2 gear = settings.position + settings.size * 0.5;
+    list.draw_circle(gear, 40.0 * _settings_icon_scale, eng::Color(0.55, 0.58, 0.66, 1.0));
+    list.draw_circle(gear, 16.0 * _settings_icon_scale, eng::Color(0.20, 0.22, 0.28, 1.0));
 }
 
 }  // namespace game

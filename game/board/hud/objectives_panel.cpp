@@ -5,11 +5,13 @@
 
 #include "engine/core/translation.h"
 #include "engine/core/variant.h"
+#include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/stage.h"
 #include "engine/time/tween.h"
 #include "engine/ui/label.h"
 #include "game/actions/score/score_value.h"
+#include "game/screens/widgets/item_visual.h"
 
 namespace game {
 
@@ -80,8 +82,66 @@ void ObjectivesPanel::update_breakdown(const eng::Array& rows) {
     const int fit = rows_that_fit(_viewport_height(), _expanded_slot.position.y);
     _shown_rows = std::min({static_cast<int>(rows.size()), MAX_BREAKDOWN_ROWS, fit});
     _rows = rows;
+    _fill_rows();
     _layout_labels();
     queue_redraw();
+}
+
+void ObjectivesPanel::_fill_rows() {
+    if (!is_ready()) {
+        return;  // on_ready fills them
+    }
+    while (static_cast<int>(_row_pool.size()) < _shown_rows) {
+        Row row;
+        row.root = make_child<eng::Widget>("Row" + std::to_string(_row_pool.size()));
+        row.root->set_pointer_filter(eng::PointerFilter::IGNORE);
+        row.root->set_size({CARD_WIDTH - 32.0, ROW_HEIGHT});
+        row.icon = row.root->make_child<ItemVisual>();
+        row.icon->set_pointer_filter(eng::PointerFilter::IGNORE);
+        row.icon->ball_padding = 2.0;
+        row.icon->spin_velocity = eng::Vector2();
+        row.icon->set_position({0.0, (ROW_HEIGHT - ROW_ICON_SIZE) * 0.5});
+        row.icon->set_size({ROW_ICON_SIZE, ROW_ICON_SIZE});
+        row.score = row.root->make_child<eng::Label>("Score");
+        row.score->set_pointer_filter(eng::PointerFilter::IGNORE);
+        row.score->set_font_size(28);
+        row.score->set_font_color(eng::Color(0.14, 0.11, 0.10, 1.0));
+        row.score->set_outline_size(4);
+        row.score->set_outline_color(eng::Color(1.0, 1.0, 1.0, 0.55));
+        row.score->set_horizontal_alignment(eng::HorizontalAlignment::RIGHT);
+        row.score->set_vertical_alignment(eng::VerticalAlignment::CENTER);
+        const double label_x = ROW_ICON_SIZE + 14.0;
+        row.score->set_position({label_x, 0.0});
+        row.score->set_size({std::max(SCORE_ROW_VALUE_MIN_WIDTH, CARD_WIDTH - 32.0 - label_x), ROW_HEIGHT});
+        _row_pool.push_back(row);
+    }
+    for (size_t i = 0; i < _row_pool.size(); ++i) {
+        Row& row = _row_pool[i];
+        const bool shown = static_cast<int>(i) < _shown_rows;
+        row.root->set_visible(shown);
+        if (!shown) {
+            continue;
+        }
+        const eng::Variant entry = _rows[i];
+        const eng::Dictionary record = entry.is_dictionary() ? entry.as_dictionary() : eng::Dictionary();
+        const eng::Variant item = record.get("item");
+        ItemRef found;
+        if (_item_lookup && item.is_string()) {
+            found = _item_lookup(item.as_string());
+        }
+        row.icon->set_item(found);
+        const eng::Variant score = record.get("score");
+        row.score->set_text(
+            ScoreValue::format_signed_compact(score.is_null() ? 0.0 : ScoreValue::finite(score.as_float())));
+    }
+}
+
+ItemVisual* ObjectivesPanel::row_icon(int index) const {
+    return index >= 0 && index < static_cast<int>(_row_pool.size()) ? _row_pool[index].icon : nullptr;
+}
+
+eng::Label* ObjectivesPanel::row_label(int index) const {
+    return index >= 0 && index < static_cast<int>(_row_pool.size()) ? _row_pool[index].score : nullptr;
 }
 
 void ObjectivesPanel::set_expanded_slot_offsets(double left, double top, double right, double bottom) {
@@ -94,30 +154,37 @@ void ObjectivesPanel::set_collapsed_slot_offsets(double left, double top, double
     queue_redraw();
 }
 
+bool ObjectivesPanel::is_animating() const {
+    return _animation != nullptr && _animation->is_valid();
+}
+
+void ObjectivesPanel::_set_slide(double value) {
+    _slide = value;
+    _layout_labels();
+    queue_redraw();
+}
+
 void ObjectivesPanel::play_intro_drop(bool start_expanded) {
     _expanded = start_expanded;
+    _drawn_expanded = start_expanded;
     show();
     if (_animation != nullptr) {
         _animation->kill();
         _animation.reset();
     }
     ++_auto_collapse_token;
-    _slide = 1.0;
-    _layout_labels();
     if (!is_inside_tree()) {
-        _slide = 0.0;
-        _layout_labels();
+        _set_slide(0.0);
         return;
     }
+    _set_slide(1.0);
     _animation = create_tween();
     const eng::ObjectId self = id();
     _animation
         ->tween_method(
             [self](double value) {
                 if (auto* panel = eng::object_cast<ObjectivesPanel>(self)) {
-                    panel->_slide = value;
-                    panel->_layout_labels();
-                    panel->queue_redraw();
+                    panel->_set_slide(value);
                 }
             },
             1.0, 0.0, DROP_IN_DURATION)
@@ -146,9 +213,60 @@ void ObjectivesPanel::set_expanded(bool value) {
         _animation->kill();
         _animation.reset();
     }
-    _slide = 0.0;
-    _layout_labels();
-    queue_redraw();
+    if (!is_inside_tree() || !is_visible()) {
+        _drawn_expanded = value;
+        _set_slide(0.0);
+        return;
+    }
+    // The leaving form slides up from wherever it is, then the entering one drops in from parked.
+    const eng::ObjectId self = id();
+    const auto slide = [self](double v) {
+        if (auto* panel = eng::object_cast<ObjectivesPanel>(self)) {
+            panel->_set_slide(v);
+        }
+    };
+    _animation = create_tween();
+    _animation->tween_method(slide, _slide, 1.0, SLIDE_OUT_DURATION)
+        .set_trans(eng::TransitionType::SINE)
+        .set_ease(eng::EaseType::IN);
+    _animation->tween_callback([self, value] {
+        if (auto* panel = eng::object_cast<ObjectivesPanel>(self)) {
+            panel->_drawn_expanded = value;
+            panel->_set_slide(1.0);
+        }
+    });
+    _animation->tween_method(slide, 1.0, 0.0, SLIDE_IN_DURATION)
+        .set_trans(eng::TransitionType::BACK)
+        .set_ease(eng::EaseType::OUT);
+}
+
+eng::Rect2 ObjectivesPanel::_form_rect(bool expanded) const {
+    if (!expanded) {
+        const eng::Rect2 tab = _collapsed_slot;
+        return eng::Rect2(tab.position + eng::Vector2(0.0, -_slide * (tab.size.y + OFFSCREEN_PAD)), tab.size);
+    }
+    const double height = card_height(_shown_rows);
+    const eng::Vector2 origin =
+        _expanded_slot.position +
+        eng::Vector2(0.0, -_slide * (std::max(height, _expanded_slot.size.y) + OFFSCREEN_PAD));
+    return eng::Rect2(origin, {CARD_WIDTH, height});
+}
+
+bool ObjectivesPanel::is_toggle_at(eng::Vector2 point) const {
+    if (!is_visible()) {
+        return false;
+    }
+    const eng::Rect2 form = _form_rect(_drawn_expanded);
+    if (!_drawn_expanded) {
+        return form.has_point(point);
+    }
+    return eng::Rect2(form.position, {CARD_WIDTH, 56.0}).has_point(point);
+}
+
+void ObjectivesPanel::gui_input(const eng::InputEvent& event) {
+    if (event.is_pointer_press() && is_toggle_at(event.position)) {
+        set_expanded(!_expanded);
+    }
 }
 
 void ObjectivesPanel::on_ready() {
@@ -163,6 +281,9 @@ void ObjectivesPanel::on_ready() {
     };
     _title_label = make_label("TitleLabel", 28, eng::Color(1.0, 0.97, 0.9, 1.0));
     _score_label = make_label("ScoreValueLabel", _target_font, eng::Color(0.14, 0.11, 0.10, 1.0));
+    eng::Translation::instance().locale_changed.connect(id(),
+                                                        [this](const std::string&) { _layout_labels(); });
+    _fill_rows();
     _layout_labels();
 }
 
@@ -170,10 +291,9 @@ void ObjectivesPanel::_layout_labels() {
     if (_title_label == nullptr) {
         return;
     }
-    const double height = card_height(_shown_rows);
-    const eng::Vector2 origin = _expanded_slot.position + eng::Vector2(0.0, -_slide * (height + 8.0));
-    _title_label->set_visible(_expanded);
-    _score_label->set_visible(_expanded);
+    const eng::Vector2 origin = _form_rect(true).position;
+    _title_label->set_visible(_drawn_expanded);
+    _score_label->set_visible(_drawn_expanded);
     _title_label->set_text(eng::Translation::instance().tr("过关分数"));
     _title_label->set_position(origin + eng::Vector2(0.0, 8.0));
     _title_label->set_size({CARD_WIDTH, 44.0});
@@ -181,30 +301,36 @@ void ObjectivesPanel::_layout_labels() {
     _score_label->set_font_size(_target_font);
     _score_label->set_position(origin + eng::Vector2(0.0, CARD_MARGIN_TOP));
     _score_label->set_size({CARD_WIDTH, SCORE_VALUE_HEIGHT});
+    const double rows_top = origin.y + CARD_MARGIN_TOP + SCORE_VALUE_HEIGHT + CONTENT_SEPARATION +
+                            DIVIDER_HEIGHT + CONTENT_SEPARATION;
+    for (size_t i = 0; i < _row_pool.size(); ++i) {
+        Row& row = _row_pool[i];
+        row.root->set_visible(_drawn_expanded && static_cast<int>(i) < _shown_rows);
+        row.root->set_position(
+            {origin.x + 16.0, rows_top + static_cast<double>(i) * (ROW_HEIGHT + ROWS_SEPARATION)});
+    }
 }
 
 void ObjectivesPanel::draw(eng::DrawList& list) {
-    if (!_expanded) {
-        const eng::Rect2 tab = _collapsed_slot;
-        list.draw_rect(eng::Rect2(tab.position + eng::Vector2(0.0, -_slide * (tab.size.y + 8.0)), tab.size),
-                       eng::Color(0.96, 0.90, 0.76, 0.95));
+    if (!_drawn_expanded) {
+        const eng::Rect2 tab = _form_rect(false);
+        list.draw_rect(tab, eng::Color(0.96, 0.90, 0.76, 0.95));
+        list.draw_rect(eng::Rect2(tab.position, {tab.size.x, 6.0}), eng::Color(0.85, 0.36, 0.24, 1.0));
+        // A small chevron says the tab pulls down into the card.
+        const eng::Vector2 c = tab.position + eng::Vector2(tab.size.x * 0.5, tab.size.y - 18.0);
+        list.draw_line(c + eng::Vector2(-8.0, -5.0), c, eng::Color(0.45, 0.2, 0.14, 1.0), 3.0, true);
+        list.draw_line(c + eng::Vector2(8.0, -5.0), c, eng::Color(0.45, 0.2, 0.14, 1.0), 3.0, true);
         return;
     }
-    const double height = card_height(_shown_rows);
-    const eng::Vector2 origin = _expanded_slot.position + eng::Vector2(0.0, -_slide * (height + 8.0));
-    list.draw_rect(eng::Rect2(origin, {CARD_WIDTH, height}), eng::Color(0.97, 0.93, 0.83, 0.96));
+    const eng::Rect2 card = _form_rect(true);
+    const eng::Vector2 origin = card.position;
+    list.draw_rect(card, eng::Color(0.97, 0.93, 0.83, 0.96));
     list.draw_rect(eng::Rect2(origin, {CARD_WIDTH, 56.0}), eng::Color(0.85, 0.36, 0.24, 1.0));
     if (_shown_rows > 0) {
         const double divider_y =
             origin.y + CARD_MARGIN_TOP + SCORE_VALUE_HEIGHT + CONTENT_SEPARATION + DIVIDER_HEIGHT * 0.5;
         list.draw_dashed_line({origin.x + 16.0, divider_y}, {origin.x + CARD_WIDTH - 16.0, divider_y},
                               eng::Color(0.094, 0.122, 0.184, 0.45), 3.0, 12.0);
-        for (int i = 0; i < _shown_rows; ++i) {
-            const double y =
-                divider_y + DIVIDER_HEIGHT * 0.5 + CONTENT_SEPARATION + i * (ROW_HEIGHT + ROWS_SEPARATION);
-            list.draw_rect(eng::Rect2(origin.x + 16.0, y + 2.0, 48.0, 48.0),
-                           eng::Color(0.55, 0.62, 0.78, 1.0));
-        }
     }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/array.h"
 #include "engine/ui/widget.h"
+#include "game/items/item.h"
 
 namespace eng {
 class Label;
@@ -17,6 +20,11 @@ namespace game {
 /// digits and the round's score breakdown rows; collapsed, a small tab under the scoreboard.
 /// Node "UI/ObjectivesPanel" of the play screen, refreshed at every HUD update; the reward
 /// overlay may borrow it after a cleared round.
+class ItemVisual;
+
+/// Rows show the credited item's icon (an `ItemVisual`) and its signed compact score; the rows
+/// carry item ids, turned into items by the lookup the play screen gives. Row widgets are pooled
+/// and never freed. The toggle on each form swaps them with a slide.
 class ObjectivesPanel : public eng::Widget {
 public:
     static constexpr double CARD_WIDTH = 272.0;
@@ -25,6 +33,8 @@ public:
     static constexpr double SCORE_VALUE_HEIGHT = 78.0;
     static constexpr double CONTENT_SEPARATION = 8.0;
     static constexpr double DIVIDER_HEIGHT = 18.0;
+    static constexpr double ROW_ICON_SIZE = 48.0;
+    static constexpr double SCORE_ROW_VALUE_MIN_WIDTH = 132.0;
     static constexpr double ROW_HEIGHT = 52.0;
     static constexpr double ROWS_SEPARATION = 8.0;
     static constexpr int MAX_BREAKDOWN_ROWS = 20;
@@ -34,6 +44,9 @@ public:
     static constexpr int SCORE_MIN_FONT = 24;
     static constexpr int SCORE_MAX_FONT = 64;
     static constexpr double DROP_IN_DURATION = 0.34;
+    static constexpr double SLIDE_OUT_DURATION = 0.18;
+    static constexpr double SLIDE_IN_DURATION = 0.26;
+    static constexpr double OFFSCREEN_PAD = 8.0;
     static constexpr double AUTO_COLLAPSE_DELAY = 1.2;
 
     ObjectivesPanel();
@@ -47,6 +60,19 @@ public:
     void play_intro_drop(bool start_expanded = true);
     /// Cancels a pending auto-collapse even when the value does not change.
     void set_expanded(bool value);
+    /// Finds the item a breakdown row names by id; rows without one show no icon.
+    void set_item_lookup(std::function<ItemRef(const std::string&)> lookup) {
+        _item_lookup = std::move(lookup);
+    }
+    /// True when `point` (the panel's own space, which is the canvas) is on the current form's
+    /// toggle: the whole collapsed tab, or the expanded card's banner.
+    bool is_toggle_at(eng::Vector2 point) const;
+    /// The form being drawn (during a swap, the leaving one until it is gone).
+    bool is_expanded_form_shown() const { return _drawn_expanded; }
+    bool is_animating() const;
+    /// Row `index`'s icon and score label (null beyond the pool).
+    ItemVisual* row_icon(int index) const;
+    eng::Label* row_label(int index) const;
 
     bool is_expanded() const { return _expanded; }
     const std::string& get_target_text() const { return _target_text; }
@@ -60,15 +86,28 @@ public:
     static double card_height(int rows);
 
     void draw(eng::DrawList& list) override;
+    void gui_input(const eng::InputEvent& event) override;
 
 protected:
     void on_ready() override;
 
 private:
+    struct Row {
+        eng::Widget* root = nullptr;
+        ItemVisual* icon = nullptr;
+        eng::Label* score = nullptr;
+    };
+
     void _layout_labels();
+    void _fill_rows();
+    eng::Rect2 _form_rect(bool expanded) const;
     double _viewport_height() const;
+    void _set_slide(double value);
 
     bool _expanded = true;
+    bool _drawn_expanded = true;
+    std::vector<Row> _row_pool;
+    std::function<ItemRef(const std::string&)> _item_lookup;
     double _last_current = 0.0;
     double _last_target = -1.0;
     std::string _target_text;

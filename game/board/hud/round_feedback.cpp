@@ -1,16 +1,38 @@
 #include "game/board/hud/round_feedback.h"
 
+#include <functional>
+
 #include "engine/core/translation.h"
 #include "engine/time/tween.h"
 #include "engine/time/wait.h"
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"
+#include "game/fx/screen/confetti_burst.h"
 
 namespace game {
 
+namespace {
+
+// Labels are widgets: their scale is the widget's own (about its pivot), so it is tweened through
+// the widget, never through the bare node transform.
+std::function<void(double)> widget_scale_setter(eng::ObjectId id) {
+    return [id](double value) {
+        if (auto* widget = eng::object_cast<eng::Widget>(id)) {
+            widget->set_scale({value, value});
+        }
+    };
+}
+
+}  // namespace
+
 RoundFeedback::RoundFeedback() : eng::Node("RoundFeedbackController") {}
 
-void RoundFeedback::setup(eng::Node* clear_overlay, eng::Node* clear_label) {
+void RoundFeedback::setup(eng::Node* confetti, eng::Node* clear_overlay, eng::Node* clear_label) {
+    auto* burst = dynamic_cast<ConfettiBurst*>(confetti);
+    _confetti = burst != nullptr ? burst->id() : eng::ObjectId();
+    if (burst != nullptr) {
+        burst->clear();
+    }
     _overlay = clear_overlay != nullptr ? clear_overlay->id() : eng::ObjectId();
     _label = clear_label != nullptr ? clear_label->id() : eng::ObjectId();
     if (clear_overlay != nullptr) {
@@ -19,10 +41,22 @@ void RoundFeedback::setup(eng::Node* clear_overlay, eng::Node* clear_label) {
     if (auto* label = eng::object_cast<eng::Label>(_label)) {
         label->set_text(eng::Translation::instance().tr("已过关"));
     }
+    if (!_locale_connected) {
+        _locale_connected = true;
+        eng::Translation::instance().locale_changed.connect(id(), [this](const std::string&) {
+            if (auto* shown = eng::object_cast<eng::Label>(_label)) {
+                shown->set_text(eng::Translation::instance().tr("已过关"));
+            }
+        });
+    }
 }
 
 eng::Task RoundFeedback::show_round_clear_sequence() {
     ++_played;
+    if (auto* burst = eng::object_cast<ConfettiBurst>(_confetti)) {
+        burst->clear();
+        burst->play();
+    }
     co_await eng::Wait::seconds(BANNER_DELAY);
     auto* overlay = eng::object_cast<eng::Node>(_overlay);
     if (overlay == nullptr) {
@@ -46,11 +80,11 @@ eng::Task RoundFeedback::show_round_clear_sequence() {
         .set_ease(eng::EaseType::OUT);
     if (label != nullptr) {
         tween->parallel();
-        tween->tween_scale(label, {1.08, 1.08}, 0.2)
+        tween->tween_method(widget_scale_setter(label->id()), 0.72, 1.08, 0.2)
             .set_trans(eng::TransitionType::BACK)
             .set_ease(eng::EaseType::OUT);
         tween->chain();
-        tween->tween_scale(label, {1.0, 1.0}, 0.08)
+        tween->tween_method(widget_scale_setter(label->id()), 1.08, 1.0, 0.08)
             .set_trans(eng::TransitionType::CUBIC)
             .set_ease(eng::EaseType::OUT);
     }

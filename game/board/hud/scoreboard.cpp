@@ -6,6 +6,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/ui/label.h"
 #include "game/actions/score/score_value.h"
+#include "game/screens/widgets/item_visual.h"
 
 namespace game {
 
@@ -16,7 +17,9 @@ const eng::Color BALL_READY_MODULATE(1.0, 1.0, 1.0, 1.0);
 const eng::Color PANEL_COLOR(0.10, 0.12, 0.18, 0.82);
 const eng::Color TEXT_COLOR(0.98, 0.96, 0.90, 1.0);
 const eng::Color MUTED_TEXT_COLOR(0.72, 0.74, 0.80, 1.0);
-const eng::Color BALL_COLOR(0.93, 0.78, 0.36, 1.0);
+constexpr double STRIP_HEIGHT = 40.0;
+constexpr double STRIP_SIDE_MARGIN = 24.0;
+constexpr double STRIP_BOTTOM_MARGIN = 6.0;
 
 }  // namespace
 
@@ -34,6 +37,8 @@ void Scoreboard::on_ready() {
     _score_label = make_label("ScoreLabel", 44, TEXT_COLOR, eng::HorizontalAlignment::CENTER);
     _best_label = make_label("BestLabel", 20, MUTED_TEXT_COLOR, eng::HorizontalAlignment::LEFT);
     _stage_label = make_label("StageLabel", 24, TEXT_COLOR, eng::HorizontalAlignment::RIGHT);
+    _strip = make_child<eng::Widget>("BallStrip");
+    _strip->set_pointer_filter(eng::PointerFilter::IGNORE);
     on_resized();
     _refresh_labels();
 }
@@ -47,6 +52,13 @@ void Scoreboard::on_resized() {
         _best_label->set_size({size.x * 0.3, 28.0});
         _stage_label->set_position({size.x * 0.7 - 18.0, 12.0});
         _stage_label->set_size({size.x * 0.3, 28.0});
+    }
+    if (_strip != nullptr) {
+        _strip->set_position({STRIP_SIDE_MARGIN, size.y - STRIP_HEIGHT - STRIP_BOTTOM_MARGIN});
+        _strip->set_size({size.x - 2.0 * STRIP_SIDE_MARGIN, STRIP_HEIGHT});
+        if (_strip->get_size() != _strip_size) {
+            _rebuild_strip();
+        }
     }
     queue_redraw();
 }
@@ -103,15 +115,58 @@ void Scoreboard::set_balls(const std::vector<ItemRef>& items, int64_t landed_cou
         return;
     }
     _balls_landed = landed;
+    _last_landed = landed;
     if (ids != _ball_ids) {
         _ball_ids = std::move(ids);
         _balls = items;
         ++_strip_rebuilds;
+        _rebuild_strip();
     } else {
         ++_strip_retints;
+        _retint_strip();
     }
-    _last_landed = landed;
     queue_redraw();
+}
+
+void Scoreboard::_rebuild_strip() {
+    if (_strip == nullptr) {
+        return;
+    }
+    // free_later detaches at once, so the children are listed before any goes.
+    std::vector<eng::Node*> old;
+    for (const auto& child : _strip->get_children()) {
+        old.push_back(child.get());
+    }
+    for (eng::Node* child : old) {
+        child->free_later();
+    }
+    _strip_size = _strip->get_size();
+    const StripLayout layout = strip_layout(static_cast<int>(_balls.size()), _strip_size.x, _strip_size.y);
+    if (layout.icon <= 0.0) {
+        return;
+    }
+    for (size_t i = 0; i < _balls.size(); ++i) {
+        auto* icon = _strip->make_child<ItemVisual>();
+        icon->set_pointer_filter(eng::PointerFilter::IGNORE);
+        icon->ball_padding = 1.0;
+        icon->spin_velocity = eng::Vector2();  // a HUD strip keeps still
+        icon->set_position(
+            {layout.start_x + static_cast<double>(i) * layout.step, (_strip_size.y - layout.icon) * 0.5});
+        icon->set_size({layout.icon, layout.icon});
+        icon->set_item(_balls[i]);
+    }
+    _retint_strip();
+}
+
+void Scoreboard::_retint_strip() {
+    if (_strip == nullptr) {
+        return;
+    }
+    int64_t index = 0;
+    for (const auto& child : _strip->get_children()) {
+        child->set_modulate(index < _balls_landed ? BALL_USED_MODULATE : BALL_READY_MODULATE);
+        ++index;
+    }
 }
 
 Scoreboard::StripLayout Scoreboard::strip_layout(int count, double width, double height) {
@@ -134,21 +189,10 @@ Scoreboard::StripLayout Scoreboard::strip_layout(int count, double width, double
 void Scoreboard::draw(eng::DrawList& list) {
     const eng::Vector2 size = get_size();
     list.draw_rect(eng::Rect2(0.0, 0.0, size.x, size.y), PANEL_COLOR);
-    // The ball strip runs along the bottom of the bar.
-    const double strip_height = 40.0;
-    const double strip_top = size.y - strip_height - 6.0;
-    const double strip_width = size.x - 48.0;
-    const StripLayout layout = strip_layout(static_cast<int>(_balls.size()), strip_width, strip_height);
-    for (size_t i = 0; i < _balls.size(); ++i) {
-        const eng::Color tint =
-            static_cast<int64_t>(i) < _balls_landed ? BALL_USED_MODULATE : BALL_READY_MODULATE;
-        const eng::Vector2 center(
-            24.0 + layout.start_x + static_cast<double>(i) * layout.step + layout.icon * 0.5,
-            strip_top + strip_height * 0.5);
-        list.draw_circle(center, layout.icon * 0.5, BALL_COLOR * tint);
-        list.draw_circle(center - eng::Vector2(layout.icon * 0.14, layout.icon * 0.14), layout.icon * 0.16,
-                         eng::Color(1.0, 1.0, 1.0, 0.55) * tint);
-    }
+    // A darker well behind the ball strip.
+    list.draw_rect(eng::Rect2(STRIP_SIDE_MARGIN, size.y - STRIP_HEIGHT - STRIP_BOTTOM_MARGIN,
+                              size.x - 2.0 * STRIP_SIDE_MARGIN, STRIP_HEIGHT),
+                   eng::Color(0.05, 0.06, 0.10, 0.5));
 }
 
 }  // namespace game

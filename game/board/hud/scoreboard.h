@@ -14,7 +14,8 @@ namespace game {
 
 /// The bar at the top of the play screen: the round's score, the best score, the stage as
 /// level-round, and a strip of the equipped balls in which those already launched are dimmed.
-/// A node of the play screen ("UI/Scoreboard"); the HUD update sets its values.
+/// A node of the play screen ("UI/Scoreboard"); the HUD update sets its values. The strip is the
+/// child "BallStrip" holding one `ItemVisual` per ball, rebuilt when the balls or its size change.
 class Scoreboard : public eng::Widget {
 public:
     static constexpr double BALL_ICON_SIZE = 34.0;
@@ -47,6 +48,8 @@ public:
     int64_t strip_rebuild_count() const { return _strip_rebuilds; }
     int64_t strip_retint_count() const { return _strip_retints; }
     static StripLayout strip_layout(int count, double width, double height);
+    /// The strip's container (null before the scoreboard is ready).
+    eng::Widget* ball_strip() const { return _strip; }
 
     void draw(eng::DrawList& list) override;
 
@@ -56,6 +59,8 @@ protected:
 
 private:
     void _refresh_labels();
+    void _rebuild_strip();
+    void _retint_strip();
 
     double _score = 0.0;
     double _best = 0.0;
@@ -70,6 +75,8 @@ private:
     eng::Label* _score_label = nullptr;
     eng::Label* _best_label = nullptr;
     eng::Label* _stage_label = nullptr;
+    eng::Widget* _strip = nullptr;
+    eng::Vector2 _strip_size;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/board/hud/shot_countdown_overlay.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +11,20 @@
 #include "game/board/runtime/shot_budget.h"
 
 namespace game {
+
+namespace {
+
+// Labels are widgets: their scale is the widget's own (about its pivot), so it is tweened through
+// the widget, never through the bare node transform.
+std::function<void(double)> widget_scale_setter(eng::ObjectId id) {
+    return [id](double value) {
+        if (auto* widget = eng::object_cast<eng::Widget>(id)) {
+            widget->set_scale({value, value});
+        }
+    };
+}
+
+}  // namespace
 
 const eng::Color ShotCountdownOverlay::NORMAL_COLOR(1.0, 0.86, 0.22, 1.0);
 const eng::Color ShotCountdownOverlay::URGENT_COLOR(1.0, 0.3, 0.2, 1.0);
@@ -112,11 +128,11 @@ void ShotCountdownOverlay::_start_intro(int second) {
         .set_trans(eng::TransitionType::CUBIC)
         .set_ease(eng::EaseType::OUT);
     _animation->parallel();
-    _animation->tween_scale(_label, {1.14, 1.14}, 0.2)
+    _animation->tween_method(widget_scale_setter(_label->id()), 0.68, 1.14, 0.2)
         .set_trans(eng::TransitionType::BACK)
         .set_ease(eng::EaseType::OUT);
     _animation->chain();
-    _animation->tween_scale(_label, {1.0, 1.0}, 0.12)
+    _animation->tween_method(widget_scale_setter(_label->id()), 1.14, 1.0, 0.12)
         .set_trans(eng::TransitionType::CUBIC)
         .set_ease(eng::EaseType::OUT);
     _animation->tween_interval(0.28);
@@ -156,10 +172,10 @@ void ShotCountdownOverlay::_show_second(int second) {
         return;
     }
     _animation = create_tween();
-    _animation->tween_scale(_label, {1.12, 1.12}, 0.1)
+    _animation->tween_method(widget_scale_setter(_label->id()), 0.82, 1.12, 0.1)
         .set_trans(eng::TransitionType::BACK)
         .set_ease(eng::EaseType::OUT);
-    _animation->tween_scale(_label, {1.0, 1.0}, 0.16)
+    _animation->tween_method(widget_scale_setter(_label->id()), 1.12, 1.0, 0.16)
         .set_trans(eng::TransitionType::CUBIC)
         .set_ease(eng::EaseType::OUT);
 }

@@ -116,6 +116,7 @@ TEST_F(BoardSceneRoundTest, AFailedRoundRetriesOnceThenOffersOnlyTheRestart) {
 
     overlay->press_button();
     overlay->press_button();
+    h.run_seconds(0.5);  // the panel's exit motion plays before the request
     ASSERT_EQ(retries, 1) << "one press, one request";
 
     // The run flow restores the snapshot and shows a new play screen.
@@ -131,6 +132,7 @@ TEST_F(BoardSceneRoundTest, AFailedRoundRetriesOnceThenOffersOnlyTheRestart) {
     h.scene->new_run_requested.connect([&restarts] { ++restarts; });
     overlay->press_button();
     overlay->press_button();
+    h.run_seconds(0.5);
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(retries, 1);
 }

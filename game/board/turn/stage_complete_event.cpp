@@ -1,0 +1,71 @@
+#include "game/board/turn/stage_complete_event.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/dictionary.h"
+#include "engine/core/json.h"
+#include "engine/core/text_filler.h"
+#include "engine/platform/analytics_sdk.h"
+#include "game/actions/score/score_value.h"
+#include "game/run/run_state.h"
+
+namespace game {
+
+std::string StageCompleteEvent::stage_id(int64_t level) {
+    return eng::fill_text("stage_%02d", {std::max<int64_t>(level, 1)});
+}
+
+std::string StageCompleteEvent::round_id(int64_t round) {
+    return eng::fill_text("round_%02d", {std::max<int64_t>(round, 1)});
+}
+
+double StageCompleteEvent::encode_score(double score) {
+    const double value = std::max(0.0, ScoreValue::finite(score));
+    if (value <= SCORE_ENCODING_LINEAR_LIMIT) {
+        return value;
+    }
+    return SCORE_ENCODING_LINEAR_LIMIT + (std::log10(value) - 5.0) * SCORE_ENCODING_LOG_STEP;
+}
+
+std::string StageCompleteEvent::score_band(double score) {
+    if (score < 1e3) {
+        return "0_1k";
+    }
+    if (score < 1e4) {
+        return "1k_10k";
+    }
+    if (score < 1e5) {
+        return "10k_100k";
+    }
+    if (score < 1e6) {
+        return "100k_1m";
+    }
+    if (score < 1e9) {
+        return "1m_1b";
+    }
+    return "1b_plus";
+}
+
+void StageCompleteEvent::send(eng::AnalyticsSdk& sdk, const RunState& run) {
+    const std::string stage = stage_id(run.current_level);
+    const std::string round = round_id(run.level_round);
+    const double score = std::max(0.0, ScoreValue::finite(run.score));
+    sdk.add_progression_event("complete", "run", stage, round, eng::Dictionary());
+
+    eng::Dictionary fields;
+    fields.set("level", static_cast<int64_t>(run.current_level));
+    fields.set("round", static_cast<int64_t>(run.level_round));
+    fields.set("score_sci", ScoreValue::format_scientific(score, 5));
+    fields.set("score_band", score_band(score));
+    fields.set("score_encoding", std::string(SCORE_ENCODING_LABEL));
+    eng::JsonStyle compact;
+    compact.sort_keys = true;
+    eng::Dictionary options;
+    options.set("fields", eng::Json::stringify(eng::Variant(fields), compact));
+    options.set("value", encode_score(score));
+    sdk.add_design_event("stage_score:complete:" + stage + ":" + round, options);
+}
+
+}  // namespace game
