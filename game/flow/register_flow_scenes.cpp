@@ -5,6 +5,7 @@
 #include "engine/core/deferred_calls.h"
 #include "engine/scene/scene_registry.h"
 #include "game/board/board_scene.h"
+#include "game/flow/board_background.h"
 #include "game/flow/game.h"
 #include "game/flow/main_scene_router.h"
 #include "game/flow/reward_choice_overlay.h"
@@ -72,6 +73,9 @@ bool register_flow_scenes(eng::SceneRegistry& registry) {
     register_board_scene_ops();
     bool ok = registry.register_scene(
         SceneController::GAME_SCENE, []() -> std::unique_ptr<eng::Node> { return std::make_unique<Game>(); });
+    ok = registry.register_scene(SceneController::BACKGROUND_SCENE, []() -> std::unique_ptr<eng::Node> {
+        return std::make_unique<BoardBackground>();
+    }) && ok;
     ok = registry.register_scene(StartBallRollOverlay::SCENE_PATH, []() -> std::unique_ptr<eng::Node> {
         return std::make_unique<StartBallRollOverlay>();
     }) && ok;

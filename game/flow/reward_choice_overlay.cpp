@@ -7,7 +7,11 @@
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
 #include "engine/time/wait.h"
+#include "engine/platform/input_event.h"
+#include "engine/scene/stage.h"
+#include "engine/ui/box_style.h"
 #include "engine/ui/panel.h"
+#include "game/flow/overlay_card_deck.h"
 #include "game/board/hud/objectives_panel.h"
 #include "game/flow/overlay_popup_motion.h"
 #include "game/flow/start_roll_overlay.h"
@@ -15,15 +19,17 @@
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/run/run_state.h"
+#include "game/screens/widgets/item_detail_popover.h"
+#include "game/screens/widgets/roll_slot.h"
 
 namespace game {
 
 namespace {
 
-constexpr double CARD_WIDTH = 190.0;
-constexpr double CARD_GAP = 20.0;
-constexpr double SLOTS_TOP = 420.0;
+constexpr double CARD_GAP = 16.0;
+constexpr double SLOTS_TOP = 380.0;
 constexpr double DECK_TOP = 820.0;
+constexpr eng::Color BACKDROP_COLOR{0.04f, 0.03f, 0.08f, 0.72f};
 
 eng::Widget* make_box(eng::Node* parent, const char* name, eng::Rect2 rect) {
     auto* box = parent->make_child<eng::Widget>(name);
@@ -38,24 +44,28 @@ RewardChoiceOverlay::RewardChoiceOverlay() : eng::Widget("RewardChoiceOverlay") 
     set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
     auto* backdrop = make_child<eng::Panel>("Backdrop");
     backdrop->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    backdrop->set_style(eng::BoxStyle::filled(BACKDROP_COLOR, 0.0));
     eng::Widget* margin = make_box(this, "Margin", eng::Rect2(0, 0, 720, 1280));
     eng::Widget* vbox = make_box(margin, "VBox", eng::Rect2(0, 0, 720, 1280));
-    eng::Widget* slots = make_box(vbox, "Slots", eng::Rect2(0, SLOTS_TOP, 720, 260));
+    eng::Widget* slots = make_box(vbox, "Slots", eng::Rect2(0, SLOTS_TOP, 720, CARD_HEIGHT));
     const double row_width = SLOT_COUNT * CARD_WIDTH + (SLOT_COUNT - 1) * CARD_GAP;
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        auto* card = slots->make_child<StandInRollSlot>("RewardSlot" + std::to_string(i));
-        card->set_custom_minimum_size(eng::Vector2(CARD_WIDTH, 260.0));
-        card->set_size(eng::Vector2(CARD_WIDTH, 260.0));
-        card->set_position(eng::Vector2((720.0 - row_width) * 0.5 + i * (CARD_WIDTH + CARD_GAP), 0.0));
+        auto* card = slots->make_child<RollSlot>();
+        card->set_name("RewardSlot" + std::to_string(i));
+        card->index = i;
+        card->set_custom_minimum_size(eng::Vector2(CARD_WIDTH, CARD_HEIGHT));
+        card->set_rect(eng::Rect2((720.0 - row_width) * 0.5 + i * (CARD_WIDTH + CARD_GAP), 0.0, CARD_WIDTH,
+                                  CARD_HEIGHT));
+        card->set_enabled(false);
     }
     eng::Widget* deck_slot = make_box(vbox, "DeckSlot", eng::Rect2(0, DECK_TOP, 720, 300));
-    auto* deck = deck_slot->make_child<eng::Panel>("CardDeck");
-    deck->set_rect(eng::Rect2(300, 0, 120, 160));
+    auto* deck = deck_slot->make_child<OverlayCardDeck>();
+    deck->set_rect(eng::Rect2(306, 0, 108, 160));
     auto* skip = deck_slot->make_child<eng::Button>("SkipButton", skip_text());
     skip->set_rect(eng::Rect2(240, 190, 240, 80));
     skip->set_disabled(true);
     auto* confirm_button =
-        deck_slot->make_child<eng::Button>("ConfirmButton", eng::Translation::instance().tr("Confirm"));
+        deck_slot->make_child<eng::Button>("ConfirmButton", eng::Translation::instance().tr(CONFIRM_TEXT_KEY));
     confirm_button->set_rect(eng::Rect2(240, 190, 240, 80));
     confirm_button->set_disabled(true);
     confirm_button->hide();
@@ -71,7 +81,7 @@ std::string RewardChoiceOverlay::skip_text() {
 
 double RewardChoiceOverlay::deal_wait_seconds(int64_t card_count) {
     return static_cast<double>(std::max<int64_t>(card_count - 1, 0)) * DEAL_STAGGER +
-           StandInRollSlot::DEAL_DURATION;
+           RollSlot::DEAL_DURATION;
 }
 
 double RewardChoiceOverlay::spin_wait_seconds(int64_t card_count) {
@@ -86,8 +96,12 @@ eng::Button* RewardChoiceOverlay::confirm_button() const {
     return get_node_as<eng::Button>("Margin/VBox/DeckSlot/ConfirmButton");
 }
 
-StandInRollSlot* RewardChoiceOverlay::slot(int index) const {
-    return get_node_as<StandInRollSlot>("Margin/VBox/Slots/RewardSlot" + std::to_string(index));
+RollSlot* RewardChoiceOverlay::slot(int index) const {
+    return get_node_as<RollSlot>("Margin/VBox/Slots/RewardSlot" + std::to_string(index));
+}
+
+ItemDetailPopover* RewardChoiceOverlay::detail_popover() const {
+    return eng::object_cast<ItemDetailPopover>(_item_detail_popover);
 }
 
 void RewardChoiceOverlay::bind(std::shared_ptr<GameContext> run_context) {
@@ -112,6 +126,11 @@ void RewardChoiceOverlay::on_ready() {
 }
 
 void RewardChoiceOverlay::on_exit_tree() {
+    if (ItemDetailPopover* popover = detail_popover()) {
+        // It lives beside the overlay, not under it, so it would outlast the overlay otherwise.
+        popover->free_later();
+    }
+    _item_detail_popover = eng::ObjectId();
     return_objectives_panel();
 }
 
@@ -124,6 +143,9 @@ void RewardChoiceOverlay::connect_controls() {
         if (eng::Button* skip = skip_button()) {
             skip->set_text(skip_text());
         }
+        if (eng::Button* button = confirm_button()) {
+            button->set_text(eng::Translation::instance().tr(CONFIRM_TEXT_KEY));
+        }
     });
     if (eng::Button* skip = skip_button()) {
         skip->pressed.connect(id(), [this] { this->skip(); });
@@ -132,12 +154,13 @@ void RewardChoiceOverlay::connect_controls() {
         button->pressed.connect(id(), [this] { confirm(); });
     }
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        StandInRollSlot* card = slot(i);
+        RollSlot* card = slot(i);
         if (card == nullptr) {
             continue;
         }
         card->selection_changed.connect(
-            id(), [this](int64_t index, bool selected) { on_selection_changed(index, selected); });
+            id(), [this](int index, bool selected) { on_selection_changed(index, selected); });
+        card->detail_requested.connect(id(), [this](int index) { show_item_detail(index); });
         card->deal_started.connect(id(), [this] {
             if (context && context->bus) {
                 context->bus->card_deal_audio_requested.emit();
@@ -208,7 +231,7 @@ eng::Task RewardChoiceOverlay::open() {
         button->set_disabled(true);
     }
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        if (StandInRollSlot* card = slot(i)) {
+        if (RollSlot* card = slot(i)) {
             card->index = i;
             card->prepare_for_deal();
         }
@@ -220,18 +243,22 @@ eng::Task RewardChoiceOverlay::open() {
     if (state.reward_roll_results.empty()) {
         state.roll_rewards();
     }
+    hide_item_detail();
     co_await OverlayPopupMotion::play_enter(this);
     co_await eng::Wait::next_frame();
     const int64_t result_count = static_cast<int64_t>(state.reward_roll_results.size());
-    const eng::Vector2 deck_centre;
+    eng::Vector2 deck_centre;
+    if (auto* deck = get_node_as<eng::Widget>("Margin/VBox/DeckSlot/CardDeck")) {
+        deck_centre = deck->get_global_rect().center();
+    }
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        StandInRollSlot* card = slot(i);
+        RollSlot* card = slot(i);
         if (card == nullptr) {
             continue;
         }
         if (i < result_count) {
             card->show();
-            card->start_task(card->deal_in(deck_centre, static_cast<double>(i) * DEAL_STAGGER));
+            card->deal_in(deck_centre, static_cast<double>(i) * DEAL_STAGGER);
         } else {
             card->hide();
         }
@@ -239,12 +266,12 @@ eng::Task RewardChoiceOverlay::open() {
     const int64_t count = std::min<int64_t>(SLOT_COUNT, result_count);
     co_await eng::Wait::seconds(deal_wait_seconds(count));
     for (int i = 0; i < count; ++i) {
-        if (StandInRollSlot* card = slot(i)) {
-            card->start_task(card->spin_to(state.reward_roll_results[static_cast<size_t>(i)], true));
+        if (RollSlot* card = slot(i)) {
+            card->spin_to(state.reward_roll_results[static_cast<size_t>(i)], true);
         }
     }
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        if (StandInRollSlot* card = slot(i)) {
+        if (RollSlot* card = slot(i)) {
             card->set_text_sizes(CARD_NAME_FONT_SIZE, CARD_DESCRIPTION_FONT_SIZE, CARD_NAME_MIN_FONT_SIZE);
         }
     }
@@ -258,7 +285,7 @@ void RewardChoiceOverlay::on_selection_changed(int64_t index, bool selected) {
     if (selected) {
         _selected_index = index;
         for (int i = 0; i < SLOT_COUNT; ++i) {
-            if (StandInRollSlot* card = slot(i)) {
+            if (RollSlot* card = slot(i)) {
                 if (i != index) {
                     card->set_selected(false);
                 }
@@ -278,7 +305,7 @@ void RewardChoiceOverlay::on_selection_changed(int64_t index, bool selected) {
         _selected_index = -1;
     }
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        if (StandInRollSlot* card = slot(i)) {
+        if (RollSlot* card = slot(i)) {
             card->set_z_index(0);
         }
     }
@@ -310,8 +337,8 @@ void RewardChoiceOverlay::close(bool picked) {
     }
     _closing = true;
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        if (StandInRollSlot* card = slot(i)) {
-            card->set_card_disabled(true);
+        if (RollSlot* card = slot(i)) {
+            card->set_enabled(false);
         }
     }
     if (eng::Button* skip = skip_button()) {
@@ -320,6 +347,7 @@ void RewardChoiceOverlay::close(bool picked) {
     if (eng::Button* button = confirm_button()) {
         button->set_disabled(true);
     }
+    hide_item_detail();
     start_task(close_task(picked));
 }
 
@@ -344,6 +372,61 @@ eng::Task RewardChoiceOverlay::close_task(bool picked) {
             run->bus->reward_skipped.emit();
         }
     });
+}
+
+eng::Node* RewardChoiceOverlay::popover_area() const {
+    if (get_parent() != nullptr) {
+        return get_parent();
+    }
+    eng::Stage* stage = get_stage();
+    return stage != nullptr ? stage->get_root() : nullptr;
+}
+
+void RewardChoiceOverlay::show_item_detail(int64_t index) {
+    if (!context || !context->state || index < 0 ||
+        index >= static_cast<int64_t>(context->state->reward_roll_results.size())) {
+        return;
+    }
+    RollSlot* card = index < SLOT_COUNT ? slot(static_cast<int>(index)) : nullptr;
+    if (card == nullptr) {
+        return;
+    }
+    ItemDetailPopover* popover = detail_popover();
+    if (popover == nullptr) {
+        eng::Node* area = popover_area();
+        if (area == nullptr) {
+            return;
+        }
+        popover = area->make_child<ItemDetailPopover>();
+        // Placed in screen coordinates, whatever moves the area it sits in.
+        popover->set_top_level(true);
+        popover->set_z_index(OBJECTIVES_PANEL_Z_INDEX + 1);
+        _item_detail_popover = popover->id();
+    }
+    _detail_anchor_rect = card->get_global_rect();
+    eng::Rect2 bounds(eng::Vector2(), eng::Widget::viewport_size());
+    if (auto* area = dynamic_cast<eng::Widget*>(get_parent())) {
+        bounds = area->get_global_rect();
+    }
+    popover->show_for(context->state->reward_roll_results[static_cast<size_t>(index)], _detail_anchor_rect,
+                      bounds, context->state->run_state.get());
+}
+
+void RewardChoiceOverlay::hide_item_detail() {
+    if (ItemDetailPopover* popover = detail_popover()) {
+        popover->hide_popover();
+    }
+}
+
+void RewardChoiceOverlay::input(const eng::InputEvent& event) {
+    ItemDetailPopover* popover = detail_popover();
+    if (popover == nullptr || !popover->is_visible() || !event.is_pointer_press()) {
+        return;
+    }
+    if (popover->contains_global_point(event.position) || _detail_anchor_rect.has_point(event.position)) {
+        return;
+    }
+    popover->hide_popover();
 }
 
 }  // namespace game

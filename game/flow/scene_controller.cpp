@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/project_settings.h"
 #include "engine/platform/os.h"
 #include "engine/scene/stage.h"
+#include "engine/time/wait.h"
+#include "game/flow/board_background.h"
+#include "game/fx/screen/fx_layer.h"
 #include "game/fx/world/world_vfx_layer.h"
 
 namespace game {
@@ -12,6 +16,11 @@ namespace game {
 namespace {
 constexpr const char* REPORTER = "SceneController";
 SceneController* g_instance = nullptr;
+
+eng::Task flag_when_done(eng::Task inner, std::shared_ptr<bool> done) {
+    co_await inner;
+    *done = true;
+}
 }  // namespace
 
 SceneController::SceneController() : eng::Node(NODE_NAME) {
@@ -26,6 +35,67 @@ SceneController::~SceneController() {
 
 SceneController* SceneController::instance() {
     return g_instance;
+}
+
+void SceneController::on_ready() {
+    if (board_background() != nullptr) {
+        return;
+    }
+    std::unique_ptr<eng::Node> made;
+    if (eng::Stage* stage = get_stage(); stage != nullptr && stage->scenes().has_scene(BACKGROUND_SCENE)) {
+        made = stage->scenes().instantiate(BACKGROUND_SCENE);
+    }
+    if (!made || dynamic_cast<BoardBackground*>(made.get()) == nullptr) {
+        made = std::make_unique<BoardBackground>();
+    }
+    auto* background = static_cast<BoardBackground*>(add_child(std::move(made)));
+    // Screen space, behind whatever screen is current: the screens are added after this node.
+    background->set_top_level(true);
+    background->set_playfield_x(_playfield_x);
+    _board_background = background->id();
+}
+
+BoardBackground* SceneController::board_background() const {
+    return eng::object_cast<BoardBackground>(_board_background);
+}
+
+void SceneController::set_playfield_x(double x) {
+    _playfield_x = x;
+    if (BoardBackground* background = board_background()) {
+        background->set_playfield_x(x);
+    }
+}
+
+int SceneController::fx_layer_prewarm_units() const {
+    const int64_t capacity = std::max<int64_t>(1, eng::ProjectSettings::get_int(FxLayer::CAPACITY_SETTING, 40));
+    return FX_LAYER_PREWARM_FIXED_UNITS + static_cast<int>(capacity);
+}
+
+eng::Task SceneController::prewarm_fx_layer(eng::Node& render_parent, std::function<void()> progress,
+                                            double playback_speed) {
+    std::unique_ptr<eng::Node> made;
+    if (eng::Stage* stage = get_stage(); stage != nullptr && stage->scenes().has_scene(FX_LAYER_SCENE)) {
+        made = stage->scenes().instantiate(FX_LAYER_SCENE);
+    }
+    if (!made || dynamic_cast<FxLayer*>(made.get()) == nullptr) {
+        made = std::make_unique<FxLayer>();
+    }
+    const eng::ObjectId layer_id = render_parent.add_child(std::move(made))->id();
+    co_await eng::Wait::next_frame();
+    if (auto* layer = eng::object_cast<FxLayer>(layer_id)) {
+        // The hub runs its own warm-up, so the warm-up dies with the hub if the home screen
+        // goes first; this task only watches.
+        auto finished = std::make_shared<bool>(false);
+        layer->start_task(flag_when_done(layer->prewarm_effects_now(progress, playback_speed), finished));
+        const std::function<bool()> over = [layer_id, finished] { return *finished || !eng::is_alive(layer_id); };
+        co_await eng::Wait::until(over);
+    }
+    auto* warmed = eng::object_cast<FxLayer>(layer_id);
+    if (warmed == nullptr || warmed->get_parent() == nullptr) {
+        co_return;
+    }
+    store_prewarmed_fx_layer(warmed);
+    co_await eng::Wait::next_frame();
 }
 
 void SceneController::switch_to(const char* path) {
@@ -92,6 +162,8 @@ void SceneController::store_layer(eng::ObjectId& slot, eng::Node* layer, bool wo
         if (auto* world = dynamic_cast<WorldVfxLayer*>(layer)) {
             world->prepare_for_scene_cache();
         }
+    } else if (auto* hub = dynamic_cast<FxLayer*>(layer)) {
+        hub->prepare_for_scene_cache();
     }
 }
 
@@ -114,7 +186,13 @@ void SceneController::store_prewarmed_fx_layer(std::unique_ptr<eng::Node> layer)
 }
 
 eng::Node* SceneController::take_prewarmed_fx_layer() {
-    return take_layer(_prewarmed_fx_layer);
+    eng::Node* layer = take_layer(_prewarmed_fx_layer);
+    // Handed out ready to use: a taker that forgets to unpark it would run a whole game with a
+    // hidden, stopped hub and no screen feedback. Unparking twice does no harm.
+    if (auto* hub = dynamic_cast<FxLayer*>(layer)) {
+        hub->prepare_for_scene_use();
+    }
+    return layer;
 }
 
 void SceneController::store_prewarmed_world_vfx_layer(eng::Node* layer) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
 #include "engine/scene/node.h"
+#include "engine/time/task.h"
 #include "game/screens/home_screen_navigator.h"
 
 namespace eng {
@@ -14,12 +16,13 @@ class Stage;
 
 namespace game {
 
+class BoardBackground;
 class WorldVfxLayer;
 
 /// The app-wide switch between the two top-level screens, the home screen and the in-run root
 /// `Game`. It remembers whether the current run was started by Continue, loads the game screen
 /// once and keeps it ready, and keeps the effect layers the home screen warmed until the next
-/// game and play screen take them. It also carries the shared background's playfield line-up.
+/// game and play screen take them. It also owns the shared screen background drawn behind every screen.
 ///
 /// One per process: a node named "SceneController" at the root of the scene tree, made before
 /// the first screen (the tree owns it; `instance()` reaches it). The cached layers are its own
@@ -29,6 +32,10 @@ public:
     static constexpr const char* NODE_NAME = "SceneController";
     static constexpr const char* MAIN_MENU_SCENE = "scenes/main/main";
     static constexpr const char* GAME_SCENE = "scenes/game/game";
+    static constexpr const char* BACKGROUND_SCENE = "scenes/game/board/visuals/background_bleed";
+    static constexpr const char* FX_LAYER_SCENE = "scenes/game/fx/fx_layer";
+    /// What the FX hub's warm-up reports besides one unit per pooled score expression.
+    static constexpr int FX_LAYER_PREWARM_FIXED_UNITS = 3;
     static constexpr double DESIGN_WIDTH = 720.0;
     static constexpr double DESIGN_HEIGHT = 1280.0;
     static constexpr double PLAYFIELD_LEFT_X = 64.0;
@@ -62,7 +69,8 @@ public:
     void store_prewarmed_fx_layer(eng::Node* layer);
     void store_prewarmed_fx_layer(std::unique_ptr<eng::Node> layer);
     /// The kept FX layer, forgotten as it is handed out (still a child of this node: the taker
-    /// moves it). Null when none is kept or it no longer exists.
+    /// moves it). An FX hub comes out unparked (`prepare_for_scene_use` already called). Null
+    /// when none is kept or it no longer exists.
     eng::Node* take_prewarmed_fx_layer();
     void store_prewarmed_world_vfx_layer(eng::Node* layer);
     void store_prewarmed_world_vfx_layer(std::unique_ptr<WorldVfxLayer> layer) override;
@@ -77,8 +85,21 @@ public:
     /// in it (or at its left edge when narrower) plus the 64 px margin.
     static double playfield_x_for(const eng::Rect2& safe_area);
     /// The shared background's playfield edge, in viewport pixels.
-    void set_playfield_x(double x) override { _playfield_x = x; }
+    void set_playfield_x(double x) override;
     double get_playfield_x() const { return _playfield_x; }
+    /// The one shared screen background, made when the controller becomes ready (null before).
+    BoardBackground* board_background() const;
+
+    /// 3 + the hub's score expression capacity (the project setting, at least 1).
+    int fx_layer_prewarm_units() const override;
+    /// Builds an FX hub under `render_parent`, waits a frame, runs its warm-up and keeps the
+    /// warmed hub for the next `Game` (`store_prewarmed_fx_layer`). A hub freed during the
+    /// warm-up (the home screen left) is simply not kept.
+    eng::Task prewarm_fx_layer(eng::Node& render_parent, std::function<void()> progress,
+                               double playback_speed) override;
+
+protected:
+    void on_ready() override;
 
 private:
     void store_layer(eng::ObjectId& slot, eng::Node* layer, bool world_layer);
@@ -91,6 +112,7 @@ private:
     double _playfield_x = PLAYFIELD_LEFT_X;
     eng::ObjectId _prewarmed_fx_layer;
     eng::ObjectId _prewarmed_world_vfx_layer;
+    eng::ObjectId _board_background;
 };
 
 }  // namespace game

@@ -6,25 +6,25 @@
 #include "engine/core/deferred_calls.h"
 #include "engine/core/object_id.h"
 #include "engine/core/translation.h"
-#include "engine/time/tween.h"
-#include "engine/time/tween_track.h"
 #include "engine/time/wait.h"
+#include "engine/ui/box_style.h"
 #include "engine/ui/panel.h"
+#include "game/flow/overlay_card_deck.h"
 #include "game/flow/overlay_popup_motion.h"
 #include "game/items/ball_item.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
+#include "game/screens/widgets/roll_slot.h"
 
 namespace game {
 
 namespace {
 
-constexpr double CARD_WIDTH = 150.0;
-constexpr double CARD_HEIGHT = 220.0;
-constexpr double CARD_GAP = 20.0;
-constexpr double SLOTS_TOP = 420.0;
+constexpr double CARD_GAP = 12.0;
+constexpr double SLOTS_TOP = 400.0;
 constexpr double DECK_TOP = 820.0;
+constexpr eng::Color BACKDROP_COLOR{0.04f, 0.03f, 0.08f, 0.72f};
 
 eng::Widget* make_box(eng::Node* parent, const char* name, eng::Rect2 rect) {
     auto* box = parent->make_child<eng::Widget>(name);
@@ -35,116 +35,34 @@ eng::Widget* make_box(eng::Node* parent, const char* name, eng::Rect2 rect) {
 
 }  // namespace
 
-// ---- StandInRollSlot ------------------------------------------------------------------------
-
-StandInRollSlot::StandInRollSlot(std::string name) : eng::Button(std::move(name), "") {
-    set_custom_minimum_size(eng::Vector2(CARD_WIDTH, CARD_HEIGHT));
-    set_size(eng::Vector2(CARD_WIDTH, CARD_HEIGHT));
-    label().set_autowrap_mode(eng::WrapMode::WORD);
-    pressed.connect(id(), [this] { on_tapped(); });
-}
-
-void StandInRollSlot::prepare_for_deal() {
-    _face_up = false;
-    _item = nullptr;
-    set_text("");
-    set_selected(false);
-    set_card_disabled(true);
-    eng::Color color = get_modulate();
-    color.a = 0.0f;
-    set_modulate(color);
-    set_pivot_offset(get_size() * 0.5);
-    set_scale(eng::Vector2(0.3, 0.3));
-}
-
-void StandInRollSlot::set_card_disabled(bool value) {
-    disabled = value;
-    set_disabled(value);
-}
-
-eng::Task StandInRollSlot::deal_in(eng::Vector2 /*from_global_center*/, double delay) {
-    if (delay > 0.0) {
-        co_await eng::Wait::seconds(delay);
-    }
-    deal_started.emit();
-    const eng::ObjectId self = id();
-    std::shared_ptr<eng::Tween> tween = create_tween();
-    tween->set_parallel(true);
-    std::function<void(eng::Vector2)> scale_setter = [self](eng::Vector2 value) {
-        if (auto* card = eng::object_cast<eng::Widget>(self)) {
-            card->set_scale(value);
-        }
-    };
-    std::function<void(double)> alpha_setter = [self](double alpha) {
-        if (auto* card = eng::object_cast<eng::Widget>(self)) {
-            eng::Color color = card->get_modulate();
-            color.a = static_cast<float>(alpha);
-            card->set_modulate(color);
-        }
-    };
-    tween
-        ->tween_method(scale_setter, eng::Vector2(DEAL_START_SCALE, DEAL_START_SCALE), eng::Vector2(1.0, 1.0),
-                       DEAL_DURATION)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
-    tween->tween_method(alpha_setter, 0.0, 1.0, DEAL_FADE_DURATION);
-    co_await eng::Wait::tween(tween);
-}
-
-eng::Task StandInRollSlot::spin_to(ItemRef item, bool enable_after_reveal) {
-    set_card_disabled(true);
-    co_await eng::Wait::seconds(SPIN_BASE_DURATION + static_cast<double>(index) * SPIN_INDEX_DELAY);
-    co_await eng::Wait::seconds(FLIP_HIDE_DURATION);
-    _item = std::move(item);
-    _face_up = true;
-    set_text(_item ? _item->display_name : std::string());
-    flip_revealed.emit();
-    co_await eng::Wait::seconds(FLIP_REVEAL_DURATION);
-    if (enable_after_reveal) {
-        set_card_disabled(false);
-    }
-}
-
-void StandInRollSlot::set_selected(bool value) {
-    if (_selected == value) {
-        return;
-    }
-    _selected = value;
-    selection_changed.emit(index, value);
-}
-
-void StandInRollSlot::set_text_sizes(int name_font_size, int /*description_font_size*/,
-                                     int /*name_min_font_size*/) {
-    label().set_font_size(name_font_size);
-}
-
-void StandInRollSlot::on_tapped() {
-    if (disabled || !_face_up || !selectable) {
-        return;
-    }
-    set_selected(!_selected);
-}
-
 // ---- StartBallRollOverlay -------------------------------------------------------------------
 
 StartBallRollOverlay::StartBallRollOverlay() : eng::Widget("StartBallRollOverlay") {
     set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
     auto* backdrop = make_child<eng::Panel>("Backdrop");
     backdrop->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    // Dims the board behind without hiding it: the player sees where the balls will play.
+    backdrop->set_style(eng::BoxStyle::filled(BACKDROP_COLOR, 0.0));
     eng::Widget* margin = make_box(this, "Margin", eng::Rect2(0, 0, 720, 1280));
     eng::Widget* vbox = make_box(margin, "VBox", eng::Rect2(0, 0, 720, 1280));
     eng::Widget* slots = make_box(vbox, "Slots", eng::Rect2(0, SLOTS_TOP, 720, CARD_HEIGHT));
     const double row_width = SLOT_COUNT * CARD_WIDTH + (SLOT_COUNT - 1) * CARD_GAP;
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        auto* card = slots->make_child<StandInRollSlot>("StartSlot" + std::to_string(i));
-        card->set_position(eng::Vector2((720.0 - row_width) * 0.5 + i * (CARD_WIDTH + CARD_GAP), 0.0));
-        card->selectable = false;
+        auto* card = slots->make_child<RollSlot>();
+        card->set_name("StartSlot" + std::to_string(i));
+        card->index = i;
+        card->set_custom_minimum_size(eng::Vector2(CARD_WIDTH, CARD_HEIGHT));
+        card->set_rect(eng::Rect2((720.0 - row_width) * 0.5 + i * (CARD_WIDTH + CARD_GAP), 0.0, CARD_WIDTH,
+                                  CARD_HEIGHT));
+        // The starting roll only shows the balls; its cards never take a touch.
+        card->set_enabled(false);
+        card->set_pointer_filter(eng::PointerFilter::IGNORE);
     }
     eng::Widget* deck_slot = make_box(vbox, "DeckSlot", eng::Rect2(0, DECK_TOP, 720, 300));
-    auto* deck = deck_slot->make_child<eng::Panel>("CardDeck");
-    deck->set_rect(eng::Rect2(300, 0, 120, 160));
+    auto* deck = deck_slot->make_child<OverlayCardDeck>();
+    deck->set_rect(eng::Rect2(306, 0, 108, 160));
     auto* confirm_button =
-        deck_slot->make_child<eng::Button>("ConfirmButton", eng::Translation::instance().tr("Confirm"));
+        deck_slot->make_child<eng::Button>("ConfirmButton", eng::Translation::instance().tr(CONFIRM_TEXT_KEY));
     confirm_button->set_rect(eng::Rect2(240, 190, 240, 80));
     confirm_button->set_disabled(true);
 }
@@ -157,19 +75,19 @@ eng::Widget* StartBallRollOverlay::deck() const {
     return get_node_as<eng::Widget>("Margin/VBox/DeckSlot/CardDeck");
 }
 
-StandInRollSlot* StartBallRollOverlay::slot(int index) const {
-    return get_node_as<StandInRollSlot>("Margin/VBox/Slots/StartSlot" + std::to_string(index));
+RollSlot* StartBallRollOverlay::slot(int index) const {
+    return get_node_as<RollSlot>("Margin/VBox/Slots/StartSlot" + std::to_string(index));
 }
 
 double StartBallRollOverlay::deal_wait_seconds(int64_t card_count) {
     return static_cast<double>(std::max<int64_t>(card_count - 1, 0)) * DEAL_STAGGER +
-           StandInRollSlot::DEAL_DURATION;
+           RollSlot::DEAL_DURATION;
 }
 
 double StartBallRollOverlay::spin_wait_seconds(int64_t card_count) {
-    return StandInRollSlot::SPIN_BASE_DURATION +
-           static_cast<double>(std::max<int64_t>(card_count - 1, 0)) * StandInRollSlot::SPIN_INDEX_DELAY +
-           StandInRollSlot::FLIP_HIDE_DURATION + StandInRollSlot::FLIP_REVEAL_DURATION;
+    return RollSlot::SPIN_BASE_DURATION +
+           static_cast<double>(std::max<int64_t>(card_count - 1, 0)) * RollSlot::SPIN_INDEX_DELAY +
+           RollSlot::FLIP_HIDE_DURATION + RollSlot::FLIP_REVEAL_DURATION;
 }
 
 void StartBallRollOverlay::bind(std::shared_ptr<GameContext> run_context) {
@@ -196,11 +114,16 @@ void StartBallRollOverlay::connect_controls() {
         return;
     }
     _connected = true;
+    eng::Translation::instance().locale_changed.connect(id(), [this](const std::string&) {
+        if (eng::Button* button = confirm_button()) {
+            button->set_text(eng::Translation::instance().tr(CONFIRM_TEXT_KEY));
+        }
+    });
     if (eng::Button* button = confirm_button()) {
         button->pressed.connect(id(), [this] { confirm(); });
     }
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        StandInRollSlot* card = slot(i);
+        RollSlot* card = slot(i);
         if (card == nullptr) {
             continue;
         }
@@ -244,9 +167,9 @@ eng::Task StartBallRollOverlay::open() {
     const int64_t count =
         std::min<int64_t>(SLOT_COUNT, static_cast<int64_t>(state.start_roll_results.size()));
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        if (StandInRollSlot* card = slot(i)) {
+        if (RollSlot* card = slot(i)) {
             card->set_visible(i < count);
-            card->set_card_disabled(true);
+            card->set_enabled(false);
             if (i < count) {
                 card->index = i;
                 card->prepare_for_deal();
@@ -261,21 +184,21 @@ eng::Task StartBallRollOverlay::open() {
         deck_centre = deck_picture->get_global_rect().center();
     }
     for (int i = 0; i < count; ++i) {
-        if (StandInRollSlot* card = slot(i)) {
-            card->start_task(card->deal_in(deck_centre, static_cast<double>(i) * DEAL_STAGGER));
+        if (RollSlot* card = slot(i)) {
+            card->deal_in(deck_centre, static_cast<double>(i) * DEAL_STAGGER);
         }
     }
     co_await eng::Wait::seconds(deal_wait_seconds(count));
     for (int i = 0; i < count; ++i) {
-        StandInRollSlot* card = slot(i);
+        RollSlot* card = slot(i);
         if (card != nullptr && static_cast<size_t>(i) < state.start_roll_results.size()) {
-            card->start_task(card->spin_to(state.start_roll_results[static_cast<size_t>(i)], false));
+            card->spin_to(state.start_roll_results[static_cast<size_t>(i)], false);
         }
     }
     co_await eng::Wait::seconds(spin_wait_seconds(count));
     for (int i = 0; i < count; ++i) {
-        if (StandInRollSlot* card = slot(i)) {
-            card->set_card_disabled(true);
+        if (RollSlot* card = slot(i)) {
+            card->set_enabled(false);
         }
     }
     roll_animation_done = true;

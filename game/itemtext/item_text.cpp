@@ -342,4 +342,10 @@ void ItemText::apply_rich_text_break_all_wrap(eng::RichText& label) {
     label.set_wrap_mode(eng::WrapMode::ANY_CHAR);
 }
 
+void ItemText::apply_rich_text_locale_wrap(eng::RichText& label, const std::string& locale) {
+    const std::string current = locale.empty() ? eng::Translation::instance().get_locale() : locale;
+    // The word breaker still cuts a word too long for the line, so nothing overflows.
+    label.set_wrap_mode(current.starts_with("en") ? eng::WrapMode::WORD : eng::WrapMode::ANY_CHAR);
+}
+
 }  // namespace game

@@ -102,6 +102,10 @@ public:
     static void apply_rich_text_font_sizes(eng::RichText& label, int font_size);
     /// Lets `label` break between any two characters (long names, Chinese, narrow cards).
     static void apply_rich_text_break_all_wrap(eng::RichText& label);
+    /// Lets `label` break between words in a locale beginning with "en" (an English word cut in
+    /// half reads badly where the line is wide enough for whole words) and between any two
+    /// characters otherwise. `locale` empty means the current one.
+    static void apply_rich_text_locale_wrap(eng::RichText& label, const std::string& locale = "");
 
     // Building blocks, public for the item descriptions built on top of these formats.
 

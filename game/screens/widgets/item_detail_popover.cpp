@@ -155,7 +155,18 @@ ItemDetailPopover::ItemDetailPopover() {
 
 ItemDetailPopover::~ItemDetailPopover() = default;
 
-void ItemDetailPopover::on_ready() { _apply_width(_width); }
+void ItemDetailPopover::on_ready() {
+    _apply_width(_width);
+    eng::Translation::instance().locale_changed.connect(id(), [this](const std::string&) {
+        // Same item, same place: only the language of what it says changes.
+        if (item != nullptr && is_visible()) {
+            _fill();
+            const eng::Vector2 size = _stack->get_combined_minimum_size();
+            _stack->set_rect(eng::Rect2(eng::Vector2(), size));
+            set_size(size);
+        }
+    });
+}
 
 void ItemDetailPopover::_apply_width(double width) {
     _width = width;
@@ -212,6 +223,9 @@ void ItemDetailPopover::_clear_row(eng::Widget* row) {
 
 void ItemDetailPopover::_fill() {
     Item* shown = item.get();
+    // Whole words in English, any character in Chinese; asked each time, the locale may change.
+    ItemText::apply_rich_text_locale_wrap(*_name);
+    ItemText::apply_rich_text_locale_wrap(*_description);
     _name->set_text(ItemText::item_name_rich(shown, false, true));
 
     const double price = show_sell_refund ? ShopPriceResolver::get_sell_refund(shown, run_state) : -1.0;
@@ -262,7 +276,7 @@ void ItemDetailPopover::_fill() {
         detail->set_default_color(DESCRIPTION_COLOR);
         detail->set_custom_minimum_size(eng::Vector2(KEYWORD_CARD_WIDTH - 20.0, 0.0));
         detail->set_fit_content(true);
-        detail->set_wrap_mode(eng::WrapMode::ANY_CHAR);
+        ItemText::apply_rich_text_locale_wrap(*detail);
         detail->set_text(card.get("detail_rich").as_string());
         _fit_title(title);
         // Once more when the row has given the label its final width; the card may be gone by then.

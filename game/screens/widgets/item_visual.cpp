@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "engine/render/draw_list.h"
@@ -16,9 +17,25 @@ namespace game {
 
 namespace {
 
+/// FNV-1a of the item's id: the same on every standard library, so an item keeps its colours
+/// from one build to the next (std::hash promises neither).
+uint64_t id_hash(const Item& item) {
+    const std::string& key = item.catalog_id.empty() ? item.display_name : item.catalog_id;
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : key) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+/// The hue step of an item's second colour; with the first hue it tells apart two items whose
+/// first hues happen to fall close together.
+double accent_shift(const Item& item) { return 90.0 + static_cast<double>((id_hash(item) >> 20) % 180); }
+
 /// A stable colour per item id, so untextured items still tell themselves apart.
 eng::Color id_color(const Item& item, double shift) {
-    const size_t hash = std::hash<std::string>{}(item.catalog_id.empty() ? item.display_name : item.catalog_id);
+    const uint64_t hash = id_hash(item);
     const double hue = std::fmod(static_cast<double>(hash % 360) + shift, 360.0) / 60.0;
     const double x = 1.0 - std::fabs(std::fmod(hue, 2.0) - 1.0);
     std::array<double, 3> rgb{};
@@ -114,6 +131,16 @@ void ItemVisual::update(double delta) {
         _rolling_sprite->roll_by(spin_velocity * delta);
 }
 
+void ItemVisual::draw_plain_ball(eng::DrawList& list, double radius) const {
+    list.draw_circle(_pivot_position, radius, id_color(*_item, 0));
+    // A seam in the second colour at an angle of its own: two balls of one hue still differ.
+    const double start = static_cast<double>((id_hash(*_item) >> 40) % 360) * M_PI / 180.0;
+    list.draw_arc(_pivot_position, radius * 0.64, start, start + M_PI * 1.1, 24, id_color(*_item, accent_shift(*_item)),
+                  std::max(2.0, radius * 0.2));
+    list.draw_circle(_pivot_position + eng::Vector2(-radius * 0.3, -radius * 0.3), radius * 0.28,
+                     eng::Color(1, 1, 1, 0.38f));
+}
+
 void ItemVisual::draw(eng::DrawList& list) {
     if (_item == nullptr)
         return;
@@ -125,15 +152,11 @@ void ItemVisual::draw(eng::DrawList& list) {
                 const eng::Vector2 drawn = _ball_texture->size() * (_flat_scale * _pivot_scale);
                 list.draw_texture_rect(_ball_texture, eng::Rect2(_pivot_position - drawn * 0.5, drawn));
             } else {
-                list.draw_circle(_pivot_position, radius, id_color(*_item, 0));
-                list.draw_circle(_pivot_position + eng::Vector2(-radius * 0.3, -radius * 0.3), radius * 0.28,
-                                 eng::Color(1, 1, 1, 0.35f));
+                draw_plain_ball(list, radius);
             }
         } else if (_ball_texture == nullptr || _rolling_sprite->material == nullptr) {
             // Without a sphere shader (headless, or no texture) a shaded disc stands in.
-            list.draw_circle(_pivot_position, radius, id_color(*_item, 0));
-            list.draw_circle(_pivot_position + eng::Vector2(-radius * 0.3, -radius * 0.3), radius * 0.3,
-                             eng::Color(1, 1, 1, 0.4f));
+            draw_plain_ball(list, radius);
         }
         if (_border)
             list.draw_arc(_pivot_position, radius, 0.0, 2.0 * M_PI, 48, eng::Color(0.12f, 0.08f, 0.05f, 0.9f),
@@ -155,7 +178,7 @@ void ItemVisual::draw(eng::DrawList& list) {
     const eng::Vector2 centre = size * 0.5;
     list.draw_circle(centre, side * 0.46, eng::Color(0.1f, 0.07f, 0.05f, 0.85f));
     list.draw_circle(centre, side * 0.42, id_color(*_item, 0));
-    list.draw_circle(centre, side * 0.2, id_color(*_item, 150));
+    list.draw_circle(centre, side * 0.2, id_color(*_item, accent_shift(*_item)));
 }
 
 }  // namespace game

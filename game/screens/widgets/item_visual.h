@@ -53,6 +53,7 @@ protected:
     void on_resized() override;
 
 private:
+    void draw_plain_ball(eng::DrawList& list, double radius) const;
     void _refresh();
     void _layout_ball();
 

@@ -83,12 +83,18 @@ void RollSlot::_apply_text_sizes() {
     _title->set_font_size(_name_font_size);
     _fitted_title_size = _name_font_size;
     ItemText::apply_rich_text_font_sizes(*_description, _description_font_size);
-    ItemText::apply_rich_text_break_all_wrap(*_description);
+    ItemText::apply_rich_text_locale_wrap(*_description);
     _fit_title_now_and_at_frame_end();
 }
 
 void RollSlot::on_ready() {
-    eng::Translation::instance().locale_changed.connect(id(), [this](const std::string&) { _fit_title(); });
+    eng::Translation::instance().locale_changed.connect(id(), [this](const std::string&) {
+        // A revealed card shows its texts in the new language; a face-down one has none yet.
+        if (_face_up)
+            _apply_item();
+        else
+            _fit_title();
+    });
     _sync_layout();
     _fit_title_now_and_at_frame_end();
 }

@@ -63,7 +63,10 @@ void ShopItemToken::set_draggable(bool value) {
     tap_enabled = value;
 }
 
-void ShopItemToken::on_ready() { _refresh(); }
+void ShopItemToken::on_ready() {
+    eng::Translation::instance().locale_changed.connect(id(), [this](const std::string&) { _refresh(); });
+    _refresh();
+}
 
 void ShopItemToken::on_resized() { _layout_parts(); }
 

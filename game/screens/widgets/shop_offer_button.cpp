@@ -72,8 +72,9 @@ void ShopOfferButton::on_ready() {
     ItemText::apply_rich_text_break_all_wrap(*_name);
     _name->set_fit_content(true);
     ItemText::apply_rich_text_font_sizes(*_description, ItemText::DESCRIPTION_FONT_SIZE);
-    ItemText::apply_rich_text_break_all_wrap(*_description);
+    ItemText::apply_rich_text_locale_wrap(*_description);
     _description->set_fit_content(true);
+    eng::Translation::instance().locale_changed.connect(id(), [this](const std::string&) { _refresh_texts(); });
     _refresh();
 }
 
@@ -90,6 +91,7 @@ void ShopOfferButton::set_item(std::shared_ptr<Item> value) {
 
 void ShopOfferButton::_refresh() {
     eng::Translation& translation = eng::Translation::instance();
+    _cost_text_from_shop = false;
     if (item == nullptr) {
         _visual->set_item(nullptr);
         _name->set_text("");
@@ -113,6 +115,23 @@ void ShopOfferButton::_refresh() {
         _name->show();
         _name->set_text(ItemText::item_name_rich(item.get(), true));
         _stars->set_rarity(static_cast<int>(item->rarity));
+    }
+    _layout();
+    _sync_min_height();
+    queue_redraw();
+}
+
+void ShopOfferButton::_refresh_texts() {
+    ItemText::apply_rich_text_locale_wrap(*_description);
+    if (item == nullptr)
+        return;
+    _description->set_text(ItemDescription::card_text_rich_left(item.get(), nullptr));
+    _name->set_text(ItemText::item_name_rich(item.get(), true));
+    // A price the shop set stays: it is its text, not ours to translate.
+    if (!_cost_text_from_shop) {
+        const double cost = item->get_stat_value("shop_cost", nullptr, item->shop_cost);
+        _cost->set_text(eng::fill_text(eng::Translation::instance().tr("$%d"),
+                                       {eng::Variant(static_cast<int64_t>(std::trunc(cost)))}));
     }
     _layout();
     _sync_min_height();
@@ -151,6 +170,7 @@ void ShopOfferButton::_sync_min_height() {
 void ShopOfferButton::set_cost_text(const std::string& value) {
     if (!is_ready())
         return;
+    _cost_text_from_shop = true;
     _cost->set_text(value);
 }
 

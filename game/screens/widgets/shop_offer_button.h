@@ -78,6 +78,8 @@ protected:
 
 private:
     void _refresh();
+    /// The locale changed: name, description and our own price text again, nothing else.
+    void _refresh_texts();
     void _layout();
     void _sync_min_height();
     void _set_buy_enabled(bool enabled);
@@ -91,6 +93,7 @@ private:
     eng::Button* _buy = nullptr;
     const char* _type_tag = "";
     bool _sold_look = false;
+    bool _cost_text_from_shop = false;
     float _buy_alpha = 1.0f;
 
     bool _suppressed = false;

@@ -10,6 +10,10 @@
 #include "game/items/ball_item.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
+#include "game/screens/widgets/item_detail_popover.h"
+#include "game/screens/widgets/roll_slot.h"
+#include "engine/platform/input_event.h"
+#include "engine/ui/widget_input_router.h"
 #include "tests/support/run_flow_fixture.h"
 
 namespace {
@@ -132,7 +136,7 @@ TEST_F(OverlayTest, ARollOfTwoHidesTheThirdCard) {
     harness.advance(3.0);
     EXPECT_FALSE(reward->slot(2)->is_visible());
     EXPECT_TRUE(reward->slot(1)->is_face_up());
-    EXPECT_FALSE(reward->slot(1)->disabled);
+    EXPECT_TRUE(reward->slot(1)->is_enabled());
 }
 
 TEST_F(OverlayTest, TheLentObjectivesPanelComesBackWhenTheOverlayIsFreed) {
@@ -154,6 +158,91 @@ TEST_F(OverlayTest, TheLentObjectivesPanelComesBackWhenTheOverlayIsFreed) {
     EXPECT_EQ(panel->get_parent(), screen);
     EXPECT_EQ(panel->get_index(), 1);
     EXPECT_EQ(panel->get_z_index(), 3);
+}
+
+TEST_F(OverlayTest, CardsTurnOneByOneAndOnlyRewardCardsTakeATouch) {
+    context->state->roll_starting_balls();
+    ASSERT_GE(context->state->start_roll_results.size(), 3u);
+    StartBallRollOverlay* roll = show<StartBallRollOverlay>();
+    // Enter motion (0.42 s after one frame) and two frames, then the deals; card 2 turns
+    // 0.4 + 2 x 0.22 + 0.1 s after the spins start.
+    std::vector<double> turned;
+    double clock = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        roll->slot(i)->flip_revealed.connect([&turned, &clock] { turned.push_back(clock); });
+    }
+    while (clock < 3.0) {
+        harness.frame();
+        clock += test::RunFlowStage::FRAME;
+    }
+    ASSERT_EQ(turned.size(), 3u);
+    EXPECT_NEAR(turned[1] - turned[0], game::RollSlot::SPIN_INDEX_DELAY, 0.02);
+    EXPECT_NEAR(turned[2] - turned[0], 2 * game::RollSlot::SPIN_INDEX_DELAY, 0.02);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(roll->slot(i)->is_enabled()) << i;
+        EXPECT_EQ(roll->slot(i)->get_item(), context->state->start_roll_results[static_cast<size_t>(i)]);
+    }
+}
+
+TEST_F(OverlayTest, CardsFlyInFromTheDeck) {
+    context->state->roll_rewards();
+    RewardChoiceOverlay* reward = show<RewardChoiceOverlay>();
+    // The deal of card 0 starts once the enter motion and one frame are over.
+    harness.advance(0.46);
+    game::RollSlot* card = reward->slot(0);
+    const eng::Vector2 deck = reward->get_node_as<eng::Widget>("Margin/VBox/DeckSlot/CardDeck")->get_global_rect().center();
+    const eng::Vector2 expected = deck - card->get_global_rect().center();
+    // Part of the way out of the deck, not yet at its place.
+    EXPECT_GT(card->body_offset().y, 0.0);
+    EXPECT_LE(card->body_offset().y, expected.y + 1e-6);
+    harness.advance(1.0);
+    EXPECT_EQ(card->body_offset(), eng::Vector2());
+}
+
+eng::InputEvent touch(eng::Vector2 at, bool down) {
+    eng::InputEvent event;
+    event.type = down ? eng::InputEventType::TOUCH_DOWN : eng::InputEventType::TOUCH_UP;
+    event.position = at;
+    return event;
+}
+
+TEST_F(OverlayTest, ALongPressShowsTheRewardAndAPressElsewhereHidesIt) {
+    context->state->roll_rewards();
+    auto* area = harness.root()->make_child<eng::Widget>("Area");
+    area->set_rect(eng::Rect2(0, 0, 720, 1280));
+    auto overlay = std::make_unique<RewardChoiceOverlay>();
+    overlay->bind(context);
+    RewardChoiceOverlay* reward = area->add(std::move(overlay));
+    reward->start_task(reward->open());
+    harness.advance(3.0);
+    reward->show_item_detail(7);  // not a rolled reward
+    EXPECT_EQ(reward->detail_popover(), nullptr);
+
+    eng::WidgetInputRouter router(harness.stage);
+    game::RollSlot* card = reward->slot(1);
+    const eng::Vector2 on_card = card->get_global_rect().center();
+    harness.stage.push_input(touch(on_card, true));
+    harness.advance(0.5);
+    game::ItemDetailPopover* popover = reward->detail_popover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(popover->is_visible());
+    EXPECT_EQ(popover->item, context->state->reward_roll_results[1]);
+    EXPECT_EQ(popover->get_parent(), area);
+    harness.stage.push_input(touch(on_card, false));
+    EXPECT_FALSE(card->is_selected());  // the long press does not also select
+
+    // A press on the card keeps the details; a press on an empty corner hides them.
+    harness.stage.push_input(touch(on_card, true));
+    harness.stage.push_input(touch(on_card, false));
+    EXPECT_TRUE(popover->is_visible());
+    harness.stage.push_input(touch(eng::Vector2(4, 1270), true));
+    EXPECT_FALSE(popover->is_visible());
+
+    const eng::ObjectId popover_id = popover->id();
+    reward->free_later();
+    harness.frame();
+    harness.frame();
+    EXPECT_FALSE(eng::is_alive(popover_id));
 }
 
 eng::Task play(eng::Widget* target, bool enter, bool* done) {

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/object_id.h"
+#include "engine/core/project_settings.h"
 #include "engine/platform/os.h"
+#include "engine/time/task.h"
+#include "game/flow/board_background.h"
+#include "game/fx/screen/fx_layer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_flow_fixture.h"
 
@@ -76,6 +82,63 @@ TEST_F(SceneControllerTest, TheGameSceneIsLoadedOnceAndShownOnEachStart) {
     EXPECT_EQ(builds, 2);
     ASSERT_NE(harness.stage.get_current_scene(), nullptr);
     EXPECT_EQ(harness.stage.get_current_scene()->get_name(), "Game");
+}
+
+TEST_F(SceneControllerTest, StoringAnFxHubParksItAndTheBackgroundIsItsOwnChild) {
+    auto* hub = harness.root()->make_child<game::FxLayer>();
+    controller->store_prewarmed_fx_layer(hub);
+    EXPECT_EQ(hub->get_parent(), controller);
+    EXPECT_FALSE(hub->is_visible());  // parked until the next game adopts it
+    EXPECT_EQ(controller->take_prewarmed_fx_layer(), hub);
+    EXPECT_TRUE(hub->is_visible());  // and handed out unparked
+
+    game::BoardBackground* background = controller->board_background();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->get_parent(), controller);
+    EXPECT_TRUE(background->is_top_level());
+    controller->set_playfield_x(244.0);
+    EXPECT_DOUBLE_EQ(background->get_playfield_x(), 244.0);
+}
+
+eng::Task run_prewarm(game::SceneController* controller, eng::Node* parent, int* progress, bool* done) {
+    const std::function<void()> count = [progress] { ++*progress; };
+    eng::Task warmup = controller->prewarm_fx_layer(*parent, count, 4.0);
+    co_await warmup;
+    *done = true;
+}
+
+TEST_F(SceneControllerTest, TheHomeScreensWarmUpLeavesAWarmHubForTheNextGame) {
+    eng::ProjectSettings::set_override(game::FxLayer::CAPACITY_SETTING, int64_t{3});
+    const int units = controller->fx_layer_prewarm_units();
+    EXPECT_EQ(units, 6);
+    auto* render_parent = harness.root()->make_child<eng::Node>("PrewarmRender");
+    int progress = 0;
+    bool done = false;
+    render_parent->start_task(run_prewarm(controller, render_parent, &progress, &done));
+    // The warm-up waits for drawn frames, as on the home screen.
+    for (int frame = 0; frame < 960 && !done; ++frame) {
+        harness.frame();
+        harness.stage.notify_frame_drawn();
+    }
+    eng::ProjectSettings::clear_overrides();
+    ASSERT_TRUE(done) << "progress " << progress;
+    EXPECT_EQ(progress, units);
+    auto* hub = dynamic_cast<game::FxLayer*>(controller->take_prewarmed_fx_layer());
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->get_parent(), controller);
+    EXPECT_EQ(hub->pooled_score_expression_count(), 3);
+    EXPECT_EQ(render_parent->get_child_count(), 0);
+}
+
+TEST_F(SceneControllerTest, AHubFreedDuringItsWarmUpIsNotKept) {
+    auto* render_parent = harness.root()->make_child<eng::Node>("PrewarmRender");
+    int progress = 0;
+    bool done = false;
+    harness.root()->start_task(run_prewarm(controller, render_parent, &progress, &done));
+    harness.frame();
+    render_parent->free_later();
+    harness.advance(1.0);
+    EXPECT_EQ(controller->take_prewarmed_fx_layer(), nullptr);
 }
 
 struct SafeAreaCase {
