@@ -1,7 +1,9 @@
-// 40 score expressions at once with shader bursts, rendered offscreen on the GL backend: the
-// worst landing storm the hub allows. Reports the time of one simulated and drawn frame.
+// 40 score expressions at once with their bursts (shader batch, or the legacy glow sparks),
+// rendered offscreen on the GL backend: the worst landing storm the hub allows. Also a slime
+// storm at the impact budget on both backends. Each reports one simulated and drawn frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -16,6 +18,8 @@
 #include "engine/ui/font_library_metrics.h"
 #include "engine/ui/theme.h"
 #include "game/fx/screen/fx_layer.h"
+#include "game/fx/world/slime_impact_batch.h"
+#include "game/fx/world/slime_impact_shader.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 
@@ -50,8 +54,10 @@ struct FeedbackGl {
 };
 
 FeedbackGl& feedback_gl() {
-    static FeedbackGl instance;
-    return instance;
+    // Never destroyed: tearing the context down from an exit handler runs after the GL driver's
+    // own exit handlers and corrupts its heap. The process's end frees everything anyway.
+    static FeedbackGl* instance = new FeedbackGl();
+    return *instance;
 }
 
 eng::Dictionary landing(int i) {
@@ -86,7 +92,9 @@ void BM_FortyScoreExpressionsWithBursts(benchmark::State& state) {
     }
     eng::Theme::set_default(gl.theme);
     eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
-    eng::ProjectSettings::set_override("brimwold/performance/vfx_backend", "shader");
+    const bool shader = state.range(0) == 1;
+    eng::ProjectSettings::set_override("brimwold/performance/vfx_backend", shader ? "shader" : "legacy");
+    state.SetLabel(shader ? "shader" : "legacy");
     eng::Stage stage;
     auto* hub = stage.get_root()->make_child<game::FxLayer>();
     auto context = std::make_shared<game::GameContext>(nullptr, std::make_shared<game::GameEventBus>());
@@ -99,6 +107,7 @@ void BM_FortyScoreExpressionsWithBursts(benchmark::State& state) {
     target.framebuffer_size = gl.context.drawable_size();
     target.viewport = eng::Rect2(eng::Vector2(), target.framebuffer_size);
     int frame = 0;
+    int peak_active = 0;
     for (auto _ : state) {
         // A new wave of 40 landings every 2.5 s keeps all 40 displays in flight.
         if (frame % 150 == 0) {
@@ -114,11 +123,48 @@ void BM_FortyScoreExpressionsWithBursts(benchmark::State& state) {
         gl.backend.submit(list);
         gl.backend.end_frame();
         stage.notify_frame_drawn();
+        peak_active = std::max(peak_active, hub->active_score_expression_count());
     }
-    state.counters["active"] = hub->active_score_expression_count();
+    state.counters["peak_active"] = peak_active;
     eng::ProjectSettings::clear_overrides();
     eng::Theme::set_default(nullptr);
 }
-BENCHMARK(BM_FortyScoreExpressionsWithBursts)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_FortyScoreExpressionsWithBursts)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// Sixteen slime contacts every frame (the per-frame budget) on a full particle capacity.
+template <class Slime>
+void BM_SlimeImpactStorm(benchmark::State& state) {
+    FeedbackGl& gl = feedback_gl();
+    if (!gl.ok) {
+        state.SkipWithError("offscreen GL is not available");
+        return;
+    }
+    eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
+    eng::Stage stage;
+    auto* slime = stage.get_root()->make_child<Slime>();
+    eng::CanvasRenderer renderer;
+    eng::DrawList list;
+    eng::FrameTarget target;
+    target.design_size = {double(WIDTH), double(HEIGHT)};
+    target.framebuffer_size = gl.context.drawable_size();
+    target.viewport = eng::Rect2(eng::Vector2(), target.framebuffer_size);
+    int frame = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 16; ++i) {
+            slime->emit_impact(eng::Vector2(60.0 + 37.0 * ((i + frame) % 17), 400.0 + 41.0 * (i % 13)));
+        }
+        ++frame;
+        stage.process_frame(1.0 / 60.0);
+        list.clear();
+        renderer.record(*stage.get_root(), list);
+        gl.backend.begin_frame(target);
+        gl.backend.submit(list);
+        gl.backend.end_frame();
+        stage.notify_frame_drawn();
+    }
+    state.counters["particles"] = slime->active_particle_count();
+}
+BENCHMARK(BM_SlimeImpactStorm<game::SlimeImpactBatch>)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_SlimeImpactStorm<game::SlimeImpactShader>)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace

@@ -121,7 +121,11 @@ void CpuParticles::draw(DrawList& list, const TextureRef& texture) const {
         return;
     }
     const BlendMode previous = list.blend_mode();
+    const MaterialRef previous_material = list.material();
     list.set_blend_mode(_settings.blend);
+    if (_settings.material != nullptr) {
+        list.set_material(_settings.material);
+    }
     const Transform2D saved = list.transform();
     std::vector<DrawVertex> vertices;
     std::vector<uint32_t> indices;
@@ -148,6 +152,7 @@ void CpuParticles::draw(DrawList& list, const TextureRef& texture) const {
     list.draw_triangles(vertices, indices, texture);
     list.set_transform(saved);
     list.set_blend_mode(previous);
+    list.set_material(previous_material);
 }
 
 }  // namespace eng

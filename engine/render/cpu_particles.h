@@ -8,6 +8,7 @@
 #include "engine/render/curve.h"
 #include "engine/render/draw_command.h"
 #include "engine/render/gradient.h"
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
 
 namespace eng {
@@ -54,6 +55,9 @@ public:
         Color color;                  // times the ramp
         Vector2 quad_size{8.0, 8.0};  // of a scale-1 particle; the texture is stretched over it
         BlendMode blend = BlendMode::NORMAL;
+        /// Drawn through this shader material when set (the glow sparks); null draws plain quads.
+        /// Shared, never copied: every emitter given the same material batches together.
+        MaterialRef material;
     };
 
     explicit CpuParticles(uint64_t seed = 1);
@@ -73,7 +77,7 @@ public:
     /// `direction` rotated by the emitter's rotation.
     void update(double delta, const Transform2D& emitter = Transform2D());
     /// Records every live particle as one quad of `texture` (null: plain squares), with the
-    /// system's blend; the list's blend mode is restored afterwards.
+    /// system's blend and material; the list's blend mode and material are restored afterwards.
     void draw(DrawList& list, const TextureRef& texture) const;
 
     int active_count() const { return static_cast<int>(_particles.size()); }

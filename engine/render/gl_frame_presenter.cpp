@@ -26,6 +26,9 @@ bool GlFramePresenter::init(SDL_Window* window) {
         return false;
     }
     Log::info("GlFramePresenter", _backend.description());
+    if (ScreenShakeTarget::shared() == nullptr) {
+        ScreenShakeTarget::set_shared(this);
+    }
     return true;
 }
 
@@ -64,6 +67,9 @@ bool GlFramePresenter::capture(const std::string& path) {
 }
 
 void GlFramePresenter::shutdown() {
+    if (ScreenShakeTarget::shared() == this) {
+        ScreenShakeTarget::set_shared(nullptr);
+    }
     if (_context.is_valid()) {
         _context.make_current();
         _backend.shutdown();

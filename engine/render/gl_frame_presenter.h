@@ -7,6 +7,7 @@
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/gl_context.h"
+#include "engine/render/screen_shake_target.h"
 
 namespace eng {
 
@@ -19,7 +20,11 @@ namespace eng {
 ///   auto* gl = presenter.get();
 ///   app.set_presenter(std::move(presenter));
 ///   app.set_screenshot_hook([gl](const std::string& path) { gl->capture(path); });
-class GlFramePresenter final : public FramePresenter {
+///
+/// While it runs it is also the shared ScreenShakeTarget (published by a successful `init`
+/// when no other target is, withdrawn by `shutdown`), so the game's screen shake moves the
+/// composited picture or runs its post shader without seeing GL.
+class GlFramePresenter final : public FramePresenter, public ScreenShakeTarget {
 public:
     explicit GlFramePresenter(Vector2 design_size = Vector2(720.0, 1280.0));
     ~GlFramePresenter() override;
@@ -35,6 +40,10 @@ public:
     /// swapped and writes it as a PNG at `path`. False (logged) before the first frame or when
     /// the file cannot be written.
     bool capture(const std::string& path);
+
+    // ScreenShakeTarget: forwarded to the backend, applied at the next composite.
+    void set_screen_offset(Vector2 offset) override { _backend.set_screen_offset(offset); }
+    void set_post_material(MaterialRef material) override { _backend.set_post_material(std::move(material)); }
 
     void set_clear_color(Color color) { _clear_color = color; }
     CanvasRenderer& renderer() { return _renderer; }

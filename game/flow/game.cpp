@@ -72,6 +72,10 @@ void Game::on_ready() {
 
     adopt_prewarmed_fx_layer();
     if (auto* hub = dynamic_cast<FxLayer*>(fx_layer())) {
+        // The warmed hub was built on the home screen without a device; this one is the run's.
+        if (hub->haptics() == nullptr) {
+            hub->set_haptics(FxLayer::platform_haptics());
+        }
         hub->bind(context);
     }
 
@@ -122,6 +126,9 @@ void Game::adopt_prewarmed_fx_layer() {
     prewarmed->reparent(canvas, false);
     prewarmed->set_name(FX_LAYER);
     canvas->move_child(prewarmed, index);
+    if (auto* hub = dynamic_cast<FxLayer*>(prewarmed)) {
+        hub->prepare_for_scene_use();
+    }
 }
 
 void Game::update(double delta) {

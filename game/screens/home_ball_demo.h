@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -8,23 +9,20 @@
 
 namespace game {
 
-/// The balls that fall endlessly through the home board behind the card, bouncing off its pegs:
-/// one appears at once and one more every `spawn_interval` until there are `max_balls`, and a
-/// ball that falls below `recycle_y` is dropped from the top again. A light simulation of its
-/// own (no physics world), stepped on the fixed physics frames; all coordinates are the demo's
-/// own. Owned by the home screen as `Board/BallDemo`.
+class Ball;
+class BallItem;
+
+/// The balls that fall endlessly through the home board behind the card: real board balls
+/// (the ball scene, trail off, each carrying its own copy of the standard ball definition) in
+/// the physics world of the home screen's `Board`, bouncing off the home board's pegs. One
+/// appears at once and one more every `spawn_interval` until there are `max_balls`; a ball that
+/// falls below `recycle_y` is dropped from the top again. All coordinates are the demo's own.
+///
+/// Owned by the home screen as `Board/BallDemo`; it owns its balls as children. Needs a
+/// PhysicsHost above it: without one the balls are made but nothing moves them.
 class HomeBallDemo : public eng::Node {
 public:
-    struct Ball {
-        eng::Vector2 position;
-        eng::Vector2 velocity;
-        double spin = 0.0;
-    };
-
-    static constexpr double BALL_RADIUS = 17.0;
-    static constexpr double PEG_RADIUS = 11.0;
-    static constexpr double GRAVITY = 1500.0;
-    static constexpr double BOUNCE = 0.55;
+    static constexpr const char* STANDARD_BALL_CATALOG_ID = "ball.standard";
 
     HomeBallDemo();
 
@@ -35,27 +33,23 @@ public:
     double spawn_y = -60.0;
     double recycle_y = 1380.0;
 
-    /// Peg centres the balls bounce off (the home board's layout).
-    void set_pegs(std::vector<eng::Vector2> pegs);
-    const std::vector<eng::Vector2>& get_pegs() const { return _pegs; }
-    const std::vector<Ball>& get_balls() const { return _balls; }
-    /// No more steps; the balls stay where they are and collide with nothing.
+    /// The live balls, oldest first.
+    std::vector<Ball*> get_balls() const;
+    /// A ball's position in the demo's coordinates.
+    eng::Vector2 ball_position(const Ball& ball) const;
+    /// No more physics steps of the demo; every ball still there is frozen and collides with
+    /// nothing.
     void stop();
     bool is_stopped() const { return _stopped; }
 
     void physics_update(double delta) override;
-    void update(double delta) override;
-    void draw(eng::DrawList& list) override;
-
-    /// The home board's peg layout: staggered rows across the design width.
-    static std::vector<eng::Vector2> default_pegs();
 
 private:
-    void drop_from_top(Ball& ball);
-    void step_ball(Ball& ball, double delta);
+    void _spawn();
+    void _drop_from_top(Ball& ball);
+    std::shared_ptr<BallItem> _standard_ball_copy() const;
 
-    std::vector<Ball> _balls;
-    std::vector<eng::Vector2> _pegs;
+    std::vector<eng::ObjectId> _balls;
     double _spawn_timer = 0.0;
     bool _stopped = false;
     eng::Rng _rng;

@@ -17,12 +17,22 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
+#include "game/board/actors/ball.h"
+#include "game/board/actors/ball_pool.h"
+#include "game/board/actors/physics_host.h"
+#include "game/board/board_scene.h"
+#include "game/board/gameplay_controller.h"
+#include "game/board/runtime/board_ball_controller.h"
 #include "game/fx/world/world_vfx_layer.h"
+#include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
+#include "game/run/game_context.h"
+#include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/run/run_save_service.h"
 #include "game/screens/button_press_feedback.h"
 #include "game/screens/home_ball_demo.h"
+#include "game/screens/home_board.h"
 #include "game/screens/home_screen_navigator.h"
 #include "game/screens/settings_panel.h"
 #include "game/screens/settings_store.h"
@@ -163,7 +173,9 @@ MainMenu::MainMenu(HomeScreenNavigator* navigator) : eng::Widget("MainMenu"), _n
 void MainMenu::build() {
     set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
 
-    _board = make_child<eng::Node>("Board");
+    // The board carries its own physics world so the demo's balls are the game's real balls.
+    _board = make_child<PhysicsHost>("Board");
+    _board->make_child<HomeBoard>();
     _ball_demo = _board->make_child<HomeBallDemo>();
 
     _prewarm_render_layer = make_child<eng::Node>("PrewarmRenderLayer");
@@ -422,11 +434,6 @@ void MainMenu::draw(eng::DrawList& list) {
                                                 eng::Vector2(size.x, size.y), eng::Vector2(0.0, size.y)};
     const std::array<eng::Color, 4> colors = {FELT_TOP, FELT_TOP, FELT_BOTTOM, FELT_BOTTOM};
     list.draw_polygon(points, colors);
-    // The home board's frame, lined up with the board node.
-    const eng::Vector2 origin = _board->get_position();
-    const eng::Color rail(0.30f, 0.52f, 0.38f, 0.55f);
-    list.draw_rect(eng::Rect2(origin.x + 16.0, origin.y, 6.0, DESIGN_HEIGHT), rail);
-    list.draw_rect(eng::Rect2(origin.x + DESIGN_WIDTH - 22.0, origin.y, 6.0, DESIGN_HEIGHT), rail);
 }
 
 void MainMenu::enter_stage(PrewarmStage stage) {
@@ -512,20 +519,49 @@ eng::Task MainMenu::run_prewarm() {
 
 eng::Task MainMenu::run_board_render_prewarm() {
     eng::Stage* stage = get_stage();
-    eng::Node* preview = nullptr;
-    if (stage != nullptr && stage->scenes().has_scene(BOARD_SCENE_PATH)) {
-        preview = _prewarm_render_layer->add_child(stage->scenes().instantiate(BOARD_SCENE_PATH));
+    // A throwaway run gives the play screen something real to draw; nothing of it is saved.
+    std::shared_ptr<GameContext> context = GameContext::create_runtime();
+    if (context != nullptr && context->state != nullptr) {
+        context->state->roll_starting_balls();
+        context->state->confirm_starting_balls();
+        context->state->prepare_round();
     }
-    const eng::ObjectId preview_id = preview != nullptr ? preview->id() : eng::ObjectId();
+
+    eng::ObjectId preview_id;
+    if (stage != nullptr && stage->scenes().has_scene(BOARD_SCENE_PATH)) {
+        std::unique_ptr<eng::Node> made = stage->scenes().instantiate(BOARD_SCENE_PATH);
+        if (auto* board = dynamic_cast<BoardScene*>(made.get())) {
+            board->bind(context);
+        }
+        if (made != nullptr) {
+            made->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
+            made->set_process_input(false);
+            eng::Node* added = _prewarm_render_layer->add_child(std::move(made));
+            preview_id = added->id();
+            park_preview_offscreen(*added);
+        }
+    }
     co_await eng::Wait::next_frame();
     report_prewarm_progress();
+
+    if (auto* board = eng::object_cast<BoardScene>(preview_id)) {
+        board->prepare_board_entry_preview();
+        park_preview_offscreen(*board);
+    }
     if (stage != nullptr) {
         co_await eng::Wait::signal(stage->frame_drawn);
         co_await eng::Wait::signal(stage->frame_drawn);
     }
     report_prewarm_progress();
+
+    const int launched = launch_prewarm_balls(preview_id, context);
     co_await eng::Wait::next_frame();
+    if (stage != nullptr && launched > 0) {
+        co_await eng::Wait::signal(stage->frame_drawn);
+    }
+    return_prewarm_balls(preview_id);
     report_prewarm_progress();
+
     if (stage != nullptr) {
         co_await eng::Wait::signal(stage->frame_drawn);
         co_await eng::Wait::signal(stage->frame_drawn);
@@ -536,6 +572,105 @@ eng::Task MainMenu::run_board_render_prewarm() {
     }
     co_await eng::Wait::next_frame();
     report_prewarm_progress();
+}
+
+void MainMenu::park_preview_offscreen(eng::Node& preview) {
+    // Screen-space layers ignore their parents' position, so each is moved out of sight itself;
+    // the board space follows the prewarm render area.
+    std::vector<eng::Node*> pending = {&preview};
+    while (!pending.empty()) {
+        eng::Node* node = pending.back();
+        pending.pop_back();
+        if (node->is_layer()) {
+            node->set_position(eng::Vector2(VFX_PREWARM_OFFSCREEN_X, 0.0));
+        }
+        for (const auto& child : node->get_children()) {
+            pending.push_back(child.get());
+        }
+    }
+}
+
+std::vector<std::shared_ptr<BallItem>> MainMenu::prewarm_ball_items(
+    const std::shared_ptr<GameContext>& context) {
+    std::vector<std::shared_ptr<BallItem>> items;
+    std::vector<std::string> seen;
+    auto take = [&](const std::shared_ptr<BallItem>& item) {
+        if (item == nullptr || static_cast<int>(items.size()) >= BOARD_PREWARM_BALL_TEXTURE_LIMIT ||
+            std::find(seen.begin(), seen.end(), item->catalog_id) != seen.end()) {
+            return;
+        }
+        seen.push_back(item->catalog_id);
+        items.push_back(item);
+    };
+    if (context != nullptr && context->state != nullptr && context->state->database != nullptr) {
+        for (const std::shared_ptr<BallItem>& ball : context->state->database->get_equipped_balls()) {
+            take(ball);
+        }
+    }
+    const std::vector<ItemManifestEntry> entries = ItemsDatabase::_get_ball_entries();
+    for (const ItemManifestEntry& entry : entries) {
+        if (static_cast<int>(items.size()) >= BOARD_PREWARM_BALL_TEXTURE_LIMIT) {
+            break;
+        }
+        if (std::find(seen.begin(), seen.end(), entry.catalog_id) != seen.end()) {
+            continue;
+        }
+        if (ItemRef definition = ItemsDatabase::_load_entry(entry)) {
+            // A copy: the prewarm's balls must not leave marks on the shared definition.
+            take(std::dynamic_pointer_cast<BallItem>(definition->clone_item()));
+        }
+    }
+    return items;
+}
+
+int MainMenu::launch_prewarm_balls(eng::ObjectId preview_id, const std::shared_ptr<GameContext>& context) {
+    auto* board = eng::object_cast<BoardScene>(preview_id);
+    if (board == nullptr || board->board() == nullptr) {
+        return 0;
+    }
+    auto* pool = dynamic_cast<BallPool*>(board->board()->find_child("BallPool"));
+    eng::Node* container = board->board()->find_child("BallsContainer");
+    GameplayController* gameplay = board->gameplay();
+    if (pool == nullptr || container == nullptr) {
+        return 0;
+    }
+    const eng::Vector2 launch = gameplay != nullptr && gameplay->balls() != nullptr
+                                    ? gameplay->balls()->get_board_launch_point()
+                                    : container->get_global_position();
+    const std::vector<std::shared_ptr<BallItem>> items = prewarm_ball_items(context);
+    const int n = static_cast<int>(items.size());
+    int launched = 0;
+    for (int i = 0; i < n; ++i) {
+        Ball* ball = pool->get_first_available(items[i]->catalog_id, "vfx_prewarm");
+        if (ball == nullptr) {
+            continue;
+        }
+        ball->set_item(items[i]);
+        ball->set_board(gameplay);
+        if (ball->get_parent() != container) {
+            ball->reparent(container, false);
+        }
+        ball->set_global_pos(launch + eng::Vector2((i - n / 2) * 18.0, 0.0));
+        ball->setup();
+        ball->activate_from_pool();
+        ball->set_linear_velocity(eng::Vector2(120.0 + 12.0 * i, 240.0));
+        ball->set_angular_velocity(8.0);
+        ++launched;
+    }
+    _prewarm_balls_launched += launched;
+    return launched;
+}
+
+void MainMenu::return_prewarm_balls(eng::ObjectId preview_id) {
+    auto* board = eng::object_cast<BoardScene>(preview_id);
+    if (board == nullptr || board->board() == nullptr) {
+        return;
+    }
+    if (auto* pool = dynamic_cast<BallPool*>(board->board()->find_child("BallPool"))) {
+        for (Ball* ball : pool->get_active_items()) {
+            pool->return_item(ball);
+        }
+    }
 }
 
 eng::Task MainMenu::run_vfx_prewarm() {

@@ -20,6 +20,8 @@ class Panel;
 
 namespace game {
 
+class BallItem;
+class GameContext;
 class HomeBallDemo;
 class HomeScreenNavigator;
 class SettingsPanel;
@@ -32,6 +34,11 @@ class TicketCard;
 /// behind a progress bar: the item manifest, the scenes, the game screen, the random pools,
 /// every item definition and, once per version and build, every effect, drawn off screen. Start
 /// and Continue wait for the prewarm, then hand over to the navigator.
+///
+/// `Board` carries its own physics world (a PhysicsHost) holding the home board's pegs and the
+/// demo's real balls. The effects stage builds a throwaway run's play screen, launches up to
+/// eight balls on it and frees it again, all under `PrewarmRenderLayer` out of sight (its
+/// screen-space layers are moved off screen too).
 ///
 /// A new home screen is made at every visit; it owns its nodes. The navigator is not owned and
 /// must outlive it (null: the buttons that need it do nothing).
@@ -93,6 +100,12 @@ public:
     /// (120 + 220 × ratio, 0): the riding ball rolls faster as the bar fills.
     eng::Vector2 get_prewarm_ball_spin() const;
     bool is_leaving() const { return _leaving; }
+    /// Balls the effects stage has launched on its hidden play screen so far.
+    int get_prewarm_balls_launched() const { return _prewarm_balls_launched; }
+
+    /// The effects stage's balls: the run's equipped balls, then ball definitions (copies) in
+    /// manifest order, each catalogue id once, 8 at most.
+    static std::vector<std::shared_ptr<BallItem>> prewarm_ball_items(const std::shared_ptr<GameContext>& context);
 
     /// Adds one unit, never beyond the total, and moves the bar.
     void report_prewarm_progress();
@@ -135,6 +148,9 @@ private:
     eng::Task run_prewarm();
     eng::Task run_vfx_prewarm();
     eng::Task run_board_render_prewarm();
+    void park_preview_offscreen(eng::Node& preview);
+    int launch_prewarm_balls(eng::ObjectId preview_id, const std::shared_ptr<GameContext>& context);
+    void return_prewarm_balls(eng::ObjectId preview_id);
     eng::Task leave(bool from_save);
 
     HomeScreenNavigator* _navigator = nullptr;
@@ -165,6 +181,7 @@ private:
     int64_t _units_done = 0;
     int64_t _units_total = 1;
     double _ball_angle = 0.0;
+    int _prewarm_balls_launched = 0;
 };
 
 }  // namespace game

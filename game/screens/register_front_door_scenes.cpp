@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/scene/scene_registry.h"
+#include "game/fx/world/register_world_vfx_scenes.h"
 #include "game/screens/main_menu.h"
 #include "game/screens/pause_menu.h"
 #include "game/screens/settings_panel.h"
@@ -15,6 +16,8 @@ void register_front_door_scenes(eng::SceneRegistry& registry, HomeScreenNavigato
     registry.register_scene("scenes/ui/settings_panel", [] { return std::make_unique<SettingsPanel>(); });
     registry.register_scene("scenes/ui/settings_menu_popup",
                             [] { return std::make_unique<SettingsMenuPopup>(); });
+    // The home screen's effect prewarm and every play screen draw these through the pool.
+    register_world_vfx_scenes(registry);
 }
 
 }  // namespace game

@@ -2,10 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/project_settings.h"
+#include "engine/ui/label.h"
 #include "game/fx/screen/floating_text_layer.h"
 #include "game/fx/screen/fx_layer.h"
+#include "game/fx/screen/mega_score_text.h"
+#include "game/fx/screen/score_expression_float.h"
+#include "game/fx/screen/screen_shake.h"
+#include "game/fx/world/slime_impact_batch.h"
+#include "game/fx/world/slime_impact_shader.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
+#include "tests/support/feedback_backend_shake_target.h"
 #include "tests/support/front_door_screen_shot.h"
 #include "tests/support/log_capture.h"
 
@@ -75,6 +82,81 @@ TEST_F(FeedbackScreensRenderTest, MegaScoreText) {
     run_frames(20);
     capture("feedback_mega_text");
     EXPECT_NE(pixel(360, 630) >> 8, 0u) << "the mega text covers its anchor";
+}
+
+TEST_F(FeedbackScreensRenderTest, ScoreExpressionLegacyGlowSparks) {
+    test::ScopedLogCapture log;
+    game::ScoreExpressionFloat::reset_switches_for_tests();
+    auto* hub = stage().get_root()->make_child<game::FxLayer>();
+    auto context = std::make_shared<game::GameContext>(nullptr, std::make_shared<game::GameEventBus>());
+    hub->bind(context);
+    run_frames(4);  // the once-per-process warm-up draws its tiny sparks and burning label
+    capture("feedback_score_expression_warmup");
+    context->bus->score_expression_requested.emit(expression_payload());
+    run_frames(66);  // the first arrival's sparks are flying
+    capture("feedback_score_expression_legacy");
+    EXPECT_FALSE(log.contains("GlBackend: shader")) << "the particle glow and burn programs build";
+    EXPECT_TRUE(game::ScoreExpressionFloat::runtime_resources_warmed());
+    game::ScoreExpressionFloat::reset_switches_for_tests();
+}
+
+TEST_F(FeedbackScreensRenderTest, MegaTextFireFaceOverItsGlow) {
+    test::ScopedLogCapture log;
+    auto* normal = stage().get_root()->make_child<game::MegaScoreText>();
+    normal->set_position(eng::Vector2(360, 420));
+    auto* crit = stage().get_root()->make_child<game::MegaScoreText>();
+    crit->set_position(eng::Vector2(360, 820));
+    run_frames(1);
+    normal->play("+48000", 1.6, false);
+    crit->play("+96000", 2.0, true);
+    run_frames(40);
+    capture("feedback_mega_text_fire");
+    EXPECT_FALSE(log.contains("GlBackend: shader")) << "the fire program builds";
+    EXPECT_NE(normal->fire_material(), nullptr);
+}
+
+TEST_F(FeedbackScreensRenderTest, SlimeImpactBothBackends) {
+    test::ScopedLogCapture log;
+    auto* legacy = stage().get_root()->make_child<game::SlimeImpactBatch>();
+    auto* shader = stage().get_root()->make_child<game::SlimeImpactShader>();
+    run_frames(1);
+    for (int i = 0; i < 4; ++i) {
+        legacy->emit_impact(eng::Vector2(160.0 + 60.0 * i, 500.0));
+        shader->emit_impact(eng::Vector2(160.0 + 60.0 * i, 800.0));
+    }
+    run_frames(8);
+    capture("feedback_slime_impact");
+    EXPECT_FALSE(log.contains("GlBackend: shader")) << "the slime program builds";
+    bool legacy_lit = false;
+    bool shader_lit = false;
+    for (int y = 440; y < 560; y += 2) {
+        for (int x = 120; x < 400; x += 2) {
+            legacy_lit = legacy_lit || ((pixel(x, y) >> 16) & 0xff) > 40;
+            shader_lit = shader_lit || ((pixel(x, y + 300) >> 16) & 0xff) > 40;
+        }
+    }
+    EXPECT_TRUE(legacy_lit) << "green droplets around the legacy impacts";
+    EXPECT_TRUE(shader_lit) << "green droplets around the shader impacts";
+}
+
+TEST_F(FeedbackScreensRenderTest, ScreenShakeMovesThePictureThroughItsPostShader) {
+    test::ScopedLogCapture log;
+    test::FeedbackBackendShakeTarget target(_backend);
+    auto* label = stage().get_root()->make_child<eng::Label>("Still");
+    label->set_rect(eng::Rect2(160, 600, 400, 80));
+    label->set_font_size(64);
+    label->set_text("+12345");
+    auto* shake = stage().get_root()->make_child<game::ScreenShake>();
+    run_frames(2);
+    capture("feedback_shake_rest");
+    const std::vector<uint8_t> rest = _pixels;
+    shake->shake(16.0, 0.5);
+    run_frames(2);
+    capture("feedback_shake_moved");
+    EXPECT_FALSE(log.contains("GlBackend: shader")) << "the shake program builds";
+    EXPECT_NE(rest, _pixels) << "the finished picture moved";
+    shake->stop();
+    run_frames(1);
 }
 
 }  // namespace

@@ -52,6 +52,18 @@ bool is_no_position(eng::Vector2 p) {
 
 }  // namespace
 
+namespace {
+eng::Haptics* g_platform_haptics = nullptr;
+}  // namespace
+
+eng::Haptics* FxLayer::platform_haptics() {
+    return g_platform_haptics;
+}
+
+void FxLayer::set_platform_haptics(eng::Haptics* haptics) {
+    g_platform_haptics = haptics;
+}
+
 FxLayer::FxLayer(eng::Mixer* mixer) : eng::Node("FxLayer") {
     _capacity = static_cast<int>(std::max<int64_t>(1, eng::ProjectSettings::get_int(CAPACITY_SETTING, 40)));
     _floating = make_child<FloatingTextLayer>();
@@ -308,6 +320,10 @@ eng::Task FxLayer::_resource_warmup() {
     }
     _prebuild_running = true;
     _fill_pool();
+    if (!_floating->uses_shader_score_bursts()) {
+        eng::Task warmup = ScoreExpressionFloat::prewarm_runtime_resources(_floating);
+        co_await warmup;
+    }
     _prebuild_running = false;
 }
 
@@ -404,6 +420,9 @@ void FxLayer::prepare_for_scene_cache() {
     }
     _pending_haptic = 0.0;
     _haptic_elapsed = 0.0;
+    // A parked hub processes nothing, so a shake still running would leave the picture moved
+    // (and the post shader on) until the next run; it ends here, exactly unshifted.
+    _shake->stop();
     set_process(false);
     hide();
     set_process_mode(eng::ProcessMode::DISABLED);

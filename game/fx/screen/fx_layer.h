@@ -50,6 +50,11 @@ public:
     void bind(std::shared_ptr<GameContext> context);
     /// Where vibration pulses go; not owned, may stay null (no vibration).
     void set_haptics(eng::Haptics* haptics) { _haptics = haptics; }
+    eng::Haptics* haptics() const { return _haptics; }
+    /// The device's haptics as the application publishes them at start-up (the App owns them and
+    /// outlives every hub); the in-run root hands them to the hub it uses. Null until published.
+    static eng::Haptics* platform_haptics();
+    static void set_platform_haptics(eng::Haptics* haptics);
 
     /// The home screen's warm-up (awaitable): calls `progress_callback` 3 + N times, N being the
     /// number of pooled expressions it plays.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/files.h"
+#include "engine/core/paths.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gradient.h"
+#include "engine/render/shader.h"
 #include "engine/time/easing.h"
-#include "engine/ui/text_metrics.h"
-#include "engine/ui/theme.h"
 #include "game/fx/screen/floating_text_layer.h"
+#include "game/fx/screen/mega_score_label.h"
 
 namespace game {
 
@@ -20,9 +22,54 @@ double back_out(double t) {
     return 1.0 + (c1 + 1.0) * u * u * u + c1 * u * u;
 }
 
+// One fire program for every mega text; each text keeps its own material over it.
+eng::ShaderRef fire_shader() {
+    static eng::ShaderRef shader;
+    static bool looked = false;
+    if (!looked) {
+        looked = true;
+        const std::string path = eng::Paths::content_path(MegaScoreText::FIRE_SHADER_PATH);
+        if (eng::Files::exists(path + ".frag")) {
+            shader = eng::Shader::load(path);
+        }
+    }
+    return shader;
+}
+
 }  // namespace
 
-MegaScoreText::MegaScoreText() : eng::Node("MegaScoreText") {}
+MegaScoreText::MegaScoreText() : eng::Node("MegaScoreText") {
+    _glow_label = make_child<MegaScoreLabel>("GlowLabel");
+    _main_label = make_child<MegaScoreLabel>("MainLabel");
+    if (eng::ShaderRef shader = fire_shader()) {
+        _fire_material = std::make_shared<eng::Material>(shader);
+        _main_label->set_material(_fire_material);
+    }
+}
+
+void MegaScoreText::_apply_looks() {
+    _glow_label->set_text(_text, _font_size);
+    _main_label->set_text(_text, _font_size);
+    if (_is_crit) {
+        _glow_label->set_colors(eng::Color(1.0f, 0.1f, 0.0f, 0.45f), eng::Color(1.0f, 0.1f, 0.0f, 0.45f), 14);
+        _main_label->set_colors(eng::Color(1.0f, 0.8f, 0.4f, 1.0f), eng::Color(0.35f, 0.0f, 0.0f, 1.0f), 6);
+    } else {
+        _glow_label->set_colors(eng::Color(1.0f, 0.5f, 0.0f, 0.45f), eng::Color(1.0f, 0.5f, 0.0f, 0.45f), 14);
+        _main_label->set_colors(eng::Color(1.0f, 0.95f, 0.6f, 1.0f), eng::Color(0.25f, 0.1f, 0.02f, 1.0f), 6);
+    }
+    if (_fire_material == nullptr) {
+        return;
+    }
+    _fire_material->set_uniform("intensity", static_cast<float>(_intensity));
+    const eng::Color c1 = _is_crit ? eng::Color(1.0f, 0.8f, 0.4f, 1.0f) : eng::Color(1.0f, 0.95f, 0.6f, 1.0f);
+    const eng::Color c2 = _is_crit ? eng::Color(1.0f, 0.1f, 0.0f, 1.0f) : eng::Color(1.0f, 0.5f, 0.0f, 1.0f);
+    const eng::Color c3 = _is_crit ? eng::Color(0.5f, 0.0f, 0.0f, 1.0f) : eng::Color(0.6f, 0.1f, 0.0f, 1.0f);
+    _fire_material->set_uniform("fire_color_1", eng::Material::Uniform(c1));
+    _fire_material->set_uniform("fire_color_2", eng::Material::Uniform(c2));
+    _fire_material->set_uniform("fire_color_3", eng::Material::Uniform(c3));
+    _fire_material->set_uniform("speed", _is_crit ? 5.0f : 3.0f);
+    _fire_material->set_uniform("current_time", 0.0f);
+}
 
 void MegaScoreText::_setup_particles(double width) {
     eng::CpuParticles::Settings& settings = _particles.settings();
@@ -90,6 +137,9 @@ void MegaScoreText::play(const std::string& display_text, double score_ratio, bo
         _shake_amplitude = 5.0 + 15.0 * _intensity;
     }
     _font_size = font_size_for(display_text, _intensity);
+    _apply_looks();
+    _glow_label->set_alpha(1.0);
+    _main_label->set_alpha(1.0);
     _visual_scale = 0.5 * _scale_factor;
     set_scale(eng::Vector2(_visual_scale, _visual_scale));
     show();
@@ -117,6 +167,8 @@ void MegaScoreText::prepare_for_pool() {
     _playing = false;
     _particles_live = false;
     _alpha = 0.0;
+    _glow_label->set_alpha(0.0);
+    _main_label->set_alpha(0.0);
     hide();
     set_process(false);
 }
@@ -158,6 +210,11 @@ void MegaScoreText::update(double delta) {
     set_position(_start + eng::Vector2(0.0, rise) + shake);
     const double f = std::clamp((p - 0.65) / 0.35, 0.0, 1.0);
     _alpha = 1.0 - f * f;
+    _glow_label->set_alpha(_alpha);
+    _main_label->set_alpha(_alpha);
+    if (_fire_material != nullptr) {
+        _fire_material->set_uniform("current_time", static_cast<float>(_age));
+    }
     queue_redraw();
     if (p >= 1.0) {
         _playing = false;
@@ -183,22 +240,6 @@ void MegaScoreText::draw(eng::DrawList& list) {
         _particles.draw(list, nullptr);
         list.set_transform(own);
     }
-    eng::TextMetrics& metrics = eng::Theme::get_default().text_metrics();
-    eng::Font* font = metrics.font(_font_size, true);
-    if (font == nullptr) {
-        return;
-    }
-    const eng::Vector2 size = FloatingTextLayer::measure_text(_text, _font_size);
-    const eng::Vector2 origin(-size.x * 0.5, size.y);
-    const float a = static_cast<float>(_alpha);
-    // The glow sits under the fire-coloured face: orange for normal texts, red for crits.
-    const eng::Color glow =
-        _is_crit ? eng::Color(1.0f, 0.1f, 0.0f, 0.45f * a) : eng::Color(1.0f, 0.5f, 0.0f, 0.45f * a);
-    const eng::Color outline =
-        _is_crit ? eng::Color(0.35f, 0.0f, 0.0f, a) : eng::Color(0.25f, 0.1f, 0.02f, a);
-    const eng::Color face = _is_crit ? eng::Color(1.0f, 0.8f, 0.4f, a) : eng::Color(1.0f, 0.95f, 0.6f, a);
-    list.draw_string(font, origin, _text, glow, 14, glow);
-    list.draw_string(font, origin, _text, face, 6, outline);
 }
 
 }  // namespace game

@@ -5,15 +5,22 @@
 #include "engine/core/math.h"
 #include "engine/core/signal.h"
 #include "engine/render/cpu_particles.h"
+#include "engine/render/material.h"
 #include "engine/scene/node.h"
 
 namespace game {
 
+class MegaScoreLabel;
+
 /// A large, slamming, fire-coloured score text for a score that is big against the round's
 /// target. Pooled by FloatingTextLayer, which makes it, plays it and takes it back on
-/// `finished`; without `recycle_on_finish` it frees itself at the end. Draws itself.
+/// `finished`; without `recycle_on_finish` it frees itself at the end. Its children are
+/// "GlowLabel" (the coloured glow) under "MainLabel" (the face, drawn through its own copy of
+/// the fire shader material when the program exists); the legacy burst is drawn by the node.
 class MegaScoreText : public eng::Node {
 public:
+    static constexpr const char* FIRE_SHADER_PATH = "fx/screen/fire_text";
+
     MegaScoreText();
 
     bool recycle_on_finish = false;
@@ -41,12 +48,18 @@ public:
     bool has_cpu_burst() const { return _particles_live; }
     const std::string& text() const { return _text; }
     bool is_crit() const { return _is_crit; }
+    MegaScoreLabel* main_label() const { return _main_label; }
+    MegaScoreLabel* glow_label() const { return _glow_label; }
+    /// This node's fire material ("intensity", "fire_color_1..3", "speed"); null without the
+    /// shader file.
+    const eng::MaterialRef& fire_material() const { return _fire_material; }
 
     void update(double delta) override;
     void draw(eng::DrawList& list) override;
 
 private:
     void _setup_particles(double width);
+    void _apply_looks();
 
     std::string _text;
     bool _is_crit = false;
@@ -66,6 +79,9 @@ private:
     // The legacy backend's burst; the shader backend hands it to the layer's batch instead.
     eng::CpuParticles _particles;
     bool _particles_live = false;
+    MegaScoreLabel* _glow_label = nullptr;
+    MegaScoreLabel* _main_label = nullptr;
+    eng::MaterialRef _fire_material;
 };
 
 }  // namespace game

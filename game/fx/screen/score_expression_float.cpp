@@ -11,12 +11,16 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
+#include "engine/scene/stage.h"
 #include "engine/time/easing.h"
+#include "engine/time/wait.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/widget.h"
 #include "game/actions/score/score_value.h"
 #include "game/fx/screen/floating_text_layer.h"
 #include "game/fx/screen/multiplier_projectile.h"
+#include "game/fx/screen/score_expression_warmup.h"
 
 namespace game {
 
@@ -36,6 +40,20 @@ eng::ShaderRef burn_shader() {
     return shader;
 }
 std::optional<bool> g_gold_burst_enabled;
+bool g_runtime_warmed = false;
+
+eng::ShaderRef particle_shader() {
+    static eng::ShaderRef shader;
+    static bool looked = false;
+    if (!looked) {
+        looked = true;
+        const std::string path = eng::Paths::content_path("fx/screen/particle_glow");
+        if (eng::Files::exists(path + ".frag")) {
+            shader = eng::Shader::load(path);
+        }
+    }
+    return shader;
+}
 
 double back_out(double t) {
     constexpr double c1 = 1.70158;
@@ -82,6 +100,68 @@ bool ScoreExpressionFloat::is_gold_burst_enabled() {
 void ScoreExpressionFloat::reset_switches_for_tests() {
     g_particles_enabled.reset();
     g_gold_burst_enabled.reset();
+    g_runtime_warmed = false;
+}
+
+const eng::MaterialRef& ScoreExpressionFloat::shared_particle_material() {
+    static eng::MaterialRef material;
+    if (material == nullptr) {
+        if (eng::ShaderRef shader = particle_shader()) {
+            material = std::make_shared<eng::Material>(shader);
+        }
+    }
+    return material;
+}
+
+eng::MaterialRef ScoreExpressionFloat::make_burn_material() {
+    eng::ShaderRef shader = burn_shader();
+    if (shader == nullptr) {
+        return nullptr;
+    }
+    auto material = std::make_shared<eng::Material>(shader);
+    material->set_uniform("intensity", 0.0);
+    material->set_uniform("fire_color_1", eng::Material::Uniform(eng::Color(1.0f, 0.95f, 0.6f, 1.0f)));
+    material->set_uniform("fire_color_2", eng::Material::Uniform(eng::Color(1.0f, 0.5f, 0.0f, 1.0f)));
+    material->set_uniform("fire_color_3", eng::Material::Uniform(eng::Color(0.6f, 0.1f, 0.0f, 1.0f)));
+    material->set_uniform("speed", 3.0);
+    return material;
+}
+
+bool ScoreExpressionFloat::runtime_resources_warmed() {
+    return g_runtime_warmed;
+}
+
+eng::Task ScoreExpressionFloat::prewarm_runtime_resources(eng::Node* parent) {
+    shared_particle_material();
+    burn_shader();
+    if (parent == nullptr || g_runtime_warmed) {
+        co_return;
+    }
+    g_runtime_warmed = true;
+    if (!are_particles_enabled()) {
+        co_return;
+    }
+    auto* container = parent->make_child<eng::Widget>("ScoreExpressionWarmupClip");
+    container->set_rect(eng::Rect2(0.0, 0.0, 1.0, 1.0));
+    container->set_clip_contents(true);
+    container->set_pointer_filter(eng::PointerFilter::IGNORE);
+    container->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, 0.01f));
+    const eng::ObjectId container_id = container->id();
+    auto* warmup = container->add(std::make_unique<ScoreExpressionWarmup>(shared_particle_material()));
+    const eng::ObjectId warmup_id = warmup->id();
+    eng::Stage* stage = container->get_stage();
+    if (stage != nullptr) {
+        co_await eng::Wait::signal(stage->frame_drawn);
+    }
+    if (auto* live = eng::object_cast<ScoreExpressionWarmup>(warmup_id)) {
+        live->show_burn_label(make_burn_material());
+    }
+    if (stage != nullptr && eng::is_alive(container_id)) {
+        co_await eng::Wait::signal(stage->frame_drawn);
+    }
+    if (auto* live = eng::object_cast<eng::Node>(container_id)) {
+        live->free_later();
+    }
 }
 
 double ScoreExpressionFloat::base_start_delay(int index) {
@@ -169,6 +249,8 @@ void ScoreExpressionFloat::on_exit_tree() {
 }
 
 void ScoreExpressionFloat::prewarm_instance_effects() {
+    shared_particle_material();
+    burn_shader();
     prepare_for_pool();
     while (static_cast<int>(_projectile_pool.size() + _active_projectiles.size()) < _projectile_pool_target) {
         auto* projectile = make_child<MultiplierProjectile>();
@@ -370,17 +452,7 @@ void ScoreExpressionFloat::_consider_golden_burn() {
         _emit_gold_burst();
     }
     _burn = {true, 0.0, 0.45};
-    if (eng::ShaderRef shader = burn_shader()) {
-        _burn_material = std::make_shared<eng::Material>(shader);
-        _burn_material->set_uniform("intensity", 0.0);
-        _burn_material->set_uniform("fire_color_1",
-                                    eng::Material::Uniform(eng::Color(1.0f, 0.95f, 0.6f, 1.0f)));
-        _burn_material->set_uniform("fire_color_2",
-                                    eng::Material::Uniform(eng::Color(1.0f, 0.5f, 0.0f, 1.0f)));
-        _burn_material->set_uniform("fire_color_3",
-                                    eng::Material::Uniform(eng::Color(0.6f, 0.1f, 0.0f, 1.0f)));
-        _burn_material->set_uniform("speed", 3.0);
-    }
+    _burn_material = make_burn_material();
     _golden_halo_pending = true;
 }
 
@@ -456,6 +528,7 @@ void ScoreExpressionFloat::_emit_legacy(eng::Vector2 position, double rotation, 
                                         {1.0, eng::Color(1, 1, 1, 0.0f)}};
     settings.color = tint;
     settings.blend = eng::BlendMode::ADD;
+    settings.material = shared_particle_material();
     emitter->position = position;
     emitter->rotation = rotation;
     emitter->release_after = release_after;

@@ -11,6 +11,7 @@
 #include "engine/render/cpu_particles.h"
 #include "engine/render/material.h"
 #include "engine/scene/node.h"
+#include "engine/time/task.h"
 
 namespace game {
 
@@ -61,10 +62,21 @@ public:
     /// Where projectile `index` strikes the number now (display space).
     eng::Vector2 get_score_attachment_position(int index) const;
 
+    /// The once-per-process warm-up of the legacy look under `parent`: builds the shared
+    /// materials, then (first call with a parent, particles enabled) draws one tiny emitter and a
+    /// burning "+999999" inside a 1 × 1 px container at alpha 0.01 for two drawn frames and frees
+    /// it. Later calls only build the materials. The FX hub awaits it on the legacy backend.
+    static eng::Task prewarm_runtime_resources(eng::Node* parent);
+    static bool runtime_resources_warmed();
+    /// The glow program every legacy emitter draws through; null without the shader file.
+    static const eng::MaterialRef& shared_particle_material();
+    /// A new material over the burn program with its fire colours; null without the shader file.
+    static eng::MaterialRef make_burn_material();
+
     /// The two switches, read once per process.
     static bool are_particles_enabled();
     static bool is_gold_burst_enabled();
-    /// Forgets the switches so the next query reads them again (tests).
+    /// Forgets the switches and the warm-up so the next query reads them again (tests).
     static void reset_switches_for_tests();
 
     /// d(i) without the random parts for i ≤ 3: 0, 0.13, 0.309, 0.513 s (at speed 1).

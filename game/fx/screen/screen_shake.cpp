@@ -3,7 +3,7 @@
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
 #include "engine/core/rng.h"
-#include "engine/render/render_backend.h"
+#include "engine/render/screen_shake_target.h"
 #include "engine/render/shader.h"
 #include "engine/scene/stage.h"
 
@@ -28,6 +28,21 @@ void ScreenShake::on_ready() {
 
 void ScreenShake::on_exit_tree() {
     _write_offset(eng::Vector2());
+    _release_target();
+}
+
+eng::ScreenShakeTarget* ScreenShake::_current_target() const {
+    return _target != nullptr ? _target : eng::ScreenShakeTarget::shared();
+}
+
+void ScreenShake::_release_target() {
+    if (_post_holder != nullptr) {
+        // Only a target that still stands is told; a presenter that shut down withdrew itself.
+        if (_post_holder == _current_target()) {
+            _post_holder->set_post_material(nullptr);
+        }
+        _post_holder = nullptr;
+    }
 }
 
 void ScreenShake::shake(double custom_amplitude, double custom_duration) {
@@ -43,6 +58,7 @@ void ScreenShake::stop() {
     _active_amplitude = 0.0;
     _active_duration = 0.0;
     _write_offset(eng::Vector2());
+    _release_target();
     hide();
     set_process(false);
 }
@@ -61,8 +77,19 @@ void ScreenShake::update(double delta) {
 
 void ScreenShake::_write_offset(eng::Vector2 offset) {
     _offset = offset;
-    if (_backend != nullptr) {
-        _backend->set_screen_offset(offset);
+    eng::ScreenShakeTarget* target = _current_target();
+    const bool shader_ready = _material != nullptr && _material->shader() != nullptr;
+    if (target != nullptr) {
+        if (!shader_ready) {
+            target->set_screen_offset(offset);
+        } else if (is_visible() && _post_holder != target) {
+            // The shader moves the picture; the composite offset stays at rest so it is not
+            // moved twice.
+            _release_target();
+            target->set_post_material(_material);
+            target->set_screen_offset(eng::Vector2());
+            _post_holder = target;
+        }
     }
     if (_material == nullptr) {
         return;

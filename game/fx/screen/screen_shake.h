@@ -5,15 +5,18 @@
 #include "engine/scene/node.h"
 
 namespace eng {
-class RenderBackend;
+class ScreenShakeTarget;
 }
 
 namespace game {
 
 /// The full-screen shake of the FX layer hub (its child "ScreenShake"). Each frame of a shake
 /// it writes a random offset, shrinking with the time left, to its post material
-/// ("shake_offset_px", "viewport_size") and, when one is wired, to the render backend's
-/// screen offset. Hidden and idle while no shake runs. Main thread only.
+/// ("shake_offset_px", "viewport_size"), which the screen target composites the picture through
+/// while the shake runs. Without the shader file the offset goes to the target's plain screen
+/// offset instead. The target is the one given, else the published `eng::ScreenShakeTarget`
+/// (none headless: then only the values change). Hidden and idle while no shake runs, and the
+/// post effect is off then. Main thread only.
 class ScreenShake : public eng::Node {
 public:
     static constexpr const char* SHADER_PATH = "fx/screen/screen_shake";
@@ -30,8 +33,9 @@ public:
     /// Ends the shake with the picture exactly unshifted.
     void stop();
 
-    /// The backend whose picture moves; not owned, may stay null (the material alone is used).
-    void set_render_backend(eng::RenderBackend* backend) { _backend = backend; }
+    /// The picture that moves; not owned. Null (the default) means the published shared target,
+    /// looked up at every write so a presenter that starts later is still found.
+    void set_target(eng::ScreenShakeTarget* target) { _target = target; }
     /// The post material the offset is written to; null writes nothing.
     void set_material(eng::MaterialRef material) { _material = std::move(material); }
     const eng::MaterialRef& material() const { return _material; }
@@ -49,13 +53,17 @@ protected:
 
 private:
     void _write_offset(eng::Vector2 offset);
+    eng::ScreenShakeTarget* _current_target() const;
+    void _release_target();
 
     double _remaining = 0.0;
     double _active_amplitude = 0.0;
     double _active_duration = 0.0;
     eng::Vector2 _offset;
     eng::MaterialRef _material;
-    eng::RenderBackend* _backend = nullptr;
+    eng::ScreenShakeTarget* _target = nullptr;
+    // The target our post material was handed to, so it is taken back from that one only.
+    eng::ScreenShakeTarget* _post_holder = nullptr;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/shader.h"
 
 namespace {
 
@@ -105,6 +106,30 @@ TEST(CpuParticles, DrawUsesRampSizeCurveAndTheSystemBlendInOneCommand) {
     EXPECT_FLOAT_EQ(list.vertices()[0].a, 0.5f);
     EXPECT_FLOAT_EQ(list.vertices()[0].g, 0.5f);
     EXPECT_NEAR(list.vertices()[2].x - list.vertices()[0].x, 5.0, 1e-4);  // half size at half life
+}
+
+TEST(CpuParticles, DrawGoesThroughTheSettingsMaterialAndRestoresTheListMaterial) {
+    CpuParticles particles;
+    auto& s = particles.settings();
+    s.amount = 3;
+    s.explosiveness = 1;
+    auto glow = std::make_shared<eng::Material>(std::make_shared<eng::Shader>("glow", "", "void main() {}"));
+    s.material = glow;
+    particles.update(0.1);
+    eng::DrawList list;
+    auto earlier = std::make_shared<eng::Material>(std::make_shared<eng::Shader>("other", "", "void main() {}"));
+    list.set_material(earlier);
+    particles.draw(list, nullptr);
+    ASSERT_EQ(list.command_count(), 1u);
+    EXPECT_EQ(list.commands()[0].material, glow);
+    EXPECT_EQ(list.material(), earlier);
+
+    // Without a material the particles take whatever the node is drawing with.
+    s.material = nullptr;
+    eng::DrawList plain;
+    particles.draw(plain, nullptr);
+    ASSERT_EQ(plain.command_count(), 1u);
+    EXPECT_EQ(plain.commands()[0].material, nullptr);
 }
 
 }  // namespace

@@ -11,7 +11,12 @@
 #include "engine/core/translation.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/button.h"
+#include "game/board/actors/ball.h"
+#include "game/board/actors/ball_pool.h"
+#include "game/board/board_scene.h"
+#include "game/board/register_board_scenes.h"
 #include "game/fx/world/vfx_pool.h"
+#include "game/items/ball_item.h"
 #include "game/run/run_save_service.h"
 #include "game/screens/home_ball_demo.h"
 #include "game/screens/settings_panel.h"
@@ -123,6 +128,58 @@ TEST_F(MainMenuTest, FirstStartWarmsEffectsAndStoresTheKeySecondStartSkipsThem) 
     run_until_ready(*second);
     EXPECT_FALSE(ran(*second, PrewarmStage::VFX));
     EXPECT_FALSE(second->start_button()->is_disabled());
+}
+
+TEST_F(MainMenuTest, EffectStageDrawsAThrowawayPlayScreenWithEightBallsOffScreen) {
+    game::register_board_scenes(stage.scenes());
+    MainMenu* menu = open_menu();
+    game::BoardScene* seen_preview = nullptr;
+    bool preview_had_balls_in_flight = false;
+    bool layers_offscreen = true;
+    for (int i = 0; i < 4000 && !menu->is_prewarm_ready(); ++i) {
+        test::front_door_frame(stage);
+        for (const auto& child : menu->prewarm_render_layer()->get_children()) {
+            auto* board = dynamic_cast<game::BoardScene*>(child.get());
+            if (board == nullptr) {
+                continue;
+            }
+            seen_preview = board;
+            if (auto* pool = dynamic_cast<game::BallPool*>(board->board()->find_child("BallPool"))) {
+                preview_had_balls_in_flight = preview_had_balls_in_flight || pool->get_active_count() > 0;
+            }
+            for (const auto& part : board->get_children()) {
+                if (part->is_layer() && part->get_position().x != 4096.0) {
+                    layers_offscreen = false;
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(menu->is_prewarm_ready());
+    ASSERT_NE(seen_preview, nullptr) << "the play screen was built under the prewarm render area";
+    EXPECT_TRUE(layers_offscreen) << "its screen-space layers were moved out of sight too";
+    EXPECT_TRUE(preview_had_balls_in_flight);
+    EXPECT_EQ(menu->get_prewarm_balls_launched(),
+              std::min<int>(MainMenu::BOARD_PREWARM_BALL_TEXTURE_LIMIT,
+                            static_cast<int>(MainMenu::prewarm_ball_items(nullptr).size())));
+    EXPECT_GE(menu->get_prewarm_balls_launched(), 1);
+    for (const auto& child : menu->prewarm_render_layer()->get_children()) {
+        EXPECT_EQ(dynamic_cast<game::BoardScene*>(child.get()), nullptr) << "the preview is freed";
+    }
+    EXPECT_FALSE(game::RunSaveService().has_save()) << "nothing of the throwaway run is saved";
+    EXPECT_EQ(menu->get_prewarm_units_done(), menu->get_prewarm_units_total());
+}
+
+TEST_F(MainMenuTest, PrewarmBallsAreDistinctCopiesEightAtMost) {
+    const auto items = MainMenu::prewarm_ball_items(nullptr);
+    ASSERT_FALSE(items.empty());
+    EXPECT_LE(items.size(), 8u);
+    for (size_t i = 0; i < items.size(); ++i) {
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            EXPECT_NE(items[i]->catalog_id, items[j]->catalog_id);
+        }
+    }
+    const auto again = MainMenu::prewarm_ball_items(nullptr);
+    EXPECT_NE(items.front(), again.front()) << "each prewarm takes its own copies, never the definition";
 }
 
 TEST_F(MainMenuTest, SettingOffSkipsTheEffectStageWhateverTheFileHolds) {

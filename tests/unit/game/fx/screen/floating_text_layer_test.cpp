@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/fx/screen/mega_score_label.h"
 #include "game/fx/screen/mega_score_text.h"
 #include "game/fx/screen/score_burst_shader_vfx.h"
 #include "tests/support/feedback_fixture.h"
@@ -135,6 +136,39 @@ TEST(MegaScoreTextSizing, LongTextsUseEightyPercentOfTheirFontSize) {
     EXPECT_EQ(game::MegaScoreText::font_size_for("+1234567", full), 100);
     EXPECT_EQ(game::MegaScoreText::font_size_for("+12345678", full), 80);
     EXPECT_NEAR(game::MegaScoreText::intensity_for_ratio(5.0), std::log(21.0) / std::log(11.0), 1e-12);
+}
+
+TEST(MegaScoreTextLabels, GlowUnderAFireFaceThatFadesWithTheText) {
+    test::FeedbackFixture fixture;
+    auto* mega = fixture.stage.get_root()->make_child<game::MegaScoreText>();
+    ASSERT_NE(mega->glow_label(), nullptr);
+    ASSERT_NE(mega->main_label(), nullptr);
+    EXPECT_LT(mega->glow_label()->get_index(), mega->main_label()->get_index()) << "the glow draws under the face";
+
+    mega->play("+4.2M", 1.0, true);
+    EXPECT_EQ(mega->main_label()->text(), "+4.2M");
+    EXPECT_EQ(mega->glow_label()->font_size(), mega->font_size());
+    EXPECT_FLOAT_EQ(mega->glow_label()->fill_color().r, 1.0f);
+    EXPECT_FLOAT_EQ(mega->glow_label()->fill_color().g, 0.1f) << "crits glow red";
+    if (const eng::MaterialRef& fire = mega->fire_material()) {
+        EXPECT_EQ(mega->main_label()->material(), fire);
+        EXPECT_EQ(mega->glow_label()->material(), nullptr);
+        EXPECT_FLOAT_EQ(std::get<float>(*fire->get_uniform("speed")), 5.0f);
+        EXPECT_EQ(std::get<eng::Color>(*fire->get_uniform("fire_color_2")), eng::Color(1.0f, 0.1f, 0.0f, 1.0f));
+        EXPECT_FLOAT_EQ(std::get<float>(*fire->get_uniform("intensity")), 1.0f);
+    }
+
+    fixture.run_for(1.7);
+    EXPECT_LT(mega->main_label()->alpha(), 0.5) << "the labels fade with the text";
+    EXPECT_DOUBLE_EQ(mega->main_label()->alpha(), mega->alpha());
+    EXPECT_DOUBLE_EQ(mega->glow_label()->alpha(), mega->alpha());
+
+    mega->prepare_for_pool();
+    mega->play("+900", 0.2, false);
+    EXPECT_FLOAT_EQ(mega->glow_label()->fill_color().g, 0.5f) << "normal texts glow orange";
+    if (const eng::MaterialRef& fire = mega->fire_material()) {
+        EXPECT_FLOAT_EQ(std::get<float>(*fire->get_uniform("speed")), 3.0f);
+    }
 }
 
 }  // namespace

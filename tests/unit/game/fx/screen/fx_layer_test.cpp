@@ -8,6 +8,7 @@
 #include "game/itemtext/item_text.h"
 #include "game/run/game_state.h"
 #include "tests/support/feedback_fixture.h"
+#include "tests/support/feedback_recording_shake_target.h"
 
 namespace {
 
@@ -152,9 +153,17 @@ TEST_F(FxLayerTest, ShakeFollowsThePlayersSwitch) {
 }
 
 TEST_F(FxLayerTest, ParkingRecyclesEveryActiveExpressionAndPendingPulse) {
+    test::FeedbackRecordingShakeTarget target;
     fixture.bus().score_expression_requested.emit(expression(100.0));
     fixture.bus().haptic_feedback_requested.emit(50.0);
+    fixture.bus().screen_shake_requested.emit(6.0, 0.3);
+    fixture.frames(1);
     hub->prepare_for_scene_cache();
+    EXPECT_DOUBLE_EQ(hub->screen_shake()->remaining(), 0.0) << "no shake survives parking";
+    EXPECT_EQ(target.post, nullptr) << "the picture is handed back unshifted";
+    if (!target.offsets.empty()) {
+        EXPECT_EQ(target.offsets.back(), eng::Vector2());
+    }
     EXPECT_EQ(hub->active_score_expression_count(), 0);
     EXPECT_EQ(hub->pooled_score_expression_count(), 40);
     EXPECT_DOUBLE_EQ(hub->pending_haptic_score(), 0.0);

@@ -4,7 +4,9 @@
 #include "game/fx/screen/confetti_burst.h"
 #include "game/fx/screen/egg_shell_break_vfx.h"
 #include "game/fx/screen/screen_shake.h"
+#include "engine/render/shader.h"
 #include "tests/support/feedback_fixture.h"
+#include "tests/support/feedback_recording_shake_target.h"
 
 namespace {
 
@@ -82,6 +84,40 @@ TEST(ScreenShakeTest, ASecondShakeReplacesTheFirstAndStopLeavesNoOffset) {
     shake->shake(0.0, 0.3);
     fixture.frames(3);
     EXPECT_EQ(shake->offset(), eng::Vector2()) << "amplitude 0 moves nothing";
+}
+
+TEST(ScreenShakeTest, DrivesThePublishedTargetThroughItsPostMaterialOnlyWhileShaking) {
+    test::FeedbackFixture fixture;
+    test::FeedbackRecordingShakeTarget target;
+    auto* shake = fixture.stage.get_root()->make_child<game::ScreenShake>();
+    auto material = std::make_shared<eng::Material>(std::make_shared<eng::Shader>("shake", "", "void main() {}"));
+    shake->set_material(material);
+    shake->shake(6.0, 0.2);
+    fixture.frames(2);
+    EXPECT_EQ(target.post, material) << "the picture goes through the shake shader while it runs";
+    EXPECT_EQ(target.post_changes.size(), 1u) << "handed over once, not every frame";
+    for (eng::Vector2 offset : target.offsets) {
+        EXPECT_EQ(offset, eng::Vector2()) << "the shader moves the picture; the composite offset stays at rest";
+    }
+    fixture.run_for(0.3);
+    EXPECT_FALSE(shake->is_visible());
+    EXPECT_EQ(target.post, nullptr) << "the post effect is off when the shake ends";
+
+    // Without a shader program the plain composite offset carries the shake and ends at rest.
+    shake->set_material(nullptr);
+    target.offsets.clear();
+    shake->shake(6.0, 0.2);
+    fixture.frames(3);
+    bool moved = false;
+    for (eng::Vector2 offset : target.offsets) {
+        moved = moved || offset != eng::Vector2();
+        EXPECT_LE(std::abs(offset.x), 6.0);
+        EXPECT_LE(std::abs(offset.y), 6.0);
+    }
+    EXPECT_TRUE(moved);
+    std::unique_ptr<eng::Node> removed = shake->get_parent()->remove_child(shake);
+    ASSERT_FALSE(target.offsets.empty());
+    EXPECT_EQ(target.offsets.back(), eng::Vector2()) << "leaving the tree puts the picture back";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/widget.h"
 #include "game/fx/screen/floating_text_layer.h"
+#include "game/fx/screen/score_expression_warmup.h"
 #include "tests/support/feedback_fixture.h"
 
 namespace {
@@ -163,6 +165,48 @@ TEST_F(ScoreExpressionFloatTest, LeavingTheTreeStopsWithoutFinished) {
     EXPECT_EQ(finished, 0);
     EXPECT_FALSE(display->is_playing());
     layer->add_child(std::move(detached));
+}
+
+TEST(ScoreExpressionWarmupTest, DrawsOnceInATinyClipForTwoDrawnFramesThenFreesItself) {
+    test::FeedbackFixture fixture;
+    ScoreExpressionFloat::reset_switches_for_tests();
+    auto* parent = fixture.stage.get_root()->make_child<eng::Node>("Parent");
+    bool done = false;
+    auto run = [&]() -> eng::Task {
+        eng::Task warmup = ScoreExpressionFloat::prewarm_runtime_resources(parent);
+        co_await warmup;
+        done = true;
+    };
+    fixture.stage.start_task(run());
+    auto* clip = dynamic_cast<eng::Widget*>(parent->find_child("ScoreExpressionWarmupClip"));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->is_clipping_contents());
+    EXPECT_EQ(clip->get_size(), eng::Vector2(1, 1));
+    EXPECT_FLOAT_EQ(clip->get_modulate().a, 0.01f);
+    auto* warmup = dynamic_cast<game::ScoreExpressionWarmup*>(clip->find_child("ScoreExpressionWarmup"));
+    ASSERT_NE(warmup, nullptr);
+    EXPECT_EQ(warmup->particles().settings().amount, game::ScoreExpressionWarmup::WARMUP_PARTICLE_COUNT);
+    EXPECT_DOUBLE_EQ(warmup->particles().settings().lifetime, 0.08);
+    EXPECT_FALSE(warmup->has_burn_label());
+
+    fixture.frames(1);
+    ASSERT_TRUE(eng::is_alive(warmup->id()));
+    EXPECT_TRUE(warmup->has_burn_label()) << "the burning label follows the first drawn frame";
+    if (warmup->burn_material() != nullptr) {
+        EXPECT_NE(warmup->burn_material(), ScoreExpressionFloat::make_burn_material()) << "its own copy";
+        const auto* intensity = warmup->burn_material()->get_uniform("intensity");
+        ASSERT_NE(intensity, nullptr);
+        EXPECT_FLOAT_EQ(std::get<float>(*intensity), 1.0f);
+    }
+    fixture.frames(2);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(parent->find_child("ScoreExpressionWarmupClip"), nullptr);
+    EXPECT_TRUE(ScoreExpressionFloat::runtime_resources_warmed());
+
+    // Once per process: a second hub's warm-up builds nothing.
+    fixture.stage.start_task(ScoreExpressionFloat::prewarm_runtime_resources(parent));
+    EXPECT_EQ(parent->find_child("ScoreExpressionWarmupClip"), nullptr);
+    ScoreExpressionFloat::reset_switches_for_tests();
 }
 
 }  // namespace
