@@ -183,6 +183,10 @@ public:
     virtual double get_launch_speed() const { return 0.0; }
     virtual bool offers_gravity_scale() const { return false; }
     virtual double get_gravity_scale() const { return 0.0; }
+    // Rules that keep stats derived from the item's level re-derive them after a level change;
+    // `refill` also tops up what the level grants (a freshly made mineral).
+    virtual bool offers_level_stats_sync() const { return false; }
+    virtual void sync_level_stats(Item& /*item*/, bool /*refill*/) {}
 
     // ---- Number formats (public: item text and rule kinds share them) ----
     /// A value approximately whole as that whole ("3", "-2"), else up to two decimals with

@@ -7,6 +7,18 @@
 
 namespace game {
 
+const std::vector<int64_t>& PegAutoLayout::default_row_counts() {
+    static const std::vector<int64_t> rows{5, 6, 5, 6, 5};
+    return rows;
+}
+
+const std::vector<int64_t>& PegAutoLayout::row_counts_of(const PegActor* peg) {
+    // Peg slots are nodes as well as peg actors; anything else (a test fake) has no layout.
+    const auto* node = dynamic_cast<const eng::Node*>(peg);
+    const auto* layout = node != nullptr ? dynamic_cast<const PegAutoLayout*>(node->get_parent()) : nullptr;
+    return layout != nullptr ? layout->row_counts : default_row_counts();
+}
+
 PegAutoLayout::PegAutoLayout(std::string name) : eng::Node(std::move(name)) {
     set_process(false);
     set_physics_process(false);

@@ -11,6 +11,7 @@
 namespace game {
 
 class Peg;
+class PegActor;
 
 /// The board's peg container and the row builder of its peg slots. The slots are built once
 /// (in the editor, or by the board's scene builder, which stands for the stored scene) and kept:
@@ -27,7 +28,13 @@ public:
 
     explicit PegAutoLayout(std::string name = "PegsContainer");
 
-    std::vector<int64_t> row_counts{5, 6, 5, 6, 5};
+    /// The stock board's rows, for boards whose peg container is not a layout (tests, tools).
+    static const std::vector<int64_t>& default_row_counts();
+    /// The rows of the layout that holds `peg`, else `default_row_counts()`; never null. The
+    /// reference lives as long as the layout (or the process, for the default).
+    static const std::vector<int64_t>& row_counts_of(const PegActor* peg);
+
+    std::vector<int64_t> row_counts = default_row_counts();
     double horizontal_spacing = 110.0;
     double vertical_spacing = 100.0;
     double peg_scale = 1.0;

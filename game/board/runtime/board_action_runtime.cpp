@@ -27,6 +27,7 @@
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
+#include "game/rules/mineral/mineral_level_helpers.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/rules/bucket_scoring/default_bucket_ball_base_rule.h"
 #include "game/rules/bucket_scoring/default_marked_bucket_multiplier_rule.h"
@@ -447,6 +448,7 @@ int64_t BoardActionRuntime::set_peg_level(PegActor* peg, int64_t target_level) {
     const std::shared_ptr<PegItem> item = peg->peg_item();
     const int64_t old_level = std::max<int64_t>(1, item->level);
     item->level = std::max<int64_t>(1, target_level);
+    MineralLevelHelpers::sync_level_stats(item.get(), false);
     if (_board != nullptr && _board->pegs() != nullptr) {
         _board->pegs()->refresh_peg_by_item(item);
     }

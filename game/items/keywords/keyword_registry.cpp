@@ -7,6 +7,7 @@
 #include "game/items/item.h"
 #include "game/items/keywords/register_keyword_rules.h"
 #include "game/items/rules/rule_factory.h"
+#include "game/rules/bucket_landing/bucket_landing_rules.h"
 
 namespace game {
 
@@ -46,6 +47,9 @@ void KeywordRegistry::load_from(const std::string& directory) {
     if (factory == nullptr) {
         register_rule_framework_rules(fallback);
         register_keyword_rules(fallback);
+        // The stimulant keyword names a landing rule, so a registry loaded before start-up sets
+        // the full factory (tools, tests) still gets the round multiplier.
+        register_bucket_landing_rules(fallback);
         factory = &fallback;
     }
     for (const std::string& name : builtin_definition_names()) {

@@ -29,8 +29,9 @@ public:
     static constexpr const char* DEFINITIONS_DIR = "items/_shared/keywords/definitions";
 
     /// The factory the definitions' rules are made with; the start-up code sets the one with
-    /// every family registered before the first use. Without one, a factory with the framework
-    /// and keyword kinds only is used. The factory must outlive loading.
+    /// every family registered before the first use. Without one, a factory with the framework,
+    /// keyword and bucket landing kinds (the families the built-in definitions name) is used.
+    /// The factory must outlive loading.
     static void set_rule_factory(const RuleFactory* factory);
 
     /// Loads from `directory` (the built-in names, then done) unless already loaded. Tests and

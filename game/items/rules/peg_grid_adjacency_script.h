@@ -9,7 +9,8 @@ namespace game {
 class PegActor;
 
 /// Neighbourhood of two slots on the staggered peg grid (rows of 5, 6, 5, 6, 5 by default): each
-/// peg of a short row sits between two pegs of the long rows around it. Stateless.
+/// peg of a short row sits between two pegs of the long rows around it. Stateless; the board's
+/// rows come from its peg layout (`PegAutoLayout::row_counts_of`).
 class PegGridAdjacencyScript {
 public:
     PegGridAdjacencyScript() = delete;

@@ -5,6 +5,7 @@
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/rule_context.h"
+#include "game/board/layout/peg_auto_layout.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/peg_grid_adjacency_script.h"
@@ -15,11 +16,6 @@ namespace game {
 namespace {
 constexpr const char* TEXT_KEY = "rule.adjacent_peg_hit_score";
 }  // namespace
-
-const std::vector<int64_t>& AdjacentPegHitScore::default_row_counts() {
-    static const std::vector<int64_t> rows{5, 6, 5, 6, 5};
-    return rows;
-}
 
 void AdjacentPegHitScore::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
@@ -41,8 +37,9 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     }
     const std::vector<PegActor*> container = runtime->peg_container_nodes();
     const auto holds = [&](PegActor* peg) { return std::find(container.begin(), container.end(), peg) != container.end(); };
-    if (!holds(hit_peg) || !holds(own_peg) ||
-        !PegGridAdjacencyScript::are_adjacent(&default_row_counts(), own_peg, hit_peg)) {
+    // Both pegs share the container, so the owner's layout tells the rows of either.
+    const std::vector<int64_t>& rows = PegAutoLayout::row_counts_of(own_peg);
+    if (!holds(hit_peg) || !holds(own_peg) || !PegGridAdjacencyScript::are_adjacent(&rows, own_peg, hit_peg)) {
         return;
     }
     const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);

@@ -8,12 +8,12 @@
 
 namespace game {
 
-/// A peg aura: a valid hit on a neighbouring peg of the same grid adds hit score from the ball's base, credited to this peg, with a lightning between the two.
+/// A peg aura: a valid hit on a neighbouring peg of the same grid adds hit score from the ball's
+/// base, credited to this peg, with a lightning between the two. Neighbours are read from the
+/// rows of the peg container's layout (the stock rows when the container is no layout).
 class AdjacentPegHitScore : public ItemRule {
 public:
     static constexpr const char* BINDING_ID = "adjacent_peg_hit_score";
-    /// The board's default staggered layout; the action runtime does not expose another.
-    static const std::vector<int64_t>& default_row_counts();
     int64_t hit_score_layers = 2;
 
     std::shared_ptr<ItemRule> clone() const override { return std::make_shared<AdjacentPegHitScore>(*this); }

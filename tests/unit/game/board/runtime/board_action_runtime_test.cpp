@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "game/actions/commands/queue_neutron_star_pulse_command.h"
 #include "game/actions/commands/queue_relay_chain_command.h"
 #include "game/actions/event_record.h"
 #include "game/actions/gameplay_action.h"
+#include "game/board/actors/ball.h"
+#include "game/board/actors/bucket.h"
+#include "game/items/hit_event.h"
+#include "game/items/item_rule.h"
 #include "tests/support/board_runtime_fixture.h"
 
 namespace {
@@ -59,6 +64,31 @@ TEST(BoardActionRuntime, PegLevelsNeverDropBelowOneAndReportOnlyGains) {
     EXPECT_EQ(actions.apply_peg_level_delta(peg, 0), 0);
     EXPECT_EQ(actions.resolve_copy_layers(0), 1);
     EXPECT_EQ(actions.resolve_split_layers(-3), 1);
+}
+
+/// Remembers the levels it was asked to re-derive stats for.
+class LevelSyncProbeRule : public game::ItemRule {
+public:
+    std::shared_ptr<std::vector<int64_t>> synced = std::make_shared<std::vector<int64_t>>();
+    std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<LevelSyncProbeRule>(*this); }
+    bool offers_level_stats_sync() const override { return true; }
+    void sync_level_stats(game::Item& item, bool refill) override {
+        EXPECT_FALSE(refill);
+        synced->push_back(item.level);
+    }
+};
+
+TEST(BoardActionRuntime, SettingAPegLevelResyncsLevelStatsOfRulesThatKeepThem) {
+    test::BoardRuntimeFixture board;
+    game::BoardActionRuntime& actions = *board.controller.actions();
+    auto* peg = board.controller.pegs()->get_peg_node_at(0);
+    ASSERT_NE(peg, nullptr);
+    auto probe = std::make_shared<LevelSyncProbeRule>();
+    peg->peg_item()->rules = {nullptr, probe};
+    actions.set_peg_level(peg, 4);
+    actions.set_peg_level(peg, 0);
+    // After the level is stored, so the hook sees the new (clamped) level.
+    EXPECT_EQ(*probe->synced, (std::vector<int64_t>{4, 1}));
 }
 
 // ---- relay chains ----------------------------------------------------------------------------------
@@ -140,6 +170,65 @@ TEST(BoardActionRuntime, RelayKeyJoinsItsFields) {
     entry.effect_chain_depth = 2;
     entry.source_item_id = "peg_12";
     EXPECT_EQ(game::BoardActionRuntime::relay_key(entry), "4|1,7|0|2|peg_12");
+}
+
+// ---- neutron star pulse ----------------------------------------------------------------------------
+
+struct PulseFixture : test::BoardRuntimeFixture {
+    game::BoardActionRuntime* actions = nullptr;
+    game::Ball* ball = nullptr;
+    PulseFixture() {
+        hold_vfx = true;
+        actions = controller.actions();
+        ball = controller.balls()->drop_ball(ball_item(), {300.0f, 400.0f});
+        _baseline = controller.action_resolver()->pending_action_count();
+    }
+    /// A sweep over pegs 0 and 1 and the first bucket, raised by a hit of the given depth.
+    std::shared_ptr<game::QueueNeutronStarPulseCommand> pulse(int64_t depth) {
+        game::PegActor* source = controller.pegs()->get_peg_node_at(0);
+        auto hit = game::HitEvent::make(ball, source, true, &run);
+        hit->effect_chain_depth = depth;
+        auto command = game::QueueNeutronStarPulseCommand::make(source, ball, hit);
+        command->peg_targets = {game::ActorLink<game::PegActor>(source),
+                                game::ActorLink<game::PegActor>(controller.pegs()->get_peg_node_at(1))};
+        command->bucket_targets = {
+            game::ActorLink<game::BucketActor>(dynamic_cast<game::Bucket*>(buckets->get_child(0)))};
+        command->vfx_params = eng::Dictionary{{"sweep_duration", 0.5}};
+        command->sweep_start_delay = 0.15;
+        return command;
+    }
+    /// Actions queued since the fixture was made (the drop queues its own).
+    size_t queued() { return controller.action_resolver()->pending_action_count() - _baseline; }
+
+private:
+    size_t _baseline = 0;
+};
+
+TEST(BoardActionRuntime, APulseHitsAfterItsDelayAndDropsRequestsWhileItRuns) {
+    PulseFixture board;
+    board.actions->queue_neutron_star_pulse(*board.pulse(0));
+    ASSERT_TRUE(board.actions->has_pending_neutron_star_pulses());
+    board.actions->queue_neutron_star_pulse(*board.pulse(0));  // dropped, not kept for later
+    EXPECT_EQ(board.count_vfx("peg.neutron_star_laser_sweep"), 1);
+    EXPECT_EQ(board.queued(), 0u) << "nothing before the sweep starts";
+    board.frames(12);
+    EXPECT_EQ(board.queued(), 3u) << "both pegs and the bucket, together";
+    EXPECT_TRUE(board.actions->has_pending_neutron_star_pulses()) << "the effect is still playing";
+    board.vfx.back()->handle->complete();
+    board.frames(2);
+    EXPECT_FALSE(board.actions->has_pending_neutron_star_pulses());
+    EXPECT_EQ(board.count_vfx("peg.neutron_star_laser_sweep"), 1);
+
+    // A pulse from a chained hit only lands; its effect never completes and is waited for until
+    // start delay + sweep + 0.25 s.
+    board.actions->queue_neutron_star_pulse(*board.pulse(1));
+    EXPECT_EQ(board.count_vfx("peg.neutron_star_laser_sweep"), 2);
+    board.frames(12);
+    EXPECT_EQ(board.queued(), 4u);
+    board.frames(36);
+    EXPECT_TRUE(board.actions->has_pending_neutron_star_pulses());
+    board.frames(24);
+    EXPECT_FALSE(board.actions->has_pending_neutron_star_pulses());
 }
 
 }  // namespace

@@ -2,7 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "game/actions/action_resolver.h"
+#include "game/actions/rule_context.h"
+#include "game/board/actors/ball.h"
+#include "game/board/actors/peg.h"
+#include "game/items/relic_item.h"
+#include "game/items/rules/rule_binding.h"
+#include "game/items/rules/rule_registry.h"
 #include "game/run/run_state.h"
+#include "tests/support/board_runtime_fixture.h"
 
 namespace {
 
@@ -22,6 +32,32 @@ TEST(BoardFeedbackPresenter, ShakeFollowsTheSquareRootCurve) {
         EXPECT_NEAR(shake.duration, c.duration, 1e-9) << c.amount;
     }
     EXPECT_GT(game::BoardFeedbackPresenter::shake_for_amount(0.5).amplitude, 1.0);
+}
+
+TEST(BoardFeedbackPresenter, OnlyPositiveScoresOfAMoneyBallOnAMoneyPegAreMoneyPegScores) {
+    test::BoardRuntimeFixture board;
+    std::vector<double> amounts;
+    board.controller.action_resolver()->registry->register_binding(game::RuleBinding::make(
+        "probe", "money_peg_scored", "modify",
+        [&amounts](game::RuleContext& ctx) { amounts.push_back(ctx.get_payload("amount").as_float()); },
+        "equipped_relic", 0));
+    // The action goes to the equipped relics only.
+    board.database.add_item(std::make_shared<game::RelicItem>(), true);
+    auto money_ball = test::BoardRuntimeFixture::ball_item();
+    money_ball->tags = {game::Item::Tag::MONEY};
+    game::Ball* rich = board.controller.balls()->drop_ball(money_ball, {300.0f, 400.0f});
+    game::Ball* plain =
+        board.controller.balls()->drop_ball(test::BoardRuntimeFixture::ball_item(), {320.0f, 400.0f});
+    game::Peg* money_peg = board.controller.pegs()->get_peg_node_at(0);
+    money_peg->peg_item()->tags = {game::Item::Tag::MONEY};
+    game::Peg* plain_peg = board.controller.pegs()->get_peg_node_at(1);
+    game::BoardFeedbackPresenter& feedback = *board.controller.feedback();
+
+    feedback.commit_peg_score_text(4.0, {}, rich, money_peg, false);
+    feedback.commit_peg_score_text(-4.0, {}, rich, money_peg, false);
+    feedback.commit_peg_score_text(4.0, {}, plain, money_peg, false);
+    feedback.commit_peg_score_text(4.0, {}, rich, plain_peg, false);
+    EXPECT_EQ(amounts, std::vector<double>{4.0});
 }
 
 TEST(BoardFeedbackPresenter, CappedCashStopsAtTheRoundCapOfLevelOne) {
@@ -109,7 +145,6 @@ TEST(BoardFeedbackPresenter, ExpressionLabelsAndStageTargets) {
 
 #include "game/actions/action_frame.h"
 #include "game/actions/action_result.h"
-#include "game/actions/gameplay_action.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/board/actors/ball.h"
 #include "game/items/relic_item.h"

@@ -7,7 +7,10 @@
 #include "game/actions/score/score_settlement.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
+#include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
+#include "game/run/items_database.h"
+#include "game/run/run_state.h"
 
 namespace {
 
@@ -96,6 +99,30 @@ TEST(RoundScoreBreakdownTracker, ThreeSourcesShareTheWholeScore) {
     EXPECT_NEAR(score_of(tracker, a), 13.333333, 1e-5);
     EXPECT_NEAR(score_of(tracker, b), 40.0, 1e-5);
     EXPECT_NEAR(score_of(tracker, c), 26.666667, 1e-5);
+}
+
+TEST(RoundScoreBreakdownTracker, SpeedScoresFollowTheirEntriesDeltas) {
+    game::RunState run;
+    game::ItemsDatabase database(&run);
+    auto rocket = item<game::BallItem>("ball_1", "ball.rocket");
+    auto turbo = item<game::PegItem>("peg_1", "peg.turbo");
+    database.add_item(rocket, false);
+    database.add_item(turbo, false);
+    const auto entry = [](const std::string& id, double delta) {
+        return eng::Dictionary{{"source_item_id", id}, {"delta", delta}, {"value", 99.0}};
+    };
+    game::RoundScoreBreakdownTracker tracker;
+    tracker.setup(&database);
+    tracker.record_round_score_attribution_entries({entry("ball_1", 10.0), entry("peg_1", 20.0)}, 30.0);
+    EXPECT_NEAR(score_of(tracker, rocket), 10.0, 1e-9);
+    EXPECT_NEAR(score_of(tracker, turbo), 20.0, 1e-9);
+
+    // A source the run no longer holds leaves its share to the ones still there.
+    game::RoundScoreBreakdownTracker lost;
+    lost.setup(&database);
+    lost.record_round_score_attribution_entries({entry("ball_1", 10.0), entry("peg_gone", 20.0)}, 30.0);
+    ASSERT_EQ(lost.get_round_score_breakdown().size(), 1u);
+    EXPECT_NEAR(score_of(lost, rocket), 30.0, 1e-9);
 }
 
 }  // namespace

@@ -19,6 +19,15 @@
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_registry.h"
+#include "game/actions/action_resolver.h"
+#include "game/actions/gameplay_action.h"
+#include "game/board/actors/ball.h"
+#include "game/board/actors/bucket.h"
+#include "game/items/bucket_item.h"
+#include "game/run/items_database.h"
+#include "game/rules/bucket_landing/bucket_landing_rules.h"
+#include "tests/support/board_runtime_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/rules_fixtures.h"
 #include "tests/support/scoped_temp_dir.h"
 
@@ -234,8 +243,11 @@ TEST_F(KeywordRegistryTest, PassiveModifiersAreKeyedPerOwnerOrShared) {
 }
 
 TEST_F(KeywordRegistryTest, TheShippedDefinitionsLoadWithoutComplaint) {
+    game::register_bucket_landing_rules(factory);  // as start-up's factory has it
+    test::ScopedLogCapture log;
     KeywordRegistry::load_from(std::string(BRIMWOLD_SOURCE_DIR) +
                                "/content/items/_shared/keywords/definitions");
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     std::vector<std::string> ids;
     for (const auto& definition : KeywordRegistry::definitions())
         ids.push_back(definition->keyword_id);
@@ -247,6 +259,117 @@ TEST_F(KeywordRegistryTest, TheShippedDefinitionsLoadWithoutComplaint) {
         KeywordRegistry::get_definition("regeneration")->rules.at(0));
     ASSERT_NE(regeneration, nullptr);
     EXPECT_NE(regeneration->inner_rule, nullptr);
+    // The round multiplier registers once, without owner, for every board.
+    auto stimulant = KeywordRegistry::get_definition("stimulant_bucket_extra_multiplier_runtime");
+    ASSERT_EQ(stimulant->rules.size(), 1u);
+    EXPECT_TRUE(stimulant->rules[0]->is_rule_class("StimulantBucketExtraMultiplierRuntime"));
+    game::RuleRegistry global;
+    KeywordRegistry::setup_global_keyword_rules(global);
+    std::vector<std::string> global_ids;
+    for (const auto& binding : global.all_bindings())
+        global_ids.push_back(binding->rule_id);
+    EXPECT_EQ(global_ids, (std::vector<std::string>{"stimulant_bucket_extra_multiplier_runtime.bucket",
+                                                    "stimulant_bucket_extra_multiplier_runtime.reset"}));
+}
+
+TEST_F(KeywordRegistryTest, TheFallbackFactoryKnowsTheStimulantRule) {
+    // Tools and tests may load before start-up hands over its factory.
+    KeywordRegistry::set_rule_factory(nullptr);
+    test::ScopedLogCapture log;
+    KeywordRegistry::load_from(std::string(BRIMWOLD_SOURCE_DIR) +
+                               "/content/items/_shared/keywords/definitions");
+    EXPECT_FALSE(log.contains("StimulantBucketExtraMultiplierRuntime"));
+    EXPECT_EQ(KeywordRegistry::get_definition("stimulant_bucket_extra_multiplier_runtime")->rules.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+/// The product of a landing's "bucket_extra_multiplier" entries that no item is credited with.
+double sourceless_extra_multiplier(const game::ActionFrameRef& frame) {
+    double product = 1.0;
+    for (const auto& entry : frame->settlement->trace->entries) {
+        if (entry->lane == "bucket_extra_multiplier" && !entry->source_item) {
+            product *= entry->value;
+        }
+    }
+    return product;
+}
+
+class ShippedStimulantTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KeywordRegistry::reset();
+        KeywordRegistry::set_rule_factory(&game::ItemsDatabase::rule_factory());
+        KeywordRegistry::load_from(std::string(BRIMWOLD_SOURCE_DIR) +
+                                   "/content/items/_shared/keywords/definitions");
+    }
+    void TearDown() override {
+        KeywordRegistry::reset();
+        KeywordRegistry::set_rule_factory(nullptr);
+    }
+};
+
+// The coffee peg only switches the round multiplier on; the landings it multiplies come from the
+// keyword's global registration, so this plays the shipped coffee peg on a real board.
+TEST_F(ShippedStimulantTest, TheShippedCoffeePegStimulatesTheRestOfTheRound) {
+    auto definition = KeywordRegistry::get_definition("stimulant_bucket_extra_multiplier_runtime");
+    ASSERT_NE(definition, nullptr);
+    ASSERT_EQ(definition->rules.size(), 1u);
+    EXPECT_TRUE(definition->global_register);
+
+    test::BoardRuntimeFixture board;
+    auto coffee = std::dynamic_pointer_cast<game::PegItem>(
+        game::ItemsDatabase::load_definition("items/peg/coffee/coffee.json"));
+    ASSERT_NE(coffee, nullptr);
+    board.database.add_item(coffee, false);
+    board.run.peg_layout.push_back({coffee->id(), 1});
+    // The round-start reset runs per equipped ball, as every round has one.
+    auto ball_item = test::BoardRuntimeFixture::ball_item("ball_1", false);
+    board.database.add_item(ball_item, true);
+    board.controller.pegs()->setup_pegs();
+    auto* bucket = dynamic_cast<game::Bucket*>(board.buckets->get_child(0));
+    ASSERT_NE(bucket, nullptr);
+    bucket->assign_bucket_item(std::dynamic_pointer_cast<game::BucketItem>(
+                                   game::ItemsDatabase::load_definition("items/bucket/x2_1/x2_1.json")),
+                               false);
+    board.controller.actions()->rebuild_rule_registry();
+    game::ActionResolver& resolver = *board.controller.action_resolver();
+    const auto registry = resolver.registry;
+    ASSERT_NE(registry, nullptr);
+    const auto has_binding = [&](const char* type, const char* phase, const std::string& id) {
+        for (const auto& binding : *registry->bindings_for(type, phase, "source_ball")) {
+            if (binding->rule_id == id) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(has_binding("bucket_land", "modify", "stimulant_bucket_extra_multiplier_runtime.bucket"));
+    EXPECT_TRUE(has_binding("round_start", "after", "stimulant_bucket_extra_multiplier_runtime.reset"));
+
+    game::Ball* ball = board.controller.balls()->drop_ball(ball_item, {300.0f, 400.0f});
+    ASSERT_NE(ball, nullptr);
+    const auto land = [&]() {
+        auto frame = resolver.resolve_now(game::GameplayAction::make(
+            "bucket_land", {{"ball", game::ActionValue(static_cast<game::BallActor*>(ball))},
+                            {"bucket", game::ActionValue(static_cast<game::BucketActor*>(bucket))}}));
+        for (int index = 0; index < 4; ++index) {
+            board.physics_frame();  // destroys are world mutations, flushed by the physics step
+        }
+        return frame;
+    };
+    for (int index = 0; index < 14; ++index) {
+        EXPECT_DOUBLE_EQ(sourceless_extra_multiplier(land()), 1.0) << index;
+    }
+    land();
+    EXPECT_EQ(board.controller.pegs()->round_destroyed_peg_slots.count(1), 1u)
+        << "the fifteenth landing exhausts the peg for the round";
+    EXPECT_DOUBLE_EQ(sourceless_extra_multiplier(land()), 1.5);
+
+    resolver.resolve_now(game::GameplayAction::make("round_start"));
+    EXPECT_DOUBLE_EQ(sourceless_extra_multiplier(land()), 1.0) << "the next round starts at 1";
 }
 
 }  // namespace

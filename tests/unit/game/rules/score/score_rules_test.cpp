@@ -8,6 +8,9 @@
 
 #include "game/actions/action_result.h"
 #include "game/actions/rule_context.h"
+#include "game/board/actors/peg.h"
+#include "game/board/layout/peg_auto_layout.h"
+#include "game/items/rules/peg_grid_adjacency_script.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/rules/score/add_speed_score_on_hit.h"
 #include "game/rules/score/adjacent_peg_hit_score.h"
@@ -20,6 +23,7 @@
 #include "game/rules/score/set_multiplier_on_roll.h"
 #include "game/rules/score/speed_score_layers.h"
 #include "game/items/rules/rule_text_context.h"
+#include "game/run/items_database.h"
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/rules_fixtures.h"
 
@@ -75,6 +79,23 @@ TEST(ScoreRules, MoneyBucketMultipliesPerDistinctOwnedMoneyItem) {
         EXPECT_EQ(RuleFamiliesHarness::lane_entries(frame, "bucket_extra_multiplier"), c.entries)
             << "no money item adds no entry (not x0)";
     }
+}
+
+TEST(ScoreRules, TheShippedVaultBucketPaysSeventyForTwoMoneyItems) {
+    auto vault = std::dynamic_pointer_cast<game::BucketItem>(
+        game::ItemsDatabase::load_definition("items/bucket/money_vault/money_vault.json"));
+    ASSERT_NE(vault, nullptr);
+    EXPECT_DOUBLE_EQ(vault->get_preview_score_value(nullptr), 0.0)
+        << "the bucket scores only through its rule";
+    RuleFamiliesHarness h;
+    auto& bucket = h.add_bucket(1.0);
+    bucket.item = vault;
+    auto& ball = h.add_ball();
+    for (int i = 0; i < 2; ++i) {
+        h.add_relic(nullptr)->tags = {game::Item::Tag::MONEY};
+    }
+    h.rebuild();
+    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::extra_multiplier(h.land(ball, bucket)), 70.0);
 }
 
 TEST(ScoreRules, CometGrowsATailEveryTwentyFifthValidHit) {
@@ -200,6 +221,29 @@ TEST(ScoreRules, AdjacentPegScoresNeighbourHitsOnly) {
     h.board.log.clear();
     h.hit(blank, 2);
     EXPECT_FALSE(h.board.logged("vfx:peg.coil_counter_lightning")) << "nothing added, no lightning";
+}
+
+TEST(ScoreRules, NeighboursFollowTheRowsOfThePegLayout) {
+    // Slots 5 and 6 share the second row of the stock board but not of a board of rows 6, 5.
+    struct Case {
+        std::vector<int64_t> rows;
+        bool adjacent;
+    };
+    for (const Case& c : {Case{{5, 6, 5, 6, 5}, true}, Case{{6, 5}, false}}) {
+        game::PegAutoLayout layout;
+        layout.row_counts = c.rows;
+        std::vector<game::Peg*> pegs;
+        for (int64_t slot = 0; slot < 7; ++slot) {
+            pegs.push_back(layout.make_child<game::Peg>("Peg" + std::to_string(slot)));
+            pegs.back()->set_slot_index(slot);
+        }
+        const auto& rows = game::PegAutoLayout::row_counts_of(pegs[5]);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(game::PegGridAdjacencyScript::are_adjacent(&rows, pegs[5], pegs[6]), c.adjacent);
+    }
+    game::Peg loose("Loose");
+    EXPECT_EQ(game::PegAutoLayout::row_counts_of(&loose), game::PegAutoLayout::default_row_counts());
+    EXPECT_EQ(game::PegAutoLayout::row_counts_of(nullptr), game::PegAutoLayout::default_row_counts());
 }
 
 TEST(ScoreRules, HitStatGains) {
