@@ -57,6 +57,8 @@ void GameFlowController::bind(std::shared_ptr<GameContext> run_context, MainScen
     bus.shop_offer_buy_requested.connect(id(), [this](int64_t index) { on_shop_offer_buy_requested(index); });
     bus.shop_refresh_requested.connect(id(), [this] { on_shop_refresh_requested(); });
     bus.shop_next_requested.connect(id(), [this] { on_shop_next_requested(); });
+    bus.shop_bag_requested.connect(id(), [this] { on_shop_bag_requested(); });
+    bus.bag_closed.connect(id(), [this] { on_bag_closed(); });
 }
 
 void GameFlowController::start() {
@@ -338,6 +340,34 @@ void GameFlowController::on_shop_next_requested() {
         return;
     }
     start_board_round(false);
+}
+
+void GameFlowController::on_shop_bag_requested() {
+    GameState& state = *context->state;
+    if (state.flow_state != FlowState::SHOP) {
+        return;
+    }
+    MainSceneRouter* scene_router = router();
+    eng::Node* bag = scene_router != nullptr ? scene_router->show_bag(context) : nullptr;
+    if (bag == nullptr) {
+        // The shop was already freed for the bag; show it again rather than leave an empty screen.
+        open_shop(false);
+        return;
+    }
+    state.flow_state = FlowState::BAG;
+    if (const MainSceneRouter::SceneOps* ops = scene_router->current_scene_ops();
+        ops != nullptr && ops->refresh_current_view) {
+        ops->refresh_current_view(*bag);
+    }
+}
+
+void GameFlowController::on_bag_closed() {
+    GameState& state = *context->state;
+    if (state.flow_state != FlowState::BAG) {
+        return;
+    }
+    open_shop(false);
+    state.trigger_autosave(SavePoint::SHOP_MUTATION);
 }
 
 }  // namespace game

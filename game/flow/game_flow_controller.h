@@ -52,6 +52,8 @@ public:
     void on_shop_offer_buy_requested(int64_t index);
     void on_shop_refresh_requested();
     void on_shop_next_requested();
+    void on_shop_bag_requested();
+    void on_bag_closed();
 
 private:
     void start_board_round(bool reuse_current_scene);

@@ -71,6 +71,10 @@ eng::Node* MainSceneRouter::show_shop(const std::shared_ptr<GameContext>& contex
     return show_scene(SHOP_SCENE_PATH, context);
 }
 
+eng::Node* MainSceneRouter::show_bag(const std::shared_ptr<GameContext>& context) {
+    return show_scene(BAG_SCENE_PATH, context);
+}
+
 bool MainSceneRouter::ensure_scene_loaded(const std::string& path) {
     if (_scene_cache.count(path) > 0) {
         return true;

@@ -26,6 +26,7 @@ public:
     static constexpr const char* NODE_NAME = "MainSceneRouter";
     static constexpr const char* BOARD_SCENE_PATH = "scenes/game/board/board_scene";
     static constexpr const char* SHOP_SCENE_PATH = "scenes/game/shop/shop_scene";
+    static constexpr const char* BAG_SCENE_PATH = "scenes/game/bag/bag_scene";
 
     /// The optional operations of a routed scene. The flow asks for them by name and treats a
     /// scene without one as lacking it (a new play screen is shown instead of reusing it, a shop
@@ -63,6 +64,8 @@ public:
     /// The current scene, whatever it is, or null.
     eng::Node* get_current_board() const;
     eng::Node* get_current_shop() const { return get_current_board(); }
+    /// A new bag view, shown and returned; null (logged) when it cannot be built.
+    eng::Node* show_bag(const std::shared_ptr<GameContext>& context);
     /// The operations of the current scene, or null when none is shown.
     const SceneOps* current_scene_ops() const;
 

@@ -63,7 +63,7 @@ public:
     /// The router's operations are process-wide: a test that registered them takes them away.
     static void unregister_shop_scene_ops() {
         for (const char* path : {"scenes/game/shop/edit_scene", "scenes/game/shop/shop_scene",
-                                 "scenes/game/shop/bag_scene", "scenes/game/shop/shop_main_scene"}) {
+                                 "scenes/game/bag/bag_scene", "scenes/game/shop/shop_main_scene"}) {
             game::MainSceneRouter::unregister_scene_ops(path);
         }
     }

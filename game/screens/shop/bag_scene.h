@@ -23,7 +23,7 @@ class ShopItemToken;
 /// shop; changes nothing in the run except trimming relics beyond the slots, saves nothing.
 class BagScene : public eng::Widget {
 public:
-    static constexpr const char* SCENE_PATH = "scenes/game/shop/bag_scene";
+    static constexpr const char* SCENE_PATH = "scenes/game/bag/bag_scene";
     static constexpr eng::Vector2 LIST_TOKEN_SIZE{148.0, 184.0};
     static constexpr eng::Vector2 LIST_TOKEN_ICON_SIZE{108.0, 108.0};
     static constexpr int LIST_TOKEN_NAME_FONT_SIZE = 17;

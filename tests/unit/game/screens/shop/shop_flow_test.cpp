@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/files.h"
+#include "engine/core/paths.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/flow/game_flow_controller.h"
@@ -9,7 +11,9 @@
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/run/run_state.h"
+#include "game/run/run_save_service.h"
 #include "game/run/shop_session.h"
+#include "game/screens/shop/bag_scene.h"
 #include "game/screens/shop/edit_scene.h"
 #include "game/screens/shop/register_shop_scenes.h"
 #include "game/screens/shop/shop_panel.h"
@@ -82,6 +86,52 @@ TEST(ShopFlow, TheRewardChoiceLeadsToTheShopScreen) {
     auto* board = dynamic_cast<test::RunFlowFakeScene*>(router->get_current_board());
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->get_name(), "FakeBoard");
+}
+
+// The bag view is reached from the shop only, and closing it returns to the same offers.
+TEST(ShopFlow, TheBagOpensFromTheShopAndClosesBackToTheSameOffers) {
+    struct ForgetOps {
+        ~ForgetOps() { test::ShopScreenFixture::unregister_shop_scene_ops(); }
+    } forget_ops;
+    test::ScopedUserDir user;
+    test::RunFlowStage harness(true, false);
+    ASSERT_TRUE(game::register_shop_scenes(harness.stage.scenes()));
+    auto context = std::make_shared<game::GameContext>();
+    auto* flow = harness.root()->make_child<game::GameFlowController>();
+    auto* router = flow->make_child<game::MainSceneRouter>();
+    auto* overlays = flow->make_child<game::OverlayController>();
+    flow->bind(context, router, overlays);
+    game::GameState& state = *context->state;
+    state.roll_starting_balls();
+    state.confirm_starting_balls();
+    state.roll_rewards();
+    state.flow_state = FlowState::REWARD;
+    context->bus->reward_skipped.emit();
+    harness.frame();
+    ASSERT_EQ(state.flow_state, FlowState::SHOP);
+    const game::ItemRef first_offer = state.shop_session->get_offer(0);
+
+    // Outside the shop the request is ignored.
+    state.flow_state = FlowState::REWARD;
+    context->bus->shop_bag_requested.emit();
+    EXPECT_EQ(dynamic_cast<game::BagScene*>(router->get_current_board()), nullptr);
+    state.flow_state = FlowState::SHOP;
+
+    context->bus->shop_bag_requested.emit();
+    harness.frame();
+    EXPECT_EQ(state.flow_state, FlowState::BAG);
+    auto* bag = dynamic_cast<game::BagScene*>(router->get_current_board());
+    ASSERT_NE(bag, nullptr);
+
+    // Closing the bag is a save point of its own.
+    const std::string save_path = eng::Paths::user_path(game::RunSaveService::SAVE_PATH);
+    eng::Files::remove_file(save_path);
+    context->bus->bag_closed.emit();
+    harness.frame();
+    EXPECT_EQ(state.flow_state, FlowState::SHOP);
+    EXPECT_NE(dynamic_cast<game::ShopScene*>(router->get_current_shop()), nullptr);
+    EXPECT_EQ(state.shop_session->get_offer(0), first_offer);
+    EXPECT_TRUE(eng::Files::exists(save_path));
 }
 
 }  // namespace
