@@ -119,4 +119,29 @@ void BM_PumpQueuedPegHits(benchmark::State& state) {
 }
 BENCHMARK(BM_PumpQueuedPegHits)->Unit(benchmark::kMillisecond);
 
+// The resolver asks the registry several times per action; a cached answer must cost a lookup
+// and no allocation.
+void BM_RegistryCachedQuery(benchmark::State& state) {
+    game::RuleRegistry registry;
+    for (int i = 0; i < RULES_PER_HIT; ++i) {
+        registry.register_binding(game::RuleBinding::make(
+            "bench.rule_" + std::to_string(i), "peg_hit", "modify", [](game::RuleContext&) {},
+            game::ActionRole::TARGET_PEG));
+    }
+    const std::string type = "peg_hit";
+    int64_t queries = 0;
+    g_allocations.store(0);
+    g_counting.store(true);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(registry.bindings_for(type, "modify", game::ActionRole::TARGET_PEG));
+        benchmark::DoNotOptimize(registry.has_bindings_for_action(type));
+        ++queries;
+    }
+    g_counting.store(false);
+    state.SetItemsProcessed(queries);
+    state.counters["allocations_per_query"] = benchmark::Counter(
+        queries > 0 ? static_cast<double>(g_allocations.load()) / static_cast<double>(queries) : 0.0);
+}
+BENCHMARK(BM_RegistryCachedQuery);
+
 }  // namespace

@@ -9,9 +9,19 @@ namespace game {
 void ActionFrame::reset(GameplayActionRef new_action) {
     action = std::move(new_action);
     phase = ActionPhase::INTENT;
-    targets = action ? action->targets : std::vector<ActionTargetRef>();
+    // Assigned in place: a reused frame keeps the list's storage.
+    if (action) {
+        targets = action->targets;
+    } else {
+        targets.clear();
+    }
     settlement->reset();
-    result = std::make_shared<ActionResult>();
+    // A result nobody else holds can be emptied in place: it reads exactly as a new one.
+    if (result && result.use_count() == 1) {
+        *result = ActionResult{};
+    } else {
+        result = std::make_shared<ActionResult>();
+    }
     contributions.clear();
     commands.clear();
     after_actions.clear();
@@ -22,6 +32,35 @@ void ActionFrame::reset(GameplayActionRef new_action) {
     once_keys_this_action.clear();
     keyword_deltas.clear();
     action_cache.clear();
+}
+
+void ActionFrame::release_for_reuse() {
+    action.reset();
+    phase = ActionPhase::INTENT;
+    targets.clear();
+    if (settlement && settlement.use_count() == 1) {
+        settlement->reset();
+    } else {
+        settlement = std::make_shared<ScoreSettlement>();
+    }
+    if (result && result.use_count() == 1) {
+        *result = ActionResult{};
+    } else {
+        result = std::make_shared<ActionResult>();
+    }
+    contributions.clear();
+    commands.clear();
+    after_actions.clear();
+    effects.clear();
+    facts.clear();
+    fact_queue.clear();
+    trace.clear();
+    once_keys_this_action.clear();
+    // `reset` keeps these for the chain, but a new frame starts without any.
+    once_keys_this_chain.clear();
+    keyword_deltas.clear();
+    action_cache.clear();
+    stat_registry = nullptr;
 }
 
 void ActionFrame::add_contribution(RuleContributionRef contribution) {

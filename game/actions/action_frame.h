@@ -26,10 +26,14 @@ namespace game {
 class StatModifierRegistry;
 
 /// The working record of one action's resolution: everything its rules say and ask, gathered in
-/// filing order. The resolver makes a new frame for every action (an action resolved at once from
-/// inside another gets its own), keeps it current until the action is done, then hands it to
+/// filing order. The resolver gives every action a frame of its own (an action resolved at once
+/// from inside another gets its own), keeps it current until the action is done, then hands it to
 /// whoever asked; nothing in it outlives the action except what was committed. Rules never see it
 /// directly: they go through RuleContext.
+///
+/// A frame that nobody kept after its action may be taken up again for a later one: the resolver
+/// calls `release_for_reuse` and then `reset`, which together leave it as a new frame would be,
+/// only with its lists' storage already in place.
 class ActionFrame {
 public:
     static constexpr const char* SCOPE_ACTION = "action";
@@ -78,6 +82,11 @@ public:
     /// result, and every list, the "action" once keys, the keyword deltas and the cache emptied.
     /// The "chain" once keys are kept.
     void reset(GameplayActionRef action);
+    /// Lets go at once of everything the finished action left (its action, participants, commands,
+    /// facts, both once-key sets, the cache ...) while keeping the storage. A settlement or result
+    /// that someone else still holds is replaced by a new one instead of being emptied under them.
+    /// Only for a frame nobody else holds; the resolver calls it before keeping the frame aside.
+    void release_for_reuse();
 
     void add_contribution(RuleContributionRef contribution);
     void enqueue_command(GameplayCommandRef command);

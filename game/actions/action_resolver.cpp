@@ -114,22 +114,25 @@ GameplayActionRef make_lifecycle_child(const GameplayCommandRef& command, const 
 }
 
 /// The participant order of the modify phase: pass 1 takes every role not named in a later pass.
-int modify_pass_of(const std::string& role) {
-    if (role == ActionRole::BOARD_PEG) {
+/// Asked six times per participant of every modify phase; views of known length compare sizes
+/// before any character.
+int modify_pass_of(std::string_view role) {
+    using std::string_view;
+    if (role == string_view(ActionRole::BOARD_PEG)) {
         return 2;
     }
-    if (role == ActionRole::FIELD_BUCKET || role == ActionRole::LANDED_BUCKET) {
+    if (role == string_view(ActionRole::FIELD_BUCKET) || role == string_view(ActionRole::LANDED_BUCKET)) {
         return 3;
     }
-    if (role == ActionRole::EQUIPPED_RELIC) {
+    if (role == string_view(ActionRole::EQUIPPED_RELIC)) {
         return 4;
     }
-    if (role == ActionRole::TARGET_PEG || role == ActionRole::TARGET_BALL ||
-        role == ActionRole::TARGET_ITEM) {
+    if (role == string_view(ActionRole::TARGET_PEG) || role == string_view(ActionRole::TARGET_BALL) ||
+        role == string_view(ActionRole::TARGET_ITEM)) {
         return 5;
     }
-    if (role == ActionRole::SOURCE_BALL || role == ActionRole::SOURCE_PEG ||
-        role == ActionRole::SOURCE_ITEM) {
+    if (role == string_view(ActionRole::SOURCE_BALL) || role == string_view(ActionRole::SOURCE_PEG) ||
+        role == string_view(ActionRole::SOURCE_ITEM)) {
         return 6;
     }
     return 1;
@@ -282,7 +285,8 @@ int64_t ActionResolver::_drain(int64_t limit, int64_t deadline_usec) {
         }
         GameplayActionRef action = _queue.pop_immediate();
         ++taken;
-        _resolve(action);
+        // Queued actions hand their frame to nobody: unless an observer kept it, it serves the next.
+        _recycle_frame(_resolve(action));
         _flush_participants();
     }
     return taken;
@@ -351,10 +355,13 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         rounds->record_action_processed();
     }
 
-    auto frame = std::make_shared<ActionFrame>();
+    ActionFrameRef frame = _take_frame();
     frame->stat_registry = run_state ? &run_state->ensure_stat_modifier_registry() : nullptr;
     frame->reset(action);
     FrameScope scope(_current_frame, frame);
+    if (trace.is_enabled()) {
+        trace.record("begin", eng::Dictionary{{"action", action->describe()}});
+    }
 
     if (action->targets.empty()) {
         const int64_t step = _step_clock();
@@ -384,6 +391,9 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     _dispatch_phase(frame, ActionPhase::REPLACE);
     if (!frame->replacements().empty()) {
         _replaced_path(frame);
+        if (trace.is_enabled()) {
+            trace.record("result", eng::Dictionary{{"result", frame->result->describe()}});
+        }
         _notify_observer(frame, start);
         return frame;
     }
@@ -421,6 +431,27 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     return frame;
 }
 
+ActionFrameRef ActionResolver::_take_frame() {
+    while (!_spare_frames.empty()) {
+        ActionFrameRef frame = std::move(_spare_frames.back());
+        _spare_frames.pop_back();
+        if (frame && frame.use_count() == 1) {
+            return frame;
+        }
+    }
+    return std::make_shared<ActionFrame>();
+}
+
+void ActionResolver::_recycle_frame(ActionFrameRef frame) {
+    if (!frame || frame.use_count() != 1 || _spare_frames.size() >= MAX_SPARE_FRAMES) {
+        return;
+    }
+    // Released now, not when it is taken up again: the action's items, commands and participants
+    // must not live on in a frame kept aside.
+    frame->release_for_reuse();
+    _spare_frames.push_back(std::move(frame));
+}
+
 void ActionResolver::_bind_settlement(ActionFrame& frame) {
     const GameplayAction& action = *frame.action;
     const std::string& type = action.action_type;
@@ -451,6 +482,7 @@ void ActionResolver::_bind_settlement(ActionFrame& frame) {
 void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, const char* phase) {
     const std::string& type = frame->action->action_type;
     const int64_t step = _step_clock();
+    const size_t first_contribution = frame->contributions.size();
     RuleRegistryRef rules = registry;
     // The per-type answer is a cheap cached lookup; it spares the phase queries of the many
     // actions nothing listens to (peg damage, cash gains).
@@ -493,7 +525,41 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, const char* ph
             }
         }
     }
+    if (trace.is_enabled()) {
+        _trace_phase(*frame, phase, first_contribution);
+    }
     _time_step(type, phase, step);
+}
+
+void ActionResolver::_trace_phase(const ActionFrame& frame, const char* phase, size_t first_contribution) {
+    eng::Array participants;
+    auto add = [&](const ActionTargetRef& participant) {
+        if (participant) {
+            participants.push_back(participant->describe());
+        }
+    };
+    if (std::string_view(phase) == ActionPhase::MODIFY) {
+        for (int pass = 1; pass <= 6; ++pass) {
+            for (const ActionTargetRef& participant : frame.targets) {
+                if (participant && modify_pass_of(participant->role) == pass) {
+                    add(participant);
+                }
+            }
+        }
+    } else {
+        for (const ActionTargetRef& participant : frame.targets) {
+            add(participant);
+        }
+    }
+    eng::Array contributions;
+    for (size_t i = first_contribution; i < frame.contributions.size(); ++i) {
+        if (frame.contributions[i]) {
+            contributions.push_back(frame.contributions[i]->describe());
+        }
+    }
+    trace.record(phase, eng::Dictionary{{"action_id", frame.action ? frame.action->action_id : int64_t{0}},
+                                        {"participants", participants},
+                                        {"contributions", contributions}});
 }
 
 void ActionResolver::_run_binding(RuleContext& context, const ActionFrameRef& frame,
@@ -551,6 +617,10 @@ void ActionResolver::_drain_effects_and_facts(const ActionFrameRef& frame) {
             if (!effect_context) {
                 effect_context = std::make_unique<RuleContext>(frame, run_state, board);
             }
+            if (trace.is_enabled()) {
+                trace.record("effects", eng::Dictionary{{"action_id", frame->action->action_id},
+                                                        {"effect", effect->describe()}});
+            }
             effect->apply(*effect_context);
             continue;
         }
@@ -559,6 +629,10 @@ void ActionResolver::_drain_effects_and_facts(const ActionFrameRef& frame) {
             continue;
         }
         ++facts_handled;
+        if (trace.is_enabled()) {
+            trace.record("facts", eng::Dictionary{{"action_id", frame->action->action_id},
+                                                  {"fact", fact.plain_values()}});
+        }
         _dispatch_fact(frame, fact);
     }
     frame->effects.clear();
@@ -600,6 +674,14 @@ void ActionResolver::_dispatch_fact(const ActionFrameRef& frame, const ActionPay
         return std::tie(a.priority, a.participant_index, a.binding_index) <
                std::tie(b.priority, b.participant_index, b.binding_index);
     });
+    if (trace.is_enabled()) {
+        eng::Array described;
+        for (const Reaction& reaction : reactions) {
+            described.push_back(reaction.participant->describe());
+        }
+        trace.record("fact_reactions",
+                     eng::Dictionary{{"fact", fact.plain_values()}, {"participants", described}});
+    }
     RuleContext context(frame, run_state, board);
     context.fact = fact;
     for (const Reaction& reaction : reactions) {
@@ -608,7 +690,11 @@ void ActionResolver::_dispatch_fact(const ActionFrameRef& frame, const ActionPay
 }
 
 void ActionResolver::_settle(ActionFrame& frame) {
-    const ScoreSettlementResult settled = frame.settlement->resolve(score_breakdown_enabled);
+    const ScoreSettlementResult settled =
+        frame.settlement->resolve(score_breakdown_enabled || trace.is_enabled());
+    if (trace.is_enabled()) {
+        trace.record("result", eng::Dictionary{{"settlement", settled.to_dictionary()}});
+    }
     ActionResult& result = *frame.result;
     result.score = settled.score;
     result.score_value = settled.score_value;
@@ -731,6 +817,15 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
 void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t first) {
     GameplayAction& action = *frame->action;
     const size_t end = frame->commands.size();
+    if (trace.is_enabled() && first < end) {
+        eng::Array described;
+        for (size_t index = first; index < end; ++index) {
+            if (frame->commands[index]) {
+                described.push_back(frame->commands[index]->describe());
+            }
+        }
+        trace.record("commit", eng::Dictionary{{"action_id", action.action_id}, {"commands", described}});
+    }
     const bool tracing = _perf_tracing;
     for (size_t index = first; index < end && index < frame->commands.size(); ++index) {
         GameplayCommandRef command = frame->commands[index];
@@ -922,6 +1017,15 @@ void ActionResolver::_after_phase(const ActionFrameRef& frame) {
     _dispatch_phase(frame, ActionPhase::AFTER);
     _commit_commands_from(frame, first);
     const GameplayAction& action = *frame->action;
+    if (trace.is_enabled() && !frame->after_actions.empty()) {
+        eng::Array described;
+        for (const GameplayActionRef& follow_up : frame->after_actions) {
+            if (follow_up) {
+                described.push_back(follow_up->describe());
+            }
+        }
+        trace.record("after", eng::Dictionary{{"action_id", action.action_id}, {"actions", described}});
+    }
     for (const GameplayActionRef& follow_up : frame->after_actions) {
         if (!follow_up) {
             continue;
@@ -958,6 +1062,9 @@ void ActionResolver::_guarded_path(const ActionFrameRef& frame) {
         }
     }
     frame->result->cancelled = frame->has_cancel();
+    if (trace.is_enabled()) {
+        trace.record("result", eng::Dictionary{{"result", frame->result->describe()}});
+    }
     _commit_commands_from(frame, 0);
     _after_phase(frame);
 }

@@ -9,6 +9,7 @@
 #include "game/actions/action_frame.h"
 #include "game/actions/action_participants.h"
 #include "game/actions/action_queue.h"
+#include "game/actions/action_trace.h"
 #include "game/actions/gameplay_action.h"
 #include "game/items/rules/rule_registry.h"
 
@@ -39,6 +40,8 @@ public:
     static constexpr int64_t MAX_FACTS_PER_FRAME = 512;
     static constexpr double SPEED_SCORE_PER_MULTIPLIER = 250.0;
     static constexpr const char* SCORE_BREAKDOWN_SETTING = "brimwold/debug/score_breakdown_enabled";
+    /// Finished frames kept aside for later actions; one per level of nesting is plenty.
+    static constexpr size_t MAX_SPARE_FRAMES = 4;
 
     /// Reads the score-breakdown setting once.
     ActionResolver();
@@ -57,6 +60,9 @@ public:
     /// 0 or less: no time limit.
     int64_t max_action_pump_usec = MAX_ACTION_PUMP_USEC;
     int64_t max_actions_per_resolve_now = MAX_ACTIONS_PER_RESOLVE_NOW;
+    /// The diagnostic record of every resolution; off, and nothing in the game turns it on. While
+    /// on, settlements build their breakdown too.
+    ActionTrace trace;
 
     void setup(ActionRuntime* runtime, RuleRegistryRef rules,
                std::shared_ptr<CommandDispatcher> dispatcher = nullptr);
@@ -96,6 +102,10 @@ private:
     void _flush_participants();
 
     ActionFrameRef _resolve(const GameplayActionRef& action);
+    /// A frame for the next action: a released one nobody holds, else a new one.
+    ActionFrameRef _take_frame();
+    /// Keeps a finished frame for reuse when nobody else holds it; drops it otherwise.
+    void _recycle_frame(ActionFrameRef frame);
     void _bind_settlement(ActionFrame& frame);
     void _dispatch_phase(const ActionFrameRef& frame, const char* phase);
     void _run_binding(RuleContext& context, const ActionFrameRef& frame, const RuleBinding& binding,
@@ -103,6 +113,8 @@ private:
     void _drain_effects_and_facts(const ActionFrameRef& frame);
     void _dispatch_fact(const ActionFrameRef& frame, const ActionPayload& fact);
     void _settle(ActionFrame& frame);
+    /// The trace entry of a dispatched phase; only while the trace is on.
+    void _trace_phase(const ActionFrame& frame, const char* phase, size_t first_contribution);
     void _commit_step(const ActionFrameRef& frame);
     void _commit_commands_from(const ActionFrameRef& frame, size_t first);
     void _speed_score(const ActionFrameRef& frame);
@@ -117,6 +129,7 @@ private:
 
     ActionQueue _queue;
     ActionFrameRef _current_frame;
+    std::vector<ActionFrameRef> _spare_frames;
     ActionFrameObserver* _observer = nullptr;
     bool _time_actions = false;
     bool _time_steps = false;

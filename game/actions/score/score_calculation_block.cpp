@@ -6,6 +6,19 @@
 
 namespace game {
 
+void ScoreCalculationBlock::clear() {
+    settlement_type.assign(DEFAULT_SETTLEMENT_TYPE);
+    peg_hit_multiplier = 1.0;
+    ball_hit_multiplier = 1.0;
+    temp_ball_multiplier = 1.0;
+    source_keys.resize(1);
+    source_keys.front().clear();
+    add_totals = {};
+    multiply_totals = {};
+    override_winners = {};
+    by_source.assign(1, SourceFigures{});
+}
+
 int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
                                             std::string_view source_catalog_id) {
     constexpr std::string_view CATALOG_PREFIX = "catalog:";

@@ -23,6 +23,7 @@ namespace game {
 class ScoreCalculationBlock {
 public:
     static constexpr int32_t MIN_PRIORITY = std::numeric_limits<int32_t>::min();
+    static constexpr const char* DEFAULT_SETTLEMENT_TYPE = "peg_hit_score";
 
     /// A multiply lane: the product of the non-zero factors and the number of zero factors, kept
     /// apart so that leaving out the source of a 0 can bring the lane back.
@@ -48,7 +49,7 @@ public:
         int32_t second_source = -1;
     };
 
-    std::string settlement_type = "peg_hit_score";
+    std::string settlement_type = DEFAULT_SETTLEMENT_TYPE;
     double peg_hit_multiplier = 1.0;
     double ball_hit_multiplier = 1.0;
     double temp_ball_multiplier = 1.0;
@@ -60,6 +61,8 @@ public:
     /// Indexed by source index; one element (index 0) for every source at first.
     std::vector<SourceFigures> by_source{SourceFigures{}};
 
+    /// Back to a new block's state; the lists keep their storage.
+    void clear();
     /// The source's index, registering a new key (and its figures) when needed.
     int32_t source_index(std::string_view source_item_id, std::string_view source_catalog_id);
     int32_t source_count() const { return static_cast<int32_t>(source_keys.size()); }

@@ -22,32 +22,42 @@ std::shared_ptr<ScoreCalculationBlock> ScoreFormula::compile(
     const std::vector<ScoreModifierEntryRef>& entries, std::string_view settlement_type,
     double peg_hit_multiplier, double ball_hit_multiplier, double temp_ball_multiplier) {
     auto block = std::make_shared<ScoreCalculationBlock>();
-    block->settlement_type = std::string(settlement_type);
-    block->peg_hit_multiplier = peg_hit_multiplier;
-    block->ball_hit_multiplier = ball_hit_multiplier;
-    block->temp_ball_multiplier = temp_ball_multiplier;
-    block->source_keys.reserve(entries.size() + 1);
-    block->by_source.reserve(entries.size() + 1);
+    compile_into(*block, entries, settlement_type, peg_hit_multiplier, ball_hit_multiplier,
+                 temp_ball_multiplier);
+    return block;
+}
+
+void ScoreFormula::compile_into(ScoreCalculationBlock& block,
+                                const std::vector<ScoreModifierEntryRef>& entries,
+                                std::string_view settlement_type, double peg_hit_multiplier,
+                                double ball_hit_multiplier, double temp_ball_multiplier) {
+    block.clear();
+    block.settlement_type.assign(settlement_type);
+    block.peg_hit_multiplier = peg_hit_multiplier;
+    block.ball_hit_multiplier = ball_hit_multiplier;
+    block.temp_ball_multiplier = temp_ball_multiplier;
+    block.source_keys.reserve(entries.size() + 1);
+    block.by_source.reserve(entries.size() + 1);
 
     int32_t order = 0;
     for (const ScoreModifierEntryRef& entry : entries) {
         if (!entry) {
             continue;
         }
-        const int32_t source = block->source_index(entry->source_item_id, entry->source_catalog_id);
+        const int32_t source = block.source_index(entry->source_item_id, entry->source_catalog_id);
         const ScoreLaneDefinition* lane = entry->lane_definition();
         if (lane && lane->figure >= 0 && lane->settlement_type == settlement_type) {
             const auto figure = static_cast<size_t>(lane->figure);
-            ScoreCalculationBlock::SourceFigures& figures = block->by_source[static_cast<size_t>(source)];
+            ScoreCalculationBlock::SourceFigures& figures = block.by_source[static_cast<size_t>(source)];
             if (lane->operation == ScoreLane::OP_ADD) {
-                block->add_totals[figure] += entry->value;
+                block.add_totals[figure] += entry->value;
                 figures.add[figure] += entry->value;
             } else if (lane->operation == ScoreLane::OP_MULTIPLY) {
                 if (entry->value == 0.0) {
-                    ++block->multiply_totals[figure].zero_count;
+                    ++block.multiply_totals[figure].zero_count;
                     ++figures.multiply[figure].zero_count;
                 } else {
-                    block->multiply_totals[figure].product *= entry->value;
+                    block.multiply_totals[figure].product *= entry->value;
                     figures.multiply[figure].product *= entry->value;
                 }
             } else {
@@ -63,8 +73,7 @@ std::shared_ptr<ScoreCalculationBlock> ScoreFormula::compile(
         }
         ++order;
     }
-    block->finalize_overrides();
-    return block;
+    block.finalize_overrides();
 }
 
 ScoreEvaluation ScoreFormula::evaluate_block(const ScoreCalculationBlock& block, int32_t excluded) {

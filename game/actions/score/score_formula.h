@@ -33,6 +33,11 @@ public:
                                                           double peg_hit_multiplier,
                                                           double ball_hit_multiplier,
                                                           double temp_ball_multiplier);
+    /// `compile` into a block the caller keeps: it is cleared first, so the result is the same as
+    /// a new block's while its lists keep their storage.
+    static void compile_into(ScoreCalculationBlock& block, const std::vector<ScoreModifierEntryRef>& entries,
+                             std::string_view settlement_type, double peg_hit_multiplier,
+                             double ball_hit_multiplier, double temp_ball_multiplier);
     /// The formula of the block's type without the entries of source `excluded` (-1: nothing
     /// left out; index 0 and indexes past the last source also leave nothing out). Finite.
     static ScoreEvaluation evaluate_block(const ScoreCalculationBlock& block, int32_t excluded = -1);

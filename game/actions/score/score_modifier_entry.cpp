@@ -18,16 +18,59 @@ std::shared_ptr<ScoreModifierEntry> ScoreModifierEntry::make(std::string lane, s
     return entry;
 }
 
+namespace {
+
+/// A recycled entry mostly gets the texts it had: comparing is far cheaper than assigning.
+void assign_text(std::string& text, std::string_view value) {
+    if (text != value) {
+        text.assign(value);
+    }
+}
+
+}  // namespace
+
+void ScoreModifierEntry::reuse(std::string_view lane_id, std::string_view operation_id, double amount) {
+    // Assigned, not rebuilt: the strings keep the buffers of the entry's last use.
+    assign_text(lane, lane_id);
+    assign_text(operation, operation_id);
+    value = amount;
+    source_item.reset();
+    source_item_id.clear();
+    source_catalog_id.clear();
+    source_rule_index = -1;
+    target_item.reset();
+    target_item_id.clear();
+    target_catalog_id.clear();
+    assign_text(duration, DURATION_INSTANT);
+    consume_key.clear();
+    priority = 0;
+    trace_note.clear();
+    trace_stack_count = 0;
+    trace_stack_unit_value = 0.0;
+    _lane_definition = nullptr;
+}
+
 void ScoreModifierEntry::set_source_item(ItemRef item, int64_t rule_index) {
-    source_item_id = item ? item->id() : std::string();
-    source_catalog_id = item ? item->catalog_id : std::string();
+    // Copied into the existing texts, which a recycled entry already has storage for.
+    if (item) {
+        source_item_id = item->id();
+        source_catalog_id = item->catalog_id;
+    } else {
+        source_item_id.clear();
+        source_catalog_id.clear();
+    }
     source_item = std::move(item);
     source_rule_index = rule_index;
 }
 
 void ScoreModifierEntry::set_target_item(ItemRef item) {
-    target_item_id = item ? item->id() : std::string();
-    target_catalog_id = item ? item->catalog_id : std::string();
+    if (item) {
+        target_item_id = item->id();
+        target_catalog_id = item->catalog_id;
+    } else {
+        target_item_id.clear();
+        target_catalog_id.clear();
+    }
     target_item = std::move(item);
 }
 

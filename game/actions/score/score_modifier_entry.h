@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/dictionary.h"
 #include "game/actions/score/score_lane_definition.h"
@@ -49,6 +50,11 @@ public:
     double trace_stack_unit_value = 0.0;
 
     static std::shared_ptr<ScoreModifierEntry> make(std::string lane, std::string operation, double value);
+
+    /// Every field back to its default, then the lane, operation and value set, as `make` would
+    /// give; the texts keep their storage. For the settlement that recycles entries nobody else
+    /// holds any more.
+    void reuse(std::string_view lane_id, std::string_view operation_id, double amount);
 
     /// Sets the item, its instance id and catalogue id ("" without one) and the rule index.
     void set_source_item(ItemRef item, int64_t rule_index = -1);

@@ -20,8 +20,22 @@ constexpr const char* HIT_SCORE_MULTIPLIER_STAT = "hit_score_multiplier";
 
 void ScoreSettlement::reset() {
     settlement_type = SETTLEMENT_PEG_HIT;
-    trace = std::make_shared<ScoreTrace>();
+    // A trace or block someone kept (a breakdown tracker, a test) must not change under them: only
+    // what this settlement alone holds is emptied and kept.
+    if (trace && trace.use_count() == 1) {
+        for (ScoreModifierEntryRef& entry : trace->entries) {
+            if (entry && entry.use_count() == 1 && _spare_entries.size() < MAX_SPARE_ENTRIES) {
+                _spare_entries.push_back(std::move(entry));
+            }
+        }
+        trace->clear();
+    } else {
+        trace = std::make_shared<ScoreTrace>();
+    }
     animation_terms.clear();
+    if (calculation_block && calculation_block.use_count() == 1) {
+        _spare_block = std::move(calculation_block);
+    }
     calculation_block.reset();
     _peg_item.reset();
     _ball_item.reset();
@@ -63,15 +77,35 @@ ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double valu
         ScoreLane::require_definition(lane_id);  // logs the unregistered lane
         return nullptr;
     }
-    auto entry = ScoreModifierEntry::make(lane->lane_id, lane->operation, value);
+    ScoreModifierEntryRef entry = _take_entry(lane->lane_id, lane->operation, value);
     entry->set_source_item(std::move(source_item), -1);
     entry->set_target_item(std::move(target_item));
-    entry->duration = std::string(duration);
-    entry->consume_key = std::string(consume_key);
+    // Compared first: a recycled entry usually has these texts already, and most are empty.
+    if (entry->duration != duration) {
+        entry->duration.assign(duration);
+    }
+    if (!consume_key.empty()) {
+        entry->consume_key.assign(consume_key);
+    }
     entry->priority = priority;
-    entry->trace_note = std::string(note);
+    if (!note.empty()) {
+        entry->trace_note.assign(note);
+    }
     trace->add(entry);
     return entry;
+}
+
+ScoreModifierEntryRef ScoreSettlement::_take_entry(std::string_view lane_id, std::string_view operation,
+                                                   double value) {
+    while (!_spare_entries.empty()) {
+        ScoreModifierEntryRef entry = std::move(_spare_entries.back());
+        _spare_entries.pop_back();
+        if (entry && entry.use_count() == 1) {
+            entry->reuse(lane_id, operation, value);
+            return entry;
+        }
+    }
+    return ScoreModifierEntry::make(std::string(lane_id), std::string(operation), value);
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_hit_score(double value, ItemRef source_item, ItemRef target_item) {
@@ -162,8 +196,15 @@ ScoreSettlementResult ScoreSettlement::resolve(bool include_breakdown) {
     }
     _resolved = true;
     _freeze_inputs();
-    calculation_block = ScoreFormula::compile(trace->entries, settlement_type, _peg_hit_multiplier,
-                                              _ball_hit_multiplier, _temp_ball_multiplier);
+    std::shared_ptr<ScoreCalculationBlock> block = std::move(_spare_block);
+    // A copied settlement shares its spare block with the copy: only a block held here alone is
+    // compiled into.
+    if (!block || block.use_count() != 1) {
+        block = std::make_shared<ScoreCalculationBlock>();
+    }
+    ScoreFormula::compile_into(*block, trace->entries, settlement_type, _peg_hit_multiplier,
+                               _ball_hit_multiplier, _temp_ball_multiplier);
+    calculation_block = std::move(block);
     const ScoreEvaluation evaluation = ScoreFormula::evaluate_block(*calculation_block);
     trace->resolved_score = evaluation.score;
     trace->resolved_cash_capped = evaluation.cash_capped;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,8 +26,16 @@ class StatModifierRegistry;
 /// score lanes; after the modify phase the resolver resolves the settlement once, with the fixed
 /// formula of its type (ScoreFormula), and can then ask for the score without any one source.
 /// One per ActionFrame, reset when the frame takes up an action; the frame owns it.
+///
+/// A settlement is reset thousands of times a second on a busy board, so `reset` keeps what
+/// nobody else holds any more (its trace, the entries, the calculation block) and hands it out
+/// again cleared, instead of allocating the same records anew for every action. Whatever is still
+/// shared (a trace or entry a caller kept) is left alone and replaced by a new one.
 class ScoreSettlement {
 public:
+    /// Entries kept for reuse at most; a settlement that once took a flood keeps no more.
+    static constexpr size_t MAX_SPARE_ENTRIES = 64;
+
     static constexpr const char* SETTLEMENT_PEG_HIT = "peg_hit_score";
     static constexpr const char* SETTLEMENT_BUCKET_LAND = "bucket_land_score";
     static constexpr const char* SETTLEMENT_DESTROY_GROWTH = "destroy_growth";
@@ -39,7 +48,8 @@ public:
     /// Null until resolved.
     std::shared_ptr<ScoreCalculationBlock> calculation_block;
 
-    /// Every field back to its default, with a fresh trace.
+    /// Every field back to its default, with a fresh trace (the same object, emptied, when nobody
+    /// else holds it).
     void reset();
 
     /// The bound inputs are read when the settlement resolves; the registry is not owned and must
@@ -108,6 +118,7 @@ public:
 
 private:
     void _freeze_inputs();
+    ScoreModifierEntryRef _take_entry(std::string_view lane_id, std::string_view operation, double value);
 
     std::shared_ptr<PegItem> _peg_item;
     std::shared_ptr<BallItem> _ball_item;
@@ -118,6 +129,10 @@ private:
     bool _inputs_frozen = false;
     bool _resolved = false;
     ScoreSettlementResult _result;
+    /// Entries of earlier traces that nobody holds; cleared again when handed out.
+    std::vector<ScoreModifierEntryRef> _spare_entries;
+    /// The last calculation block, when nobody else held it at the reset.
+    std::shared_ptr<ScoreCalculationBlock> _spare_block;
 };
 
 using ScoreSettlementRef = std::shared_ptr<ScoreSettlement>;

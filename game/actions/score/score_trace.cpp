@@ -10,4 +10,12 @@ void ScoreTrace::add(ScoreModifierEntryRef entry) {
     }
 }
 
+void ScoreTrace::clear() {
+    entries.clear();
+    resolved_score = 0.0;
+    resolved_cash_capped = 0.0;
+    resolved_cash_uncapped = 0.0;
+    result_breakdown.clear();
+}
+
 }  // namespace game

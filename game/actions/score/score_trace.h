@@ -21,6 +21,8 @@ public:
 
     /// Appends the entry; none is ignored.
     void add(ScoreModifierEntryRef entry);
+    /// Back to a fresh trace's state; the lists keep their storage.
+    void clear();
 };
 
 using ScoreTraceRef = std::shared_ptr<ScoreTrace>;

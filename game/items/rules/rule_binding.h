@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -67,7 +68,7 @@ public:
 
     bool is_fact_binding() const { return !fact_type.empty(); }
     /// Passes when either role is empty or both are equal.
-    bool serves_role(const std::string& query_role) const {
+    bool serves_role(std::string_view query_role) const {
         return query_role.empty() || role.empty() || role == query_role;
     }
 

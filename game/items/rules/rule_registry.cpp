@@ -20,7 +20,16 @@ void RuleRegistry::Table::erase(const std::string& key) {
     order.erase(std::remove(order.begin(), order.end(), key), order.end());
 }
 
-std::string RuleRegistry::phase_key(const std::string& action_type, const std::string& phase) {
+size_t RuleRegistry::QueryHash::operator()(const QueryView& key) const {
+    const std::hash<std::string_view> hash;
+    size_t seed = hash(key.first);
+    for (std::string_view part : {key.phase, key.role}) {
+        seed ^= hash(part) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    }
+    return seed;
+}
+
+std::string RuleRegistry::phase_key(std::string_view action_type, std::string_view phase) {
     std::string key;
     key.reserve(action_type.size() + phase.size() + 2);
     key.append(action_type).append("::").append(phase);
@@ -50,33 +59,32 @@ void RuleRegistry::register_fact(RuleBindingRef binding) {
     _invalidate_fact(fact_type);
 }
 
-RuleBindingListRef RuleRegistry::bindings_for(const std::string& action_type, const std::string& phase,
-                                              const std::string& role) {
-    const std::string table_key = phase_key(action_type, phase);
-    std::string query_key = table_key;
-    query_key.append("::").append(role);
-    return _query(_by_phase, _bindings_cache, table_key, query_key, role);
-}
-
-RuleBindingListRef RuleRegistry::fact_bindings_for(const std::string& fact_type, const std::string& role) {
-    std::string query_key = fact_type;
-    query_key.append("::").append(role);
-    return _query(_by_fact, _fact_bindings_cache, fact_type, query_key, role);
-}
-
-RuleBindingListRef RuleRegistry::_query(const Table& table,
-                                        std::unordered_map<std::string, RuleBindingListRef>& cache,
-                                        const std::string& table_key, const std::string& query_key,
-                                        const std::string& role) {
-    auto cached = cache.find(query_key);
-    if (cached != cache.end()) {
+RuleBindingListRef RuleRegistry::bindings_for(std::string_view action_type, std::string_view phase,
+                                              std::string_view role) {
+    const QueryView query{action_type, phase, role};
+    auto cached = _bindings_cache.find(query);
+    if (cached != _bindings_cache.end()) {
         return cached->second;
     }
+    return _query(_by_phase, _bindings_cache, phase_key(action_type, phase), query);
+}
+
+RuleBindingListRef RuleRegistry::fact_bindings_for(std::string_view fact_type, std::string_view role) {
+    const QueryView query{fact_type, {}, role};
+    auto cached = _fact_bindings_cache.find(query);
+    if (cached != _fact_bindings_cache.end()) {
+        return cached->second;
+    }
+    return _query(_by_fact, _fact_bindings_cache, std::string(fact_type), query);
+}
+
+RuleBindingListRef RuleRegistry::_query(const Table& table, QueryCache& cache, const std::string& table_key,
+                                        const QueryView& query) {
     auto result = std::make_shared<RuleBindingList>();
     auto found = table.lists.find(table_key);
     if (found != table.lists.end()) {
         for (const RuleBindingRef& binding : found->second) {
-            if (binding->serves_role(role)) {
+            if (binding->serves_role(query.role)) {
                 result->push_back(binding);
             }
         }
@@ -86,16 +94,17 @@ RuleBindingListRef RuleRegistry::_query(const Table& table,
             [](const RuleBindingRef& a, const RuleBindingRef& b) { return a->priority < b->priority; });
     }
     RuleBindingListRef shared = std::move(result);
-    cache.emplace(query_key, shared);
+    cache.emplace(QueryKey{std::string(query.first), std::string(query.phase), std::string(query.role)},
+                  shared);
     return shared;
 }
 
-bool RuleRegistry::has_bindings_for_action(const std::string& action_type) {
+bool RuleRegistry::has_bindings_for_action(std::string_view action_type) {
     auto cached = _action_has_bindings_cache.find(action_type);
     if (cached != _action_has_bindings_cache.end()) {
         return cached->second;
     }
-    const std::string prefix = action_type + "::";
+    const std::string prefix = std::string(action_type) + "::";
     bool any = false;
     for (const std::string& key : _by_phase.order) {
         if (key.compare(0, prefix.size(), prefix) == 0) {
@@ -103,7 +112,7 @@ bool RuleRegistry::has_bindings_for_action(const std::string& action_type) {
             break;
         }
     }
-    _action_has_bindings_cache.emplace(action_type, any);
+    _action_has_bindings_cache.emplace(std::string(action_type), any);
     return any;
 }
 
@@ -157,24 +166,15 @@ size_t RuleRegistry::unregister_owner(const Item* item) {
     return removed;
 }
 
-void RuleRegistry::_drop_prefix(std::unordered_map<std::string, RuleBindingListRef>& cache,
-                                const std::string& prefix) {
-    for (auto it = cache.begin(); it != cache.end();) {
-        if (it->first.compare(0, prefix.size(), prefix) == 0) {
-            it = cache.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 void RuleRegistry::_invalidate_phase(const std::string& action_type, const std::string& phase) {
-    _drop_prefix(_bindings_cache, phase_key(action_type, phase) + "::");
+    std::erase_if(_bindings_cache, [&](const auto& entry) {
+        return entry.first.first == action_type && entry.first.phase == phase;
+    });
     _action_has_bindings_cache.erase(action_type);
 }
 
 void RuleRegistry::_invalidate_fact(const std::string& fact_type) {
-    _drop_prefix(_fact_bindings_cache, fact_type + "::");
+    std::erase_if(_fact_bindings_cache, [&](const auto& entry) { return entry.first.first == fact_type; });
 }
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,7 +23,8 @@ using RuleBindingListRef = std::shared_ptr<const RuleBindingList>;
 ///
 /// Queries are cached per (type, phase, role). A cached list is handed out shared and never
 /// changed afterwards, so a caller iterating a list while a handler registers or unregisters
-/// keeps a consistent view; invalidation only drops the cache entry.
+/// keeps a consistent view; invalidation only drops the cache entry. A query that hits the cache
+/// builds no key and allocates nothing: the resolver asks several times for every action.
 class RuleRegistry {
 public:
     /// A fact binding goes to `register_fact`; others are appended under their type and phase.
@@ -30,11 +33,11 @@ public:
     void register_fact(RuleBindingRef binding);
 
     /// The bindings of (action type, phase) that serve `role`, ascending priority. Never null.
-    RuleBindingListRef bindings_for(const std::string& action_type, const std::string& phase,
-                                    const std::string& role = "");
-    RuleBindingListRef fact_bindings_for(const std::string& fact_type, const std::string& role = "");
+    RuleBindingListRef bindings_for(std::string_view action_type, std::string_view phase,
+                                    std::string_view role = "");
+    RuleBindingListRef fact_bindings_for(std::string_view fact_type, std::string_view role = "");
     /// Whether any binding answers some phase of `action_type`; cached.
-    bool has_bindings_for_action(const std::string& action_type);
+    bool has_bindings_for_action(std::string_view action_type);
     /// Every action binding (keys in creation order, each in registration order), then every fact
     /// binding likewise. A new list on each call.
     RuleBindingList all_bindings() const;
@@ -42,9 +45,45 @@ public:
     size_t unregister_owner(const Item* item);
 
     /// "peg_hit::modify".
-    static std::string phase_key(const std::string& action_type, const std::string& phase);
+    static std::string phase_key(std::string_view action_type, std::string_view phase);
 
 private:
+    /// A cached query: (action type, phase, role), or (fact type, "", role).
+    struct QueryKey {
+        std::string first;
+        std::string phase;
+        std::string role;
+    };
+    /// The same key over the caller's texts, so that a hit builds no string.
+    struct QueryView {
+        std::string_view first;
+        std::string_view phase;
+        std::string_view role;
+    };
+    struct QueryHash {
+        using is_transparent = void;
+        size_t operator()(const QueryView& key) const;
+        size_t operator()(const QueryKey& key) const {
+            return (*this)(QueryView{key.first, key.phase, key.role});
+        }
+    };
+    struct QueryEqual {
+        using is_transparent = void;
+        static QueryView view(const QueryKey& key) { return {key.first, key.phase, key.role}; }
+        static const QueryView& view(const QueryView& key) { return key; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            const QueryView& x = view(a);
+            const QueryView& y = view(b);
+            return x.first == y.first && x.phase == y.phase && x.role == y.role;
+        }
+    };
+    using QueryCache = std::unordered_map<QueryKey, RuleBindingListRef, QueryHash, QueryEqual>;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
     /// A dictionary that keeps its keys in creation order.
     struct Table {
         std::vector<std::string> order;
@@ -54,19 +93,17 @@ private:
         void erase(const std::string& key);
     };
 
-    RuleBindingListRef _query(const Table& table, std::unordered_map<std::string, RuleBindingListRef>& cache,
-                              const std::string& table_key, const std::string& query_key,
-                              const std::string& role);
+    /// Builds and caches the answer of a query the cache does not hold.
+    static RuleBindingListRef _query(const Table& table, QueryCache& cache, const std::string& table_key,
+                                     const QueryView& query);
     void _invalidate_phase(const std::string& action_type, const std::string& phase);
     void _invalidate_fact(const std::string& fact_type);
-    static void _drop_prefix(std::unordered_map<std::string, RuleBindingListRef>& cache,
-                             const std::string& prefix);
 
     Table _by_phase;
     Table _by_fact;
-    std::unordered_map<std::string, RuleBindingListRef> _bindings_cache;
-    std::unordered_map<std::string, RuleBindingListRef> _fact_bindings_cache;
-    std::unordered_map<std::string, bool> _action_has_bindings_cache;
+    QueryCache _bindings_cache;
+    QueryCache _fact_bindings_cache;
+    std::unordered_map<std::string, bool, TextHash, std::equal_to<>> _action_has_bindings_cache;
 };
 
 using RuleRegistryRef = std::shared_ptr<RuleRegistry>;

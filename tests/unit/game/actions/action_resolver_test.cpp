@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -613,6 +614,182 @@ TEST_F(ActionResolverTest, WithoutDispatcherCommandsAreSkippedWithAWarning) {
     auto frame = resolver.resolve_now(GameplayAction::make("cash_gain"));
     EXPECT_EQ(frame->action->status, game::ActionStatus::FINISHED);
     EXPECT_TRUE(log.contains("ActionResolver: no CommandDispatcher for refresh_hud"));
+}
+
+// ---- Frames taken up again ----
+
+/// Looks at each finished frame without keeping it, so the resolver may reuse it; `keep_parts`
+/// keeps the settlement, the result and the first score entry instead, as a breakdown tracker
+/// would.
+class FrameGlance : public game::ActionFrameObserver {
+public:
+    struct Seen {
+        const game::ActionFrame* frame;
+        std::string type;
+        double score;
+        size_t entries;
+        size_t commands;
+    };
+    bool keep_parts = false;
+    std::vector<Seen> seen;
+    std::vector<std::shared_ptr<game::ScoreSettlement>> settlements;
+    std::vector<game::ActionResultRef> results;
+    std::vector<game::ScoreModifierEntryRef> first_entries;
+
+    void record_action_frame(const ActionFrameRef& frame) override {
+        seen.push_back({frame.get(), frame->action->action_type, frame->result->score,
+                        frame->settlement->trace->entries.size(), frame->commands.size()});
+        if (keep_parts) {
+            settlements.push_back(frame->settlement);
+            results.push_back(frame->result);
+            if (!frame->settlement->trace->entries.empty()) {
+                first_entries.push_back(frame->settlement->trace->entries.front());
+            }
+        }
+    }
+};
+
+TEST_F(ActionResolverTest, AFrameNobodyKeptServesTheNextActionAsANewOneWould) {
+    // The chain-scope key would block the bonus of every later hit if a reused frame kept it.
+    bind(
+        "peg_hit", "modify",
+        [this](RuleContext& context) {
+            context.settlement().add_hit_base_score(5.0, peg_item);
+            if (!context.consume_once("bonus", RuleContext::SCOPE_CHAIN)) {
+                context.settlement().add_hit_base_score(10.0);
+            }
+        },
+        game::ActionRole::TARGET_PEG);
+    FrameGlance glance;
+    resolver.set_frame_observer(&glance);
+    for (int i = 0; i < 3; ++i) {
+        resolver.enqueue_root(peg_hit());
+    }
+    resolver.pump_budgeted();
+
+    std::vector<const game::ActionFrame*> distinct;
+    int hits = 0;
+    for (const FrameGlance::Seen& seen : glance.seen) {
+        if (std::find(distinct.begin(), distinct.end(), seen.frame) == distinct.end()) {
+            distinct.push_back(seen.frame);
+        }
+        if (seen.type == "peg_hit") {
+            ++hits;
+            EXPECT_DOUBLE_EQ(seen.score, 15.0);
+            EXPECT_EQ(seen.entries, 2u);
+            EXPECT_EQ(seen.commands, 1u);  // add_score only: nothing left from the action before
+        } else {
+            EXPECT_EQ(seen.type, "peg_damage");
+            EXPECT_EQ(seen.entries, 0u);
+            EXPECT_DOUBLE_EQ(seen.score, 0.0);
+        }
+    }
+    EXPECT_EQ(hits, 3);
+    EXPECT_EQ(glance.seen.size(), 6u);
+    EXPECT_EQ(distinct.size(), 1u) << "queued actions reuse the one released frame";
+    // The damage children queue behind the three hits.
+    EXPECT_EQ(record->types, (std::vector<std::string>{"add_score", "add_score", "add_score", "damage_peg",
+                                                       "damage_peg", "damage_peg"}));
+}
+
+TEST_F(ActionResolverTest, KeptFramesAndKeptFramePartsAreNeverReused) {
+    bind(
+        "peg_hit", "modify",
+        [this](RuleContext& context) {
+            context.settlement().add_hit_base_score(static_cast<double>(context.frame->action->action_id),
+                                                    peg_item);
+        },
+        game::ActionRole::TARGET_PEG);
+    FrameGlance glance;
+    glance.keep_parts = true;
+    resolver.set_frame_observer(&glance);
+    std::vector<GameplayActionRef> hits;
+    for (int i = 0; i < 3; ++i) {
+        hits.push_back(resolver.enqueue_root(peg_hit()));
+    }
+    resolver.pump_budgeted();
+    // Each kept settlement, result and entry still tells its own action's story.
+    ASSERT_EQ(glance.first_entries.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const double id = static_cast<double>(hits[i]->action_id);
+        EXPECT_DOUBLE_EQ(glance.first_entries[i]->value, id);
+        EXPECT_EQ(glance.first_entries[i]->source_item, peg_item);
+    }
+    std::vector<double> scores;
+    for (size_t i = 0; i < glance.settlements.size(); ++i) {
+        if (glance.seen[i].type == "peg_hit") {
+            scores.push_back(glance.results[i]->score);
+            ASSERT_EQ(glance.settlements[i]->trace->entries.size(), 1u);
+            EXPECT_DOUBLE_EQ(glance.settlements[i]->trace->resolved_score, glance.results[i]->score);
+            EXPECT_EQ(glance.settlements[i]->trace->entries.front(), glance.first_entries[scores.size() - 1]);
+        }
+    }
+    EXPECT_EQ(scores, (std::vector<double>{static_cast<double>(hits[0]->action_id),
+                                           static_cast<double>(hits[1]->action_id),
+                                           static_cast<double>(hits[2]->action_id)}));
+
+    // A frame handed back by resolve_now stays the caller's.
+    auto kept = resolver.resolve_now(peg_hit());
+    const double kept_score = kept->result->score;
+    for (int i = 0; i < 3; ++i) {
+        resolver.enqueue_root(peg_hit());
+    }
+    resolver.pump_budgeted();
+    EXPECT_DOUBLE_EQ(kept->result->score, kept_score);
+    EXPECT_EQ(kept->action->action_type, "peg_hit");
+    EXPECT_EQ(kept->settlement->trace->entries.size(), 1u);
+}
+
+// ---- Action trace ----
+
+std::vector<std::string> trace_phases(const std::vector<eng::Dictionary>& entries) {
+    std::vector<std::string> phases;
+    for (const eng::Dictionary& entry : entries) {
+        phases.push_back(entry.get("phase").as_string());
+    }
+    return phases;
+}
+
+TEST_F(ActionResolverTest, TheTraceIsOffByDefaultAndRecordsEachStepWhenOn) {
+    bind(
+        "peg_hit", "modify", [](RuleContext& context) { context.settlement().add_hit_base_score(3.0); },
+        game::ActionRole::TARGET_PEG);
+    ball_item->damage = 0.0;  // no damage child: one action to read
+    resolver.resolve_now(peg_hit());
+    EXPECT_FALSE(resolver.trace.is_enabled());
+    EXPECT_TRUE(resolver.trace.entries.empty());
+    EXPECT_TRUE(frames.frames.back()->result->score_breakdown.empty());
+
+    resolver.trace.enabled = true;
+    auto frame = resolver.resolve_now(peg_hit());
+    EXPECT_EQ(trace_phases(resolver.trace.entries),
+              (std::vector<std::string>{"begin", "before", "replace", "guard", "modify", "result", "commit",
+                                        "after"}));
+    const auto snapshot = resolver.trace.snapshot();
+    const eng::Dictionary& modify = snapshot[4];
+    EXPECT_EQ(modify.get("action_id").as_int(), frame->action->action_id);
+    // The modify phase lists its participants in pass order: the peg (pass 5) before the ball (6).
+    const eng::Array participants = modify.get("participants").as_array();
+    ASSERT_GE(participants.size(), 2u);
+    EXPECT_EQ(participants[0].as_dictionary().get("role").as_string(), game::ActionRole::TARGET_PEG);
+    EXPECT_EQ(participants[1].as_dictionary().get("role").as_string(), game::ActionRole::SOURCE_BALL);
+    EXPECT_DOUBLE_EQ(snapshot[5].get("settlement").as_dictionary().get("score").as_float(), 3.0);
+    EXPECT_EQ(snapshot[6].get("commands").as_array().size(), 1u);
+    // While on, the settlement builds its breakdown.
+    EXPECT_EQ(frame->result->score_breakdown.size(), 1u);
+
+    // A snapshot is the caller's: clearing the trace leaves it whole.
+    resolver.trace.clear();
+    EXPECT_TRUE(resolver.trace.entries.empty());
+    EXPECT_EQ(snapshot.size(), 8u);
+
+    // A guarded action's result is its description; it commits nothing and dispatches no modify.
+    bind("peg_hit", "guard", [](RuleContext& context) { context.guard("shielded"); });
+    resolver.resolve_now(peg_hit());
+    EXPECT_EQ(trace_phases(resolver.trace.entries),
+              (std::vector<std::string>{"begin", "before", "replace", "guard", "result", "after"}));
+    EXPECT_EQ(resolver.trace.entries[4].get("result").as_dictionary().get("guard_reason").as_string(),
+              "shielded");
 }
 
 }  // namespace

@@ -224,4 +224,70 @@ TEST(ScoreSettlement, ResetForgetsEverything) {
     EXPECT_DOUBLE_EQ(settlement.resolve().score, 4.0);
 }
 
+TEST(ScoreSettlement, ARecycledSettlementReadsLikeANewOne) {
+    auto ball = test::make_actions_item<BallItem>("ball_1", "ball.standard");
+    auto relic = test::make_actions_item("relic_with_a_long_instance_id", "relic.mirror");
+    // Fill every kind of field, so that a reused entry or block that kept one would show it.
+    auto fill = [&](ScoreSettlement& settlement) {
+        settlement.bind_peg_hit(std::make_shared<PegItem>(), ball, nullptr);
+        auto entry = settlement.add(ScoreLane::HIT_BASE_SCORE_ADD, 7, relic, ball,
+                                    game::ScoreModifierEntry::DURATION_THIS_ROUND, "once", 3, "note");
+        entry->trace_stack_count = 4;
+        entry->trace_stack_unit_value = 2.0;
+        settlement.override_hit_score(50, relic, nullptr, 9);
+        settlement.resolve(true);
+    };
+    ScoreSettlement used;
+    fill(used);
+    used.reset();
+    ScoreSettlement fresh;
+    for (ScoreSettlement* settlement : {&used, &fresh}) {
+        settlement->bind_peg_hit(std::make_shared<PegItem>(), nullptr, nullptr);
+        settlement->add_hit_score(2);
+        settlement->multiply_hit_extra(3);
+    }
+    const auto used_result = used.resolve(true);
+    const auto fresh_result = fresh.resolve(true);
+    EXPECT_DOUBLE_EQ(used_result.score, 6.0);
+    EXPECT_DOUBLE_EQ(used_result.score, fresh_result.score);
+    EXPECT_EQ(used_result.breakdown, fresh_result.breakdown);
+    ASSERT_EQ(used.trace->entries.size(), fresh.trace->entries.size());
+    for (size_t i = 0; i < used.trace->entries.size(); ++i) {
+        EXPECT_EQ(used.trace->entries[i]->describe(), fresh.trace->entries[i]->describe());
+        EXPECT_EQ(used.trace->entries[i]->duration, fresh.trace->entries[i]->duration);
+        EXPECT_EQ(used.trace->entries[i]->consume_key, "");
+        EXPECT_EQ(used.trace->entries[i]->priority, 0);
+    }
+    EXPECT_EQ(used.calculation_block->source_keys, std::vector<std::string>{""});
+    EXPECT_EQ(used.evaluate_without_source(1).score, fresh.evaluate_without_source(1).score);
+}
+
+TEST(ScoreSettlement, WhatACallerKeptSurvivesTheReset) {
+    auto relic = test::make_actions_item("relic_a");
+    ScoreSettlement settlement;
+    settlement.bind_peg_hit(std::make_shared<PegItem>(), nullptr, nullptr);
+    auto kept_entry = settlement.add_hit_score(10, relic);
+    settlement.add_hit_score(5);
+    settlement.resolve();
+    const auto kept_block = settlement.calculation_block;
+
+    // The entry and block were kept: the next action must get new ones.
+    settlement.reset();
+    settlement.add_hit_score(1);
+    settlement.resolve();
+    EXPECT_NE(settlement.trace->entries.front(), kept_entry);
+    EXPECT_DOUBLE_EQ(kept_entry->value, 10.0);
+    EXPECT_EQ(kept_entry->source_item_id, "relic_a");
+    EXPECT_NE(settlement.calculation_block, kept_block);
+    EXPECT_EQ(kept_block->source_keys, (std::vector<std::string>{"", "relic_a"}));
+
+    // A kept trace keeps its entries and figures; the settlement starts a new one.
+    const auto kept_trace = settlement.trace;
+    settlement.reset();
+    EXPECT_NE(settlement.trace, kept_trace);
+    EXPECT_TRUE(settlement.trace->entries.empty());
+    ASSERT_EQ(kept_trace->entries.size(), 1u);
+    EXPECT_DOUBLE_EQ(kept_trace->resolved_score, 1.0);
+}
+
 }  // namespace

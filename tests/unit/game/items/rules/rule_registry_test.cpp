@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/items/item.h"
@@ -114,6 +115,18 @@ TEST(RuleRegistry, AllBindingsFollowKeyCreationThenRegistrationOrder) {
     for (const auto& binding : registry.all_bindings())
         order.push_back(binding->rule_id);
     EXPECT_EQ(order, (std::vector<std::string>{"hit_late", "hit_early", "land", "fact"}));
+}
+
+TEST(RuleRegistry, QueriesByViewsOfLargerTextsShareTheCachedAnswer) {
+    RuleRegistry registry;
+    registry.register_binding(test::rules_binding("a", "peg_hit", "modify", "target_peg", 0));
+    const std::string text = "peg_hit::modify::target_peg";
+    const std::string_view view = text;
+    auto by_views = registry.bindings_for(view.substr(0, 7), view.substr(9, 6), view.substr(17));
+    EXPECT_EQ(ids(by_views), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(registry.bindings_for("peg_hit", "modify", "target_peg"), by_views);
+    EXPECT_TRUE(registry.has_bindings_for_action(view.substr(0, 7)));
+    EXPECT_FALSE(registry.has_bindings_for_action(view.substr(0, 3)));
 }
 
 }  // namespace
