@@ -32,6 +32,7 @@
 #include "game/items/stat_modifier_registry.h"
 #include "game/run/bucket_deck.h"
 #include "game/run/run_state.h"
+#include "game/run/vfx_handle.h"
 
 namespace test {
 
@@ -174,6 +175,8 @@ public:
     int64_t actions_processed = 0;
     int64_t commands_committed = 0;
     BoardBallServices::TempSpawn last_spawn;
+    /// The handle of the last awaited effect; it stays open until the test completes it.
+    game::VfxHandleRef last_vfx_handle;
 
     bool logged(std::string_view entry) const {
         for (const std::string& line : log) {
@@ -462,10 +465,14 @@ public:
     void emit_money_text(double amount, eng::Vector2 position) override {
         texts.push_back({"money " + std::to_string(static_cast<int64_t>(std::llround(amount))), position});
     }
-    eng::Variant emit_vfx(const std::string& vfx_id, eng::Vector2, const eng::Dictionary&,
-                          bool await) override {
+    game::VfxHandleRef emit_vfx(const std::string& vfx_id, eng::Vector2, const eng::Dictionary&,
+                                bool await) override {
         log.push_back("vfx:" + vfx_id);
-        return await ? eng::Variant(int64_t{7}) : eng::Variant();
+        if (!await) {
+            return nullptr;
+        }
+        last_vfx_handle = std::make_shared<game::VfxHandle>();
+        return last_vfx_handle;
     }
     void show_feedback_text(const std::string& text, eng::Vector2 position, eng::Color) override {
         texts.push_back({text, position});

@@ -5,7 +5,7 @@
 
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
-#include "engine/core/variant.h"
+#include "game/run/vfx_handle.h"
 
 namespace game {
 
@@ -28,8 +28,9 @@ public:
     virtual double add_capped_cash(double amount) = 0;
     virtual double add_uncapped_cash(double amount) = 0;
     virtual void emit_money_text(double amount, eng::Vector2 position) = 0;
-    /// The completion handle when completion was asked for (an object id), else none.
-    virtual eng::Variant emit_vfx(const std::string& vfx_id, eng::Vector2 position,
+    /// Requests the effect. The completion handle when completion was asked for and something can
+    /// play it, else null; the handle is shared, so a waiter may keep it past the request.
+    virtual VfxHandleRef emit_vfx(const std::string& vfx_id, eng::Vector2 position,
                                   const eng::Dictionary& params, bool await_completion) = 0;
     /// The text is shown as it stands (never used as a format).
     virtual void show_feedback_text(const std::string& text, eng::Vector2 position,

@@ -38,6 +38,7 @@ ActionValue EmitVfxCommandHandler::commit(const GameplayCommandRef& command,
                                      color.is_color() ? color.as_color() : BoardFeedback::DEFAULT_TEXT_COLOR);
         return {};
     }
+    // The handle goes back as a shared record, so the committer can wait on the effect.
     return ActionValue(
         feedback->emit_vfx(cmd->vfx_id, cmd->canvas_position, cmd->params, cmd->await_completion));
 }

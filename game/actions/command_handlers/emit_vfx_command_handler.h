@@ -10,7 +10,8 @@
 namespace game {
 
 /// Carries out "emit_vfx" commands (EmitVfxCommand) on the dispatcher's runtime; stateless, one per
-/// dispatcher.
+/// dispatcher. A played effect gives its completion handle (a VfxHandle record, read back with
+/// `object<VfxHandle>()`) when completion was asked for; queued commands and texts give none.
 class EmitVfxCommandHandler : public CommandHandler {
 public:
     std::string command_type() const override;

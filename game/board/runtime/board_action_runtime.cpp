@@ -734,10 +734,11 @@ eng::Task BoardActionRuntime::_drain_pulses() {
         source->catalog_id = record.source_catalog_id;
         source->rule_id = record.source_rule_id;
         VfxHandleRef handle;
-        if (_board->feedback() != nullptr) {
-            // Played straight through the presenter so the board keeps the completion handle.
-            handle = _board->feedback()->emit_vfx_handle(
-                "peg.neutron_star_laser_sweep", source_peg->get_global_position(), record.vfx_params, true);
+        if (BoardCommandRuntime* commands = _board->commands()) {
+            auto sweep_command = EmitVfxCommand::make(
+                "peg.neutron_star_laser_sweep", source_peg->get_global_position(), record.vfx_params, source);
+            sweep_command->await_completion = true;
+            handle = commands->commit_world_mutation_now(sweep_command).object<VfxHandle>();
         }
         const double start_delay = std::max(0.0, record.sweep_start_delay);
         if (start_delay > 0.0) {

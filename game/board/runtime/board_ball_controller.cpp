@@ -329,7 +329,7 @@ eng::Task BoardBallController::_run_teleport(eng::ObjectId ball_id, int64_t sequ
         eng::Dictionary params;
         params.set("mode", "suck_in");
         params.set("target_pos", target);
-        suck_handle = _board->feedback()->emit_vfx_handle("teleport_rift", start, params, true);
+        suck_handle = _board->feedback()->emit_vfx("teleport_rift", start, params, true);
     }
     if (suck_in) {
         co_await eng::Wait::tween(suck_in);
@@ -366,7 +366,7 @@ eng::Task BoardBallController::_run_teleport(eng::ObjectId ball_id, int64_t sequ
     if (_board->feedback() != nullptr) {
         eng::Dictionary params;
         params.set("mode", "spit_out");
-        spit_handle = _board->feedback()->emit_vfx_handle("teleport_rift", target, params, true);
+        spit_handle = _board->feedback()->emit_vfx("teleport_rift", target, params, true);
     }
     if (spit_out) {
         co_await eng::Wait::tween(spit_out);

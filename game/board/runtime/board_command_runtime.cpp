@@ -410,8 +410,8 @@ eng::Task BoardCommandRuntime::_run_delayed_spawn(std::shared_ptr<SpawnBallComma
                                                   int64_t source_action_id, int64_t epoch) {
     VfxHandleRef handle;
     if (_board != nullptr && _board->feedback() != nullptr) {
-        handle = _board->feedback()->emit_vfx_handle(command->launch_vfx_id, command->launch_vfx_position,
-                                                     command->launch_vfx_params, true);
+        handle = _board->feedback()->emit_vfx(command->launch_vfx_id, command->launch_vfx_position,
+                                              command->launch_vfx_params, true);
     }
     if (handle && !handle->completed) {
         auto completed = [handle] { return handle->completed; };
@@ -548,7 +548,7 @@ eng::Task BoardCommandRuntime::_run_refire(RefireRequest request, int64_t epoch)
         params.set("target_position", target);
         // Textures are not values; the effect layer finds the look from the ball item's id.
         params.set("ball_item_id", request.ball_item->id());
-        handle = _board->feedback()->emit_vfx_handle("ball.echo_refire", start, params, true);
+        handle = _board->feedback()->emit_vfx("ball.echo_refire", start, params, true);
     }
     if (handle && !handle->completed) {
         auto completed = [handle] { return handle->completed; };

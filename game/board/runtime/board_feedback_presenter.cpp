@@ -468,14 +468,8 @@ std::string BoardFeedbackPresenter::tr_feedback(const std::string& key) {
     return text.empty() ? key : text;
 }
 
-eng::Variant BoardFeedbackPresenter::emit_vfx(const std::string& vfx_id, eng::Vector2 position,
+VfxHandleRef BoardFeedbackPresenter::emit_vfx(const std::string& vfx_id, eng::Vector2 position,
                                               const eng::Dictionary& params, bool await_completion) {
-    emit_vfx_handle(vfx_id, position, params, await_completion);
-    return eng::Variant();
-}
-
-VfxHandleRef BoardFeedbackPresenter::emit_vfx_handle(const std::string& vfx_id, eng::Vector2 position,
-                                                     const eng::Dictionary& params, bool await_completion) {
     if (_board == nullptr || _board->event_bus() == nullptr) {
         return nullptr;
     }

@@ -73,13 +73,10 @@ public:
     static eng::Vector2 get_coin_flip_feedback_position(eng::Vector2 position);
     std::string format_compact_number(double value) override;
     std::string tr_feedback(const std::string& key) override;
-    /// The dispatcher's form: effect handles are shared records, not objects, so the variant is
-    /// always null; board code that waits for an effect uses `emit_vfx_handle`.
-    eng::Variant emit_vfx(const std::string& vfx_id, eng::Vector2 position, const eng::Dictionary& params,
+    /// Forwards to the run's event bus: the completion handle when asked for, else null. Null and
+    /// nothing requested without a board or an event bus.
+    VfxHandleRef emit_vfx(const std::string& vfx_id, eng::Vector2 position, const eng::Dictionary& params,
                           bool await_completion) override;
-    /// The completion handle when asked for and an event bus exists, else null.
-    VfxHandleRef emit_vfx_handle(const std::string& vfx_id, eng::Vector2 position,
-                                 const eng::Dictionary& params, bool await_completion);
     void request_hud_update(bool animate_score = false) override;
 
     // ---- score expression helpers (pure) ------------------------------------------------------

@@ -234,9 +234,12 @@ TEST_F(CommandHandlersTest, EffectsAndTextsThroughEmitVfx) {
     commit(
         game::EmitVfxCommand::make("ui.multiplier_text", {3.0f, 4.0f}, eng::Dictionary{{"multiplier", 2.5}}));
     EXPECT_TRUE(board.shown("multiplier 2.5"));
+    EXPECT_TRUE(commit(game::EmitVfxCommand::make("peg.relay_lightning")).is_none()) << "nothing awaited";
     auto awaited = game::EmitVfxCommand::make("peg.relay_lightning");
     awaited->await_completion = true;
-    EXPECT_EQ(commit(awaited).as_int(), 7);
+    const game::ActionValue handle = commit(awaited);
+    ASSERT_NE(board.last_vfx_handle, nullptr);
+    EXPECT_EQ(handle.object<game::VfxHandle>(), board.last_vfx_handle) << "the presenter's own handle";
     auto gated = game::EmitVfxCommand::make("peg.sparkle");
     gated->generation_gated = true;
     board.queue_generation = true;

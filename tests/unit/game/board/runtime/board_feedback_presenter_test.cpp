@@ -105,6 +105,28 @@ TEST(BoardFeedbackPresenter, FeedbackTextsRiseAboveTheirPoint) {
     EXPECT_EQ(presenter.tr_feedback("feedback.no_such_key"), "feedback.no_such_key");
 }
 
+TEST(BoardFeedbackPresenter, AnAwaitedEffectGivesTheBussHandleThroughTheFeedbackInterface) {
+    test::BoardRuntimeFixture board;
+    board.hold_vfx = true;
+    // Seen as the command handlers see it.
+    game::BoardFeedback& feedback = *board.controller.feedback();
+    const game::VfxHandleRef handle =
+        feedback.emit_vfx("teleport_rift", {5.0f, 6.0f}, eng::Dictionary{{"scale", 2.0}}, true);
+    ASSERT_EQ(board.vfx.size(), 1u);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle, board.vfx[0]->handle) << "the one the effect layer completes";
+    EXPECT_FALSE(handle->completed);
+    board.vfx[0]->complete();
+    EXPECT_TRUE(handle->completed);
+
+    EXPECT_EQ(feedback.emit_vfx("peg.spark", {}, {}, false), nullptr) << "nothing awaited";
+    EXPECT_EQ(board.vfx.size(), 2u) << "but still requested";
+
+    game::BoardFeedbackPresenter without_board;
+    EXPECT_EQ(without_board.emit_vfx("teleport_rift", {}, {}, true), nullptr);
+    EXPECT_EQ(board.vfx.size(), 2u);
+}
+
 TEST(BoardFeedbackPresenter, ExpressionLabelsAndStageTargets) {
     EXPECT_EQ(game::BoardFeedbackPresenter::multiplier_label(2.0), "x2");
     EXPECT_EQ(game::BoardFeedbackPresenter::multiplier_label(1.5), "x1.5");
