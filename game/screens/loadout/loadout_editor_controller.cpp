@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -21,6 +22,7 @@
 #include "game/run/run_state.h"
 #include "game/run/shop_price_resolver.h"
 #include "game/screens/loadout/ball_edit_panel.h"
+#include "game/screens/loadout/loadout_reserve_panel.h"
 #include "game/screens/loadout/peg_edit_panel.h"
 #include "game/screens/loadout/relic_edit_panel.h"
 #include "game/screens/widgets/item_visual.h"
@@ -63,6 +65,20 @@ eng::Vector2 top_left_centred_on(const eng::Rect2& rect, eng::Vector2 size) {
 }
 
 }  // namespace
+
+struct LoadoutEditorController::RowDrop {
+    const char* equipped_kind;
+    const char* reserve_kind;
+    bool (RunLoadoutService::*move_to_equipped)(const std::string&, std::string_view, int64_t, int64_t);
+    bool (RunLoadoutService::*unequip_from_slot)(int64_t);
+};
+
+const LoadoutEditorController::RowDrop LoadoutEditorController::BALL_ROW{
+    KIND_BALL_EQUIPPED, KIND_BALL_RESERVE, &RunLoadoutService::move_ball_to_equipped,
+    &RunLoadoutService::unequip_ball_from_slot};
+const LoadoutEditorController::RowDrop LoadoutEditorController::RELIC_ROW{
+    KIND_RELIC_EQUIPPED, KIND_RELIC_RESERVE, &RunLoadoutService::move_relic_to_equipped,
+    &RunLoadoutService::unequip_relic_from_slot};
 
 LoadoutEditorController::LoadoutEditorController() = default;
 
@@ -212,6 +228,24 @@ void LoadoutEditorController::_add_empty_slot(eng::Node* grid, eng::Vector2 size
     slot->set_custom_minimum_size(size);
 }
 
+void LoadoutEditorController::_populate_reserve(LoadoutReservePanel& panel, ItemType::Type type,
+                                                const std::vector<std::string>& equipped, const char* kind,
+                                                eng::Vector2 slot_size) {
+    std::vector<std::shared_ptr<Item>> reserve;
+    for (const auto& item : _run_state->item_pool) {
+        if (item && item->item_type == type &&
+            std::find(equipped.begin(), equipped.end(), item->id()) == equipped.end()) {
+            reserve.push_back(item);
+        }
+    }
+    const int reserve_count = static_cast<int>(reserve.size());
+    panel.set_reserve_item_count(reserve_count);
+    for (int i = panel.get_reserve_page_start(); i < panel.get_reserve_page_end(reserve_count); ++i) {
+        ShopItemToken* token = panel.reserve_grid->add(_make_token(reserve[static_cast<size_t>(i)], kind, -1));
+        token->apply_circle_frame(slot_size, CIRCLE_FRAME_PADDING);
+    }
+}
+
 void LoadoutEditorController::populate_peg_editor() {
     PegEditPanel* panel = _peg_panel();
     if (panel == nullptr || _run_state == nullptr) {
@@ -289,20 +323,7 @@ void LoadoutEditorController::populate_ball_editor() {
         _add_empty_slot(panel->equipped_grid, BALL_BOARD_SLOT_SIZE);
     }
 
-    std::vector<std::shared_ptr<Item>> reserve;
-    for (const auto& item : _run_state->item_pool) {
-        if (item && item->item_type == ItemType::Type::BALL &&
-            std::find(equipped.begin(), equipped.end(), item->id()) == equipped.end()) {
-            reserve.push_back(item);
-        }
-    }
-    const int reserve_count = static_cast<int>(reserve.size());
-    panel->set_reserve_item_count(reserve_count);
-    for (int i = panel->get_reserve_page_start(); i < panel->get_reserve_page_end(reserve_count); ++i) {
-        ShopItemToken* token =
-            panel->reserve_grid->add(_make_token(reserve[static_cast<size_t>(i)], KIND_BALL_RESERVE, -1));
-        token->apply_circle_frame(BALL_TRAY_SLOT_SIZE, CIRCLE_FRAME_PADDING);
-    }
+    _populate_reserve(*panel, ItemType::Type::BALL, equipped, KIND_BALL_RESERVE, BALL_TRAY_SLOT_SIZE);
 }
 
 void LoadoutEditorController::populate_relic_editor() {
@@ -334,20 +355,7 @@ void LoadoutEditorController::populate_relic_editor() {
         }
     }
 
-    std::vector<std::shared_ptr<Item>> reserve;
-    for (const auto& item : _run_state->item_pool) {
-        if (item && item->item_type == ItemType::Type::RELIC &&
-            std::find(equipped.begin(), equipped.end(), item->id()) == equipped.end()) {
-            reserve.push_back(item);
-        }
-    }
-    const int reserve_count = static_cast<int>(reserve.size());
-    panel->set_reserve_item_count(reserve_count);
-    for (int i = panel->get_reserve_page_start(); i < panel->get_reserve_page_end(reserve_count); ++i) {
-        ShopItemToken* token =
-            panel->reserve_grid->add(_make_token(reserve[static_cast<size_t>(i)], KIND_RELIC_RESERVE, -1));
-        token->apply_circle_frame(RELIC_TRAY_SLOT_SIZE, CIRCLE_FRAME_PADDING);
-    }
+    _populate_reserve(*panel, ItemType::Type::RELIC, equipped, KIND_RELIC_RESERVE, RELIC_TRAY_SLOT_SIZE);
 
     const int children = panel->slots_grid->get_child_count();
     const int rows = (children + columns - 1) / columns;
@@ -621,34 +629,20 @@ bool LoadoutEditorController::finish_ball_drag(eng::Vector2 position) {
     if (!is_dragging()) {
         return false;
     }
-    const std::string kind = _drag_source_kind;
-    const int source_slot = _drag_source_slot;
-    const std::shared_ptr<Item> item = _dragged_item;
     BallEditPanel* panel = _ball_panel();
     int target = -1;
-    if (kind == KIND_BALL_EQUIPPED) {
+    if (_drag_source_kind == KIND_BALL_EQUIPPED) {
         target = _nearest_equipped_slot(position);
         if (target < 0 && panel != nullptr) {
             target = panel->get_equipped_slot_at_screen(position);
         }
-    } else if (kind == KIND_BALL_RESERVE) {
+    } else if (_drag_source_kind == KIND_BALL_RESERVE) {
         target = _captured_rect_at(position);
         if (target < 0 && panel != nullptr) {
             target = panel->get_equipped_slot_at_screen(position);
         }
     }
-    _end_drag();
-    if (_loadout == nullptr || !item || !is_ball_kind(kind)) {
-        return false;
-    }
-    if (target >= 0) {
-        return _loadout->move_ball_to_equipped(item->id(), kind, source_slot, target);
-    }
-    if (kind == KIND_BALL_EQUIPPED && panel != nullptr &&
-        panel->reserve_area->get_global_rect().has_point(position)) {
-        return _loadout->unequip_ball_from_slot(source_slot);
-    }
-    return false;
+    return _finish_row_drop(BALL_ROW, panel, position, target);
 }
 
 bool LoadoutEditorController::finish_peg_drag(eng::Vector2 position) {
@@ -683,29 +677,35 @@ bool LoadoutEditorController::finish_relic_drag(eng::Vector2 position) {
     if (!is_dragging()) {
         return false;
     }
-    const std::string kind = _drag_source_kind;
-    const int source_slot = _drag_source_slot;
-    const std::shared_ptr<Item> item = _dragged_item;
     RelicEditPanel* panel = _relic_panel();
     int target = -1;
-    if (kind == KIND_RELIC_EQUIPPED) {
+    if (_drag_source_kind == KIND_RELIC_EQUIPPED) {
         target = _captured_rect_at(position);
         if (target < 0 && panel != nullptr) {
             target = panel->get_slot_at_screen(position);
         }
-    } else if (kind == KIND_RELIC_RESERVE && panel != nullptr) {
+    } else if (_drag_source_kind == KIND_RELIC_RESERVE && panel != nullptr) {
         target = panel->get_slot_at_screen(position);
     }
+    return _finish_row_drop(RELIC_ROW, panel, position, target);
+}
+
+bool LoadoutEditorController::_finish_row_drop(const RowDrop& row, const LoadoutReservePanel* panel,
+                                               eng::Vector2 position, int target) {
+    // The target was found from the drag's captured slot rects, which ending the drag clears.
+    const std::string kind = _drag_source_kind;
+    const int source_slot = _drag_source_slot;
+    const std::shared_ptr<Item> item = _dragged_item;
     _end_drag();
-    if (_loadout == nullptr || !item || (kind != KIND_RELIC_EQUIPPED && kind != KIND_RELIC_RESERVE)) {
+    if (_loadout == nullptr || !item || (kind != row.equipped_kind && kind != row.reserve_kind)) {
         return false;
     }
     if (target >= 0) {
-        return _loadout->move_relic_to_equipped(item->id(), kind, source_slot, target);
+        return (_loadout->*row.move_to_equipped)(item->id(), kind, source_slot, target);
     }
-    if (kind == KIND_RELIC_EQUIPPED && panel != nullptr &&
+    if (kind == row.equipped_kind && panel != nullptr &&
         panel->reserve_area->get_global_rect().has_point(position)) {
-        return _loadout->unequip_relic_from_slot(source_slot);
+        return (_loadout->*row.unequip_from_slot)(source_slot);
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
 #include "engine/core/signal.h"
+#include "game/items/item_type.h"
 
 namespace eng {
 class Node;
@@ -22,6 +23,7 @@ class BallEditPanel;
 class Item;
 class ItemVisual;
 class ItemsDatabase;
+class LoadoutReservePanel;
 class PegEditPanel;
 class RelicEditPanel;
 class RunLoadoutService;
@@ -141,6 +143,10 @@ private:
         eng::ObjectId token;
         int shown_slot = -1;
     };
+    /// The source kinds and loadout edits of one equipped row (balls or relics).
+    struct RowDrop;
+    static const RowDrop BALL_ROW;
+    static const RowDrop RELIC_ROW;
 
     std::unique_ptr<ShopItemToken> _make_token(const std::shared_ptr<Item>& item, const char* kind, int slot);
     void _connect_token(ShopItemToken& token);
@@ -149,6 +155,9 @@ private:
     void _clear_children(eng::Node* node) const;
     void _add_empty_slot(eng::Node* grid, eng::Vector2 size) const;
     std::shared_ptr<Item> _find_owned(const std::string& id) const;
+    /// Fills the reserve grid with the current page of the run's `type` items not in `equipped`.
+    void _populate_reserve(LoadoutReservePanel& panel, ItemType::Type type,
+                           const std::vector<std::string>& equipped, const char* kind, eng::Vector2 slot_size);
 
     int _nearest_equipped_slot(eng::Vector2 position) const;
     void _update_ball_insert_preview(eng::Vector2 position);
@@ -157,6 +166,10 @@ private:
     ShopItemToken* _swap_candidate(eng::Vector2 position) const;
     int _captured_rect_at(eng::Vector2 position) const;
     void _end_drag();
+    /// Ends the drag and carries out a ball or relic drop on `target` (-1: no slot), unequipping
+    /// an equipped item let go over the panel's reserve; true when the loadout changed.
+    bool _finish_row_drop(const RowDrop& row, const LoadoutReservePanel* panel, eng::Vector2 position,
+                          int target);
 
     PegEditPanel* _peg_panel() const;
     BallEditPanel* _ball_panel() const;

@@ -1,5 +1,7 @@
 #include "game/screens/loadout/loadout_panel_style.h"
 
+#include <algorithm>
+
 #include "engine/ui/box_style.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -41,6 +43,10 @@ void LoadoutPanelStyle::center_paged_scroll(eng::Widget& scroll) {
     scroll.set_anchor(eng::Side::RIGHT, 0.5);
     scroll.set_offset(eng::Side::LEFT, -PAGED_GRID_WIDTH / 2.0);
     scroll.set_offset(eng::Side::RIGHT, PAGED_GRID_WIDTH / 2.0);
+}
+
+double LoadoutPanelStyle::grid_top_offset(double section_height, double content_height) {
+    return std::max(MIN_GRID_TOP_OFFSET, (section_height - content_height) / 2.0);
 }
 
 LoadoutPager* LoadoutPanelStyle::add_pager(eng::Widget& section) {

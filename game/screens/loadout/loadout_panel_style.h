@@ -30,6 +30,8 @@ public:
     static constexpr double TRAY_GRID_H_SEPARATION = 16.0;
     static constexpr double PAGER_HEIGHT = 56.0;
     static constexpr double PAGER_BOTTOM_MARGIN = 6.0;
+    /// The least room between a section's top edge and its paged grid.
+    static constexpr double MIN_GRID_TOP_OFFSET = 30.0;
     static constexpr eng::Color SECTION_FILL{0.93f, 0.86f, 0.71f, 0.96f};
     static constexpr eng::Color SECTION_BORDER{0.45f, 0.31f, 0.16f, 1.0f};
     static constexpr eng::Color TITLE_COLOR{0.25f, 0.15f, 0.06f, 1.0f};
@@ -48,6 +50,9 @@ public:
     /// Anchors a paged grid's scroll area to the section's horizontal centre, PAGED_GRID_WIDTH
     /// wide; its vertical offsets are the panel's (the centring rule).
     static void center_paged_scroll(eng::Widget& scroll);
+    /// The centring rule: the top offset of a paged grid `content_height` high inside a section
+    /// `section_height` high, never closer to the top than MIN_GRID_TOP_OFFSET.
+    static double grid_top_offset(double section_height, double content_height);
     /// The pager along the section's bottom edge, hidden until there are two pages.
     static LoadoutPager* add_pager(eng::Widget& section);
 };

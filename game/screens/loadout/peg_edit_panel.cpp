@@ -1,6 +1,5 @@
 #include "game/screens/loadout/peg_edit_panel.h"
 
-#include <algorithm>
 #include <utility>
 
 #include <fmt/format.h>
@@ -201,7 +200,7 @@ std::vector<eng::Vector2> PegEditPanel::get_hint_drag_points() const {
 // ---- tray paging ---------------------------------------------------------------------------
 
 double PegEditPanel::grid_top_offset(double section_height) {
-    return std::max(MIN_GRID_TOP_OFFSET, (section_height - INVENTORY_CONTENT_HEIGHT) / 2.0);
+    return LoadoutPanelStyle::grid_top_offset(section_height, INVENTORY_CONTENT_HEIGHT);
 }
 
 void PegEditPanel::_center_inventory_grid() {

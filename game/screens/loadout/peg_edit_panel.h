@@ -14,6 +14,7 @@
 #include "engine/ui/widget.h"
 #include "game/screens/loadout/loadout_pager.h"
 #include "game/screens/loadout/loadout_paging.h"
+#include "game/screens/loadout/loadout_panel_style.h"
 #include "game/screens/widgets/shop_item_token.h"
 
 namespace game {
@@ -32,7 +33,7 @@ public:
     static constexpr double INVENTORY_ROW_SEPARATION = 16.0;
     /// Two rows of 84 with one gap of 16.
     static constexpr double INVENTORY_CONTENT_HEIGHT = 184.0;
-    static constexpr double MIN_GRID_TOP_OFFSET = 30.0;
+    static constexpr double MIN_GRID_TOP_OFFSET = LoadoutPanelStyle::MIN_GRID_TOP_OFFSET;
     static constexpr eng::Vector2 SLOT_MARKER_SIZE{76.0, 76.0};
     static constexpr eng::Vector2 BOARD_TOKEN_SIZE{72.0, 72.0};
     static constexpr eng::Vector2 SLOT_HIGHLIGHT_SIZE{104.0, 104.0};
