@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "engine/render/canvas_renderer.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/screenshot.h"
-#include "engine/ui/widget.h"
+#include "engine/core/math.h"
 #include "tests/support/front_door_screen_shot.h"
 #include "tests/support/loadout_editor_fixture.h"
 
@@ -53,22 +49,7 @@ protected:
         for (int i = 0; i < 20; ++i) {
             run->frame();
         }
-        eng::CanvasRenderer renderer;
-        renderer.set_clip_query(&eng::Widget::query_clip);
-        eng::DrawList list;
-        list.draw_rect(eng::Rect2(0, 0, WIDTH, HEIGHT), eng::Color(0.30f, 0.22f, 0.14f, 1.0f));
-        renderer.record(*run->stage.get_root(), list);
-        eng::FrameTarget target;
-        target.design_size = {double(WIDTH), double(HEIGHT)};
-        target.framebuffer_size = _context.drawable_size();
-        target.viewport = eng::Rect2(eng::Vector2(), target.framebuffer_size);
-        target.clear_color = eng::Color(0.0f, 0.0f, 0.0f, 1.0f);
-        _backend.begin_frame(target);
-        _backend.submit(list);
-        _backend.end_frame();
-        ASSERT_TRUE(_backend.read_pixels(_pixels, _width, _height));
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brimwold_render_tests";
-        EXPECT_TRUE(eng::Screenshot::save_png((dir / (name + ".png")).string(), _pixels, _width, _height));
+        capture_tree(*run->stage.get_root(), name, eng::Color(0.30f, 0.22f, 0.14f, 1.0f));
     }
 
     std::unique_ptr<test::LoadoutEditorFixture> run;

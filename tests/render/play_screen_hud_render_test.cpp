@@ -1,66 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "engine/core/clock.h"
-#include "engine/core/paths.h"
 #include "game/board/board_scene.h"
 #include "game/board/hud/bottom_actions.h"
 #include "game/board/hud/early_finish_button.h"
 #include "game/board/hud/objectives_panel.h"
 #include "game/board/hud/retry_overlay.h"
 #include "game/board/hud/round_feedback.h"
-#include "game/run/game_context.h"
-#include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
-#include "game/run/items_database.h"
 #include "game/run/run_state.h"
-#include "tests/support/front_door_screen_shot.h"
-#include "tests/support/game_state_run_driver.h"
+#include "tests/support/board_screen_shot.h"
 
 namespace {
 
-class PlayScreenHudShot : public test::FrontDoorScreenShotTest {
-protected:
-    void SetUp() override {
-        FrontDoorScreenShotTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
-        game::ItemsDatabase::_reset_process_caches();
-        eng::Clock::set_virtual(true);
-        driver = std::make_unique<test::GameStateRunDriver>();
-        driver->start();
-        driver->confirm_start_balls();
-        context = std::make_shared<game::GameContext>(driver->state, std::make_shared<game::GameEventBus>());
-        auto screen = std::make_unique<game::BoardScene>();
-        screen->bind(context);
-        scene = stage().get_root()->add(std::move(screen));
-    }
-    void TearDown() override {
-        eng::Clock::set_virtual(false);
-        FrontDoorScreenShotTest::TearDown();
-        game::ItemsDatabase::_reset_process_caches();
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            eng::Clock::advance_virtual_usec(16667);
-            run_frames(1);
-        }
-    }
-    void to_shot_ready() {
-        scene->begin_round();
-        for (int i = 0; i < 300 && scene->board_turn_phase != game::BoardTurnPhase::SHOT_READY; ++i) {
-            frames(1);
-        }
-        ASSERT_EQ(scene->board_turn_phase, game::BoardTurnPhase::SHOT_READY);
-    }
-
-    std::unique_ptr<test::GameStateRunDriver> driver;
-    std::shared_ptr<game::GameContext> context;
-    game::BoardScene* scene = nullptr;
-};
+using PlayScreenHudShot = test::BoardScreenShotTest;
 
 // Look at play_hud_card.png: the target card dropped in, the ball strip's icons, the preview ball.
 TEST_F(PlayScreenHudShot, TheTargetCardAndTheBallStripAtTheFirstShot) {

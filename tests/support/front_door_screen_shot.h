@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/render/gl_backend.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/screenshot.h"
+#include "engine/scene/node.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/font_library_metrics.h"
 #include "engine/ui/theme.h"
@@ -81,11 +83,21 @@ protected:
     }
 
     /// Renders the whole tree and writes "<name>.png"; returns its path.
-    std::string capture(const std::string& name) {
+    std::string capture(const std::string& name) { return capture_tree(*stage().get_root(), name); }
+
+    /// Renders the tree under `root` (over a full-frame `backdrop` when one is given) into a
+    /// black-cleared frame, reads it back for `pixel` and writes "<name>.png"; returns its path,
+    /// or empty (a test failure, nothing written) when the frame could not be read back. For
+    /// trees on a stage of their own, as a fixture's.
+    std::string capture_tree(eng::Node& root, const std::string& name,
+                             std::optional<eng::Color> backdrop = std::nullopt) {
         eng::CanvasRenderer renderer;
         renderer.set_clip_query(&eng::Widget::query_clip);
         eng::DrawList list;
-        renderer.record(*stage().get_root(), list);
+        if (backdrop) {
+            list.draw_rect(eng::Rect2(0, 0, WIDTH, HEIGHT), *backdrop);
+        }
+        renderer.record(root, list);
         eng::FrameTarget target;
         target.design_size = {double(WIDTH), double(HEIGHT)};
         target.framebuffer_size = _context.drawable_size();
@@ -94,7 +106,10 @@ protected:
         _backend.begin_frame(target);
         _backend.submit(list);
         _backend.end_frame();
-        EXPECT_TRUE(_backend.read_pixels(_pixels, _width, _height));
+        if (!_backend.read_pixels(_pixels, _width, _height)) {
+            ADD_FAILURE() << "the frame for " << name << " could not be read back";
+            return {};
+        }
         const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brimwold_render_tests";
         const std::string path = (dir / (name + ".png")).string();
         EXPECT_TRUE(eng::Screenshot::save_png(path, _pixels, _width, _height));

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/project_settings.h"
 #include "engine/core/rng.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/texture_generator.h"
-#include "engine/scene/stage.h"
 
 namespace game {
 
@@ -15,20 +12,14 @@ namespace {
 constexpr double TAU = 6.28318530717958647692;
 }  // namespace
 
-SlimeImpactBatch::SlimeImpactBatch() : VfxEffect("SlimeImpactBatch") {
-    recycle_on_finish = true;
-    _max_particles = static_cast<int>(
-        std::max<int64_t>(PARTICLES_PER_IMPACT, eng::ProjectSettings::get_int(CAPACITY_SETTING, 768)));
-    _budget = static_cast<int>(std::max<int64_t>(1, eng::ProjectSettings::get_int(BUDGET_SETTING, 16)));
-    _batch.set_instance_count(_max_particles);
+SlimeImpactBatch::SlimeImpactBatch() : SlimeImpactEffect("SlimeImpactBatch", "legacy", false) {
     _batch.set_visible_count(0);
     _batch.set_quad_size(eng::Vector2(TEXTURE_SIZE, TEXTURE_SIZE));
     _buffer.assign(static_cast<size_t>(_max_particles) * STRIDE, 0.0f);
-    set_process(false);
 }
 
 void SlimeImpactBatch::on_ready() {
-    _texture = eng::TextureGenerator::soft_dot(TEXTURE_SIZE, 2.0);
+    SlimeImpactEffect::on_ready();
     // Instance 0 once, identity and transparent, so the batch's own buffer exists to be measured.
     _batch.set_instance_transform(0, eng::Transform2D());
     _batch.set_instance_color(0, eng::Color(0, 0, 0, 0));
@@ -37,7 +28,7 @@ void SlimeImpactBatch::on_ready() {
     set_process(!_positions.empty());
 }
 
-void SlimeImpactBatch::_clear() {
+void SlimeImpactBatch::_drop_all() {
     _positions.clear();
     _velocities.clear();
     _ages.clear();
@@ -46,45 +37,14 @@ void SlimeImpactBatch::_clear() {
     _batch.set_visible_count(0);
 }
 
-void SlimeImpactBatch::play(const eng::Dictionary& params) {
-    _clear();
-    const eng::Variant where = params.get("world_position", eng::Variant(eng::Vector2()));
-    emit_impact(where.is_vector2() ? where.as_vector2() : eng::Vector2());
-}
-
-void SlimeImpactBatch::append_play(eng::Vector2 canvas_position, const eng::Dictionary&) {
-    emit_impact(canvas_position);
-}
-
-bool SlimeImpactBatch::_take_budget() {
-    const uint64_t frame = get_stage() != nullptr ? get_stage()->get_frame_count() : 0;
-    if (frame != _budget_frame) {
-        _budget_frame = frame;
-        _impacts_this_frame = 0;
-    }
-    if (_impacts_this_frame >= _budget) {
-        return false;
-    }
-    ++_impacts_this_frame;
-    return true;
-}
-
 void SlimeImpactBatch::emit_impact(eng::Vector2 world_position) {
-    if (!_take_budget()) {
-        ++_simplified;
+    const int count = _admit_impact(_max_particles - active_particle_count());
+    eng::Vector2 local;
+    if (count == 0 || !_to_local(world_position, local)) {
         return;
     }
-    const int room = _max_particles - active_particle_count();
-    const int count = std::clamp(room, 0, PARTICLES_PER_IMPACT);
-    if (count == PARTICLES_PER_IMPACT) {
-        ++_full;
-    } else {
-        ++_simplified;
-    }
-    const eng::Vector2 local = get_global_transform().affine_inverse().xform(world_position);
-    const bool finite = std::isfinite(local.x) && std::isfinite(local.y);
     eng::Rng& rng = eng::Rng::global();
-    for (int i = 0; i < count && finite; ++i) {
+    for (int i = 0; i < count; ++i) {
         const double angle = rng.randf_range(0.0, TAU);
         const double speed = rng.randf_range(35.0, 90.0);
         _positions.push_back(local);
@@ -93,12 +53,8 @@ void SlimeImpactBatch::emit_impact(eng::Vector2 world_position) {
         _lives.push_back(rng.randf_range(0.45, 0.6));
         _sizes.push_back(rng.randf_range(6.0, 12.0));
     }
-    _peak = std::max(_peak, active_particle_count());
-    if (count > 0 && finite) {
-        set_process(true);
-        show();
-        _rebuild();
-    }
+    _note_spawned();
+    _rebuild();
 }
 
 void SlimeImpactBatch::_remove(size_t index) {
@@ -182,23 +138,8 @@ void SlimeImpactBatch::draw(eng::DrawList& list) {
     list.draw_instances(_batch, _texture);
 }
 
-eng::Dictionary SlimeImpactBatch::debug_metrics() const {
-    eng::Dictionary metrics;
-    metrics.set("backend", "legacy");
-    metrics.set("visuals_per_frame_capacity", static_cast<int64_t>(_budget));
-    metrics.set("particle_capacity", static_cast<int64_t>(_max_particles));
-    metrics.set("active_particle_count", static_cast<int64_t>(active_particle_count()));
-    metrics.set("peak_particle_count", static_cast<int64_t>(_peak));
-    metrics.set("full_visual_count", _full);
-    metrics.set("simplified_visual_count", _simplified);
+void SlimeImpactBatch::_add_debug_metrics(eng::Dictionary& metrics) const {
     metrics.set("bulk_buffer_supported", _bulk_supported);
-    return metrics;
-}
-
-void SlimeImpactBatch::reset_debug_metrics() {
-    _full = 0;
-    _simplified = 0;
-    _peak = active_particle_count();
 }
 
 }  // namespace game

@@ -5,13 +5,9 @@
 
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
-#include "engine/core/project_settings.h"
 #include "engine/core/rng.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/shader.h"
-#include "engine/render/texture_generator.h"
-#include "engine/scene/stage.h"
-#include "game/fx/world/slime_impact_batch.h"
 
 namespace game {
 
@@ -19,13 +15,7 @@ namespace {
 constexpr double TAU = 6.28318530717958647692;
 }  // namespace
 
-SlimeImpactShader::SlimeImpactShader() : VfxEffect("SlimeImpactShader") {
-    recycle_on_finish = true;
-    _max_particles = static_cast<int>(std::max<int64_t>(
-        PARTICLES_PER_IMPACT, eng::ProjectSettings::get_int(SlimeImpactBatch::CAPACITY_SETTING, 768)));
-    _budget = static_cast<int>(
-        std::max<int64_t>(1, eng::ProjectSettings::get_int(SlimeImpactBatch::BUDGET_SETTING, 16)));
-    _batch.set_instance_count(_max_particles);
+SlimeImpactShader::SlimeImpactShader() : SlimeImpactEffect("SlimeImpactShader", "shader", true) {
     _batch.set_visible_count(_max_particles);
     _batch.set_quad_size(eng::Vector2(1.0, 1.0));
     _free.reserve(static_cast<size_t>(_max_particles));
@@ -34,11 +24,10 @@ SlimeImpactShader::SlimeImpactShader() : VfxEffect("SlimeImpactShader") {
         _free.push_back(slot);
         _write_hidden(slot);
     }
-    set_process(false);
 }
 
 void SlimeImpactShader::on_ready() {
-    _texture = eng::TextureGenerator::soft_dot(TEXTURE_SIZE, 2.0);
+    SlimeImpactEffect::on_ready();
     const std::string path = eng::Paths::content_path(SHADER_PATH);
     if (_material == nullptr && eng::Files::exists(path + ".frag")) {
         if (auto shader = eng::Shader::load(path)) {
@@ -64,20 +53,7 @@ void SlimeImpactShader::_return_expired() {
     }
 }
 
-bool SlimeImpactShader::_take_budget() {
-    const uint64_t frame = get_stage() != nullptr ? get_stage()->get_frame_count() : 0;
-    if (frame != _budget_frame) {
-        _budget_frame = frame;
-        _impacts_this_frame = 0;
-    }
-    if (_impacts_this_frame >= _budget) {
-        return false;
-    }
-    ++_impacts_this_frame;
-    return true;
-}
-
-void SlimeImpactShader::play(const eng::Dictionary& params) {
+void SlimeImpactShader::_drop_all() {
     for (const Entry& entry : _entries) {
         _write_hidden(entry.slot);
         if (std::find(_free.begin(), _free.end(), entry.slot) == _free.end()) {
@@ -86,28 +62,13 @@ void SlimeImpactShader::play(const eng::Dictionary& params) {
     }
     _entries.clear();
     set_global_position(eng::Vector2());
-    const eng::Variant where = params.get("world_position", eng::Variant(eng::Vector2()));
-    emit_impact(where.is_vector2() ? where.as_vector2() : eng::Vector2());
-}
-
-void SlimeImpactShader::append_play(eng::Vector2 canvas_position, const eng::Dictionary&) {
-    emit_impact(canvas_position);
 }
 
 void SlimeImpactShader::emit_impact(eng::Vector2 world_position) {
     _return_expired();
-    if (!_take_budget()) {
-        ++_simplified;
-        return;
-    }
-    const int count = std::min(PARTICLES_PER_IMPACT, static_cast<int>(_free.size()));
-    if (count == PARTICLES_PER_IMPACT) {
-        ++_full;
-    } else {
-        ++_simplified;
-    }
-    const eng::Vector2 local = get_global_transform().affine_inverse().xform(world_position);
-    if (!std::isfinite(local.x) || !std::isfinite(local.y)) {
+    const int count = _admit_impact(free_slot_count());
+    eng::Vector2 local;
+    if (count == 0 || !_to_local(world_position, local)) {
         return;
     }
     eng::Rng& rng = eng::Rng::global();
@@ -125,12 +86,8 @@ void SlimeImpactShader::emit_impact(eng::Vector2 world_position) {
                                         static_cast<float>(_clock), static_cast<float>(life));
         _entries.push_back(Entry{slot, _clock + life});
     }
-    _peak = std::max(_peak, active_particle_count());
-    if (count > 0) {
-        set_process(true);
-        show();
-        queue_redraw();
-    }
+    _note_spawned();
+    queue_redraw();
 }
 
 void SlimeImpactShader::update(double delta) {
@@ -153,24 +110,6 @@ void SlimeImpactShader::draw(eng::DrawList& list) {
     list.set_material(_material);
     list.draw_instances(_batch, _texture);
     list.set_material(previous);
-}
-
-eng::Dictionary SlimeImpactShader::debug_metrics() const {
-    eng::Dictionary metrics;
-    metrics.set("backend", "shader");
-    metrics.set("visuals_per_frame_capacity", static_cast<int64_t>(_budget));
-    metrics.set("particle_capacity", static_cast<int64_t>(_max_particles));
-    metrics.set("active_particle_count", static_cast<int64_t>(active_particle_count()));
-    metrics.set("peak_particle_count", static_cast<int64_t>(_peak));
-    metrics.set("full_visual_count", _full);
-    metrics.set("simplified_visual_count", _simplified);
-    return metrics;
-}
-
-void SlimeImpactShader::reset_debug_metrics() {
-    _full = 0;
-    _simplified = 0;
-    _peak = active_particle_count();
 }
 
 }  // namespace game

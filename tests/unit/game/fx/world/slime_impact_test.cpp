@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/project_settings.h"
@@ -66,6 +67,28 @@ TYPED_TEST(SlimeImpactTest, LittleRoomSpawnsWhatFitsAndCountsSimplified) {
     EXPECT_EQ(metric(*slime, "peak_particle_count"), 13);
 
     EXPECT_EQ(this->make(2)->max_particles(), 8) << "never below one impact's worth";
+}
+
+TYPED_TEST(SlimeImpactTest, TheBudgetSettingHoldsAndAPointOffTheMapSpendsItWithoutDroplets) {
+    eng::ProjectSettings::set_override(SlimeImpactBatch::BUDGET_SETTING, int64_t{2});
+    TypeParam* slime = this->make();
+    EXPECT_EQ(slime->impact_budget(), 2);
+    EXPECT_EQ(metric(*slime, "visuals_per_frame_capacity"), 2);
+    slime->emit_impact(eng::Vector2(std::nan(""), 10.0));
+    EXPECT_EQ(slime->active_particle_count(), 0);
+    EXPECT_FALSE(slime->is_processing());
+    slime->emit_impact(eng::Vector2(10, 10));
+    slime->emit_impact(eng::Vector2(10, 10));
+    EXPECT_EQ(slime->active_particle_count(), 8) << "the bad point took one of the two";
+    EXPECT_EQ(metric(*slime, "simplified_visual_count"), 1);
+
+    slime->reset_debug_metrics();
+    EXPECT_EQ(metric(*slime, "full_visual_count"), 0);
+    EXPECT_EQ(metric(*slime, "simplified_visual_count"), 0);
+    EXPECT_EQ(metric(*slime, "peak_particle_count"), 8) << "the peak starts again from what lives";
+
+    eng::ProjectSettings::set_override(SlimeImpactBatch::BUDGET_SETTING, int64_t{0});
+    EXPECT_EQ(this->make()->impact_budget(), 1) << "never below one impact a frame";
 }
 
 TYPED_TEST(SlimeImpactTest, APlayOnALiveNodeStartsOverAndTheLastDropletEndsIt) {
