@@ -109,10 +109,14 @@ TEST_F(FeedbackScreensRenderTest, MegaTextFireFaceOverItsGlow) {
     run_frames(1);
     normal->play("+48000", 1.6, false);
     crit->play("+96000", 2.0, true);
-    run_frames(40);
+    run_frames(8);  // the sparks have just burst out of the slam
+    capture("feedback_mega_text_sparks");
+    run_frames(32);
     capture("feedback_mega_text_fire");
-    EXPECT_FALSE(log.contains("GlBackend: shader")) << "the fire program builds";
+    EXPECT_FALSE(log.contains("GlBackend: shader")) << "the fire and particle glow programs build";
     EXPECT_NE(normal->fire_material(), nullptr);
+    ASSERT_TRUE(crit->has_cpu_burst());
+    EXPECT_NE(crit->cpu_burst_material(), nullptr) << "legacy mega sparks draw as glow sparks";
 }
 
 TEST_F(FeedbackScreensRenderTest, SlimeImpactBothBackends) {

@@ -11,6 +11,7 @@
 #include "engine/time/easing.h"
 #include "game/fx/screen/floating_text_layer.h"
 #include "game/fx/screen/mega_score_label.h"
+#include "game/fx/screen/score_expression_float.h"
 
 namespace game {
 
@@ -85,8 +86,12 @@ void MegaScoreText::_setup_particles(double width) {
     settings.one_shot = true;
     settings.explosiveness = 1.0;
     settings.gravity = eng::Vector2(0.0, 400.0);
-    settings.quad_size = eng::Vector2(6.0, 6.0);
+    // The glow fades out towards the quad's rim, so the quad is larger than the spark looks.
+    settings.quad_size = eng::Vector2(10.0, 10.0);
     settings.blend = eng::BlendMode::ADD;
+    // The same glow sparks as the score expression's bursts, so both kinds of score feedback read
+    // as one effect and batch together; without the glow program they stay plain quads.
+    settings.material = ScoreExpressionFloat::shared_particle_material();
     settings.amount = static_cast<int>(std::round((30.0 + 120.0 * _intensity) * (_is_crit ? 1.5 : 1.0)));
     if (_is_crit) {
         settings.color_ramp = eng::Gradient{{0.0, eng::Color(1.0f, 0.78f, 0.5f, 1.0f)},

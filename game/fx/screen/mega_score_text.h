@@ -46,6 +46,9 @@ public:
     double alpha() const { return _alpha; }
     int font_size() const { return _font_size; }
     bool has_cpu_burst() const { return _particles_live; }
+    /// The legacy burst's material: the score sparks' shared particle glow, null without its
+    /// program (the sparks are then plain quads).
+    const eng::MaterialRef& cpu_burst_material() const { return _particles.settings().material; }
     const std::string& text() const { return _text; }
     bool is_crit() const { return _is_crit; }
     MegaScoreLabel* main_label() const { return _main_label; }

@@ -4,6 +4,7 @@
 
 #include "game/fx/screen/mega_score_label.h"
 #include "game/fx/screen/mega_score_text.h"
+#include "game/fx/screen/score_expression_float.h"
 #include "game/fx/screen/score_burst_shader_vfx.h"
 #include "tests/support/feedback_fixture.h"
 
@@ -123,6 +124,8 @@ TEST_F(FloatingTextLayerTest, MegaBurstGoesToTheBatchOnlyWithTheShaderBackend) {
     layer->show_score(500.0, {360, 600}, 1000.0);
     auto* legacy = eng::object_cast<game::MegaScoreText>(layer->active_mega().back());
     EXPECT_TRUE(legacy->has_cpu_burst());
+    EXPECT_EQ(legacy->cpu_burst_material(), game::ScoreExpressionFloat::shared_particle_material())
+        << "legacy mega sparks glow like the score expression's";
     eng::ProjectSettings::set_override(FloatingTextLayer::VFX_BACKEND_SETTING, "shader");
     layer->show_score(500.0, {100, 300}, 1000.0, true);
     auto* shader = eng::object_cast<game::MegaScoreText>(layer->active_mega().back());
