@@ -16,6 +16,29 @@ void ActionFrame::reset(GameplayActionRef new_action) {
         targets.clear();
     }
     settlement->reset();
+    _clear_action_results();
+    keyword_deltas.clear();
+    action_cache.clear();
+}
+
+void ActionFrame::release_for_reuse() {
+    action.reset();
+    phase = ActionPhase::INTENT;
+    targets.clear();
+    if (settlement && settlement.use_count() == 1) {
+        settlement->reset();
+    } else {
+        settlement = std::make_shared<ScoreSettlement>();
+    }
+    _clear_action_results();
+    // `reset` keeps these for the chain, but a new frame starts without any.
+    once_keys_this_chain.clear();
+    keyword_deltas.clear();
+    action_cache.clear();
+    stat_registry = nullptr;
+}
+
+void ActionFrame::_clear_action_results() {
     // A result nobody else holds can be emptied in place: it reads exactly as a new one.
     if (result && result.use_count() == 1) {
         *result = ActionResult{};
@@ -30,37 +53,6 @@ void ActionFrame::reset(GameplayActionRef new_action) {
     fact_queue.clear();
     trace.clear();
     once_keys_this_action.clear();
-    keyword_deltas.clear();
-    action_cache.clear();
-}
-
-void ActionFrame::release_for_reuse() {
-    action.reset();
-    phase = ActionPhase::INTENT;
-    targets.clear();
-    if (settlement && settlement.use_count() == 1) {
-        settlement->reset();
-    } else {
-        settlement = std::make_shared<ScoreSettlement>();
-    }
-    if (result && result.use_count() == 1) {
-        *result = ActionResult{};
-    } else {
-        result = std::make_shared<ActionResult>();
-    }
-    contributions.clear();
-    commands.clear();
-    after_actions.clear();
-    effects.clear();
-    facts.clear();
-    fact_queue.clear();
-    trace.clear();
-    once_keys_this_action.clear();
-    // `reset` keeps these for the chain, but a new frame starts without any.
-    once_keys_this_chain.clear();
-    keyword_deltas.clear();
-    action_cache.clear();
-    stat_registry = nullptr;
 }
 
 void ActionFrame::add_contribution(RuleContributionRef contribution) {

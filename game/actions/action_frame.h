@@ -126,6 +126,8 @@ public:
     static std::string item_key(const Item* item);
 
 private:
+    /// Empties the result and every per-action list, keeping their storage.
+    void _clear_action_results();
     KeywordDeltaEntry* _find_keyword_delta(const Item* item, std::string_view keyword_id);
     const KeywordDeltaEntry* _find_keyword_delta(const Item* item, std::string_view keyword_id) const;
 };

@@ -28,25 +28,33 @@ namespace {
 using FlowState = game::GameState::FlowState;
 using EditTab = game::GameState::EditTab;
 
+// A run at its reward choice, with the real flow controller and the shop screens registered.
+class ShopFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game::register_shop_scenes(harness.stage.scenes()));
+        flow = harness.root()->make_child<game::GameFlowController>();
+        router = flow->make_child<game::MainSceneRouter>();
+        auto* overlays = flow->make_child<game::OverlayController>();
+        flow->bind(context, router, overlays);
+        state.roll_starting_balls();
+        state.confirm_starting_balls();
+        state.roll_rewards();
+        state.flow_state = FlowState::REWARD;
+    }
+    void TearDown() override { test::ShopScreenFixture::unregister_shop_scene_ops(); }
+
+    test::ScopedUserDir user;
+    test::RunFlowStage harness{true, false};
+    std::shared_ptr<game::GameContext> context = std::make_shared<game::GameContext>();
+    game::GameState& state = *context->state;
+    game::GameFlowController* flow = nullptr;
+    game::MainSceneRouter* router = nullptr;
+};
+
 // The run flow with the real shop screen: after the reward choice the shop opens on its tab,
 // buys and refreshes go through the flow and the screen shows their outcome.
-TEST(ShopFlow, TheRewardChoiceLeadsToTheShopScreen) {
-    struct ForgetOps {
-        ~ForgetOps() { test::ShopScreenFixture::unregister_shop_scene_ops(); }
-    } forget_ops;
-    test::ScopedUserDir user;
-    test::RunFlowStage harness(true, false);
-    ASSERT_TRUE(game::register_shop_scenes(harness.stage.scenes()));
-    auto context = std::make_shared<game::GameContext>();
-    auto* flow = harness.root()->make_child<game::GameFlowController>();
-    auto* router = flow->make_child<game::MainSceneRouter>();
-    auto* overlays = flow->make_child<game::OverlayController>();
-    flow->bind(context, router, overlays);
-    game::GameState& state = *context->state;
-    state.roll_starting_balls();
-    state.confirm_starting_balls();
-    state.roll_rewards();
-    state.flow_state = FlowState::REWARD;
+TEST_F(ShopFlow, TheRewardChoiceLeadsToTheShopScreen) {
     state.last_edit_tab = EditTab::RELICS;
 
     context->bus->reward_picked.emit(0);
@@ -89,23 +97,7 @@ TEST(ShopFlow, TheRewardChoiceLeadsToTheShopScreen) {
 }
 
 // The bag view is reached from the shop only, and closing it returns to the same offers.
-TEST(ShopFlow, TheBagOpensFromTheShopAndClosesBackToTheSameOffers) {
-    struct ForgetOps {
-        ~ForgetOps() { test::ShopScreenFixture::unregister_shop_scene_ops(); }
-    } forget_ops;
-    test::ScopedUserDir user;
-    test::RunFlowStage harness(true, false);
-    ASSERT_TRUE(game::register_shop_scenes(harness.stage.scenes()));
-    auto context = std::make_shared<game::GameContext>();
-    auto* flow = harness.root()->make_child<game::GameFlowController>();
-    auto* router = flow->make_child<game::MainSceneRouter>();
-    auto* overlays = flow->make_child<game::OverlayController>();
-    flow->bind(context, router, overlays);
-    game::GameState& state = *context->state;
-    state.roll_starting_balls();
-    state.confirm_starting_balls();
-    state.roll_rewards();
-    state.flow_state = FlowState::REWARD;
+TEST_F(ShopFlow, TheBagOpensFromTheShopAndClosesBackToTheSameOffers) {
     context->bus->reward_skipped.emit();
     harness.frame();
     ASSERT_EQ(state.flow_state, FlowState::SHOP);
