@@ -6,13 +6,14 @@
 #include "engine/core/deferred_calls.h"
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
-#include "engine/time/wait.h"
 #include "engine/platform/input_event.h"
 #include "engine/scene/stage.h"
+#include "engine/time/wait.h"
 #include "engine/ui/box_style.h"
 #include "engine/ui/panel.h"
-#include "game/flow/overlay_card_deck.h"
 #include "game/board/hud/objectives_panel.h"
+#include "game/flow/overlay_card_deck.h"
+#include "game/flow/overlay_card_row.h"
 #include "game/flow/overlay_popup_motion.h"
 #include "game/flow/start_roll_overlay.h"
 #include "game/run/game_context.h"
@@ -29,43 +30,24 @@ namespace {
 constexpr double CARD_GAP = 16.0;
 constexpr double SLOTS_TOP = 380.0;
 constexpr double DECK_TOP = 820.0;
-constexpr eng::Color BACKDROP_COLOR{0.04f, 0.03f, 0.08f, 0.72f};
-
-eng::Widget* make_box(eng::Node* parent, const char* name, eng::Rect2 rect) {
-    auto* box = parent->make_child<eng::Widget>(name);
-    box->set_rect(rect);
-    box->set_pointer_filter(eng::PointerFilter::PASS);
-    return box;
-}
 
 }  // namespace
 
 RewardChoiceOverlay::RewardChoiceOverlay() : eng::Widget("RewardChoiceOverlay") {
-    set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
-    auto* backdrop = make_child<eng::Panel>("Backdrop");
-    backdrop->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
-    backdrop->set_style(eng::BoxStyle::filled(BACKDROP_COLOR, 0.0));
-    eng::Widget* margin = make_box(this, "Margin", eng::Rect2(0, 0, 720, 1280));
-    eng::Widget* vbox = make_box(margin, "VBox", eng::Rect2(0, 0, 720, 1280));
-    eng::Widget* slots = make_box(vbox, "Slots", eng::Rect2(0, SLOTS_TOP, 720, CARD_HEIGHT));
-    const double row_width = SLOT_COUNT * CARD_WIDTH + (SLOT_COUNT - 1) * CARD_GAP;
-    for (int i = 0; i < SLOT_COUNT; ++i) {
-        auto* card = slots->make_child<RollSlot>();
-        card->set_name("RewardSlot" + std::to_string(i));
-        card->index = i;
-        card->set_custom_minimum_size(eng::Vector2(CARD_WIDTH, CARD_HEIGHT));
-        card->set_rect(eng::Rect2((720.0 - row_width) * 0.5 + i * (CARD_WIDTH + CARD_GAP), 0.0, CARD_WIDTH,
-                                  CARD_HEIGHT));
-        card->set_enabled(false);
-    }
-    eng::Widget* deck_slot = make_box(vbox, "DeckSlot", eng::Rect2(0, DECK_TOP, 720, 300));
-    auto* deck = deck_slot->make_child<OverlayCardDeck>();
-    deck->set_rect(eng::Rect2(306, 0, 108, 160));
+    OverlayCardRow::Layout layout;
+    layout.count = SLOT_COUNT;
+    layout.card_width = CARD_WIDTH;
+    layout.card_height = CARD_HEIGHT;
+    layout.gap = CARD_GAP;
+    layout.slots_top = SLOTS_TOP;
+    layout.deck_top = DECK_TOP;
+    layout.slot_prefix = "RewardSlot";
+    eng::Widget* deck_slot = OverlayCardRow::build(*this, layout);
     auto* skip = deck_slot->make_child<eng::Button>("SkipButton", skip_text());
     skip->set_rect(eng::Rect2(240, 190, 240, 80));
     skip->set_disabled(true);
-    auto* confirm_button =
-        deck_slot->make_child<eng::Button>("ConfirmButton", eng::Translation::instance().tr(CONFIRM_TEXT_KEY));
+    auto* confirm_button = deck_slot->make_child<eng::Button>(
+        "ConfirmButton", eng::Translation::instance().tr(CONFIRM_TEXT_KEY));
     confirm_button->set_rect(eng::Rect2(240, 190, 240, 80));
     confirm_button->set_disabled(true);
     confirm_button->hide();
@@ -80,8 +62,7 @@ std::string RewardChoiceOverlay::skip_text() {
 }
 
 double RewardChoiceOverlay::deal_wait_seconds(int64_t card_count) {
-    return static_cast<double>(std::max<int64_t>(card_count - 1, 0)) * DEAL_STAGGER +
-           RollSlot::DEAL_DURATION;
+    return static_cast<double>(std::max<int64_t>(card_count - 1, 0)) * DEAL_STAGGER + RollSlot::DEAL_DURATION;
 }
 
 double RewardChoiceOverlay::spin_wait_seconds(int64_t card_count) {

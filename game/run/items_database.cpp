@@ -104,7 +104,8 @@ std::shared_ptr<const eng::Dictionary> read_effect_config(const eng::Dictionary&
     const std::optional<std::string> text = eng::Files::read_text(eng::Paths::content_path(relative));
     eng::Dictionary parsed = text ? eng::Json::parse_object(*text, relative) : eng::Dictionary();
     if (parsed.empty()) {
-        eng::Log::warning(LOG_CLASS, "effect config not found or empty: " + relative + " (" + key + " in " + file + ")");
+        eng::Log::warning(LOG_CLASS,
+                          "effect config not found or empty: " + relative + " (" + key + " in " + file + ")");
         return nullptr;
     }
     parsed.set("resource_path", relative);

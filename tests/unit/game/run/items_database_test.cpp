@@ -289,7 +289,8 @@ TEST_F(ItemsDatabaseFixtureTest, PegEffectConfigsAreReadInlineOrFromTheirContent
     data.set("destroy_vfx_config", "fx/peg/missing.json");
 
     test::ScopedLogCapture log;
-    const auto peg = std::dynamic_pointer_cast<game::PegItem>(ItemsDatabase::make_definition(data, "items/peg/glowing.json"));
+    const auto peg = std::dynamic_pointer_cast<game::PegItem>(
+        ItemsDatabase::make_definition(data, "items/peg/glowing.json"));
     ASSERT_TRUE(peg);
     ASSERT_TRUE(peg->ambient_vfx_config);
     EXPECT_EQ(peg->ambient_vfx_config->get("vfx_script").str(), "peg_ambient.glow");

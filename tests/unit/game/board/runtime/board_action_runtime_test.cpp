@@ -70,7 +70,9 @@ TEST(BoardActionRuntime, PegLevelsNeverDropBelowOneAndReportOnlyGains) {
 class LevelSyncProbeRule : public game::ItemRule {
 public:
     std::shared_ptr<std::vector<int64_t>> synced = std::make_shared<std::vector<int64_t>>();
-    std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<LevelSyncProbeRule>(*this); }
+    std::shared_ptr<game::ItemRule> clone() const override {
+        return std::make_shared<LevelSyncProbeRule>(*this);
+    }
     bool offers_level_stats_sync() const override { return true; }
     void sync_level_stats(game::Item& item, bool refill) override {
         EXPECT_FALSE(refill);
