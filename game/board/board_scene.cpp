@@ -649,7 +649,7 @@ eng::Task BoardScene::_play_board_entry_intro() {
     co_await eng::Wait::tween(tween);
 }
 
-eng::Task BoardScene::_play_peg_refresh_exit() {
+void BoardScene::_collect_refresh_pegs() {
     if (_peg_refresh_tween != nullptr) {
         _peg_refresh_tween->kill();
     }
@@ -663,27 +663,32 @@ eng::Task BoardScene::_play_peg_refresh_exit() {
         modulate.a = 1.0;
         _refresh_pegs.push_back({peg->id(), peg->get_position(), peg->get_scale(), modulate});
     }
-    if (_refresh_pegs.empty()) {
-        co_return;
-    }
+}
+
+std::shared_ptr<eng::Tween> BoardScene::_stagger_refresh_pegs(bool entering) {
     std::shared_ptr<eng::Tween> tween = create_tween();
     _peg_refresh_tween = tween;
     tween->set_parallel(true);
+    const double duration = entering ? PEG_REFRESH_ENTRY_DURATION : PEG_REFRESH_EXIT_DURATION;
+    const eng::EaseType ease = entering ? eng::EaseType::OUT : eng::EaseType::IN;
     for (size_t i = 0; i < _refresh_pegs.size(); ++i) {
-        auto* peg = eng::object_cast<eng::Node>(_refresh_pegs[i].node);
+        const PegRecord& record = _refresh_pegs[i];
+        auto* peg = eng::object_cast<eng::Node>(record.node);
         const double delay = PEG_REFRESH_STAGGER * static_cast<double>(i);
-        tween
-            ->tween_position(peg, _refresh_pegs[i].position + PEG_REFRESH_EXIT_OFFSET,
-                             PEG_REFRESH_EXIT_DURATION)
+        const eng::Vector2 target = entering ? record.position : record.position + PEG_REFRESH_EXIT_OFFSET;
+        tween->tween_position(peg, target, duration)
             .set_delay(delay)
             .set_trans(eng::TransitionType::CUBIC)
-            .set_ease(eng::EaseType::IN);
-        tween->tween_modulate_alpha(peg, 0.0, PEG_REFRESH_EXIT_DURATION)
+            .set_ease(ease);
+        tween->tween_modulate_alpha(peg, entering ? record.modulate.a : 0.0, duration)
             .set_delay(delay)
             .set_trans(eng::TransitionType::CUBIC)
-            .set_ease(eng::EaseType::IN);
+            .set_ease(ease);
     }
-    co_await eng::Wait::tween(tween);
+    return tween;
+}
+
+void BoardScene::_restore_refresh_pegs() {
     for (const PegRecord& record : _refresh_pegs) {
         if (auto* peg = eng::object_cast<eng::Node>(record.node)) {
             peg->set_position(record.position);
@@ -692,47 +697,30 @@ eng::Task BoardScene::_play_peg_refresh_exit() {
     }
 }
 
-eng::Task BoardScene::_play_peg_refresh_entry() {
-    if (_peg_refresh_tween != nullptr) {
-        _peg_refresh_tween->kill();
+eng::Task BoardScene::_play_peg_refresh_exit() {
+    _collect_refresh_pegs();
+    if (_refresh_pegs.empty()) {
+        co_return;
     }
-    _refresh_pegs.clear();
-    for (eng::Node* peg : _sorted_pegs(false)) {
-        if (auto* actor = dynamic_cast<Peg*>(peg);
-            actor != nullptr && (actor->disabled() || actor->peg_item() == nullptr)) {
-            continue;
+    std::shared_ptr<eng::Tween> tween = _stagger_refresh_pegs(false);
+    co_await eng::Wait::tween(tween);
+    _restore_refresh_pegs();
+}
+
+eng::Task BoardScene::_play_peg_refresh_entry() {
+    _collect_refresh_pegs();
+    for (const PegRecord& record : _refresh_pegs) {
+        if (auto* peg = eng::object_cast<eng::Node>(record.node)) {
+            peg->set_position(record.position + PEG_REFRESH_ENTRY_OFFSET);
+            peg->set_modulate(eng::Color(record.modulate.r, record.modulate.g, record.modulate.b, 0.0));
         }
-        eng::Color modulate = peg->get_modulate();
-        modulate.a = 1.0;
-        _refresh_pegs.push_back({peg->id(), peg->get_position(), peg->get_scale(), modulate});
-        peg->set_position(peg->get_position() + PEG_REFRESH_ENTRY_OFFSET);
-        peg->set_modulate(eng::Color(modulate.r, modulate.g, modulate.b, 0.0));
     }
     if (_refresh_pegs.empty()) {
         co_return;
     }
-    std::shared_ptr<eng::Tween> tween = create_tween();
-    _peg_refresh_tween = tween;
-    tween->set_parallel(true);
-    for (size_t i = 0; i < _refresh_pegs.size(); ++i) {
-        auto* peg = eng::object_cast<eng::Node>(_refresh_pegs[i].node);
-        const double delay = PEG_REFRESH_STAGGER * static_cast<double>(i);
-        tween->tween_position(peg, _refresh_pegs[i].position, PEG_REFRESH_ENTRY_DURATION)
-            .set_delay(delay)
-            .set_trans(eng::TransitionType::CUBIC)
-            .set_ease(eng::EaseType::OUT);
-        tween->tween_modulate_alpha(peg, _refresh_pegs[i].modulate.a, PEG_REFRESH_ENTRY_DURATION)
-            .set_delay(delay)
-            .set_trans(eng::TransitionType::CUBIC)
-            .set_ease(eng::EaseType::OUT);
-    }
+    std::shared_ptr<eng::Tween> tween = _stagger_refresh_pegs(true);
     co_await eng::Wait::tween(tween);
-    for (const PegRecord& record : _refresh_pegs) {
-        if (auto* peg = eng::object_cast<eng::Node>(record.node)) {
-            peg->set_position(record.position);
-            peg->set_modulate(record.modulate);
-        }
-    }
+    _restore_refresh_pegs();
 }
 
 eng::Task BoardScene::_play_bucket_card_replacement() {

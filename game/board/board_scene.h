@@ -261,6 +261,11 @@ private:
     eng::Task _play_board_entry_intro();
     eng::Task _play_peg_refresh_exit();
     eng::Task _play_peg_refresh_entry();
+    /// Records the live pegs (position, scale, opaque modulate) for a refresh animation.
+    void _collect_refresh_pegs();
+    /// One staggered tween over the recorded pegs: in to their places, or out and faded.
+    std::shared_ptr<eng::Tween> _stagger_refresh_pegs(bool entering);
+    void _restore_refresh_pegs();
     eng::Task _play_bucket_card_replacement();
     eng::Task _refresh_board_between_shots(int64_t epoch);
     eng::Task _run_bucket_card_refresh_queue();
