@@ -29,7 +29,7 @@
 #include "game/actions/event_record.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/short_number_text.h"
-#include "game/flow/perf_trace.h"
+#include "game/core/perf_trace.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
 #include "game/items/hit_event.h"

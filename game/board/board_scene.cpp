@@ -1,6 +1,6 @@
 #include "game/board/board_scene.h"
 
-#include "game/flow/test_scenario_interface.h"
+#include "game/core/test_scenario_interface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +46,7 @@
 #include "game/board/turn/stage_complete_event.h"
 #include "game/flow/main_scene_router.h"
 #include "game/flow/scene_controller.h"
-#include "game/flow/test_logger.h"
+#include "game/core/test_logger.h"
 #include "game/fx/screen/confetti_burst.h"
 #include "game/fx/world/world_vfx_layer.h"
 #include "game/items/ball_item.h"

@@ -5,7 +5,7 @@
 #include "engine/scene/stage.h"
 #include "game/board/actors/ball_pool.h"
 #include "game/board/actors/bucket.h"
-#include "game/flow/test_logger.h"
+#include "game/core/test_logger.h"
 #include "game/items/ball_item.h"
 #include "game/items/relic_item.h"
 #include "game/items/stat_modifier_registry.h"

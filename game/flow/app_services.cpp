@@ -2,7 +2,7 @@
 
 #include "engine/core/translation.h"
 #include "game/flow/csv_translation_loader.h"
-#include "game/flow/test_logger.h"
+#include "game/core/test_logger.h"
 #include "game/items/keywords/keyword_registry.h"
 #include "game/run/collection_progress_service.h"
 #include "game/run/items_database.h"

@@ -9,7 +9,7 @@
 #include "game/flow/intro_tutorial_gate.h"
 #include "game/flow/main_scene_router.h"
 #include "game/flow/overlay_controller.h"
-#include "game/flow/perf_trace.h"
+#include "game/core/perf_trace.h"
 #include "game/flow/scene_controller.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"

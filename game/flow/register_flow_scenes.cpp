@@ -11,7 +11,7 @@
 #include "game/flow/reward_choice_overlay.h"
 #include "game/flow/scene_controller.h"
 #include "game/flow/start_roll_overlay.h"
-#include "game/flow/test_logger.h"
+#include "game/core/test_logger.h"
 #include "game/flow/test_scenario.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/time/wait.h"
-#include "game/flow/test_logger.h"
+#include "game/core/test_logger.h"
 #include "game/items/item.h"
 #include "game/items/item_type.h"
 #include "game/run/game_state.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/dictionary.h"
 #include "engine/scene/node.h"
-#include "game/flow/test_scenario_interface.h"
+#include "game/core/test_scenario_interface.h"
 
 namespace game {
 

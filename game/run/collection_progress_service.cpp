@@ -3,7 +3,7 @@
 #include "engine/core/array.h"
 #include "engine/core/config_file.h"
 #include "engine/core/paths.h"
-#include "game/flow/test_scenario_interface.h"
+#include "game/core/test_scenario_interface.h"
 #include "game/items/item.h"
 #include "game/run/run_state.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/test_scenario_interface.h"
+#include "game/core/test_scenario_interface.h"
 #include "game/items/item.h"
 #include "game/items/item_type.h"
 #include "game/run/game_event_bus.h"

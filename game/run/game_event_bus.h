@@ -6,8 +6,8 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "engine/core/signal.h"
-#include "game/run/vfx_handle.h"
-#include "game/run/vfx_request.h"
+#include "game/core/vfx_handle.h"
+#include "game/core/vfx_request.h"
 
 namespace game {
 

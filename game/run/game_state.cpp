@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
-#include "game/flow/test_scenario_interface.h"
+#include "game/core/test_scenario_interface.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
 #include "game/items/destroy_event.h"
@@ -16,7 +16,7 @@
 #include "game/items/stat_modifier_registry.h"
 #include "game/run/best_score_service.h"
 #include "game/run/bucket_deck.h"
-#include "game/run/content_rng.h"
+#include "game/core/content_rng.h"
 #include "game/run/items_database.h"
 #include "game/run/offer_pool_service.h"
 #include "game/run/progression.h"

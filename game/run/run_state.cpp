@@ -13,7 +13,7 @@
 #include "game/items/rule_value_store.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/run/bucket_deck.h"
-#include "game/run/content_rng.h"
+#include "game/core/content_rng.h"
 
 namespace game {
 

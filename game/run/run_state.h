@@ -10,7 +10,7 @@
 
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
-#include "game/run/content_rng.h"
+#include "game/core/content_rng.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/slider.h"
-#include "game/flow/audio_bus_setup.h"
+#include "game/core/audio_bus_setup.h"
 #include "game/screens/button_press_feedback.h"
 #include "game/screens/settings_panel_toggle.h"
 #include "game/screens/settings_store.h"

@@ -18,7 +18,7 @@
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
 #include "game/run/run_state.h"
-#include "game/run/vfx_request.h"
+#include "game/core/vfx_request.h"
 
 namespace test {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "game/flow/test_scenario_interface.h"
+#include "game/core/test_scenario_interface.h"
 #include "game/run/game_state.h"
 #include "game/run/run_state.h"
 

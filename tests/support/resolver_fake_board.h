@@ -32,7 +32,7 @@
 #include "game/items/stat_modifier_registry.h"
 #include "game/run/bucket_deck.h"
 #include "game/run/run_state.h"
-#include "game/run/vfx_handle.h"
+#include "game/core/vfx_handle.h"
 
 namespace test {
 

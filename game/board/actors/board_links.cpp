@@ -4,7 +4,7 @@
 #include "game/board/actors/board_actor_context.h"
 #include "game/board/actors/bucket_field_controller.h"
 #include "game/board/actors/peg_field_controller.h"
-#include "game/flow/test_logger.h"
+#include "game/core/test_logger.h"
 
 namespace game {
 

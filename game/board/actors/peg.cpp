@@ -17,7 +17,7 @@
 #include "game/board/actors/peg_field_controller.h"
 #include "game/board/actors/peg_hit_effect_overlay.h"
 #include "game/board/actors/physics_host.h"
-#include "game/flow/test_logger.h"
+#include "game/core/test_logger.h"
 #include "game/items/gameplay_board.h"
 #include "game/items/hit_event.h"
 #include "game/run/run_state.h"

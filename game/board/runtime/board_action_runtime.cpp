@@ -33,7 +33,7 @@
 #include "game/rules/bucket_scoring/default_marked_bucket_multiplier_rule.h"
 #include "game/run/items_database.h"
 #include "game/run/run_state.h"
-#include "game/run/vfx_handle.h"
+#include "game/core/vfx_handle.h"
 
 namespace game {
 namespace {

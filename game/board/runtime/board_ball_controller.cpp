@@ -13,7 +13,7 @@
 #include "game/board/actors/ball_pool.h"
 #include "game/board/gameplay_controller.h"
 #include "game/board/layout/board_rect.h"
-#include "game/flow/test_logger.h"
+#include "game/core/test_logger.h"
 #include "game/items/ball_item.h"
 #include "game/items/rule_value_modifier.h"
 #include "game/items/rule_value_store.h"
@@ -21,7 +21,7 @@
 #include "game/items/stat_duration.h"
 #include "game/run/collection_progress_service.h"
 #include "game/run/run_state.h"
-#include "game/run/vfx_handle.h"
+#include "game/core/vfx_handle.h"
 
 namespace game {
 namespace {

@@ -15,7 +15,7 @@
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 #include "game/run/items_database.h"
-#include "game/run/vfx_handle.h"
+#include "game/core/vfx_handle.h"
 
 namespace game {
 namespace {

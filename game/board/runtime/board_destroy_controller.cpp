@@ -10,7 +10,7 @@
 #include "game/actions/gameplay_action.h"
 #include "game/board/actors/peg.h"
 #include "game/board/gameplay_controller.h"
-#include "game/flow/test_logger.h"
+#include "game/core/test_logger.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
 #include "game/items/destroy_payout_event.h"

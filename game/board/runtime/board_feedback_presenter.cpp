@@ -19,7 +19,7 @@
 #include "game/actions/score/score_trace.h"
 #include "game/actions/score/score_value.h"
 #include "game/board/gameplay_controller.h"
-#include "game/flow/test_logger.h"
+#include "game/core/test_logger.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"

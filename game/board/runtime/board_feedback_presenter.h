@@ -10,7 +10,7 @@
 #include "engine/core/variant.h"
 #include "game/actions/board/board_feedback.h"
 #include "game/items/item.h"
-#include "game/run/vfx_handle.h"
+#include "game/core/vfx_handle.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/scene/node.h"
 #include "game/board/actors/bucket.h"
 #include "game/board/gameplay_controller.h"
-#include "game/flow/test_logger.h"
+#include "game/core/test_logger.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"

@@ -9,7 +9,7 @@
 #include "engine/core/project_settings.h"
 #include "engine/platform/haptics.h"
 #include "engine/time/wait.h"
-#include "game/flow/perf_trace.h"
+#include "game/core/perf_trace.h"
 #include "game/fx/screen/floating_text_layer.h"
 #include "game/fx/screen/overlay_effect_layer.h"
 #include "game/fx/screen/score_expression_float.h"

@@ -9,7 +9,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/paths.h"
 #include "engine/core/text_filler.h"
-#include "game/flow/audio_bus_setup.h"
+#include "game/core/audio_bus_setup.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 

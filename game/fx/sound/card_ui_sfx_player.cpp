@@ -6,7 +6,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/core/clock.h"
 #include "engine/core/paths.h"
-#include "game/flow/audio_bus_setup.h"
+#include "game/core/audio_bus_setup.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 

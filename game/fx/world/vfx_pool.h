@@ -9,7 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/time/task.h"
 #include "game/fx/world/vfx_entry.h"
-#include "game/run/vfx_request.h"
+#include "game/core/vfx_request.h"
 
 namespace game {
 

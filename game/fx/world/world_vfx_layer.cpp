@@ -6,7 +6,7 @@
 #include "engine/core/project_settings.h"
 #include "engine/scene/stage.h"
 #include "engine/time/wait.h"
-#include "game/flow/perf_trace.h"
+#include "game/core/perf_trace.h"
 #include "game/fx/world/peg_vfx_factory.h"
 #include "game/fx/world/vfx_pool.h"
 #include "game/fx/world/world_vfx_id_table.h"

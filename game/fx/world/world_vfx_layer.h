@@ -10,7 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/node.h"
 #include "engine/time/task.h"
-#include "game/run/vfx_request.h"
+#include "game/core/vfx_request.h"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 #include "game/fx/world/world_vfx_layer.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/run_state.h"
-#include "game/run/vfx_request.h"
+#include "game/core/vfx_request.h"
 #include "tests/support/play_screen_harness.h"
 
 namespace {

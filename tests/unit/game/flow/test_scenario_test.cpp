@@ -8,7 +8,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
-#include "game/flow/test_logger.h"
+#include "game/core/test_logger.h"
 #include "game/run/game_state.h"
 #include "game/run/run_state.h"
 #include "tests/support/log_capture.h"

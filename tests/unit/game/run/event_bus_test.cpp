@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "game/run/vfx_handle.h"
-#include "game/run/vfx_request.h"
+#include "game/core/vfx_handle.h"
+#include "game/core/vfx_request.h"
 
 namespace game {
 namespace {

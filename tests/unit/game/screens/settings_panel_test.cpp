@@ -13,7 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
-#include "game/flow/audio_bus_setup.h"
+#include "game/core/audio_bus_setup.h"
 #include "game/screens/settings_panel_toggle.h"
 #include "game/screens/settings_store.h"
 #include "tests/support/scoped_user_dir.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/stage.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/flat_sprite.h"
-#include "game/flow/test_logger.h"
+#include "game/core/test_logger.h"
 #include "tests/support/board_actors_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_user_dir.h"

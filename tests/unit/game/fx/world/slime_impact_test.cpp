@@ -11,7 +11,7 @@
 #include "game/fx/world/world_vfx_layer.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
-#include "game/run/vfx_handle.h"
+#include "game/core/vfx_handle.h"
 #include "tests/support/feedback_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/core/project_settings.h"
 #include "engine/scene/stage.h"
-#include "game/run/vfx_request.h"
+#include "game/core/vfx_request.h"
 #include "tests/support/front_door_fake_vfx.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/flow/test_logger.h"
+#include "game/core/test_logger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/flow/perf_trace.h"
+#include "game/core/perf_trace.h"
 
 #include <fmt/format.h>
 

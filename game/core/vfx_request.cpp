@@ -1,4 +1,4 @@
-#include "game/run/vfx_request.h"
+#include "game/core/vfx_request.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/run/content_rng.h"
+#include "game/core/content_rng.h"
 
 namespace game {
 

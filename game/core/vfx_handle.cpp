@@ -1,4 +1,4 @@
-#include "game/run/vfx_handle.h"
+#include "game/core/vfx_handle.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
-#include "game/run/vfx_handle.h"
+#include "game/core/vfx_handle.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/flow/audio_bus_setup.h"
+#include "game/core/audio_bus_setup.h"
 
 #include <gtest/gtest.h>
 
