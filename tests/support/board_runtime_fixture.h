@@ -19,13 +19,16 @@
 #include "game/run/run_loadout_service.h"
 #include "game/run/run_state.h"
 #include "game/core/vfx_request.h"
+#include "tests/support/scoped_virtual_clock.h"
 
 namespace test {
 
 /// A headless play board: a stage with the board node (a physics host), its peg, ball and bucket
 /// containers, a drop area, a ball pool and a run, wired to a real GameplayController. No play
-/// screen: tests drive the physics step and the rendered frames themselves.
+/// screen: tests drive the physics step and the rendered frames themselves. On the virtual clock,
+/// as headless play is, so the action pump's time budget never depends on the machine's load.
 struct BoardRuntimeFixture {
+    ScopedVirtualClock clock;
     eng::Stage stage;
     game::PhysicsHost* board = nullptr;
     eng::Node* pegs = nullptr;

@@ -33,6 +33,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/resolver_fake_board.h"
 #include "tests/support/resolver_recording_handler.h"
+#include "tests/support/scoped_virtual_clock.h"
 
 namespace {
 
@@ -83,8 +84,12 @@ private:
     int* _applied;
 };
 
+// The resolver's per-frame time budget reads the process clock: on virtual time it holds still
+// unless a test moves it, so a loaded machine never leaves actions for the next pump.
 class ActionResolverTest : public ::testing::Test {
 protected:
+    test::ScopedVirtualClock clock;
+
     void SetUp() override {
         record = std::make_shared<test::ResolverRecordingHandler::Record>();
         dispatcher = test::ResolverRecordingHandler::make_dispatcher(ALL_TYPES, record, &board);
@@ -165,9 +170,6 @@ TEST_F(ActionResolverTest, NumbersRootsAndChildren) {
 }
 
 TEST_F(ActionResolverTest, PumpsOfOnePhysicsFrameShareTheActionBudget) {
-    // Only the count budget is under test: a sanitizer build on a busy machine can take longer
-    // than the per-frame time budget for 500 actions.
-    resolver.max_action_pump_usec = 60'000'000;
     for (int i = 0; i < 600; ++i) {
         resolver.enqueue_root(GameplayAction::make("cash_gain"));
     }
@@ -199,13 +201,7 @@ TEST_F(ActionResolverTest, DeadlineIsTestedBetweenActionsSoASlowActionStillRuns)
         "cash_gain", "before",
         [](RuleContext&) {
             // Longer than the whole pump deadline.
-            if (eng::Clock::is_virtual()) {
-                eng::Clock::advance_virtual_usec(10000);
-            } else {
-                const int64_t until = eng::Clock::monotonic_usec() + 7000;
-                while (eng::Clock::monotonic_usec() < until) {
-                }
-            }
+            eng::Clock::advance_virtual_usec(10000);
         },
         "", 0, "", "test.slow");
     board.relics_equipped.push_back(std::make_shared<game::RelicItem>());

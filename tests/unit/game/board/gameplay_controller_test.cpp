@@ -69,14 +69,11 @@ TEST(GameplayController, PausedScreenKeepsTheShotAlive) {
     test::BoardRuntimeFixture board;
     game::ShotBudget& budget = *board.controller.shot_budget();
     budget.max_duration_seconds = 0.05;
-    const bool was_virtual = eng::Clock::is_virtual();
-    eng::Clock::set_virtual(true);
     board.controller.begin_shot_budget();
     // The pause menu pauses the whole screen tree; the board hears it from its stage.
     board.stage.set_paused(true);
     eng::Clock::advance_virtual_usec(80000);
     board.stage.set_paused(false);
-    eng::Clock::set_virtual(was_virtual);
     EXPECT_FALSE(board.physics_frame());
     EXPECT_GT(budget.get_remaining_seconds(), 0.0);
 }
