@@ -1,6 +1,8 @@
 // End-to-end check of one scripted scenario: runs the real game headless in its own process and
 // its own user data folder, then reads the test log it wrote and checks the round's events, their
-// order and counts, the exit code, and that nothing was saved.
+// order and counts, the exit code, and that nothing was saved. Each scenario states under
+// "expect" what its seed must produce (the round's score and cash, its landings and peg hits);
+// a scenario that states nothing, or states it wrong, fails with the field, expected and actual.
 //
 //   scenario_check <brimwold> <scenario.json> <user_dir> <name>
 //   scenario_check --not-found <brimwold> <user_dir> <name>
@@ -73,6 +75,69 @@ std::vector<fs::path> test_logs(const fs::path& user_dir) {
 int fail(const std::string& message) {
     std::cerr << "FAIL: " << message << "\n";
     return 1;
+}
+
+size_t count_kind(const std::vector<json>& events, const std::string& kind) {
+    return static_cast<size_t>(
+        std::count_if(events.begin(), events.end(), [&](const json& event) { return event["t"] == kind; }));
+}
+
+/// What a scenario's "expect" names, read from its test log. Every field is required: together
+/// they pin the scoring of the seed, so a change in any rule's arithmetic shows up here. A script
+/// without a run seed plays on one taken from the clock, so there only the fields that do not
+/// depend on the seed can be stated, and the others must not be.
+struct Measured {
+    const char* field;
+    bool needs_seed;
+    json value;
+};
+
+std::vector<Measured> measure(const std::vector<json>& events, const json& round_over) {
+    return {{"score", true, round_over.value("score", json())},
+            {"wallet_cash", true, round_over.value("wallet_cash", json())},
+            {"landings", false, count_kind(events, "bucket_land")},
+            {"peg_hits", true, count_kind(events, "peg_hit")}};
+}
+
+/// Numbers compare by value (the log writes 120 and 120.0 alike); anything else must be equal.
+bool same_value(const json& expected, const json& actual) {
+    if (expected.is_number() && actual.is_number()) {
+        return expected.get<double>() == actual.get<double>();
+    }
+    return expected == actual;
+}
+
+int check_expectations(const std::string& name, const json& script, const std::vector<json>& events,
+                       const json& round_over) {
+    const json expect = script.value("expect", json());
+    if (!expect.is_object() || expect.empty()) {
+        return fail(name + ": the scenario states no \"expect\" (what its seed must produce)");
+    }
+    const bool seeded = script.value("run_state", json::object()).contains("seed");
+    const std::vector<Measured> measured = measure(events, round_over);
+    int failures = 0;
+    for (const auto& [field, expected] : expect.items()) {
+        const bool known = std::any_of(measured.begin(), measured.end(),
+                                       [&](const Measured& m) { return field == m.field; });
+        if (!known) {
+            failures += fail(name + ": unknown expect field \"" + field + "\"");
+        }
+    }
+    for (const Measured& m : measured) {
+        const bool stated = expect.contains(m.field);
+        if (m.needs_seed && !seeded) {
+            if (stated) {
+                failures += fail(name + ": expect." + m.field +
+                                 " cannot be pinned without run_state.seed (the run seed comes from the clock)");
+            }
+        } else if (!stated) {
+            failures += fail(name + ": expect." + m.field + " is missing (actual " + m.value.dump() + ")");
+        } else if (!same_value(expect[m.field], m.value)) {
+            failures += fail(name + ": expect." + m.field + " expected " + expect[m.field].dump() + ", actual " +
+                             m.value.dump());
+        }
+    }
+    return failures == 0 ? 0 : 1;
 }
 
 fs::path fresh_dir(const fs::path& dir) {
@@ -193,6 +258,9 @@ int check_scenario(const std::string& brimwold, const fs::path& script_path, con
         if (fs::exists(user_dir / saved)) {
             return fail(std::string("a scenario run wrote ") + saved);
         }
+    }
+    if (check_expectations(name, script, events, round_over) != 0) {
+        return 1;
     }
     std::cout << "ok: " << name << " (" << events.size() << " events)\n";
     return 0;
