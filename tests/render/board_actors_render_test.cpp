@@ -56,7 +56,7 @@ class BoardActorsShot : public test::FrontDoorScreenShotTest {
 protected:
     void SetUp() override {
         FrontDoorScreenShotTest::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         stage().get_root()->make_child<game::BoardRect>("Backdrop", eng::Vector2(720.0, 1280.0),

@@ -9,6 +9,7 @@
 #include "engine/render/instance_batch.h"
 #include "engine/render/texture_generator.h"
 #include "tests/render/offscreen_gl_fixture.h"
+#include "tests/support/missing_facility.h"
 
 namespace {
 
@@ -21,11 +22,11 @@ class GalleryTest : public test::OffscreenGlTest {
 protected:
     void SetUp() override {
         OffscreenGlTest::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         if (!_fonts.init()) {
-            GTEST_SKIP() << "the CJK font family is not installed";
+            SKIP_WITHOUT_FACILITY("the CJK font family is not installed");
         }
     }
     void TearDown() override {

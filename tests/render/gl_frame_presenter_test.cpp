@@ -10,6 +10,7 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/stage.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/missing_facility.h"
 
 namespace {
 
@@ -33,13 +34,13 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            GTEST_SKIP() << "no offscreen video driver: " << SDL_GetError();
+            SKIP_WITHOUT_FACILITY("no offscreen video driver: " << SDL_GetError());
         }
         _presenter.before_window();
         // Wider than the design's shape, so the frame is pillarboxed: 180 x 320 at x 60.
         _window = SDL_CreateWindow("test", 0, 0, 300, 320, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (_window == nullptr || !_presenter.init(_window)) {
-            GTEST_SKIP() << "offscreen GL is not available here";
+            SKIP_WITHOUT_FACILITY("offscreen GL is not available here");
         }
     }
     void TearDown() override {

@@ -13,11 +13,13 @@
 #include "engine/render/gl_backend.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/screenshot.h"
+#include "tests/support/missing_facility.h"
 
 namespace test {
 
 /// A hidden offscreen GL context and backend per test. Skips (not fails) when the machine offers
-/// no offscreen GL, so a build host without Mesa's EGL still runs the rest of the suite.
+/// no offscreen GL, so a build host without Mesa's EGL still runs the rest of the suite; under
+/// CI=true that is a failure (SKIP_WITHOUT_FACILITY).
 class OffscreenGlTest : public ::testing::Test {
 protected:
     static constexpr int WIDTH = 360;
@@ -26,10 +28,10 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (!_context.create_offscreen(WIDTH, HEIGHT)) {
-            GTEST_SKIP() << "offscreen GL is not available here (SDL_VIDEODRIVER=offscreen)";
+            SKIP_WITHOUT_FACILITY("offscreen GL is not available here (SDL_VIDEODRIVER=offscreen)");
         }
         if (!_backend.init()) {
-            GTEST_SKIP() << "GL 3.3 core could not be initialised offscreen";
+            SKIP_WITHOUT_FACILITY("GL 3.3 core could not be initialised offscreen");
         }
     }
 

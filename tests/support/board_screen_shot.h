@@ -23,7 +23,7 @@ class BoardScreenShotTest : public FrontDoorScreenShotTest {
 protected:
     void SetUp() override {
         FrontDoorScreenShotTest::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         // The generated textures live in the build's content copy.

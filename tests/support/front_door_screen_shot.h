@@ -24,13 +24,14 @@
 #include "engine/ui/theme.h"
 #include "engine/ui/widget.h"
 #include "game/flow/csv_translation_loader.h"
+#include "tests/support/missing_facility.h"
 #include "tests/support/scoped_user_dir.h"
 
 namespace test {
 
 /// A full-size (720 x 1280) offscreen frame of a screen with the game's fonts and texts, for
 /// looking at the front-door screens by eye. Skips when the machine has no offscreen GL or no
-/// CJK fonts. PNGs go to <temp>/brimwold_render_tests/.
+/// CJK fonts, and fails for it under CI=true. PNGs go to <temp>/brimwold_render_tests/.
 class FrontDoorScreenShotTest : public ::testing::Test {
 protected:
     static constexpr int WIDTH = 720;
@@ -39,13 +40,13 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (!_context.create_offscreen(WIDTH, HEIGHT)) {
-            GTEST_SKIP() << "offscreen GL is not available here";
+            SKIP_WITHOUT_FACILITY("offscreen GL is not available here");
         }
         if (!_backend.init()) {
-            GTEST_SKIP() << "GL 3.3 core could not be initialised offscreen";
+            SKIP_WITHOUT_FACILITY("GL 3.3 core could not be initialised offscreen");
         }
         if (!_fonts.init()) {
-            GTEST_SKIP() << "the CJK font family is not installed";
+            SKIP_WITHOUT_FACILITY("the CJK font family is not installed");
         }
         _metrics = std::make_unique<eng::FontLibraryMetrics>(_fonts);
         _theme = std::make_shared<eng::Theme>();

@@ -6,6 +6,7 @@
 #include "engine/render/font_library.h"
 #include "engine/render/line_breaker.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/missing_facility.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!_library.init()) {
-            GTEST_SKIP() << "the font family " << FontLibrary::FAMILY << " is not installed";
+            SKIP_WITHOUT_FACILITY("the font family " << FontLibrary::FAMILY << " is not installed");
         }
     }
     FontLibrary _library;

@@ -8,6 +8,7 @@
 #include "engine/ui/font_library_metrics.h"
 #include "engine/ui/rich_text_markup.h"
 #include "tests/support/fixed_advance_metrics.h"
+#include "tests/support/missing_facility.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST(RichTextLayoutTest, RainbowHueVariesPerGlyphAndOverTime) {
 TEST(RichTextLayoutTest, RealFontsLayOutChineseAndEnglishWithoutAGpu) {
     eng::FontLibrary fonts;
     if (!fonts.init()) {
-        GTEST_SKIP() << "no font files on this machine";
+        SKIP_WITHOUT_FACILITY("no font files on this machine");
     }
     eng::FontLibraryMetrics metrics(fonts);
     RichTextLayout::Params params;

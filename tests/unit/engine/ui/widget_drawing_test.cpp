@@ -20,6 +20,7 @@
 #include "engine/ui/tab_view.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/vbox.h"
+#include "tests/support/missing_facility.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ using eng::Vector2;
 TEST(WidgetDrawingTest, ControlsRecordIntoTheDrawListAndScrollViewsClip) {
     eng::FontLibrary fonts;
     if (!fonts.init()) {
-        GTEST_SKIP() << "no font files on this machine";
+        SKIP_WITHOUT_FACILITY("no font files on this machine");
     }
     eng::FontLibraryMetrics metrics(fonts);
     auto theme = std::make_shared<eng::Theme>();
