@@ -22,8 +22,9 @@ run: build
 		bash tests/scenario/run_demo.sh $(BUILD_DIR)/brimwold $(BUILD_DIR)/demo; \
 	fi
 
+# `make test LABEL=unit` runs one ctest label alone: unit, content, scenario or render.
 test: build
-	@ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS) $(if $(LABEL),-L '^$(LABEL)$$')
 
 bench: PRESET = release
 bench: deps
