@@ -18,6 +18,7 @@
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
 #include "game/items/peg_item.h"
+#include "tests/support/frame_pixels.h"
 #include "tests/support/front_door_screen_shot.h"
 #include "tests/support/item_builders.h"
 
@@ -147,12 +148,16 @@ TEST_F(BoardActorsShot, PegsCardsAndBalls) {
     board->set_position({-250.0 * 2.5, -1000.0 * 2.5 + 400.0});
     run_frames(1);
     capture("board_actors_zoom");
+    EXPECT_GT(frame().count_near(eng::Rect2(0, 0, 720, 1280), eng::Color::from_html("#fcd459")), 800)
+        << "the yellow cards drawn large";
 
     // board_actors_balls.png: the three balls and two ambient pegs at 2 times.
     board->set_scale({2.0, 2.0});
     board->set_position({-120.0 * 2.0, -200.0 * 2.0});
     run_frames(1);
     capture("board_actors_balls");
+    EXPECT_GT(frame().count_near(eng::Rect2(0, 0, 720, 1280), eng::Color::from_html("#f2f2e6")), 1500)
+        << "the balls' light faces drawn large";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/board/board_scene.h"
 #include "game/board/hud/bottom_actions.h"
 #include "tests/support/board_screen_shot.h"
+#include "tests/support/frame_pixels.h"
 
 namespace {
 
@@ -17,11 +18,18 @@ TEST_F(BoardScreenShot, ReadyToAimThenMidShot) {
     capture("board_ready");
     EXPECT_TRUE(scene->bottom_actions()->is_drop_enabled());
     EXPECT_LT(pixel(360, 640) >> 24, 0x80u) << "a dark board behind the pegs";
+    const eng::Rect2 whole(0, 0, 720, 1280);
+    const eng::Rect2 drop_button(300, 1150, 120, 100);
+    EXPECT_GT(frame().count_near(whole, eng::Color::from_html("#293047")), 300000) << "the board's field";
+    EXPECT_GT(frame().count_near(drop_button, eng::Color::from_html("#f2732e")), 4000)
+        << "the orange drop button";
 
     scene->launch_aimed_ball();
     frames(50);
     capture("board_mid_shot");
     EXPECT_EQ(scene->board_turn_phase, game::BoardTurnPhase::SHOT_RESOLVING);
+    EXPECT_GT(frame().count_near(drop_button, eng::Color::from_html("#7a6b66")), 4000)
+        << "the drop button greyed while the shot resolves";
 }
 
 }  // namespace

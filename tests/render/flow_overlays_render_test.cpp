@@ -12,12 +12,23 @@
 #include "game/run/game_state.h"
 #include "game/screens/widgets/item_detail_popover.h"
 #include "game/screens/widgets/roll_slot.h"
+#include "tests/support/frame_pixels.h"
 #include "tests/support/front_door_screen_shot.h"
 
 namespace {
 
 class FlowOverlaysShot : public test::FrontDoorScreenShotTest {
 protected:
+    /// The roll slot's card face: its cream paper and the dark ink of its title and text.
+    void expect_face_drawn(const game::RollSlot& slot) {
+        const eng::Rect2 box = slot.get_global_rect();
+        EXPECT_GT(frame().count_near(box, eng::Color::from_html("#fcf2db")),
+                  int(box.size.x * box.size.y * 0.4))
+            << "the card's paper";
+        EXPECT_GT(frame().count_unlike(box, eng::Color::from_html("#fcf2db")), 500)
+            << "something on the card";
+    }
+
     /// A fresh stage with the scene controller (and so the shared background) and a new run.
     std::shared_ptr<game::GameContext> begin(const char* locale) {
         _stage.reset();
@@ -44,6 +55,7 @@ TEST_F(FlowOverlaysShot, StartingRollInBothLanguages) {
         EXPECT_TRUE(roll->slot(0)->is_face_up());
         EXPECT_FALSE(roll->slot(0)->title_text().empty());
         capture(std::string("flow_start_roll_") + locale);
+        expect_face_drawn(*roll->slot(0));
     }
 }
 
@@ -67,6 +79,7 @@ TEST_F(FlowOverlaysShot, RewardChoiceAndItsDetailsInBothLanguages) {
         run_frames(2);
         EXPECT_TRUE(reward->confirm_button()->is_visible());
         capture(std::string("flow_reward_choice_") + locale);
+        expect_face_drawn(*reward->slot(1));
 
         reward->slot(1)->set_selected(false);
         reward->show_item_detail(0);
@@ -74,6 +87,8 @@ TEST_F(FlowOverlaysShot, RewardChoiceAndItsDetailsInBothLanguages) {
         ASSERT_NE(reward->detail_popover(), nullptr);
         EXPECT_TRUE(reward->detail_popover()->is_visible());
         capture(std::string("flow_reward_detail_") + locale);
+        const eng::Rect2 detail = reward->detail_popover()->get_global_rect();
+        EXPECT_GT(frame().count_near(detail, eng::Color::from_html("#141f3b")), 50000) << "the details panel";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "game/board/board_scene.h"
 #include "game/board/register_board_scenes.h"
 #include "game/screens/main_menu.h"
+#include "tests/support/frame_pixels.h"
 #include "tests/support/front_door_screen_shot.h"
 #include "tests/support/log_capture.h"
 
@@ -33,6 +34,10 @@ TEST_F(FrontDoorPrewarmShot, ThePlayScreenWarmsOutOfSight) {
     }
     ASSERT_NE(preview_of(*menu), nullptr);
     capture("front_door_prewarm_play_screen");
+    // What the player sees instead: the home screen's amber title.
+    const eng::Rect2 title(70, 260, 580, 110);
+    const eng::Color amber = eng::Color::from_html("#f5ad24");
+    EXPECT_GT(frame().count_near(title, amber), 15000) << "the home screen's title";
 
     // The balls are out for one frame and one drawn frame only: look after every frame.
     bool balls_seen = false;
@@ -46,6 +51,7 @@ TEST_F(FrontDoorPrewarmShot, ThePlayScreenWarmsOutOfSight) {
     }
     EXPECT_TRUE(balls_seen);
     capture("front_door_prewarm_balls");
+    EXPECT_GT(frame().count_near(title, amber), 15000) << "the home screen's title";
     EXPECT_FALSE(log.contains("GlBackend: shader")) << "every program of the play screen builds";
 
     // Nothing of the play screen reaches the visible frame: the board's HUD would sit at the top

@@ -11,6 +11,7 @@
 #include "game/screens/widgets/item_detail_popover.h"
 #include "game/screens/widgets/roll_slot.h"
 #include "game/screens/widgets/shop_offer_button.h"
+#include "tests/support/frame_pixels.h"
 #include "tests/support/front_door_screen_shot.h"
 
 namespace {
@@ -75,6 +76,19 @@ TEST_F(ItemWidgetsShot, RewardCardOfferCardAndPopoverInBothLanguages) {
         EXPECT_EQ(popover->tag_chip_count(), 2);
         EXPECT_EQ(popover->keyword_card_count(), 3);  // imperishable, regeneration, isolated
         capture(std::string("item_widgets_") + locale);
+        // Both cards on their cream paper, and the popover's title and body text on its panel.
+        const test::FramePixels shot = frame();
+        const eng::Color paper = eng::Color::from_html("#fcf2db");
+        for (const eng::Widget* card :
+             {static_cast<eng::Widget*>(reward), static_cast<eng::Widget*>(offer)}) {
+            const eng::Rect2 box = card->get_global_rect();
+            EXPECT_GT(shot.count_near(box, paper), int(box.size.x * box.size.y * 0.5)) << "a card's paper";
+        }
+        const eng::Rect2 popover_box = popover->get_global_rect();
+        EXPECT_GT(shot.count_near(popover_box, eng::Color::from_html("#d49bff")), 300)
+            << "the popover's title";
+        EXPECT_GT(shot.count_near(popover_box, eng::Color::from_html("#dbe6fa")), 300)
+            << "the popover's text";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "tests/support/frame_pixels.h"
 #include "tests/support/front_door_screen_shot.h"
 #include "tests/support/loadout_editor_fixture.h"
 
@@ -52,6 +53,16 @@ protected:
         capture_tree(*run->stage.get_root(), name, eng::Color(0.30f, 0.22f, 0.14f, 1.0f));
     }
 
+    /// An item drawn in the slot at `filled`, where the slot at `empty` shows bare.
+    void expect_filled_over_empty(const eng::Node* grid, int filled, int empty) {
+        const auto* item = dynamic_cast<const eng::Widget*>(grid->get_child(filled));
+        const auto* bare = dynamic_cast<const eng::Widget*>(grid->get_child(empty));
+        ASSERT_TRUE(item != nullptr && bare != nullptr);
+        EXPECT_TRUE(frame().differ(test::LoadoutEditorFixture::center(*item),
+                                   test::LoadoutEditorFixture::center(*bare)))
+            << "slot " << filled << " shows its item";
+    }
+
     std::unique_ptr<test::LoadoutEditorFixture> run;
 };
 
@@ -61,6 +72,7 @@ TEST_F(LoadoutPanelsShot, EachPanelAndTheirDrags) {
     run->pegs_container->set_visible(false);
     run->show_tab(Tab::BALLS);
     shoot("loadout_balls");
+    expect_filled_over_empty(run->ball_panel->equipped_grid, 0, 3);
     const eng::Vector2 first =
         run->center(*test::LoadoutEditorFixture::token_at(run->ball_panel->equipped_grid, 0));
     const eng::Vector2 third =
@@ -72,6 +84,7 @@ TEST_F(LoadoutPanelsShot, EachPanelAndTheirDrags) {
 
     run->show_tab(Tab::PEGS);
     shoot("loadout_pegs");
+    EXPECT_TRUE(frame().differ(run->slot_point(0), run->slot_point(1))) << "the peg in slot 0";
     run->begin_drag(run->slot_point(3), run->slot_point(4) + eng::Vector2(6, 6));
     shoot("loadout_pegs_drag");
     EXPECT_TRUE(run->peg_panel->is_slot_highlight_visible());
@@ -79,6 +92,7 @@ TEST_F(LoadoutPanelsShot, EachPanelAndTheirDrags) {
 
     run->show_tab(Tab::RELICS);
     shoot("loadout_relics");
+    expect_filled_over_empty(run->relic_panel->slots_grid, 0, 3);
 }
 
 }  // namespace

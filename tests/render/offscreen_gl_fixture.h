@@ -13,6 +13,7 @@
 #include "engine/render/gl_backend.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/screenshot.h"
+#include "tests/support/frame_pixels.h"
 #include "tests/support/missing_facility.h"
 
 namespace test {
@@ -54,10 +55,9 @@ protected:
     }
 
     /// 0xRRGGBBAA of the read frame at (x, y), top-left origin.
-    uint32_t pixel(int x, int y) const {
-        const uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
-        return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-    }
+    uint32_t pixel(int x, int y) const { return frame().at(x, y); }
+    /// The last read frame, for checking that what a test drew is there.
+    FramePixels frame() const { return FramePixels(_pixels, _width, _height); }
     int channel(int x, int y, int c) const { return _pixels[(static_cast<size_t>(y) * _width + x) * 4 + c]; }
 
     /// Writes the read frame under the test's temporary folder and returns the path.

@@ -15,6 +15,7 @@
 #include "game/screens/shop/edit_scene.h"
 #include "game/screens/shop/shop_main_scene.h"
 #include "game/screens/shop/shop_scene.h"
+#include "tests/support/frame_pixels.h"
 #include "tests/support/front_door_screen_shot.h"
 
 namespace {
@@ -33,6 +34,15 @@ public:
         }
     }
 };
+
+/// The screen's own paper covers much of the frame, with its dark ink (texts, outlines) on it;
+/// the ink is matched closely, so the dark purple around the screens does not count as ink.
+void expect_paper_and_ink(const test::FramePixels& shot, const char* paper, int min_paper) {
+    const eng::Rect2 whole(0, 0, 720, 1280);
+    EXPECT_GT(shot.count_near(whole, eng::Color::from_html(paper)), min_paper)
+        << "the screen's paper " << paper;
+    EXPECT_GT(shot.count_near(whole, eng::Color::from_html("#1f1712"), 3), 5000) << "its dark ink";
+}
 
 // Look at shop_tab.png, shop_balls.png, shop_pegs.png, shop_relics.png, edit_overlay.png,
 // bag_view.png and shop_standalone.png after a change.
@@ -57,6 +67,7 @@ TEST_F(ShopScreensShot, TheShopAndEveryEditTab) {
     run_frames(30);
     EXPECT_EQ(context->state->flow_state, game::GameState::FlowState::SHOP);
     capture("shop_tab");
+    expect_paper_and_ink(frame(), "#fcf2db", 250000);
 
     struct Tab {
         EditTab tab;
@@ -67,6 +78,8 @@ TEST_F(ShopScreensShot, TheShopAndEveryEditTab) {
         shop->edit_scene()->show_tab(static_cast<int>(t.tab));
         run_frames(20);
         capture(t.name);
+        SCOPED_TRACE(t.name);
+        expect_paper_and_ink(frame(), "#e6d3b0", 150000);
     }
 }
 
@@ -80,6 +93,7 @@ TEST_F(ShopScreensShot, TheEditorOverTheBoardTheBagAndTheStandaloneShop) {
     stage().get_root()->add(std::move(editor));
     run_frames(20);
     capture("edit_overlay");
+    expect_paper_and_ink(frame(), "#e6d3b0", 250000);
 
     _stage.reset();
     auto bag = std::make_unique<game::BagScene>();
@@ -87,6 +101,7 @@ TEST_F(ShopScreensShot, TheEditorOverTheBoardTheBagAndTheStandaloneShop) {
     stage().get_root()->add(std::move(bag));
     run_frames(20);
     capture("bag_view");
+    expect_paper_and_ink(frame(), "#383d52", 250000);
 
     _stage.reset();
     auto standalone = std::make_unique<game::ShopMainScene>();
@@ -94,6 +109,7 @@ TEST_F(ShopScreensShot, TheEditorOverTheBoardTheBagAndTheStandaloneShop) {
     stage().get_root()->add(std::move(standalone));
     run_frames(20);
     capture("shop_standalone");
+    expect_paper_and_ink(frame(), "#fcf2db", 250000);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/vbox.h"
+#include "tests/support/frame_pixels.h"
 #include "tests/support/front_door_screen_shot.h"
 
 namespace {
@@ -72,6 +73,9 @@ TEST_F(UiGallery, RichLabelsPanelAndScrollList) {
         ASSERT_EQ(pixel(x, 1100) >> 8, 0x000000u) << "list drawn outside its clip at x=" << x;
     }
     EXPECT_GT(scroll->get_scroll().y, 0.0);
+    // The white letters of both rich labels, inside their outlines.
+    EXPECT_GT(frame().count_near(english->get_global_rect(), eng::Color(1, 1, 1)), 500) << "English text";
+    EXPECT_GT(frame().count_near(chinese->get_global_rect(), eng::Color(1, 1, 1)), 500) << "Chinese text";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/ui/theme.h"
 #include "engine/ui/widget.h"
 #include "game/flow/csv_translation_loader.h"
+#include "tests/support/frame_pixels.h"
 #include "tests/support/missing_facility.h"
 #include "tests/support/scoped_user_dir.h"
 
@@ -118,10 +119,9 @@ protected:
     }
 
     /// 0xRRGGBBAA of the last capture at (x, y).
-    uint32_t pixel(int x, int y) const {
-        const uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
-        return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-    }
+    uint32_t pixel(int x, int y) const { return frame().at(x, y); }
+    /// The last read frame, for checking that what a test drew is there.
+    FramePixels frame() const { return FramePixels(_pixels, _width, _height); }
 
     ScopedUserDir _user_dir;
     eng::GlContext _context;
