@@ -127,14 +127,15 @@ int check_expectations(const std::string& name, const json& script, const std::v
         const bool stated = expect.contains(m.field);
         if (m.needs_seed && !seeded) {
             if (stated) {
-                failures += fail(name + ": expect." + m.field +
-                                 " cannot be pinned without run_state.seed (the run seed comes from the clock)");
+                failures +=
+                    fail(name + ": expect." + m.field +
+                         " cannot be pinned without run_state.seed (the run seed comes from the clock)");
             }
         } else if (!stated) {
             failures += fail(name + ": expect." + m.field + " is missing (actual " + m.value.dump() + ")");
         } else if (!same_value(expect[m.field], m.value)) {
-            failures += fail(name + ": expect." + m.field + " expected " + expect[m.field].dump() + ", actual " +
-                             m.value.dump());
+            failures += fail(name + ": expect." + m.field + " expected " + expect[m.field].dump() +
+                             ", actual " + m.value.dump());
         }
     }
     return failures == 0 ? 0 : 1;
