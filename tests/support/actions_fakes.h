@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
@@ -69,8 +70,11 @@ public:
     }
 
     std::string type_name() const override { return type; }
-    game::ActionValue get_field(std::string_view name) const override {
-        return name == "ball_item" ? game::ActionValue(ball_item) : game::ActionValue();
+
+protected:
+    const std::vector<game::DirectiveField>& _fields() const override {
+        static const std::vector<game::DirectiveField> fields{{"ball_item", &ActionsTestCommand::ball_item}};
+        return fields;
     }
 };
 

@@ -7,26 +7,18 @@
 
 namespace game {
 
-std::string AddCashCommandHandler::command_type() const {
-    return AddCashCommand::TYPE;
-}
-
-ActionValue AddCashCommandHandler::commit(const GameplayCommandRef& command,
-                                          [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                          [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<AddCashCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
+ActionValue AddCashCommandHandler::_commit(const AddCashCommandRef& command,
+                                           [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                           [[maybe_unused]] const eng::Dictionary& options) {
     BoardFeedback* feedback = runtime->feedback();
-    if (is_zero_approx(cmd->amount) || !feedback) {
+    if (is_zero_approx(command->amount) || !feedback) {
         return {};
     }
-    const double granted =
-        cmd->capped ? feedback->add_capped_cash(cmd->amount) : feedback->add_uncapped_cash(cmd->amount);
-    const bool has_position = !(cmd->feedback_position.x == 0.0f && cmd->feedback_position.y == 0.0f);
+    const double granted = command->capped ? feedback->add_capped_cash(command->amount)
+                                           : feedback->add_uncapped_cash(command->amount);
+    const bool has_position = !(command->feedback_position.x == 0.0f && command->feedback_position.y == 0.0f);
     if (!is_zero_approx(granted) && has_position) {
-        feedback->emit_money_text(granted, cmd->feedback_position);
+        feedback->emit_money_text(granted, command->feedback_position);
     }
     return {};
 }

@@ -7,28 +7,20 @@
 
 namespace game {
 
-std::string AddImperishableCommandHandler::command_type() const {
-    return AddImperishableCommand::TYPE;
-}
-
-ActionValue AddImperishableCommandHandler::commit(const GameplayCommandRef& command,
-                                                  [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                                  [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<AddImperishableCommand*>(command.get());
-    if (!cmd || !runtime) {
+ActionValue AddImperishableCommandHandler::_commit(const AddImperishableCommandRef& command,
+                                                   [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                   [[maybe_unused]] const eng::Dictionary& options) {
+    if (command->charges <= 0 || !command->target_item) {
         return {};
     }
-    if (cmd->charges <= 0 || !cmd->target_item) {
-        return {};
-    }
-    cmd->target_item->add_imperishable_charges(cmd->charges);
+    command->target_item->add_imperishable_charges(command->charges);
     BoardFeedback* feedback = runtime->feedback();
-    if (feedback && !cmd->feedback_position.is_unset()) {
-        std::string text = cmd->feedback_text;
+    if (feedback && !command->feedback_position.is_unset()) {
+        std::string text = command->feedback_text;
         if (text.empty()) {
-            text = eng::fill_text("不灭 +%d", {eng::Variant(cmd->charges)});
+            text = eng::fill_text("不灭 +%d", {eng::Variant(command->charges)});
         }
-        feedback->show_feedback_text(text, cmd->feedback_position);
+        feedback->show_feedback_text(text, command->feedback_position);
     }
     return {};
 }

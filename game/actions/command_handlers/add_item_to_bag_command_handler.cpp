@@ -7,29 +7,21 @@
 
 namespace game {
 
-std::string AddItemToBagCommandHandler::command_type() const {
-    return AddItemToBagCommand::TYPE;
-}
-
-ActionValue AddItemToBagCommandHandler::commit(const GameplayCommandRef& command,
-                                               [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                               [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<AddItemToBagCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    if (!cmd->item_template || !runtime->has_database()) {
+ActionValue AddItemToBagCommandHandler::_commit(const AddItemToBagCommandRef& command,
+                                                [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                [[maybe_unused]] const eng::Dictionary& options) {
+    if (!command->item_template || !runtime->has_database()) {
         return {};
     }
     RunState* run_state = runtime->run_state();
-    if (cmd->item_template->unique && run_state) {
+    if (command->item_template->unique && run_state) {
         for (const ItemRef& owned : run_state->item_pool) {
-            if (owned && owned->catalog_id == cmd->item_template->catalog_id) {
+            if (owned && owned->catalog_id == command->item_template->catalog_id) {
                 return {};
             }
         }
     }
-    ItemRef item = cmd->item_template->clone_item();
+    ItemRef item = command->item_template->clone_item();
     if (!item) {
         return {};
     }
@@ -37,8 +29,8 @@ ActionValue AddItemToBagCommandHandler::commit(const GameplayCommandRef& command
     if (BoardActionServices* actions = runtime->action_services()) {
         actions->rebuild_rule_registry();
     }
-    if (cmd->show_bag_fly && !cmd->feedback_position.is_unset()) {
-        runtime->emit_item_fly_to_bag_requested(item, cmd->feedback_position);
+    if (command->show_bag_fly && !command->feedback_position.is_unset()) {
+        runtime->emit_item_fly_to_bag_requested(item, command->feedback_position);
     }
     return {};
 }

@@ -5,17 +5,17 @@
 
 #include "engine/core/dictionary.h"
 #include "game/actions/action_value.h"
-#include "game/actions/command_handlers/command_handler.h"
+#include "game/actions/command_handlers/typed_command_handler.h"
+#include "game/actions/commands/add_item_to_bag_command.h"
 
 namespace game {
 
 /// Carries out "add_item_to_bag" commands (AddItemToBagCommand) on the dispatcher's runtime; stateless, one
 /// per dispatcher.
-class AddItemToBagCommandHandler : public CommandHandler {
-public:
-    std::string command_type() const override;
-    ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
-                       const eng::Dictionary& options) override;
+class AddItemToBagCommandHandler : public TypedCommandHandler<AddItemToBagCommand> {
+protected:
+    ActionValue _commit(const AddItemToBagCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
 };
 
 }  // namespace game

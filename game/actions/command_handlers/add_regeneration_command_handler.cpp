@@ -8,28 +8,21 @@
 
 namespace game {
 
-std::string AddRegenerationCommandHandler::command_type() const {
-    return AddRegenerationCommand::TYPE;
-}
-
-ActionValue AddRegenerationCommandHandler::commit(const GameplayCommandRef& command,
-                                                  [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                                  [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<AddRegenerationCommand*>(command.get());
-    if (!cmd || !runtime) {
+ActionValue AddRegenerationCommandHandler::_commit(const AddRegenerationCommandRef& command,
+                                                   [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                   [[maybe_unused]] const eng::Dictionary& options) {
+    if (command->layers <= 0 || !command->target_ball_item) {
         return {};
     }
-    if (cmd->layers <= 0 || !cmd->target_ball_item) {
-        return {};
-    }
-    cmd->target_ball_item->add_regeneration_refires(cmd->layers);
+    command->target_ball_item->add_regeneration_refires(command->layers);
     BoardFeedback* feedback = runtime->feedback();
-    if (feedback && !cmd->feedback_position.is_unset()) {
-        std::string text = cmd->feedback_text;
+    if (feedback && !command->feedback_position.is_unset()) {
+        std::string text = command->feedback_text;
         if (text.empty()) {
-            text = eng::fill_text(feedback->tr_feedback("feedback.echo_gain"), {eng::Variant(cmd->layers)});
+            text =
+                eng::fill_text(feedback->tr_feedback("feedback.echo_gain"), {eng::Variant(command->layers)});
         }
-        feedback->show_feedback_text(text, cmd->feedback_position);
+        feedback->show_feedback_text(text, command->feedback_position);
     }
     return {};
 }

@@ -6,22 +6,15 @@
 
 namespace game {
 
-std::string AddRoundGeneratedBallRegenerationCommandHandler::command_type() const {
-    return AddRoundGeneratedBallRegenerationCommand::TYPE;
-}
-
-ActionValue AddRoundGeneratedBallRegenerationCommandHandler::commit(
-    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+ActionValue AddRoundGeneratedBallRegenerationCommandHandler::_commit(
+    const AddRoundGeneratedBallRegenerationCommandRef& command,
+    [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
     [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<AddRoundGeneratedBallRegenerationCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    if (cmd->layers <= 0) {
+    if (command->layers <= 0) {
         return {};
     }
     if (BoardRoundServices* rounds = runtime->rounds()) {
-        rounds->add_round_generated_ball_regeneration_layers(cmd->layers);
+        rounds->add_round_generated_ball_regeneration_layers(command->layers);
     }
     return {};
 }

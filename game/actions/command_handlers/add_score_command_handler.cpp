@@ -8,33 +8,26 @@
 
 namespace game {
 
-std::string AddScoreCommandHandler::command_type() const {
-    return AddScoreCommand::TYPE;
-}
-
-ActionValue AddScoreCommandHandler::commit(const GameplayCommandRef& command,
-                                           [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                           [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<AddScoreCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    if (is_zero_approx(cmd->amount)) {
+ActionValue AddScoreCommandHandler::_commit(const AddScoreCommandRef& command,
+                                            [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                            [[maybe_unused]] const eng::Dictionary& options) {
+    if (is_zero_approx(command->amount)) {
         return {};
     }
     BoardFeedback* feedback = runtime->feedback();
-    if (cmd->feedback_style == "speed_score") {
+    if (command->feedback_style == "speed_score") {
         if (BoardRoundServices* rounds = runtime->rounds()) {
-            rounds->record_round_score_attribution_entries(cmd->score_attribution_entries, cmd->amount);
+            rounds->record_round_score_attribution_entries(command->score_attribution_entries,
+                                                           command->amount);
         }
         if (feedback) {
-            feedback->commit_speed_score(cmd->amount, cmd->canvas_position);
+            feedback->commit_speed_score(command->amount, command->canvas_position);
         }
         return {};
     }
     if (feedback) {
-        feedback->commit_score_from_frame(cmd->amount, cmd->canvas_position, cmd->is_crit, frame,
-                                          cmd->bypass_bucket_expression);
+        feedback->commit_score_from_frame(command->amount, command->canvas_position, command->is_crit, frame,
+                                          command->bypass_bucket_expression);
     }
     return {};
 }

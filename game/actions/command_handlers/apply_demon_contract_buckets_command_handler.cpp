@@ -8,23 +8,16 @@
 
 namespace game {
 
-std::string ApplyDemonContractBucketsCommandHandler::command_type() const {
-    return ApplyDemonContractBucketsCommand::TYPE;
-}
-
-ActionValue ApplyDemonContractBucketsCommandHandler::commit(
-    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+ActionValue ApplyDemonContractBucketsCommandHandler::_commit(
+    const ApplyDemonContractBucketsCommandRef& command,
+    [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
     [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<ApplyDemonContractBucketsCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
     BoardBucketField* buckets = runtime->buckets();
     if (!buckets) {
         return {};
     }
     const eng::Dictionary result =
-        buckets->apply_demon_contract_buckets(cmd->replacement_catalog_counts, cmd->minimum_removed);
+        buckets->apply_demon_contract_buckets(command->replacement_catalog_counts, command->minimum_removed);
     if (result.empty() || result.get("removed", int64_t{0}).as_int() <= 0) {
         return {};
     }

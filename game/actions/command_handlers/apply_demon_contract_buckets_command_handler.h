@@ -5,17 +5,17 @@
 
 #include "engine/core/dictionary.h"
 #include "game/actions/action_value.h"
-#include "game/actions/command_handlers/command_handler.h"
+#include "game/actions/command_handlers/typed_command_handler.h"
+#include "game/actions/commands/apply_demon_contract_buckets_command.h"
 
 namespace game {
 
 /// Carries out "apply_demon_contract_buckets" commands (ApplyDemonContractBucketsCommand) on the dispatcher's
 /// runtime; stateless, one per dispatcher.
-class ApplyDemonContractBucketsCommandHandler : public CommandHandler {
-public:
-    std::string command_type() const override;
-    ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
-                       const eng::Dictionary& options) override;
+class ApplyDemonContractBucketsCommandHandler : public TypedCommandHandler<ApplyDemonContractBucketsCommand> {
+protected:
+    ActionValue _commit(const ApplyDemonContractBucketsCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
 };
 
 }  // namespace game

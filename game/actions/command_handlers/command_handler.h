@@ -15,6 +15,7 @@ class ActionRuntime;
 /// Base of the handlers that carry out committed commands: one instance per command type in each
 /// CommandDispatcher, set up with the dispatcher's runtime. Handlers keep no state between
 /// commits and never report failure: a missing runtime, target or field makes them return none.
+/// The handlers of the game's own commands derive through TypedCommandHandler.
 class CommandHandler {
 public:
     /// Commit option keys.

@@ -9,32 +9,26 @@
 
 namespace game {
 
-std::string ConsumeEscapePodBucketCommandHandler::command_type() const {
-    return ConsumeEscapePodBucketCommand::TYPE;
-}
-
-ActionValue ConsumeEscapePodBucketCommandHandler::commit(
-    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+ActionValue ConsumeEscapePodBucketCommandHandler::_commit(
+    const ConsumeEscapePodBucketCommandRef& command,
+    [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
     [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<ConsumeEscapePodBucketCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    if (PegActor* peg = cmd->escape_peg.get()) {
+    if (PegActor* peg = command->escape_peg.get()) {
         if (BoardDestroyServices* destroy = runtime->destroy()) {
             destroy->destroy_peg_for_round_node(peg, static_cast<int64_t>(PegDestroyEvent::Source::UNKNOWN),
-                                                cmd->source_item, nullptr, nullptr, true);
+                                                command->source_item, nullptr, nullptr, true);
         }
     }
-    BucketActor* bucket = cmd->target_bucket.get();
+    BucketActor* bucket = command->target_bucket.get();
     BoardBucketField* buckets = runtime->buckets();
     if (!bucket || !buckets) {
         return {};
     }
     buckets->consume_field_bucket(bucket);
     if (BoardFeedback* feedback = runtime->feedback()) {
-        feedback->show_feedback_text(cmd->feedback_text.empty() ? std::string("Escape") : cmd->feedback_text,
-                                     bucket->get_score_feedback_position());
+        feedback->show_feedback_text(
+            command->feedback_text.empty() ? std::string("Escape") : command->feedback_text,
+            bucket->get_score_feedback_position());
     }
     return {};
 }

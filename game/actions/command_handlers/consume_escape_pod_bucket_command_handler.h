@@ -5,17 +5,17 @@
 
 #include "engine/core/dictionary.h"
 #include "game/actions/action_value.h"
-#include "game/actions/command_handlers/command_handler.h"
+#include "game/actions/command_handlers/typed_command_handler.h"
+#include "game/actions/commands/consume_escape_pod_bucket_command.h"
 
 namespace game {
 
 /// Carries out "consume_escape_pod_bucket" commands (ConsumeEscapePodBucketCommand) on the dispatcher's
 /// runtime; stateless, one per dispatcher.
-class ConsumeEscapePodBucketCommandHandler : public CommandHandler {
-public:
-    std::string command_type() const override;
-    ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
-                       const eng::Dictionary& options) override;
+class ConsumeEscapePodBucketCommandHandler : public TypedCommandHandler<ConsumeEscapePodBucketCommand> {
+protected:
+    ActionValue _commit(const ConsumeEscapePodBucketCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
 };
 
 }  // namespace game

@@ -5,17 +5,17 @@
 
 #include "engine/core/dictionary.h"
 #include "game/actions/action_value.h"
-#include "game/actions/command_handlers/command_handler.h"
+#include "game/actions/command_handlers/typed_command_handler.h"
+#include "game/actions/commands/consume_imperishable_command.h"
 
 namespace game {
 
 /// Carries out "consume_imperishable" commands (ConsumeImperishableCommand) on the dispatcher's runtime;
 /// stateless, one per dispatcher.
-class ConsumeImperishableCommandHandler : public CommandHandler {
-public:
-    std::string command_type() const override;
-    ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
-                       const eng::Dictionary& options) override;
+class ConsumeImperishableCommandHandler : public TypedCommandHandler<ConsumeImperishableCommand> {
+protected:
+    ActionValue _commit(const ConsumeImperishableCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
 };
 
 }  // namespace game

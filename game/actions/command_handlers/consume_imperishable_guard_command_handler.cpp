@@ -8,32 +8,25 @@
 
 namespace game {
 
-std::string ConsumeImperishableGuardCommandHandler::command_type() const {
-    return ConsumeImperishableGuardCommand::TYPE;
-}
-
-ActionValue ConsumeImperishableGuardCommandHandler::commit(
-    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+ActionValue ConsumeImperishableGuardCommandHandler::_commit(
+    const ConsumeImperishableGuardCommandRef& command,
+    [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
     [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<ConsumeImperishableGuardCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    if (!cmd->target_item || !cmd->target_item->consume_imperishable_charge()) {
+    if (!command->target_item || !command->target_item->consume_imperishable_charge()) {
         return {};
     }
     BoardFeedback* feedback = runtime->feedback();
-    if (std::dynamic_pointer_cast<PegItem>(cmd->target_item)) {
+    if (std::dynamic_pointer_cast<PegItem>(command->target_item)) {
         if (BoardPegField* pegs = runtime->pegs()) {
-            pegs->refresh_peg_by_item(std::static_pointer_cast<PegItem>(cmd->target_item));
+            pegs->refresh_peg_by_item(std::static_pointer_cast<PegItem>(command->target_item));
         }
     } else if (feedback) {
         feedback->request_hud_update(true);
     }
-    if (!feedback || cmd->feedback_position.is_unset()) {
+    if (!feedback || command->feedback_position.is_unset()) {
         return {};
     }
-    feedback->emit_vfx("imperishable_shield", cmd->feedback_position,
+    feedback->emit_vfx("imperishable_shield", command->feedback_position,
                        eng::Dictionary{{"prevent_destroy", true}}, false);
     return {};
 }

@@ -6,22 +6,15 @@
 
 namespace game {
 
-std::string ConsumeMarkedBucketMultiplierCommandHandler::command_type() const {
-    return ConsumeMarkedBucketMultiplierCommand::TYPE;
-}
-
-ActionValue ConsumeMarkedBucketMultiplierCommandHandler::commit(
-    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+ActionValue ConsumeMarkedBucketMultiplierCommandHandler::_commit(
+    const ConsumeMarkedBucketMultiplierCommandRef& command,
+    [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
     [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<ConsumeMarkedBucketMultiplierCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
     BoardBucketField* buckets = runtime->buckets();
-    if (!cmd->bucket || !buckets) {
+    if (!command->bucket || !buckets) {
         return {};
     }
-    buckets->consume_marked_bucket_multiplier(cmd->bucket.get());
+    buckets->consume_marked_bucket_multiplier(command->bucket.get());
     return {};
 }
 

@@ -12,18 +12,10 @@
 
 namespace game {
 
-std::string DamagePegCommandHandler::command_type() const {
-    return DamagePegCommand::TYPE;
-}
-
-ActionValue DamagePegCommandHandler::commit(const GameplayCommandRef& command,
-                                            [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                            [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<DamagePegCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    PegActor* peg = cmd->peg.get();
+ActionValue DamagePegCommandHandler::_commit(const DamagePegCommandRef& command,
+                                             [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                             [[maybe_unused]] const eng::Dictionary& options) {
+    PegActor* peg = command->peg.get();
     std::shared_ptr<PegItem> item = peg ? peg->peg_item() : nullptr;
     if (!item) {
         return {};
@@ -34,9 +26,9 @@ ActionValue DamagePegCommandHandler::commit(const GameplayCommandRef& command,
     }
     // A command that already took its amount off and was queued to destroy the emptied peg must not
     // take it again when the flush commits it once more.
-    if (!cmd->damage_applied) {
-        item->health = std::max(0.0, item->health - cmd->amount);
-        cmd->damage_applied = true;
+    if (!command->damage_applied) {
+        item->health = std::max(0.0, item->health - command->amount);
+        command->damage_applied = true;
         if (BoardPegField* pegs = runtime->pegs()) {
             pegs->refresh_peg(peg);
         }
@@ -51,7 +43,7 @@ ActionValue DamagePegCommandHandler::commit(const GameplayCommandRef& command,
     }
     if (BoardDestroyServices* destroy = runtime->destroy()) {
         destroy->destroy_peg_temp_node(peg, static_cast<int64_t>(PegDestroyEvent::Source::BALL),
-                                       cmd->source_item, cmd->source_ball.get(), peg, true);
+                                       command->source_item, command->source_ball.get(), peg, true);
     }
     return {};
 }

@@ -7,18 +7,10 @@
 
 namespace game {
 
-std::string DestroyBallCommandHandler::command_type() const {
-    return DestroyBallCommand::TYPE;
-}
-
-ActionValue DestroyBallCommandHandler::commit(const GameplayCommandRef& command,
-                                              [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                              [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<DestroyBallCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    BallActor* ball = cmd->ball.get();
+ActionValue DestroyBallCommandHandler::_commit(const DestroyBallCommandRef& command,
+                                               [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                               [[maybe_unused]] const eng::Dictionary& options) {
+    BallActor* ball = command->ball.get();
     if (!ball) {
         return {};
     }
@@ -31,12 +23,12 @@ ActionValue DestroyBallCommandHandler::commit(const GameplayCommandRef& command,
     if (!destroy) {
         return {};
     }
-    if (cmd->kind == "perm") {
-        destroy->destroy_ball_perm(ball, cmd->source_kind, cmd->source_item, cmd->source_ball.get(),
-                                   cmd->source_peg.get());
+    if (command->kind == "perm") {
+        destroy->destroy_ball_perm(ball, command->source_kind, command->source_item,
+                                   command->source_ball.get(), command->source_peg.get());
     } else {
-        destroy->destroy_ball_temp(ball, cmd->feedback_text, cmd->source_kind, cmd->source_item,
-                                   cmd->source_ball.get(), cmd->source_peg.get());
+        destroy->destroy_ball_temp(ball, command->feedback_text, command->source_kind, command->source_item,
+                                   command->source_ball.get(), command->source_peg.get());
     }
     return {};
 }

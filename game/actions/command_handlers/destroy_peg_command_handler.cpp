@@ -7,18 +7,10 @@
 
 namespace game {
 
-std::string DestroyPegCommandHandler::command_type() const {
-    return DestroyPegCommand::TYPE;
-}
-
-ActionValue DestroyPegCommandHandler::commit(const GameplayCommandRef& command,
-                                             [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                             [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<DestroyPegCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    PegActor* peg = cmd->peg.get();
+ActionValue DestroyPegCommandHandler::_commit(const DestroyPegCommandRef& command,
+                                              [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                              [[maybe_unused]] const eng::Dictionary& options) {
+    PegActor* peg = command->peg.get();
     if (!peg) {
         return {};
     }
@@ -31,15 +23,17 @@ ActionValue DestroyPegCommandHandler::commit(const GameplayCommandRef& command,
     if (!destroy) {
         return {};
     }
-    if (cmd->kind == "perm") {
-        destroy->destroy_peg_perm_node(peg, cmd->source_kind, cmd->source_item, cmd->source_ball.get(),
-                                       cmd->source_peg.get());
-    } else if (cmd->kind == "round") {
-        destroy->destroy_peg_for_round_node(peg, cmd->source_kind, cmd->source_item, cmd->source_ball.get(),
-                                            cmd->source_peg.get(), cmd->show_feedback);
+    if (command->kind == "perm") {
+        destroy->destroy_peg_perm_node(peg, command->source_kind, command->source_item,
+                                       command->source_ball.get(), command->source_peg.get());
+    } else if (command->kind == "round") {
+        destroy->destroy_peg_for_round_node(peg, command->source_kind, command->source_item,
+                                            command->source_ball.get(), command->source_peg.get(),
+                                            command->show_feedback);
     } else {
-        destroy->destroy_peg_temp_node(peg, cmd->source_kind, cmd->source_item, cmd->source_ball.get(),
-                                       cmd->source_peg.get(), cmd->show_feedback);
+        destroy->destroy_peg_temp_node(peg, command->source_kind, command->source_item,
+                                       command->source_ball.get(), command->source_peg.get(),
+                                       command->show_feedback);
     }
     return {};
 }

@@ -7,19 +7,11 @@
 
 namespace game {
 
-std::string EmitVfxCommandHandler::command_type() const {
-    return EmitVfxCommand::TYPE;
-}
-
-ActionValue EmitVfxCommandHandler::commit(const GameplayCommandRef& command,
-                                          [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                          [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<EmitVfxCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
+ActionValue EmitVfxCommandHandler::_commit(const EmitVfxCommandRef& command,
+                                           [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                           [[maybe_unused]] const eng::Dictionary& options) {
     BoardCommandScheduler* scheduler = runtime->commands();
-    if (cmd->generation_gated && scheduler && scheduler->should_queue_generation_mutation() &&
+    if (command->generation_gated && scheduler && scheduler->should_queue_generation_mutation() &&
         !option_flag(options, OPTION_IMMEDIATE)) {
         scheduler->queue_world_mutation(command);
         return {};
@@ -28,19 +20,21 @@ ActionValue EmitVfxCommandHandler::commit(const GameplayCommandRef& command,
     if (!feedback) {
         return {};
     }
-    if (cmd->vfx_id == "ui.multiplier_text") {
-        feedback->show_multiplier_text(cmd->params.get("multiplier", 1.0).as_float(), cmd->canvas_position);
+    if (command->vfx_id == "ui.multiplier_text") {
+        feedback->show_multiplier_text(command->params.get("multiplier", 1.0).as_float(),
+                                       command->canvas_position);
         return {};
     }
-    if (cmd->vfx_id == "ui.feedback_text") {
-        const eng::Variant color = cmd->params.get("color", eng::Variant(BoardFeedback::DEFAULT_TEXT_COLOR));
-        feedback->show_feedback_text(cmd->params.get("text", "").as_string(), cmd->canvas_position,
+    if (command->vfx_id == "ui.feedback_text") {
+        const eng::Variant color =
+            command->params.get("color", eng::Variant(BoardFeedback::DEFAULT_TEXT_COLOR));
+        feedback->show_feedback_text(command->params.get("text", "").as_string(), command->canvas_position,
                                      color.is_color() ? color.as_color() : BoardFeedback::DEFAULT_TEXT_COLOR);
         return {};
     }
     // The handle goes back as a shared record, so the committer can wait on the effect.
-    return ActionValue(
-        feedback->emit_vfx(cmd->vfx_id, cmd->canvas_position, cmd->params, cmd->await_completion));
+    return ActionValue(feedback->emit_vfx(command->vfx_id, command->canvas_position, command->params,
+                                          command->await_completion));
 }
 
 }  // namespace game

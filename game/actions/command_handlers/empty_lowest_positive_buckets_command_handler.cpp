@@ -8,31 +8,25 @@
 
 namespace game {
 
-std::string EmptyLowestPositiveBucketsCommandHandler::command_type() const {
-    return EmptyLowestPositiveBucketsCommand::TYPE;
-}
-
-ActionValue EmptyLowestPositiveBucketsCommandHandler::commit(
-    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+ActionValue EmptyLowestPositiveBucketsCommandHandler::_commit(
+    const EmptyLowestPositiveBucketsCommandRef& command,
+    [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
     [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<EmptyLowestPositiveBucketsCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
     BoardBucketField* buckets = runtime->buckets();
     if (!buckets ||
-        buckets->empty_lowest_positive_buckets(cmd->bucket_count, cmd->empty_bucket_catalog_id).empty()) {
+        buckets->empty_lowest_positive_buckets(command->bucket_count, command->empty_bucket_catalog_id)
+            .empty()) {
         return {};
     }
-    if (!cmd->feedback_text.empty()) {
+    if (!command->feedback_text.empty()) {
         BoardFeedback* feedback = runtime->feedback();
         BoardBallServices* balls = runtime->balls();
-        eng::Vector2 position = cmd->feedback_position;
+        eng::Vector2 position = command->feedback_position;
         if (position.is_unset() && balls) {
             position = balls->get_board_launch_point();
         }
         if (feedback && !position.is_unset()) {
-            feedback->show_feedback_text(cmd->feedback_text, position);
+            feedback->show_feedback_text(command->feedback_text, position);
         }
     }
     return {};

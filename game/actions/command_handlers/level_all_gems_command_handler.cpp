@@ -11,26 +11,18 @@
 
 namespace game {
 
-std::string LevelAllGemsCommandHandler::command_type() const {
-    return LevelAllGemsCommand::TYPE;
-}
-
-ActionValue LevelAllGemsCommandHandler::commit(const GameplayCommandRef& command,
-                                               [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                               [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<LevelAllGemsCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    if (cmd->target_level <= 0) {
+ActionValue LevelAllGemsCommandHandler::_commit(const LevelAllGemsCommandRef& command,
+                                                [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                [[maybe_unused]] const eng::Dictionary& options) {
+    if (command->target_level <= 0) {
         return {};
     }
     BoardActionServices* actions = runtime->action_services();
     if (!actions) {
         return {};
     }
-    const int64_t bonus = actions->extra_gem_level_gain(*cmd);
-    const int64_t base = std::max<int64_t>(1, cmd->target_level);
+    const int64_t bonus = actions->extra_gem_level_gain(*command);
+    const int64_t base = std::max<int64_t>(1, command->target_level);
     int64_t total = 0;
     for (PegActor* peg : actions->get_board_gem_pegs()) {
         std::shared_ptr<PegItem> item = peg ? peg->peg_item() : nullptr;
@@ -49,8 +41,8 @@ ActionValue LevelAllGemsCommandHandler::commit(const GameplayCommandRef& command
     }
     actions->record_gem_level_gain(total);
     BoardFeedback* feedback = runtime->feedback();
-    if (total > 0 && feedback && !cmd->feedback_position.is_unset()) {
-        feedback->show_feedback_text("+Gem Lv", cmd->feedback_position);
+    if (total > 0 && feedback && !command->feedback_position.is_unset()) {
+        feedback->show_feedback_text("+Gem Lv", command->feedback_position);
     }
     return {};
 }

@@ -5,17 +5,17 @@
 
 #include "engine/core/dictionary.h"
 #include "game/actions/action_value.h"
-#include "game/actions/command_handlers/command_handler.h"
+#include "game/actions/command_handlers/typed_command_handler.h"
+#include "game/actions/commands/level_all_gems_command.h"
 
 namespace game {
 
 /// Carries out "level_all_gems" commands (LevelAllGemsCommand) on the dispatcher's runtime; stateless, one
 /// per dispatcher.
-class LevelAllGemsCommandHandler : public CommandHandler {
-public:
-    std::string command_type() const override;
-    ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
-                       const eng::Dictionary& options) override;
+class LevelAllGemsCommandHandler : public TypedCommandHandler<LevelAllGemsCommand> {
+protected:
+    ActionValue _commit(const LevelAllGemsCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
 };
 
 }  // namespace game

@@ -10,18 +10,10 @@
 
 namespace game {
 
-std::string LevelMineralsCommandHandler::command_type() const {
-    return LevelMineralsCommand::TYPE;
-}
-
-ActionValue LevelMineralsCommandHandler::commit(const GameplayCommandRef& command,
-                                                [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                                [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<LevelMineralsCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    if (cmd->amount == 0) {
+ActionValue LevelMineralsCommandHandler::_commit(const LevelMineralsCommandRef& command,
+                                                 [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                 [[maybe_unused]] const eng::Dictionary& options) {
+    if (command->amount == 0) {
         return {};
     }
     BoardActionServices* actions = runtime->action_services();
@@ -29,8 +21,8 @@ ActionValue LevelMineralsCommandHandler::commit(const GameplayCommandRef& comman
     if (!actions || !pegs) {
         return {};
     }
-    const int64_t bonus = actions->extra_gem_level_gain(*cmd);
-    const auto tag = static_cast<Item::Tag>(cmd->target_tag);
+    const int64_t bonus = actions->extra_gem_level_gain(*command);
+    const auto tag = static_cast<Item::Tag>(command->target_tag);
     int64_t total = 0;
     bool raised = false;
     for (PegActor* peg : pegs->peg_nodes()) {
@@ -40,7 +32,7 @@ ActionValue LevelMineralsCommandHandler::commit(const GameplayCommandRef& comman
         }
         const bool gem = actions->item_has_effective_tag(item.get(), Item::Tag::GEM);
         const int64_t before = item->level;
-        const int64_t gain = actions->apply_peg_level_delta(peg, cmd->amount + (gem ? bonus : 0));
+        const int64_t gain = actions->apply_peg_level_delta(peg, command->amount + (gem ? bonus : 0));
         raised = raised || item->level > before;
         if (gem) {
             total += gain;
@@ -50,8 +42,8 @@ ActionValue LevelMineralsCommandHandler::commit(const GameplayCommandRef& comman
     actions->record_gem_level_gain(total);
     // "+Lv" tells the player a level went up; a lowering or a board without minerals says nothing.
     BoardFeedback* feedback = runtime->feedback();
-    if (raised && feedback && !cmd->feedback_position.is_unset()) {
-        feedback->show_feedback_text("+Lv", cmd->feedback_position);
+    if (raised && feedback && !command->feedback_position.is_unset()) {
+        feedback->show_feedback_text("+Lv", command->feedback_position);
     }
     return {};
 }

@@ -11,30 +11,22 @@
 
 namespace game {
 
-std::string LevelRandomGemCommandHandler::command_type() const {
-    return LevelRandomGemCommand::TYPE;
-}
-
-ActionValue LevelRandomGemCommandHandler::commit(const GameplayCommandRef& command,
-                                                 [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                                 [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<LevelRandomGemCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    if (cmd->amount == 0 || cmd->trigger_count <= 0) {
+ActionValue LevelRandomGemCommandHandler::_commit(const LevelRandomGemCommandRef& command,
+                                                  [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                  [[maybe_unused]] const eng::Dictionary& options) {
+    if (command->amount == 0 || command->trigger_count <= 0) {
         return {};
     }
     BoardActionServices* actions = runtime->action_services();
     if (!actions) {
         return {};
     }
-    const int64_t delta = cmd->amount + actions->extra_gem_level_gain(*cmd);
+    const int64_t delta = command->amount + actions->extra_gem_level_gain(*command);
     const std::vector<PegActor*> gems = actions->get_board_gem_pegs();
     RunState* run_state = runtime->run_state();
     int64_t total = 0;
     if (!gems.empty()) {
-        for (int64_t i = 0; i < cmd->trigger_count; ++i) {
+        for (int64_t i = 0; i < command->trigger_count; ++i) {
             // A new generator per draw, so every draw advances the key's use counter.
             eng::Rng content_rng = run_state ? run_state->make_content_rng("level_random_gem") : eng::Rng(0);
             eng::Rng& rng = run_state ? content_rng : eng::Rng::global();
@@ -49,8 +41,8 @@ ActionValue LevelRandomGemCommandHandler::commit(const GameplayCommandRef& comma
     }
     actions->record_gem_level_gain(total);
     BoardFeedback* feedback = runtime->feedback();
-    if (total > 0 && feedback && !cmd->feedback_position.is_unset()) {
-        feedback->show_feedback_text("+Gem Lv", cmd->feedback_position);
+    if (total > 0 && feedback && !command->feedback_position.is_unset()) {
+        feedback->show_feedback_text("+Gem Lv", command->feedback_position);
     }
     return {};
 }

@@ -8,33 +8,25 @@
 
 namespace game {
 
-std::string MarkBucketMultiplierCommandHandler::command_type() const {
-    return MarkBucketMultiplierCommand::TYPE;
-}
-
-ActionValue MarkBucketMultiplierCommandHandler::commit(
-    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+ActionValue MarkBucketMultiplierCommandHandler::_commit(
+    const MarkBucketMultiplierCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
     [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<MarkBucketMultiplierCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
     BoardBucketField* buckets = runtime->buckets();
-    if (!cmd->bucket || !buckets) {
+    if (!command->bucket || !buckets) {
         return {};
     }
-    BucketActor* bucket = cmd->bucket.get();
-    buckets->mark_bucket_multiplier(bucket, cmd->multiplier, cmd->source_item);
+    BucketActor* bucket = command->bucket.get();
+    buckets->mark_bucket_multiplier(bucket, command->multiplier, command->source_item);
     // A bucket without a reward is refused; announcing a mark there would promise a multiplier
     // that no landing will get.
     if (buckets->peek_marked_bucket_multiplier(bucket).empty()) {
         return {};
     }
     if (BoardFeedback* feedback = runtime->feedback()) {
-        std::string text = cmd->feedback_text;
+        std::string text = command->feedback_text;
         if (text.empty()) {
             text = eng::fill_text("Marked x%s",
-                                  {eng::Variant(feedback->format_compact_number(cmd->multiplier))});
+                                  {eng::Variant(feedback->format_compact_number(command->multiplier))});
         }
         feedback->show_feedback_text(text, bucket->get_score_feedback_position());
     }

@@ -5,17 +5,17 @@
 
 #include "engine/core/dictionary.h"
 #include "game/actions/action_value.h"
-#include "game/actions/command_handlers/command_handler.h"
+#include "game/actions/command_handlers/typed_command_handler.h"
+#include "game/actions/commands/mark_bucket_multiplier_command.h"
 
 namespace game {
 
 /// Carries out "mark_bucket_multiplier" commands (MarkBucketMultiplierCommand) on the dispatcher's runtime;
 /// stateless, one per dispatcher.
-class MarkBucketMultiplierCommandHandler : public CommandHandler {
-public:
-    std::string command_type() const override;
-    ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
-                       const eng::Dictionary& options) override;
+class MarkBucketMultiplierCommandHandler : public TypedCommandHandler<MarkBucketMultiplierCommand> {
+protected:
+    ActionValue _commit(const MarkBucketMultiplierCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
 };
 
 }  // namespace game

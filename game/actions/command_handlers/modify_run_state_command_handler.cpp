@@ -9,26 +9,19 @@
 
 namespace game {
 
-std::string ModifyRunStateCommandHandler::command_type() const {
-    return ModifyRunStateCommand::TYPE;
-}
-
-ActionValue ModifyRunStateCommandHandler::commit(const GameplayCommandRef& command,
-                                                 [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                                 [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<ModifyRunStateCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
+ActionValue ModifyRunStateCommandHandler::_commit(const ModifyRunStateCommandRef& command,
+                                                  [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                  [[maybe_unused]] const eng::Dictionary& options) {
     RunState* run_state = runtime->run_state();
-    if (!run_state || cmd->property_name.empty()) {
+    if (!run_state || command->property_name.empty()) {
         return {};
     }
-    if (cmd->property_name == "balls_per_run") {
-        run_state->add_ball_slot_bonus(static_cast<int64_t>(std::trunc(cmd->delta)));
+    if (command->property_name == "balls_per_run") {
+        run_state->add_ball_slot_bonus(static_cast<int64_t>(std::trunc(command->delta)));
         return {};
     }
-    eng::Log::warning("ModifyRunStateCommandHandler", "unsupported run_state property " + cmd->property_name);
+    eng::Log::warning("ModifyRunStateCommandHandler",
+                      "unsupported run_state property " + command->property_name);
     return {};
 }
 

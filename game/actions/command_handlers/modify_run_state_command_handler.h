@@ -5,17 +5,17 @@
 
 #include "engine/core/dictionary.h"
 #include "game/actions/action_value.h"
-#include "game/actions/command_handlers/command_handler.h"
+#include "game/actions/command_handlers/typed_command_handler.h"
+#include "game/actions/commands/modify_run_state_command.h"
 
 namespace game {
 
 /// Carries out "modify_run_state" commands (ModifyRunStateCommand) on the dispatcher's runtime; stateless,
 /// one per dispatcher.
-class ModifyRunStateCommandHandler : public CommandHandler {
-public:
-    std::string command_type() const override;
-    ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
-                       const eng::Dictionary& options) override;
+class ModifyRunStateCommandHandler : public TypedCommandHandler<ModifyRunStateCommand> {
+protected:
+    ActionValue _commit(const ModifyRunStateCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
 };
 
 }  // namespace game

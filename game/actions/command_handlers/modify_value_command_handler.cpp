@@ -10,65 +10,57 @@
 
 namespace game {
 
-std::string ModifyValueCommandHandler::command_type() const {
-    return ModifyValueCommand::TYPE;
-}
-
-ActionValue ModifyValueCommandHandler::commit(const GameplayCommandRef& command,
-                                              [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                              [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<ModifyValueCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
+ActionValue ModifyValueCommandHandler::_commit(const ModifyValueCommandRef& command,
+                                               [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                               [[maybe_unused]] const eng::Dictionary& options) {
     RunState* run_state = runtime->run_state();
-    const Item* source_item = cmd->source_item.get();
-    if (cmd->remove_existing) {
-        if (!cmd->target_item) {
-            if (run_state && !cmd->global_key.empty()) {
-                run_state->ensure_stat_modifier_registry().remove_global_modifier(cmd->global_key);
+    const Item* source_item = command->source_item.get();
+    if (command->remove_existing) {
+        if (!command->target_item) {
+            if (run_state && !command->global_key.empty()) {
+                run_state->ensure_stat_modifier_registry().remove_global_modifier(command->global_key);
             }
         } else {
-            cmd->target_item->ensure_stat_block().remove_modifier(cmd->stat_modifier_key());
+            command->target_item->ensure_stat_block().remove_modifier(command->stat_modifier_key());
         }
         return {};
     }
-    if (!cmd->target_item) {
-        if (!run_state || cmd->global_key.empty()) {
+    if (!command->target_item) {
+        if (!run_state || command->global_key.empty()) {
             return {};
         }
         StatModifierRegistry& registry = run_state->ensure_stat_modifier_registry();
         // Stacking adds the value whatever the operation: a run-wide multiply of 1.5 made twice
         // holds 3.0, which the relics that stack it are tuned for.
-        if (cmd->replace_existing) {
-            registry.set_global_modifier_value(cmd->global_key, cmd->stat_id, cmd->operation, cmd->value,
-                                               cmd->duration, source_item, cmd->source_rule_index,
-                                               cmd->target_scope);
+        if (command->replace_existing) {
+            registry.set_global_modifier_value(command->global_key, command->stat_id, command->operation,
+                                               command->value, command->duration, source_item,
+                                               command->source_rule_index, command->target_scope);
         } else {
-            registry.increment_global_modifier(cmd->global_key, cmd->stat_id, cmd->operation, cmd->value,
-                                               cmd->duration, source_item, cmd->source_rule_index,
-                                               cmd->target_scope);
+            registry.increment_global_modifier(command->global_key, command->stat_id, command->operation,
+                                               command->value, command->duration, source_item,
+                                               command->source_rule_index, command->target_scope);
         }
         return {};
     }
-    const std::string key = cmd->stat_modifier_key();
-    Item& target = *cmd->target_item;
-    if (cmd->operation == StatOperation::FLAT_ADD) {
-        if (cmd->replace_existing) {
-            target.set_stat_modifier_value(cmd->stat_id, cmd->operation, cmd->value, key, cmd->duration,
-                                           source_item, cmd->source_rule_index);
+    const std::string key = command->stat_modifier_key();
+    Item& target = *command->target_item;
+    if (command->operation == StatOperation::FLAT_ADD) {
+        if (command->replace_existing) {
+            target.set_stat_modifier_value(command->stat_id, command->operation, command->value, key,
+                                           command->duration, source_item, command->source_rule_index);
         } else {
-            target.add_stat_flat(cmd->stat_id, cmd->value, key, cmd->duration, source_item,
-                                 cmd->source_rule_index);
+            target.add_stat_flat(command->stat_id, command->value, key, command->duration, source_item,
+                                 command->source_rule_index);
         }
-    } else if (cmd->operation == StatOperation::MULTIPLY) {
-        target.multiply_stat(cmd->stat_id, cmd->value, key, cmd->duration, source_item,
-                             cmd->source_rule_index);
-    } else if (cmd->operation == StatOperation::OVERRIDE) {
-        target.set_stat_modifier_value(cmd->stat_id, cmd->operation, cmd->value, key, cmd->duration,
-                                       source_item, cmd->source_rule_index);
+    } else if (command->operation == StatOperation::MULTIPLY) {
+        target.multiply_stat(command->stat_id, command->value, key, command->duration, source_item,
+                             command->source_rule_index);
+    } else if (command->operation == StatOperation::OVERRIDE) {
+        target.set_stat_modifier_value(command->stat_id, command->operation, command->value, key,
+                                       command->duration, source_item, command->source_rule_index);
     } else {
-        eng::Log::warning("ModifyValueCommandHandler", "unsupported operation " + cmd->operation);
+        eng::Log::warning("ModifyValueCommandHandler", "unsupported operation " + command->operation);
     }
     return {};
 }

@@ -6,22 +6,15 @@
 
 namespace game {
 
-std::string QueueNeutronStarPulseCommandHandler::command_type() const {
-    return QueueNeutronStarPulseCommand::TYPE;
-}
-
-ActionValue QueueNeutronStarPulseCommandHandler::commit(
-    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+ActionValue QueueNeutronStarPulseCommandHandler::_commit(
+    const QueueNeutronStarPulseCommandRef& command,
+    [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
     [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<QueueNeutronStarPulseCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    if (!cmd->source_peg || !cmd->ball) {
+    if (!command->source_peg || !command->ball) {
         return {};
     }
     if (BoardActionServices* actions = runtime->action_services()) {
-        actions->queue_neutron_star_pulse(*cmd);
+        actions->queue_neutron_star_pulse(*command);
     }
     return {};
 }

@@ -6,22 +6,14 @@
 
 namespace game {
 
-std::string QueueRelayChainCommandHandler::command_type() const {
-    return QueueRelayChainCommand::TYPE;
-}
-
-ActionValue QueueRelayChainCommandHandler::commit(const GameplayCommandRef& command,
-                                                  [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                                  [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<QueueRelayChainCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    if (cmd->target_peg_slots.empty()) {
+ActionValue QueueRelayChainCommandHandler::_commit(const QueueRelayChainCommandRef& command,
+                                                   [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                   [[maybe_unused]] const eng::Dictionary& options) {
+    if (command->target_peg_slots.empty()) {
         return {};
     }
     if (BoardActionServices* actions = runtime->action_services()) {
-        actions->queue_relay_chain(*cmd);
+        actions->queue_relay_chain(*command);
     }
     return {};
 }

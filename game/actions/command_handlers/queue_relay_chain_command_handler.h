@@ -5,17 +5,17 @@
 
 #include "engine/core/dictionary.h"
 #include "game/actions/action_value.h"
-#include "game/actions/command_handlers/command_handler.h"
+#include "game/actions/command_handlers/typed_command_handler.h"
+#include "game/actions/commands/queue_relay_chain_command.h"
 
 namespace game {
 
 /// Carries out "queue_relay_chain" commands (QueueRelayChainCommand) on the dispatcher's runtime; stateless,
 /// one per dispatcher.
-class QueueRelayChainCommandHandler : public CommandHandler {
-public:
-    std::string command_type() const override;
-    ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
-                       const eng::Dictionary& options) override;
+class QueueRelayChainCommandHandler : public TypedCommandHandler<QueueRelayChainCommand> {
+protected:
+    ActionValue _commit(const QueueRelayChainCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
 };
 
 }  // namespace game

@@ -7,19 +7,11 @@
 
 namespace game {
 
-std::string RefireBallCommandHandler::command_type() const {
-    return RefireBallCommand::TYPE;
-}
-
-ActionValue RefireBallCommandHandler::commit(const GameplayCommandRef& command,
-                                             [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                             [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<RefireBallCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
+ActionValue RefireBallCommandHandler::_commit(const RefireBallCommandRef& command,
+                                              [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                              [[maybe_unused]] const eng::Dictionary& options) {
     BoardCommandScheduler* scheduler = runtime->commands();
-    if (!scheduler || !cmd->ball_item) {
+    if (!scheduler || !command->ball_item) {
         return {};
     }
     if (!option_flag(options, OPTION_IMMEDIATE)) {
@@ -28,25 +20,25 @@ ActionValue RefireBallCommandHandler::commit(const GameplayCommandRef& command,
             return {};
         }
         if (scheduler->should_queue_generation_mutation()) {
-            auto copy = RefireBallCommand::make(cmd->ball_item, cmd->source);
-            copy->source_item = cmd->source_item;
-            copy->source_catalog_id = cmd->source_catalog_id;
-            copy->source_rule_id = cmd->source_rule_id;
-            copy->feedback_position = cmd->feedback_position;
-            copy->feedback_text = cmd->feedback_text;
-            copy->stat_snapshot = cmd->stat_snapshot;
-            copy->rule_value_snapshot = cmd->rule_value_snapshot;
+            auto copy = RefireBallCommand::make(command->ball_item, command->source);
+            copy->source_item = command->source_item;
+            copy->source_catalog_id = command->source_catalog_id;
+            copy->source_rule_id = command->source_rule_id;
+            copy->feedback_position = command->feedback_position;
+            copy->feedback_text = command->feedback_text;
+            copy->stat_snapshot = command->stat_snapshot;
+            copy->rule_value_snapshot = command->rule_value_snapshot;
             scheduler->queue_world_mutation(copy);
             return {};
         }
     }
     const int64_t before = scheduler->queued_refire_count();
-    scheduler->queue_refire_ball_item_after_land(cmd->ball_item, cmd->feedback_position, cmd->stat_snapshot,
-                                                 cmd->rule_value_snapshot, true);
+    scheduler->queue_refire_ball_item_after_land(command->ball_item, command->feedback_position,
+                                                 command->stat_snapshot, command->rule_value_snapshot, true);
     BoardFeedback* feedback = runtime->feedback();
-    if (feedback && scheduler->queued_refire_count() > before && !cmd->feedback_text.empty() &&
-        !cmd->feedback_position.is_unset()) {
-        feedback->show_feedback_text(cmd->feedback_text, cmd->feedback_position);
+    if (feedback && scheduler->queued_refire_count() > before && !command->feedback_text.empty() &&
+        !command->feedback_position.is_unset()) {
+        feedback->show_feedback_text(command->feedback_text, command->feedback_position);
     }
     return {};
 }

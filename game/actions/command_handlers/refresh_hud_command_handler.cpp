@@ -6,19 +6,11 @@
 
 namespace game {
 
-std::string RefreshHudCommandHandler::command_type() const {
-    return RefreshHudCommand::TYPE;
-}
-
-ActionValue RefreshHudCommandHandler::commit(const GameplayCommandRef& command,
-                                             [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                             [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<RefreshHudCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
+ActionValue RefreshHudCommandHandler::_commit(const RefreshHudCommandRef& command,
+                                              [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                              [[maybe_unused]] const eng::Dictionary& options) {
     if (BoardFeedback* feedback = runtime->feedback()) {
-        feedback->request_hud_update(cmd->animate_score);
+        feedback->request_hud_update(command->animate_score);
     }
     return {};
 }

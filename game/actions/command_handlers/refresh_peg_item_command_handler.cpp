@@ -6,20 +6,12 @@
 
 namespace game {
 
-std::string RefreshPegItemCommandHandler::command_type() const {
-    return RefreshPegItemCommand::TYPE;
-}
-
-ActionValue RefreshPegItemCommandHandler::commit(const GameplayCommandRef& command,
-                                                 [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                                 [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<RefreshPegItemCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
+ActionValue RefreshPegItemCommandHandler::_commit(const RefreshPegItemCommandRef& command,
+                                                  [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                  [[maybe_unused]] const eng::Dictionary& options) {
     BoardPegField* pegs = runtime->pegs();
-    if (pegs && cmd->peg_item) {
-        pegs->refresh_peg_by_item(cmd->peg_item);
+    if (pegs && command->peg_item) {
+        pegs->refresh_peg_by_item(command->peg_item);
     }
     return {};
 }

@@ -11,22 +11,15 @@
 
 namespace game {
 
-std::string RemoveBucketsFromDeckCommandHandler::command_type() const {
-    return RemoveBucketsFromDeckCommand::TYPE;
-}
-
-ActionValue RemoveBucketsFromDeckCommandHandler::commit(
-    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+ActionValue RemoveBucketsFromDeckCommandHandler::_commit(
+    const RemoveBucketsFromDeckCommandRef& command,
+    [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
     [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<RemoveBucketsFromDeckCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
     RunState* run_state = runtime->run_state();
     if (!run_state || !run_state->bucket_deck) {
         return {};
     }
-    if (run_state->bucket_deck->remove_all(cmd->catalog_id) <= 0) {
+    if (run_state->bucket_deck->remove_all(command->catalog_id) <= 0) {
         return {};
     }
     BoardBucketField* buckets = runtime->buckets();
@@ -35,7 +28,7 @@ ActionValue RemoveBucketsFromDeckCommandHandler::commit(
     }
     for (BucketActor* bucket : buckets->bucket_nodes()) {
         auto item = bucket ? bucket->bucket_item() : nullptr;
-        if (item && item->catalog_id == cmd->catalog_id) {
+        if (item && item->catalog_id == command->catalog_id) {
             buckets->clear_bucket_item(bucket);
         }
     }

@@ -5,17 +5,17 @@
 
 #include "engine/core/dictionary.h"
 #include "game/actions/action_value.h"
-#include "game/actions/command_handlers/command_handler.h"
+#include "game/actions/command_handlers/typed_command_handler.h"
+#include "game/actions/commands/remove_buckets_from_deck_command.h"
 
 namespace game {
 
 /// Carries out "remove_buckets_from_deck" commands (RemoveBucketsFromDeckCommand) on the dispatcher's
 /// runtime; stateless, one per dispatcher.
-class RemoveBucketsFromDeckCommandHandler : public CommandHandler {
-public:
-    std::string command_type() const override;
-    ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
-                       const eng::Dictionary& options) override;
+class RemoveBucketsFromDeckCommandHandler : public TypedCommandHandler<RemoveBucketsFromDeckCommand> {
+protected:
+    ActionValue _commit(const RemoveBucketsFromDeckCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
 };
 
 }  // namespace game

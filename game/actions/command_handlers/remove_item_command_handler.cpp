@@ -10,24 +10,16 @@
 
 namespace game {
 
-std::string RemoveItemCommandHandler::command_type() const {
-    return RemoveItemCommand::TYPE;
-}
-
-ActionValue RemoveItemCommandHandler::commit(const GameplayCommandRef& command,
-                                             [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                             [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<RemoveItemCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
+ActionValue RemoveItemCommandHandler::_commit(const RemoveItemCommandRef& command,
+                                              [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                              [[maybe_unused]] const eng::Dictionary& options) {
     RunState* run_state = runtime->run_state();
-    if (!cmd->item || !run_state) {
+    if (!command->item || !run_state) {
         return {};
     }
-    const std::string id = cmd->item->id();
+    const std::string id = command->item->id();
     const bool removed_by_loadout =
-        std::dynamic_pointer_cast<RelicItem>(cmd->item) && runtime->remove_relic_from_run(id);
+        std::dynamic_pointer_cast<RelicItem>(command->item) && runtime->remove_relic_from_run(id);
     if (!removed_by_loadout) {
         std::erase(run_state->equipped_relic_ids, id);
         std::erase(run_state->equipped_ball_ids, id);

@@ -5,17 +5,17 @@
 
 #include "engine/core/dictionary.h"
 #include "game/actions/action_value.h"
-#include "game/actions/command_handlers/command_handler.h"
+#include "game/actions/command_handlers/typed_command_handler.h"
+#include "game/actions/commands/replace_bucket_field_command.h"
 
 namespace game {
 
 /// Carries out "replace_bucket_field" commands (ReplaceBucketFieldCommand) on the dispatcher's runtime;
 /// stateless, one per dispatcher.
-class ReplaceBucketFieldCommandHandler : public CommandHandler {
-public:
-    std::string command_type() const override;
-    ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
-                       const eng::Dictionary& options) override;
+class ReplaceBucketFieldCommandHandler : public TypedCommandHandler<ReplaceBucketFieldCommand> {
+protected:
+    ActionValue _commit(const ReplaceBucketFieldCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
 };
 
 }  // namespace game

@@ -6,19 +6,11 @@
 
 namespace game {
 
-std::string ReplaceLowestBucketsCommandHandler::command_type() const {
-    return ReplaceLowestBucketsCommand::TYPE;
-}
-
-ActionValue ReplaceLowestBucketsCommandHandler::commit(
-    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+ActionValue ReplaceLowestBucketsCommandHandler::_commit(
+    const ReplaceLowestBucketsCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
     [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<ReplaceLowestBucketsCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
     if (BoardBucketField* buckets = runtime->buckets()) {
-        buckets->replace_lowest_buckets(cmd->bucket_count);
+        buckets->replace_lowest_buckets(command->bucket_count);
     }
     return {};
 }

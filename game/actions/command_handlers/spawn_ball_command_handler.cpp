@@ -12,31 +12,23 @@
 
 namespace game {
 
-std::string SpawnBallCommandHandler::command_type() const {
-    return SpawnBallCommand::TYPE;
-}
-
-ActionValue SpawnBallCommandHandler::commit(const GameplayCommandRef& command,
-                                            [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                            [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<SpawnBallCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
+ActionValue SpawnBallCommandHandler::_commit(const SpawnBallCommandRef& command,
+                                             [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                             [[maybe_unused]] const eng::Dictionary& options) {
     BoardCommandScheduler* scheduler = runtime->commands();
-    if (!cmd->ball_item) {
+    if (!command->ball_item) {
         return {};
     }
-    if (scheduler && scheduler->is_over_limit_split_spawn_command(*cmd)) {
+    if (scheduler && scheduler->is_over_limit_split_spawn_command(*command)) {
         return {};
     }
     const bool launch_vfx_completed = option_flag(options, OPTION_LAUNCH_VFX_COMPLETED);
     if (!launch_vfx_completed && scheduler) {
-        if (!cmd->launch_vfx_id.empty()) {
+        if (!command->launch_vfx_id.empty()) {
             scheduler->start_delayed_spawn_with_vfx(command, scheduler->current_resolver_action_id());
             return {};
         }
-        if (cmd->drop_when_generation_full && scheduler->is_ball_generation_pressure_active()) {
+        if (command->drop_when_generation_full && scheduler->is_ball_generation_pressure_active()) {
             scheduler->record_generation_saturation_drop();
             return {};
         }
@@ -51,9 +43,9 @@ ActionValue SpawnBallCommandHandler::commit(const GameplayCommandRef& command,
         source_action_id = options.get(OPTION_SOURCE_ACTION_ID).as_int();
     }
     const bool defer_collision_restore = option_flag(options, OPTION_DEFER_COLLISION_RESTORE);
-    if (!cmd->is_temp) {
+    if (!command->is_temp) {
         if (BoardDestroyServices* destroy = runtime->destroy()) {
-            destroy->add_perm_ball_to_deck(cmd->ball_item, cmd->feedback_position);
+            destroy->add_perm_ball_to_deck(command->ball_item, command->feedback_position);
         }
         return {};
     }
@@ -62,23 +54,23 @@ ActionValue SpawnBallCommandHandler::commit(const GameplayCommandRef& command,
         return {};
     }
     BoardBallServices::TempSpawn spawn;
-    spawn.ball_item = cmd->ball_item;
-    if (cmd->clone_ball_item_on_commit) {
-        spawn.ball_item = std::dynamic_pointer_cast<BallItem>(cmd->ball_item->clone_item());
+    spawn.ball_item = command->ball_item;
+    if (command->clone_ball_item_on_commit) {
+        spawn.ball_item = std::dynamic_pointer_cast<BallItem>(command->ball_item->clone_item());
         if (!spawn.ball_item) {
             return {};
         }
     }
-    spawn.target = cmd->target_position;
-    spawn.feedback_position = cmd->feedback_position;
-    spawn.feedback_text = cmd->feedback_text;
-    spawn.source_item = cmd->spawn_source_item;
-    spawn.stat_snapshot = cmd->launch_stat_snapshot;
-    spawn.rule_value_snapshot = cmd->launch_rule_value_snapshot;
-    spawn.split_settlement_source_ball_id = cmd->split_settlement_source_ball_id;
-    spawn.generation_kind = cmd->generation_kind;
-    spawn.apply_round_generated_regeneration = cmd->apply_round_generated_regeneration;
-    spawn.exclude_multiplier_snapshot = cmd->exclude_multiplier_snapshot;
+    spawn.target = command->target_position;
+    spawn.feedback_position = command->feedback_position;
+    spawn.feedback_text = command->feedback_text;
+    spawn.source_item = command->spawn_source_item;
+    spawn.stat_snapshot = command->launch_stat_snapshot;
+    spawn.rule_value_snapshot = command->launch_rule_value_snapshot;
+    spawn.split_settlement_source_ball_id = command->split_settlement_source_ball_id;
+    spawn.generation_kind = command->generation_kind;
+    spawn.apply_round_generated_regeneration = command->apply_round_generated_regeneration;
+    spawn.exclude_multiplier_snapshot = command->exclude_multiplier_snapshot;
     spawn.source_action_id = source_action_id;
     BallActor* ball = balls->spawn_temp_ball(spawn);
     if (!ball) {
@@ -88,16 +80,16 @@ ActionValue SpawnBallCommandHandler::commit(const GameplayCommandRef& command,
         if (defer_collision_restore) {
             physics->suspend_collisions();
         }
-        if (cmd->gravity_scale >= 0.0) {
-            physics->set_gravity_scale(cmd->gravity_scale);
+        if (command->gravity_scale >= 0.0) {
+            physics->set_gravity_scale(command->gravity_scale);
         }
-        if (cmd->bounce_multiplier >= 0.0) {
+        if (command->bounce_multiplier >= 0.0) {
             physics->set_bounce_multiplier(
-                std::min(physics->get_bounce_multiplier(), cmd->bounce_multiplier));
+                std::min(physics->get_bounce_multiplier(), command->bounce_multiplier));
             physics->refresh_physics_bounce();
         }
-        if (!cmd->initial_velocity.is_unset()) {
-            physics->set_linear_velocity(cmd->initial_velocity);
+        if (!command->initial_velocity.is_unset()) {
+            physics->set_linear_velocity(command->initial_velocity);
         }
     }
     return ActionValue(ball);

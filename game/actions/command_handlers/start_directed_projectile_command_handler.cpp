@@ -6,22 +6,16 @@
 
 namespace game {
 
-std::string StartDirectedProjectileCommandHandler::command_type() const {
-    return StartDirectedProjectileCommand::TYPE;
-}
-
-ActionValue StartDirectedProjectileCommandHandler::commit(
-    const GameplayCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+ActionValue StartDirectedProjectileCommandHandler::_commit(
+    const StartDirectedProjectileCommandRef& command,
+    [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
     [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<StartDirectedProjectileCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    if (auto* physics = dynamic_cast<BallPhysicsActor*>(cmd->ball.get())) {
+    if (auto* physics = dynamic_cast<BallPhysicsActor*>(command->ball.get())) {
         physics->start_directed_projectile(
-            cmd->flight_speed, cmd->max_bounces, cmd->max_flight_time, cmd->downward_bias,
-            cmd->min_downward_y, cmd->gravity_scale_during_flight, cmd->gravity_scale_after_flight,
-            cmd->pierce_pegs, cmd->face_velocity, cmd->visual_rotation_offset, cmd->force_2d_visual);
+            command->flight_speed, command->max_bounces, command->max_flight_time, command->downward_bias,
+            command->min_downward_y, command->gravity_scale_during_flight,
+            command->gravity_scale_after_flight, command->pierce_pegs, command->face_velocity,
+            command->visual_rotation_offset, command->force_2d_visual);
     }
     return {};
 }

@@ -6,21 +6,13 @@
 
 namespace game {
 
-std::string TeleportBallCommandHandler::command_type() const {
-    return TeleportBallCommand::TYPE;
-}
-
-ActionValue TeleportBallCommandHandler::commit(const GameplayCommandRef& command,
-                                               [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                               [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<TeleportBallCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    BallActor* ball = cmd->ball.get();
+ActionValue TeleportBallCommandHandler::_commit(const TeleportBallCommandRef& command,
+                                                [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                [[maybe_unused]] const eng::Dictionary& options) {
+    BallActor* ball = command->ball.get();
     BoardBallServices* balls = runtime->balls();
     if (ball && balls) {
-        balls->teleport_ball_to_top(ball, cmd->source_item);
+        balls->teleport_ball_to_top(ball, command->source_item);
     }
     return {};
 }

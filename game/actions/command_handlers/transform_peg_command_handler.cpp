@@ -10,18 +10,10 @@
 
 namespace game {
 
-std::string TransformPegCommandHandler::command_type() const {
-    return TransformPegCommand::TYPE;
-}
-
-ActionValue TransformPegCommandHandler::commit(const GameplayCommandRef& command,
-                                               [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                               [[maybe_unused]] const eng::Dictionary& options) {
-    auto* cmd = dynamic_cast<TransformPegCommand*>(command.get());
-    if (!cmd || !runtime) {
-        return {};
-    }
-    if (!cmd->new_peg) {
+ActionValue TransformPegCommandHandler::_commit(const TransformPegCommandRef& command,
+                                                [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                [[maybe_unused]] const eng::Dictionary& options) {
+    if (!command->new_peg) {
         return {};
     }
     BoardCommandScheduler* scheduler = runtime->commands();
@@ -35,21 +27,21 @@ ActionValue TransformPegCommandHandler::commit(const GameplayCommandRef& command
         return {};
     }
     RunState* run_state = runtime->run_state();
-    if (cmd->new_peg->unique && run_state) {
-        PegActor* slot = pegs->get_peg_node_at(cmd->peg_index);
+    if (command->new_peg->unique && run_state) {
+        PegActor* slot = pegs->get_peg_node_at(command->peg_index);
         auto slot_item = slot ? slot->peg_item() : nullptr;
         const std::string source_id = slot_item ? slot_item->id() : std::string();
         for (const ItemRef& owned : run_state->item_pool) {
-            if (owned && owned->catalog_id == cmd->new_peg->catalog_id && owned->id() != source_id) {
-                pegs->transform_unique_peg_to_empty(cmd->peg_index, cmd->show_feedback);
+            if (owned && owned->catalog_id == command->new_peg->catalog_id && owned->id() != source_id) {
+                pegs->transform_unique_peg_to_empty(command->peg_index, command->show_feedback);
                 return {};
             }
         }
     }
-    if (cmd->mark_temp) {
-        pegs->temp_transform_peg(cmd->peg_index, cmd->new_peg, cmd->show_feedback, true);
+    if (command->mark_temp) {
+        pegs->temp_transform_peg(command->peg_index, command->new_peg, command->show_feedback, true);
     } else {
-        pegs->perm_transform_peg_index(cmd->peg_index, cmd->new_peg);
+        pegs->perm_transform_peg_index(command->peg_index, command->new_peg);
     }
     return {};
 }

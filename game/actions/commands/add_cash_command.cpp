@@ -14,24 +14,14 @@ std::shared_ptr<AddCashCommand> AddCashCommand::make(double amount, bool capped,
     return command;
 }
 
-eng::Dictionary AddCashCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("amount", amount);
-    description.set("capped", capped);
-    return description;
-}
-
-ActionValue AddCashCommand::get_field(std::string_view name) const {
-    if (name == "amount") {
-        return eng::Variant(amount);
-    }
-    if (name == "capped") {
-        return eng::Variant(capped);
-    }
-    if (name == "feedback_position") {
-        return eng::Variant(feedback_position);
-    }
-    return {};
+const std::vector<DirectiveField>& AddCashCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"amount", &AddCashCommand::amount, READ_AND_DESCRIBE},
+        {"capped", &AddCashCommand::capped, READ_AND_DESCRIBE},
+        {"feedback_position", &AddCashCommand::feedback_position},
+    };
+    return fields;
 }
 
 }  // namespace game

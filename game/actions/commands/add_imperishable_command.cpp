@@ -13,27 +13,16 @@ std::shared_ptr<AddImperishableCommand> AddImperishableCommand::make(ItemRef tar
     return command;
 }
 
-eng::Dictionary AddImperishableCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("target_catalog_id", (target_item ? target_item->catalog_id : std::string()));
-    description.set("charges", charges);
-    return description;
-}
-
-ActionValue AddImperishableCommand::get_field(std::string_view name) const {
-    if (name == "target_item") {
-        return target_item;
-    }
-    if (name == "charges") {
-        return eng::Variant(charges);
-    }
-    if (name == "feedback_position") {
-        return eng::Variant(feedback_position);
-    }
-    if (name == "feedback_text") {
-        return eng::Variant(feedback_text);
-    }
-    return {};
+const std::vector<DirectiveField>& AddImperishableCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"target_item", &AddImperishableCommand::target_item},
+        {"target_catalog_id", DirectiveField::catalog_id_of(&AddImperishableCommand::target_item), DESCRIBE},
+        {"charges", &AddImperishableCommand::charges, READ_AND_DESCRIBE},
+        {"feedback_position", &AddImperishableCommand::feedback_position},
+        {"feedback_text", &AddImperishableCommand::feedback_text},
+    };
+    return fields;
 }
 
 }  // namespace game

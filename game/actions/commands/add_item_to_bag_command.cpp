@@ -15,24 +15,15 @@ std::shared_ptr<AddItemToBagCommand> AddItemToBagCommand::make(ItemRef item_temp
     return command;
 }
 
-eng::Dictionary AddItemToBagCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("catalog_id", (item_template ? item_template->catalog_id : std::string()));
-    description.set("show_bag_fly", show_bag_fly);
-    return description;
-}
-
-ActionValue AddItemToBagCommand::get_field(std::string_view name) const {
-    if (name == "item_template") {
-        return item_template;
-    }
-    if (name == "feedback_position") {
-        return eng::Variant(feedback_position);
-    }
-    if (name == "show_bag_fly") {
-        return eng::Variant(show_bag_fly);
-    }
-    return {};
+const std::vector<DirectiveField>& AddItemToBagCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"item_template", &AddItemToBagCommand::item_template},
+        {"feedback_position", &AddItemToBagCommand::feedback_position},
+        {"catalog_id", DirectiveField::catalog_id_of(&AddItemToBagCommand::item_template), DESCRIBE},
+        {"show_bag_fly", &AddItemToBagCommand::show_bag_fly, READ_AND_DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

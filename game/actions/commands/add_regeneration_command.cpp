@@ -13,27 +13,17 @@ std::shared_ptr<AddRegenerationCommand> AddRegenerationCommand::make(
     return command;
 }
 
-eng::Dictionary AddRegenerationCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("target_catalog_id", (target_ball_item ? target_ball_item->catalog_id : std::string()));
-    description.set("layers", layers);
-    return description;
-}
-
-ActionValue AddRegenerationCommand::get_field(std::string_view name) const {
-    if (name == "target_ball_item") {
-        return target_ball_item;
-    }
-    if (name == "layers") {
-        return eng::Variant(layers);
-    }
-    if (name == "feedback_position") {
-        return eng::Variant(feedback_position);
-    }
-    if (name == "feedback_text") {
-        return eng::Variant(feedback_text);
-    }
-    return {};
+const std::vector<DirectiveField>& AddRegenerationCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"target_ball_item", &AddRegenerationCommand::target_ball_item},
+        {"target_catalog_id", DirectiveField::catalog_id_of(&AddRegenerationCommand::target_ball_item),
+         DESCRIBE},
+        {"layers", &AddRegenerationCommand::layers, READ_AND_DESCRIBE},
+        {"feedback_position", &AddRegenerationCommand::feedback_position},
+        {"feedback_text", &AddRegenerationCommand::feedback_text},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -12,17 +12,12 @@ std::shared_ptr<AddRoundGeneratedBallRegenerationCommand> AddRoundGeneratedBallR
     return command;
 }
 
-eng::Dictionary AddRoundGeneratedBallRegenerationCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("layers", layers);
-    return description;
-}
-
-ActionValue AddRoundGeneratedBallRegenerationCommand::get_field(std::string_view name) const {
-    if (name == "layers") {
-        return eng::Variant(layers);
-    }
-    return {};
+const std::vector<DirectiveField>& AddRoundGeneratedBallRegenerationCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"layers", &AddRoundGeneratedBallRegenerationCommand::layers, READ_AND_DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -17,40 +17,30 @@ std::shared_ptr<AddScoreCommand> AddScoreCommand::make(const eng::Variant& amoun
     return command;
 }
 
-eng::Dictionary AddScoreCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("amount", amount);
-    description.set("score_value", amount);
-    description.set("is_crit", is_crit);
-    description.set("bypass_bucket_expression", bypass_bucket_expression);
-    description.set("feedback_style", feedback_style);
-    if (!score_attribution_entries.empty()) {
-        eng::Array entries;
-        for (const auto& entry : score_attribution_entries) {
-            entries.push_back(entry);
-        }
-        description.set("score_attribution_entries", entries);
-    }
-    return description;
-}
-
-ActionValue AddScoreCommand::get_field(std::string_view name) const {
-    if (name == "amount") {
-        return eng::Variant(amount);
-    }
-    if (name == "canvas_position") {
-        return eng::Variant(canvas_position);
-    }
-    if (name == "is_crit") {
-        return eng::Variant(is_crit);
-    }
-    if (name == "bypass_bucket_expression") {
-        return eng::Variant(bypass_bucket_expression);
-    }
-    if (name == "feedback_style") {
-        return eng::Variant(feedback_style);
-    }
-    return {};
+const std::vector<DirectiveField>& AddScoreCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"amount", &AddScoreCommand::amount, READ_AND_DESCRIBE},
+        {"canvas_position", &AddScoreCommand::canvas_position},
+        {"score_value", &AddScoreCommand::amount, DESCRIBE},
+        {"is_crit", &AddScoreCommand::is_crit, READ_AND_DESCRIBE},
+        {"bypass_bucket_expression", &AddScoreCommand::bypass_bucket_expression, READ_AND_DESCRIBE},
+        {"feedback_style", &AddScoreCommand::feedback_style, READ_AND_DESCRIBE},
+        // Shown only when some share was recorded, as the description always did.
+        {"score_attribution_entries",
+         [](const AddScoreCommand& command) -> ActionValue {
+             if (command.score_attribution_entries.empty()) {
+                 return {};
+             }
+             eng::Array entries;
+             for (const auto& entry : command.score_attribution_entries) {
+                 entries.push_back(entry);
+             }
+             return eng::Variant(entries);
+         },
+         DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -37,8 +37,9 @@ public:
                                                  bool is_crit = false, ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
-    eng::Dictionary describe() const override;
-    ActionValue get_field(std::string_view name) const override;
+
+protected:
+    const std::vector<DirectiveField>& _fields() const override;
 };
 
 using AddScoreCommandRef = std::shared_ptr<AddScoreCommand>;

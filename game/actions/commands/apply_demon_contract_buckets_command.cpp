@@ -13,21 +13,14 @@ std::shared_ptr<ApplyDemonContractBucketsCommand> ApplyDemonContractBucketsComma
     return command;
 }
 
-eng::Dictionary ApplyDemonContractBucketsCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("minimum_removed", minimum_removed);
-    description.set("replacement_catalog_counts", replacement_catalog_counts);
-    return description;
-}
-
-ActionValue ApplyDemonContractBucketsCommand::get_field(std::string_view name) const {
-    if (name == "minimum_removed") {
-        return eng::Variant(minimum_removed);
-    }
-    if (name == "replacement_catalog_counts") {
-        return eng::Variant(replacement_catalog_counts);
-    }
-    return {};
+const std::vector<DirectiveField>& ApplyDemonContractBucketsCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"minimum_removed", &ApplyDemonContractBucketsCommand::minimum_removed, READ_AND_DESCRIBE},
+        {"replacement_catalog_counts", &ApplyDemonContractBucketsCommand::replacement_catalog_counts,
+         READ_AND_DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

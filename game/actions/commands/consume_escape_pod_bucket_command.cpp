@@ -17,24 +17,16 @@ std::shared_ptr<ConsumeEscapePodBucketCommand> ConsumeEscapePodBucketCommand::ma
     return command;
 }
 
-eng::Dictionary ConsumeEscapePodBucketCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("peg_catalog_id", peg_catalog_id());
-    description.set("bucket_catalog_id", bucket_catalog_id());
-    return description;
-}
-
-ActionValue ConsumeEscapePodBucketCommand::get_field(std::string_view name) const {
-    if (name == "escape_peg") {
-        return escape_peg.get();
-    }
-    if (name == "target_bucket") {
-        return target_bucket.get();
-    }
-    if (name == "feedback_text") {
-        return eng::Variant(feedback_text);
-    }
-    return {};
+const std::vector<DirectiveField>& ConsumeEscapePodBucketCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"escape_peg", &ConsumeEscapePodBucketCommand::escape_peg},
+        {"target_bucket", &ConsumeEscapePodBucketCommand::target_bucket},
+        {"feedback_text", &ConsumeEscapePodBucketCommand::feedback_text},
+        {"peg_catalog_id", &ConsumeEscapePodBucketCommand::peg_catalog_id, DESCRIBE},
+        {"bucket_catalog_id", &ConsumeEscapePodBucketCommand::bucket_catalog_id, DESCRIBE},
+    };
+    return fields;
 }
 
 std::string ConsumeEscapePodBucketCommand::peg_catalog_id() const {

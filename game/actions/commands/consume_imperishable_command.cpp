@@ -12,23 +12,16 @@ std::shared_ptr<ConsumeImperishableCommand> ConsumeImperishableCommand::make(Ite
     return command;
 }
 
-eng::Dictionary ConsumeImperishableCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("target_catalog_id", (target_item ? target_item->catalog_id : std::string()));
-    return description;
-}
-
-ActionValue ConsumeImperishableCommand::get_field(std::string_view name) const {
-    if (name == "target_item") {
-        return target_item;
-    }
-    if (name == "feedback_position") {
-        return eng::Variant(feedback_position);
-    }
-    if (name == "feedback_text") {
-        return eng::Variant(feedback_text);
-    }
-    return {};
+const std::vector<DirectiveField>& ConsumeImperishableCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"target_item", &ConsumeImperishableCommand::target_item},
+        {"feedback_position", &ConsumeImperishableCommand::feedback_position},
+        {"feedback_text", &ConsumeImperishableCommand::feedback_text},
+        {"target_catalog_id", DirectiveField::catalog_id_of(&ConsumeImperishableCommand::target_item),
+         DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -31,8 +31,9 @@ public:
                                                             ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
-    eng::Dictionary describe() const override;
-    ActionValue get_field(std::string_view name) const override;
+
+protected:
+    const std::vector<DirectiveField>& _fields() const override;
 };
 
 using ConsumeImperishableCommandRef = std::shared_ptr<ConsumeImperishableCommand>;

@@ -15,23 +15,16 @@ std::shared_ptr<ConsumeImperishableGuardCommand> ConsumeImperishableGuardCommand
     return command;
 }
 
-eng::Dictionary ConsumeImperishableGuardCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("target_catalog_id", (target_item ? target_item->catalog_id : std::string()));
-    return description;
-}
-
-ActionValue ConsumeImperishableGuardCommand::get_field(std::string_view name) const {
-    if (name == "target_item") {
-        return target_item;
-    }
-    if (name == "request") {
-        return request;
-    }
-    if (name == "feedback_position") {
-        return eng::Variant(feedback_position);
-    }
-    return {};
+const std::vector<DirectiveField>& ConsumeImperishableGuardCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"target_item", &ConsumeImperishableGuardCommand::target_item},
+        {"request", &ConsumeImperishableGuardCommand::request},
+        {"feedback_position", &ConsumeImperishableGuardCommand::feedback_position},
+        {"target_catalog_id", DirectiveField::catalog_id_of(&ConsumeImperishableGuardCommand::target_item),
+         DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -11,16 +11,11 @@ std::shared_ptr<ConsumeMarkedBucketMultiplierCommand> ConsumeMarkedBucketMultipl
     return command;
 }
 
-eng::Dictionary ConsumeMarkedBucketMultiplierCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    return description;
-}
-
-ActionValue ConsumeMarkedBucketMultiplierCommand::get_field(std::string_view name) const {
-    if (name == "bucket") {
-        return bucket.get();
-    }
-    return {};
+const std::vector<DirectiveField>& ConsumeMarkedBucketMultiplierCommand::_fields() const {
+    static const std::vector<DirectiveField> fields{
+        {"bucket", &ConsumeMarkedBucketMultiplierCommand::bucket},
+    };
+    return fields;
 }
 
 }  // namespace game

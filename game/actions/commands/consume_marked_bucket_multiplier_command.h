@@ -30,8 +30,9 @@ public:
     static std::shared_ptr<ConsumeMarkedBucketMultiplierCommand> make(BucketActor* bucket);
 
     std::string type_name() const override { return TYPE; }
-    eng::Dictionary describe() const override;
-    ActionValue get_field(std::string_view name) const override;
+
+protected:
+    const std::vector<DirectiveField>& _fields() const override;
 };
 
 using ConsumeMarkedBucketMultiplierCommandRef = std::shared_ptr<ConsumeMarkedBucketMultiplierCommand>;

@@ -15,27 +15,16 @@ std::shared_ptr<DamagePegCommand> DamagePegCommand::make(PegActor* peg, double a
     return command;
 }
 
-eng::Dictionary DamagePegCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("amount", amount);
-    description.set("peg_catalog_id", peg_catalog_id());
-    return description;
-}
-
-ActionValue DamagePegCommand::get_field(std::string_view name) const {
-    if (name == "peg") {
-        return peg.get();
-    }
-    if (name == "amount") {
-        return eng::Variant(amount);
-    }
-    if (name == "source_ball") {
-        return source_ball.get();
-    }
-    if (name == "damage_applied") {
-        return eng::Variant(damage_applied);
-    }
-    return {};
+const std::vector<DirectiveField>& DamagePegCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"peg", &DamagePegCommand::peg},
+        {"amount", &DamagePegCommand::amount, READ_AND_DESCRIBE},
+        {"source_ball", &DamagePegCommand::source_ball},
+        {"damage_applied", &DamagePegCommand::damage_applied},
+        {"peg_catalog_id", &DamagePegCommand::peg_catalog_id, DESCRIBE},
+    };
+    return fields;
 }
 
 std::string DamagePegCommand::peg_catalog_id() const {

@@ -15,33 +15,18 @@ std::shared_ptr<DestroyBallCommand> DestroyBallCommand::make(BallActor* ball, st
     return command;
 }
 
-eng::Dictionary DestroyBallCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("kind", kind);
-    description.set("ball_catalog_id", ball_catalog_id());
-    return description;
-}
-
-ActionValue DestroyBallCommand::get_field(std::string_view name) const {
-    if (name == "ball") {
-        return ball.get();
-    }
-    if (name == "kind") {
-        return eng::Variant(kind);
-    }
-    if (name == "source_kind") {
-        return eng::Variant(source_kind);
-    }
-    if (name == "source_ball") {
-        return source_ball.get();
-    }
-    if (name == "source_peg") {
-        return source_peg.get();
-    }
-    if (name == "feedback_text") {
-        return eng::Variant(feedback_text);
-    }
-    return {};
+const std::vector<DirectiveField>& DestroyBallCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"ball", &DestroyBallCommand::ball},
+        {"kind", &DestroyBallCommand::kind, READ_AND_DESCRIBE},
+        {"source_kind", &DestroyBallCommand::source_kind},
+        {"source_ball", &DestroyBallCommand::source_ball},
+        {"source_peg", &DestroyBallCommand::source_peg},
+        {"feedback_text", &DestroyBallCommand::feedback_text},
+        {"ball_catalog_id", &DestroyBallCommand::ball_catalog_id, DESCRIBE},
+    };
+    return fields;
 }
 
 std::string DestroyBallCommand::ball_catalog_id() const {

@@ -15,36 +15,19 @@ std::shared_ptr<DestroyPegCommand> DestroyPegCommand::make(PegActor* peg, std::s
     return command;
 }
 
-eng::Dictionary DestroyPegCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("kind", kind);
-    description.set("peg_catalog_id", peg_catalog_id());
-    return description;
-}
-
-ActionValue DestroyPegCommand::get_field(std::string_view name) const {
-    if (name == "peg") {
-        return peg.get();
-    }
-    if (name == "kind") {
-        return eng::Variant(kind);
-    }
-    if (name == "source_kind") {
-        return eng::Variant(source_kind);
-    }
-    if (name == "source_ball") {
-        return source_ball.get();
-    }
-    if (name == "source_peg") {
-        return source_peg.get();
-    }
-    if (name == "feedback_text") {
-        return eng::Variant(feedback_text);
-    }
-    if (name == "show_feedback") {
-        return eng::Variant(show_feedback);
-    }
-    return {};
+const std::vector<DirectiveField>& DestroyPegCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"peg", &DestroyPegCommand::peg},
+        {"kind", &DestroyPegCommand::kind, READ_AND_DESCRIBE},
+        {"source_kind", &DestroyPegCommand::source_kind},
+        {"source_ball", &DestroyPegCommand::source_ball},
+        {"source_peg", &DestroyPegCommand::source_peg},
+        {"feedback_text", &DestroyPegCommand::feedback_text},
+        {"show_feedback", &DestroyPegCommand::show_feedback},
+        {"peg_catalog_id", &DestroyPegCommand::peg_catalog_id, DESCRIBE},
+    };
+    return fields;
 }
 
 std::string DestroyPegCommand::peg_catalog_id() const {

@@ -14,30 +14,16 @@ std::shared_ptr<EmitVfxCommand> EmitVfxCommand::make(std::string vfx_id, eng::Ve
     return command;
 }
 
-eng::Dictionary EmitVfxCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("vfx_id", vfx_id);
-    description.set("generation_gated", generation_gated);
-    return description;
-}
-
-ActionValue EmitVfxCommand::get_field(std::string_view name) const {
-    if (name == "vfx_id") {
-        return eng::Variant(vfx_id);
-    }
-    if (name == "canvas_position") {
-        return eng::Variant(canvas_position);
-    }
-    if (name == "params") {
-        return eng::Variant(params);
-    }
-    if (name == "await_completion") {
-        return eng::Variant(await_completion);
-    }
-    if (name == "generation_gated") {
-        return eng::Variant(generation_gated);
-    }
-    return {};
+const std::vector<DirectiveField>& EmitVfxCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"vfx_id", &EmitVfxCommand::vfx_id, READ_AND_DESCRIBE},
+        {"canvas_position", &EmitVfxCommand::canvas_position},
+        {"params", &EmitVfxCommand::params},
+        {"await_completion", &EmitVfxCommand::await_completion},
+        {"generation_gated", &EmitVfxCommand::generation_gated, READ_AND_DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

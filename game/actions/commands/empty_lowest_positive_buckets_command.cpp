@@ -13,27 +13,16 @@ std::shared_ptr<EmptyLowestPositiveBucketsCommand> EmptyLowestPositiveBucketsCom
     return command;
 }
 
-eng::Dictionary EmptyLowestPositiveBucketsCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("bucket_count", bucket_count);
-    description.set("empty_bucket_catalog_id", empty_bucket_catalog_id);
-    return description;
-}
-
-ActionValue EmptyLowestPositiveBucketsCommand::get_field(std::string_view name) const {
-    if (name == "bucket_count") {
-        return eng::Variant(bucket_count);
-    }
-    if (name == "empty_bucket_catalog_id") {
-        return eng::Variant(empty_bucket_catalog_id);
-    }
-    if (name == "feedback_text") {
-        return eng::Variant(feedback_text);
-    }
-    if (name == "feedback_position") {
-        return eng::Variant(feedback_position);
-    }
-    return {};
+const std::vector<DirectiveField>& EmptyLowestPositiveBucketsCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"bucket_count", &EmptyLowestPositiveBucketsCommand::bucket_count, READ_AND_DESCRIBE},
+        {"empty_bucket_catalog_id", &EmptyLowestPositiveBucketsCommand::empty_bucket_catalog_id,
+         READ_AND_DESCRIBE},
+        {"feedback_text", &EmptyLowestPositiveBucketsCommand::feedback_text},
+        {"feedback_position", &EmptyLowestPositiveBucketsCommand::feedback_position},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -11,20 +11,13 @@ std::shared_ptr<LevelAllGemsCommand> LevelAllGemsCommand::make(int64_t target_le
     return command;
 }
 
-eng::Dictionary LevelAllGemsCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("target_level", target_level);
-    return description;
-}
-
-ActionValue LevelAllGemsCommand::get_field(std::string_view name) const {
-    if (name == "target_level") {
-        return eng::Variant(target_level);
-    }
-    if (name == "feedback_position") {
-        return eng::Variant(feedback_position);
-    }
-    return {};
+const std::vector<DirectiveField>& LevelAllGemsCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"target_level", &LevelAllGemsCommand::target_level, READ_AND_DESCRIBE},
+        {"feedback_position", &LevelAllGemsCommand::feedback_position},
+    };
+    return fields;
 }
 
 }  // namespace game

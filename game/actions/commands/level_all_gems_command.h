@@ -28,8 +28,9 @@ public:
     static std::shared_ptr<LevelAllGemsCommand> make(int64_t target_level, ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
-    eng::Dictionary describe() const override;
-    ActionValue get_field(std::string_view name) const override;
+
+protected:
+    const std::vector<DirectiveField>& _fields() const override;
 };
 
 using LevelAllGemsCommandRef = std::shared_ptr<LevelAllGemsCommand>;

@@ -11,24 +11,14 @@ std::shared_ptr<LevelMineralsCommand> LevelMineralsCommand::make(int64_t amount,
     return command;
 }
 
-eng::Dictionary LevelMineralsCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("amount", amount);
-    description.set("target_tag", target_tag);
-    return description;
-}
-
-ActionValue LevelMineralsCommand::get_field(std::string_view name) const {
-    if (name == "amount") {
-        return eng::Variant(amount);
-    }
-    if (name == "feedback_position") {
-        return eng::Variant(feedback_position);
-    }
-    if (name == "target_tag") {
-        return eng::Variant(target_tag);
-    }
-    return {};
+const std::vector<DirectiveField>& LevelMineralsCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"amount", &LevelMineralsCommand::amount, READ_AND_DESCRIBE},
+        {"feedback_position", &LevelMineralsCommand::feedback_position},
+        {"target_tag", &LevelMineralsCommand::target_tag, READ_AND_DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -30,8 +30,9 @@ public:
     static std::shared_ptr<LevelMineralsCommand> make(int64_t amount, ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
-    eng::Dictionary describe() const override;
-    ActionValue get_field(std::string_view name) const override;
+
+protected:
+    const std::vector<DirectiveField>& _fields() const override;
 };
 
 using LevelMineralsCommandRef = std::shared_ptr<LevelMineralsCommand>;

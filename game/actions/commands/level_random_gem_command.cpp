@@ -13,24 +13,14 @@ std::shared_ptr<LevelRandomGemCommand> LevelRandomGemCommand::make(int64_t amoun
     return command;
 }
 
-eng::Dictionary LevelRandomGemCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("amount", amount);
-    description.set("trigger_count", trigger_count);
-    return description;
-}
-
-ActionValue LevelRandomGemCommand::get_field(std::string_view name) const {
-    if (name == "amount") {
-        return eng::Variant(amount);
-    }
-    if (name == "trigger_count") {
-        return eng::Variant(trigger_count);
-    }
-    if (name == "feedback_position") {
-        return eng::Variant(feedback_position);
-    }
-    return {};
+const std::vector<DirectiveField>& LevelRandomGemCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"amount", &LevelRandomGemCommand::amount, READ_AND_DESCRIBE},
+        {"trigger_count", &LevelRandomGemCommand::trigger_count, READ_AND_DESCRIBE},
+        {"feedback_position", &LevelRandomGemCommand::feedback_position},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -14,23 +14,14 @@ std::shared_ptr<MarkBucketMultiplierCommand> MarkBucketMultiplierCommand::make(B
     return command;
 }
 
-eng::Dictionary MarkBucketMultiplierCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("multiplier", multiplier);
-    return description;
-}
-
-ActionValue MarkBucketMultiplierCommand::get_field(std::string_view name) const {
-    if (name == "bucket") {
-        return bucket.get();
-    }
-    if (name == "multiplier") {
-        return eng::Variant(multiplier);
-    }
-    if (name == "feedback_text") {
-        return eng::Variant(feedback_text);
-    }
-    return {};
+const std::vector<DirectiveField>& MarkBucketMultiplierCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"bucket", &MarkBucketMultiplierCommand::bucket},
+        {"multiplier", &MarkBucketMultiplierCommand::multiplier, READ_AND_DESCRIBE},
+        {"feedback_text", &MarkBucketMultiplierCommand::feedback_text},
+    };
+    return fields;
 }
 
 }  // namespace game

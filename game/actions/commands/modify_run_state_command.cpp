@@ -13,21 +13,13 @@ std::shared_ptr<ModifyRunStateCommand> ModifyRunStateCommand::make(std::string p
     return command;
 }
 
-eng::Dictionary ModifyRunStateCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("property_name", property_name);
-    description.set("delta", delta);
-    return description;
-}
-
-ActionValue ModifyRunStateCommand::get_field(std::string_view name) const {
-    if (name == "property_name") {
-        return eng::Variant(property_name);
-    }
-    if (name == "delta") {
-        return eng::Variant(delta);
-    }
-    return {};
+const std::vector<DirectiveField>& ModifyRunStateCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"property_name", &ModifyRunStateCommand::property_name, READ_AND_DESCRIBE},
+        {"delta", &ModifyRunStateCommand::delta, READ_AND_DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -47,54 +47,24 @@ std::shared_ptr<ModifyValueCommand> ModifyValueCommand::remove_global(std::strin
     return command;
 }
 
-eng::Dictionary ModifyValueCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("stat_id", stat_id);
-    description.set("operation", operation);
-    description.set("value", value);
-    description.set("modifier_key", stat_modifier_key());
-    description.set("target_catalog_id", (target_item ? target_item->catalog_id : std::string()));
-    description.set("global_key", global_key);
-    description.set("replace_existing", replace_existing);
-    description.set("remove_existing", remove_existing);
-    return description;
-}
-
-ActionValue ModifyValueCommand::get_field(std::string_view name) const {
-    if (name == "target_item") {
-        return target_item;
-    }
-    if (name == "stat_id") {
-        return eng::Variant(stat_id);
-    }
-    if (name == "operation") {
-        return eng::Variant(operation);
-    }
-    if (name == "value") {
-        return eng::Variant(value);
-    }
-    if (name == "key_suffix") {
-        return eng::Variant(key_suffix);
-    }
-    if (name == "duration") {
-        return eng::Variant(duration);
-    }
-    if (name == "target_scope") {
-        return eng::Variant(target_scope);
-    }
-    if (name == "global_key") {
-        return eng::Variant(global_key);
-    }
-    if (name == "source_rule_index") {
-        return eng::Variant(source_rule_index);
-    }
-    if (name == "replace_existing") {
-        return eng::Variant(replace_existing);
-    }
-    if (name == "remove_existing") {
-        return eng::Variant(remove_existing);
-    }
-    return {};
+const std::vector<DirectiveField>& ModifyValueCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"target_item", &ModifyValueCommand::target_item},
+        {"stat_id", &ModifyValueCommand::stat_id, READ_AND_DESCRIBE},
+        {"operation", &ModifyValueCommand::operation, READ_AND_DESCRIBE},
+        {"value", &ModifyValueCommand::value, READ_AND_DESCRIBE},
+        {"key_suffix", &ModifyValueCommand::key_suffix},
+        {"duration", &ModifyValueCommand::duration},
+        {"target_scope", &ModifyValueCommand::target_scope},
+        {"modifier_key", &ModifyValueCommand::stat_modifier_key, DESCRIBE},
+        {"target_catalog_id", DirectiveField::catalog_id_of(&ModifyValueCommand::target_item), DESCRIBE},
+        {"global_key", &ModifyValueCommand::global_key, READ_AND_DESCRIBE},
+        {"source_rule_index", &ModifyValueCommand::source_rule_index},
+        {"replace_existing", &ModifyValueCommand::replace_existing, READ_AND_DESCRIBE},
+        {"remove_existing", &ModifyValueCommand::remove_existing, READ_AND_DESCRIBE},
+    };
+    return fields;
 }
 
 std::string ModifyValueCommand::stat_modifier_key() const {

@@ -51,8 +51,6 @@ public:
                                                              ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
-    eng::Dictionary describe() const override;
-    ActionValue get_field(std::string_view name) const override;
     /// The item modifier key: suffix alone without a source; "suffix@source" without a rule key;
     /// else "suffix@source:rule". The source key is the source item's instance id, else the source
     /// catalogue id; the rule key is `source_rule_index` when 0 or more, else the source rule id.
@@ -60,6 +58,9 @@ public:
     /// The index of the first rule of the source's item whose id is the source's rule id; -1 when
     /// there is no source, item or rule id, or no rule matches.
     static int64_t rule_index_of(const ActionSourceRef& source);
+
+protected:
+    const std::vector<DirectiveField>& _fields() const override;
 };
 
 using ModifyValueCommandRef = std::shared_ptr<ModifyValueCommand>;

@@ -16,37 +16,20 @@ std::shared_ptr<QueueNeutronStarPulseCommand> QueueNeutronStarPulseCommand::make
     return command;
 }
 
-eng::Dictionary QueueNeutronStarPulseCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("peg_targets", static_cast<int64_t>(peg_targets.size()));
-    description.set("bucket_targets", static_cast<int64_t>(bucket_targets.size()));
-    description.set("cooldown_seconds", cooldown_seconds);
-    return description;
-}
-
-ActionValue QueueNeutronStarPulseCommand::get_field(std::string_view name) const {
-    if (name == "source_peg") {
-        return source_peg.get();
-    }
-    if (name == "ball") {
-        return ball.get();
-    }
-    if (name == "hit_event") {
-        return hit_event;
-    }
-    if (name == "vfx_params") {
-        return eng::Variant(vfx_params);
-    }
-    if (name == "max_effect_chain_depth") {
-        return eng::Variant(max_effect_chain_depth);
-    }
-    if (name == "cooldown_seconds") {
-        return eng::Variant(cooldown_seconds);
-    }
-    if (name == "sweep_start_delay") {
-        return eng::Variant(sweep_start_delay);
-    }
-    return {};
+const std::vector<DirectiveField>& QueueNeutronStarPulseCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"source_peg", &QueueNeutronStarPulseCommand::source_peg},
+        {"ball", &QueueNeutronStarPulseCommand::ball},
+        {"hit_event", &QueueNeutronStarPulseCommand::hit_event},
+        {"vfx_params", &QueueNeutronStarPulseCommand::vfx_params},
+        {"max_effect_chain_depth", &QueueNeutronStarPulseCommand::max_effect_chain_depth},
+        {"peg_targets", DirectiveField::count_of(&QueueNeutronStarPulseCommand::peg_targets), DESCRIBE},
+        {"bucket_targets", DirectiveField::count_of(&QueueNeutronStarPulseCommand::bucket_targets), DESCRIBE},
+        {"cooldown_seconds", &QueueNeutronStarPulseCommand::cooldown_seconds, READ_AND_DESCRIBE},
+        {"sweep_start_delay", &QueueNeutronStarPulseCommand::sweep_start_delay},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -44,41 +44,20 @@ std::shared_ptr<QueueRelayChainCommand> QueueRelayChainCommand::make(
     return command;
 }
 
-eng::Dictionary QueueRelayChainCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("source_peg_slot", source_peg_slot);
-    description.set("target_count", static_cast<int64_t>(target_peg_slots.size()));
-    description.set("effect_chain_depth", effect_chain_depth);
-    description.set("animation_seconds", animation_seconds);
-    return description;
-}
-
-ActionValue QueueRelayChainCommand::get_field(std::string_view name) const {
-    if (name == "source_peg_slot") {
-        return eng::Variant(source_peg_slot);
-    }
-    if (name == "source_position") {
-        return eng::Variant(source_position);
-    }
-    if (name == "ball_item_id") {
-        return eng::Variant(ball_item_id);
-    }
-    if (name == "effect_chain_depth") {
-        return eng::Variant(effect_chain_depth);
-    }
-    if (name == "bumps_this_fire") {
-        return eng::Variant(bumps_this_fire);
-    }
-    if (name == "bumps_this_round") {
-        return eng::Variant(bumps_this_round);
-    }
-    if (name == "bumps_highest_this_run") {
-        return eng::Variant(bumps_highest_this_run);
-    }
-    if (name == "animation_seconds") {
-        return eng::Variant(animation_seconds);
-    }
-    return {};
+const std::vector<DirectiveField>& QueueRelayChainCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"source_peg_slot", &QueueRelayChainCommand::source_peg_slot, READ_AND_DESCRIBE},
+        {"source_position", &QueueRelayChainCommand::source_position},
+        {"ball_item_id", &QueueRelayChainCommand::ball_item_id},
+        {"target_count", DirectiveField::count_of(&QueueRelayChainCommand::target_peg_slots), DESCRIBE},
+        {"effect_chain_depth", &QueueRelayChainCommand::effect_chain_depth, READ_AND_DESCRIBE},
+        {"bumps_this_fire", &QueueRelayChainCommand::bumps_this_fire},
+        {"bumps_this_round", &QueueRelayChainCommand::bumps_this_round},
+        {"bumps_highest_this_run", &QueueRelayChainCommand::bumps_highest_this_run},
+        {"animation_seconds", &QueueRelayChainCommand::animation_seconds, READ_AND_DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -12,23 +12,15 @@ std::shared_ptr<RefireBallCommand> RefireBallCommand::make(std::shared_ptr<BallI
     return command;
 }
 
-eng::Dictionary RefireBallCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("ball_catalog_id", (ball_item ? ball_item->catalog_id : std::string()));
-    return description;
-}
-
-ActionValue RefireBallCommand::get_field(std::string_view name) const {
-    if (name == "ball_item") {
-        return ball_item;
-    }
-    if (name == "feedback_position") {
-        return eng::Variant(feedback_position);
-    }
-    if (name == "feedback_text") {
-        return eng::Variant(feedback_text);
-    }
-    return {};
+const std::vector<DirectiveField>& RefireBallCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"ball_item", &RefireBallCommand::ball_item},
+        {"feedback_position", &RefireBallCommand::feedback_position},
+        {"feedback_text", &RefireBallCommand::feedback_text},
+        {"ball_catalog_id", DirectiveField::catalog_id_of(&RefireBallCommand::ball_item), DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

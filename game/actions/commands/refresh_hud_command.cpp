@@ -11,16 +11,11 @@ std::shared_ptr<RefreshHudCommand> RefreshHudCommand::make(bool animate_score, A
     return command;
 }
 
-eng::Dictionary RefreshHudCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    return description;
-}
-
-ActionValue RefreshHudCommand::get_field(std::string_view name) const {
-    if (name == "animate_score") {
-        return eng::Variant(animate_score);
-    }
-    return {};
+const std::vector<DirectiveField>& RefreshHudCommand::_fields() const {
+    static const std::vector<DirectiveField> fields{
+        {"animate_score", &RefreshHudCommand::animate_score},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -12,17 +12,13 @@ std::shared_ptr<RefreshPegItemCommand> RefreshPegItemCommand::make(std::shared_p
     return command;
 }
 
-eng::Dictionary RefreshPegItemCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("peg_catalog_id", (peg_item ? peg_item->catalog_id : std::string()));
-    return description;
-}
-
-ActionValue RefreshPegItemCommand::get_field(std::string_view name) const {
-    if (name == "peg_item") {
-        return peg_item;
-    }
-    return {};
+const std::vector<DirectiveField>& RefreshPegItemCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"peg_item", &RefreshPegItemCommand::peg_item},
+        {"peg_catalog_id", DirectiveField::catalog_id_of(&RefreshPegItemCommand::peg_item), DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -12,17 +12,12 @@ std::shared_ptr<RemoveBucketsFromDeckCommand> RemoveBucketsFromDeckCommand::make
     return command;
 }
 
-eng::Dictionary RemoveBucketsFromDeckCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("catalog_id", catalog_id);
-    return description;
-}
-
-ActionValue RemoveBucketsFromDeckCommand::get_field(std::string_view name) const {
-    if (name == "catalog_id") {
-        return eng::Variant(catalog_id);
-    }
-    return {};
+const std::vector<DirectiveField>& RemoveBucketsFromDeckCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"catalog_id", &RemoveBucketsFromDeckCommand::catalog_id, READ_AND_DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -11,16 +11,11 @@ std::shared_ptr<RemoveItemCommand> RemoveItemCommand::make(ItemRef item, ActionS
     return command;
 }
 
-eng::Dictionary RemoveItemCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    return description;
-}
-
-ActionValue RemoveItemCommand::get_field(std::string_view name) const {
-    if (name == "item") {
-        return item;
-    }
-    return {};
+const std::vector<DirectiveField>& RemoveItemCommand::_fields() const {
+    static const std::vector<DirectiveField> fields{
+        {"item", &RemoveItemCommand::item},
+    };
+    return fields;
 }
 
 }  // namespace game

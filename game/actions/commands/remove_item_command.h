@@ -27,8 +27,9 @@ public:
     static std::shared_ptr<RemoveItemCommand> make(ItemRef item, ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
-    eng::Dictionary describe() const override;
-    ActionValue get_field(std::string_view name) const override;
+
+protected:
+    const std::vector<DirectiveField>& _fields() const override;
 };
 
 using RemoveItemCommandRef = std::shared_ptr<RemoveItemCommand>;

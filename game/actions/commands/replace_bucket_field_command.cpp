@@ -14,25 +14,14 @@ std::shared_ptr<ReplaceBucketFieldCommand> ReplaceBucketFieldCommand::make(std::
     return command;
 }
 
-eng::Dictionary ReplaceBucketFieldCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    return description;
-}
-
-ActionValue ReplaceBucketFieldCommand::get_field(std::string_view name) const {
-    if (name == "empty_bucket_catalog_id") {
-        return eng::Variant(empty_bucket_catalog_id);
-    }
-    if (name == "bonus_bucket_catalog_id") {
-        return eng::Variant(bonus_bucket_catalog_id);
-    }
-    if (name == "feedback_text") {
-        return eng::Variant(feedback_text);
-    }
-    if (name == "feedback_position") {
-        return eng::Variant(feedback_position);
-    }
-    return {};
+const std::vector<DirectiveField>& ReplaceBucketFieldCommand::_fields() const {
+    static const std::vector<DirectiveField> fields{
+        {"empty_bucket_catalog_id", &ReplaceBucketFieldCommand::empty_bucket_catalog_id},
+        {"bonus_bucket_catalog_id", &ReplaceBucketFieldCommand::bonus_bucket_catalog_id},
+        {"feedback_text", &ReplaceBucketFieldCommand::feedback_text},
+        {"feedback_position", &ReplaceBucketFieldCommand::feedback_position},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -12,17 +12,12 @@ std::shared_ptr<ReplaceLowestBucketsCommand> ReplaceLowestBucketsCommand::make(i
     return command;
 }
 
-eng::Dictionary ReplaceLowestBucketsCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("bucket_count", bucket_count);
-    return description;
-}
-
-ActionValue ReplaceLowestBucketsCommand::get_field(std::string_view name) const {
-    if (name == "bucket_count") {
-        return eng::Variant(bucket_count);
-    }
-    return {};
+const std::vector<DirectiveField>& ReplaceLowestBucketsCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"bucket_count", &ReplaceLowestBucketsCommand::bucket_count, READ_AND_DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

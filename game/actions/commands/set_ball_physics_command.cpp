@@ -11,35 +11,20 @@ std::shared_ptr<SetBallPhysicsCommand> SetBallPhysicsCommand::make(BallActor* ba
     return command;
 }
 
-eng::Dictionary SetBallPhysicsCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("has_velocity", !linear_velocity.is_unset());
-    description.set("has_resume_velocity", !resume_linear_velocity.is_unset());
-    description.set("gravity_scale", gravity_scale);
-    description.set("pause_duration", pause_duration);
-    return description;
-}
-
-ActionValue SetBallPhysicsCommand::get_field(std::string_view name) const {
-    if (name == "ball") {
-        return ball.get();
-    }
-    if (name == "linear_velocity") {
-        return eng::Variant(linear_velocity);
-    }
-    if (name == "resume_linear_velocity") {
-        return eng::Variant(resume_linear_velocity);
-    }
-    if (name == "gravity_scale") {
-        return eng::Variant(gravity_scale);
-    }
-    if (name == "pause_duration") {
-        return eng::Variant(pause_duration);
-    }
-    if (name == "stop_speed_charge") {
-        return eng::Variant(stop_speed_charge);
-    }
-    return {};
+const std::vector<DirectiveField>& SetBallPhysicsCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"ball", &SetBallPhysicsCommand::ball},
+        {"linear_velocity", &SetBallPhysicsCommand::linear_velocity},
+        {"resume_linear_velocity", &SetBallPhysicsCommand::resume_linear_velocity},
+        {"has_velocity", DirectiveField::is_set_of(&SetBallPhysicsCommand::linear_velocity), DESCRIBE},
+        {"has_resume_velocity", DirectiveField::is_set_of(&SetBallPhysicsCommand::resume_linear_velocity),
+         DESCRIBE},
+        {"gravity_scale", &SetBallPhysicsCommand::gravity_scale, READ_AND_DESCRIBE},
+        {"pause_duration", &SetBallPhysicsCommand::pause_duration, READ_AND_DESCRIBE},
+        {"stop_speed_charge", &SetBallPhysicsCommand::stop_speed_charge},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -40,8 +40,9 @@ public:
     static std::shared_ptr<SetBallPhysicsCommand> make(BallActor* ball, ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
-    eng::Dictionary describe() const override;
-    ActionValue get_field(std::string_view name) const override;
+
+protected:
+    const std::vector<DirectiveField>& _fields() const override;
 };
 
 using SetBallPhysicsCommandRef = std::shared_ptr<SetBallPhysicsCommand>;

@@ -56,8 +56,9 @@ public:
                                                   ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
-    eng::Dictionary describe() const override;
-    ActionValue get_field(std::string_view name) const override;
+
+protected:
+    const std::vector<DirectiveField>& _fields() const override;
 };
 
 using SpawnBallCommandRef = std::shared_ptr<SpawnBallCommand>;

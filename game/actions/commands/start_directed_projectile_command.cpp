@@ -14,52 +14,24 @@ std::shared_ptr<StartDirectedProjectileCommand> StartDirectedProjectileCommand::
     return command;
 }
 
-eng::Dictionary StartDirectedProjectileCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("ball_catalog_id", ball_catalog_id());
-    description.set("flight_speed", flight_speed);
-    description.set("max_bounces", max_bounces);
-    return description;
-}
-
-ActionValue StartDirectedProjectileCommand::get_field(std::string_view name) const {
-    if (name == "ball") {
-        return ball.get();
-    }
-    if (name == "flight_speed") {
-        return eng::Variant(flight_speed);
-    }
-    if (name == "max_bounces") {
-        return eng::Variant(max_bounces);
-    }
-    if (name == "max_flight_time") {
-        return eng::Variant(max_flight_time);
-    }
-    if (name == "downward_bias") {
-        return eng::Variant(downward_bias);
-    }
-    if (name == "min_downward_y") {
-        return eng::Variant(min_downward_y);
-    }
-    if (name == "gravity_scale_during_flight") {
-        return eng::Variant(gravity_scale_during_flight);
-    }
-    if (name == "gravity_scale_after_flight") {
-        return eng::Variant(gravity_scale_after_flight);
-    }
-    if (name == "pierce_pegs") {
-        return eng::Variant(pierce_pegs);
-    }
-    if (name == "face_velocity") {
-        return eng::Variant(face_velocity);
-    }
-    if (name == "visual_rotation_offset") {
-        return eng::Variant(visual_rotation_offset);
-    }
-    if (name == "force_2d_visual") {
-        return eng::Variant(force_2d_visual);
-    }
-    return {};
+const std::vector<DirectiveField>& StartDirectedProjectileCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"ball", &StartDirectedProjectileCommand::ball},
+        {"ball_catalog_id", &StartDirectedProjectileCommand::ball_catalog_id, DESCRIBE},
+        {"flight_speed", &StartDirectedProjectileCommand::flight_speed, READ_AND_DESCRIBE},
+        {"max_bounces", &StartDirectedProjectileCommand::max_bounces, READ_AND_DESCRIBE},
+        {"max_flight_time", &StartDirectedProjectileCommand::max_flight_time},
+        {"downward_bias", &StartDirectedProjectileCommand::downward_bias},
+        {"min_downward_y", &StartDirectedProjectileCommand::min_downward_y},
+        {"gravity_scale_during_flight", &StartDirectedProjectileCommand::gravity_scale_during_flight},
+        {"gravity_scale_after_flight", &StartDirectedProjectileCommand::gravity_scale_after_flight},
+        {"pierce_pegs", &StartDirectedProjectileCommand::pierce_pegs},
+        {"face_velocity", &StartDirectedProjectileCommand::face_velocity},
+        {"visual_rotation_offset", &StartDirectedProjectileCommand::visual_rotation_offset},
+        {"force_2d_visual", &StartDirectedProjectileCommand::force_2d_visual},
+    };
+    return fields;
 }
 
 std::string StartDirectedProjectileCommand::ball_catalog_id() const {

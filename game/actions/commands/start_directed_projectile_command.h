@@ -45,9 +45,10 @@ public:
                                                                 ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
-    eng::Dictionary describe() const override;
-    ActionValue get_field(std::string_view name) const override;
     std::string ball_catalog_id() const;
+
+protected:
+    const std::vector<DirectiveField>& _fields() const override;
 };
 
 using StartDirectedProjectileCommandRef = std::shared_ptr<StartDirectedProjectileCommand>;

@@ -13,17 +13,13 @@ std::shared_ptr<TeleportBallCommand> TeleportBallCommand::make(BallActor* ball, 
     return command;
 }
 
-eng::Dictionary TeleportBallCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("ball_catalog_id", ball_catalog_id());
-    return description;
-}
-
-ActionValue TeleportBallCommand::get_field(std::string_view name) const {
-    if (name == "ball") {
-        return ball.get();
-    }
-    return {};
+const std::vector<DirectiveField>& TeleportBallCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"ball", &TeleportBallCommand::ball},
+        {"ball_catalog_id", &TeleportBallCommand::ball_catalog_id, DESCRIBE},
+    };
+    return fields;
 }
 
 std::string TeleportBallCommand::ball_catalog_id() const {

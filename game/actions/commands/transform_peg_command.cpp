@@ -14,27 +14,16 @@ std::shared_ptr<TransformPegCommand> TransformPegCommand::make(int64_t peg_index
     return command;
 }
 
-eng::Dictionary TransformPegCommand::describe() const {
-    eng::Dictionary description = GameplayCommand::describe();
-    description.set("peg_index", peg_index);
-    description.set("new_peg_catalog_id", (new_peg ? new_peg->catalog_id : std::string()));
-    return description;
-}
-
-ActionValue TransformPegCommand::get_field(std::string_view name) const {
-    if (name == "peg_index") {
-        return eng::Variant(peg_index);
-    }
-    if (name == "new_peg") {
-        return new_peg;
-    }
-    if (name == "mark_temp") {
-        return eng::Variant(mark_temp);
-    }
-    if (name == "show_feedback") {
-        return eng::Variant(show_feedback);
-    }
-    return {};
+const std::vector<DirectiveField>& TransformPegCommand::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"peg_index", &TransformPegCommand::peg_index, READ_AND_DESCRIBE},
+        {"new_peg", &TransformPegCommand::new_peg},
+        {"mark_temp", &TransformPegCommand::mark_temp},
+        {"show_feedback", &TransformPegCommand::show_feedback},
+        {"new_peg_catalog_id", DirectiveField::catalog_id_of(&TransformPegCommand::new_peg), DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -35,12 +35,14 @@ void KeywordDeltaEffect::apply(RuleContext& ctx) {
     });
 }
 
-eng::Dictionary KeywordDeltaEffect::describe() const {
-    eng::Dictionary description = GameplayEffect::describe();
-    description.set("target_catalog_id", target_item ? target_item->catalog_id : std::string());
-    description.set("keyword_id", keyword_id);
-    description.set("amount", amount);
-    return description;
+const std::vector<DirectiveField>& KeywordDeltaEffect::_fields() const {
+    using enum DirectiveField::Use;
+    static const std::vector<DirectiveField> fields{
+        {"target_catalog_id", DirectiveField::catalog_id_of(&KeywordDeltaEffect::target_item), DESCRIBE},
+        {"keyword_id", &KeywordDeltaEffect::keyword_id, DESCRIBE},
+        {"amount", &KeywordDeltaEffect::amount, DESCRIBE},
+    };
+    return fields;
 }
 
 }  // namespace game

@@ -30,13 +30,13 @@ public:
     /// Adds the delta to the frame and emits the fact; nothing without a target, with an empty
     /// keyword or with amount 0.
     void apply(RuleContext& ctx) override;
-    /// Adds "target_catalog_id", "keyword_id" and "amount".
-    eng::Dictionary describe() const override;
+    std::string type_name() const override { return "keyword_delta"; }
 
     KeywordDeltaEffect() = default;
 
 protected:
-    std::string _type_name() const override { return "keyword_delta"; }
+    /// Described: "target_catalog_id", "keyword_id" and "amount".
+    const std::vector<DirectiveField>& _fields() const override;
 };
 
 using KeywordDeltaEffectRef = std::shared_ptr<KeywordDeltaEffect>;

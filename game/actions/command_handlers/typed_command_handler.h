@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/dictionary.h"
+#include "game/actions/action_value.h"
+#include "game/actions/command_handlers/command_handler.h"
+#include "game/actions/commands/gameplay_command.h"
+
+namespace game {
+
+class ActionFrame;
+
+/// Base of the handlers of one command kind: serves `TCommand::TYPE` and hands `_commit` the
+/// command as its own kind. A command of any other kind, and any command while the handler has no
+/// runtime, is refused here without a word: the commit does nothing and gives none, as a handler
+/// that cannot proceed always does.
+template <class TCommand>
+class TypedCommandHandler : public CommandHandler {
+public:
+    std::string command_type() const final { return TCommand::TYPE; }
+    ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                       const eng::Dictionary& options) final {
+        auto typed = std::dynamic_pointer_cast<TCommand>(command);
+        if (!typed || !runtime) {
+            return {};
+        }
+        return _commit(typed, frame, options);
+    }
+
+protected:
+    /// Called with a command of this kind and a runtime only. `frame` may be null.
+    virtual ActionValue _commit(const std::shared_ptr<TCommand>& command,
+                                const std::shared_ptr<ActionFrame>& frame,
+                                const eng::Dictionary& options) = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "game/actions/command_handlers/typed_command_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/actions/command_handlers/add_cash_command_handler.h"
+#include "game/actions/command_handlers/destroy_peg_command_handler.h"
+#include "game/actions/command_handlers/spawn_ball_command_handler.h"
+#include "game/actions/commands/add_cash_command.h"
+#include "game/actions/commands/add_score_command.h"
+#include "game/actions/commands/damage_peg_command.h"
+#include "game/actions/commands/refire_ball_command.h"
+#include "game/actions/commands/spawn_ball_command.h"
+#include "game/items/ball_item.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/resolver_fake_board.h"
+
+namespace {
+
+using game::ActionValue;
+
+/// Records what reaches the typed commit, and answers with the amount.
+class ProbeHandler : public game::TypedCommandHandler<game::AddCashCommand> {
+public:
+    std::vector<game::AddCashCommandRef> reached;
+
+protected:
+    ActionValue _commit(const game::AddCashCommandRef& command, const std::shared_ptr<game::ActionFrame>&,
+                        const eng::Dictionary&) override {
+        reached.push_back(command);
+        return eng::Variant(command->amount);
+    }
+};
+
+TEST(TypedCommandHandler, ServesItsKindAndRefusesEverythingElseQuietly) {
+    test::ResolverFakeBoard board;
+    ProbeHandler handler;
+    EXPECT_EQ(handler.command_type(), "add_cash");
+    auto cash = game::AddCashCommand::make(5.0);
+
+    test::ScopedLogCapture log;
+    EXPECT_TRUE(handler.commit(cash, nullptr, {}).is_none()) << "no runtime yet";
+    handler.setup(&board);
+    EXPECT_TRUE(handler.commit(game::AddScoreCommand::make(eng::Variant(5.0), {}), nullptr, {}).is_none());
+    EXPECT_TRUE(handler.commit(nullptr, nullptr, {}).is_none());
+    EXPECT_TRUE(handler.reached.empty());
+    EXPECT_TRUE(log.lines.empty()) << "a refusal says nothing";
+
+    EXPECT_DOUBLE_EQ(handler.commit(cash, nullptr, {}).as_float(), 5.0);
+    ASSERT_EQ(handler.reached.size(), 1u);
+    EXPECT_EQ(handler.reached[0], cash) << "the same command, not a copy";
+}
+
+TEST(TypedCommandHandler, BoardHandlersGivenAnotherKindLeaveTheBoardAlone) {
+    test::ResolverFakeBoard board;
+    test::ResolverFakePeg peg;
+    auto ball = std::make_shared<game::BallItem>();
+    struct Case {
+        game::CommandHandlerRef handler;
+        game::GameplayCommandRef command;
+    };
+    for (const Case& c :
+         {Case{std::make_shared<game::AddCashCommandHandler>(),
+               game::AddScoreCommand::make(eng::Variant(9.0), {})},
+          Case{std::make_shared<game::DestroyPegCommandHandler>(), game::DamagePegCommand::make(&peg, 1.0)},
+          Case{std::make_shared<game::SpawnBallCommandHandler>(), game::RefireBallCommand::make(ball)}}) {
+        c.handler->setup(&board);
+        EXPECT_TRUE(c.handler->commit(c.command, nullptr, {{"immediate", true}}).is_none())
+            << c.command->type_name();
+    }
+    EXPECT_TRUE(board.log.empty());
+    EXPECT_DOUBLE_EQ(board.wallet, 0.0);
+    EXPECT_DOUBLE_EQ(board.score, 0.0);
+}
+
+}  // namespace
