@@ -76,23 +76,12 @@ double BucketCashValue::_resolved_value(RuleTextContext* context) const {
     return value;
 }
 
-std::string BucketCashValue::_text_key() const {
+std::string BucketCashValue::_text_key(RuleTextContext* /*context*/) const {
     return once_per_round ? "rule.bucket_cash_value.once_per_round" : "rule.bucket_cash_value";
 }
 
-std::string BucketCashValue::render_description(RuleTextContext* context) {
-    if (!note.empty()) {
-        return note;
-    }
-    return _format_detail(_text_key(), eng::Array{eng::Variant(_format_number(_resolved_value(context)))});
-}
-
-std::string BucketCashValue::render_rich_description(RuleTextContext* context) {
-    if (!note.empty()) {
-        return note;
-    }
-    return _format_rich_detail(_text_key(),
-                               eng::Array{eng::Variant(_format_number(_resolved_value(context)))});
+eng::Array BucketCashValue::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    return eng::Array{eng::Variant(_format_number(_resolved_value(context)))};
 }
 
 }  // namespace game

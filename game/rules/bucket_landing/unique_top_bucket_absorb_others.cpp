@@ -9,10 +9,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.unique_top_bucket_absorb_others";
-}  // namespace
-
 void UniqueTopBucketAbsorbOthers::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
 }
@@ -61,16 +57,8 @@ void UniqueTopBucketAbsorbOthers::on_bucket_land(RuleContext& ctx) {
                                         "multiplier", "normal", relic);
 }
 
-eng::Array UniqueTopBucketAbsorbOthers::_text_args(RuleContextView) const {
+eng::Array UniqueTopBucketAbsorbOthers::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
     return {};
-}
-
-std::string UniqueTopBucketAbsorbOthers::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context)) : note;
-}
-
-std::string UniqueTopBucketAbsorbOthers::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context)) : note;
 }
 
 }  // namespace game

@@ -59,7 +59,7 @@ std::string CometTailMultiplierGrowth::_text_key(RuleTextContext* context) const
     return _is_card_view(context) ? "rule.comet_tail_multiplier_growth.card" : "rule.comet_tail_multiplier_growth";
 }
 
-eng::Array CometTailMultiplierGrowth::_text_args(RuleTextContext* context) const {
+eng::Array CometTailMultiplierGrowth::_text_args(RuleTextContext* context, bool /*rich*/) const {
     const int64_t every = _hits_per_tail(context);
     const double gain = resolve_rule_real(context, VALUE_MULTIPLIER_GAIN, multiplier_gain);
     if (_is_card_view(context) || context == nullptr) {
@@ -70,14 +70,6 @@ eng::Array CometTailMultiplierGrowth::_text_args(RuleTextContext* context) const
     return eng::Array{eng::Variant(every), eng::Variant(progress), eng::Variant(every),
                       eng::Variant(_format_number(gain)),
                       eng::Variant(_format_number(gain * static_cast<double>(layers)))};
-}
-
-std::string CometTailMultiplierGrowth::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(_text_key(context), _text_args(context)) : note;
-}
-
-std::string CometTailMultiplierGrowth::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(_text_key(context), _text_args(context)) : note;
 }
 
 }  // namespace game

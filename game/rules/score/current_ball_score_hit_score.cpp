@@ -5,10 +5,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.current_ball_score_hit_score";
-}  // namespace
-
 void CurrentBallScoreHitScore::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("hit_score_layers", &hit_score_layers);
@@ -35,16 +31,8 @@ void CurrentBallScoreHitScore::on_peg_hit(RuleContext& ctx) {
     _add_hit_score_from_ball_base(&ctx, ball, factor, owner, ball);
 }
 
-eng::Array CurrentBallScoreHitScore::_text_args(RuleContextView view, bool) const {
-    return eng::Array{eng::Variant(_format_hit_score_layers(view, static_cast<double>(hit_score_layers)))};
-}
-
-std::string CurrentBallScoreHitScore::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context, false)) : note;
-}
-
-std::string CurrentBallScoreHitScore::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context, true)) : note;
+eng::Array CurrentBallScoreHitScore::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    return eng::Array{eng::Variant(_format_hit_score_layers(context, static_cast<double>(hit_score_layers)))};
 }
 
 }  // namespace game

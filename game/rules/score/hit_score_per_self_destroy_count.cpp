@@ -67,20 +67,9 @@ std::string HitScorePerSelfDestroyCount::_text_key(RuleTextContext* context) con
     return _is_card_view(context) ? "rule.hit_score_per_self_destroy_count.card" : "rule.hit_score_per_self_destroy_count";
 }
 
-std::string HitScorePerSelfDestroyCount::render_description(RuleTextContext* context) {
-    if (!note.empty()) {
-        return note;
-    }
-    return _format_detail(_text_key(context), eng::Array{eng::Variant(_format_hit_score_layers(
-                                                  context, static_cast<double>(hit_score_layers_per_destroy)))});
-}
-
-std::string HitScorePerSelfDestroyCount::render_rich_description(RuleTextContext* context) {
-    if (!note.empty()) {
-        return note;
-    }
-    return _format_rich_detail(_text_key(context), eng::Array{eng::Variant(_format_hit_score_layers(
-                                                       context, static_cast<double>(hit_score_layers_per_destroy)))});
+eng::Array HitScorePerSelfDestroyCount::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    return eng::Array{
+        eng::Variant(_format_hit_score_layers(context, static_cast<double>(hit_score_layers_per_destroy)))};
 }
 
 }  // namespace game

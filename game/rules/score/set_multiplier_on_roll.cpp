@@ -18,10 +18,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.set_multiplier_on_roll";
-}  // namespace
-
 void SetMultiplierOnRoll::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("outcomes", &outcomes);
@@ -132,12 +128,8 @@ std::string SetMultiplierOnRoll::_outcome_list(RuleTextContext* context, bool ri
     return text;
 }
 
-std::string SetMultiplierOnRoll::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, eng::Array{eng::Variant(_outcome_list(context, false))}) : note;
-}
-
-std::string SetMultiplierOnRoll::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, eng::Array{eng::Variant(_outcome_list(context, true))}) : note;
+eng::Array SetMultiplierOnRoll::_text_args(RuleTextContext* context, bool rich) const {
+    return eng::Array{eng::Variant(_outcome_list(context, rich))};
 }
 
 }  // namespace game
