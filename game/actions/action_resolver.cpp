@@ -10,14 +10,12 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
-#include "engine/core/text_filler.h"
 #include "game/actions/action_phase.h"
 #include "game/actions/action_role.h"
 #include "game/actions/action_status.h"
 #include "game/actions/action_type.h"
 #include "game/actions/board/action_frame_observer.h"
 #include "game/actions/board/action_runtime.h"
-#include "game/actions/board/ball_physics_actor.h"
 #include "game/actions/board/board_round_services.h"
 #include "game/actions/bucket_actor.h"
 #include "game/actions/command_handlers/command_dispatcher.h"
@@ -28,7 +26,7 @@
 #include "game/actions/commands/damage_peg_command.h"
 #include "game/actions/event_record.h"
 #include "game/actions/rule_context.h"
-#include "game/actions/score/short_number_text.h"
+#include "game/actions/score/speed_score_settlement.h"
 #include "game/core/perf_trace.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
@@ -37,7 +35,6 @@
 #include "game/items/peg_item.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier_registry.h"
-#include "game/items/stat_operation.h"
 #include "game/run/run_state.h"
 
 namespace game {
@@ -872,139 +869,15 @@ void ActionResolver::_queue_child(const GameplayActionRef& child, const Gameplay
 }
 
 void ActionResolver::_speed_score(const ActionFrameRef& frame) {
-    GameplayAction& action = *frame->action;
+    const GameplayAction& action = *frame->action;
     if (action.action_type != ActionType::BUCKET_LAND) {
         return;
     }
-    BallActor* ball = payload_actor<BallActor>(action, "ball");
-    std::shared_ptr<BallItem> ball_item = ball ? settlement_ball_item_for_landing(action) : nullptr;
-    if (!ball_item) {
+    AddScoreCommandRef command = SpeedScoreSettlement::settle(action, settlement_ball_item_for_landing(action),
+                                                              frame->stat_registry, board);
+    if (!command) {
         return;
     }
-    const StatModifierRegistry* stats = frame->stat_registry;
-    const double layers = ball_item->get_stat_value("speed_score_layers", stats, 0.0);
-    if (layers <= 0.0) {
-        return;
-    }
-    const double base_score = ball_item->get_stat_value("score", stats, ball_item->score_value);
-    if (is_zero_approx(base_score)) {
-        return;
-    }
-    eng::Vector2 velocity(0.0f, 0.0f);
-    if (const auto* physics = dynamic_cast<const BallPhysicsActor*>(ball)) {
-        velocity = physics->get_linear_velocity();
-    }
-    const double speed = std::hypot(static_cast<double>(velocity.x), static_cast<double>(velocity.y));
-    const double per_layer = base_score * speed / SPEED_SCORE_PER_MULTIPLIER;
-    if (is_zero_approx(per_layer)) {
-        return;
-    }
-
-    struct LayerSource {
-        double layers;
-        std::string item_id;
-        std::string catalog_id;
-        int64_t rule_index;
-        ItemRef item;
-    };
-    std::vector<LayerSource> sources;
-    auto take = [&](const StatModifier& modifier) {
-        if (modifier.stat_id != "speed_score_layers" || modifier.operation != StatOperation::FLAT_ADD ||
-            is_zero_approx(modifier.value)) {
-            return;
-        }
-        ItemRef source_item;
-        if (board && board->has_database() && !modifier.source_item_id.empty()) {
-            source_item = board->find_item_by_id(modifier.source_item_id);
-        }
-        sources.push_back({modifier.value, modifier.source_item_id, modifier.source_catalog_id,
-                           modifier.source_rule_index, std::move(source_item)});
-    };
-    if (ball_item->stat_block) {
-        for (const auto& modifier : ball_item->stat_block->modifiers()) {
-            if (modifier) {
-                take(*modifier);
-            }
-        }
-    }
-    if (stats) {
-        for (const StatModifierRef& modifier :
-             stats->get_matching_modifiers(ball_item.get(), "speed_score_layers")) {
-            if (modifier) {
-                take(*modifier);
-            }
-        }
-    }
-    double explained = 0.0;
-    for (const LayerSource& source : sources) {
-        explained += source.layers;
-    }
-    if (layers > explained && !is_zero_approx(layers - explained)) {
-        sources.push_back({layers - explained, ball_item->id(), ball_item->catalog_id, -1, ball_item});
-    }
-
-    std::vector<eng::Dictionary> entries;
-    double amount = 0.0;
-    const std::string speed_text = ShortNumberText::format_number(speed);
-    for (const LayerSource& source : sources) {
-        const double value = per_layer * source.layers;
-        const std::string value_text = ShortNumberText::format_number(value);
-        std::string label;
-        if (source.item) {
-            const std::string& name = source.item->display_name;
-            const std::string& catalog = source.item->catalog_id;
-            label = !name.empty() ? name : (!catalog.empty() ? catalog : std::string("speed_score"));
-            if (!catalog.empty() && catalog != label) {
-                label += " (" + catalog + ")";
-            }
-        }
-        if (label.empty() || label == "speed_score") {
-            label = !source.catalog_id.empty()
-                        ? source.catalog_id
-                        : (!source.item_id.empty() ? source.item_id : std::string("speed_score"));
-        }
-        eng::Dictionary entry{
-            {"lane", "speed_score"},
-            {"operation", "add"},
-            {"value", value},
-            {"value_text", "+" + value_text},
-            {"value_summary", eng::fill_text("+%s (%s layers, speed %s)",
-                                             {eng::Variant(value_text),
-                                              eng::Variant(ShortNumberText::format_number(source.layers)),
-                                              eng::Variant(speed_text)})},
-            {"source_item_id", source.item_id},
-            {"source_catalog_id", source.catalog_id},
-            {"source_rule_index", source.rule_index},
-            {"source_label", label},
-            {"target_item_id", ball_item->id()},
-            {"target_catalog_id", ball_item->catalog_id},
-            {"delta", value},
-            {"layers", source.layers},
-            {"base_score", base_score},
-            {"speed", speed},
-            {"per_layer_score", per_layer},
-            {"speed_score_per_multiplier", SPEED_SCORE_PER_MULTIPLIER},
-        };
-        amount += value;
-        entries.push_back(std::move(entry));
-    }
-    if (is_zero_approx(amount)) {
-        return;
-    }
-
-    eng::Vector2 position(0.0f, 0.0f);
-    BucketActor* bucket = payload_actor<BucketActor>(action, "bucket");
-    if (const ActionValue* given = action.payload.lookup("feedback_position"); given && given->is_value()) {
-        position = given->value().as_vector2();
-    } else if (ball) {
-        position = ball->get_global_position();
-    } else if (bucket) {
-        position = bucket->get_score_feedback_position();
-    }
-    auto command = AddScoreCommand::make(amount, position, false);
-    command->bypass_bucket_expression = true;
-    command->feedback_style = "speed_score";
-    command->score_attribution_entries = std::move(entries);
     frame->phase = ActionPhase::COMMIT;
     const size_t index = frame->commands.size();
     frame->enqueue_command(command);

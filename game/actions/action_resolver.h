@@ -38,7 +38,6 @@ public:
     static constexpr int64_t MAX_CHAIN_DEPTH = 256;
     static constexpr int64_t MAX_EFFECTS_PER_FRAME = 512;
     static constexpr int64_t MAX_FACTS_PER_FRAME = 512;
-    static constexpr double SPEED_SCORE_PER_MULTIPLIER = 250.0;
     static constexpr const char* SCORE_BREAKDOWN_SETTING = "brimwold/debug/score_breakdown_enabled";
     /// Finished frames kept aside for later actions; one per level of nesting is plenty.
     static constexpr size_t MAX_SPARE_FRAMES = 4;
@@ -117,6 +116,7 @@ private:
     void _trace_phase(const ActionFrame& frame, const char* phase, size_t first_contribution);
     void _commit_step(const ActionFrameRef& frame);
     void _commit_commands_from(const ActionFrameRef& frame, size_t first);
+    /// Commits the speed score of a resolved landing (SpeedScoreSettlement).
     void _speed_score(const ActionFrameRef& frame);
     void _after_phase(const ActionFrameRef& frame);
     void _replaced_path(const ActionFrameRef& frame);

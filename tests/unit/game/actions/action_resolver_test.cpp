@@ -456,50 +456,25 @@ TEST_F(ActionResolverTest, EffectBudgetDropsARunawayCascadeWithOneWarning) {
     EXPECT_TRUE(frame->effects.empty());
 }
 
-TEST_F(ActionResolverTest, SpeedScoreOfALandingIsAttributedToItsLayerSources) {
-    auto relic = std::make_shared<game::RelicItem>();
-    relic->display_name = "Booster";
-    relic->catalog_id = "relic.booster";
-    board.run.item_pool.push_back(relic);
+TEST_F(ActionResolverTest, LandingCommitsItsSpeedScoreWithTheLandingsBallItem) {
+    // The attribution itself is SpeedScoreSettlement's; here the resolver must hand it the ball
+    // item the landing settles for and commit what comes back.
     ball.velocity = {300.0f, 400.0f};
     ball_item->score_value = 10.0;
     ball_item->ensure_stat_block().set_base_value("score", 10.0);
+    auto settled = std::dynamic_pointer_cast<game::BallItem>(ball_item->clone_item());
+    settled->ensure_stat_block().set_base_value("speed_score_layers", 2.0);
+    auto landing = bucket_land();
+    landing->payload.set("settlement_ball_item", game::ActionValue(settled));
 
-    struct Case {
-        double base_layers;
-        std::vector<double> expected_values;
-    };
-    for (const Case& c : {Case{0.0, {40.0}}, Case{1.0, {40.0, 20.0}}}) {
-        record->commands.clear();
-        auto ball_copy = std::dynamic_pointer_cast<game::BallItem>(ball_item->clone_item());
-        ball_copy->ensure_stat_block().set_base_value("speed_score_layers", c.base_layers);
-        ball_copy->add_stat_flat("speed_score_layers", 2.0, "boost", "run", relic.get(), 0);
-        ball.carried_item = ball_copy;
-
-        resolver.resolve_now(bucket_land());
-        ASSERT_EQ(record->commands.size(), 1u);
-        auto score = std::dynamic_pointer_cast<game::AddScoreCommand>(record->commands[0]);
-        ASSERT_NE(score, nullptr);
-        EXPECT_EQ(score->feedback_style, "speed_score");
-        EXPECT_TRUE(score->bypass_bucket_expression);
-        ASSERT_EQ(score->score_attribution_entries.size(), c.expected_values.size());
-        double total = 0.0;
-        for (size_t i = 0; i < c.expected_values.size(); ++i) {
-            EXPECT_DOUBLE_EQ(score->score_attribution_entries[i].get("value").as_float(),
-                             c.expected_values[i]);
-            total += c.expected_values[i];
-        }
-        EXPECT_DOUBLE_EQ(score->amount, total);
-        const eng::Dictionary& first = score->score_attribution_entries[0];
-        EXPECT_EQ(first.get("value_text").as_string(), "+40");
-        EXPECT_EQ(first.get("value_summary").as_string(), "+40 (2 layers, speed 500)");
-        EXPECT_EQ(first.get("source_label").as_string(), "Booster (relic.booster)");
-        EXPECT_DOUBLE_EQ(first.get("per_layer_score").as_float(), 20.0);
-        if (c.expected_values.size() > 1) {
-            EXPECT_EQ(score->score_attribution_entries[1].get("source_rule_index").as_int(), -1);
-            EXPECT_EQ(score->score_attribution_entries[1].get("source_item_id").as_string(), ball_copy->id());
-        }
-    }
+    resolver.resolve_now(landing);
+    ASSERT_FALSE(record->commands.empty());
+    auto score = std::dynamic_pointer_cast<game::AddScoreCommand>(record->commands.back());
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->feedback_style, "speed_score");
+    EXPECT_DOUBLE_EQ(score->amount, 40.0);
+    ASSERT_EQ(score->score_attribution_entries.size(), 1u);
+    EXPECT_EQ(score->score_attribution_entries[0].get("target_item_id").as_string(), settled->id());
 }
 
 TEST_F(ActionResolverTest, LandingWithBucketScoringOffTakesTheShortPath) {
