@@ -61,8 +61,8 @@ bool is_zero_approx(double value) {
     return std::fabs(value) < 0.00001;
 }
 
-/// The child action a lifecycle command becomes, or null for a command dispatched directly.
-const char* lifecycle_child_type(std::string_view command_type) {
+/// The child action a lifecycle command becomes, or NONE for a command dispatched directly.
+ActionType lifecycle_child_type(std::string_view command_type) {
     if (command_type == "destroy_ball") {
         return ActionType::BALL_DESTROY;
     }
@@ -78,10 +78,10 @@ const char* lifecycle_child_type(std::string_view command_type) {
     if (command_type == "refire_ball") {
         return ActionType::REFIRE_BALL;
     }
-    return nullptr;
+    return ActionType::NONE;
 }
 
-std::vector<const char*> lifecycle_payload_keys(std::string_view child_type) {
+std::vector<const char*> lifecycle_payload_keys(ActionType child_type) {
     if (child_type == ActionType::BALL_DESTROY) {
         return {"ball", "source_ball", "source_peg", "kind"};
     }
@@ -97,7 +97,7 @@ std::vector<const char*> lifecycle_payload_keys(std::string_view child_type) {
     return {"ball_item"};
 }
 
-GameplayActionRef make_lifecycle_child(const GameplayCommandRef& command, const char* child_type) {
+GameplayActionRef make_lifecycle_child(const GameplayCommandRef& command, ActionType child_type) {
     ActionPayload payload;
     payload.set("command", command);
     for (const char* key : lifecycle_payload_keys(child_type)) {
@@ -329,9 +329,10 @@ int64_t ActionResolver::_step_clock() const {
     return _time_steps ? eng::Clock::monotonic_usec() : 0;
 }
 
-void ActionResolver::_time_step(const std::string& action_type, const char* step, int64_t start_usec) {
+void ActionResolver::_time_step(const std::string& action_type, std::string_view step, int64_t start_usec) {
     if (_time_steps && _observer) {
-        _observer->record_action_step_duration(action_type, step, eng::Clock::monotonic_usec() - start_usec);
+        _observer->record_action_step_duration(action_type, std::string(step),
+                                               eng::Clock::monotonic_usec() - start_usec);
     }
 }
 
@@ -476,7 +477,7 @@ void ActionResolver::_bind_settlement(ActionFrame& frame) {
     }
 }
 
-void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, const char* phase) {
+void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase phase) {
     const std::string& type = frame->action->action_type;
     const int64_t step = _step_clock();
     const size_t first_contribution = frame->contributions.size();
@@ -506,7 +507,7 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, const char* ph
         // By index and by copy of each entry: a rule may not change the list, but a nested
         // resolution must not leave us reading a moved vector either.
         const std::vector<ActionTargetRef>& participants = frame->targets;
-        if (std::string_view(phase) == ActionPhase::MODIFY) {
+        if (phase == ActionPhase::MODIFY) {
             for (int pass = 1; pass <= 6; ++pass) {
                 for (size_t i = 0; i < participants.size(); ++i) {
                     ActionTargetRef participant = participants[i];
@@ -528,14 +529,14 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, const char* ph
     _time_step(type, phase, step);
 }
 
-void ActionResolver::_trace_phase(const ActionFrame& frame, const char* phase, size_t first_contribution) {
+void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, size_t first_contribution) {
     eng::Array participants;
     auto add = [&](const ActionTargetRef& participant) {
         if (participant) {
             participants.push_back(participant->describe());
         }
     };
-    if (std::string_view(phase) == ActionPhase::MODIFY) {
+    if (phase == ActionPhase::MODIFY) {
         for (int pass = 1; pass <= 6; ++pass) {
             for (const ActionTargetRef& participant : frame.targets) {
                 if (participant && modify_pass_of(participant->role) == pass) {
@@ -561,7 +562,7 @@ void ActionResolver::_trace_phase(const ActionFrame& frame, const char* phase, s
 
 void ActionResolver::_run_binding(RuleContext& context, const ActionFrameRef& frame,
                                   const RuleBinding& binding, const ActionTargetRef& participant,
-                                  const char* phase_label) {
+                                  std::string_view phase_label) {
     context.bind_owner(participant, binding.owner_rule, binding.owner_rule_index,
                        binding.owner_item ? participant->item : nullptr);
     if (!binding.once_key.empty() && frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding.once_key)) {
@@ -573,8 +574,9 @@ void ActionResolver::_run_binding(RuleContext& context, const ActionFrameRef& fr
     const int64_t start = _time_bindings ? eng::Clock::monotonic_usec() : 0;
     binding.executor(context);
     if (_time_bindings && _observer) {
-        _observer->record_rule_binding_duration(frame->action->action_type, phase_label, binding.rule_id,
-                                                owner_label(binding), eng::Clock::monotonic_usec() - start);
+        _observer->record_rule_binding_duration(frame->action->action_type, std::string(phase_label),
+                                                binding.rule_id, owner_label(binding),
+                                                eng::Clock::monotonic_usec() - start);
     }
 }
 
@@ -711,7 +713,7 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     }
 
     // The built-in command of the action itself.
-    if (lifecycle_child_type(type) == nullptr) {
+    if (lifecycle_child_type(type).is_none()) {
         if (type == ActionType::PEG_DAMAGE) {
             auto damage = DamagePegCommand::make(payload_actor<PegActor>(action, "peg"),
                                                  action.get_payload("amount", 0.0).as_float(), action.source);
@@ -719,8 +721,8 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
             frame->enqueue_command(damage);
         }
     }
-    for (const char* lifecycle : {ActionType::BALL_DESTROY, ActionType::PEG_DESTROY, ActionType::SPAWN_BALL,
-                                  ActionType::TRANSFORM_PEG, ActionType::REFIRE_BALL}) {
+    for (ActionType lifecycle : {ActionType::BALL_DESTROY, ActionType::PEG_DESTROY, ActionType::SPAWN_BALL,
+                                 ActionType::TRANSFORM_PEG, ActionType::REFIRE_BALL}) {
         if (type == lifecycle) {
             if (auto command = action.get_payload("command").object<GameplayCommand>()) {
                 frame->enqueue_command(command);
@@ -841,8 +843,8 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
             PerfTrace::mark("command_start", data);
         }
         const std::string command_type = command->type_name();
-        const char* child_type = lifecycle_child_type(command_type);
-        if (child_type && action.action_type != child_type) {
+        const ActionType child_type = lifecycle_child_type(command_type);
+        if (!child_type.is_none() && action.action_type != child_type) {
             _queue_child(make_lifecycle_child(command, child_type), action);
             if (tracing) {
                 PerfTrace::mark("command_to_action", command->describe());

@@ -80,8 +80,8 @@ public:
 };
 
 /// A binding whose handler appends `tag` to `log`.
-inline game::RuleBindingRef rules_binding(const std::string& id, const std::string& type,
-                                          const std::string& phase, const std::string& role, int64_t priority,
+inline game::RuleBindingRef rules_binding(const std::string& id, game::ActionType type,
+                                          game::ActionPhase phase, game::ActionRole role, int64_t priority,
                                           std::vector<std::string>* log = nullptr) {
     return game::RuleBinding::make(
         id, type, phase,

@@ -25,13 +25,13 @@ void BucketScoreValue::setup_rules(RuleRegistry& registry, Item* owner, int64_t 
     }
     std::weak_ptr<ItemRule> weak = self;
     auto binding = RuleBinding::make(
-        BINDING_ID, "bucket_land", "modify",
+        BINDING_ID, ActionType::BUCKET_LAND, ActionPhase::MODIFY,
         [weak](RuleContext& ctx) {
             if (auto rule = std::dynamic_pointer_cast<BucketScoreValue>(weak.lock())) {
                 rule->on_bucket_land_rule(ctx);
             }
         },
-        "landed_bucket");
+        ActionRole::LANDED_BUCKET);
     registry.register_binding(binding->with_owner(owner, self, rule_index));
 }
 

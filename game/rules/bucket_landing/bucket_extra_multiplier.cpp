@@ -11,7 +11,8 @@ void BucketExtraMultiplier::describe_tunables(RuleTunables& tunables) {
 }
 
 void BucketExtraMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "equipped_relic",
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::EQUIPPED_RELIC,
                       &BucketExtraMultiplier::on_bucket_land);
 }
 

@@ -24,10 +24,12 @@ void BucketLandsExhaustBucketExtraMultiplier::describe_tunables(RuleTunables& tu
 
 void BucketLandsExhaustBucketExtraMultiplier::setup_rules(RuleRegistry& registry, Item* owner,
                                                           int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "board_peg",
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::BOARD_PEG,
                       &BucketLandsExhaustBucketExtraMultiplier::on_bucket_land);
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".destroy", "destroy_payout",
-                      "modify", "target_peg", &BucketLandsExhaustBucketExtraMultiplier::on_destroy_payout);
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".destroy",
+                      ActionType::DESTROY_PAYOUT, ActionPhase::MODIFY, ActionRole::TARGET_PEG,
+                      &BucketLandsExhaustBucketExtraMultiplier::on_destroy_payout);
 }
 
 int64_t BucketLandsExhaustBucketExtraMultiplier::_lands(RuleContextView view) const {

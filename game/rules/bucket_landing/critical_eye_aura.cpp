@@ -14,8 +14,8 @@ void CriticalEyeAura::describe_tunables(RuleTunables& tunables) {
 }
 
 void CriticalEyeAura::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "board_peg",
-                      &CriticalEyeAura::on_bucket_land);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::BOARD_PEG, &CriticalEyeAura::on_bucket_land);
 }
 
 void CriticalEyeAura::on_bucket_land(RuleContext& ctx) {

@@ -18,10 +18,12 @@ void LandCountBallMultiplierOnHit::describe_tunables(RuleTunables& tunables) {
 }
 
 void LandCountBallMultiplierOnHit::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".count", "bucket_land",
-                      "modify", "board_peg", &LandCountBallMultiplierOnHit::on_bucket_land);
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".hit", "peg_hit", "modify",
-                      "target_peg", &LandCountBallMultiplierOnHit::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".count",
+                      ActionType::BUCKET_LAND, ActionPhase::MODIFY, ActionRole::BOARD_PEG,
+                      &LandCountBallMultiplierOnHit::on_bucket_land);
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".hit",
+                      ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::TARGET_PEG,
+                      &LandCountBallMultiplierOnHit::on_peg_hit);
 }
 
 int64_t LandCountBallMultiplierOnHit::_layers(RuleContextView view) const {

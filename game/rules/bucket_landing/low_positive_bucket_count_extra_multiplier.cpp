@@ -19,7 +19,8 @@ void LowPositiveBucketCountExtraMultiplier::describe_tunables(RuleTunables& tuna
 }
 
 void LowPositiveBucketCountExtraMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "equipped_relic",
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::EQUIPPED_RELIC,
                       &LowPositiveBucketCountExtraMultiplier::on_bucket_land);
 }
 

@@ -16,7 +16,8 @@ void MissingBallSlotBucketExtraMultiplier::describe_tunables(RuleTunables& tunab
 }
 
 void MissingBallSlotBucketExtraMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "equipped_relic",
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::EQUIPPED_RELIC,
                       &MissingBallSlotBucketExtraMultiplier::on_bucket_land);
 }
 

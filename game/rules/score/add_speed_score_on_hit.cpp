@@ -15,8 +15,8 @@ void AddSpeedScoreOnHit::describe_tunables(RuleTunables& tunables) {
 }
 
 void AddSpeedScoreOnHit::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "peg_hit", "modify", "target_peg",
-                      &AddSpeedScoreOnHit::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+                      ActionRole::TARGET_PEG, &AddSpeedScoreOnHit::on_peg_hit);
 }
 
 void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {

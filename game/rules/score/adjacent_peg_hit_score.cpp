@@ -19,8 +19,8 @@ void AdjacentPegHitScore::describe_tunables(RuleTunables& tunables) {
 }
 
 void AdjacentPegHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "peg_hit", "modify", "board_peg",
-                      &AdjacentPegHitScore::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+                      ActionRole::BOARD_PEG, &AdjacentPegHitScore::on_peg_hit);
 }
 
 void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {

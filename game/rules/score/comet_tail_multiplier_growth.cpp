@@ -19,8 +19,8 @@ void CometTailMultiplierGrowth::describe_tunables(RuleTunables& tunables) {
 }
 
 void CometTailMultiplierGrowth::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "peg_hit", "modify", "source_ball",
-                      &CometTailMultiplierGrowth::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+                      ActionRole::SOURCE_BALL, &CometTailMultiplierGrowth::on_peg_hit);
 }
 
 int64_t CometTailMultiplierGrowth::_hits_per_tail(RuleContextView view) const {

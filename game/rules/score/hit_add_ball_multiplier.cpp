@@ -13,8 +13,8 @@ void HitAddBallMultiplier::describe_tunables(RuleTunables& tunables) {
 }
 
 void HitAddBallMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "peg_hit", "modify", "target_peg",
-                      &HitAddBallMultiplier::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+                      ActionRole::TARGET_PEG, &HitAddBallMultiplier::on_peg_hit);
 }
 
 void HitAddBallMultiplier::on_peg_hit(RuleContext& ctx) {

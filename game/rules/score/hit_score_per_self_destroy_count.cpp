@@ -15,10 +15,12 @@ void HitScorePerSelfDestroyCount::describe_tunables(RuleTunables& tunables) {
 }
 
 void HitScorePerSelfDestroyCount::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".hit", "peg_hit", "modify",
-                      "target_peg", &HitScorePerSelfDestroyCount::on_peg_hit);
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".destroy", "destroy_payout",
-                      "modify", "target_peg", &HitScorePerSelfDestroyCount::on_destroy_payout);
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".hit",
+                      ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::TARGET_PEG,
+                      &HitScorePerSelfDestroyCount::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".destroy",
+                      ActionType::DESTROY_PAYOUT, ActionPhase::MODIFY, ActionRole::TARGET_PEG,
+                      &HitScorePerSelfDestroyCount::on_destroy_payout);
 }
 
 void HitScorePerSelfDestroyCount::on_destroy_payout(RuleContext& ctx) {

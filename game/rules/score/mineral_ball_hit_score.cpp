@@ -13,8 +13,8 @@ void MineralBallHitScore::describe_tunables(RuleTunables& tunables) {
 }
 
 void MineralBallHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "peg_hit", "modify", "source_ball",
-                      &MineralBallHitScore::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+                      ActionRole::SOURCE_BALL, &MineralBallHitScore::on_peg_hit);
 }
 
 void MineralBallHitScore::on_peg_hit(RuleContext& ctx) {

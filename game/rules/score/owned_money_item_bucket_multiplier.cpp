@@ -17,7 +17,8 @@ void OwnedMoneyItemBucketMultiplier::describe_tunables(RuleTunables& tunables) {
 }
 
 void OwnedMoneyItemBucketMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "landed_bucket",
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::LANDED_BUCKET,
                       &OwnedMoneyItemBucketMultiplier::on_bucket_land);
 }
 

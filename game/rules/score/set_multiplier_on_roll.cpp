@@ -26,8 +26,8 @@ void SetMultiplierOnRoll::describe_tunables(RuleTunables& tunables) {
 }
 
 void SetMultiplierOnRoll::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "ball_roll", "modify", "source_ball",
-                      &SetMultiplierOnRoll::on_ball_roll);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BALL_ROLL,
+                      ActionPhase::MODIFY, ActionRole::SOURCE_BALL, &SetMultiplierOnRoll::on_ball_roll);
 }
 
 std::vector<double> SetMultiplierOnRoll::resolved_outcomes(RunState* run_state) const {

@@ -12,8 +12,8 @@ void SpeedScoreLayers::describe_tunables(RuleTunables& tunables) {
 }
 
 void SpeedScoreLayers::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "ball_roll", "modify", "source_ball",
-                      &SpeedScoreLayers::on_ball_roll);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BALL_ROLL,
+                      ActionPhase::MODIFY, ActionRole::SOURCE_BALL, &SpeedScoreLayers::on_ball_roll);
 }
 
 void SpeedScoreLayers::on_ball_roll(RuleContext& ctx) {
