@@ -74,7 +74,7 @@ void BM_PumpQueuedPegHits(benchmark::State& state) {
     auto registry = std::make_shared<game::RuleRegistry>();
     for (int i = 0; i < RULES_PER_HIT; ++i) {
         registry->register_binding(game::RuleBinding::make(
-            "bench.rule_" + std::to_string(i), "peg_hit", "modify",
+            "bench.rule_" + std::to_string(i), game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
             [](game::RuleContext& context) { context.settlement().add_hit_base_score(1.0); },
             game::ActionRole::TARGET_PEG));
     }
@@ -125,8 +125,8 @@ void BM_RegistryCachedQuery(benchmark::State& state) {
     game::RuleRegistry registry;
     for (int i = 0; i < RULES_PER_HIT; ++i) {
         registry.register_binding(game::RuleBinding::make(
-            "bench.rule_" + std::to_string(i), "peg_hit", "modify", [](game::RuleContext&) {},
-            game::ActionRole::TARGET_PEG));
+            "bench.rule_" + std::to_string(i), game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+            [](game::RuleContext&) {}, game::ActionRole::TARGET_PEG));
     }
     const std::string type = "peg_hit";
     int64_t queries = 0;

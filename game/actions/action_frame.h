@@ -50,7 +50,7 @@ public:
     };
 
     GameplayActionRef action;
-    std::string phase = ActionPhase::INTENT;
+    ActionPhase phase = ActionPhase::INTENT;
     /// A copy of the action's participants at reset; the resolver replaces it with the collected
     /// list when the action came without any.
     std::vector<ActionTargetRef> targets;

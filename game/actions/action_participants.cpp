@@ -43,13 +43,13 @@ std::string excluded_item_id(const GameplayAction& action) {
     return value.is_value() ? value.as_string() : std::string();
 }
 
-void append_peg_node(std::vector<ActionTargetRef>& out, const char* role, PegActor* peg) {
+void append_peg_node(std::vector<ActionTargetRef>& out, ActionRole role, PegActor* peg) {
     if (peg) {
         out.push_back(ActionTarget::from_peg(role, peg));
     }
 }
 
-void append_ball_node(std::vector<ActionTargetRef>& out, const char* role, BallActor* ball) {
+void append_ball_node(std::vector<ActionTargetRef>& out, ActionRole role, BallActor* ball) {
     if (ball) {
         out.push_back(ActionTarget::from_ball(role, ball));
     }

@@ -10,14 +10,12 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
-#include "engine/core/text_filler.h"
 #include "game/actions/action_phase.h"
 #include "game/actions/action_role.h"
 #include "game/actions/action_status.h"
 #include "game/actions/action_type.h"
 #include "game/actions/board/action_frame_observer.h"
 #include "game/actions/board/action_runtime.h"
-#include "game/actions/board/ball_physics_actor.h"
 #include "game/actions/board/board_round_services.h"
 #include "game/actions/bucket_actor.h"
 #include "game/actions/command_handlers/command_dispatcher.h"
@@ -28,7 +26,7 @@
 #include "game/actions/commands/damage_peg_command.h"
 #include "game/actions/event_record.h"
 #include "game/actions/rule_context.h"
-#include "game/actions/score/short_number_text.h"
+#include "game/actions/score/speed_score_settlement.h"
 #include "game/core/perf_trace.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
@@ -37,7 +35,6 @@
 #include "game/items/peg_item.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier_registry.h"
-#include "game/items/stat_operation.h"
 #include "game/run/run_state.h"
 
 namespace game {
@@ -64,8 +61,8 @@ bool is_zero_approx(double value) {
     return std::fabs(value) < 0.00001;
 }
 
-/// The child action a lifecycle command becomes, or null for a command dispatched directly.
-const char* lifecycle_child_type(std::string_view command_type) {
+/// The child action a lifecycle command becomes, or NONE for a command dispatched directly.
+ActionType lifecycle_child_type(std::string_view command_type) {
     if (command_type == "destroy_ball") {
         return ActionType::BALL_DESTROY;
     }
@@ -81,10 +78,10 @@ const char* lifecycle_child_type(std::string_view command_type) {
     if (command_type == "refire_ball") {
         return ActionType::REFIRE_BALL;
     }
-    return nullptr;
+    return ActionType::NONE;
 }
 
-std::vector<const char*> lifecycle_payload_keys(std::string_view child_type) {
+std::vector<const char*> lifecycle_payload_keys(ActionType child_type) {
     if (child_type == ActionType::BALL_DESTROY) {
         return {"ball", "source_ball", "source_peg", "kind"};
     }
@@ -100,7 +97,7 @@ std::vector<const char*> lifecycle_payload_keys(std::string_view child_type) {
     return {"ball_item"};
 }
 
-GameplayActionRef make_lifecycle_child(const GameplayCommandRef& command, const char* child_type) {
+GameplayActionRef make_lifecycle_child(const GameplayCommandRef& command, ActionType child_type) {
     ActionPayload payload;
     payload.set("command", command);
     for (const char* key : lifecycle_payload_keys(child_type)) {
@@ -332,9 +329,10 @@ int64_t ActionResolver::_step_clock() const {
     return _time_steps ? eng::Clock::monotonic_usec() : 0;
 }
 
-void ActionResolver::_time_step(const std::string& action_type, const char* step, int64_t start_usec) {
+void ActionResolver::_time_step(const std::string& action_type, std::string_view step, int64_t start_usec) {
     if (_time_steps && _observer) {
-        _observer->record_action_step_duration(action_type, step, eng::Clock::monotonic_usec() - start_usec);
+        _observer->record_action_step_duration(action_type, std::string(step),
+                                               eng::Clock::monotonic_usec() - start_usec);
     }
 }
 
@@ -479,7 +477,7 @@ void ActionResolver::_bind_settlement(ActionFrame& frame) {
     }
 }
 
-void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, const char* phase) {
+void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase phase) {
     const std::string& type = frame->action->action_type;
     const int64_t step = _step_clock();
     const size_t first_contribution = frame->contributions.size();
@@ -509,7 +507,7 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, const char* ph
         // By index and by copy of each entry: a rule may not change the list, but a nested
         // resolution must not leave us reading a moved vector either.
         const std::vector<ActionTargetRef>& participants = frame->targets;
-        if (std::string_view(phase) == ActionPhase::MODIFY) {
+        if (phase == ActionPhase::MODIFY) {
             for (int pass = 1; pass <= 6; ++pass) {
                 for (size_t i = 0; i < participants.size(); ++i) {
                     ActionTargetRef participant = participants[i];
@@ -531,14 +529,14 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, const char* ph
     _time_step(type, phase, step);
 }
 
-void ActionResolver::_trace_phase(const ActionFrame& frame, const char* phase, size_t first_contribution) {
+void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, size_t first_contribution) {
     eng::Array participants;
     auto add = [&](const ActionTargetRef& participant) {
         if (participant) {
             participants.push_back(participant->describe());
         }
     };
-    if (std::string_view(phase) == ActionPhase::MODIFY) {
+    if (phase == ActionPhase::MODIFY) {
         for (int pass = 1; pass <= 6; ++pass) {
             for (const ActionTargetRef& participant : frame.targets) {
                 if (participant && modify_pass_of(participant->role) == pass) {
@@ -564,7 +562,7 @@ void ActionResolver::_trace_phase(const ActionFrame& frame, const char* phase, s
 
 void ActionResolver::_run_binding(RuleContext& context, const ActionFrameRef& frame,
                                   const RuleBinding& binding, const ActionTargetRef& participant,
-                                  const char* phase_label) {
+                                  std::string_view phase_label) {
     context.bind_owner(participant, binding.owner_rule, binding.owner_rule_index,
                        binding.owner_item ? participant->item : nullptr);
     if (!binding.once_key.empty() && frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding.once_key)) {
@@ -576,8 +574,9 @@ void ActionResolver::_run_binding(RuleContext& context, const ActionFrameRef& fr
     const int64_t start = _time_bindings ? eng::Clock::monotonic_usec() : 0;
     binding.executor(context);
     if (_time_bindings && _observer) {
-        _observer->record_rule_binding_duration(frame->action->action_type, phase_label, binding.rule_id,
-                                                owner_label(binding), eng::Clock::monotonic_usec() - start);
+        _observer->record_rule_binding_duration(frame->action->action_type, std::string(phase_label),
+                                                binding.rule_id, owner_label(binding),
+                                                eng::Clock::monotonic_usec() - start);
     }
 }
 
@@ -714,7 +713,7 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     }
 
     // The built-in command of the action itself.
-    if (lifecycle_child_type(type) == nullptr) {
+    if (lifecycle_child_type(type).is_none()) {
         if (type == ActionType::PEG_DAMAGE) {
             auto damage = DamagePegCommand::make(payload_actor<PegActor>(action, "peg"),
                                                  action.get_payload("amount", 0.0).as_float(), action.source);
@@ -722,8 +721,8 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
             frame->enqueue_command(damage);
         }
     }
-    for (const char* lifecycle : {ActionType::BALL_DESTROY, ActionType::PEG_DESTROY, ActionType::SPAWN_BALL,
-                                  ActionType::TRANSFORM_PEG, ActionType::REFIRE_BALL}) {
+    for (ActionType lifecycle : {ActionType::BALL_DESTROY, ActionType::PEG_DESTROY, ActionType::SPAWN_BALL,
+                                 ActionType::TRANSFORM_PEG, ActionType::REFIRE_BALL}) {
         if (type == lifecycle) {
             if (auto command = action.get_payload("command").object<GameplayCommand>()) {
                 frame->enqueue_command(command);
@@ -844,8 +843,8 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
             PerfTrace::mark("command_start", data);
         }
         const std::string command_type = command->type_name();
-        const char* child_type = lifecycle_child_type(command_type);
-        if (child_type && action.action_type != child_type) {
+        const ActionType child_type = lifecycle_child_type(command_type);
+        if (!child_type.is_none() && action.action_type != child_type) {
             _queue_child(make_lifecycle_child(command, child_type), action);
             if (tracing) {
                 PerfTrace::mark("command_to_action", command->describe());
@@ -872,139 +871,15 @@ void ActionResolver::_queue_child(const GameplayActionRef& child, const Gameplay
 }
 
 void ActionResolver::_speed_score(const ActionFrameRef& frame) {
-    GameplayAction& action = *frame->action;
+    const GameplayAction& action = *frame->action;
     if (action.action_type != ActionType::BUCKET_LAND) {
         return;
     }
-    BallActor* ball = payload_actor<BallActor>(action, "ball");
-    std::shared_ptr<BallItem> ball_item = ball ? settlement_ball_item_for_landing(action) : nullptr;
-    if (!ball_item) {
+    AddScoreCommandRef command = SpeedScoreSettlement::settle(action, settlement_ball_item_for_landing(action),
+                                                              frame->stat_registry, board);
+    if (!command) {
         return;
     }
-    const StatModifierRegistry* stats = frame->stat_registry;
-    const double layers = ball_item->get_stat_value("speed_score_layers", stats, 0.0);
-    if (layers <= 0.0) {
-        return;
-    }
-    const double base_score = ball_item->get_stat_value("score", stats, ball_item->score_value);
-    if (is_zero_approx(base_score)) {
-        return;
-    }
-    eng::Vector2 velocity(0.0f, 0.0f);
-    if (const auto* physics = dynamic_cast<const BallPhysicsActor*>(ball)) {
-        velocity = physics->get_linear_velocity();
-    }
-    const double speed = std::hypot(static_cast<double>(velocity.x), static_cast<double>(velocity.y));
-    const double per_layer = base_score * speed / SPEED_SCORE_PER_MULTIPLIER;
-    if (is_zero_approx(per_layer)) {
-        return;
-    }
-
-    struct LayerSource {
-        double layers;
-        std::string item_id;
-        std::string catalog_id;
-        int64_t rule_index;
-        ItemRef item;
-    };
-    std::vector<LayerSource> sources;
-    auto take = [&](const StatModifier& modifier) {
-        if (modifier.stat_id != "speed_score_layers" || modifier.operation != StatOperation::FLAT_ADD ||
-            is_zero_approx(modifier.value)) {
-            return;
-        }
-        ItemRef source_item;
-        if (board && board->has_database() && !modifier.source_item_id.empty()) {
-            source_item = board->find_item_by_id(modifier.source_item_id);
-        }
-        sources.push_back({modifier.value, modifier.source_item_id, modifier.source_catalog_id,
-                           modifier.source_rule_index, std::move(source_item)});
-    };
-    if (ball_item->stat_block) {
-        for (const auto& modifier : ball_item->stat_block->modifiers()) {
-            if (modifier) {
-                take(*modifier);
-            }
-        }
-    }
-    if (stats) {
-        for (const StatModifierRef& modifier :
-             stats->get_matching_modifiers(ball_item.get(), "speed_score_layers")) {
-            if (modifier) {
-                take(*modifier);
-            }
-        }
-    }
-    double explained = 0.0;
-    for (const LayerSource& source : sources) {
-        explained += source.layers;
-    }
-    if (layers > explained && !is_zero_approx(layers - explained)) {
-        sources.push_back({layers - explained, ball_item->id(), ball_item->catalog_id, -1, ball_item});
-    }
-
-    std::vector<eng::Dictionary> entries;
-    double amount = 0.0;
-    const std::string speed_text = ShortNumberText::format_number(speed);
-    for (const LayerSource& source : sources) {
-        const double value = per_layer * source.layers;
-        const std::string value_text = ShortNumberText::format_number(value);
-        std::string label;
-        if (source.item) {
-            const std::string& name = source.item->display_name;
-            const std::string& catalog = source.item->catalog_id;
-            label = !name.empty() ? name : (!catalog.empty() ? catalog : std::string("speed_score"));
-            if (!catalog.empty() && catalog != label) {
-                label += " (" + catalog + ")";
-            }
-        }
-        if (label.empty() || label == "speed_score") {
-            label = !source.catalog_id.empty()
-                        ? source.catalog_id
-                        : (!source.item_id.empty() ? source.item_id : std::string("speed_score"));
-        }
-        eng::Dictionary entry{
-            {"lane", "speed_score"},
-            {"operation", "add"},
-            {"value", value},
-            {"value_text", "+" + value_text},
-            {"value_summary", eng::fill_text("+%s (%s layers, speed %s)",
-                                             {eng::Variant(value_text),
-                                              eng::Variant(ShortNumberText::format_number(source.layers)),
-                                              eng::Variant(speed_text)})},
-            {"source_item_id", source.item_id},
-            {"source_catalog_id", source.catalog_id},
-            {"source_rule_index", source.rule_index},
-            {"source_label", label},
-            {"target_item_id", ball_item->id()},
-            {"target_catalog_id", ball_item->catalog_id},
-            {"delta", value},
-            {"layers", source.layers},
-            {"base_score", base_score},
-            {"speed", speed},
-            {"per_layer_score", per_layer},
-            {"speed_score_per_multiplier", SPEED_SCORE_PER_MULTIPLIER},
-        };
-        amount += value;
-        entries.push_back(std::move(entry));
-    }
-    if (is_zero_approx(amount)) {
-        return;
-    }
-
-    eng::Vector2 position(0.0f, 0.0f);
-    BucketActor* bucket = payload_actor<BucketActor>(action, "bucket");
-    if (const ActionValue* given = action.payload.lookup("feedback_position"); given && given->is_value()) {
-        position = given->value().as_vector2();
-    } else if (ball) {
-        position = ball->get_global_position();
-    } else if (bucket) {
-        position = bucket->get_score_feedback_position();
-    }
-    auto command = AddScoreCommand::make(amount, position, false);
-    command->bypass_bucket_expression = true;
-    command->feedback_style = "speed_score";
-    command->score_attribution_entries = std::move(entries);
     frame->phase = ActionPhase::COMMIT;
     const size_t index = frame->commands.size();
     frame->enqueue_command(command);

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/actions/action_frame.h"
 #include "game/actions/action_participants.h"
+#include "game/actions/action_phase.h"
 #include "game/actions/action_queue.h"
 #include "game/actions/action_trace.h"
 #include "game/actions/gameplay_action.h"
@@ -38,7 +40,6 @@ public:
     static constexpr int64_t MAX_CHAIN_DEPTH = 256;
     static constexpr int64_t MAX_EFFECTS_PER_FRAME = 512;
     static constexpr int64_t MAX_FACTS_PER_FRAME = 512;
-    static constexpr double SPEED_SCORE_PER_MULTIPLIER = 250.0;
     static constexpr const char* SCORE_BREAKDOWN_SETTING = "brimwold/debug/score_breakdown_enabled";
     /// Finished frames kept aside for later actions; one per level of nesting is plenty.
     static constexpr size_t MAX_SPARE_FRAMES = 4;
@@ -107,16 +108,17 @@ private:
     /// Keeps a finished frame for reuse when nobody else holds it; drops it otherwise.
     void _recycle_frame(ActionFrameRef frame);
     void _bind_settlement(ActionFrame& frame);
-    void _dispatch_phase(const ActionFrameRef& frame, const char* phase);
+    void _dispatch_phase(const ActionFrameRef& frame, ActionPhase phase);
     void _run_binding(RuleContext& context, const ActionFrameRef& frame, const RuleBinding& binding,
-                      const ActionTargetRef& participant, const char* phase_label);
+                      const ActionTargetRef& participant, std::string_view phase_label);
     void _drain_effects_and_facts(const ActionFrameRef& frame);
     void _dispatch_fact(const ActionFrameRef& frame, const ActionPayload& fact);
     void _settle(ActionFrame& frame);
     /// The trace entry of a dispatched phase; only while the trace is on.
-    void _trace_phase(const ActionFrame& frame, const char* phase, size_t first_contribution);
+    void _trace_phase(const ActionFrame& frame, ActionPhase phase, size_t first_contribution);
     void _commit_step(const ActionFrameRef& frame);
     void _commit_commands_from(const ActionFrameRef& frame, size_t first);
+    /// Commits the speed score of a resolved landing (SpeedScoreSettlement).
     void _speed_score(const ActionFrameRef& frame);
     void _after_phase(const ActionFrameRef& frame);
     void _replaced_path(const ActionFrameRef& frame);
@@ -124,7 +126,7 @@ private:
     void _short_path(const ActionFrameRef& frame);
     void _queue_child(const GameplayActionRef& child, const GameplayAction& parent);
     void _notify_observer(const ActionFrameRef& frame, int64_t start_usec);
-    void _time_step(const std::string& action_type, const char* step, int64_t start_usec);
+    void _time_step(const std::string& action_type, std::string_view step, int64_t start_usec);
     int64_t _step_clock() const;
 
     ActionQueue _queue;

@@ -35,7 +35,7 @@ public:
     /// keeps the rule only weakly, so a dropped rule never runs.
     template <class R>
     static void bind(RuleRegistry& registry, Item* owner, R* rule, int64_t rule_index, const std::string& id,
-                     const std::string& action_type, const std::string& phase, const std::string& role,
+                     ActionType action_type, ActionPhase phase, ActionRole role,
                      void (R::*handler)(RuleContext&)) {
         std::shared_ptr<ItemRule> self = rule != nullptr ? rule->weak_from_this().lock() : nullptr;
         if (!self) {

@@ -401,8 +401,8 @@ std::shared_ptr<RelicItem> RunLoadoutService::_owned_relic(const std::string& re
     return nullptr;
 }
 
-void RunLoadoutService::_resolve_lifecycle(const ItemRef& item, const char* action_type,
-                                           const char* target_role, bool with_source, bool removed_from_run) {
+void RunLoadoutService::_resolve_lifecycle(const ItemRef& item, ActionType action_type,
+                                           ActionRole target_role, bool with_source, bool removed_from_run) {
     auto registry = std::make_shared<RuleRegistry>();
     ItemsDatabase::setup_item_rules(*registry, *item);
     ActionPayload payload{{"item", ActionValue(item)}};

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/actions/action_role.h"
+#include "game/actions/action_type.h"
 #include "game/items/item.h"
 
 namespace game {
@@ -77,7 +79,7 @@ private:
     class Runtime;
 
     /// Resolves one lifecycle action of `item` against a registry of that item's rules alone.
-    void _resolve_lifecycle(const ItemRef& item, const char* action_type, const char* target_role,
+    void _resolve_lifecycle(const ItemRef& item, ActionType action_type, ActionRole target_role,
                             bool with_source, bool removed_from_run);
     int64_t _layout_index_at_slot(int64_t slot) const;
     int64_t _layout_index_of(const std::string& peg_id) const;

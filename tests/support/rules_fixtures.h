@@ -11,23 +11,23 @@
 #include "game/actions/gameplay_action.h"
 #include "game/actions/rule_context.h"
 #include "game/items/item_rule.h"
+#include "game/items/rule_kind.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_executor.h"
 
 namespace test {
 
 /// A rule kind with one tunable of each common type, for the factory and text tests.
-class RulesTunedRule : public game::ItemRule {
+class RulesTunedRule : public game::RuleKind<RulesTunedRule> {
 public:
+    static constexpr const char* RULE_CLASS = "RulesTunedRule";
+    static constexpr const char* DEFAULT_RULE_ID = "rules_tuned_rule";
     double threshold = 0.5;
     int64_t count = 2;
     bool enabled = true;
     std::string label = "plain";
     std::vector<double> weights;
 
-    std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<RulesTunedRule>(*this); }
-    std::string default_rule_id() const override { return "rules_tuned_rule"; }
-    const char* rule_class() const override { return "RulesTunedRule"; }
     void describe_tunables(game::RuleTunables& tunables) override {
         ItemRule::describe_tunables(tunables);
         tunables.add("threshold", &threshold);
@@ -80,8 +80,8 @@ public:
 };
 
 /// A binding whose handler appends `tag` to `log`.
-inline game::RuleBindingRef rules_binding(const std::string& id, const std::string& type,
-                                          const std::string& phase, const std::string& role, int64_t priority,
+inline game::RuleBindingRef rules_binding(const std::string& id, game::ActionType type,
+                                          game::ActionPhase phase, game::ActionRole role, int64_t priority,
                                           std::vector<std::string>* log = nullptr) {
     return game::RuleBinding::make(
         id, type, phase,

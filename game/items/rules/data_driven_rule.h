@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include "game/items/item_rule.h"
+#include "game/items/rule_kind.h"
 
 namespace game {
 
 /// A rule with no code of its own: its bindings and text all come from its definitions. Content
 /// names it with the class "ItemRule".
-class DataDrivenRule final : public ItemRule {
+class DataDrivenRule final : public RuleKind<DataDrivenRule> {
 public:
-    std::shared_ptr<ItemRule> clone() const override { return std::make_shared<DataDrivenRule>(*this); }
-    const char* rule_class() const override { return "ItemRule"; }
+    static constexpr const char* RULE_CLASS = "ItemRule";
+    static constexpr const char* DEFAULT_RULE_ID = "item_rule";
 };
 
 }  // namespace game

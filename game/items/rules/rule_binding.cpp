@@ -4,10 +4,9 @@
 
 namespace game {
 
-std::shared_ptr<RuleBinding> RuleBinding::make(const std::string& rule_id, const std::string& action_type,
-                                               const std::string& phase, RuleHandler handler,
-                                               const std::string& role, int64_t priority,
-                                               const std::string& once_key,
+std::shared_ptr<RuleBinding> RuleBinding::make(const std::string& rule_id, ActionType action_type,
+                                               ActionPhase phase, RuleHandler handler, ActionRole role,
+                                               int64_t priority, const std::string& once_key,
                                                std::shared_ptr<void> keep_alive) {
     auto binding = std::make_shared<RuleBinding>();
     binding->_self = binding;
@@ -23,10 +22,11 @@ std::shared_ptr<RuleBinding> RuleBinding::make(const std::string& rule_id, const
 }
 
 std::shared_ptr<RuleBinding> RuleBinding::make_fact(const std::string& rule_id, const std::string& fact_type,
-                                                    RuleHandler handler, const std::string& role,
-                                                    int64_t priority, const std::string& once_key,
+                                                    RuleHandler handler, ActionRole role, int64_t priority,
+                                                    const std::string& once_key,
                                                     std::shared_ptr<void> keep_alive) {
-    auto binding = make(rule_id, "", "", std::move(handler), role, priority, once_key, std::move(keep_alive));
+    auto binding = make(rule_id, ActionType::NONE, ActionPhase::NONE, std::move(handler), role, priority,
+                        once_key, std::move(keep_alive));
     binding->fact_type = fact_type;
     return binding;
 }

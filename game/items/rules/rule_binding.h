@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "game/actions/action_phase.h"
+#include "game/actions/action_role.h"
+#include "game/actions/action_type.h"
+
 namespace game {
 
 class Item;
@@ -29,14 +33,14 @@ using RuleHandler = std::function<void(RuleContext&)>;
 class RuleBinding {
 public:
     std::string rule_id;
-    /// Empty for a fact binding.
-    std::string action_type;
-    /// Empty for a fact binding.
-    std::string phase;
+    /// NONE for a fact binding.
+    ActionType action_type;
+    /// NONE for a fact binding.
+    ActionPhase phase;
     /// Non-empty makes this a fact binding.
     std::string fact_type;
-    /// The participant role it serves; empty = every role.
-    std::string role;
+    /// The participant role it serves; ANY = every role.
+    ActionRole role;
     /// Lower runs earlier.
     int64_t priority = 0;
     /// Within one action only the first binding presenting this key runs.
@@ -51,14 +55,14 @@ public:
     int64_t owner_rule_index = -1;
 
     /// An action binding. `keep_alive` (may be null) is kept as `executor_owner`.
-    static std::shared_ptr<RuleBinding> make(const std::string& rule_id, const std::string& action_type,
-                                             const std::string& phase, RuleHandler handler,
-                                             const std::string& role = "", int64_t priority = 0,
+    static std::shared_ptr<RuleBinding> make(const std::string& rule_id, ActionType action_type,
+                                             ActionPhase phase, RuleHandler handler,
+                                             ActionRole role = ActionRole::ANY, int64_t priority = 0,
                                              const std::string& once_key = "",
                                              std::shared_ptr<void> keep_alive = nullptr);
     /// A fact binding: action type and phase stay empty.
     static std::shared_ptr<RuleBinding> make_fact(const std::string& rule_id, const std::string& fact_type,
-                                                  RuleHandler handler, const std::string& role = "",
+                                                  RuleHandler handler, ActionRole role = ActionRole::ANY,
                                                   int64_t priority = 0, const std::string& once_key = "",
                                                   std::shared_ptr<void> keep_alive = nullptr);
 
@@ -67,9 +71,9 @@ public:
                                             int64_t rule_index = -1);
 
     bool is_fact_binding() const { return !fact_type.empty(); }
-    /// Passes when either role is empty or both are equal.
+    /// Passes when the query names no role, the binding serves every role, or both are equal.
     bool serves_role(std::string_view query_role) const {
-        return query_role.empty() || role.empty() || role == query_role;
+        return query_role.empty() || role.is_any() || role == query_role;
     }
 
 private:

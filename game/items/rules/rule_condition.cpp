@@ -5,6 +5,7 @@
 #include "game/actions/rule_context.h"
 #include "game/items/item.h"
 #include "game/items/item_rule.h"
+#include "game/items/rules/rule_content_names.h"
 
 namespace game {
 
@@ -74,7 +75,8 @@ bool RuleCondition::evaluate(RuleContext& context) const {
     return true;
 }
 
-std::shared_ptr<RuleCondition> RuleCondition::from_dictionary(const eng::Dictionary& data) {
+std::shared_ptr<RuleCondition> RuleCondition::from_dictionary(const eng::Dictionary& data,
+                                                              std::string_view file, std::string_view field) {
     auto condition = std::make_shared<RuleCondition>();
     condition->kind = data.get("kind", "").as_string();
     const eng::Variant tag = data.get("tag", -1);
@@ -88,7 +90,12 @@ std::shared_ptr<RuleCondition> RuleCondition::from_dictionary(const eng::Diction
     condition->comparator = data.get("comparator", "").as_string();
     condition->threshold = data.get("threshold", 0.0).as_float();
     condition->once_key = data.get("once_key", "").as_string();
-    condition->target_role = data.get("target_role", "").as_string();
+    const std::optional<ActionRole> role =
+        RuleContentNames::read<ActionRole>(data, "target_role", file, field, "RuleCondition");
+    if (!role) {
+        return nullptr;
+    }
+    condition->target_role = *role;
     condition->value_key = data.get("value_key", "").as_string();
     return condition;
 }

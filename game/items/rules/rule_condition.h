@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/dictionary.h"
+#include "game/actions/action_role.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ public:
     std::string comparator;
     double threshold = 0.0;
     std::string once_key;
-    std::string target_role;
+    ActionRole target_role;
     std::string value_key;
 
     /// Whether the condition holds for the owner of `context`. "once_per_action" consumes its key.
@@ -37,8 +38,11 @@ public:
     /// `value` against `threshold` with `comparator`.
     static bool compare(double value, std::string_view comparator, double threshold);
 
-    /// Fields by name; a "tag" may be a number or a lower-case tag name.
-    static std::shared_ptr<RuleCondition> from_dictionary(const eng::Dictionary& data);
+    /// Fields by name; a "tag" may be a number or a lower-case tag name. Null, logged with `file`
+    /// and `field` (where content wrote the condition), for a "target_role" that names no role.
+    static std::shared_ptr<RuleCondition> from_dictionary(const eng::Dictionary& data,
+                                                          std::string_view file = "",
+                                                          std::string_view field = "");
 
 private:
     Item* _target_item(RuleContext& context) const;

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/dictionary.h"
+#include "game/actions/action_role.h"
 
 namespace game {
 
@@ -27,11 +29,15 @@ public:
     std::string duration = "run";
     int64_t priority = 0;
     std::string modifier_key;
-    std::string target_role;
+    ActionRole target_role;
     std::string target_rule_id;
     std::string description_key;
 
-    static std::shared_ptr<RuleContributionDefinition> from_dictionary(const eng::Dictionary& data);
+    /// Fields by name. Null, logged with `file` and `field` (where content wrote the contribution),
+    /// for a "target_role" that names no role.
+    static std::shared_ptr<RuleContributionDefinition> from_dictionary(const eng::Dictionary& data,
+                                                                       std::string_view file = "",
+                                                                       std::string_view field = "");
 };
 
 using RuleContributionDefinitionRef = std::shared_ptr<RuleContributionDefinition>;

@@ -12,6 +12,7 @@
 #include "game/items/item_rule.h"
 #include "game/items/rule_value_modifier.h"
 #include "game/items/rule_value_store.h"
+#include "game/items/rules/rule_content_names.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_registry.h"
 #include "game/items/rules/rule_text_context.h"
@@ -25,7 +26,7 @@ std::string RuleDefinition::binding_id(const ItemRule& rule) const {
 
 void RuleDefinition::register_for(RuleRegistry& registry, const std::shared_ptr<ItemRule>& rule, Item* owner,
                                   int64_t rule_index) const {
-    if (!rule || action_type.empty() || phase.empty()) {
+    if (!rule || action_type.is_none() || phase.is_none()) {
         return;
     }
     const std::string id = binding_id(*rule);
@@ -85,7 +86,7 @@ ItemRef RuleDefinition::target_item(RuleContextView context) const {
             return selected;
         }
     }
-    const std::string role = contribution ? contribution->target_role : std::string();
+    const ActionRole role = contribution ? contribution->target_role : ActionRole::ANY;
     if (role == ActionRole::SOURCE_BALL || role == ActionRole::TARGET_PEG ||
         role == ActionRole::LANDED_BUCKET) {
         if (context.action == nullptr) {
@@ -181,20 +182,39 @@ std::string RuleDefinition::describe(RuleTextContext* context, const ItemRule& r
 }
 
 std::shared_ptr<RuleDefinition> RuleDefinition::from_dictionary(const eng::Dictionary& data,
-                                                                const RuleFactory& factory) {
+                                                                const RuleFactory& factory,
+                                                                std::string_view file,
+                                                                std::string_view field) {
+    constexpr const char* OWNER = "RuleDefinition";
+    const std::optional<ActionType> action_type =
+        RuleContentNames::read<ActionType>(data, "action_type", file, field, OWNER);
+    const std::optional<ActionPhase> phase =
+        RuleContentNames::read<ActionPhase>(data, "phase", file, field, OWNER);
+    const std::optional<ActionRole> role =
+        RuleContentNames::read<ActionRole>(data, "role", file, field, OWNER);
+    if (!action_type || !phase || !role) {
+        return nullptr;
+    }
     auto definition = std::make_shared<RuleDefinition>();
     definition->rule_id = data.get("rule_id", "").as_string();
-    definition->action_type = data.get("action_type", "").as_string();
-    definition->phase = data.get("phase", "").as_string();
-    definition->role = data.get("role", "").as_string();
+    definition->action_type = *action_type;
+    definition->phase = *phase;
+    definition->role = *role;
     definition->priority = data.get("priority", 0).as_int();
     const eng::Variant conditions = data.get("conditions");
     if (conditions.is_array()) {
-        for (const eng::Variant& entry : conditions.as_array()) {
+        const eng::Array& entries = conditions.as_array();
+        for (size_t i = 0; i < entries.size(); ++i) {
             // Entries of another kind are ignored, as the condition list allows.
-            if (entry.is_dictionary()) {
-                definition->conditions.push_back(RuleCondition::from_dictionary(entry.as_dictionary()));
+            if (!entries[i].is_dictionary()) {
+                continue;
             }
+            RuleConditionRef condition = RuleCondition::from_dictionary(
+                entries[i].as_dictionary(), file, fmt::format("{}.conditions[{}]", field, i));
+            if (!condition) {
+                return nullptr;  // a condition that cannot be read must not turn into no condition
+            }
+            definition->conditions.push_back(std::move(condition));
         }
     }
     const eng::Variant selector = data.get("selector");
@@ -205,7 +225,11 @@ std::shared_ptr<RuleDefinition> RuleDefinition::from_dictionary(const eng::Dicti
     }
     const eng::Variant contribution = data.get("contribution");
     if (contribution.is_dictionary()) {
-        definition->contribution = RuleContributionDefinition::from_dictionary(contribution.as_dictionary());
+        definition->contribution = RuleContributionDefinition::from_dictionary(
+            contribution.as_dictionary(), file, fmt::format("{}.contribution", field));
+        if (!definition->contribution) {
+            return nullptr;
+        }
     }
     const eng::Variant description = data.get("description_spec");
     if (description.is_dictionary()) {

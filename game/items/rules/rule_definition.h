@@ -33,11 +33,11 @@ public:
 
     /// Binding id; empty = the owning rule's id.
     std::string rule_id;
+    /// Required: a definition without a type or phase registers nothing.
+    ActionType action_type;
     /// Required.
-    std::string action_type;
-    /// Required.
-    std::string phase;
-    std::string role;
+    ActionPhase phase;
+    ActionRole role;
     int64_t priority = 0;
     /// All must hold; null entries are ignored.
     std::vector<RuleConditionRef> conditions;
@@ -68,10 +68,13 @@ public:
     /// The contribution's value, resolved through `rule` for the target when `value_key` is set.
     double contribution_value(RuleContextView context, const ItemRule& rule) const;
 
-    /// Parses a definition; an "executor_script" is looked up in `factory`. Null for a
-    /// non-dictionary.
+    /// Parses a definition; an "executor_script" is looked up in `factory`. Null when content
+    /// names an action type, phase or role that does not exist (here or in a condition or the
+    /// contribution), logged with `file` and `field`, where content wrote the definition.
     static std::shared_ptr<RuleDefinition> from_dictionary(const eng::Dictionary& data,
-                                                           const RuleFactory& factory);
+                                                           const RuleFactory& factory,
+                                                           std::string_view file = "",
+                                                           std::string_view field = "");
 
 private:
     void _submit_contribution(RuleContext& context, const ItemRule& rule) const;

@@ -20,9 +20,9 @@ public:
     virtual ~RuleExecutor() = default;
 
     std::string rule_id;
-    std::string action_type;
-    std::string phase;
-    std::string role;
+    ActionType action_type;
+    ActionPhase phase;
+    ActionRole role;
     int64_t priority = 0;
     std::string once_key;
 

@@ -99,8 +99,11 @@ ItemRuleRef RuleFactory::make_rule_from_content(const eng::Variant& entry, std::
                         fmt::format("{}: {}.{}[{}]: a definition must be an object", file, field, name, i));
                     continue;
                 }
-                std::shared_ptr<RuleDefinition> definition =
-                    RuleDefinition::from_dictionary(list[i].as_dictionary(), *this);
+                std::shared_ptr<RuleDefinition> definition = RuleDefinition::from_dictionary(
+                    list[i].as_dictionary(), *this, file, fmt::format("{}.{}[{}]", field, name, i));
+                if (!definition) {
+                    continue;  // reported with its field; the rest of the rule still loads
+                }
                 if (!definition->executor_script.empty() && !definition->executor_maker) {
                     eng::Log::warning("RuleFactory",
                                       fmt::format("{}: {}.{}[{}].executor_script: unknown executor \"{}\"",

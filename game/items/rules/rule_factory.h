@@ -20,7 +20,8 @@ namespace game {
 ///
 /// A rule entry of content is a dictionary: "class" names the rule class, "definitions" lists
 /// data-driven definitions, and every other key is a tunable of that class. An unknown class
-/// drops the rule; an unknown tunable or one of the wrong type drops that value; both are logged
+/// drops the rule; an unknown tunable or one of the wrong type drops that value; a definition
+/// naming an action type, phase or role that does not exist drops that definition; all are logged
 /// with the file and the field so the item still loads.
 class RuleFactory {
 public:

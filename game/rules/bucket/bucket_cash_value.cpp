@@ -28,13 +28,13 @@ void BucketCashValue::setup_rules(RuleRegistry& registry, Item* owner, int64_t r
     }
     std::weak_ptr<ItemRule> weak = self;
     auto binding = RuleBinding::make(
-        BINDING_ID, "bucket_land", "modify",
+        BINDING_ID, ActionType::BUCKET_LAND, ActionPhase::MODIFY,
         [weak](RuleContext& ctx) {
             if (auto rule = std::dynamic_pointer_cast<BucketCashValue>(weak.lock())) {
                 rule->on_bucket_land_rule(ctx);
             }
         },
-        "landed_bucket");
+        ActionRole::LANDED_BUCKET);
     registry.register_binding(binding->with_owner(owner, self, rule_index));
 }
 
@@ -76,23 +76,12 @@ double BucketCashValue::_resolved_value(RuleTextContext* context) const {
     return value;
 }
 
-std::string BucketCashValue::_text_key() const {
+std::string BucketCashValue::_text_key(RuleTextContext* /*context*/) const {
     return once_per_round ? "rule.bucket_cash_value.once_per_round" : "rule.bucket_cash_value";
 }
 
-std::string BucketCashValue::render_description(RuleTextContext* context) {
-    if (!note.empty()) {
-        return note;
-    }
-    return _format_detail(_text_key(), eng::Array{eng::Variant(_format_number(_resolved_value(context)))});
-}
-
-std::string BucketCashValue::render_rich_description(RuleTextContext* context) {
-    if (!note.empty()) {
-        return note;
-    }
-    return _format_rich_detail(_text_key(),
-                               eng::Array{eng::Variant(_format_number(_resolved_value(context)))});
+eng::Array BucketCashValue::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    return eng::Array{eng::Variant(_format_number(_resolved_value(context)))};
 }
 
 }  // namespace game

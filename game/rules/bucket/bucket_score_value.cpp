@@ -13,12 +13,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr const char* TEXT_KEY = "rule.bucket_score_value";
-
-}  // namespace
-
 void BucketScoreValue::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("value", &value);
@@ -31,13 +25,13 @@ void BucketScoreValue::setup_rules(RuleRegistry& registry, Item* owner, int64_t 
     }
     std::weak_ptr<ItemRule> weak = self;
     auto binding = RuleBinding::make(
-        BINDING_ID, "bucket_land", "modify",
+        BINDING_ID, ActionType::BUCKET_LAND, ActionPhase::MODIFY,
         [weak](RuleContext& ctx) {
             if (auto rule = std::dynamic_pointer_cast<BucketScoreValue>(weak.lock())) {
                 rule->on_bucket_land_rule(ctx);
             }
         },
-        "landed_bucket");
+        ActionRole::LANDED_BUCKET);
     registry.register_binding(binding->with_owner(owner, self, rule_index));
 }
 
@@ -79,18 +73,8 @@ double BucketScoreValue::_resolved_value(RuleTextContext* context) const {
     return value;
 }
 
-std::string BucketScoreValue::render_description(RuleTextContext* context) {
-    if (!note.empty()) {
-        return note;
-    }
-    return _format_detail(TEXT_KEY, eng::Array{eng::Variant(_format_number(_resolved_value(context)))});
-}
-
-std::string BucketScoreValue::render_rich_description(RuleTextContext* context) {
-    if (!note.empty()) {
-        return note;
-    }
-    return _format_rich_detail(TEXT_KEY, eng::Array{eng::Variant(_format_number(_resolved_value(context)))});
+eng::Array BucketScoreValue::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    return eng::Array{eng::Variant(_format_number(_resolved_value(context)))};
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game/items/item_rule.h"
+#include "game/items/rule_kind.h"
 
 namespace game {
 
@@ -13,15 +13,15 @@ class RuleContext;
 /// A bucket's score multiplier: its configured value is the base of the bucket's "bucket_score"
 /// stat, and a landing in the bucket multiplies the landing's bucket extra lane by that stat
 /// (no entry at all when it is 1). Carried by bucket definitions; one copy per dealt bucket.
-class BucketScoreValue : public ItemRule {
+class BucketScoreValue : public RuleKind<BucketScoreValue> {
 public:
     static constexpr const char* BINDING_ID = "bucket_score_value";
+    static constexpr const char* RULE_CLASS = "BucketScoreValue";
+    static constexpr const char* DEFAULT_RULE_ID = BINDING_ID;
+    static constexpr const char* TEXT_KEY = "rule.bucket_score_value";
 
     double value = 1.0;
 
-    std::shared_ptr<ItemRule> clone() const override { return std::make_shared<BucketScoreValue>(*this); }
-    std::string default_rule_id() const override { return BINDING_ID; }
-    const char* rule_class() const override { return "BucketScoreValue"; }
     void describe_tunables(RuleTunables& tunables) override;
 
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
@@ -30,10 +30,9 @@ public:
     bool offers_bucket_score_value() const override { return true; }
     double get_bucket_score_value() const override { return value; }
 
-    std::string render_description(RuleTextContext* context) override;
-    std::string render_rich_description(RuleTextContext* context) override;
-
 protected:
+    std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
+    eng::Array _text_args(RuleTextContext* context, bool rich) const override;
     /// The text value: the bucket in view's "bucket_score" with the run's registry, else `value`.
     virtual double _resolved_value(RuleTextContext* context) const;
     /// The landed bucket's item and the landing ball's item (either may be null).

@@ -11,12 +11,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr const char* TEXT_KEY = "rule.bucket_score_value";
-
-}  // namespace
-
 void DemonBucketScoreValue::describe_tunables(RuleTunables& tunables) {
     BucketScoreValue::describe_tunables(tunables);
     tunables.add("base_value", &base_value);
@@ -54,20 +48,6 @@ void DemonBucketScoreValue::on_bucket_land_rule(RuleContext& ctx) {
 
 double DemonBucketScoreValue::_resolved_value(RuleTextContext* context) const {
     return _resolved_demon_value(context != nullptr ? context->stat_registry() : nullptr);
-}
-
-std::string DemonBucketScoreValue::render_description(RuleTextContext* context) {
-    if (!note.empty()) {
-        return note;
-    }
-    return _format_detail(TEXT_KEY, eng::Array{eng::Variant(_format_number(_resolved_value(context)))});
-}
-
-std::string DemonBucketScoreValue::render_rich_description(RuleTextContext* context) {
-    if (!note.empty()) {
-        return note;
-    }
-    return _format_rich_detail(TEXT_KEY, eng::Array{eng::Variant(_format_number(_resolved_value(context)))});
 }
 
 }  // namespace game

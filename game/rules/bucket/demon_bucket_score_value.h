@@ -10,17 +10,14 @@ namespace game {
 /// A demon bucket's score: a base plus a share per demon item, the count read from the run's
 /// registry as the global modifier DEMON_ITEM_COUNT_STAT_ID (at least 1). Keeps the binding of
 /// BucketScoreValue; its inherited `value` is never used.
-class DemonBucketScoreValue : public BucketScoreValue {
+class DemonBucketScoreValue : public RuleKind<DemonBucketScoreValue, BucketScoreValue> {
 public:
+    static constexpr const char* RULE_CLASS = "DemonBucketScoreValue";
     static constexpr const char* DEMON_ITEM_COUNT_STAT_ID = "demon_contract_item_count";
 
     double base_value = 0.0;
     double value_per_demon_item = 0.0;
 
-    std::shared_ptr<ItemRule> clone() const override {
-        return std::make_shared<DemonBucketScoreValue>(*this);
-    }
-    const char* rule_class() const override { return "DemonBucketScoreValue"; }
     void describe_tunables(RuleTunables& tunables) override;
 
     void on_bucket_land_rule(RuleContext& ctx) override;
@@ -29,9 +26,6 @@ public:
     bool offers_bucket_score_value_with_registry() const override { return true; }
     /// `registry` may be null (a count of 1).
     double get_bucket_score_value_with_registry(const StatModifierRegistry* registry) const override;
-
-    std::string render_description(RuleTextContext* context) override;
-    std::string render_rich_description(RuleTextContext* context) override;
 
 protected:
     double _resolved_value(RuleTextContext* context) const override;

@@ -5,17 +5,14 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.bucket_extra_multiplier";
-}  // namespace
-
 void BucketExtraMultiplier::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("multiplier", &multiplier);
 }
 
 void BucketExtraMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "equipped_relic",
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::EQUIPPED_RELIC,
                       &BucketExtraMultiplier::on_bucket_land);
 }
 
@@ -25,16 +22,8 @@ void BucketExtraMultiplier::on_bucket_land(RuleContext& ctx) {
                                            RuleHelpers::ball_item(ctx));
 }
 
-eng::Array BucketExtraMultiplier::_text_args(RuleContextView view) const {
-    return eng::Array{eng::Variant(_format_number(resolve_rule_real(view, VALUE_MULTIPLIER, multiplier)))};
-}
-
-std::string BucketExtraMultiplier::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context)) : note;
-}
-
-std::string BucketExtraMultiplier::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context)) : note;
+eng::Array BucketExtraMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    return eng::Array{eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
 }
 
 }  // namespace game

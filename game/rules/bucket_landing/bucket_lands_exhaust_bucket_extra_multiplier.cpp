@@ -15,10 +15,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.bucket_lands_exhaust_bucket_extra_multiplier.card";
-}  // namespace
-
 void BucketLandsExhaustBucketExtraMultiplier::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("lands_per_trigger", &lands_per_trigger);
@@ -28,10 +24,12 @@ void BucketLandsExhaustBucketExtraMultiplier::describe_tunables(RuleTunables& tu
 
 void BucketLandsExhaustBucketExtraMultiplier::setup_rules(RuleRegistry& registry, Item* owner,
                                                           int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "board_peg",
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::BOARD_PEG,
                       &BucketLandsExhaustBucketExtraMultiplier::on_bucket_land);
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".destroy", "destroy_payout",
-                      "modify", "target_peg", &BucketLandsExhaustBucketExtraMultiplier::on_destroy_payout);
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".destroy",
+                      ActionType::DESTROY_PAYOUT, ActionPhase::MODIFY, ActionRole::TARGET_PEG,
+                      &BucketLandsExhaustBucketExtraMultiplier::on_destroy_payout);
 }
 
 int64_t BucketLandsExhaustBucketExtraMultiplier::_lands(RuleContextView view) const {
@@ -80,17 +78,9 @@ std::vector<RuleStateBadgeRef> BucketLandsExhaustBucketExtraMultiplier::get_stat
                                  eng::Variant(lands))};
 }
 
-eng::Array BucketLandsExhaustBucketExtraMultiplier::_text_args(RuleContextView view) const {
-    return eng::Array{eng::Variant(_lands(view)),
-                      eng::Variant(_format_number(resolve_rule_real(view, VALUE_MULTIPLIER, multiplier)))};
-}
-
-std::string BucketLandsExhaustBucketExtraMultiplier::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context)) : note;
-}
-
-std::string BucketLandsExhaustBucketExtraMultiplier::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context)) : note;
+eng::Array BucketLandsExhaustBucketExtraMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    return eng::Array{eng::Variant(_lands(context)),
+                      eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
 }
 
 }  // namespace game

@@ -8,10 +8,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.bucket_multiple_extra_multiplier";
-}  // namespace
-
 void BucketMultipleExtraMultiplier::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("divisor", &divisor);
@@ -19,7 +15,8 @@ void BucketMultipleExtraMultiplier::describe_tunables(RuleTunables& tunables) {
 }
 
 void BucketMultipleExtraMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "equipped_relic",
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::EQUIPPED_RELIC,
                       &BucketMultipleExtraMultiplier::on_bucket_land);
 }
 
@@ -42,18 +39,10 @@ void BucketMultipleExtraMultiplier::on_bucket_land(RuleContext& ctx) {
                                            ctx.owner ? ctx.owner->item : nullptr, RuleHelpers::ball_item(ctx));
 }
 
-eng::Array BucketMultipleExtraMultiplier::_text_args(RuleContextView view) const {
+eng::Array BucketMultipleExtraMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{
-        eng::Variant(std::llround(resolve_rule_real(view, VALUE_DIVISOR, static_cast<double>(divisor)))),
-        eng::Variant(_format_number(resolve_rule_real(view, VALUE_MULTIPLIER, multiplier)))};
-}
-
-std::string BucketMultipleExtraMultiplier::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context)) : note;
-}
-
-std::string BucketMultipleExtraMultiplier::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context)) : note;
+        eng::Variant(std::llround(resolve_rule_real(context, VALUE_DIVISOR, static_cast<double>(divisor)))),
+        eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
 }
 
 }  // namespace game

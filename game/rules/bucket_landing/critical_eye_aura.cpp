@@ -7,10 +7,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.critical_eye_aura";
-}  // namespace
-
 void CriticalEyeAura::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("chance", &chance);
@@ -18,8 +14,8 @@ void CriticalEyeAura::describe_tunables(RuleTunables& tunables) {
 }
 
 void CriticalEyeAura::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "board_peg",
-                      &CriticalEyeAura::on_bucket_land);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::BOARD_PEG, &CriticalEyeAura::on_bucket_land);
 }
 
 void CriticalEyeAura::on_bucket_land(RuleContext& ctx) {
@@ -41,16 +37,8 @@ void CriticalEyeAura::on_bucket_land(RuleContext& ctx) {
                                         peg);
 }
 
-eng::Array CriticalEyeAura::_text_args(RuleContextView) const {
+eng::Array CriticalEyeAura::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
     return eng::Array{eng::Variant(chance), eng::Variant(_format_number(multiplier))};
-}
-
-std::string CriticalEyeAura::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context)) : note;
-}
-
-std::string CriticalEyeAura::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context)) : note;
 }
 
 }  // namespace game

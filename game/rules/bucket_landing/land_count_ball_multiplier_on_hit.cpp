@@ -11,10 +11,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.land_count_ball_multiplier_on_hit";
-}  // namespace
-
 void LandCountBallMultiplierOnHit::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("layers_per_land", &layers_per_land);
@@ -22,10 +18,12 @@ void LandCountBallMultiplierOnHit::describe_tunables(RuleTunables& tunables) {
 }
 
 void LandCountBallMultiplierOnHit::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".count", "bucket_land",
-                      "modify", "board_peg", &LandCountBallMultiplierOnHit::on_bucket_land);
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".hit", "peg_hit", "modify",
-                      "target_peg", &LandCountBallMultiplierOnHit::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".count",
+                      ActionType::BUCKET_LAND, ActionPhase::MODIFY, ActionRole::BOARD_PEG,
+                      &LandCountBallMultiplierOnHit::on_bucket_land);
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".hit",
+                      ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::TARGET_PEG,
+                      &LandCountBallMultiplierOnHit::on_peg_hit);
 }
 
 int64_t LandCountBallMultiplierOnHit::_layers(RuleContextView view) const {
@@ -66,17 +64,9 @@ std::vector<RuleStateBadgeRef> LandCountBallMultiplierOnHit::get_state_badges(Ru
                                  eng::Variant(_format_number(static_cast<double>(count) * per_land)))};
 }
 
-eng::Array LandCountBallMultiplierOnHit::_text_args(RuleContextView view) const {
-    return eng::Array{eng::Variant(_layers(view)),
-                      eng::Variant(_format_number(resolve_rule_real(view, VALUE_MULTIPLIER_PER_LAND, multiplier_per_land)))};
-}
-
-std::string LandCountBallMultiplierOnHit::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context)) : note;
-}
-
-std::string LandCountBallMultiplierOnHit::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context)) : note;
+eng::Array LandCountBallMultiplierOnHit::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    return eng::Array{eng::Variant(_layers(context)),
+                      eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER_PER_LAND, multiplier_per_land)))};
 }
 
 }  // namespace game

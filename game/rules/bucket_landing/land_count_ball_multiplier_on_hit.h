@@ -3,16 +3,19 @@
 #include <memory>
 #include <string>
 
-#include "game/items/item_rule.h"
+#include "game/items/rule_kind.h"
 
 namespace game {
 
 /// A peg that counts the landings it sees while on the board (x-effect layers each) and, on each
 /// valid hit, gives the hitting ball "land_count" times `multiplier_per_land` extra multiplier
 /// for the launch. The count lives in the peg item's rule state for the whole run.
-class LandCountBallMultiplierOnHit : public ItemRule {
+class LandCountBallMultiplierOnHit : public RuleKind<LandCountBallMultiplierOnHit> {
 public:
     static constexpr const char* BINDING_ID = "land_count_ball_multiplier_on_hit";
+    static constexpr const char* RULE_CLASS = "LandCountBallMultiplierOnHit";
+    static constexpr const char* DEFAULT_RULE_ID = BINDING_ID;
+    static constexpr const char* TEXT_KEY = "rule.land_count_ball_multiplier_on_hit";
     static constexpr const char* VALUE_LAYERS_PER_LAND = "layers_per_land";
     static constexpr const char* VALUE_MULTIPLIER_PER_LAND = "multiplier_per_land";
     static constexpr const char* STATE_LAND_COUNT = "land_count";
@@ -21,13 +24,8 @@ public:
     int64_t layers_per_land = 1;
     double multiplier_per_land = 0.05;
 
-    std::shared_ptr<ItemRule> clone() const override { return std::make_shared<LandCountBallMultiplierOnHit>(*this); }
-    std::string default_rule_id() const override { return BINDING_ID; }
-    const char* rule_class() const override { return "LandCountBallMultiplierOnHit"; }
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    std::string render_description(RuleTextContext* context) override;
-    std::string render_rich_description(RuleTextContext* context) override;
     bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
@@ -36,7 +34,8 @@ public:
 
 private:
     int64_t _layers(RuleContextView view) const;
-    eng::Array _text_args(RuleContextView view) const;
+    std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
+    eng::Array _text_args(RuleTextContext* context, bool rich) const override;
 };
 
 }  // namespace game

@@ -12,10 +12,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.low_positive_bucket_count_extra_multiplier";
-}  // namespace
-
 void LowPositiveBucketCountExtraMultiplier::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("bucket_limit", &bucket_limit);
@@ -23,7 +19,8 @@ void LowPositiveBucketCountExtraMultiplier::describe_tunables(RuleTunables& tuna
 }
 
 void LowPositiveBucketCountExtraMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "equipped_relic",
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::EQUIPPED_RELIC,
                       &LowPositiveBucketCountExtraMultiplier::on_bucket_land);
 }
 
@@ -51,18 +48,10 @@ void LowPositiveBucketCountExtraMultiplier::on_bucket_land(RuleContext& ctx) {
                                            ctx.owner ? ctx.owner->item : nullptr, RuleHelpers::ball_item(ctx));
 }
 
-eng::Array LowPositiveBucketCountExtraMultiplier::_text_args(RuleContextView view) const {
+eng::Array LowPositiveBucketCountExtraMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{
-        eng::Variant(std::llround(resolve_rule_real(view, VALUE_BUCKET_LIMIT, static_cast<double>(bucket_limit)))),
-        eng::Variant(_format_number(resolve_rule_real(view, VALUE_MULTIPLIER, multiplier)))};
-}
-
-std::string LowPositiveBucketCountExtraMultiplier::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context)) : note;
-}
-
-std::string LowPositiveBucketCountExtraMultiplier::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context)) : note;
+        eng::Variant(std::llround(resolve_rule_real(context, VALUE_BUCKET_LIMIT, static_cast<double>(bucket_limit)))),
+        eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
 }
 
 }  // namespace game

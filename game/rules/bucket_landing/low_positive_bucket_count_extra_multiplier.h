@@ -3,31 +3,30 @@
 #include <memory>
 #include <string>
 
-#include "game/items/item_rule.h"
+#include "game/items/rule_kind.h"
 
 namespace game {
 
 /// A relic that multiplies every landing while the loadout is isolated and fewer than `bucket_limit` buckets of the field have a positive preview score.
-class LowPositiveBucketCountExtraMultiplier : public ItemRule {
+class LowPositiveBucketCountExtraMultiplier : public RuleKind<LowPositiveBucketCountExtraMultiplier> {
 public:
     static constexpr const char* BINDING_ID = "low_positive_bucket_count_extra_multiplier";
+    static constexpr const char* RULE_CLASS = "LowPositiveBucketCountExtraMultiplier";
+    static constexpr const char* DEFAULT_RULE_ID = BINDING_ID;
+    static constexpr const char* TEXT_KEY = "rule.low_positive_bucket_count_extra_multiplier";
     static constexpr const char* VALUE_BUCKET_LIMIT = "bucket_limit";
     static constexpr const char* VALUE_MULTIPLIER = "multiplier";
     int64_t bucket_limit = 3;
     double multiplier = 60.0;
 
-    std::shared_ptr<ItemRule> clone() const override { return std::make_shared<LowPositiveBucketCountExtraMultiplier>(*this); }
-    std::string default_rule_id() const override { return BINDING_ID; }
-    const char* rule_class() const override { return "LowPositiveBucketCountExtraMultiplier"; }
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    std::string render_description(RuleTextContext* context) override;
-    std::string render_rich_description(RuleTextContext* context) override;
 
     void on_bucket_land(RuleContext& ctx);
 
 private:
-    eng::Array _text_args(RuleContextView view) const;
+    std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
+    eng::Array _text_args(RuleTextContext* context, bool rich) const override;
 };
 
 }  // namespace game

@@ -9,10 +9,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.missing_ball_slot_bucket_extra_multiplier";
-}  // namespace
-
 void MissingBallSlotBucketExtraMultiplier::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("base_slots", &base_slots);
@@ -20,7 +16,8 @@ void MissingBallSlotBucketExtraMultiplier::describe_tunables(RuleTunables& tunab
 }
 
 void MissingBallSlotBucketExtraMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "equipped_relic",
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::EQUIPPED_RELIC,
                       &MissingBallSlotBucketExtraMultiplier::on_bucket_land);
 }
 
@@ -38,19 +35,11 @@ void MissingBallSlotBucketExtraMultiplier::on_bucket_land(RuleContext& ctx) {
                                            ctx.owner ? ctx.owner->item : nullptr, RuleHelpers::ball_item(ctx));
 }
 
-eng::Array MissingBallSlotBucketExtraMultiplier::_text_args(RuleContextView view) const {
+eng::Array MissingBallSlotBucketExtraMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{
-        eng::Variant(std::llround(resolve_rule_real(view, VALUE_BASE_SLOTS, static_cast<double>(base_slots)))),
+        eng::Variant(std::llround(resolve_rule_real(context, VALUE_BASE_SLOTS, static_cast<double>(base_slots)))),
         eng::Variant(_format_number(
-            resolve_rule_real(view, VALUE_MULTIPLIER_PER_MISSING_SLOT, multiplier_per_missing_slot)))};
-}
-
-std::string MissingBallSlotBucketExtraMultiplier::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context)) : note;
-}
-
-std::string MissingBallSlotBucketExtraMultiplier::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context)) : note;
+            resolve_rule_real(context, VALUE_MULTIPLIER_PER_MISSING_SLOT, multiplier_per_missing_slot)))};
 }
 
 }  // namespace game

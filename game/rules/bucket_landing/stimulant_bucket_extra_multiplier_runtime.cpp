@@ -8,10 +8,12 @@
 namespace game {
 
 void StimulantBucketExtraMultiplierRuntime::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".bucket", "bucket_land",
-                      "modify", "source_ball", &StimulantBucketExtraMultiplierRuntime::on_bucket_land);
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".reset", "round_start", "after",
-                      "source_ball", &StimulantBucketExtraMultiplierRuntime::on_round_start);
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".bucket",
+                      ActionType::BUCKET_LAND, ActionPhase::MODIFY, ActionRole::SOURCE_BALL,
+                      &StimulantBucketExtraMultiplierRuntime::on_bucket_land);
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".reset",
+                      ActionType::ROUND_START, ActionPhase::AFTER, ActionRole::SOURCE_BALL,
+                      &StimulantBucketExtraMultiplierRuntime::on_round_start);
 }
 
 bool StimulantBucketExtraMultiplierRuntime::activate(RuleContext* ctx, const Item* source_item, double amount,

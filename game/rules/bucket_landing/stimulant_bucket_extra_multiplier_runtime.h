@@ -3,25 +3,22 @@
 #include <memory>
 #include <string>
 
-#include "game/items/item_rule.h"
+#include "game/items/rule_kind.h"
 
 namespace game {
 
 /// The round-long landing multiplier that exhausting pegs switch on. Not carried by an item: the
 /// keyword registry registers one instance (owner none, rule index -1), so its state is run-wide,
 /// kept in the run's GameplayStateStore under STATE_KEY and erased at every round start.
-class StimulantBucketExtraMultiplierRuntime : public ItemRule {
+class StimulantBucketExtraMultiplierRuntime : public RuleKind<StimulantBucketExtraMultiplierRuntime> {
 public:
+    static constexpr const char* RULE_CLASS = "StimulantBucketExtraMultiplierRuntime";
     static constexpr const char* BINDING_ID = "stimulant_bucket_extra_multiplier_runtime";
+    static constexpr const char* DEFAULT_RULE_ID = BINDING_ID;
     static constexpr const char* STATE_KEY = "stimulant_bucket_extra_multiplier";
     static constexpr const char* STATE_MULTIPLIER = "multiplier";
     static constexpr const char* STATE_ACTIVATED_ITEM_IDS = "activated_item_ids";
 
-    std::shared_ptr<ItemRule> clone() const override {
-        return std::make_shared<StimulantBucketExtraMultiplierRuntime>(*this);
-    }
-    std::string default_rule_id() const override { return BINDING_ID; }
-    const char* rule_class() const override { return "StimulantBucketExtraMultiplierRuntime"; }
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
 
     /// Multiplies the round's multiplier by `amount` once per activation key (empty: the source

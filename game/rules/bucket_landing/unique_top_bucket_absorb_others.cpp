@@ -9,16 +9,13 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.unique_top_bucket_absorb_others";
-}  // namespace
-
 void UniqueTopBucketAbsorbOthers::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
 }
 
 void UniqueTopBucketAbsorbOthers::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "equipped_relic",
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::EQUIPPED_RELIC,
                       &UniqueTopBucketAbsorbOthers::on_bucket_land);
 }
 
@@ -61,16 +58,8 @@ void UniqueTopBucketAbsorbOthers::on_bucket_land(RuleContext& ctx) {
                                         "multiplier", "normal", relic);
 }
 
-eng::Array UniqueTopBucketAbsorbOthers::_text_args(RuleContextView) const {
+eng::Array UniqueTopBucketAbsorbOthers::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
     return {};
-}
-
-std::string UniqueTopBucketAbsorbOthers::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context)) : note;
-}
-
-std::string UniqueTopBucketAbsorbOthers::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context)) : note;
 }
 
 }  // namespace game

@@ -8,10 +8,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.add_speed_score_on_hit";
-}  // namespace
-
 void AddSpeedScoreOnHit::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("speed_score_layers", &speed_score_layers);
@@ -19,8 +15,8 @@ void AddSpeedScoreOnHit::describe_tunables(RuleTunables& tunables) {
 }
 
 void AddSpeedScoreOnHit::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "peg_hit", "modify", "target_peg",
-                      &AddSpeedScoreOnHit::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+                      ActionRole::TARGET_PEG, &AddSpeedScoreOnHit::on_peg_hit);
 }
 
 void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {
@@ -40,16 +36,8 @@ void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {
     }
 }
 
-eng::Array AddSpeedScoreOnHit::_text_args(RuleContextView, bool) const {
+eng::Array AddSpeedScoreOnHit::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
     return eng::Array{eng::Variant(speed_score_layers)};
-}
-
-std::string AddSpeedScoreOnHit::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context, false)) : note;
-}
-
-std::string AddSpeedScoreOnHit::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context, true)) : note;
 }
 
 }  // namespace game

@@ -13,18 +13,14 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.adjacent_peg_hit_score";
-}  // namespace
-
 void AdjacentPegHitScore::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("hit_score_layers", &hit_score_layers);
 }
 
 void AdjacentPegHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "peg_hit", "modify", "board_peg",
-                      &AdjacentPegHitScore::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+                      ActionRole::BOARD_PEG, &AdjacentPegHitScore::on_peg_hit);
 }
 
 void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
@@ -57,16 +53,8 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     }
 }
 
-eng::Array AdjacentPegHitScore::_text_args(RuleContextView view, bool) const {
-    return eng::Array{eng::Variant(_format_hit_score_layers(view, static_cast<double>(hit_score_layers)))};
-}
-
-std::string AdjacentPegHitScore::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context, false)) : note;
-}
-
-std::string AdjacentPegHitScore::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context, true)) : note;
+eng::Array AdjacentPegHitScore::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    return eng::Array{eng::Variant(_format_hit_score_layers(context, static_cast<double>(hit_score_layers)))};
 }
 
 }  // namespace game

@@ -19,8 +19,8 @@ void CometTailMultiplierGrowth::describe_tunables(RuleTunables& tunables) {
 }
 
 void CometTailMultiplierGrowth::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "peg_hit", "modify", "source_ball",
-                      &CometTailMultiplierGrowth::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+                      ActionRole::SOURCE_BALL, &CometTailMultiplierGrowth::on_peg_hit);
 }
 
 int64_t CometTailMultiplierGrowth::_hits_per_tail(RuleContextView view) const {
@@ -59,7 +59,7 @@ std::string CometTailMultiplierGrowth::_text_key(RuleTextContext* context) const
     return _is_card_view(context) ? "rule.comet_tail_multiplier_growth.card" : "rule.comet_tail_multiplier_growth";
 }
 
-eng::Array CometTailMultiplierGrowth::_text_args(RuleTextContext* context) const {
+eng::Array CometTailMultiplierGrowth::_text_args(RuleTextContext* context, bool /*rich*/) const {
     const int64_t every = _hits_per_tail(context);
     const double gain = resolve_rule_real(context, VALUE_MULTIPLIER_GAIN, multiplier_gain);
     if (_is_card_view(context) || context == nullptr) {
@@ -70,14 +70,6 @@ eng::Array CometTailMultiplierGrowth::_text_args(RuleTextContext* context) const
     return eng::Array{eng::Variant(every), eng::Variant(progress), eng::Variant(every),
                       eng::Variant(_format_number(gain)),
                       eng::Variant(_format_number(gain * static_cast<double>(layers)))};
-}
-
-std::string CometTailMultiplierGrowth::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(_text_key(context), _text_args(context)) : note;
-}
-
-std::string CometTailMultiplierGrowth::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(_text_key(context), _text_args(context)) : note;
 }
 
 }  // namespace game

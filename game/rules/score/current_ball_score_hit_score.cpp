@@ -5,10 +5,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.current_ball_score_hit_score";
-}  // namespace
-
 void CurrentBallScoreHitScore::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("hit_score_layers", &hit_score_layers);
@@ -16,10 +12,12 @@ void CurrentBallScoreHitScore::describe_tunables(RuleTunables& tunables) {
 
 void CurrentBallScoreHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
     // One handler for both roles, so a peg or a ball may carry the rule.
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".peg", "peg_hit", "modify",
-                      "target_peg", &CurrentBallScoreHitScore::on_peg_hit);
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".ball", "peg_hit", "modify",
-                      "source_ball", &CurrentBallScoreHitScore::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".peg",
+                      ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::TARGET_PEG,
+                      &CurrentBallScoreHitScore::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".ball",
+                      ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::SOURCE_BALL,
+                      &CurrentBallScoreHitScore::on_peg_hit);
 }
 
 void CurrentBallScoreHitScore::on_peg_hit(RuleContext& ctx) {
@@ -35,16 +33,8 @@ void CurrentBallScoreHitScore::on_peg_hit(RuleContext& ctx) {
     _add_hit_score_from_ball_base(&ctx, ball, factor, owner, ball);
 }
 
-eng::Array CurrentBallScoreHitScore::_text_args(RuleContextView view, bool) const {
-    return eng::Array{eng::Variant(_format_hit_score_layers(view, static_cast<double>(hit_score_layers)))};
-}
-
-std::string CurrentBallScoreHitScore::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context, false)) : note;
-}
-
-std::string CurrentBallScoreHitScore::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context, true)) : note;
+eng::Array CurrentBallScoreHitScore::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    return eng::Array{eng::Variant(_format_hit_score_layers(context, static_cast<double>(hit_score_layers)))};
 }
 
 }  // namespace game

@@ -4,27 +4,26 @@
 #include <string>
 #include <vector>
 
-#include "game/items/item_rule.h"
+#include "game/items/rule_kind.h"
 
 namespace game {
 
 /// Adds hit score from the ball's base on every valid hit of its peg or by its ball (a peg or a ball may carry it).
-class CurrentBallScoreHitScore : public ItemRule {
+class CurrentBallScoreHitScore : public RuleKind<CurrentBallScoreHitScore> {
 public:
     static constexpr const char* BINDING_ID = "current_ball_score_hit_score";
+    static constexpr const char* RULE_CLASS = "CurrentBallScoreHitScore";
+    static constexpr const char* DEFAULT_RULE_ID = BINDING_ID;
+    static constexpr const char* TEXT_KEY = "rule.current_ball_score_hit_score";
 
     int64_t hit_score_layers = 1;
 
-    std::shared_ptr<ItemRule> clone() const override { return std::make_shared<CurrentBallScoreHitScore>(*this); }
-    std::string default_rule_id() const override { return BINDING_ID; }
-    const char* rule_class() const override { return "CurrentBallScoreHitScore"; }
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    std::string render_description(RuleTextContext* context) override;
-    std::string render_rich_description(RuleTextContext* context) override;
     void on_peg_hit(RuleContext& ctx);
 private:
-    eng::Array _text_args(RuleContextView view, bool rich) const;
+    std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
+    eng::Array _text_args(RuleTextContext* context, bool rich) const override;
 };
 
 }  // namespace game

@@ -7,18 +7,14 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.hit_add_ball_multiplier";
-}  // namespace
-
 void HitAddBallMultiplier::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("multiplier_bonus", &multiplier_bonus);
 }
 
 void HitAddBallMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "peg_hit", "modify", "target_peg",
-                      &HitAddBallMultiplier::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+                      ActionRole::TARGET_PEG, &HitAddBallMultiplier::on_peg_hit);
 }
 
 void HitAddBallMultiplier::on_peg_hit(RuleContext& ctx) {
@@ -39,16 +35,8 @@ void HitAddBallMultiplier::on_peg_hit(RuleContext& ctx) {
     }
 }
 
-eng::Array HitAddBallMultiplier::_text_args(RuleContextView view, bool) const {
-    return eng::Array{eng::Variant(_format_number(resolve_rule_real(view, VALUE_MULTIPLIER_BONUS, multiplier_bonus)))};
-}
-
-std::string HitAddBallMultiplier::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context, false)) : note;
-}
-
-std::string HitAddBallMultiplier::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context, true)) : note;
+eng::Array HitAddBallMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    return eng::Array{eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER_BONUS, multiplier_bonus)))};
 }
 
 }  // namespace game

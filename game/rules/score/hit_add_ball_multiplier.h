@@ -4,27 +4,26 @@
 #include <string>
 #include <vector>
 
-#include "game/items/item_rule.h"
+#include "game/items/rule_kind.h"
 
 namespace game {
 
 /// A peg whose every valid hit adds `multiplier_bonus` to the hitting ball's multiplier for the launch.
-class HitAddBallMultiplier : public ItemRule {
+class HitAddBallMultiplier : public RuleKind<HitAddBallMultiplier> {
 public:
     static constexpr const char* BINDING_ID = "hit_add_ball_multiplier";
+    static constexpr const char* RULE_CLASS = "HitAddBallMultiplier";
+    static constexpr const char* DEFAULT_RULE_ID = BINDING_ID;
+    static constexpr const char* TEXT_KEY = "rule.hit_add_ball_multiplier";
     static constexpr const char* VALUE_MULTIPLIER_BONUS = "multiplier_bonus";
     double multiplier_bonus = 1.0;
 
-    std::shared_ptr<ItemRule> clone() const override { return std::make_shared<HitAddBallMultiplier>(*this); }
-    std::string default_rule_id() const override { return BINDING_ID; }
-    const char* rule_class() const override { return "HitAddBallMultiplier"; }
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    std::string render_description(RuleTextContext* context) override;
-    std::string render_rich_description(RuleTextContext* context) override;
     void on_peg_hit(RuleContext& ctx);
 private:
-    eng::Array _text_args(RuleContextView view, bool rich) const;
+    std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
+    eng::Array _text_args(RuleTextContext* context, bool rich) const override;
 };
 
 }  // namespace game

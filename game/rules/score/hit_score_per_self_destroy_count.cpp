@@ -15,10 +15,12 @@ void HitScorePerSelfDestroyCount::describe_tunables(RuleTunables& tunables) {
 }
 
 void HitScorePerSelfDestroyCount::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".hit", "peg_hit", "modify",
-                      "target_peg", &HitScorePerSelfDestroyCount::on_peg_hit);
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".destroy", "destroy_payout",
-                      "modify", "target_peg", &HitScorePerSelfDestroyCount::on_destroy_payout);
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".hit",
+                      ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::TARGET_PEG,
+                      &HitScorePerSelfDestroyCount::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".destroy",
+                      ActionType::DESTROY_PAYOUT, ActionPhase::MODIFY, ActionRole::TARGET_PEG,
+                      &HitScorePerSelfDestroyCount::on_destroy_payout);
 }
 
 void HitScorePerSelfDestroyCount::on_destroy_payout(RuleContext& ctx) {
@@ -67,20 +69,9 @@ std::string HitScorePerSelfDestroyCount::_text_key(RuleTextContext* context) con
     return _is_card_view(context) ? "rule.hit_score_per_self_destroy_count.card" : "rule.hit_score_per_self_destroy_count";
 }
 
-std::string HitScorePerSelfDestroyCount::render_description(RuleTextContext* context) {
-    if (!note.empty()) {
-        return note;
-    }
-    return _format_detail(_text_key(context), eng::Array{eng::Variant(_format_hit_score_layers(
-                                                  context, static_cast<double>(hit_score_layers_per_destroy)))});
-}
-
-std::string HitScorePerSelfDestroyCount::render_rich_description(RuleTextContext* context) {
-    if (!note.empty()) {
-        return note;
-    }
-    return _format_rich_detail(_text_key(context), eng::Array{eng::Variant(_format_hit_score_layers(
-                                                       context, static_cast<double>(hit_score_layers_per_destroy)))});
+eng::Array HitScorePerSelfDestroyCount::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    return eng::Array{
+        eng::Variant(_format_hit_score_layers(context, static_cast<double>(hit_score_layers_per_destroy)))};
 }
 
 }  // namespace game

@@ -3,27 +3,24 @@
 #include <memory>
 #include <string>
 
-#include "game/items/item_rule.h"
+#include "game/items/rule_kind.h"
 
 namespace game {
 
 /// A peg that breaks (for the shot) on every valid hit and scores more the more often it has
 /// broken: each hit adds hit score from the ball's base with "destroy_count" times
 /// `hit_score_layers_per_destroy` layers, the count kept in the peg item's rule state for the run.
-class HitScorePerSelfDestroyCount : public ItemRule {
+class HitScorePerSelfDestroyCount : public RuleKind<HitScorePerSelfDestroyCount> {
 public:
     static constexpr const char* BINDING_ID = "hit_score_per_self_destroy_count";
+    static constexpr const char* RULE_CLASS = "HitScorePerSelfDestroyCount";
+    static constexpr const char* DEFAULT_RULE_ID = BINDING_ID;
     static constexpr const char* STATE_DESTROY_COUNT = "destroy_count";
 
     int64_t hit_score_layers_per_destroy = 3;
 
-    std::shared_ptr<ItemRule> clone() const override { return std::make_shared<HitScorePerSelfDestroyCount>(*this); }
-    std::string default_rule_id() const override { return BINDING_ID; }
-    const char* rule_class() const override { return "HitScorePerSelfDestroyCount"; }
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    std::string render_description(RuleTextContext* context) override;
-    std::string render_rich_description(RuleTextContext* context) override;
     bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
@@ -31,7 +28,8 @@ public:
     void on_destroy_payout(RuleContext& ctx);
 
 private:
-    std::string _text_key(RuleTextContext* context) const;
+    std::string _text_key(RuleTextContext* context) const override;
+    eng::Array _text_args(RuleTextContext* context, bool rich) const override;
 };
 
 }  // namespace game

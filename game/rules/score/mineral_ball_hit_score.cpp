@@ -7,18 +7,14 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.mineral_ball_hit_score";
-}  // namespace
-
 void MineralBallHitScore::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("hit_score_layers", &hit_score_layers);
 }
 
 void MineralBallHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "peg_hit", "modify", "source_ball",
-                      &MineralBallHitScore::on_peg_hit);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+                      ActionRole::SOURCE_BALL, &MineralBallHitScore::on_peg_hit);
 }
 
 void MineralBallHitScore::on_peg_hit(RuleContext& ctx) {
@@ -42,16 +38,8 @@ void MineralBallHitScore::on_peg_hit(RuleContext& ctx) {
     _add_hit_score_from_ball_base(&ctx, ball, factor, ball, peg);
 }
 
-eng::Array MineralBallHitScore::_text_args(RuleContextView view, bool) const {
-    return eng::Array{eng::Variant(_format_hit_score_layers(view, static_cast<double>(hit_score_layers)))};
-}
-
-std::string MineralBallHitScore::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context, false)) : note;
-}
-
-std::string MineralBallHitScore::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context, true)) : note;
+eng::Array MineralBallHitScore::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    return eng::Array{eng::Variant(_format_hit_score_layers(context, static_cast<double>(hit_score_layers)))};
 }
 
 }  // namespace game

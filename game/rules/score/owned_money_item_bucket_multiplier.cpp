@@ -11,17 +11,14 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.owned_money_item_bucket_multiplier";
-}  // namespace
-
 void OwnedMoneyItemBucketMultiplier::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("multiplier_per_money_item", &multiplier_per_money_item);
 }
 
 void OwnedMoneyItemBucketMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "bucket_land", "modify", "landed_bucket",
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::LANDED_BUCKET,
                       &OwnedMoneyItemBucketMultiplier::on_bucket_land);
 }
 
@@ -57,16 +54,8 @@ void OwnedMoneyItemBucketMultiplier::on_bucket_land(RuleContext& ctx) {
                                            RuleHelpers::landing_ball_item(ctx));
 }
 
-eng::Array OwnedMoneyItemBucketMultiplier::_text_args(RuleContextView, bool) const {
+eng::Array OwnedMoneyItemBucketMultiplier::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
     return eng::Array{eng::Variant(_format_number(multiplier_per_money_item))};
-}
-
-std::string OwnedMoneyItemBucketMultiplier::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context, false)) : note;
-}
-
-std::string OwnedMoneyItemBucketMultiplier::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context, true)) : note;
 }
 
 }  // namespace game

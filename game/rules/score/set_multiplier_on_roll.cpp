@@ -18,10 +18,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.set_multiplier_on_roll";
-}  // namespace
-
 void SetMultiplierOnRoll::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("outcomes", &outcomes);
@@ -30,8 +26,8 @@ void SetMultiplierOnRoll::describe_tunables(RuleTunables& tunables) {
 }
 
 void SetMultiplierOnRoll::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "ball_roll", "modify", "source_ball",
-                      &SetMultiplierOnRoll::on_ball_roll);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BALL_ROLL,
+                      ActionPhase::MODIFY, ActionRole::SOURCE_BALL, &SetMultiplierOnRoll::on_ball_roll);
 }
 
 std::vector<double> SetMultiplierOnRoll::resolved_outcomes(RunState* run_state) const {
@@ -132,12 +128,8 @@ std::string SetMultiplierOnRoll::_outcome_list(RuleTextContext* context, bool ri
     return text;
 }
 
-std::string SetMultiplierOnRoll::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, eng::Array{eng::Variant(_outcome_list(context, false))}) : note;
-}
-
-std::string SetMultiplierOnRoll::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, eng::Array{eng::Variant(_outcome_list(context, true))}) : note;
+eng::Array SetMultiplierOnRoll::_text_args(RuleTextContext* context, bool rich) const {
+    return eng::Array{eng::Variant(_outcome_list(context, rich))};
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/items/item_rule.h"
+#include "game/items/rule_kind.h"
 
 namespace game {
 
@@ -13,9 +13,12 @@ class RunState;
 /// A ball whose multiplier is drawn anew on every roll from `outcomes` (luck favours the later
 /// entries), shown in its name. With `show_coin_flip_feedback` the player launch draws early in
 /// the pre-drop hook, so the coin flip plays before the drop; the roll then uses that draw once.
-class SetMultiplierOnRoll : public ItemRule {
+class SetMultiplierOnRoll : public RuleKind<SetMultiplierOnRoll> {
 public:
     static constexpr const char* BINDING_ID = "set_multiplier_on_roll";
+    static constexpr const char* RULE_CLASS = "SetMultiplierOnRoll";
+    static constexpr const char* DEFAULT_RULE_ID = BINDING_ID;
+    static constexpr const char* TEXT_KEY = "rule.set_multiplier_on_roll";
     static constexpr const char* VALUE_OUTCOMES = "outcomes";
     static constexpr const char* STATE_PREPARED_MULTIPLIER = "prepared_multiplier";
     static constexpr const char* MODIFIER_KEY = "set_multiplier_on_roll";
@@ -26,13 +29,8 @@ public:
     std::string label_prefix = "x";
     bool show_coin_flip_feedback = false;
 
-    std::shared_ptr<ItemRule> clone() const override { return std::make_shared<SetMultiplierOnRoll>(*this); }
-    std::string default_rule_id() const override { return BINDING_ID; }
-    const char* rule_class() const override { return "SetMultiplierOnRoll"; }
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    std::string render_description(RuleTextContext* context) override;
-    std::string render_rich_description(RuleTextContext* context) override;
 
     bool offers_pre_drop_feedback() const override { return true; }
     /// Draws the launch's multiplier now and keeps it in the ball's rule state for its roll.
@@ -49,6 +47,8 @@ public:
 private:
     static double _roll(const std::vector<double>& values, RunState* run_state);
     std::string _outcome_list(RuleTextContext* context, bool rich) const;
+    std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
+    eng::Array _text_args(RuleTextContext* context, bool rich) const override;
 };
 
 }  // namespace game

@@ -6,18 +6,14 @@
 
 namespace game {
 
-namespace {
-constexpr const char* TEXT_KEY = "rule.speed_score_layers";
-}  // namespace
-
 void SpeedScoreLayers::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("speed_score_layers", &speed_score_layers);
 }
 
 void SpeedScoreLayers::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, "ball_roll", "modify", "source_ball",
-                      &SpeedScoreLayers::on_ball_roll);
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BALL_ROLL,
+                      ActionPhase::MODIFY, ActionRole::SOURCE_BALL, &SpeedScoreLayers::on_ball_roll);
 }
 
 void SpeedScoreLayers::on_ball_roll(RuleContext& ctx) {
@@ -30,16 +26,8 @@ void SpeedScoreLayers::on_ball_roll(RuleContext& ctx) {
                                                      "launch", ctx.source_for_owner()));
 }
 
-eng::Array SpeedScoreLayers::_text_args(RuleContextView, bool) const {
+eng::Array SpeedScoreLayers::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
     return eng::Array{eng::Variant(speed_score_layers)};
-}
-
-std::string SpeedScoreLayers::render_description(RuleTextContext* context) {
-    return note.empty() ? _format_detail(TEXT_KEY, _text_args(context, false)) : note;
-}
-
-std::string SpeedScoreLayers::render_rich_description(RuleTextContext* context) {
-    return note.empty() ? _format_rich_detail(TEXT_KEY, _text_args(context, true)) : note;
 }
 
 }  // namespace game

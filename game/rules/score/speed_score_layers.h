@@ -4,27 +4,26 @@
 #include <string>
 #include <vector>
 
-#include "game/items/item_rule.h"
+#include "game/items/rule_kind.h"
 
 namespace game {
 
 /// A ball that brings `speed_score_layers` speed-score layers to every launch (added on each roll).
-class SpeedScoreLayers : public ItemRule {
+class SpeedScoreLayers : public RuleKind<SpeedScoreLayers> {
 public:
     static constexpr const char* BINDING_ID = "speed_score_layers";
+    static constexpr const char* RULE_CLASS = "SpeedScoreLayers";
+    static constexpr const char* DEFAULT_RULE_ID = BINDING_ID;
+    static constexpr const char* TEXT_KEY = "rule.speed_score_layers";
 
     int64_t speed_score_layers = 2;
 
-    std::shared_ptr<ItemRule> clone() const override { return std::make_shared<SpeedScoreLayers>(*this); }
-    std::string default_rule_id() const override { return BINDING_ID; }
-    const char* rule_class() const override { return "SpeedScoreLayers"; }
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    std::string render_description(RuleTextContext* context) override;
-    std::string render_rich_description(RuleTextContext* context) override;
     void on_ball_roll(RuleContext& ctx);
 private:
-    eng::Array _text_args(RuleContextView view, bool rich) const;
+    std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
+    eng::Array _text_args(RuleTextContext* context, bool rich) const override;
 };
 
 }  // namespace game

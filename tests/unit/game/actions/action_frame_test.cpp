@@ -19,7 +19,7 @@ using game::ActionPayload;
 using game::ActionSource;
 using game::GameplayAction;
 
-std::shared_ptr<ActionFrame> frame_for(const char* type = game::ActionType::PEG_HIT) {
+std::shared_ptr<ActionFrame> frame_for(game::ActionType type = game::ActionType::PEG_HIT) {
     auto frame = std::make_shared<ActionFrame>();
     frame->reset(GameplayAction::make(type));
     return frame;

@@ -110,9 +110,9 @@ protected:
         bucket.position = {300.0f, 1200.0f};
     }
 
-    void bind(const std::string& type, const std::string& phase, game::RuleHandler handler,
-              const std::string& role = "", int64_t priority = 0, const std::string& once_key = "",
-              const std::string& rule_id = "test.rule") {
+    void bind(game::ActionType type, game::ActionPhase phase, game::RuleHandler handler,
+              game::ActionRole role = game::ActionRole::ANY, int64_t priority = 0,
+              const std::string& once_key = "", const std::string& rule_id = "test.rule") {
         registry->register_binding(
             game::RuleBinding::make(rule_id, type, phase, std::move(handler), role, priority, once_key));
     }
@@ -198,12 +198,12 @@ TEST_F(ActionResolverTest, PumpsOfOnePhysicsFrameShareTheActionBudget) {
 
 TEST_F(ActionResolverTest, DeadlineIsTestedBetweenActionsSoASlowActionStillRuns) {
     bind(
-        "cash_gain", "before",
+        game::ActionType::CASH_GAIN, game::ActionPhase::BEFORE,
         [](RuleContext&) {
             // Longer than the whole pump deadline.
             eng::Clock::advance_virtual_usec(10000);
         },
-        "", 0, "", "test.slow");
+        game::ActionRole::ANY, 0, "", "test.slow");
     board.relics_equipped.push_back(std::make_shared<game::RelicItem>());
     for (int i = 0; i < 3; ++i) {
         resolver.enqueue_root(GameplayAction::make("cash_gain"));
@@ -223,7 +223,7 @@ TEST_F(ActionResolverTest, ResolveNowDrainsWhatWasQueuedAndDropsARunawayCascade)
 
     // Each action queues two follow-ups: far more than 8192 before the depth limit.
     board.relics_equipped.push_back(std::make_shared<game::RelicItem>());
-    bind("cash_gain", "after", [](RuleContext& context) {
+    bind(game::ActionType::CASH_GAIN, game::ActionPhase::AFTER, [](RuleContext& context) {
         context.enqueue_action(GameplayAction::make("cash_gain"));
         context.enqueue_action(GameplayAction::make("cash_gain"));
     });
@@ -238,7 +238,7 @@ TEST_F(ActionResolverTest, ResolveNowDrainsWhatWasQueuedAndDropsARunawayCascade)
 
 TEST_F(ActionResolverTest, AfterActionsStopAtTheMaximumChainDepth) {
     board.relics_equipped.push_back(std::make_shared<game::RelicItem>());
-    bind("cash_gain", "after",
+    bind(game::ActionType::CASH_GAIN, game::ActionPhase::AFTER,
          [](RuleContext& context) { context.enqueue_action(GameplayAction::make("cash_gain")); });
     test::ScopedLogCapture log;
     resolver.resolve_now(GameplayAction::make("cash_gain"));
@@ -251,7 +251,7 @@ TEST_F(ActionResolverTest, AfterActionsStopAtTheMaximumChainDepth) {
 
 TEST_F(ActionResolverTest, CommitListOrderWithPegDamageQueuedFirst) {
     bind(
-        "peg_hit", "modify",
+        game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
         [this](RuleContext& context) {
             context.commit_command(game::RefreshHudCommand::make());
             context.add_frame_keyword_delta(peg_item, "imperishable", 2);
@@ -283,7 +283,7 @@ TEST_F(ActionResolverTest, CommitListOrderWithPegDamageQueuedFirst) {
     record->types.clear();
     record->commands.clear();
     bind(
-        "bucket_land", "modify",
+        game::ActionType::BUCKET_LAND, game::ActionPhase::MODIFY,
         [](RuleContext& context) {
             context.settlement().add_bucket_base_score(5.0);
             context.settlement().add(game::ScoreLane::UNCAPPED_CASH_GAIN, 4.0);
@@ -331,18 +331,19 @@ TEST_F(ActionResolverTest, GuardedLandingCommitsWhatWasGatheredAndRunsItsAfterPh
     ball_item->ensure_stat_block().set_base_value("speed_score_layers", 2.0);
     bool after_ran = false;
     bind(
-        "bucket_land", "before",
+        game::ActionType::BUCKET_LAND, game::ActionPhase::BEFORE,
         [](RuleContext& context) { context.commit_command(game::RefreshHudCommand::make()); },
         game::ActionRole::SOURCE_BALL);
     bind(
-        "bucket_land", "guard", [](RuleContext& context) { context.guard("escape_pod"); },
-        game::ActionRole::LANDED_BUCKET);
+        game::ActionType::BUCKET_LAND, game::ActionPhase::GUARD,
+        [](RuleContext& context) { context.guard("escape_pod"); }, game::ActionRole::LANDED_BUCKET);
     bind(
-        "bucket_land", "modify",
+        game::ActionType::BUCKET_LAND, game::ActionPhase::MODIFY,
         [](RuleContext& context) { context.settlement().add_bucket_base_score(50.0); },
         game::ActionRole::SOURCE_BALL);
     bind(
-        "bucket_land", "after", [&](RuleContext&) { after_ran = true; }, game::ActionRole::SOURCE_BALL);
+        game::ActionType::BUCKET_LAND, game::ActionPhase::AFTER, [&](RuleContext&) { after_ran = true; },
+        game::ActionRole::SOURCE_BALL);
 
     auto frame = resolver.resolve_now(bucket_land());
     EXPECT_EQ(frame->action->status, game::ActionStatus::GUARDED);
@@ -355,14 +356,14 @@ TEST_F(ActionResolverTest, GuardedLandingCommitsWhatWasGatheredAndRunsItsAfterPh
 
 TEST_F(ActionResolverTest, LifecycleCommandsBecomeChildActionsThatRulesCanGuard) {
     bind(
-        "peg_hit", "modify",
+        game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
         [this](RuleContext& context) {
             context.commit_command(game::DestroyPegCommand::make(&peg, "round", context.source_for_owner()));
         },
         game::ActionRole::TARGET_PEG);
     bool guard_destroy = true;
     bind(
-        "peg_destroy", "guard",
+        game::ActionType::PEG_DESTROY, game::ActionPhase::GUARD,
         [&](RuleContext& context) {
             if (guard_destroy) {
                 context.guard("shielded");
@@ -389,7 +390,7 @@ TEST_F(ActionResolverTest, LifecycleCommandsBecomeChildActionsThatRulesCanGuard)
 TEST_F(ActionResolverTest, DecisionReplacedLeavesItsReplacementQueued) {
     board.peg_container = {&peg};
     bind(
-        "peg_destroy_request", "replace",
+        game::ActionType::PEG_DESTROY_REQUEST, game::ActionPhase::REPLACE,
         [](RuleContext& context) {
             if (!context.get_payload("redirected").as_bool()) {
                 context.replace_with({GameplayAction::make("peg_destroy_request", {{"redirected", true}})});
@@ -397,7 +398,7 @@ TEST_F(ActionResolverTest, DecisionReplacedLeavesItsReplacementQueued) {
         },
         game::ActionRole::TARGET_PEG);
     bind(
-        "peg_destroy_request", "before",
+        game::ActionType::PEG_DESTROY_REQUEST, game::ActionPhase::BEFORE,
         [](RuleContext& context) { context.commit_command(game::RefreshHudCommand::make()); },
         game::ActionRole::TARGET_PEG);
     auto frame = resolver.resolve_decision_now(
@@ -422,15 +423,17 @@ TEST_F(ActionResolverTest, FactReactionsRunByPriorityAcrossParticipantsAndOnceKe
                                 game::ActionRole::EQUIPPED_RELIC, -100)
                                 ->with_owner(second.get()));
     bind(
-        "cash_gain", "before",
+        game::ActionType::CASH_GAIN, game::ActionPhase::BEFORE,
         [](RuleContext& context) {
             context.emit_fact({{"type", "probe"}});
         },
         game::ActionRole::EQUIPPED_RELIC, 0, "", "emitter");
     registry->register_binding(game::RuleBinding::make(
-        "once_a", "cash_gain", "modify", [&](RuleContext&) { order.push_back("once"); }, "", 0, "shared"));
+        "once_a", game::ActionType::CASH_GAIN, game::ActionPhase::MODIFY,
+        [&](RuleContext&) { order.push_back("once"); }, game::ActionRole::ANY, 0, "shared"));
     registry->register_binding(game::RuleBinding::make(
-        "once_b", "cash_gain", "modify", [&](RuleContext&) { order.push_back("twice"); }, "", 0, "shared"));
+        "once_b", game::ActionType::CASH_GAIN, game::ActionPhase::MODIFY,
+        [&](RuleContext&) { order.push_back("twice"); }, game::ActionRole::ANY, 0, "shared"));
 
     resolver.resolve_now(GameplayAction::make("cash_gain"));
     // The emitter runs for both relics (no owner), so the fact comes twice.
@@ -441,7 +444,7 @@ TEST_F(ActionResolverTest, FactReactionsRunByPriorityAcrossParticipantsAndOnceKe
 TEST_F(ActionResolverTest, EffectBudgetDropsARunawayCascadeWithOneWarning) {
     board.relics_equipped.push_back(std::make_shared<game::RelicItem>());
     int applied = 0;
-    bind("cash_gain", "before",
+    bind(game::ActionType::CASH_GAIN, game::ActionPhase::BEFORE,
          [&](RuleContext& context) { context.push_effect(std::make_shared<EchoEffect>(&applied)); });
     test::ScopedLogCapture log;
     auto frame = resolver.resolve_now(GameplayAction::make("cash_gain"));
@@ -452,50 +455,25 @@ TEST_F(ActionResolverTest, EffectBudgetDropsARunawayCascadeWithOneWarning) {
     EXPECT_TRUE(frame->effects.empty());
 }
 
-TEST_F(ActionResolverTest, SpeedScoreOfALandingIsAttributedToItsLayerSources) {
-    auto relic = std::make_shared<game::RelicItem>();
-    relic->display_name = "Booster";
-    relic->catalog_id = "relic.booster";
-    board.run.item_pool.push_back(relic);
+TEST_F(ActionResolverTest, LandingCommitsItsSpeedScoreWithTheLandingsBallItem) {
+    // The attribution itself is SpeedScoreSettlement's; here the resolver must hand it the ball
+    // item the landing settles for and commit what comes back.
     ball.velocity = {300.0f, 400.0f};
     ball_item->score_value = 10.0;
     ball_item->ensure_stat_block().set_base_value("score", 10.0);
+    auto settled = std::dynamic_pointer_cast<game::BallItem>(ball_item->clone_item());
+    settled->ensure_stat_block().set_base_value("speed_score_layers", 2.0);
+    auto landing = bucket_land();
+    landing->payload.set("settlement_ball_item", game::ActionValue(settled));
 
-    struct Case {
-        double base_layers;
-        std::vector<double> expected_values;
-    };
-    for (const Case& c : {Case{0.0, {40.0}}, Case{1.0, {40.0, 20.0}}}) {
-        record->commands.clear();
-        auto ball_copy = std::dynamic_pointer_cast<game::BallItem>(ball_item->clone_item());
-        ball_copy->ensure_stat_block().set_base_value("speed_score_layers", c.base_layers);
-        ball_copy->add_stat_flat("speed_score_layers", 2.0, "boost", "run", relic.get(), 0);
-        ball.carried_item = ball_copy;
-
-        resolver.resolve_now(bucket_land());
-        ASSERT_EQ(record->commands.size(), 1u);
-        auto score = std::dynamic_pointer_cast<game::AddScoreCommand>(record->commands[0]);
-        ASSERT_NE(score, nullptr);
-        EXPECT_EQ(score->feedback_style, "speed_score");
-        EXPECT_TRUE(score->bypass_bucket_expression);
-        ASSERT_EQ(score->score_attribution_entries.size(), c.expected_values.size());
-        double total = 0.0;
-        for (size_t i = 0; i < c.expected_values.size(); ++i) {
-            EXPECT_DOUBLE_EQ(score->score_attribution_entries[i].get("value").as_float(),
-                             c.expected_values[i]);
-            total += c.expected_values[i];
-        }
-        EXPECT_DOUBLE_EQ(score->amount, total);
-        const eng::Dictionary& first = score->score_attribution_entries[0];
-        EXPECT_EQ(first.get("value_text").as_string(), "+40");
-        EXPECT_EQ(first.get("value_summary").as_string(), "+40 (2 layers, speed 500)");
-        EXPECT_EQ(first.get("source_label").as_string(), "Booster (relic.booster)");
-        EXPECT_DOUBLE_EQ(first.get("per_layer_score").as_float(), 20.0);
-        if (c.expected_values.size() > 1) {
-            EXPECT_EQ(score->score_attribution_entries[1].get("source_rule_index").as_int(), -1);
-            EXPECT_EQ(score->score_attribution_entries[1].get("source_item_id").as_string(), ball_copy->id());
-        }
-    }
+    resolver.resolve_now(landing);
+    ASSERT_FALSE(record->commands.empty());
+    auto score = std::dynamic_pointer_cast<game::AddScoreCommand>(record->commands.back());
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->feedback_style, "speed_score");
+    EXPECT_DOUBLE_EQ(score->amount, 40.0);
+    ASSERT_EQ(score->score_attribution_entries.size(), 1u);
+    EXPECT_EQ(score->score_attribution_entries[0].get("target_item_id").as_string(), settled->id());
 }
 
 TEST_F(ActionResolverTest, LandingWithBucketScoringOffTakesTheShortPath) {
@@ -505,13 +483,13 @@ TEST_F(ActionResolverTest, LandingWithBucketScoringOffTakesTheShortPath) {
     ball_item->ensure_stat_block().set_base_value("speed_score_layers", 1.0);
     std::vector<std::string> ran;
     bind(
-        "bucket_land", "before", [&](RuleContext&) { ran.push_back("before"); },
-        game::ActionRole::SOURCE_BALL);
+        game::ActionType::BUCKET_LAND, game::ActionPhase::BEFORE,
+        [&](RuleContext&) { ran.push_back("before"); }, game::ActionRole::SOURCE_BALL);
     bind(
-        "bucket_land", "modify", [&](RuleContext&) { ran.push_back("other"); }, game::ActionRole::SOURCE_BALL,
-        0, "", "other_modify");
+        game::ActionType::BUCKET_LAND, game::ActionPhase::MODIFY,
+        [&](RuleContext&) { ran.push_back("other"); }, game::ActionRole::SOURCE_BALL, 0, "", "other_modify");
     bind(
-        "bucket_land", "modify",
+        game::ActionType::BUCKET_LAND, game::ActionPhase::MODIFY,
         [&](RuleContext& context) {
             ran.push_back("refire");
             context.commit_command(game::RefreshHudCommand::make());
@@ -536,7 +514,7 @@ TEST_F(ActionResolverTest, NestedResolutionJoinsTheChainAndRestoresTheOuterFrame
     };
     dispatcher->register_handler(nesting);
     bind(
-        "round_start", "before",
+        game::ActionType::ROUND_START, game::ActionPhase::BEFORE,
         [](RuleContext& context) { context.commit_command(game::RefreshHudCommand::make()); },
         game::ActionRole::EQUIPPED_RELIC);
 
@@ -576,12 +554,12 @@ TEST_F(ActionResolverTest, ObserverTimingsAndShotBudgetCounts) {
     resolver.set_frame_observer(&timings);
     board.relics_equipped.push_back(std::make_shared<game::RelicItem>());
     bind(
-        "cash_gain", "modify",
+        game::ActionType::CASH_GAIN, game::ActionPhase::MODIFY,
         [](RuleContext& context) {
             context.commit_command(game::RefreshHudCommand::make());
             context.emit_fact({{"type", "probe"}});
         },
-        "", 0, "", "system_rule");
+        game::ActionRole::ANY, 0, "", "system_rule");
     registry->register_fact(game::RuleBinding::make_fact("reaction", "probe", [](RuleContext&) {}));
     resolver.resolve_now(GameplayAction::make("cash_gain"));
     const std::vector<std::string> expected = {"participants", "bind_settlement", "before",
@@ -604,7 +582,7 @@ TEST_F(ActionResolverTest, ObserverTimingsAndShotBudgetCounts) {
 TEST_F(ActionResolverTest, WithoutDispatcherCommandsAreSkippedWithAWarning) {
     resolver.setup(&board, registry, nullptr);
     board.relics_equipped.push_back(std::make_shared<game::RelicItem>());
-    bind("cash_gain", "before",
+    bind(game::ActionType::CASH_GAIN, game::ActionPhase::BEFORE,
          [](RuleContext& context) { context.commit_command(game::RefreshHudCommand::make()); });
     test::ScopedLogCapture log;
     auto frame = resolver.resolve_now(GameplayAction::make("cash_gain"));
@@ -648,7 +626,7 @@ public:
 TEST_F(ActionResolverTest, AFrameNobodyKeptServesTheNextActionAsANewOneWould) {
     // The chain-scope key would block the bonus of every later hit if a reused frame kept it.
     bind(
-        "peg_hit", "modify",
+        game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
         [this](RuleContext& context) {
             context.settlement().add_hit_base_score(5.0, peg_item);
             if (!context.consume_once("bonus", RuleContext::SCOPE_CHAIN)) {
@@ -690,7 +668,7 @@ TEST_F(ActionResolverTest, AFrameNobodyKeptServesTheNextActionAsANewOneWould) {
 
 TEST_F(ActionResolverTest, KeptFramesAndKeptFramePartsAreNeverReused) {
     bind(
-        "peg_hit", "modify",
+        game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
         [this](RuleContext& context) {
             context.settlement().add_hit_base_score(static_cast<double>(context.frame->action->action_id),
                                                     peg_item);
@@ -748,7 +726,8 @@ std::vector<std::string> trace_phases(const std::vector<eng::Dictionary>& entrie
 
 TEST_F(ActionResolverTest, TheTraceIsOffByDefaultAndRecordsEachStepWhenOn) {
     bind(
-        "peg_hit", "modify", [](RuleContext& context) { context.settlement().add_hit_base_score(3.0); },
+        game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+        [](RuleContext& context) { context.settlement().add_hit_base_score(3.0); },
         game::ActionRole::TARGET_PEG);
     ball_item->damage = 0.0;  // no damage child: one action to read
     resolver.resolve_now(peg_hit());
@@ -780,7 +759,8 @@ TEST_F(ActionResolverTest, TheTraceIsOffByDefaultAndRecordsEachStepWhenOn) {
     EXPECT_EQ(snapshot.size(), 8u);
 
     // A guarded action's result is its description; it commits nothing and dispatches no modify.
-    bind("peg_hit", "guard", [](RuleContext& context) { context.guard("shielded"); });
+    bind(game::ActionType::PEG_HIT, game::ActionPhase::GUARD,
+         [](RuleContext& context) { context.guard("shielded"); });
     resolver.resolve_now(peg_hit());
     EXPECT_EQ(trace_phases(resolver.trace.entries),
               (std::vector<std::string>{"begin", "before", "replace", "guard", "result", "after"}));

@@ -26,9 +26,10 @@ public:
 
     std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<OrderProbeRule>(*this); }
     void setup_rules(game::RuleRegistry& registry, Item* owner, int64_t rule_index) override {
-        registry.register_binding(
-            game::RuleBinding::make("order_probe", "bucket_land", "modify", [](game::RuleContext&) {
-            })->with_owner(owner, shared_from_this(), rule_index));
+        registry.register_binding(game::RuleBinding::make("order_probe", game::ActionType::BUCKET_LAND,
+                                                          game::ActionPhase::MODIFY,
+                                                          [](game::RuleContext&) {})
+                                      ->with_owner(owner, shared_from_this(), rule_index));
     }
     bool offers_generated_rules_refresh() const override { return true; }
     void refresh_generated_rules(game::PegItem& peg, ItemsDatabase*, game::GameplayBoard*) override {

@@ -33,7 +33,8 @@ public:
         return std::make_shared<LifecycleLogRule>(*this);
     }
     void setup_rules(game::RuleRegistry& registry, game::Item* owner, int64_t rule_index) override {
-        for (const char* type : {"item_acquired", "item_equipped", "item_unequipped"}) {
+        for (game::ActionType type : {game::ActionType::ITEM_ACQUIRED, game::ActionType::ITEM_EQUIPPED,
+                                      game::ActionType::ITEM_UNEQUIPPED}) {
             auto self = std::static_pointer_cast<LifecycleLogRule>(shared_from_this());
             registry.register_binding(
                 game::RuleBinding::make(

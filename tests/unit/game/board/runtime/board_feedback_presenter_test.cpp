@@ -38,9 +38,9 @@ TEST(BoardFeedbackPresenter, OnlyPositiveScoresOfAMoneyBallOnAMoneyPegAreMoneyPe
     test::BoardRuntimeFixture board;
     std::vector<double> amounts;
     board.controller.action_resolver()->registry->register_binding(game::RuleBinding::make(
-        "probe", "money_peg_scored", "modify",
+        "probe", game::ActionType::MONEY_PEG_SCORED, game::ActionPhase::MODIFY,
         [&amounts](game::RuleContext& ctx) { amounts.push_back(ctx.get_payload("amount").as_float()); },
-        "equipped_relic", 0));
+        game::ActionRole::EQUIPPED_RELIC, 0));
     // The action goes to the equipped relics only.
     board.database.add_item(std::make_shared<game::RelicItem>(), true);
     auto money_ball = test::BoardRuntimeFixture::ball_item();

@@ -94,8 +94,8 @@ TEST(SturdyPegDestroyGuard, CancelsTheDestroyPathWithItsReason) {
 TEST(KeywordGuards, ImperishableRunsBeforeSturdyBeforeOrdinaryGuards) {
     game::RuleRegistry registry;
     auto peg = test::rules_item<game::PegItem>("peg_1");
-    registry.register_binding(
-        test::rules_binding("ordinary", "peg_destroy_request", "guard", "target_peg", 0));
+    registry.register_binding(test::rules_binding("ordinary", game::ActionType::PEG_DESTROY_REQUEST,
+                                                  game::ActionPhase::GUARD, game::ActionRole::TARGET_PEG, 0));
     std::make_shared<game::SturdyPegDestroyGuard>()->setup_rules(registry, peg.get(), 1);
     std::make_shared<game::ImperishableDestroyGuard>()->setup_rules(registry, peg.get(), 0);
     std::vector<std::string> order;
@@ -116,7 +116,8 @@ public:
     std::string default_rule_id() const override { return "plain_keyword_rule"; }
     const char* rule_class() const override { return "PlainKeywordRule"; }
     void setup_rules(game::RuleRegistry& registry, game::Item* owner, int64_t rule_index) override {
-        registry.register_binding(test::rules_binding("plain_keyword_rule", "peg_hit", "modify", "", 0)
+        registry.register_binding(test::rules_binding("plain_keyword_rule", game::ActionType::PEG_HIT,
+                                                      game::ActionPhase::MODIFY, game::ActionRole::ANY, 0)
                                       ->with_owner(owner, _self_ref(), rule_index));
     }
 };
@@ -131,7 +132,8 @@ public:
     const char* rule_class() const override { return "PendingRegenerationRefire"; }
     void setup_rules(game::RuleRegistry& registry, game::Item* owner, int64_t rule_index) override {
         registry.register_binding(
-            test::rules_binding("pending_regeneration_refire", "bucket_land", "modify", "source_ball", 0)
+            test::rules_binding("pending_regeneration_refire", game::ActionType::BUCKET_LAND,
+                                game::ActionPhase::MODIFY, game::ActionRole::SOURCE_BALL, 0)
                 ->with_owner(owner, _self_ref(), rule_index));
     }
 };
@@ -206,6 +208,19 @@ TEST_F(KeywordRegistryTest, ItemAutoAndGlobalKeywordsRegisterByTheirFlags) {
     ASSERT_EQ(global.all_bindings().size(), 1u);
     EXPECT_EQ(global.all_bindings()[0]->rule_id, "isolated.plain_keyword_rule");
     EXPECT_EQ(global.all_bindings()[0]->owner_item, nullptr);
+}
+
+TEST_F(KeywordRegistryTest, AMisspeltActionTypeInAKeywordFileNamesTheFileAndField) {
+    write("critical", R"({"keyword_id": "critical", "rules": [{"class": "ItemRule", "definitions": [
+        {"action_type": "bucket_lnd", "phase": "modify", "role": "source_ball"}]}]})");
+    test::ScopedLogCapture log;
+    KeywordRegistry::load_from(dir.path());
+    EXPECT_TRUE(log.contains(dir.file("critical.json") +
+                             ": rules[0].definitions[0].action_type: unknown action type \"bucket_lnd\""));
+    auto critical = KeywordRegistry::get_definition("critical");
+    ASSERT_NE(critical, nullptr) << "the keyword still loads";
+    ASSERT_EQ(critical->rules.size(), 1u);
+    EXPECT_TRUE(critical->rules[0]->definitions.empty());
 }
 
 TEST_F(KeywordRegistryTest, PassiveModifiersAreKeyedPerOwnerOrShared) {

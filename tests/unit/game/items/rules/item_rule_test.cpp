@@ -69,8 +69,8 @@ TEST(ItemRuleText, NoteWinsInPlainTextDefinitionsWinInRichText) {
     test::RulesScopedTexts texts;
     auto rule = std::make_shared<test::RulesTextRule>();
     auto definition = std::make_shared<game::RuleDefinition>();
-    definition->action_type = "peg_hit";
-    definition->phase = "modify";
+    definition->action_type = game::ActionType::PEG_HIT;
+    definition->phase = game::ActionPhase::MODIFY;
     definition->contribution = std::make_shared<game::RuleContributionDefinition>();
     definition->contribution->kind = "score_modifier";
     definition->contribution->lane = "hit_base_score_add";

@@ -90,4 +90,47 @@ TEST(RuleFactory, DataDrivenRulesReadTheirDefinitions) {
     EXPECT_EQ(factory.rule_classes(), (std::vector<std::string>{"ItemRule"}));
 }
 
+TEST(RuleFactory, DefinitionsNamingNoActionTypePhaseOrRoleAreDroppedAndReportedWithFileAndField) {
+    RuleFactory factory;
+    game::register_rule_framework_rules(factory);
+    struct Case {
+        eng::Dictionary definition;
+        const char* line;
+    };
+    const eng::Dictionary condition_role{{"kind", "target_has_tag"}, {"target_role", "source_bal"}};
+    const std::vector<Case> cases = {
+        {{{"action_type", "peg_hti"}, {"phase", "modify"}},
+         "items/pegs/odd/odd.json: rules[1].definitions[0].action_type: unknown action type \"peg_hti\""},
+        {{{"action_type", "peg_hit"}, {"phase", "modfy"}},
+         "items/pegs/odd/odd.json: rules[1].definitions[0].phase: unknown phase \"modfy\""},
+        {{{"action_type", "peg_hit"}, {"phase", "modify"}, {"role", "board_pegs"}},
+         "items/pegs/odd/odd.json: rules[1].definitions[0].role: unknown role \"board_pegs\""},
+        {{{"action_type", "peg_hit"}, {"phase", "modify"}, {"role", 3}},
+         "items/pegs/odd/odd.json: rules[1].definitions[0].role: unknown role \"3\""},
+        {{{"action_type", "peg_hit"}, {"phase", "modify"}, {"conditions", eng::Array{condition_role}}},
+         "items/pegs/odd/odd.json: rules[1].definitions[0].conditions[0].target_role: unknown role "
+         "\"source_bal\""},
+        {{{"action_type", "peg_hit"},
+          {"phase", "modify"},
+          {"contribution", eng::Dictionary{{"kind", "trace"}, {"target_role", "landed"}}}},
+         "items/pegs/odd/odd.json: rules[1].definitions[0].contribution.target_role: unknown role "
+         "\"landed\""},
+    };
+    for (const Case& c : cases) {
+        test::ScopedLogCapture log;
+        eng::Dictionary entry = {
+            {"class", "ItemRule"},
+            {"definitions", eng::Array{c.definition, eng::Dictionary{{"action_type", "bucket_land"},
+                                                                     {"phase", "after"},
+                                                                     {"role", "landed_bucket"}}}}};
+        auto rule = factory.make_rule_from_content(entry, "items/pegs/odd/odd.json", "rules[1]");
+        ASSERT_NE(rule, nullptr) << c.line;
+        EXPECT_TRUE(log.contains(c.line)) << c.line;
+        ASSERT_EQ(rule->definitions.size(), 1u) << "only the readable definition stays: " << c.line;
+        EXPECT_EQ(rule->definitions[0]->action_type, game::ActionType::BUCKET_LAND);
+        EXPECT_EQ(rule->definitions[0]->phase, game::ActionPhase::AFTER);
+        EXPECT_EQ(rule->definitions[0]->role, game::ActionRole::LANDED_BUCKET);
+    }
+}
+
 }  // namespace

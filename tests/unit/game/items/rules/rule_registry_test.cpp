@@ -23,13 +23,18 @@ std::vector<std::string> ids(const game::RuleBindingListRef& list) {
 
 TEST(RuleRegistry, QueriesComeBackInAscendingPriorityStableForEqualOnes) {
     RuleRegistry registry;
-    registry.register_binding(test::rules_binding("zero_a", "peg_destroy_request", "guard", "target_peg", 0));
-    registry.register_binding(
-        test::rules_binding("sturdy", "peg_destroy_request", "guard", "target_peg", -90));
-    registry.register_binding(test::rules_binding("zero_b", "peg_destroy_request", "guard", "", 0));
-    registry.register_binding(
-        test::rules_binding("imperishable", "peg_destroy_request", "guard", "target_peg", -100));
-    registry.register_binding(test::rules_binding("zero_c", "peg_destroy_request", "guard", "target_peg", 0));
+    registry.register_binding(test::rules_binding("zero_a", game::ActionType::PEG_DESTROY_REQUEST,
+                                                  game::ActionPhase::GUARD, game::ActionRole::TARGET_PEG, 0));
+    registry.register_binding(test::rules_binding("sturdy", game::ActionType::PEG_DESTROY_REQUEST,
+                                                  game::ActionPhase::GUARD, game::ActionRole::TARGET_PEG,
+                                                  -90));
+    registry.register_binding(test::rules_binding("zero_b", game::ActionType::PEG_DESTROY_REQUEST,
+                                                  game::ActionPhase::GUARD, game::ActionRole::ANY, 0));
+    registry.register_binding(test::rules_binding("imperishable", game::ActionType::PEG_DESTROY_REQUEST,
+                                                  game::ActionPhase::GUARD, game::ActionRole::TARGET_PEG,
+                                                  -100));
+    registry.register_binding(test::rules_binding("zero_c", game::ActionType::PEG_DESTROY_REQUEST,
+                                                  game::ActionPhase::GUARD, game::ActionRole::TARGET_PEG, 0));
 
     EXPECT_EQ(ids(registry.bindings_for("peg_destroy_request", "guard", "target_peg")),
               (std::vector<std::string>{"imperishable", "sturdy", "zero_a", "zero_b", "zero_c"}));
@@ -43,7 +48,8 @@ TEST(RuleRegistry, QueriesComeBackInAscendingPriorityStableForEqualOnes) {
 
 TEST(RuleRegistry, CachedListsAreSharedUntilTheirKeyChanges) {
     RuleRegistry registry;
-    registry.register_binding(test::rules_binding("a", "peg_hit", "modify", "target_peg", 0));
+    registry.register_binding(test::rules_binding("a", game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+                                                  game::ActionRole::TARGET_PEG, 0));
     auto first = registry.bindings_for("peg_hit", "modify", "target_peg");
     auto other_role = registry.bindings_for("peg_hit", "modify", "source_ball");
     auto empty = registry.bindings_for("bucket_land", "modify", "");
@@ -51,11 +57,13 @@ TEST(RuleRegistry, CachedListsAreSharedUntilTheirKeyChanges) {
     EXPECT_EQ(registry.bindings_for("bucket_land", "modify", ""), empty);        // empty answers are cached
 
     // Another phase of the same type leaves this key's cache alone.
-    registry.register_binding(test::rules_binding("b", "peg_hit", "after", "", 0));
+    registry.register_binding(test::rules_binding("b", game::ActionType::PEG_HIT, game::ActionPhase::AFTER,
+                                                  game::ActionRole::ANY, 0));
     EXPECT_EQ(registry.bindings_for("peg_hit", "modify", "target_peg"), first);
 
     // Same type and phase, another role: both cached lists are dropped, the old one untouched.
-    registry.register_binding(test::rules_binding("c", "peg_hit", "modify", "source_ball", -1));
+    registry.register_binding(test::rules_binding("c", game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+                                                  game::ActionRole::SOURCE_BALL, -1));
     auto refreshed = registry.bindings_for("peg_hit", "modify", "target_peg");
     EXPECT_NE(refreshed, first);
     EXPECT_EQ(first->size(), 1u);
@@ -63,14 +71,15 @@ TEST(RuleRegistry, CachedListsAreSharedUntilTheirKeyChanges) {
               (std::vector<std::string>{"c"}));
     EXPECT_NE(registry.bindings_for("peg_hit", "modify", "source_ball"), other_role);
 
-    registry.register_binding(test::rules_binding("d", "bucket_land", "modify", "", 0));
+    registry.register_binding(test::rules_binding("d", game::ActionType::BUCKET_LAND,
+                                                  game::ActionPhase::MODIFY, game::ActionRole::ANY, 0));
     EXPECT_EQ(registry.bindings_for("bucket_land", "modify", "")->size(), 1u);
 }
 
 TEST(RuleRegistry, FactBindingsLiveInTheirOwnTable) {
     RuleRegistry registry;
     registry.register_binding(RuleBinding::make_fact(
-        "fact_rule", "keyword_delta_applied", [](game::RuleContext&) {}, "source_ball"));
+        "fact_rule", "keyword_delta_applied", [](game::RuleContext&) {}, game::ActionRole::SOURCE_BALL));
     registry.register_fact(RuleBinding::make_fact("no_type", "", [](game::RuleContext&) {}));
 
     EXPECT_FALSE(registry.has_bindings_for_action(""));
@@ -85,13 +94,15 @@ TEST(RuleRegistry, UnregisterOwnerRemovesByIdentityAndRefreshesPresence) {
     RuleRegistry registry;
     auto ball = test::rules_item("ball_1");
     auto twin = test::rules_item("ball_1");  // same id, another object
-    registry.register_binding(
-        test::rules_binding("mine", "item_upgraded", "after", "", 0)->with_owner(ball.get()));
+    registry.register_binding(test::rules_binding("mine", game::ActionType::ITEM_UPGRADED,
+                                                  game::ActionPhase::AFTER, game::ActionRole::ANY, 0)
+                                  ->with_owner(ball.get()));
     registry.register_binding(
         RuleBinding::make_fact("mine_fact", "keyword_delta_applied", [](game::RuleContext&) {
         })->with_owner(ball.get()));
-    registry.register_binding(
-        test::rules_binding("theirs", "peg_hit", "modify", "", 0)->with_owner(twin.get()));
+    registry.register_binding(test::rules_binding("theirs", game::ActionType::PEG_HIT,
+                                                  game::ActionPhase::MODIFY, game::ActionRole::ANY, 0)
+                                  ->with_owner(twin.get()));
 
     EXPECT_TRUE(registry.has_bindings_for_action("item_upgraded"));
     EXPECT_EQ(registry.fact_bindings_for("keyword_delta_applied")->size(), 1u);
@@ -106,9 +117,12 @@ TEST(RuleRegistry, UnregisterOwnerRemovesByIdentityAndRefreshesPresence) {
 
 TEST(RuleRegistry, AllBindingsFollowKeyCreationThenRegistrationOrder) {
     RuleRegistry registry;
-    registry.register_binding(test::rules_binding("hit_late", "peg_hit", "modify", "", 5));
-    registry.register_binding(test::rules_binding("land", "bucket_land", "modify", "", 0));
-    registry.register_binding(test::rules_binding("hit_early", "peg_hit", "modify", "", -5));
+    registry.register_binding(test::rules_binding("hit_late", game::ActionType::PEG_HIT,
+                                                  game::ActionPhase::MODIFY, game::ActionRole::ANY, 5));
+    registry.register_binding(test::rules_binding("land", game::ActionType::BUCKET_LAND,
+                                                  game::ActionPhase::MODIFY, game::ActionRole::ANY, 0));
+    registry.register_binding(test::rules_binding("hit_early", game::ActionType::PEG_HIT,
+                                                  game::ActionPhase::MODIFY, game::ActionRole::ANY, -5));
     registry.register_binding(
         RuleBinding::make_fact("fact", "keyword_delta_applied", [](game::RuleContext&) {}));
     std::vector<std::string> order;
@@ -119,7 +133,8 @@ TEST(RuleRegistry, AllBindingsFollowKeyCreationThenRegistrationOrder) {
 
 TEST(RuleRegistry, QueriesByViewsOfLargerTextsShareTheCachedAnswer) {
     RuleRegistry registry;
-    registry.register_binding(test::rules_binding("a", "peg_hit", "modify", "target_peg", 0));
+    registry.register_binding(test::rules_binding("a", game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+                                                  game::ActionRole::TARGET_PEG, 0));
     const std::string text = "peg_hit::modify::target_peg";
     const std::string_view view = text;
     auto by_views = registry.bindings_for(view.substr(0, 7), view.substr(9, 6), view.substr(17));
