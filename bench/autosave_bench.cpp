@@ -73,7 +73,7 @@ struct LateRun {
             run.item_pool[static_cast<size_t>(i)]->add_stat_flat("damage", 0.25, "bench_local_" + std::to_string(i));
         }
         state->enter_shop(true);
-        state->flow_state = game::GameState::FlowState::SHOP;
+        state->restore_flow_state(static_cast<int64_t>(game::GameState::FlowState::SHOP));
     }
 
     ~LateRun() {

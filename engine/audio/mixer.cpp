@@ -1,8 +1,11 @@
 #include "engine/audio/mixer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/audio/audio_player.h"
 #include "engine/core/log.h"
@@ -15,6 +18,14 @@ Mixer* g_shared_mixer = nullptr;
 
 // Frames pushed through the silent path at a time, so a long headless frame needs no big buffer.
 constexpr int SILENT_CHUNK_FRAMES = 1024;
+
+static_assert(std::is_same_v<SDL_AudioDeviceID, uint32_t>, "the mixer keeps SDL's device id as uint32_t");
+
+// On the audio thread: SDL asks for `length` bytes of float32 stereo.
+void audio_callback(void* userdata, Uint8* stream, int length) {
+    static_cast<Mixer*>(userdata)->mix(reinterpret_cast<float*>(stream),
+                                       length / static_cast<int>(2 * sizeof(float)));
+}
 
 }  // namespace
 
@@ -64,7 +75,7 @@ bool Mixer::open_device() {
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 512;
-    want.callback = &Mixer::_audio_callback;
+    want.callback = &audio_callback;
     want.userdata = this;
     SDL_AudioSpec have;
     const SDL_AudioDeviceID device =
@@ -96,11 +107,6 @@ void Mixer::close_device() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         _initialised_audio = false;
     }
-}
-
-void Mixer::_audio_callback(void* userdata, Uint8* stream, int length) {
-    static_cast<Mixer*>(userdata)->mix(reinterpret_cast<float*>(stream),
-                                       length / static_cast<int>(2 * sizeof(float)));
 }
 
 void Mixer::mix(float* out, int frames) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -105,7 +103,6 @@ private:
         uint64_t serial;
     };
 
-    static void _audio_callback(void* userdata, Uint8* stream, int length);
     void _render_locked(float* out, int frames);
     int _resolve_bus_locked(std::string_view name) const;
     void _resolve_all_voices_locked();
@@ -120,7 +117,8 @@ private:
     Limiter _limiter;
     int _sample_rate;
     double _silent_carry = 0.0;
-    SDL_AudioDeviceID _device = 0;
+    // SDL's device id; 0 for none.
+    uint32_t _device = 0;
     bool _initialised_audio = false;
 
     // Main thread only.

@@ -6,31 +6,38 @@
 #include <cstring>
 #include <string>
 
+#include <pcg_random.hpp>
+
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 
 namespace eng {
 
-Rng::Rng(uint64_t seed) : _engine(seed) {}
+namespace {
 
-void Rng::seed(uint64_t seed) {
-    _engine.seed(seed);
-}
+// pcg32 keeps its state protected; this is the one place that reads and restores it. Built on
+// the stack from the two words for each call and written back after it, which the optimiser
+// reduces to the bare arithmetic.
+class Engine : public pcg32 {
+public:
+    explicit Engine(uint64_t seed) : pcg32(seed) {}
+    explicit Engine(const Rng::State& state) {
+        set_stream(state.increment >> 1);
+        state_ = state.state;
+    }
+    Rng::State raw() const { return Rng::State{state_, increment()}; }
+};
 
-uint32_t Rng::next_u32() {
-    return _engine();
-}
-
-uint64_t Rng::bounded(uint64_t span) {
+uint64_t bounded_draw(Engine& engine, uint64_t span) {
     if (span != 0 && span <= (uint64_t{1} << 32)) {
         // Lemire: the high word of x * span is uniform once the few low words that would
         // over-represent some results are rejected.
-        uint64_t product = uint64_t{next_u32()} * span;
+        uint64_t product = uint64_t{engine()} * span;
         uint32_t low = static_cast<uint32_t>(product);
         if (low < span) {
             const uint32_t threshold = static_cast<uint32_t>((uint64_t{1} << 32) % span);
             while (low < threshold) {
-                product = uint64_t{next_u32()} * span;
+                product = uint64_t{engine()} * span;
                 low = static_cast<uint32_t>(product);
             }
         }
@@ -45,12 +52,34 @@ uint64_t Rng::bounded(uint64_t span) {
     mask |= mask >> 16;
     mask |= mask >> 32;
     for (;;) {
-        const uint64_t high = next_u32();
-        const uint64_t value = ((high << 32) | next_u32()) & mask;
+        const uint64_t high = engine();
+        const uint64_t value = ((high << 32) | engine()) & mask;
         if (value <= limit) {
             return value;
         }
     }
+}
+
+}  // namespace
+
+Rng::Rng(uint64_t seed) : _state(Engine(seed).raw()) {}
+
+void Rng::seed(uint64_t seed) {
+    _state = Engine(seed).raw();
+}
+
+uint32_t Rng::next_u32() {
+    Engine engine(_state);
+    const uint32_t value = engine();
+    _state = engine.raw();
+    return value;
+}
+
+uint64_t Rng::bounded(uint64_t span) {
+    Engine engine(_state);
+    const uint64_t value = bounded_draw(engine, span);
+    _state = engine.raw();
+    return value;
 }
 
 int64_t Rng::randi_range(int64_t lo, int64_t hi) {
@@ -71,11 +100,12 @@ double Rng::randf_range(double a, double b) {
 }
 
 Rng::State Rng::state() const {
-    return State{_engine.raw_state(), _engine.raw_increment()};
+    return _state;
 }
 
 void Rng::set_state(const State& state) {
-    _engine.restore(state.state, state.increment);
+    // Through the engine, so a state is kept as pcg32 would hold it (its increment is always odd).
+    _state = Engine(state).raw();
 }
 
 std::optional<uint64_t> Rng::test_seed_from_environment() {

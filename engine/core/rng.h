@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include <pcg_random.hpp>
-
 namespace eng {
 
 /// A seedable deterministic generator: pcg32 with our own mappings to ranges, so the same seed
@@ -62,22 +60,12 @@ public:
     static std::optional<uint64_t> test_seed_from_environment();
 
 private:
-    // pcg32 keeps its state protected; this is the one place that reads and restores it.
-    class Engine : public pcg32 {
-    public:
-        using pcg32::pcg32;
-        uint64_t raw_state() const { return state_; }
-        uint64_t raw_increment() const { return increment(); }
-        void restore(uint64_t state, uint64_t increment) {
-            set_stream(increment >> 1);
-            state_ = state;
-        }
-    };
-
     /// Uniform in [0, span); span 0 stands for 2^64.
     uint64_t bounded(uint64_t span);
 
-    Engine _engine;
+    // pcg32's whole state as plain numbers: a copy is two words, and the generator's library
+    // stays in rng.cpp, which runs pcg32 over them.
+    State _state;
 };
 
 }  // namespace eng

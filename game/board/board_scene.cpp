@@ -483,7 +483,7 @@ eng::Task BoardScene::_begin_round_task(int64_t epoch) {
     if (epoch != _round_epoch) {
         co_return;
     }
-    if (state->flow_state == FlowState::BOARD_READY) {
+    if (state->flow_state() == FlowState::BOARD_READY) {
         _enter_shot_ready();
         _refresh_drop_all_button();
         update_hud();
@@ -540,9 +540,9 @@ void BoardScene::restart_round_ready_after_external_state_change() {
 void BoardScene::_enter_shot_ready() {
     board_turn_phase = BoardTurnPhase::SHOT_READY;
     if (GameState* state = game_state()) {
-        if (state->flow_state == FlowState::RESOLVING) {
+        if (state->flow_state() == FlowState::RESOLVING) {
             state->enter_board_next_shot_ready();
-        } else if (state->flow_state == FlowState::BOARD_READY && pending_ball_queue.empty()) {
+        } else if (state->flow_state() == FlowState::BOARD_READY && pending_ball_queue.empty()) {
             _sync_pending_ball_queue_from_equipped();
         }
     }
@@ -552,7 +552,7 @@ void BoardScene::_enter_shot_ready() {
     // Entering shot ready stops drop-all, so an auto-firing scenario would otherwise launch only
     // the round's first ball and then wait forever; it starts again for every later shot.
     if (auto_fire_enabled && board_turn_phase == BoardTurnPhase::SHOT_READY && !pending_ball_queue.empty() &&
-        game_state() != nullptr && game_state()->flow_state == FlowState::BOARD_SHOT_READY) {
+        game_state() != nullptr && game_state()->flow_state() == FlowState::BOARD_SHOT_READY) {
         start_auto_drop_all();
     }
 }
@@ -924,7 +924,7 @@ eng::Task BoardScene::_finish_round_task(int64_t epoch) {
         if (_port != nullptr) {
             _port->notify_round_over_relics();
         }
-        state->flow_state = FlowState::FAILED;
+        state->set_flow_state(FlowState::FAILED);
         // A scripted run never saved, so the autosave on disk is the player's own: keep it.
         if (state->save_service != nullptr && !TestScenarioInterface::is_scenario_active()) {
             state->save_service->delete_save();
@@ -937,7 +937,7 @@ eng::Task BoardScene::_finish_round_task(int64_t epoch) {
         }
         co_return;
     }
-    state->flow_state = FlowState::CLEARING;
+    state->set_flow_state(FlowState::CLEARING);
     _bottom->set_drop_enabled(false);
     if (_port != nullptr) {
         _port->notify_round_over_relics();
@@ -959,7 +959,7 @@ eng::Task BoardScene::_finish_round_task(int64_t epoch) {
 
 void BoardScene::on_retry_requested() {
     GameState* state = game_state();
-    if (state == nullptr || state->flow_state != FlowState::FAILED || !state->can_retry_current_round()) {
+    if (state == nullptr || state->flow_state() != FlowState::FAILED || !state->can_retry_current_round()) {
         return;
     }
     if (_context->bus != nullptr) {
@@ -969,7 +969,7 @@ void BoardScene::on_retry_requested() {
 
 void BoardScene::on_restart_requested() {
     GameState* state = game_state();
-    if (state == nullptr || state->flow_state != FlowState::FAILED) {
+    if (state == nullptr || state->flow_state() != FlowState::FAILED) {
         return;
     }
     new_run_requested.emit();
@@ -1418,7 +1418,7 @@ void BoardScene::_flush_board_frame(double delta) {
     if (_hud_update_pending) {
         _hud_elapsed += delta;
         const GameState* state = game_state();
-        const bool resolving = state != nullptr && state->flow_state == FlowState::RESOLVING;
+        const bool resolving = state != nullptr && state->flow_state() == FlowState::RESOLVING;
         if (!resolving || _hud_elapsed >= RESOLVING_HUD_UPDATE_INTERVAL - 1e-9) {
             const bool animate = _hud_animate_pending;
             update_hud(animate);

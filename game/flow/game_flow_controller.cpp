@@ -75,7 +75,7 @@ void GameFlowController::start() {
         eng::Rng::global().seed((static_cast<uint64_t>(device()) << 32) ^ device());
     }
     GameState& state = *context->state;
-    switch (state.flow_state) {
+    switch (state.flow_state()) {
         case FlowState::SHOP:
         case FlowState::SHOP_EDIT:
         case FlowState::BAG:
@@ -114,7 +114,7 @@ eng::Task GameFlowController::show_board_round(bool reuse_current_scene) {
     if (OverlayController* overlay_controller = overlays()) {
         overlay_controller->clear_overlay();
     }
-    if (context->state->flow_state == FlowState::STARTING_ROLL) {
+    if (context->state->flow_state() == FlowState::STARTING_ROLL) {
         eng::Task preview = prepare_start_preview_board();
         co_await preview;
     }
@@ -147,7 +147,7 @@ void GameFlowController::report_board_unavailable() {
 
 void GameFlowController::show_starting_roll() {
     GameState& state = *context->state;
-    state.flow_state = FlowState::STARTING_ROLL;
+    state.set_flow_state(FlowState::STARTING_ROLL);
     if (state.start_roll_results.empty()) {
         state.roll_starting_balls();
     }
@@ -189,7 +189,7 @@ eng::Task GameFlowController::prepare_start_preview_board() {
     if (start_board_preview_ready || scene_router == nullptr) {
         co_return;
     }
-    if (context->state->flow_state != FlowState::STARTING_ROLL) {
+    if (context->state->flow_state() != FlowState::STARTING_ROLL) {
         co_return;
     }
     eng::Node* scene = scene_router->get_current_board();
@@ -231,7 +231,7 @@ void GameFlowController::open_shop(bool generate_new_offers) {
     if (OverlayController* overlay_controller = overlays()) {
         overlay_controller->clear_overlay();
     }
-    state.flow_state = FlowState::SHOP;
+    state.set_flow_state(FlowState::SHOP);
     state.enter_shop(generate_new_offers);
     if (generate_new_offers) {
         state.trigger_autosave(SavePoint::SHOP_ENTER);
@@ -263,13 +263,13 @@ void GameFlowController::on_round_cleared() {
     GameState& state = *context->state;
     state.grant_next_bucket_rewards();
     state.roll_rewards();
-    state.flow_state = FlowState::REWARD;
+    state.set_flow_state(FlowState::REWARD);
     show_reward_choice();
 }
 
 void GameFlowController::on_round_retry_requested() {
     GameState& state = *context->state;
-    if (state.flow_state != FlowState::FAILED || !state.retry_current_round()) {
+    if (state.flow_state() != FlowState::FAILED || !state.retry_current_round()) {
         return;
     }
     start_board_round(false);
@@ -278,7 +278,7 @@ void GameFlowController::on_round_retry_requested() {
 void GameFlowController::on_reward_picked(int64_t index) {
     GameState& state = *context->state;
     // An index from the bus is only trusted once it names one of the rolled rewards.
-    if (state.flow_state != FlowState::REWARD || index < 0 ||
+    if (state.flow_state() != FlowState::REWARD || index < 0 ||
         index >= static_cast<int64_t>(state.reward_roll_results.size())) {
         return;
     }
@@ -288,7 +288,7 @@ void GameFlowController::on_reward_picked(int64_t index) {
 
 void GameFlowController::on_reward_skipped() {
     GameState& state = *context->state;
-    if (state.flow_state != FlowState::REWARD) {
+    if (state.flow_state() != FlowState::REWARD) {
         return;
     }
     state.skip_reward();
@@ -297,7 +297,7 @@ void GameFlowController::on_reward_skipped() {
 
 void GameFlowController::on_shop_offer_buy_requested(int64_t index) {
     GameState& state = *context->state;
-    if (state.flow_state != FlowState::SHOP || !state.shop_session) {
+    if (state.flow_state() != FlowState::SHOP || !state.shop_session) {
         return;
     }
     ShopSession& shop = *state.shop_session;
@@ -320,7 +320,7 @@ void GameFlowController::on_shop_offer_buy_requested(int64_t index) {
 
 void GameFlowController::on_shop_refresh_requested() {
     GameState& state = *context->state;
-    if (state.flow_state != FlowState::SHOP || !state.shop_session || !state.shop_session->can_refresh()) {
+    if (state.flow_state() != FlowState::SHOP || !state.shop_session || !state.shop_session->can_refresh()) {
         return;
     }
     state.refresh_shop();
@@ -336,7 +336,7 @@ void GameFlowController::on_shop_refresh_requested() {
 
 void GameFlowController::on_shop_next_requested() {
     GameState& state = *context->state;
-    if (state.flow_state != FlowState::SHOP || !state.can_start_next_round()) {
+    if (state.flow_state() != FlowState::SHOP || !state.can_start_next_round()) {
         return;
     }
     start_board_round(false);
@@ -344,7 +344,7 @@ void GameFlowController::on_shop_next_requested() {
 
 void GameFlowController::on_shop_bag_requested() {
     GameState& state = *context->state;
-    if (state.flow_state != FlowState::SHOP) {
+    if (state.flow_state() != FlowState::SHOP) {
         return;
     }
     MainSceneRouter* scene_router = router();
@@ -354,7 +354,7 @@ void GameFlowController::on_shop_bag_requested() {
         open_shop(false);
         return;
     }
-    state.flow_state = FlowState::BAG;
+    state.set_flow_state(FlowState::BAG);
     if (const MainSceneRouter::SceneOps* ops = scene_router->current_scene_ops();
         ops != nullptr && ops->refresh_current_view) {
         ops->refresh_current_view(*bag);
@@ -363,7 +363,7 @@ void GameFlowController::on_shop_bag_requested() {
 
 void GameFlowController::on_bag_closed() {
     GameState& state = *context->state;
-    if (state.flow_state != FlowState::BAG) {
+    if (state.flow_state() != FlowState::BAG) {
         return;
     }
     open_shop(false);

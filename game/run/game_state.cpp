@@ -1,6 +1,8 @@
 #include "game/run/game_state.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
@@ -30,7 +32,66 @@
 namespace game {
 
 namespace {
+
 constexpr const char* REPORTER = "GameState";
+using FlowState = GameState::FlowState;
+
+constexpr const char* FLOW_STATE_NAMES[] = {
+    "BOOTSTRAPPING", "STARTING_ROLL", "BOARD_READY", "RESOLVING", "REWARD", "SHOP",
+    "SHOP_EDIT",     "BAG",           "SELL",        "CLEARING",  "FAILED", "BOARD_SHOT_READY",
+};
+static_assert(std::size(FLOW_STATE_NAMES) == GameState::FLOW_STATE_COUNT);
+
+struct FlowTransition {
+    FlowState from;
+    FlowState to;
+};
+
+// Every step a run takes between two different states. Who takes it: the flow controller
+// (starting roll, rewards, shop, bag), the play screen (its board states and the round's end),
+// the edit screen (each tab it shows) and the shop wrapper. A resumed save enters its state
+// through `restore_flow_state` and goes on from there by these same steps; SELL is only ever
+// resumed, never entered.
+constexpr FlowTransition FLOW_TRANSITIONS[] = {
+    // A new run rolls its starting balls; a run that already has balls (a resumed one, or one
+    // made for a screen opened on its own) starts its round; the shop and the edit screen opened
+    // on their own take a fresh run as they find it.
+    {FlowState::BOOTSTRAPPING, FlowState::STARTING_ROLL},
+    {FlowState::BOOTSTRAPPING, FlowState::BOARD_READY},
+    {FlowState::BOOTSTRAPPING, FlowState::SHOP},
+    {FlowState::BOOTSTRAPPING, FlowState::SHOP_EDIT},
+    // The confirmed starting balls go to the first round.
+    {FlowState::STARTING_ROLL, FlowState::BOARD_READY},
+    // On the board: a launch, the shot settling, the edit screen before the first launch and
+    // back, the round's end (an early finish ends it from a ready state), and a round started
+    // again (a retry, a resumed round, or the board made ready again after an outside change).
+    {FlowState::BOARD_READY, FlowState::RESOLVING},
+    {FlowState::BOARD_READY, FlowState::SHOP_EDIT},
+    {FlowState::BOARD_READY, FlowState::FAILED},
+    {FlowState::BOARD_READY, FlowState::CLEARING},
+    {FlowState::RESOLVING, FlowState::BOARD_SHOT_READY},
+    {FlowState::RESOLVING, FlowState::BOARD_READY},
+    {FlowState::RESOLVING, FlowState::FAILED},
+    {FlowState::RESOLVING, FlowState::CLEARING},
+    {FlowState::BOARD_SHOT_READY, FlowState::RESOLVING},
+    {FlowState::BOARD_SHOT_READY, FlowState::BOARD_READY},
+    {FlowState::BOARD_SHOT_READY, FlowState::FAILED},
+    {FlowState::BOARD_SHOT_READY, FlowState::CLEARING},
+    {FlowState::SHOP_EDIT, FlowState::BOARD_READY},
+    {FlowState::FAILED, FlowState::BOARD_READY},
+    {FlowState::CLEARING, FlowState::BOARD_READY},
+    // A cleared round offers its rewards, and the reward leads to the shop.
+    {FlowState::CLEARING, FlowState::REWARD},
+    {FlowState::REWARD, FlowState::SHOP},
+    // The shop's bag and back, and the next round; a resumed edit screen, bag or sell resumes
+    // as the shop.
+    {FlowState::SHOP, FlowState::BAG},
+    {FlowState::SHOP, FlowState::BOARD_READY},
+    {FlowState::BAG, FlowState::SHOP},
+    {FlowState::SHOP_EDIT, FlowState::SHOP},
+    {FlowState::SELL, FlowState::SHOP},
+};
+
 }  // namespace
 
 GameState::GameState(std::unique_ptr<RunState> given_run_state) : run_state(std::move(given_run_state)) {
@@ -86,6 +147,42 @@ std::string GameState::_shop_key(const std::string& prefix) const {
                                    shop_session ? shop_session->offer_refresh_count : 0);
 }
 
+// ---- flow state --------------------------------------------------------------------------
+
+const char* GameState::flow_state_name(FlowState state) {
+    const auto index = static_cast<int64_t>(state);
+    return index >= 0 && index < FLOW_STATE_COUNT ? FLOW_STATE_NAMES[index] : "UNKNOWN";
+}
+
+bool GameState::is_flow_transition_allowed(FlowState from, FlowState to) {
+    if (from == to) {
+        return true;
+    }
+    return std::any_of(std::begin(FLOW_TRANSITIONS), std::end(FLOW_TRANSITIONS),
+                       [&](const FlowTransition& step) { return step.from == from && step.to == to; });
+}
+
+bool GameState::set_flow_state(FlowState next) {
+    if (!is_flow_transition_allowed(_flow_state, next)) {
+        eng::Log::error(REPORTER, std::string("refused flow transition ") + flow_state_name(_flow_state) +
+                                      " -> " + flow_state_name(next));
+        return false;
+    }
+    _flow_state = next;
+    return true;
+}
+
+bool GameState::restore_flow_state(int64_t saved_state) {
+    if (saved_state < 0 || saved_state >= FLOW_STATE_COUNT) {
+        eng::Log::warning(REPORTER, "saved flow state " + std::to_string(saved_state) +
+                                        " names no state; the run starts again from its beginning");
+        _flow_state = FlowState::BOOTSTRAPPING;
+        return false;
+    }
+    _flow_state = static_cast<FlowState>(saved_state);
+    return true;
+}
+
 // ---- services ----------------------------------------------------------------------------
 
 void GameState::trigger_autosave(RunSaveService::SavePoint save_point) {
@@ -120,15 +217,15 @@ bool GameState::can_start_next_round() const {
 }
 
 bool GameState::is_board_shot_ready() const {
-    return flow_state == FlowState::BOARD_READY || flow_state == FlowState::BOARD_SHOT_READY;
+    return _flow_state == FlowState::BOARD_READY || _flow_state == FlowState::BOARD_SHOT_READY;
 }
 
 bool GameState::can_edit_loadout_before_launch() const {
-    return flow_state == FlowState::BOARD_READY;
+    return _flow_state == FlowState::BOARD_READY;
 }
 
 bool GameState::can_retry_current_round() const {
-    return flow_state == FlowState::FAILED && !round_retry_used && round_retry_snapshot != nullptr;
+    return _flow_state == FlowState::FAILED && !round_retry_used && round_retry_snapshot != nullptr;
 }
 
 bool GameState::can_sell_item(const ItemRef& item) const {
@@ -157,15 +254,15 @@ bool GameState::can_sell_item(const ItemRef& item) const {
 // ---- board states ------------------------------------------------------------------------
 
 void GameState::enter_board_first_shot_ready() {
-    flow_state = FlowState::BOARD_READY;
+    set_flow_state(FlowState::BOARD_READY);
 }
 
 void GameState::enter_board_next_shot_ready() {
-    flow_state = FlowState::BOARD_SHOT_READY;
+    set_flow_state(FlowState::BOARD_SHOT_READY);
 }
 
 void GameState::enter_board_resolving() {
-    flow_state = FlowState::RESOLVING;
+    set_flow_state(FlowState::RESOLVING);
 }
 
 // ---- rounds ------------------------------------------------------------------------------

@@ -76,7 +76,6 @@ public:
     std::unique_ptr<OfferPoolService> offer_pool_service;
     std::unique_ptr<RunLoadoutService> loadout;
     std::unique_ptr<ShopSession> shop_session;
-    FlowState flow_state = FlowState::BOOTSTRAPPING;
     double target_score = 0.0;
     /// The starting roll's balls, kept after they are confirmed (and saved with the run).
     std::vector<std::shared_ptr<BallItem>> start_roll_results;
@@ -97,6 +96,21 @@ public:
     std::unique_ptr<BestScoreService> best_score_service;
     /// The best single-round score known to this process.
     double best_score = 0.0;
+
+    // ---- flow state ------------------------------------------------------------------------
+    FlowState flow_state() const { return _flow_state; }
+    /// Moves the run to `next` when the flow takes that step from the current state (staying in
+    /// a state always is one). Any other step is a fault in its caller: it logs
+    /// "GameState: refused flow transition <from> -> <to>", keeps the current state and gives false.
+    bool set_flow_state(FlowState next);
+    /// Resuming a save is no step of the flow: the saved state, by number, is taken as it stands.
+    /// A number naming no state leaves the run at BOOTSTRAPPING (it starts again from its
+    /// beginning), logs a warning and gives false.
+    bool restore_flow_state(int64_t saved_state);
+    /// The steps the flow takes; see the table in game_state.cpp.
+    static bool is_flow_transition_allowed(FlowState from, FlowState to);
+    /// The enumerator's name ("BOARD_READY"); "UNKNOWN" for a value outside the enumeration.
+    static const char* flow_state_name(FlowState state);
 
     // ---- services --------------------------------------------------------------------------
     /// Writes the autosave at `save_point`; nothing while a test scenario is active.
@@ -193,6 +207,7 @@ private:
     std::string _shop_key(const std::string& prefix) const;
     static bool _scenario_active();
 
+    FlowState _flow_state = FlowState::BOOTSTRAPPING;
     bool _reward_picked = false;
 };
 

@@ -546,7 +546,7 @@ eng::Dictionary RunSaveService::make_save_payload(const GameState& game_state, S
     payload.set("schema_version", SCHEMA_VERSION);
     payload.set("saved_at", eng::Clock::utc_iso());
     payload.set("save_point", save_point_name(save_point));
-    payload.set("flow_state", static_cast<int64_t>(game_state.flow_state));
+    payload.set("flow_state", static_cast<int64_t>(game_state.flow_state()));
     if (run_state == nullptr) {
         return payload;
     }
@@ -715,9 +715,7 @@ std::shared_ptr<GameState> RunSaveService::restore_game_state(const eng::Diction
     if (!shop.empty() && game_state->shop_session) {
         _apply_shop(*game_state->shop_session, shop, *game_state->database);
     }
-    const int64_t flow = read_int(migrated, "flow_state", 0);
-    game_state->flow_state = flow >= 0 && flow < GameState::FLOW_STATE_COUNT ? static_cast<GameState::FlowState>(flow)
-                                                                             : GameState::FlowState::BOOTSTRAPPING;
+    game_state->restore_flow_state(read_int(migrated, "flow_state", 0));
     auto read_list = [&](std::string_view key, auto& target) {
         using Element = typename std::remove_reference_t<decltype(target)>::value_type::element_type;
         target.clear();

@@ -65,7 +65,7 @@ TEST_F(ShopScreensShot, TheShopAndEveryEditTab) {
     run_frames(2);
     shop->show_main();
     run_frames(30);
-    EXPECT_EQ(context->state->flow_state, game::GameState::FlowState::SHOP);
+    EXPECT_EQ(context->state->flow_state(), game::GameState::FlowState::SHOP);
     capture("shop_tab");
     expect_paper_and_ink(frame(), "#fcf2db", 250000);
 

@@ -29,12 +29,12 @@ public:
     /// Flow start: the board when balls are equipped, otherwise the starting roll (rolled only
     /// when no results exist). A restored state resumes at its saved flow state.
     void start() {
-        switch (state->flow_state) {
+        switch (state->flow_state()) {
             case FlowState::SHOP:
             case FlowState::SHOP_EDIT:
             case FlowState::BAG:
             case FlowState::SELL:
-                state->flow_state = FlowState::SHOP;
+                state->set_flow_state(FlowState::SHOP);
                 state->enter_shop(false);
                 return;
             case FlowState::REWARD:
@@ -44,7 +44,7 @@ public:
             case FlowState::BOOTSTRAPPING:
             case FlowState::STARTING_ROLL:
                 if (!state->has_equipped_balls()) {
-                    state->flow_state = FlowState::STARTING_ROLL;
+                    state->set_flow_state(FlowState::STARTING_ROLL);
                     if (state->start_roll_results.empty()) {
                         state->roll_starting_balls();
                     }
@@ -78,23 +78,23 @@ public:
         run().score = score;
         state->update_best_score_from_current_score();
         if (score < state->target_score) {
-            state->flow_state = FlowState::FAILED;
+            state->set_flow_state(FlowState::FAILED);
             state->save_service->delete_save();
             return;
         }
-        state->flow_state = FlowState::CLEARING;
+        state->set_flow_state(FlowState::CLEARING);
         state->grant_round_clear_cash();
         state->advance_round();
         state->grant_next_bucket_rewards();
         state->roll_rewards();
-        state->flow_state = FlowState::REWARD;
+        state->set_flow_state(FlowState::REWARD);
         state->confirm_bucket_rewards();
         state->trigger_autosave(SavePoint::REWARD_CHOICES);
     }
 
     /// A retry from the failure overlay; false when none is left.
     bool retry() {
-        if (state->flow_state != FlowState::FAILED || !state->retry_current_round()) {
+        if (state->flow_state() != FlowState::FAILED || !state->retry_current_round()) {
             return false;
         }
         begin_round();
@@ -114,7 +114,7 @@ public:
 
     /// Buys when in the shop, unsold and affordable.
     game::ItemRef buy(int64_t index) {
-        if (state->flow_state != FlowState::SHOP || shop().is_offer_sold(index) || !shop().can_buy_offer(index)) {
+        if (state->flow_state() != FlowState::SHOP || shop().is_offer_sold(index) || !shop().can_buy_offer(index)) {
             return nullptr;
         }
         game::ItemRef bought = state->buy_shop_offer(index);
@@ -123,7 +123,7 @@ public:
     }
 
     bool refresh() {
-        if (state->flow_state != FlowState::SHOP || !shop().can_refresh()) {
+        if (state->flow_state() != FlowState::SHOP || !shop().can_refresh()) {
             return false;
         }
         state->refresh_shop();
@@ -132,7 +132,7 @@ public:
     }
 
     bool next_round() {
-        if (state->flow_state != FlowState::SHOP || !state->can_start_next_round()) {
+        if (state->flow_state() != FlowState::SHOP || !state->can_start_next_round()) {
             return false;
         }
         begin_round();
@@ -146,7 +146,7 @@ private:
     void open_shop() {
         state->enter_shop(true);
         state->notify_shop_entered();
-        state->flow_state = FlowState::SHOP;
+        state->set_flow_state(FlowState::SHOP);
         state->trigger_autosave(SavePoint::SHOP_ENTER);
     }
 };

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/array.h"
@@ -27,11 +26,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* FLOW_STATE_NAMES[] = {
-    "BOOTSTRAPPING", "STARTING_ROLL", "BOARD_READY", "RESOLVING", "REWARD", "SHOP",
-    "SHOP_EDIT",     "BAG",           "SELL",        "CLEARING",  "FAILED", "BOARD_SHOT_READY",
-};
 
 // Rule states may hold values JSON has no number for (the unset point); the dump must stay
 // loadable, so every non-finite real becomes null and points become [x, y].
@@ -77,10 +71,7 @@ double finite_number(double value) {
 }  // namespace
 
 std::string RunStateDump::flow_state_name(int flow_state) {
-    if (flow_state < 0 || flow_state >= static_cast<int>(std::size(FLOW_STATE_NAMES))) {
-        return "UNKNOWN";
-    }
-    return FLOW_STATE_NAMES[flow_state];
+    return GameState::flow_state_name(static_cast<GameState::FlowState>(flow_state));
 }
 
 std::string RunStateDump::file_name(const std::string& utc_stamp) {
@@ -133,7 +124,7 @@ eng::Dictionary RunStateDump::build(GameState& state, const eng::Node* pegs_cont
     out.set("balls_per_run", run->balls_per_run());
     out.set("relic_slots", run->relic_slots);
     out.set("seen_permanent_item_counts", finite_copy(run->seen_permanent_item_counts));
-    out.set("flow_state", flow_state_name(static_cast<int>(state.flow_state)));
+    out.set("flow_state", flow_state_name(static_cast<int>(state.flow_state())));
 
     eng::Array pool;
     for (const ItemRef& item : run->item_pool) {

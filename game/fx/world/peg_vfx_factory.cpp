@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/deferred_calls.h"
 #include "engine/core/project_settings.h"
 #include "engine/scene/stage.h"
-#include "engine/time/wait.h"
 #include "game/fx/world/peg_vfx_effect.h"
 #include "game/fx/world/vfx_pool.h"
 
@@ -20,7 +18,9 @@ PegVfxEffect* live_effect(eng::ObjectId id) {
 
 }  // namespace
 
-PegVfxFactory::PegVfxFactory() : eng::Node("PegVfxFactory") {
+PegVfxFactory::PegVfxFactory()
+    : eng::Node("PegVfxFactory"),
+      _prewarm(*this, PREWARM_BATCH_SIZE, [this](const std::string& scene) { make_prewarmed(scene); }) {
     _max_plays_per_frame = std::max<int64_t>(
         1, eng::ProjectSettings::get_int(VfxPool::PLAYS_PER_FRAME_SETTING, DEFAULT_MAX_PLAYS_PER_FRAME));
 }
@@ -197,88 +197,45 @@ void PegVfxFactory::prewarm_config(const std::shared_ptr<const eng::Dictionary>&
     const int have =
         static_cast<int>(pool->pooled_nodes.size() + pool->active_nodes.size()) + pool->queued_prewarm_count;
     const int needed = std::max(count - have, 0);
-    for (int i = 0; i < needed; ++i) {
-        _queue.push_back(pool->scene);
-    }
     pool->queued_prewarm_count += needed;
-    if (needed > 0) {
-        schedule_drain();
-    }
+    _prewarm.push(pool->scene, needed);
 }
 
 void PegVfxFactory::on_enter_tree() {
     // Same as the effect pool: a drain cut short by leaving the tree resumes on re-entry.
-    if (!_queue.empty()) {
-        schedule_drain();
-    }
+    _prewarm.on_owner_enter_tree();
 }
 
 void PegVfxFactory::on_exit_tree() {
-    _drain_running = false;
-    _drain_scheduled = false;
-    ++_drain_generation;
+    _prewarm.on_owner_exit_tree();
 }
 
-void PegVfxFactory::schedule_drain() {
-    if (_drain_running || _drain_scheduled) {
+void PegVfxFactory::make_prewarmed(const std::string& scene) {
+    auto found = _pools.find(scene);
+    if (found == _pools.end()) {
         return;
     }
-    _drain_scheduled = true;
-    const eng::ObjectId self = id();
-    const uint64_t generation = _drain_generation;
-    eng::DeferredCalls::push([self, generation] {
-        auto* factory = eng::object_cast<PegVfxFactory>(self);
-        if (factory == nullptr || factory->_drain_generation != generation || !factory->_drain_scheduled) {
-            return;
+    PegVfxPoolEntry& pool = found->second;
+    pool.queued_prewarm_count = std::max(pool.queued_prewarm_count - 1, 0);
+    pool.prune();
+    bool merging = false;
+    for (const auto* list : {&pool.active_nodes, &pool.pooled_nodes}) {
+        for (eng::ObjectId node_id : *list) {
+            const PegVfxEffect* node = live_effect(node_id);
+            merging = merging || (node != nullptr && node->has_append_play_hit());
         }
-        factory->_drain_scheduled = false;
-        if (!factory->is_inside_tree() || factory->_queue.empty()) {
-            return;
-        }
-        factory->_drain_running = true;
-        factory->start_task(factory->drain());
-    });
-}
-
-eng::Task PegVfxFactory::drain() {
-    while (is_inside_tree() && !_queue.empty()) {
-        for (int made = 0; made < PREWARM_BATCH_SIZE && !_queue.empty(); ++made) {
-            const std::string scene = _queue.front();
-            _queue.pop_front();
-            auto found = _pools.find(scene);
-            if (found == _pools.end()) {
-                continue;
-            }
-            PegVfxPoolEntry& pool = found->second;
-            pool.queued_prewarm_count = std::max(pool.queued_prewarm_count - 1, 0);
-            pool.prune();
-            bool merging = false;
-            for (const auto* list : {&pool.active_nodes, &pool.pooled_nodes}) {
-                for (eng::ObjectId node_id : *list) {
-                    const PegVfxEffect* node = live_effect(node_id);
-                    merging = merging || (node != nullptr && node->has_append_play_hit());
-                }
-            }
-            // One node of a merging effect draws every hit of its scene; more would never play.
-            if (merging) {
-                continue;
-            }
-            if (PegVfxEffect* node = make_node(scene)) {
-                pool.pooled_nodes.push_back(node->id());
-            }
-        }
-        co_await eng::Wait::next_frame();
     }
-    _drain_running = false;
+    // One node of a merging effect draws every hit of its scene; more would never play.
+    if (merging) {
+        return;
+    }
+    if (PegVfxEffect* node = make_node(scene)) {
+        pool.pooled_nodes.push_back(node->id());
+    }
 }
 
 eng::Task PegVfxFactory::wait_for_prewarm() {
-    const eng::ObjectId self = id();
-    auto idle = [self] {
-        const auto* factory = eng::object_cast<PegVfxFactory>(self);
-        return factory == nullptr || !factory->is_inside_tree() || factory->is_prewarm_idle();
-    };
-    co_await eng::Wait::until(idle);
+    return _prewarm.wait_until_idle();
 }
 
 void PegVfxFactory::reset_debug_metrics() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "engine/time/task.h"
 #include "game/fx/world/peg_vfx_pool_entry.h"
+#include "game/fx/world/prewarm_queue.h"
 
 namespace game {
 
@@ -40,7 +40,7 @@ public:
     void prewarm_config(const std::shared_ptr<const eng::Dictionary>& config, int count = 1);
     /// Ends once the queue is empty and no drain runs, or the factory is outside the tree.
     eng::Task wait_for_prewarm();
-    bool is_prewarm_idle() const { return _queue.empty() && !_drain_running && !_drain_scheduled; }
+    bool is_prewarm_idle() const { return _prewarm.is_idle(); }
     /// Parks every playing node now.
     void recycle_active_nodes();
 
@@ -63,15 +63,13 @@ private:
     PegVfxEffect* take_node(PegVfxPoolEntry& pool);
     void prepare(PegVfxEffect& node, PegVfxPoolEntry& pool, eng::Vector2 canvas_position);
     void park(const std::string& scene, eng::ObjectId node_id);
-    void schedule_drain();
-    eng::Task drain();
+    /// One node of the scene taken from the prewarm queue, parked; none for a merging effect
+    /// that has its one node already.
+    void make_prewarmed(const std::string& scene);
 
     int64_t _max_plays_per_frame = DEFAULT_MAX_PLAYS_PER_FRAME;
     std::map<std::string, PegVfxPoolEntry> _pools;
-    std::deque<std::string> _queue;
-    bool _drain_running = false;
-    bool _drain_scheduled = false;
-    uint64_t _drain_generation = 0;
+    PrewarmQueue _prewarm;
     uint64_t _budget_frame = UINT64_MAX;
     int64_t _budget_used = 0;
     int64_t _dropped_play_count = 0;

@@ -5,7 +5,6 @@
 #include "engine/core/deferred_calls.h"
 #include "engine/core/project_settings.h"
 #include "engine/scene/stage.h"
-#include "engine/time/wait.h"
 #include "game/fx/world/vfx_effect.h"
 
 namespace game {
@@ -36,7 +35,9 @@ void prepare_playing(eng::Node& node) {
 
 }  // namespace
 
-VfxPool::VfxPool() : eng::Node("VfxPool") {
+VfxPool::VfxPool()
+    : eng::Node("VfxPool"),
+      _prewarm(*this, DEFAULT_PREWARM_BATCH_SIZE, [this](const std::string& vfx_id) { make_prewarmed(vfx_id); }) {
     _max_plays_per_frame = std::max<int64_t>(
         1, eng::ProjectSettings::get_int(PLAYS_PER_FRAME_SETTING, DEFAULT_MAX_PLAYS_PER_FRAME));
 }
@@ -57,19 +58,13 @@ void VfxPool::on_ready() {
 }
 
 void VfxPool::on_enter_tree() {
-    // A drain cut short because the pool left the tree (a layer handed from the home screen to
-    // the scene controller) must pick up again, or the queued nodes would never be made and
-    // `wait_for_prewarm` callers would wait for a queue nobody empties.
-    if (!_queue.empty()) {
-        schedule_drain();
-    }
+    // A layer handed from the home screen to the scene controller takes its pool out of the tree
+    // and back in; the queue picks up where it stopped.
+    _prewarm.on_owner_enter_tree();
 }
 
 void VfxPool::on_exit_tree() {
-    // Leaving the tree cancels our tasks; forget the drain so a re-entry can start a new one.
-    _drain_running = false;
-    _drain_scheduled = false;
-    ++_drain_generation;
+    _prewarm.on_owner_exit_tree();
 }
 
 eng::Node* VfxPool::get_cache_node() {
@@ -120,53 +115,19 @@ void VfxPool::prewarm(const std::string& vfx_id, int count) {
     const int have = static_cast<int>(record->pooled_nodes.size() + record->active_nodes.size()) +
                      record->queued_prewarm_count;
     const int needed = std::max(target - have, 0);
-    for (int i = 0; i < needed; ++i) {
-        _queue.push_back(vfx_id);
-    }
     record->queued_prewarm_count += needed;
-    if (needed > 0) {
-        schedule_drain();
-    }
+    _prewarm.push(vfx_id, needed);
 }
 
-void VfxPool::schedule_drain() {
-    if (_drain_running || _drain_scheduled) {
+void VfxPool::make_prewarmed(const std::string& vfx_id) {
+    VfxEntry* record = entry(vfx_id);
+    if (record == nullptr) {
         return;
     }
-    _drain_scheduled = true;
-    const eng::ObjectId self = id();
-    const uint64_t generation = _drain_generation;
-    eng::DeferredCalls::push([self, generation] {
-        auto* pool = eng::object_cast<VfxPool>(self);
-        if (pool == nullptr || pool->_drain_generation != generation || !pool->_drain_scheduled) {
-            return;
-        }
-        pool->_drain_scheduled = false;
-        if (!pool->is_inside_tree() || pool->_queue.empty()) {
-            return;
-        }
-        pool->_drain_running = true;
-        pool->start_task(pool->drain());
-    });
-}
-
-eng::Task VfxPool::drain() {
-    while (is_inside_tree() && !_queue.empty()) {
-        for (int made = 0; made < DEFAULT_PREWARM_BATCH_SIZE && !_queue.empty(); ++made) {
-            const std::string vfx_id = _queue.front();
-            _queue.pop_front();
-            VfxEntry* record = entry(vfx_id);
-            if (record == nullptr) {
-                continue;
-            }
-            record->queued_prewarm_count = std::max(record->queued_prewarm_count - 1, 0);
-            if (VfxEffect* node = make_node(*record)) {
-                park(*record, node->id());
-            }
-        }
-        co_await eng::Wait::next_frame();
+    record->queued_prewarm_count = std::max(record->queued_prewarm_count - 1, 0);
+    if (VfxEffect* node = make_node(*record)) {
+        park(*record, node->id());
     }
-    _drain_running = false;
 }
 
 eng::Task VfxPool::prewarm_all_registered() {
@@ -184,12 +145,7 @@ eng::Task VfxPool::prewarm_all_registered() {
 }
 
 eng::Task VfxPool::wait_for_prewarm() {
-    const eng::ObjectId self = id();
-    auto idle = [self] {
-        const auto* pool = eng::object_cast<VfxPool>(self);
-        return pool == nullptr || !pool->is_inside_tree() || pool->is_prewarm_idle();
-    };
-    co_await eng::Wait::until(idle);
+    return _prewarm.wait_until_idle();
 }
 
 eng::Node* VfxPool::instantiate_under_cache(VfxEntry& record) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +8,7 @@
 #include "engine/core/dictionary.h"
 #include "engine/scene/node.h"
 #include "engine/time/task.h"
+#include "game/fx/world/prewarm_queue.h"
 #include "game/fx/world/vfx_entry.h"
 #include "game/core/vfx_request.h"
 
@@ -58,7 +59,7 @@ public:
     eng::Task prewarm_all_registered();
     /// Ends once the queue is empty and no drain runs, or the pool is outside the tree.
     eng::Task wait_for_prewarm();
-    bool is_prewarm_idle() const { return _queue.empty() && !_drain_running && !_drain_scheduled; }
+    bool is_prewarm_idle() const { return _prewarm.is_idle(); }
     /// Parks every playing node now without completing its request.
     void recycle_active_nodes();
     /// Plays one request under `parent` (the world effect layer).
@@ -69,7 +70,7 @@ public:
     eng::Dictionary debug_metrics();
 
     int64_t get_max_plays_per_frame() const { return _max_plays_per_frame; }
-    size_t prewarm_queue_size() const { return _queue.size(); }
+    size_t prewarm_queue_size() const { return _prewarm.size(); }
     /// Null for an unknown id. For tests and diagnostics.
     const VfxEntry* find_entry(const std::string& vfx_id) const;
     eng::Node* get_cache_node();
@@ -89,18 +90,14 @@ private:
     void top_up(VfxEntry& record);
     void inject_context(const VfxEntry& record, eng::Dictionary& params, VfxEffect* effect) const;
     void on_node_finished(const std::string& vfx_id, eng::ObjectId node_id);
-    void schedule_drain();
-    eng::Task drain();
+    /// One node of the id taken from the prewarm queue, parked.
+    void make_prewarmed(const std::string& vfx_id);
     void count_by_id(std::map<std::string, int64_t>& table, const std::string& vfx_id);
 
     std::shared_ptr<GameContext> _context;
     int64_t _max_plays_per_frame = DEFAULT_MAX_PLAYS_PER_FRAME;
     std::map<std::string, VfxEntry> _entries;
-    std::deque<std::string> _queue;
-    bool _drain_running = false;
-    bool _drain_scheduled = false;
-    // Bumped whenever the pool leaves the tree, so a drain scheduled before that never starts.
-    uint64_t _drain_generation = 0;
+    PrewarmQueue _prewarm;
     eng::ObjectId _cache_node;
 
     uint64_t _budget_frame = UINT64_MAX;

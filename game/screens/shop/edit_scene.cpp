@@ -370,7 +370,7 @@ void EditScene::show_tab(int tab) {
     }
     _refresh_money();
     _refresh_tab_buttons();
-    state.flow_state = _shop_mode ? FlowState::SHOP : FlowState::SHOP_EDIT;
+    state.set_flow_state(_shop_mode ? FlowState::SHOP : FlowState::SHOP_EDIT);
 }
 
 void EditScene::refresh_current_tab() {

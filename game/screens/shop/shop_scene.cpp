@@ -44,7 +44,7 @@ void ShopScene::show_main() {
     if (!_context || !_context->state) {
         return;
     }
-    _context->state->flow_state = GameState::FlowState::SHOP;
+    _context->state->set_flow_state(GameState::FlowState::SHOP);
     _edit_scene->show_tab(static_cast<int>(GameState::EditTab::SHOP));
 }
 

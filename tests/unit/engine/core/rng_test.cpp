@@ -8,6 +8,8 @@
 #include <map>
 #include <numeric>
 
+#include <pcg_random.hpp>
+
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_env.h"
 
@@ -155,8 +157,13 @@ TEST(Rng, SavedStateResumesTheSameSequence) {
     eng::Rng other(1);
     other.set_state(saved);
     EXPECT_EQ(other.state(), saved);
+    // A copy is a second stream from the same point, not a view of the first.
+    eng::Rng copy = other;
     for (int64_t value : expected) {
         EXPECT_EQ(other.randi_range(0, 1000), value);
+    }
+    for (int64_t value : expected) {
+        EXPECT_EQ(copy.randi_range(0, 1000), value);
     }
 }
 

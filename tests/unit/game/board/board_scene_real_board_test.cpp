@@ -39,8 +39,9 @@ TEST(BoardSceneRealBoardTest, EveryBallFallsAndTheRoundEndsOnce) {
     EXPECT_GT(h.stage.get_physics_frame_count(), balls * 60) << "each ball takes time to fall";
     EXPECT_GT(h.run().score, 0.0) << "landings scored";
     ASSERT_TRUE(h.run_until([&ended] { return ended == 1; }, 5.0));
-    EXPECT_TRUE(h.state().flow_state == FlowState::FAILED || h.state().flow_state == FlowState::CLEARING ||
-                h.state().flow_state == FlowState::REWARD || h.state().flow_state == FlowState::BOARD_READY);
+    const FlowState ended_in = h.state().flow_state();
+    EXPECT_TRUE(ended_in == FlowState::FAILED || ended_in == FlowState::CLEARING ||
+                ended_in == FlowState::REWARD || ended_in == FlowState::BOARD_READY);
     h.run_seconds(1.0);
     EXPECT_EQ(ended, 1);
 }

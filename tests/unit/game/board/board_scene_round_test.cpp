@@ -71,14 +71,14 @@ TEST_F(BoardSceneRoundTest, ARoundPlaysShotByShotToCleared) {
     h.run_seconds(0.3);
     EXPECT_EQ(h.scene->board_turn_phase, BoardTurnPhase::ROUND_ENTRY) << "the first shot waits for the entry";
     ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::SHOT_READY, 2.0));
-    EXPECT_EQ(h.state().flow_state, FlowState::BOARD_READY);
+    EXPECT_EQ(h.state().flow_state(), FlowState::BOARD_READY);
     EXPECT_EQ(h.scene->pending_ball_queue.size(), balls);
     EXPECT_EQ(h.port->count("round_start"), 1);
 
     score_on_land(h.state().target_score / static_cast<double>(balls) + 1.0);
     h.scene->launch_aimed_ball();
     EXPECT_EQ(h.scene->board_turn_phase, BoardTurnPhase::SHOT_RESOLVING);
-    EXPECT_EQ(h.state().flow_state, FlowState::RESOLVING);
+    EXPECT_EQ(h.state().flow_state(), FlowState::RESOLVING);
     EXPECT_EQ(h.port->count("launch_ready"), 1);
     h.scene->launch_aimed_ball();  // a ball is on the board: nothing
     EXPECT_EQ(h.port->count("drop_ball"), 1);
@@ -87,12 +87,12 @@ TEST_F(BoardSceneRoundTest, ARoundPlaysShotByShotToCleared) {
     ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::BUCKET_REFRESH, 2.0));
     ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::SHOT_READY, 3.0));
     EXPECT_EQ(h.port->count("setup_pegs"), pegs_before + 1) << "pegs placed anew between shots";
-    EXPECT_EQ(h.state().flow_state, FlowState::BOARD_SHOT_READY);
+    EXPECT_EQ(h.state().flow_state(), FlowState::BOARD_SHOT_READY);
 
     play_all_shots();
     EXPECT_EQ(h.port->count("drop_ball"), static_cast<int>(balls));
     EXPECT_EQ(h.port->count("round_over"), 1);
-    EXPECT_EQ(h.state().flow_state, FlowState::CLEARING);
+    EXPECT_EQ(h.state().flow_state(), FlowState::CLEARING);
     const int64_t round_before = h.run().level_round;
     ASSERT_TRUE(h.run_until([this] { return cleared == 1; }, 3.0))
         << "the clear sequence ends, then the run moves on";
@@ -106,7 +106,7 @@ TEST_F(BoardSceneRoundTest, AFailedRoundRetriesOnceThenOffersOnlyTheRestart) {
     start_round();
     play_all_shots();
     ASSERT_TRUE(h.run_until([this] { return failed == 1; }, 2.0));
-    EXPECT_EQ(h.state().flow_state, FlowState::FAILED);
+    EXPECT_EQ(h.state().flow_state(), FlowState::FAILED);
     EXPECT_EQ(h.port->count("round_over_relics"), 1);
     game::RetryOverlay* overlay = h.scene->retry_overlay();
     EXPECT_TRUE(overlay->is_visible());
@@ -267,7 +267,7 @@ TEST_F(BoardSceneRoundTest, PracticeShotOnlyReportsItsEnd) {
     ASSERT_TRUE(h.run_until([&finished] { return finished == 1; }, 2.0));
     h.run_seconds(0.5);
     EXPECT_EQ(failed, 0);
-    EXPECT_NE(h.state().flow_state, FlowState::FAILED);
+    EXPECT_NE(h.state().flow_state(), FlowState::FAILED);
     EXPECT_FALSE(h.scene->bottom_actions()->is_early_finish_mode()) << "never in practice";
 }
 

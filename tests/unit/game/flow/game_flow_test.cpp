@@ -16,6 +16,7 @@
 #include "game/run/run_save_service.h"
 #include "game/run/run_state.h"
 #include "game/run/shop_session.h"
+#include "tests/support/flow_state_setup.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_flow_fixture.h"
 #include "tests/support/scoped_user_dir.h"
@@ -60,7 +61,7 @@ protected:
 
 TEST_F(GameFlowTest, NewRunRollsConfirmsAndBeginsTheRoundOnThePreviewBoard) {
     flow->start();
-    EXPECT_EQ(state().flow_state, FlowState::STARTING_ROLL);
+    EXPECT_EQ(state().flow_state(), FlowState::STARTING_ROLL);
     EXPECT_FALSE(state().start_roll_results.empty());
     auto* roll = dynamic_cast<game::StartBallRollOverlay*>(overlays->get_current_overlay());
     ASSERT_NE(roll, nullptr);
@@ -93,7 +94,7 @@ TEST_F(GameFlowTest, ResumesByTheSavedFlowState) {
     // REWARD: the saved roll is shown again, with no panel and no second bucket grant.
     state().roll_rewards();
     const size_t rewards = state().reward_roll_results.size();
-    state().flow_state = FlowState::REWARD;
+    test::put_flow_state(state(), FlowState::REWARD);
     flow->start();
     EXPECT_NE(dynamic_cast<game::RewardChoiceOverlay*>(overlays->get_current_overlay()), nullptr);
     EXPECT_EQ(state().reward_roll_results.size(), rewards);
@@ -104,9 +105,9 @@ TEST_F(GameFlowTest, ResumingTheShopKeepsItsOffersAndWritesNoShopEnter) {
     equip_one_ball();
     state().enter_shop(true);
     const auto offers = state().shop_session->offer_items;
-    state().flow_state = FlowState::SHOP_EDIT;
+    test::put_flow_state(state(), FlowState::SHOP_EDIT);
     flow->start();
-    EXPECT_EQ(state().flow_state, FlowState::SHOP);
+    EXPECT_EQ(state().flow_state(), FlowState::SHOP);
     EXPECT_EQ(state().shop_session->offer_items, offers);
     ASSERT_NE(board(), nullptr);
     EXPECT_EQ(board()->get_name(), "FakeShop");
@@ -116,7 +117,7 @@ TEST_F(GameFlowTest, ResumingTheShopKeepsItsOffersAndWritesNoShopEnter) {
 
 TEST_F(GameFlowTest, BoardStatesBeginTheRoundOnANewPlayScreen) {
     equip_one_ball();
-    state().flow_state = FlowState::BOARD_READY;
+    test::put_flow_state(state(), FlowState::BOARD_READY);
     flow->start();
     harness.frame();
     ASSERT_NE(board(), nullptr);
@@ -137,12 +138,12 @@ TEST_F(GameFlowTest, GuardedRequestsThatDoNotApplyAreDropped) {
 
     // Reward indexes from the bus must name a rolled reward.
     state().roll_rewards();
-    state().flow_state = FlowState::REWARD;
+    test::put_flow_state(state(), FlowState::REWARD);
     const size_t owned = state().run_state->item_pool.size();
     for (int64_t bad :
          {int64_t{-1}, static_cast<int64_t>(state().reward_roll_results.size()), int64_t{1} << 40}) {
         bus.reward_picked.emit(bad);
-        EXPECT_EQ(state().flow_state, FlowState::REWARD) << bad;
+        EXPECT_EQ(state().flow_state(), FlowState::REWARD) << bad;
     }
     EXPECT_EQ(state().run_state->item_pool.size(), owned);
 
@@ -150,7 +151,7 @@ TEST_F(GameFlowTest, GuardedRequestsThatDoNotApplyAreDropped) {
     flow->bind(context, router, overlays);
     bus.reward_skipped.emit();
     bus.reward_skipped.emit();
-    EXPECT_EQ(state().flow_state, FlowState::SHOP);
+    EXPECT_EQ(state().flow_state(), FlowState::SHOP);
     EXPECT_DOUBLE_EQ(state().run_state->wallet_cash, cash + game::GameState::REWARD_SKIP_CASH);
     EXPECT_EQ(save_payload().get("save_point").as_string(), "SHOP_ENTER");
 
@@ -183,18 +184,18 @@ TEST_F(GameFlowTest, GuardedRequestsThatDoNotApplyAreDropped) {
 
 TEST_F(GameFlowTest, ARetryIsTakenOncePerRoundOnANewPlayScreen) {
     equip_one_ball();
-    state().flow_state = FlowState::BOARD_READY;
+    test::put_flow_state(state(), FlowState::BOARD_READY);
     flow->start();
     harness.frame();
     state().prepare_round();
     test::RunFlowFakeScene* failed = board();
-    state().flow_state = FlowState::FAILED;
+    test::put_flow_state(state(), FlowState::FAILED);
     context->bus->round_retry_requested.emit();
     harness.frame();
     ASSERT_NE(board(), failed);
     EXPECT_EQ(board()->begin_round_calls, 1);
     test::RunFlowFakeScene* retried = board();
-    state().flow_state = FlowState::FAILED;
+    test::put_flow_state(state(), FlowState::FAILED);
     context->bus->round_retry_requested.emit();
     harness.frame();
     EXPECT_EQ(board(), retried);
@@ -210,7 +211,7 @@ protected:
 TEST_F(GameFlowWithoutScreensTest, AMissingShopGoesOnToTheNextRound) {
     equip_one_ball();
     state().roll_rewards();
-    state().flow_state = FlowState::REWARD;
+    test::put_flow_state(state(), FlowState::REWARD);
     test::ScopedLogCapture log;
     context->bus->reward_skipped.emit();
     harness.frame();
@@ -247,14 +248,14 @@ TEST(GameFlowRestore, ContinueWithoutAUsableSaveGivesAFreshRun) {
     std::shared_ptr<game::GameContext> missing = game::Game::restore_context();
     ASSERT_NE(missing, nullptr);
     ASSERT_NE(missing->state, nullptr);
-    EXPECT_EQ(missing->state->flow_state, FlowState::BOOTSTRAPPING);
+    EXPECT_EQ(missing->state->flow_state(), FlowState::BOOTSTRAPPING);
 
     eng::Files::make_dirs(eng::Paths::user_path("saves"));
     eng::Files::write_text_atomic(eng::Paths::user_path(game::RunSaveService::SAVE_PATH), "not json");
     test::ScopedLogCapture log;
     std::shared_ptr<game::GameContext> broken = game::Game::restore_context();
     ASSERT_NE(broken->state, nullptr);
-    EXPECT_EQ(broken->state->flow_state, FlowState::BOOTSTRAPPING);
+    EXPECT_EQ(broken->state->flow_state(), FlowState::BOOTSTRAPPING);
     EXPECT_FALSE(broken->state->has_equipped_balls());
 
     // A real save resumes where it was written.
@@ -262,10 +263,10 @@ TEST(GameFlowRestore, ContinueWithoutAUsableSaveGivesAFreshRun) {
     saved->roll_starting_balls();
     saved->confirm_starting_balls();
     saved->roll_rewards();
-    saved->flow_state = FlowState::REWARD;
+    test::put_flow_state(*saved, FlowState::REWARD);
     saved->trigger_autosave(game::RunSaveService::SavePoint::REWARD_CHOICES);
     std::shared_ptr<game::GameContext> resumed = game::Game::restore_context();
-    EXPECT_EQ(resumed->state->flow_state, FlowState::REWARD);
+    EXPECT_EQ(resumed->state->flow_state(), FlowState::REWARD);
     EXPECT_TRUE(resumed->state->has_equipped_balls());
     EXPECT_NE(resumed->bus, nullptr);
 }

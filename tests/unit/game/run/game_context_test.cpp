@@ -30,7 +30,7 @@ TEST_F(GameContextTest, MissingStateAndBusAreMadeNew) {
     GameContext context;
     ASSERT_NE(context.state, nullptr);
     ASSERT_NE(context.bus, nullptr);
-    EXPECT_EQ(context.state->flow_state, GameState::FlowState::BOOTSTRAPPING);
+    EXPECT_EQ(context.state->flow_state(), GameState::FlowState::BOOTSTRAPPING);
     auto shared_bus = std::make_shared<GameEventBus>();
     GameContext given(context.state, shared_bus);
     EXPECT_EQ(given.state, context.state);

@@ -22,6 +22,7 @@
 #include "game/run/shop_price_resolver.h"
 #include "game/run/shop_session.h"
 #include "tests/support/economy_catalogue.h"
+#include "tests/support/flow_state_setup.h"
 #include "tests/support/game_state_fake_scenario.h"
 #include "tests/support/game_state_run_driver.h"
 #include "tests/support/log_capture.h"
@@ -53,7 +54,7 @@ TEST_F(GameStateTest, ANewRunRollsTheStartBallsAndPlaysTwoLevelsOfTargetsCashAnd
     test::GameStateRunDriver driver;
     EXPECT_EQ(driver.run().peg_layout.size(), 5u) << "a new run gets its starting pegs";
     driver.start();
-    EXPECT_EQ(driver.state->flow_state, FlowState::STARTING_ROLL);
+    EXPECT_EQ(driver.state->flow_state(), FlowState::STARTING_ROLL);
     ASSERT_EQ(driver.state->start_roll_results.size(), 4u);
     EXPECT_EQ(driver.state->start_roll_results[0]->catalog_id, "ball.standard");
     EXPECT_FALSE(driver.state->can_start_next_round());
@@ -61,7 +62,7 @@ TEST_F(GameStateTest, ANewRunRollsTheStartBallsAndPlaysTwoLevelsOfTargetsCashAnd
     driver.confirm_start_balls();
     EXPECT_EQ(driver.run().equipped_ball_ids.size(), 4u);
     EXPECT_EQ(driver.state->start_roll_results.size(), 4u) << "the results stay after confirming";
-    EXPECT_EQ(driver.state->flow_state, FlowState::BOARD_READY);
+    EXPECT_EQ(driver.state->flow_state(), FlowState::BOARD_READY);
     EXPECT_EQ(saved_point(), "BOARD_READY");
 
     const double targets[] = {30, 44, 63, 90, 126, 125, 181, 263, 375, 525};
@@ -72,7 +73,7 @@ TEST_F(GameStateTest, ANewRunRollsTheStartBallsAndPlaysTwoLevelsOfTargetsCashAnd
         EXPECT_DOUBLE_EQ(driver.run().score, 0.0);
         driver.clear_round();
         wallet += GameState::ROUND_CLEAR_CASH_REWARD;
-        EXPECT_EQ(driver.state->flow_state, FlowState::REWARD);
+        EXPECT_EQ(driver.state->flow_state(), FlowState::REWARD);
         EXPECT_EQ(saved_point(), "REWARD_CHOICES");
         EXPECT_EQ(driver.state->reward_roll_results.size(), 3u);
         EXPECT_TRUE(driver.state->bucket_reward_results.empty()) << "confirmed: the batch is in the deck";
@@ -81,7 +82,7 @@ TEST_F(GameStateTest, ANewRunRollsTheStartBallsAndPlaysTwoLevelsOfTargetsCashAnd
         driver.skip_reward();
         wallet += GameState::REWARD_SKIP_CASH;
         EXPECT_DOUBLE_EQ(driver.run().wallet_cash, wallet);
-        EXPECT_EQ(driver.state->flow_state, FlowState::SHOP);
+        EXPECT_EQ(driver.state->flow_state(), FlowState::SHOP);
         EXPECT_EQ(saved_point(), "SHOP_ENTER");
         EXPECT_EQ(driver.shop().offer_items.size(), 6u);
         ASSERT_TRUE(driver.next_round());
@@ -135,14 +136,14 @@ TEST_F(GameStateTest, AFailedRoundRetriesOnceFromItsStartAndDeletesTheAutosave) 
     EXPECT_FALSE(driver.state->can_retry_current_round()) << "only from FAILED";
     EXPECT_FALSE(driver.state->retry_current_round());
     driver.finish_round(29.0);
-    EXPECT_EQ(driver.state->flow_state, FlowState::FAILED);
+    EXPECT_EQ(driver.state->flow_state(), FlowState::FAILED);
     EXPECT_FALSE(driver.state->save_service->has_save()) << "a failed run can never be continued";
 
     ASSERT_TRUE(driver.retry());
     EXPECT_DOUBLE_EQ(driver.run().wallet_cash, 12.0);
     EXPECT_DOUBLE_EQ(driver.run().round_cash_earned, 0.0);
     EXPECT_EQ(driver.run().content_roll_counters, counters_at_start);
-    EXPECT_EQ(driver.state->flow_state, FlowState::BOARD_READY);
+    EXPECT_EQ(driver.state->flow_state(), FlowState::BOARD_READY);
     EXPECT_EQ(driver.state->event_board, nullptr);
     EXPECT_EQ(driver.run().equipped_ball_ids.size(), 4u);
 
@@ -151,7 +152,7 @@ TEST_F(GameStateTest, AFailedRoundRetriesOnceFromItsStartAndDeletesTheAutosave) 
     EXPECT_FALSE(driver.retry());
 
     // The next round offers a retry again.
-    driver.state->flow_state = FlowState::SHOP;
+    test::put_flow_state(*driver.state, FlowState::SHOP);
     driver.run().level_round = 2;
     driver.begin_round();
     driver.finish_round(1.0);

@@ -23,6 +23,7 @@
 #include "game/run/run_state.h"
 #include "game/run/shop_session.h"
 #include "tests/support/economy_catalogue.h"
+#include "tests/support/flow_state_setup.h"
 #include "tests/support/game_state_run_driver.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_user_dir.h"
@@ -145,7 +146,7 @@ TEST_F(RunSaveTest, VersionThreeBallSlotsBecomeBaseFourPlusABonus) {
     EXPECT_EQ(two->run_state->balls_per_run(), 2);
     EXPECT_EQ(two->run_state->equipped_ball_ids, (std::vector<std::string>{"standard_ball_1", "copper_ball_2"}));
     EXPECT_DOUBLE_EQ(two->run_state->score, 0.0) << "an object score loads as 0";
-    EXPECT_EQ(two->flow_state, FlowState::REWARD);
+    EXPECT_EQ(two->flow_state(), FlowState::REWARD);
     EXPECT_EQ(catalog_ids(two->reward_roll_results), (std::vector<std::string>{"relic.compass", "peg.brick"}))
         << "a result without template is dropped";
 }
@@ -260,7 +261,7 @@ TEST_F(RunSaveTest, RestoresEveryFieldOfAVersionFourSave) {
     EXPECT_EQ(run.peg_layout.size(), 2u);
 
     // A saved SELL keeps its number; the flow resumes it as the shop with the saved offers.
-    EXPECT_EQ(state->flow_state, FlowState::SELL);
+    EXPECT_EQ(state->flow_state(), FlowState::SELL);
     const ShopSession& shop = *state->shop_session;
     EXPECT_EQ(catalog_ids(shop.offer_items), (std::vector<std::string>{"ball.glass", "peg.stone", "relic.crown"}));
     EXPECT_EQ(shop.offer_sold, (std::vector<bool>{true, false, true})) << "the dropped offer took its flag along";
@@ -271,7 +272,7 @@ TEST_F(RunSaveTest, RestoresEveryFieldOfAVersionFourSave) {
 
     test::GameStateRunDriver driver(state);
     driver.start();
-    EXPECT_EQ(driver.state->flow_state, FlowState::SHOP);
+    EXPECT_EQ(driver.state->flow_state(), FlowState::SHOP);
     EXPECT_EQ(catalog_ids(driver.shop().offer_items), catalog_ids(shop.offer_items));
 }
 
@@ -290,7 +291,7 @@ TEST_F(RunSaveTest, ADamagedSaveNeverReadsOutOfRange) {
     EXPECT_EQ(run.equipped_ball_ids, (std::vector<std::string>{"standard_ball_1"})) << "unowned and repeated ids go";
     EXPECT_TRUE(run.equipped_relic_ids.empty());
     EXPECT_EQ(run.bucket_deck->progression_batch_index, 0);
-    EXPECT_EQ(state->flow_state, FlowState::BOOTSTRAPPING);
+    EXPECT_EQ(state->flow_state(), FlowState::BOOTSTRAPPING);
 
     ASSERT_EQ(run.item_pool.size(), 4u) << "the repeated id is dropped";
     auto ball = state->database->get_ball_by_id("standard_ball_1");
@@ -360,7 +361,7 @@ TEST_F(RunSaveTest, AContinuedRunRollsTheSameOffersAsTheUninterruptedOne) {
     original.clear_round();
     original.skip_reward();
     original.run().wallet_cash = 500.0;
-    ASSERT_EQ(original.state->flow_state, FlowState::SHOP);
+    ASSERT_EQ(original.state->flow_state(), FlowState::SHOP);
 
     test::GameStateRunDriver continued(service.restore_game_state(service.load_save_payload()));
     ASSERT_NE(continued.state, nullptr);
@@ -394,7 +395,7 @@ TEST_F(RunSaveTest, ItemsMadeAfterARestoreNeverReuseARestoredId) {
     ASSERT_NE(state, nullptr);
     EXPECT_NE(state->database->get_item_by_id(high_id), nullptr);
     EXPECT_GT(Item::next_id_number(), std::stoll(high_id.substr(high_id.rfind('_') + 1)));
-    state->flow_state = FlowState::SHOP;
+    test::put_flow_state(*state, FlowState::SHOP);
     state->run_state->wallet_cash = 1000.0;
     state->enter_shop(true);
     ItemRef bought = state->buy_shop_offer(0);

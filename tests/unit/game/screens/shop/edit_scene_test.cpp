@@ -73,7 +73,7 @@ TEST_F(EditSceneTest, MainPanelFitsTheSafeArea) {
 TEST_F(EditSceneTest, TabsSetHintsButtonsAndTheFlowState) {
     auto context = make_context();
     game::EditScene* scene = open(context);
-    EXPECT_EQ(context->state->flow_state, FlowState::SHOP_EDIT);
+    EXPECT_EQ(context->state->flow_state(), FlowState::SHOP_EDIT);
     EXPECT_TRUE(scene->ball_edit_panel()->is_visible());
     EXPECT_EQ(scene->hint_label()->get_text(), "HINT_DRAG_BALLS");
     EXPECT_EQ(scene->money_label()->get_text(), "$20");
@@ -103,7 +103,7 @@ TEST_F(EditSceneTest, TabsSetHintsButtonsAndTheFlowState) {
     ASSERT_NE(scene->shop_panel()->get_card(0), nullptr);
     EXPECT_FALSE(scene->shop_panel()->get_card(0)->is_buy_enabled());
     EXPECT_EQ(scene->refresh_cost_label()->get_text(), "$5");
-    EXPECT_EQ(context->state->flow_state, FlowState::SHOP_EDIT);
+    EXPECT_EQ(context->state->flow_state(), FlowState::SHOP_EDIT);
 
     // Any other tab value shows the balls.
     scene->show_tab(9);
@@ -119,7 +119,7 @@ TEST_F(EditSceneTest, TheShopOpensOnItsTabAndKeepsTheShopStateOnOtherTabs) {
     shop->show_main();
     frames(2);
     game::EditScene* scene = shop->edit_scene();
-    EXPECT_EQ(context->state->flow_state, FlowState::SHOP);
+    EXPECT_EQ(context->state->flow_state(), FlowState::SHOP);
     EXPECT_EQ(context->state->last_edit_tab, EditTab::SHOP);
     EXPECT_TRUE(scene->shop_panel()->is_visible());
     EXPECT_DOUBLE_EQ(scene->shop_panel()->scroll_view()->get_scroll().y, 0.0);
@@ -127,7 +127,7 @@ TEST_F(EditSceneTest, TheShopOpensOnItsTabAndKeepsTheShopStateOnOtherTabs) {
     EXPECT_TRUE(scene->shop_panel()->get_card(0)->is_visible());
 
     scene->show_tab(static_cast<int>(EditTab::BALLS));
-    EXPECT_EQ(context->state->flow_state, FlowState::SHOP);
+    EXPECT_EQ(context->state->flow_state(), FlowState::SHOP);
 
     // A buy from the card reaches the bus; the flow's redraw reads the shop again.
     scene->show_tab(static_cast<int>(EditTab::SHOP));

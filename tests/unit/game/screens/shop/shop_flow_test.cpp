@@ -19,6 +19,7 @@
 #include "game/screens/shop/shop_panel.h"
 #include "game/screens/shop/shop_scene.h"
 #include "game/screens/widgets/shop_offer_button.h"
+#include "tests/support/flow_state_setup.h"
 #include "tests/support/run_flow_fixture.h"
 #include "tests/support/scoped_user_dir.h"
 #include "tests/support/shop_screen_fixture.h"
@@ -40,7 +41,7 @@ protected:
         state.roll_starting_balls();
         state.confirm_starting_balls();
         state.roll_rewards();
-        state.flow_state = FlowState::REWARD;
+        test::put_flow_state(state, FlowState::REWARD);
     }
     void TearDown() override { test::ShopScreenFixture::unregister_shop_scene_ops(); }
 
@@ -64,7 +65,7 @@ TEST_F(ShopFlow, TheRewardChoiceLeadsToTheShopScreen) {
     EXPECT_EQ(shop->get_context(), context);
     game::EditScene* scene = shop->edit_scene();
     EXPECT_TRUE(scene->is_bound());
-    EXPECT_EQ(state.flow_state, FlowState::SHOP);
+    EXPECT_EQ(state.flow_state(), FlowState::SHOP);
     EXPECT_EQ(state.last_edit_tab, EditTab::SHOP);
     ASSERT_TRUE(scene->shop_panel()->is_visible());
     ASSERT_EQ(state.shop_session->offer_items.size(), 6u);
@@ -100,18 +101,18 @@ TEST_F(ShopFlow, TheRewardChoiceLeadsToTheShopScreen) {
 TEST_F(ShopFlow, TheBagOpensFromTheShopAndClosesBackToTheSameOffers) {
     context->bus->reward_skipped.emit();
     harness.frame();
-    ASSERT_EQ(state.flow_state, FlowState::SHOP);
+    ASSERT_EQ(state.flow_state(), FlowState::SHOP);
     const game::ItemRef first_offer = state.shop_session->get_offer(0);
 
     // Outside the shop the request is ignored.
-    state.flow_state = FlowState::REWARD;
+    test::put_flow_state(state, FlowState::REWARD);
     context->bus->shop_bag_requested.emit();
     EXPECT_EQ(dynamic_cast<game::BagScene*>(router->get_current_board()), nullptr);
-    state.flow_state = FlowState::SHOP;
+    test::put_flow_state(state, FlowState::SHOP);
 
     context->bus->shop_bag_requested.emit();
     harness.frame();
-    EXPECT_EQ(state.flow_state, FlowState::BAG);
+    EXPECT_EQ(state.flow_state(), FlowState::BAG);
     auto* bag = dynamic_cast<game::BagScene*>(router->get_current_board());
     ASSERT_NE(bag, nullptr);
 
@@ -120,7 +121,7 @@ TEST_F(ShopFlow, TheBagOpensFromTheShopAndClosesBackToTheSameOffers) {
     eng::Files::remove_file(save_path);
     context->bus->bag_closed.emit();
     harness.frame();
-    EXPECT_EQ(state.flow_state, FlowState::SHOP);
+    EXPECT_EQ(state.flow_state(), FlowState::SHOP);
     EXPECT_NE(dynamic_cast<game::ShopScene*>(router->get_current_shop()), nullptr);
     EXPECT_EQ(state.shop_session->get_offer(0), first_offer);
     EXPECT_TRUE(eng::Files::exists(save_path));
