@@ -21,7 +21,7 @@ TEST_F(BoardScreenShot, ReadyToAimThenMidShot) {
     scene->launch_aimed_ball();
     frames(50);
     capture("board_mid_shot");
-    EXPECT_EQ(scene->board_turn_phase, game::BoardTurnPhase::SHOT_RESOLVING);
+    EXPECT_EQ(scene->turn_phase(), game::BoardTurnPhase::SHOT_RESOLVING);
 }
 
 }  // namespace
