@@ -56,7 +56,7 @@ struct MidShotScreen {
         screen->bind(run_context);
         scene = stage.get_root()->add(std::move(screen));
         scene->begin_round();
-        for (int i = 0; i < 120 && scene->board_turn_phase != game::BoardTurnPhase::SHOT_READY; ++i) {
+        for (int i = 0; i < 120 && scene->turn_phase() != game::BoardTurnPhase::SHOT_READY; ++i) {
             step();
         }
         scene->launch_aimed_ball();

@@ -6,6 +6,7 @@
 #include "engine/scene/scene_registry.h"
 #include "game/board/board_scene.h"
 #include "game/flow/board_background.h"
+#include "game/flow/flow_board_scene_host.h"
 #include "game/flow/game.h"
 #include "game/flow/main_scene_router.h"
 #include "game/flow/reward_choice_overlay.h"
@@ -35,8 +36,9 @@ void register_board_scene_ops() {
         }
         TestScenario* scenario = TestScenario::instance();
         const bool scripted = scenario != nullptr && scenario->has_active_scenario();
-        board->auto_fire_enabled = scripted && scenario->is_auto_fire_enabled();
-        board->quit_after_round = scripted && scenario->should_quit_after_round();
+        board->set_host(&FlowBoardSceneHost::shared());
+        board->set_scripted_run(scripted && scenario->is_auto_fire_enabled(),
+                                scripted && scenario->should_quit_after_round());
         board->set_test_logger(&TestLogger::instance());
         board->quit_requested.connect(board->id(), [] {
             if (TestScenario* service = TestScenario::instance()) {

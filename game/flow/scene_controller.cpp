@@ -8,6 +8,7 @@
 #include "engine/scene/stage.h"
 #include "engine/time/wait.h"
 #include "game/flow/board_background.h"
+#include "game/flow/flow_board_scene_host.h"
 #include "game/fx/screen/fx_layer.h"
 #include "game/fx/world/world_vfx_layer.h"
 
@@ -209,6 +210,10 @@ void SceneController::store_prewarmed_world_vfx_layer(std::unique_ptr<WorldVfxLa
 
 eng::Node* SceneController::take_prewarmed_world_vfx_layer() {
     return take_layer(_prewarmed_world_vfx_layer);
+}
+
+BoardSceneHost* SceneController::board_scene_host() {
+    return &FlowBoardSceneHost::shared();
 }
 
 eng::Rect2 SceneController::safe_area_rect(eng::Vector2 viewport_size, eng::Vector2 window_size,

@@ -97,6 +97,8 @@ public:
     /// warm-up (the home screen left) is simply not kept.
     eng::Task prewarm_fx_layer(eng::Node& render_parent, std::function<void()> progress,
                                double playback_speed) override;
+    /// The flow's hooks for play screens made outside the router (the home screen's preview).
+    BoardSceneHost* board_scene_host() override;
 
 protected:
     void on_ready() override;

@@ -13,6 +13,7 @@ class Stage;
 
 namespace game {
 
+class BoardSceneHost;
 class WorldVfxLayer;
 
 /// What the home screen needs from the application's scene flow: starting or continuing a
@@ -47,6 +48,9 @@ public:
                                        double playback_speed);
     /// Takes the warmed world effect layer for the next play screen; the default drops it.
     virtual void store_prewarmed_world_vfx_layer(std::unique_ptr<WorldVfxLayer> layer);
+    /// What the home screen's play-screen preview asks of the flow (safe area, warmed layer);
+    /// none by default, so the preview lays out over the whole viewport.
+    virtual BoardSceneHost* board_scene_host() { return nullptr; }
 };
 
 }  // namespace game

@@ -531,6 +531,7 @@ eng::Task MainMenu::run_board_render_prewarm() {
     if (stage != nullptr && stage->scenes().has_scene(BOARD_SCENE_PATH)) {
         std::unique_ptr<eng::Node> made = stage->scenes().instantiate(BOARD_SCENE_PATH);
         if (auto* board = dynamic_cast<BoardScene*>(made.get())) {
+            board->set_host(_navigator != nullptr ? _navigator->board_scene_host() : nullptr);
             board->bind(context);
         }
         if (made != nullptr) {

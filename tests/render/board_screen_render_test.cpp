@@ -27,7 +27,7 @@ TEST_F(BoardScreenShot, ReadyToAimThenMidShot) {
     scene->launch_aimed_ball();
     frames(50);
     capture("board_mid_shot");
-    EXPECT_EQ(scene->board_turn_phase, game::BoardTurnPhase::SHOT_RESOLVING);
+    EXPECT_EQ(scene->turn_phase(), game::BoardTurnPhase::SHOT_RESOLVING);
     EXPECT_GT(frame().count_near(drop_button, eng::Color::from_html("#7a6b66")), 4000)
         << "the drop button greyed while the shot resolves";
 }

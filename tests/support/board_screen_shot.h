@@ -57,10 +57,10 @@ protected:
     /// failure when it never gets there.
     void to_shot_ready() {
         scene->begin_round();
-        for (int i = 0; i < 300 && scene->board_turn_phase != game::BoardTurnPhase::SHOT_READY; ++i) {
+        for (int i = 0; i < 300 && scene->turn_phase() != game::BoardTurnPhase::SHOT_READY; ++i) {
             frames(1);
         }
-        ASSERT_EQ(scene->board_turn_phase, game::BoardTurnPhase::SHOT_READY);
+        ASSERT_EQ(scene->turn_phase(), game::BoardTurnPhase::SHOT_READY);
     }
 
     std::unique_ptr<GameStateRunDriver> driver;

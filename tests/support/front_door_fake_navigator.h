@@ -23,6 +23,8 @@ public:
     std::unique_ptr<game::WorldVfxLayer> kept_world_layer;
     /// Called with each FX unit as it is reported (to look at the bar mid-way).
     std::function<void(int)> on_fx_unit;
+    /// What the home screen's play-screen preview gets as its flow; none by default.
+    game::BoardSceneHost* board_host = nullptr;
 
     void load_game() override { calls.push_back("load_game"); }
     void load_game_from_save() override { calls.push_back("load_game_from_save"); }
@@ -46,6 +48,7 @@ public:
         calls.push_back("store_prewarmed_world_vfx_layer");
         kept_world_layer = std::move(layer);
     }
+    game::BoardSceneHost* board_scene_host() override { return board_host; }
 };
 
 }  // namespace test

@@ -9,6 +9,7 @@
 #include "engine/scene/stage.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_input_router.h"
+#include "game/board/hud/item_visual.h"
 #include "game/board/layout/peg_auto_layout.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
@@ -20,7 +21,6 @@
 #include "game/screens/loadout/loadout_editor_controller.h"
 #include "game/screens/loadout/peg_edit_panel.h"
 #include "game/screens/loadout/relic_edit_panel.h"
-#include "game/screens/widgets/item_visual.h"
 #include "game/screens/widgets/shop_item_token.h"
 #include "tests/support/economy_catalogue.h"
 

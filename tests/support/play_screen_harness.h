@@ -38,9 +38,11 @@ public:
         eng::Clock::set_virtual(false);
     }
 
-    /// A fresh screen (a retry makes a new one), bound and in the tree, with a new fake port.
+    /// A fresh screen (a retry makes a new one), bound and in the tree, with a new fake port and
+    /// `host` as its flow.
     void make_screen() {
         auto screen = std::make_unique<game::BoardScene>();
+        screen->set_host(host);
         port = nullptr;
         if (_fake_port) {
             auto fake = std::make_unique<PlayScreenFakeRoundPort>();
@@ -74,7 +76,7 @@ public:
         return done();
     }
     bool run_until_phase(game::BoardTurnPhase phase, double max_seconds = 30.0) {
-        return run_until([this, phase] { return scene->board_turn_phase == phase; }, max_seconds);
+        return run_until([this, phase] { return scene->turn_phase() == phase; }, max_seconds);
     }
 
     game::GameState& state() { return *driver.state; }
@@ -87,6 +89,8 @@ public:
     eng::Stage stage;
     game::BoardScene* scene = nullptr;
     PlayScreenFakeRoundPort* port = nullptr;
+    /// The flow each new screen gets; none by default, as outside a run flow.
+    game::BoardSceneHost* host = nullptr;
 
 private:
     bool _fake_port = true;

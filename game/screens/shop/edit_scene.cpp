@@ -18,6 +18,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/vbox.h"
 #include "engine/ui/widget_input_router.h"
+#include "game/board/hud/item_visual.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
@@ -36,7 +37,6 @@
 #include "game/screens/shop/shop_scene.h"
 #include "game/screens/shop/shop_screen_style.h"
 #include "game/screens/widgets/item_detail_popover.h"
-#include "game/screens/widgets/item_visual.h"
 
 namespace game {
 

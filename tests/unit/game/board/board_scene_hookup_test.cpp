@@ -9,7 +9,9 @@
 #include "game/board/aim/aim_guide.h"
 #include "game/board/hud/bottom_actions.h"
 #include "game/board/hud/scoreboard.h"
+#include "game/board/scene/board_overlays.h"
 #include "game/board/turn/stage_complete_event.h"
+#include "game/flow/flow_board_scene_host.h"
 #include "game/flow/main_scene_router.h"
 #include "game/flow/scene_controller.h"
 #include "game/fx/screen/confetti_burst.h"
@@ -37,7 +39,7 @@ TEST(BoardSceneHookupTest, TheScoreboardFollowsTheRoundsScoreDuringAShot) {
     h.run().score = 1234.0;
     h.scene->request_hud_update(true);
     h.run_seconds(0.1);
-    EXPECT_EQ(h.scene->board_turn_phase, BoardTurnPhase::SHOT_RESOLVING);
+    EXPECT_EQ(h.scene->turn_phase(), BoardTurnPhase::SHOT_RESOLVING);
     EXPECT_EQ(h.scene->scoreboard()->score_text(), "001234");
 }
 
@@ -51,12 +53,11 @@ TEST(BoardSceneHookupTest, AClearedRoundReportsTheStageItClearedToAnalytics) {
     h.port->on_land = [&h] { h.run().score = h.state().target_score; };
     bool cleared = false;
     h.context->bus->round_cleared.connect([&cleared] { cleared = true; });
-    while (!h.scene->pending_ball_queue.empty() ||
-           h.scene->board_turn_phase != BoardTurnPhase::ROUND_FINISHING) {
+    while (!h.scene->pending_balls().empty() || h.scene->turn_phase() != BoardTurnPhase::ROUND_FINISHING) {
         ASSERT_TRUE(h.run_until([&h] {
-            return h.scene->can_player_drop() || h.scene->board_turn_phase == BoardTurnPhase::ROUND_FINISHING;
+            return h.scene->can_player_drop() || h.scene->turn_phase() == BoardTurnPhase::ROUND_FINISHING;
         }));
-        if (h.scene->board_turn_phase == BoardTurnPhase::ROUND_FINISHING) {
+        if (h.scene->turn_phase() == BoardTurnPhase::ROUND_FINISHING) {
             break;
         }
         h.scene->launch_aimed_ball();
@@ -71,7 +72,7 @@ TEST(BoardSceneHookupTest, AClearedRoundReportsTheStageItClearedToAnalytics) {
 
 TEST(BoardSceneHookupTest, TheEditorIsBoundToTheRunBeforeItJoinsTheBoard) {
     test::PlayScreenHarness h;
-    h.stage.scenes().register_scene(game::BoardScene::EDIT_SCENE,
+    h.stage.scenes().register_scene(game::BoardOverlays::EDIT_SCENE,
                                     [] { return std::make_unique<eng::Node>("EditScene"); });
     int binds = 0;
     bool bound_outside_tree = false;
@@ -82,10 +83,11 @@ TEST(BoardSceneHookupTest, TheEditorIsBoundToTheRunBeforeItJoinsTheBoard) {
         bound_outside_tree = !scene.is_inside_tree();
         bound = context;
     };
-    game::MainSceneRouter::register_scene_ops(game::BoardScene::EDIT_SCENE, ops);
+    game::MainSceneRouter::register_scene_ops(game::BoardOverlays::EDIT_SCENE, ops);
+    h.scene->set_host(&game::FlowBoardSceneHost::shared());
     start_round(h);
     h.scene->on_edit_requested();
-    game::MainSceneRouter::unregister_scene_ops(game::BoardScene::EDIT_SCENE);
+    game::MainSceneRouter::unregister_scene_ops(game::BoardOverlays::EDIT_SCENE);
     ASSERT_NE(h.scene->get_current_edit_scene(), nullptr);
     EXPECT_EQ(binds, 1);
     EXPECT_TRUE(bound_outside_tree);
@@ -102,6 +104,7 @@ TEST(BoardSceneHookupTest, TheFirstScreenAdoptsTheHomeScreensPrewarmedEffectLaye
     auto* prewarmed = controller->add(std::make_unique<game::WorldVfxLayer>());
     prewarmed->hide();
     controller->store_prewarmed_world_vfx_layer(prewarmed);
+    h.host = &game::FlowBoardSceneHost::shared();
     h.make_screen();
     const int index = h.scene->world_vfx_layer()->get_index();
     EXPECT_EQ(h.scene->world_vfx_layer(), prewarmed);
@@ -120,7 +123,7 @@ TEST(BoardSceneHookupTest, TheNextBallWaitsInertAtTheLaunchPoint) {
     test::PlayScreenHarness h;
     start_round(h);
     h.frame();
-    ASSERT_TRUE(h.scene->aim_guide_active);
+    ASSERT_TRUE(h.scene->is_aim_live());
     game::Ball* preview = h.scene->aim_guide()->get_preview_ball();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(std::static_pointer_cast<game::Item>(preview->item()), h.scene->next_ball_item());
@@ -146,7 +149,7 @@ TEST(BoardSceneHookupTest, APreparedCoinFlipIsRequestedOnTheBusAtItsPlace) {
     EXPECT_EQ(requests[0]->vfx_id, "coin.flip");
     EXPECT_EQ(requests[0]->canvas_position, eng::Vector2(300.0, 180.0));
     EXPECT_DOUBLE_EQ(requests[0]->params.get("multiplier").as_float(), 3.0);
-    EXPECT_EQ(h.scene->board_turn_phase, BoardTurnPhase::SHOT_RESOLVING) << "the drop does not wait for it";
+    EXPECT_EQ(h.scene->turn_phase(), BoardTurnPhase::SHOT_RESOLVING) << "the drop does not wait for it";
 }
 
 TEST(BoardSceneHookupTest, ALargerViewportCentresTheBoardAcrossAndRestsItOnTheBottom) {

@@ -21,13 +21,12 @@ TEST(BoardSceneRealBoardTest, EveryBallFallsAndTheRoundEndsOnce) {
     h.context->bus->round_failed.connect([&ended] { ++ended; });
     h.scene->begin_round();
     ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::SHOT_READY, 5.0));
-    const size_t balls = h.scene->pending_ball_queue.size();
+    const size_t balls = h.scene->pending_balls().size();
     size_t launched = 0;
-    while (h.scene->board_turn_phase != BoardTurnPhase::ROUND_FINISHING) {
+    while (h.scene->turn_phase() != BoardTurnPhase::ROUND_FINISHING) {
         ASSERT_TRUE(h.run_until(
             [&h] {
-                return h.scene->can_player_drop() ||
-                       h.scene->board_turn_phase == BoardTurnPhase::ROUND_FINISHING;
+                return h.scene->can_player_drop() || h.scene->turn_phase() == BoardTurnPhase::ROUND_FINISHING;
             },
             60.0));
         if (h.scene->can_player_drop()) {

@@ -9,6 +9,7 @@
 
 #include "game/board/hud/bottom_actions.h"
 #include "game/board/hud/retry_overlay.h"
+#include "game/board/scene/board_overlays.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/run/run_state.h"
@@ -44,12 +45,11 @@ protected:
     }
     /// Launches every ball, each after the board is ready again, until round finishing.
     void play_all_shots() {
-        while (h.scene->board_turn_phase != BoardTurnPhase::ROUND_FINISHING) {
+        while (h.scene->turn_phase() != BoardTurnPhase::ROUND_FINISHING) {
             ASSERT_TRUE(h.run_until([this] {
-                return h.scene->can_player_drop() ||
-                       h.scene->board_turn_phase == BoardTurnPhase::ROUND_FINISHING;
+                return h.scene->can_player_drop() || h.scene->turn_phase() == BoardTurnPhase::ROUND_FINISHING;
             }));
-            if (h.scene->board_turn_phase != BoardTurnPhase::ROUND_FINISHING) {
+            if (h.scene->turn_phase() != BoardTurnPhase::ROUND_FINISHING) {
                 h.scene->launch_aimed_ball();
             }
         }
@@ -67,17 +67,17 @@ TEST_F(BoardSceneRoundTest, ARoundPlaysShotByShotToCleared) {
     const size_t balls = h.run().equipped_ball_ids.size();
     ASSERT_GE(balls, 2u);
     h.scene->begin_round();
-    EXPECT_EQ(h.scene->board_turn_phase, BoardTurnPhase::ROUND_ENTRY);
+    EXPECT_EQ(h.scene->turn_phase(), BoardTurnPhase::ROUND_ENTRY);
     h.run_seconds(0.3);
-    EXPECT_EQ(h.scene->board_turn_phase, BoardTurnPhase::ROUND_ENTRY) << "the first shot waits for the entry";
+    EXPECT_EQ(h.scene->turn_phase(), BoardTurnPhase::ROUND_ENTRY) << "the first shot waits for the entry";
     ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::SHOT_READY, 2.0));
     EXPECT_EQ(h.state().flow_state(), FlowState::BOARD_READY);
-    EXPECT_EQ(h.scene->pending_ball_queue.size(), balls);
+    EXPECT_EQ(h.scene->pending_balls().size(), balls);
     EXPECT_EQ(h.port->count("round_start"), 1);
 
     score_on_land(h.state().target_score / static_cast<double>(balls) + 1.0);
     h.scene->launch_aimed_ball();
-    EXPECT_EQ(h.scene->board_turn_phase, BoardTurnPhase::SHOT_RESOLVING);
+    EXPECT_EQ(h.scene->turn_phase(), BoardTurnPhase::SHOT_RESOLVING);
     EXPECT_EQ(h.state().flow_state(), FlowState::RESOLVING);
     EXPECT_EQ(h.port->count("launch_ready"), 1);
     h.scene->launch_aimed_ball();  // a ball is on the board: nothing
@@ -148,8 +148,8 @@ TEST_F(BoardSceneRoundTest, EarlyFinishAfterTheTargetEndsTheRoundWithTheRestUnla
     h.scene->on_early_finish_hold_started();
     EXPECT_FALSE(h.scene->can_player_drop());
     h.scene->on_early_finish_hold_completed();
-    EXPECT_TRUE(h.scene->early_finish_requested);
-    EXPECT_EQ(h.scene->board_turn_phase, BoardTurnPhase::SHOT_RESOLVING);
+    EXPECT_TRUE(h.scene->is_early_finish_requested());
+    EXPECT_EQ(h.scene->turn_phase(), BoardTurnPhase::SHOT_RESOLVING);
     EXPECT_FALSE(h.scene->can_request_early_finish()) << "a second hold is refused";
     ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::ROUND_FINISHING, 2.0));
     EXPECT_EQ(h.port->unlaunched.size(), balls - 1);
@@ -185,12 +185,12 @@ TEST_F(BoardSceneRoundTest, AScoreDuringTheStallCountdownStopsIt) {
     h.port->ball_physics_frames = -1;
     h.scene->launch_aimed_ball();
     h.run_seconds(6.6);
-    ASSERT_TRUE(h.scene->stall_countdown_active);
+    ASSERT_TRUE(h.scene->is_stall_countdown_active());
     h.scene->queue_score_text(5.0, {});
-    EXPECT_FALSE(h.scene->stall_countdown_active);
+    EXPECT_FALSE(h.scene->is_stall_countdown_active());
     h.scene->queue_score_text(0.0, {});
     h.run_seconds(0.5);
-    EXPECT_LT(h.scene->no_score_stall_timer, 0.6)
+    EXPECT_LT(h.scene->no_score_stall_seconds(), 0.6)
         << "a zero score is no progress, a real one reset the timer";
 }
 
@@ -211,10 +211,10 @@ TEST_F(BoardSceneRoundTest, TheSettleWaitsForEveryKindOfPendingWork) {
         h.scene->launch_aimed_ball();
         h.run_seconds(0.5);
         EXPECT_EQ(h.port->active, 0);
-        EXPECT_EQ(h.scene->board_turn_phase, BoardTurnPhase::SHOT_RESOLVING);
+        EXPECT_EQ(h.scene->turn_phase(), BoardTurnPhase::SHOT_RESOLVING);
         h.port->*hold.flag = false;
         h.frame();
-        EXPECT_EQ(h.scene->board_turn_phase, BoardTurnPhase::BUCKET_REFRESH);
+        EXPECT_EQ(h.scene->turn_phase(), BoardTurnPhase::BUCKET_REFRESH);
     }
 
     // Bucket card changes keep the shot open until their animations (0.78 + 0.24 s each) end. The
@@ -229,7 +229,7 @@ TEST_F(BoardSceneRoundTest, TheSettleWaitsForEveryKindOfPendingWork) {
     h.scene->queue_bucket_card_refresh(second);
     EXPECT_TRUE(h.scene->is_bucket_card_refresh_busy());
     h.run_seconds(1.9);
-    EXPECT_EQ(h.scene->board_turn_phase, BoardTurnPhase::SHOT_RESOLVING);
+    EXPECT_EQ(h.scene->turn_phase(), BoardTurnPhase::SHOT_RESOLVING);
     // The last ball: the settle goes straight to round finishing.
     ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::ROUND_FINISHING, 0.6)) << "two changes, not three";
 }
@@ -239,18 +239,18 @@ TEST_F(BoardSceneRoundTest, ALaunchWithoutAFreeBodySettlesAtTheNextFrame) {
     h.port->drop_finds_body = false;
     h.scene->launch_aimed_ball();
     h.frame();
-    EXPECT_EQ(h.scene->board_turn_phase, BoardTurnPhase::BUCKET_REFRESH);
+    EXPECT_EQ(h.scene->turn_phase(), BoardTurnPhase::BUCKET_REFRESH);
 }
 
 TEST_F(BoardSceneRoundTest, AutoFireDropsTheFrontBallWithoutAddedVelocity) {
-    h.scene->auto_fire_enabled = true;
+    h.scene->set_scripted_run(true, false);
     int requests = 0;
     h.context->bus->drop_all_requested.connect([&requests] { ++requests; });
     h.scene->begin_round();
     ASSERT_TRUE(h.run_until([this] { return h.port->count("drop_ball") == 1; }, 3.0));
     EXPECT_EQ(h.port->drop_velocities[0], eng::Vector2());
     EXPECT_EQ(requests, 1);
-    EXPECT_TRUE(h.scene->drop_all_running);
+    EXPECT_TRUE(h.scene->is_drop_all_running());
     // Entering shot ready stops drop-all, and an auto-firing run starts it again for the next
     // ball, so a scripted round never waits for a player.
     ASSERT_TRUE(h.run_until([this] { return h.port->count("drop_ball") == 2; }, 6.0));
@@ -317,7 +317,7 @@ TEST_F(BoardSceneRoundTest, NothingAdvancesWhileTheTreeIsPaused) {
     h.stage.set_paused(true);
     h.run_seconds(1.0);
     EXPECT_EQ(h.port->active, 1);
-    EXPECT_EQ(h.scene->board_turn_phase, BoardTurnPhase::SHOT_RESOLVING);
+    EXPECT_EQ(h.scene->turn_phase(), BoardTurnPhase::SHOT_RESOLVING);
     EXPECT_TRUE(feedback.empty());
     h.stage.set_paused(false);
     h.run_seconds(0.2);
@@ -329,7 +329,7 @@ TEST_F(BoardSceneRoundTest, NothingAdvancesWhileTheTreeIsPaused) {
 namespace {
 
 TEST_F(BoardSceneRoundTest, TheBagOpensTheEditorOnlyBeforeTheFirstLaunchAndItsCloseReadiesTheBoard) {
-    h.stage.scenes().register_scene(game::BoardScene::EDIT_SCENE,
+    h.stage.scenes().register_scene(game::BoardOverlays::EDIT_SCENE,
                                     [] { return std::make_unique<eng::Node>("Edit"); });
     start_round();
     h.scene->on_edit_requested();
@@ -338,15 +338,15 @@ TEST_F(BoardSceneRoundTest, TheBagOpensTheEditorOnlyBeforeTheFirstLaunchAndItsCl
     h.scene->on_edit_requested();
     EXPECT_EQ(h.scene->get_node("UI")->get_child_count(), ui_children) << "one overlay at a time";
     h.frame();
-    EXPECT_FALSE(h.scene->aim_guide_active) << "no aim while the editor is open";
+    EXPECT_FALSE(h.scene->is_aim_live()) << "no aim while the editor is open";
     h.run().equipped_ball_ids.pop_back();
     h.context->bus->edit_done_requested.emit();
     EXPECT_EQ(h.scene->get_current_edit_scene(), nullptr);
-    EXPECT_EQ(h.scene->pending_ball_queue, h.run().equipped_ball_ids) << "the queue follows the new loadout";
-    h.scene->aim_angle = 0.5;
+    EXPECT_EQ(h.scene->pending_balls(), h.run().equipped_ball_ids) << "the queue follows the new loadout";
+    h.scene->set_aim_angle(0.5);
     h.frame();
-    EXPECT_TRUE(h.scene->aim_guide_active);
-    EXPECT_DOUBLE_EQ(h.scene->aim_angle, 0.0) << "the aim starts straight down again";
+    EXPECT_TRUE(h.scene->is_aim_live());
+    EXPECT_DOUBLE_EQ(h.scene->aim_angle(), 0.0) << "the aim starts straight down again";
 
     h.scene->launch_aimed_ball();
     h.scene->on_edit_requested();

@@ -15,6 +15,7 @@
 #include "game/board/actors/ball_pool.h"
 #include "game/board/board_scene.h"
 #include "game/board/register_board_scenes.h"
+#include "game/board/scene/board_scene_host.h"
 #include "game/fx/world/vfx_pool.h"
 #include "game/items/ball_item.h"
 #include "game/run/run_save_service.h"
@@ -132,10 +133,20 @@ TEST_F(MainMenuTest, FirstStartWarmsEffectsAndStoresTheKeySecondStartSkipsThem) 
 
 TEST_F(MainMenuTest, EffectStageDrawsAThrowawayPlayScreenWithEightBallsOffScreen) {
     game::register_board_scenes(stage.scenes());
+    // The preview lays out in the flow's safe area, as the real play screen will.
+    struct InsetHost : game::BoardSceneHost {
+        eng::Rect2 safe_area_rect(const eng::Stage&) const override {
+            return eng::Rect2(0.0, 60.0, 720.0, 1280.0);
+        }
+        eng::Node* take_prewarmed_world_vfx_layer() override { return nullptr; }
+        void bind_overlay(const char*, eng::Node&, const std::shared_ptr<game::GameContext>&) override {}
+    } host;
+    navigator.board_host = &host;
     MainMenu* menu = open_menu();
     game::BoardScene* seen_preview = nullptr;
     bool preview_had_balls_in_flight = false;
     bool layers_offscreen = true;
+    bool board_in_safe_area = true;
     for (int i = 0; i < 4000 && !menu->is_prewarm_ready(); ++i) {
         test::front_door_frame(stage);
         for (const auto& child : menu->prewarm_render_layer()->get_children()) {
@@ -144,6 +155,8 @@ TEST_F(MainMenuTest, EffectStageDrawsAThrowawayPlayScreenWithEightBallsOffScreen
                 continue;
             }
             seen_preview = board;
+            board_in_safe_area =
+                board_in_safe_area && board->board()->get_position() == eng::Vector2(0.0, 60.0);
             if (auto* pool = dynamic_cast<game::BallPool*>(board->board()->find_child("BallPool"))) {
                 preview_had_balls_in_flight = preview_had_balls_in_flight || pool->get_active_count() > 0;
             }
@@ -157,6 +170,7 @@ TEST_F(MainMenuTest, EffectStageDrawsAThrowawayPlayScreenWithEightBallsOffScreen
     ASSERT_TRUE(menu->is_prewarm_ready());
     ASSERT_NE(seen_preview, nullptr) << "the play screen was built under the prewarm render area";
     EXPECT_TRUE(layers_offscreen) << "its screen-space layers were moved out of sight too";
+    EXPECT_TRUE(board_in_safe_area);
     EXPECT_TRUE(preview_had_balls_in_flight);
     EXPECT_EQ(menu->get_prewarm_balls_launched(),
               std::min<int>(MainMenu::BOARD_PREWARM_BALL_TEXTURE_LIMIT,

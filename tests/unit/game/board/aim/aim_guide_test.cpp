@@ -37,18 +37,18 @@ TEST(AimGuideTest, PointerAimsFromStraightDownClampedTo85Degrees) {
     };
     for (const Case& c : {Case{{100.0, 0.0}, 85.0}, Case{{0.0, -100.0}, 85.0}, Case{{-1.0, -100.0}, -85.0},
                           Case{{100.0, 100.0}, 45.0}, Case{{-100.0, 100.0}, -45.0}, Case{{0.0, 50.0}, 0.0}}) {
-        scene.aim_angle = 0.3;
+        scene.set_aim_angle(0.3);
         scene.update_aim_from_pointer(launch + c.offset);
-        EXPECT_NEAR(scene.aim_angle / DEG, c.degrees, 1e-9) << c.offset.x << "," << c.offset.y;
+        EXPECT_NEAR(scene.aim_angle() / DEG, c.degrees, 1e-9) << c.offset.x << "," << c.offset.y;
     }
     scene.update_aim_from_pointer(launch + eng::Vector2(100.0, 100.0));
     EXPECT_NEAR(scene.current_aim_velocity().x, 537.4, 0.05);
     EXPECT_NEAR(scene.current_aim_velocity().y, 537.4, 0.05);
 
-    scene.aim_angle = 0.2;
+    scene.set_aim_angle(0.2);
     scene.update_aim_from_pointer(launch + eng::Vector2(0.5, 0.5));
-    EXPECT_DOUBLE_EQ(scene.aim_angle, 0.2) << "within 1 px of the launch point nothing changes";
-    scene.aim_angle = 0.0;
+    EXPECT_DOUBLE_EQ(scene.aim_angle(), 0.2) << "within 1 px of the launch point nothing changes";
+    scene.set_aim_angle(0.0);
     EXPECT_EQ(scene.current_aim_velocity(), eng::Vector2(0.0, 760.0));
 }
 

@@ -1,0 +1,52 @@
+#include "game/board/hud/board_hud_readout.h"
+
+#include "engine/core/variant.h"
+#include "game/board/hud/objectives_panel.h"
+#include "game/board/hud/scoreboard.h"
+#include "game/board/scene/board_scene_links.h"
+#include "game/items/ball_item.h"
+#include "game/run/game_state.h"
+#include "game/run/items_database.h"
+#include "game/run/run_state.h"
+
+namespace game {
+
+BoardHudReadout::BoardHudReadout(const BoardSceneLinks& links, Scoreboard& scoreboard,
+                                 ObjectivesPanel& objectives)
+    : _links(links), _scoreboard(scoreboard), _objectives(objectives) {}
+
+bool BoardHudReadout::refresh(int64_t pending_balls) {
+    GameState* state = _links.state();
+    if (state == nullptr || state->run_state == nullptr) {
+        return false;
+    }
+    RunState& run = *state->run_state;
+    bool balls_changed = false;
+    if (run.equipped_ball_ids != _ball_ids) {
+        _ball_ids = run.equipped_ball_ids;
+        _ball_items.clear();
+        if (state->database != nullptr) {
+            for (const std::string& id : _ball_ids) {
+                if (auto ball = state->database->get_ball_by_id(id)) {
+                    _ball_items.push_back(ball);
+                }
+            }
+        }
+        balls_changed = true;
+    }
+    const int64_t used = static_cast<int64_t>(run.equipped_ball_ids.size()) - pending_balls;
+    _scoreboard.set_score(run.score);
+    _scoreboard.set_best(state->best_score);
+    _scoreboard.set_stage(run.current_level);
+    _scoreboard.set_stage_round(run.level_round);
+    if (balls_changed || used != _used_balls) {
+        _scoreboard.set_balls(_ball_items, used);
+        _used_balls = used;
+    }
+    _objectives.update_score(run.score, state->target_score);
+    BoardRoundPort* port = _links.port();
+    _objectives.update_breakdown(port != nullptr ? port->get_round_score_breakdown() : eng::Array());
+    return true;
+}
+
+}  // namespace game
