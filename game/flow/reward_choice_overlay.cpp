@@ -14,7 +14,7 @@
 #include "game/board/hud/objectives_panel.h"
 #include "game/flow/overlay_card_deck.h"
 #include "game/flow/overlay_card_row.h"
-#include "game/flow/overlay_popup_motion.h"
+#include "game/fx/screen/overlay_popup_motion.h"
 #include "game/flow/start_roll_overlay.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/panel.h"
 #include "game/flow/overlay_card_deck.h"
 #include "game/flow/overlay_card_row.h"
-#include "game/flow/overlay_popup_motion.h"
+#include "game/fx/screen/overlay_popup_motion.h"
 #include "game/items/ball_item.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"

@@ -20,7 +20,7 @@
 #include "game/screens/loadout/loadout_editor_controller.h"
 #include "game/screens/loadout/peg_edit_panel.h"
 #include "game/screens/loadout/relic_edit_panel.h"
-#include "game/screens/widgets/item_visual.h"
+#include "game/board/widgets/item_visual.h"
 #include "game/screens/widgets/shop_item_token.h"
 #include "tests/support/economy_catalogue.h"
 

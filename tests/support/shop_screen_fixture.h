@@ -23,7 +23,7 @@
 #include "game/run/items_database.h"
 #include "game/run/run_state.h"
 #include "game/run/shop_session.h"
-#include "game/screens/shop/register_shop_scenes.h"
+#include "game/flow/register_shop_scenes.h"
 #include "game/screens/shop/shop_safe_area.h"
 #include "tests/support/scoped_user_dir.h"
 

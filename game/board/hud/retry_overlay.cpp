@@ -5,7 +5,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/ui/label.h"
 #include "game/actions/score/score_value.h"
-#include "game/flow/overlay_popup_motion.h"
+#include "game/fx/screen/overlay_popup_motion.h"
 
 namespace game {
 

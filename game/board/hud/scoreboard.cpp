@@ -6,7 +6,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/ui/label.h"
 #include "game/actions/score/score_value.h"
-#include "game/screens/widgets/item_visual.h"
+#include "game/board/widgets/item_visual.h"
 
 namespace game {
 

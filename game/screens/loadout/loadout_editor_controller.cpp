@@ -25,7 +25,7 @@
 #include "game/screens/loadout/loadout_reserve_panel.h"
 #include "game/screens/loadout/peg_edit_panel.h"
 #include "game/screens/loadout/relic_edit_panel.h"
-#include "game/screens/widgets/item_visual.h"
+#include "game/board/widgets/item_visual.h"
 #include "game/screens/widgets/shop_item_token.h"
 
 namespace game {

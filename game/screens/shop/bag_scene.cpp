@@ -24,7 +24,7 @@
 #include "game/screens/shop/inventory_panel.h"
 #include "game/screens/shop/shop_safe_area.h"
 #include "game/screens/widgets/item_detail_popover.h"
-#include "game/screens/widgets/item_visual.h"
+#include "game/board/widgets/item_visual.h"
 #include "game/screens/widgets/shop_item_token.h"
 
 namespace game {

@@ -36,7 +36,7 @@
 #include "game/screens/shop/shop_scene.h"
 #include "game/screens/shop/shop_screen_style.h"
 #include "game/screens/widgets/item_detail_popover.h"
-#include "game/screens/widgets/item_visual.h"
+#include "game/board/widgets/item_visual.h"
 
 namespace game {
 

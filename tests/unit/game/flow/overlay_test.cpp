@@ -4,7 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/widget.h"
 #include "game/board/hud/objectives_panel.h"
-#include "game/flow/overlay_popup_motion.h"
+#include "game/fx/screen/overlay_popup_motion.h"
 #include "game/flow/reward_choice_overlay.h"
 #include "game/flow/start_roll_overlay.h"
 #include "game/items/ball_item.h"

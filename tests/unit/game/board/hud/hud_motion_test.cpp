@@ -13,7 +13,7 @@
 #include "game/fx/screen/confetti_burst.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
-#include "game/screens/widgets/item_visual.h"
+#include "game/board/widgets/item_visual.h"
 #include "tests/support/play_widget_stage.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/run/shop_session.h"
 #include "game/screens/shop/bag_scene.h"
 #include "game/screens/shop/edit_scene.h"
-#include "game/screens/shop/register_shop_scenes.h"
+#include "game/flow/register_shop_scenes.h"
 #include "game/screens/shop/shop_panel.h"
 #include "game/screens/shop/shop_scene.h"
 #include "game/screens/widgets/shop_offer_button.h"

@@ -1,4 +1,4 @@
-#include "game/flow/overlay_popup_motion.h"
+#include "game/fx/screen/overlay_popup_motion.h"
 
 #include <functional>
 #include <memory>

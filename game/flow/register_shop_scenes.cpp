@@ -1,4 +1,4 @@
-#include "game/screens/shop/register_shop_scenes.h"
+#include "game/flow/register_shop_scenes.h"
 
 #include <memory>
 

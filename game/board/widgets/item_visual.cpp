@@ -1,4 +1,4 @@
-#include "game/screens/widgets/item_visual.h"
+#include "game/board/widgets/item_visual.h"
 
 #include <algorithm>
 #include <array>
