@@ -28,7 +28,7 @@
 #include "game/actions/commands/damage_peg_command.h"
 #include "game/actions/event_record.h"
 #include "game/actions/rule_context.h"
-#include "game/actions/score/short_number_text.h"
+#include "game/core/short_number_text.h"
 #include "game/core/perf_trace.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
@@ -38,7 +38,7 @@
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/items/stat_operation.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

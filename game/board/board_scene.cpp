@@ -21,7 +21,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/ball_pool.h"
 #include "game/board/actors/bucket.h"
@@ -58,7 +58,7 @@
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/run/run_save_service.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

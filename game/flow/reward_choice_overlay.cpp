@@ -19,7 +19,7 @@
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/screens/widgets/item_detail_popover.h"
 #include "game/screens/widgets/roll_slot.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/translation.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/rule_context.h"
-#include "game/actions/score/short_number_text.h"
+#include "game/core/short_number_text.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
@@ -17,7 +17,7 @@
 #include "game/items/rules/rule_registry.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/stat_id.h"
-#include "game/itemtext/item_text.h"
+#include "game/items/rules/rule_markup.h"
 
 namespace game {
 
@@ -115,13 +115,13 @@ std::string ItemRule::render_description(RuleTextContext* context) {
 std::string ItemRule::render_rich_description(RuleTextContext* context) {
     std::string from_definitions = _definitions_text(context, true);
     if (!from_definitions.empty()) {
-        return ItemText::format_rule_rich(std::move(from_definitions));
+        return RuleMarkup::format_rule_rich(std::move(from_definitions));
     }
-    return ItemText::format_rule_rich(render_description(context));
+    return RuleMarkup::format_rule_rich(render_description(context));
 }
 
 std::string ItemRule::render_supplemental_rich_description(RuleTextContext* context) {
-    return ItemText::format_rule_rich(render_supplemental_description(context));
+    return RuleMarkup::format_rule_rich(render_supplemental_description(context));
 }
 
 eng::Variant ItemRule::resolve_rule_value(RuleContextView context, std::string_view value_key,
@@ -165,11 +165,11 @@ std::string detail_template(std::string_view key, const eng::Array& args) {
 }  // namespace
 
 std::string ItemRule::_format_detail(std::string_view key, const eng::Array& args) {
-    return ItemText::strip_rule_markup(detail_template(key, args));
+    return RuleMarkup::strip_rule_markup(detail_template(key, args));
 }
 
 std::string ItemRule::_format_rich_detail(std::string_view key, const eng::Array& args) {
-    return ItemText::format_rule_rich(detail_template(key, args));
+    return RuleMarkup::format_rule_rich(detail_template(key, args));
 }
 
 std::string ItemRule::_tr_rule(std::string_view key) {

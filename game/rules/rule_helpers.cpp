@@ -9,7 +9,7 @@
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

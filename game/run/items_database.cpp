@@ -27,7 +27,7 @@
 #include "game/run/offer_pool.h"
 #include "game/run/offer_pool_config.h"
 #include "game/run/run_loadout_service.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -30,8 +30,8 @@
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
 #include "game/items/stat_modifier_registry.h"
-#include "game/run/bucket_deck.h"
-#include "game/run/run_state.h"
+#include "game/items/bucket_deck.h"
+#include "game/items/run_state.h"
 #include "game/core/vfx_handle.h"
 
 namespace test {

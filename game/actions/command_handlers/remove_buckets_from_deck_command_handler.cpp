@@ -6,8 +6,8 @@
 #include "game/actions/bucket_actor.h"
 #include "game/actions/commands/remove_buckets_from_deck_command.h"
 #include "game/items/bucket_item.h"
-#include "game/run/bucket_deck.h"
-#include "game/run/run_state.h"
+#include "game/items/bucket_deck.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -21,7 +21,7 @@
 #include "game/core/test_logger.h"
 #include "game/items/gameplay_board.h"
 #include "game/items/hit_event.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/scene/stage.h"
 #include "engine/time/tween.h"
 #include "engine/ui/label.h"
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 #include "game/board/widgets/item_visual.h"
 
 namespace game {

@@ -32,7 +32,7 @@
 #include "game/rules/bucket_scoring/default_bucket_ball_base_rule.h"
 #include "game/rules/bucket_scoring/default_marked_bucket_multiplier_rule.h"
 #include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/core/vfx_handle.h"
 
 namespace game {

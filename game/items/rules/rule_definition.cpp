@@ -8,14 +8,14 @@
 #include "engine/core/translation.h"
 #include "game/actions/action_role.h"
 #include "game/actions/rule_context.h"
-#include "game/actions/score/score_lane.h"
+#include "game/core/score_lane.h"
 #include "game/items/item_rule.h"
 #include "game/items/rule_value_modifier.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_registry.h"
 #include "game/items/rules/rule_text_context.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include "game/items/rules/rule_contribution_definition.h"
 #include "game/items/rules/rule_executor.h"
 #include "game/items/rules/target_selector.h"
-#include "game/itemtext/description_spec.h"
+#include "game/items/rules/description_spec.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "game/items/rules/rule_registry.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/stat_id.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

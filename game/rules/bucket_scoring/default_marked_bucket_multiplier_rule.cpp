@@ -10,7 +10,7 @@
 #include "game/actions/commands/consume_marked_bucket_multiplier_command.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/score_settlement.h"
-#include "game/actions/score/short_number_text.h"
+#include "game/core/short_number_text.h"
 #include "game/items/ball_item.h"
 
 namespace game {

@@ -19,7 +19,7 @@
 #include "game/items/relic_item.h"
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/run/shop_price_resolver.h"
 #include "game/screens/loadout/ball_edit_panel.h"
 #include "game/screens/loadout/loadout_reserve_panel.h"

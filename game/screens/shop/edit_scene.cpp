@@ -21,7 +21,7 @@
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/run/shop_session.h"
 #include "game/screens/button_press_feedback.h"
 #include "game/screens/loadout/ball_edit_panel.h"

@@ -8,7 +8,7 @@
 #include "game/actions/action_role.h"
 #include "game/actions/command_handlers/command_handler_registry.h"
 #include "game/actions/gameplay_action.h"
-#include "game/actions/score/score_lane.h"
+#include "game/core/score_lane.h"
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_trace.h"
 #include "game/items/ball_item.h"

@@ -8,7 +8,7 @@
 #include "game/actions/action_type.h"
 #include "game/items/ball_item.h"
 #include "game/items/rule_value_store.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "tests/support/actions_fakes.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_registry.h"
 #include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "tests/support/economy_catalogue.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "game/rules/bucket/bucket_cash_value.h"
 #include "game/rules/bucket/bucket_score_value.h"
 #include "game/rules/bucket/demon_bucket_score_value.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace {
 

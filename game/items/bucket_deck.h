@@ -12,7 +12,8 @@
 namespace game {
 
 class BucketItem;
-class ItemsDatabase;
+class ItemTemplateSource;
+class RunState;
 
 /// The run's deck of bucket cards. A card is the catalogue id of a bucket definition; dealing
 /// one puts a fresh clone of that definition into a bucket on the board.
@@ -41,9 +42,10 @@ public:
     /// Empties the piles and puts the initial deck, shuffled by `rng`, into the draw pile.
     void init_deck(eng::Rng* rng);
     /// Discards the field and draws `count` cards with one generator of the run's
-    /// "bucket_deck_draw" stream. Returns a new bucket clone per card whose definition exists, in
-    /// draw order; fewer when the deck runs out. An empty list without a run state.
-    std::vector<std::shared_ptr<BucketItem>> deal_field(ItemsDatabase& database, int64_t count = DRAW_COUNT);
+    /// "bucket_deck_draw" stream. Returns a new bucket clone per card whose definition `templates`
+    /// holds, in draw order; fewer when the deck runs out. An empty list without a run state.
+    std::vector<std::shared_ptr<BucketItem>> deal_field(RunState* run_state, const ItemTemplateSource& templates,
+                                                        int64_t count = DRAW_COUNT);
     /// The old card (unless "") goes to the discard pile; out-of-range indexes do nothing.
     void replace_field_at(int64_t index, const std::string& new_catalog_id);
     /// The slot's card, leaving "" behind; "" for an out-of-range index.

@@ -1,4 +1,4 @@
-#include "game/itemtext/description_spec.h"
+#include "game/items/rules/description_spec.h"
 
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"

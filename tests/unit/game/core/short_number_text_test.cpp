@@ -1,4 +1,4 @@
-#include "game/actions/score/short_number_text.h"
+#include "game/core/short_number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 #include <gtest/gtest.h>
 

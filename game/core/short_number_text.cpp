@@ -1,10 +1,10 @@
-#include "game/actions/score/short_number_text.h"
+#include "game/core/short_number_text.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include "engine/core/math.h"
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/actions/score/score_lane_definition.h"
+#include "game/core/score_lane_definition.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 
 #include <gtest/gtest.h>
 

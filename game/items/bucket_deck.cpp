@@ -1,12 +1,12 @@
-#include "game/run/bucket_deck.h"
+#include "game/items/bucket_deck.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "game/items/bucket_item.h"
-#include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/item_template_source.h"
+#include "game/items/run_state.h"
 
 namespace game {
 
@@ -54,7 +54,8 @@ void BucketDeck::init_deck(eng::Rng* rng) {
     initialized = true;
 }
 
-std::vector<std::shared_ptr<BucketItem>> BucketDeck::deal_field(ItemsDatabase& database, int64_t count) {
+std::vector<std::shared_ptr<BucketItem>> BucketDeck::deal_field(RunState* run_state, const ItemTemplateSource& templates,
+                                                                int64_t count) {
     std::vector<std::shared_ptr<BucketItem>> dealt;
     for (std::string& card : field_pile) {
         if (!card.empty()) {
@@ -62,11 +63,11 @@ std::vector<std::shared_ptr<BucketItem>> BucketDeck::deal_field(ItemsDatabase& d
         }
     }
     field_pile.clear();
-    if (database.run_state == nullptr) {
+    if (run_state == nullptr) {
         eng::Log::warning(LOG_CLASS, "deal_field without a run state");
         return dealt;
     }
-    eng::Rng rng = database.run_state->make_content_rng(DRAW_STREAM_KEY);
+    eng::Rng rng = run_state->make_content_rng(DRAW_STREAM_KEY);
     if (!initialized) {
         init_deck(&rng);
     }
@@ -80,7 +81,7 @@ std::vector<std::shared_ptr<BucketItem>> BucketDeck::deal_field(ItemsDatabase& d
         std::string card = std::move(draw_pile.back());
         draw_pile.pop_back();
         field_pile.push_back(card);
-        const ItemRef definition = database.get_template_by_catalog_id(card);
+        const ItemRef definition = templates.get_template_by_catalog_id(card);
         auto* bucket_definition = dynamic_cast<BucketItem*>(definition.get());
         if (bucket_definition == nullptr) {
             eng::Log::warning(LOG_CLASS, "template not found for catalog_id: " + card);

@@ -1,4 +1,4 @@
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "game/items/relic_item.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/stat_modifier_registry.h"
-#include "game/run/bucket_deck.h"
+#include "game/items/bucket_deck.h"
 #include "game/core/content_rng.h"
 
 namespace game {

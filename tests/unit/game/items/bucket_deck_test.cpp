@@ -1,4 +1,4 @@
-#include "game/run/bucket_deck.h"
+#include "game/items/bucket_deck.h"
 
 #include <algorithm>
 #include <map>
@@ -7,7 +7,7 @@
 
 #include "game/items/bucket_item.h"
 #include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "tests/support/economy_catalogue.h"
 #include "tests/support/log_capture.h"
 
@@ -45,7 +45,7 @@ TEST_F(BucketDeckTest, FirstDealInitializesAndDealsOnlyInitialCards) {
     BucketDeck& deck = *run->bucket_deck;
     EXPECT_FALSE(deck.initialized);
 
-    const auto dealt = deck.deal_field(database, 7);
+    const auto dealt = deck.deal_field(run.get(), database, 7);
 
     EXPECT_TRUE(deck.initialized);
     EXPECT_EQ(deck.draw_pile.size(), 5u);
@@ -63,12 +63,12 @@ TEST_F(BucketDeckTest, FirstDealInitializesAndDealsOnlyInitialCards) {
 
 TEST_F(BucketDeckTest, SecondDealDrawsTheRestThenReshufflesTheDiscards) {
     BucketDeck& deck = *run->bucket_deck;
-    deck.deal_field(database, 7);
+    deck.deal_field(run.get(), database, 7);
     const std::vector<std::string> first_field = deck.field_pile;
     std::vector<std::string> remaining = deck.draw_pile;
     std::reverse(remaining.begin(), remaining.end());
 
-    deck.deal_field(database, 7);
+    deck.deal_field(run.get(), database, 7);
 
     ASSERT_EQ(deck.field_pile.size(), 7u);
     // The five left in the draw pile come first, in dealing order; then two of the reshuffled seven.
@@ -84,15 +84,15 @@ TEST_F(BucketDeckTest, SecondDealDrawsTheRestThenReshufflesTheDiscards) {
 }
 
 TEST_F(BucketDeckTest, RestoredSnapshotDealsTheSameField) {
-    run->bucket_deck->deal_field(database, 7);
+    run->bucket_deck->deal_field(run.get(), database, 7);
     std::unique_ptr<game::RunState> snapshot = run->clone_runtime();
     ASSERT_NE(snapshot->bucket_deck, run->bucket_deck);
 
-    run->bucket_deck->deal_field(database, 7);
+    run->bucket_deck->deal_field(run.get(), database, 7);
     const std::vector<std::string> first_attempt = run->bucket_deck->field_pile;
 
     run->restore_runtime(*snapshot);
-    run->bucket_deck->deal_field(database, 7);
+    run->bucket_deck->deal_field(run.get(), database, 7);
     EXPECT_EQ(run->bucket_deck->field_pile, first_attempt);
     // The snapshot kept its own copy untouched.
     EXPECT_EQ(snapshot->bucket_deck->draw_pile.size(), 5u);
@@ -104,7 +104,7 @@ TEST_F(BucketDeckTest, MissingDefinitionKeepsTheSlotAndWarns) {
     deck.draw_pile = {"bucket.x1_0", "bucket.nowhere"};
     test::ScopedLogCapture log;
 
-    const auto dealt = deck.deal_field(database, 2);
+    const auto dealt = deck.deal_field(run.get(), database, 2);
 
     EXPECT_EQ(deck.field_pile, (std::vector<std::string>{"bucket.nowhere", "bucket.x1_0"}));
     ASSERT_EQ(dealt.size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(BucketDeckTest, ShortDeckDealsWhatThereIs) {
     BucketDeck deck;
     deck.initialized = true;
     deck.draw_pile = {"bucket.x1_0", "bucket.x1_1"};
-    EXPECT_EQ(deck.deal_field(database, 7).size(), 2u);
+    EXPECT_EQ(deck.deal_field(run.get(), database, 7).size(), 2u);
     EXPECT_EQ(deck.field_pile.size(), 2u);
 }
 
@@ -159,9 +159,9 @@ TEST(BucketDeckPiles, ConsumedCardLeavesTheDeckAtTheNextDeal) {
     std::unique_ptr<game::RunState> run = game::RunState::generate_new_run();
     game::ItemsDatabase database(run.get());
     BucketDeck& deck = *run->bucket_deck;
-    deck.deal_field(database, 7);
+    deck.deal_field(run.get(), database, 7);
     deck.consume_field_at(3);
-    deck.deal_field(database, 7);
+    deck.deal_field(run.get(), database, 7);
     EXPECT_EQ(total_cards(deck), 11);
     EXPECT_EQ(std::count(deck.draw_pile.begin(), deck.draw_pile.end(), ""), 0);
     EXPECT_EQ(std::count(deck.discard_pile.begin(), deck.discard_pile.end(), ""), 0);

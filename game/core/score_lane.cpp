@@ -1,4 +1,4 @@
-#include "game/actions/score/score_lane.h"
+#include "game/core/score_lane.h"
 
 #include <array>
 #include <string>
@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
-#include "game/actions/score/short_number_text.h"
+#include "game/core/short_number_text.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/rng.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace {
 

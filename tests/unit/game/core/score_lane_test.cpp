@@ -1,4 +1,4 @@
-#include "game/actions/score/score_lane.h"
+#include "game/core/score_lane.h"
 
 #include <gtest/gtest.h>
 
