@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/actions/action_role.h"
+#include "game/items/rules/action_role.h"
 #include "game/actions/action_type.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/items/ball_item.h"

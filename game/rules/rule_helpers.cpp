@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/rng.h"
-#include "game/actions/action_target.h"
+#include "game/items/rules/action_target.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/rule_context.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "game/actions/action_resolver.h"
-#include "game/actions/action_role.h"
+#include "game/items/rules/action_role.h"
 #include "game/actions/action_source.h"
-#include "game/actions/action_target.h"
+#include "game/items/rules/action_target.h"
 #include "game/actions/action_type.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/command_handlers/command_dispatcher.h"

@@ -21,7 +21,7 @@
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/board/board_peg_field.h"
 #include "game/actions/board/board_round_services.h"
-#include "game/actions/bucket_actor.h"
+#include "game/items/bucket_actor.h"
 #include "game/actions/commands/gameplay_command.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"

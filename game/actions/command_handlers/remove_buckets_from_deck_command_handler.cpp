@@ -3,7 +3,7 @@
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_action_services.h"
 #include "game/actions/board/board_bucket_field.h"
-#include "game/actions/bucket_actor.h"
+#include "game/items/bucket_actor.h"
 #include "game/actions/commands/remove_buckets_from_deck_command.h"
 #include "game/items/bucket_item.h"
 #include "game/items/bucket_deck.h"

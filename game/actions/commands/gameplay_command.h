@@ -7,7 +7,7 @@
 
 #include "engine/core/dictionary.h"
 #include "game/actions/action_source.h"
-#include "game/actions/action_value.h"
+#include "game/items/rules/action_value.h"
 #include "game/items/item.h"
 
 namespace game {

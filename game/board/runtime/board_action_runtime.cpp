@@ -8,7 +8,7 @@
 #include "engine/time/wait.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/action_source.h"
-#include "game/actions/bucket_actor.h"
+#include "game/items/bucket_actor.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/commands/queue_neutron_star_pulse_command.h"
 #include "game/actions/commands/queue_relay_chain_command.h"

@@ -11,7 +11,7 @@
 #include "engine/core/translation.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/action_result.h"
-#include "game/actions/bucket_actor.h"
+#include "game/items/bucket_actor.h"
 #include "game/actions/gameplay_action.h"
 #include "game/core/score_lane.h"
 #include "game/actions/score/score_modifier_entry.h"

@@ -10,7 +10,7 @@
 namespace game {
 
 class Item;
-class RuleContext;
+class RuleActionPort;
 
 /// One condition of a data-driven rule definition. Content, read-only after load; shared by the
 /// clones of the rule that names it.
@@ -33,7 +33,7 @@ public:
     std::string value_key;
 
     /// Whether the condition holds for the owner of `context`. "once_per_action" consumes its key.
-    bool evaluate(RuleContext& context) const;
+    bool evaluate(RuleActionPort& context) const;
     /// `value` against `threshold` with `comparator`.
     static bool compare(double value, std::string_view comparator, double threshold);
 
@@ -41,7 +41,7 @@ public:
     static std::shared_ptr<RuleCondition> from_dictionary(const eng::Dictionary& data);
 
 private:
-    Item* _target_item(RuleContext& context) const;
+    Item* _target_item(RuleActionPort& context) const;
 };
 
 using RuleConditionRef = std::shared_ptr<RuleCondition>;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/actions/action_target.h"
+#include "game/items/rules/action_target.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/items/ball_actor.h"

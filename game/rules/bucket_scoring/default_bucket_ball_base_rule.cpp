@@ -5,7 +5,7 @@
 
 #include "engine/core/math.h"
 #include "game/actions/action_phase.h"
-#include "game/actions/action_role.h"
+#include "game/items/rules/action_role.h"
 #include "game/actions/action_type.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/rule_context.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
-#include "game/actions/action_role.h"
+#include "game/items/rules/action_role.h"
 #include "game/actions/action_status.h"
 #include "game/actions/board/action_frame_observer.h"
 #include "game/actions/command_handlers/command_dispatcher.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/actions/action_role.h"
+#include "game/items/rules/action_role.h"
 #include "game/actions/action_type.h"
 #include "game/items/ball_item.h"
 #include "game/items/rule_value_store.h"

@@ -10,7 +10,7 @@
 #include "game/items/peg_item.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/rule_definition.h"
-#include "game/items/rules/rule_loadout_helper.h"
+#include "game/rules/rule_loadout_helper.h"
 #include "game/items/rules/rule_markup.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/itemtext/item_text.h"

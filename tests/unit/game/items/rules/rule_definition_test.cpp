@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/actions/action_role.h"
+#include "game/items/rules/action_role.h"
 #include "game/actions/action_type.h"
 #include "game/core/score_lane.h"
 #include "game/items/ball_item.h"

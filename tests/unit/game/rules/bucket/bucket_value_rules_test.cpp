@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/actions/action_frame.h"
-#include "game/actions/action_role.h"
-#include "game/actions/action_target.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_target.h"
 #include "game/actions/action_type.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/rule_context.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/dictionary.h"
-#include "game/actions/bucket_actor.h"
+#include "game/items/bucket_actor.h"
 #include "game/items/actor_link.h"
 #include "game/items/ball_actor.h"
 #include "game/items/item.h"

@@ -1,4 +1,4 @@
-#include "game/items/keywords/regeneration_refire.h"
+#include "game/rules/keywords/regeneration_refire.h"
 
 namespace game {
 

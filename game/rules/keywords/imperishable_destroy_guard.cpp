@@ -1,7 +1,7 @@
-#include "game/items/keywords/imperishable_destroy_guard.h"
+#include "game/rules/keywords/imperishable_destroy_guard.h"
 
 #include "game/actions/action_phase.h"
-#include "game/actions/action_role.h"
+#include "game/items/rules/action_role.h"
 #include "game/actions/action_type.h"
 #include "game/actions/commands/consume_imperishable_guard_command.h"
 #include "game/actions/rule_context.h"

@@ -1,9 +1,8 @@
-#include "game/items/rules/rule_loadout_helper.h"
+#include "game/rules/rule_loadout_helper.h"
 
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_item.h"
-#include "game/run/items_database.h"
 
 namespace game {
 
@@ -20,10 +19,6 @@ std::shared_ptr<BallItem> RuleLoadoutHelper::single_non_bomb_ball_in(
         found = ball;
     }
     return found;
-}
-
-std::shared_ptr<BallItem> RuleLoadoutHelper::single_non_bomb_ball(const ItemsDatabase* catalogue) {
-    return catalogue != nullptr ? single_non_bomb_ball_in(catalogue->get_equipped_balls()) : nullptr;
 }
 
 std::shared_ptr<BallItem> RuleLoadoutHelper::single_non_bomb_ball(const RuleContext* context) {
@@ -47,17 +42,6 @@ bool RuleLoadoutHelper::is_item_isolated(const RuleContext* context, const Item*
     }
     std::shared_ptr<BallItem> single = single_non_bomb_ball(context);
     return single && single->id() == item->id();
-}
-
-bool RuleLoadoutHelper::is_isolated(const ItemsDatabase* catalogue) {
-    return single_non_bomb_ball(catalogue) != nullptr;
-}
-
-bool RuleLoadoutHelper::is_item_isolated(const ItemsDatabase* catalogue, const Item* item) {
-    if (item == nullptr || catalogue == nullptr) {
-        return false;
-    }
-    return is_item_isolated_in(catalogue->get_equipped_balls(), item);
 }
 
 bool RuleLoadoutHelper::is_item_isolated_in(const std::vector<std::shared_ptr<BallItem>>& balls,

@@ -1,4 +1,4 @@
-#include "game/actions/action_value.h"
+#include "game/items/rules/action_value.h"
 
 namespace game {
 

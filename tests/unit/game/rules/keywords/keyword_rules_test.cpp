@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "game/actions/action_role.h"
+#include "game/items/rules/action_role.h"
 #include "game/actions/action_type.h"
 #include "game/actions/commands/consume_imperishable_guard_command.h"
 #include "game/items/ball_item.h"
 #include "game/items/destroy_request.h"
-#include "game/items/keywords/imperishable_destroy_guard.h"
+#include "game/rules/keywords/imperishable_destroy_guard.h"
 #include "game/items/keywords/keyword_registry.h"
-#include "game/items/keywords/regeneration_refire.h"
-#include "game/items/keywords/register_keyword_rules.h"
-#include "game/items/keywords/sturdy_peg_destroy_guard.h"
+#include "game/rules/keywords/regeneration_refire.h"
+#include "game/rules/keywords/register_keyword_rules.h"
+#include "game/rules/keywords/sturdy_peg_destroy_guard.h"
 #include "game/items/peg_item.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/rule_factory.h"
@@ -148,7 +148,7 @@ protected:
     }
     void TearDown() override {
         KeywordRegistry::reset();
-        KeywordRegistry::set_rule_factory(nullptr);
+        KeywordRegistry::set_rule_factory(&game::ItemsDatabase::rule_factory());  // as test_main set it
     }
     void write(const std::string& name, const std::string& json) {
         std::ofstream(dir.file(name + ".json")) << json;
@@ -272,13 +272,18 @@ TEST_F(KeywordRegistryTest, TheShippedDefinitionsLoadWithoutComplaint) {
                                                     "stimulant_bucket_extra_multiplier_runtime.reset"}));
 }
 
-TEST_F(KeywordRegistryTest, TheFallbackFactoryKnowsTheStimulantRule) {
-    // Tools and tests may load before start-up hands over its factory.
+TEST_F(KeywordRegistryTest, WithoutAFactoryNothingLoadsUntilOneIsSet) {
+    // The families live above the registry: it cannot make rules before it is handed a factory.
     KeywordRegistry::set_rule_factory(nullptr);
-    test::ScopedLogCapture log;
-    KeywordRegistry::load_from(std::string(BRIMWOLD_SOURCE_DIR) +
-                               "/content/items/_shared/keywords/definitions");
-    EXPECT_FALSE(log.contains("StimulantBucketExtraMultiplierRuntime"));
+    const std::string directory = std::string(BRIMWOLD_SOURCE_DIR) + "/content/items/_shared/keywords/definitions";
+    {
+        test::ScopedLogCapture log;
+        KeywordRegistry::load_from(directory);
+        EXPECT_TRUE(log.contains("KeywordRegistry: no rule factory set"));
+        EXPECT_TRUE(KeywordRegistry::definitions().empty());
+    }
+    KeywordRegistry::set_rule_factory(&game::ItemsDatabase::rule_factory());
+    KeywordRegistry::load_from(directory);
     EXPECT_EQ(KeywordRegistry::get_definition("stimulant_bucket_extra_multiplier_runtime")->rules.size(), 1u);
 }
 
@@ -307,7 +312,7 @@ protected:
     }
     void TearDown() override {
         KeywordRegistry::reset();
-        KeywordRegistry::set_rule_factory(nullptr);
+        KeywordRegistry::set_rule_factory(&game::ItemsDatabase::rule_factory());  // as test_main set it
     }
 };
 

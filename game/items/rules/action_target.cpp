@@ -1,4 +1,4 @@
-#include "game/actions/action_target.h"
+#include "game/items/rules/action_target.h"
 
 #include <utility>
 
