@@ -20,7 +20,7 @@
 #include "game/flow/test_scenario.h"
 #include "game/fx/screen/fx_layer.h"
 #include "game/screens/register_front_door_scenes.h"
-#include "game/screens/shop/register_shop_scenes.h"
+#include "game/flow/register_shop_scenes.h"
 
 int main(int argc, char** argv) {
     eng::AppConfig config = eng::AppConfig::parse(argc, argv);

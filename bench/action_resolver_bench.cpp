@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/actions/action_resolver.h"
-#include "game/actions/action_role.h"
+#include "game/items/rules/action_role.h"
 #include "game/actions/command_handlers/command_handler_registry.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/rule_context.h"

@@ -18,7 +18,7 @@
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/run/run_save_service.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {

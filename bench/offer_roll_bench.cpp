@@ -4,7 +4,7 @@
 #include "engine/core/paths.h"
 #include "game/run/items_database.h"
 #include "game/run/offer_pool_service.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/run/shop_session.h"
 
 namespace {

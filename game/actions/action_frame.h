@@ -12,7 +12,7 @@
 #include "game/actions/action_payload.h"
 #include "game/actions/action_result.h"
 #include "game/actions/action_source.h"
-#include "game/actions/action_target.h"
+#include "game/items/rules/action_target.h"
 #include "game/actions/commands/gameplay_command.h"
 #include "game/actions/effects/gameplay_effect.h"
 #include "game/actions/gameplay_action.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/actions/action_role.h"
-#include "game/actions/action_type.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_type.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/actions/action_target.h"
+#include "game/items/rules/action_target.h"
 #include "game/actions/gameplay_action.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/dictionary.h"
-#include "game/actions/action_value.h"
+#include "game/items/rules/action_value.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "game/actions/action_type.h"
+#include "game/items/rules/action_type.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/variant.h"
-#include "game/actions/action_value.h"
+#include "game/items/rules/action_value.h"
 #include "game/items/actor_link.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "game/actions/action_type.h"
+#include "game/items/rules/action_type.h"
 #include "game/actions/board/ball_physics_actor.h"
-#include "game/actions/bucket_actor.h"
+#include "game/items/bucket_actor.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"

@@ -8,14 +8,14 @@
 
 #include "engine/core/dictionary.h"
 #include "game/actions/action_payload.h"
-#include "game/actions/action_phase.h"
-#include "game/actions/action_role.h"
+#include "game/items/rules/action_phase.h"
+#include "game/items/rules/action_role.h"
 #include "game/actions/action_source.h"
 #include "game/actions/action_status.h"
 #include "game/actions/action_system_label.h"
-#include "game/actions/action_target.h"
-#include "game/actions/action_type.h"
-#include "game/actions/action_value.h"
+#include "game/items/rules/action_target.h"
+#include "game/items/rules/action_type.h"
+#include "game/items/rules/action_value.h"
 
 namespace game {
 

@@ -2,9 +2,10 @@
 
 #include <utility>
 
+#include "game/actions/board/action_runtime.h"
 #include "game/items/item_rule.h"
 #include "game/items/rule_value_store.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 
@@ -218,6 +219,33 @@ ActionSourceRef RuleContext::source_for_owner(std::string_view role) const {
     source->role = !role.empty() ? std::string(role) : (owner ? owner->role : std::string());
     source->rule_id = owner_rule ? owner_rule->get_rule_id() : std::string();
     return source;
+}
+
+// ---- The rule framework's port ----
+
+RuleActionPort& RuleActionPort::of(RuleContext& context) {
+    return context;
+}
+
+const std::vector<ActionTargetRef>& RuleContext::participants() const {
+    static const std::vector<ActionTargetRef> none;
+    return frame ? frame->targets : none;
+}
+
+std::vector<PegActor*> RuleContext::board_peg_nodes() const {
+    auto* runtime = dynamic_cast<ActionRuntime*>(board);
+    return runtime != nullptr ? runtime->peg_container_nodes() : std::vector<PegActor*>{};
+}
+
+void RuleContext::add_score_entry(std::string_view lane_id, double value, ItemRef source_item, ItemRef target_item,
+                                  std::string_view duration, std::string_view consume_key, int64_t priority,
+                                  std::string_view note) {
+    settlement().add(lane_id, value, std::move(source_item), std::move(target_item), duration, consume_key, priority,
+                     note);
+}
+
+void RuleContext::add_hit_score(double value, ItemRef source_item, ItemRef target_item) {
+    settlement().add_hit_score(value, std::move(source_item), std::move(target_item));
 }
 
 }  // namespace game

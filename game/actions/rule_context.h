@@ -12,12 +12,13 @@
 #include "game/actions/action_frame.h"
 #include "game/actions/action_payload.h"
 #include "game/actions/action_source.h"
-#include "game/actions/action_target.h"
+#include "game/items/rules/action_target.h"
 #include "game/actions/commands/gameplay_command.h"
 #include "game/actions/effects/gameplay_effect.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/items/item.h"
+#include "game/items/rules/rule_action_port.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ class StatModifierRegistry;
 /// `bind_owner`), one per fact reacted to, one without owner for the effects of a drain. Valid
 /// only during the call it is passed to; rules keep nothing of it. Every operation tolerates a
 /// missing frame (it then reads defaults and files nothing), though the resolver always gives one.
-class RuleContext {
+class RuleContext final : public RuleActionPort {
 public:
     static constexpr const char* SCOPE_ACTION = ActionFrame::SCOPE_ACTION;
     static constexpr const char* SCOPE_CHAIN = ActionFrame::SCOPE_CHAIN;
@@ -66,7 +67,7 @@ public:
 
     // ---- Participants, payload, fact ----
     /// The first participant with that role, or none.
-    ActionTargetRef target_for_role(std::string_view role) const;
+    ActionTargetRef target_for_role(std::string_view role) const override;
     ActionTargetRef primary_peg() const;
     ActionTargetRef source_ball() const;
     ActionTargetRef landed_bucket() const;
@@ -74,11 +75,11 @@ public:
     ActionValue get_payload(std::string_view key, const ActionValue& fallback = {}) const;
     ActionValue get_fact(std::string_view key, const ActionValue& fallback = {}) const;
     /// The frame's registry of run-wide stat modifiers; null without one.
-    StatModifierRegistry* stat_registry() const;
+    StatModifierRegistry* stat_registry() const override;
     /// `base_value` changed by the run's rule value store for `target_item` (else the owner's
     /// item); unchanged without a run state.
     eng::Variant resolve_rule_value(const ItemRule* rule, std::string_view value_key,
-                                    const eng::Variant& base_value, const Item* target_item = nullptr) const;
+                                    const eng::Variant& base_value, const Item* target_item = nullptr) const override;
     /// The same for one real.
     double resolve_rule_real(const ItemRule* rule, std::string_view value_key, double base_value,
                              const Item* target_item = nullptr) const;
@@ -92,8 +93,8 @@ public:
 
     // ---- Action cache (shared by every binding of the action) ----
     bool has_action_cache(std::string_view key) const;
-    ActionValue get_action_cache(std::string_view key, const ActionValue& fallback = {}) const;
-    void set_action_cache(std::string_view key, ActionValue value);
+    ActionValue get_action_cache(std::string_view key, const ActionValue& fallback = {}) const override;
+    void set_action_cache(std::string_view key, ActionValue value) override;
 
     // ---- Verdicts ----
     void cancel(const ActionSourceRef& source = nullptr);
@@ -118,13 +119,25 @@ public:
     void enqueue_action(GameplayActionRef action);
     /// True when the key was already used in the scope (the caller then skips its work);
     /// otherwise records it. Shares the "action" key space with binding once keys.
-    bool consume_once(std::string_view key, std::string_view scope = SCOPE_ACTION);
-    void trace(std::string_view key, const eng::Dictionary& data = {});
+    bool consume_once(std::string_view key, std::string_view scope = SCOPE_ACTION) override;
+    void trace(std::string_view key, const eng::Dictionary& data = {}) override;
     void emit_fact(const ActionPayload& fact);
 
     /// A new source for what the owner makes: its item and catalogue id, `role` (else the owner's
     /// role) and the owner rule's id.
     ActionSourceRef source_for_owner(std::string_view role = "") const;
+
+    // ---- The rule framework's port (RuleActionPort) ----
+    ActionTargetRef owner_participant() const override { return owner; }
+    ItemRule* running_rule() const override { return owner_rule.get(); }
+    const std::vector<ActionTargetRef>& participants() const override;
+    RunState* action_run_state() const override { return run_state; }
+    /// The peg container of the runtime the resolver serves; empty for any other board.
+    std::vector<PegActor*> board_peg_nodes() const override;
+    void add_score_entry(std::string_view lane_id, double value, ItemRef source_item, ItemRef target_item,
+                         std::string_view duration, std::string_view consume_key, int64_t priority,
+                         std::string_view note) override;
+    void add_hit_score(double value, ItemRef source_item, ItemRef target_item) override;
 
 private:
     ItemRef _state_item;

@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
+#include "game/core/score_value.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/ball_pool.h"
 #include "game/board/actors/bucket.h"
@@ -40,6 +41,8 @@
 #include "game/run/game_context.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
+#include "game/items/run_state.h"
+#include "game/run/run_save_service.h"
 
 namespace game {
 

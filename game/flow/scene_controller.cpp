@@ -11,6 +11,7 @@
 #include "game/flow/flow_board_scene_host.h"
 #include "game/fx/screen/fx_layer.h"
 #include "game/fx/world/world_vfx_layer.h"
+#include "game/screens/shop/shop_safe_area.h"
 
 namespace game {
 
@@ -26,12 +27,14 @@ eng::Task flag_when_done(eng::Task inner, std::shared_ptr<bool> done) {
 
 SceneController::SceneController() : eng::Node(NODE_NAME) {
     g_instance = this;
+    ShopSafeArea::set_scene_flow(this);
 }
 
 SceneController::~SceneController() {
     if (g_instance == this) {
         g_instance = nullptr;
     }
+    ShopSafeArea::clear_scene_flow(this);
 }
 
 SceneController* SceneController::instance() {

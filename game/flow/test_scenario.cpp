@@ -14,7 +14,7 @@
 #include "game/items/item_type.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

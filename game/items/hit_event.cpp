@@ -2,7 +2,7 @@
 
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

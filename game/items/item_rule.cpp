@@ -7,17 +7,16 @@
 #include "engine/core/log.h"
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/rule_context.h"
-#include "game/actions/score/short_number_text.h"
+#include "game/core/short_number_text.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
+#include "game/items/rules/rule_action_port.h"
 #include "game/items/rules/rule_definition.h"
 #include "game/items/rules/rule_registry.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/stat_id.h"
-#include "game/itemtext/item_text.h"
+#include "game/items/rules/rule_markup.h"
 
 namespace game {
 
@@ -115,13 +114,13 @@ std::string ItemRule::render_description(RuleTextContext* context) {
 std::string ItemRule::render_rich_description(RuleTextContext* context) {
     std::string from_definitions = _definitions_text(context, true);
     if (!from_definitions.empty()) {
-        return ItemText::format_rule_rich(std::move(from_definitions));
+        return RuleMarkup::format_rule_rich(std::move(from_definitions));
     }
-    return ItemText::format_rule_rich(render_description(context));
+    return RuleMarkup::format_rule_rich(render_description(context));
 }
 
 std::string ItemRule::render_supplemental_rich_description(RuleTextContext* context) {
-    return ItemText::format_rule_rich(render_supplemental_description(context));
+    return RuleMarkup::format_rule_rich(render_supplemental_description(context));
 }
 
 eng::Variant ItemRule::resolve_rule_value(RuleContextView context, std::string_view value_key,
@@ -165,11 +164,11 @@ std::string detail_template(std::string_view key, const eng::Array& args) {
 }  // namespace
 
 std::string ItemRule::_format_detail(std::string_view key, const eng::Array& args) {
-    return ItemText::strip_rule_markup(detail_template(key, args));
+    return RuleMarkup::strip_rule_markup(detail_template(key, args));
 }
 
 std::string ItemRule::_format_rich_detail(std::string_view key, const eng::Array& args) {
-    return ItemText::format_rule_rich(detail_template(key, args));
+    return RuleMarkup::format_rule_rich(detail_template(key, args));
 }
 
 std::string ItemRule::_tr_rule(std::string_view key) {
@@ -197,7 +196,8 @@ std::string ItemRule::_tag_display_name(Item::Tag tag) {
 
 Item* ItemRule::_ctx_item(RuleContextView context) {
     if (context.action != nullptr) {
-        return context.action->owner ? context.action->owner->item.get() : nullptr;
+        const ActionTargetRef owner = context.action->owner_participant();
+        return owner ? owner->item.get() : nullptr;
     }
     return context.text != nullptr ? context.text->item : nullptr;
 }
@@ -247,7 +247,7 @@ double ItemRule::_hit_score_ball_stat_score(RuleContextView context, BallItem* b
         return fallback;
     }
     if (context.action != nullptr && eng::is_equal_approx(fallback, 0.0)) {
-        RuleContext& action = *context.action;
+        RuleActionPort& action = *context.action;
         std::shared_ptr<BallStatScoreCache> cache =
             action.get_action_cache(CACHE_HIT_SCORE_BALL_STAT_SCORES).object<BallStatScoreCache>();
         if (!cache) {
@@ -275,11 +275,7 @@ std::vector<ItemRule::HitScoreBonusEntry> ItemRule::_hit_score_ball_base_bonus_e
     if (cache) {
         return cache->entries;
     }
-    auto* runtime = dynamic_cast<ActionRuntime*>(context.action->board);
-    if (runtime == nullptr) {
-        return {};
-    }
-    std::vector<PegActor*> pegs = runtime->peg_container_nodes();
+    std::vector<PegActor*> pegs = context.action->board_peg_nodes();
     if (pegs.empty()) {
         return {};  // no peg container: nothing to cache either
     }
@@ -320,7 +316,7 @@ double ItemRule::_hit_score_ball_base_score(RuleContextView context, BallItem* b
     return _hit_score_ball_stat_score(context, ball_item, fallback) + _hit_score_ball_base_bonus(context);
 }
 
-double ItemRule::_add_hit_score_from_ball_base(RuleContext* context,
+double ItemRule::_add_hit_score_from_ball_base(RuleActionPort* context,
                                                const std::shared_ptr<BallItem>& ball_item, double factor,
                                                ItemRef source_item, ItemRef target_item,
                                                double fallback) const {
@@ -330,13 +326,13 @@ double ItemRule::_add_hit_score_from_ball_base(RuleContext* context,
     double added = 0.0;
     const double base_amount = _hit_score_ball_stat_score(context, ball_item.get(), fallback) * factor;
     if (base_amount > 0.0) {
-        context->settlement().add_hit_score(base_amount, source_item, target_item);
+        context->add_hit_score(base_amount, source_item, target_item);
         added += base_amount;
     }
     for (const HitScoreBonusEntry& entry : _hit_score_ball_base_bonus_entries(context)) {
         const double amount = entry.value * factor;
         if (amount > 0.0) {
-            context->settlement().add_hit_score(amount, entry.item, target_item);
+            context->add_hit_score(amount, entry.item, target_item);
             added += amount;
         }
     }

@@ -25,7 +25,7 @@ class GameplayBoard;
 class GameplayCommand;
 class ItemsDatabase;
 class PegItem;
-class RuleContext;
+class RuleActionPort;
 class RuleDefinition;
 class RuleRegistry;
 class RuleTextContext;
@@ -162,7 +162,7 @@ public:
 
     // The sapphire aura's share of a ball's base hit score; asked only of rules with that id.
     virtual bool offers_hit_score_ball_base_bonus() const { return false; }
-    virtual double get_hit_score_ball_base_bonus(RuleContext& context, PegItem& peg_item) { return 0.0; }
+    virtual double get_hit_score_ball_base_bonus(RuleActionPort& context, PegItem& peg_item) { return 0.0; }
 
     // Relic rules that make an item count as having a tag.
     virtual bool offers_effective_tag_grant() const { return false; }
@@ -240,7 +240,7 @@ protected:
     double _hit_score_ball_base_score(RuleContextView context, BallItem* ball_item,
                                       double fallback = 0.0) const;
     /// Adds the ball's base share (and each positive sapphire share) as hit score; the total.
-    double _add_hit_score_from_ball_base(RuleContext* context, const std::shared_ptr<BallItem>& ball_item,
+    double _add_hit_score_from_ball_base(RuleActionPort* context, const std::shared_ptr<BallItem>& ball_item,
                                          double factor, ItemRef source_item = nullptr,
                                          ItemRef target_item = nullptr, double fallback = 0.0) const;
 

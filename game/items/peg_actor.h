@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/math.h"
+#include "game/items/rules/peg_grid_adjacency_script.h"
 
 namespace game {
 
@@ -22,6 +24,11 @@ public:
     virtual eng::Vector2 get_global_position() const = 0;
     /// True when the slot has no item or its item stands for an empty slot.
     virtual bool is_board_empty_slot() const = 0;
+    /// The pegs per row of the layout that holds the slot; the default grid for a slot outside
+    /// any layout. Never dangling while the slot lives.
+    virtual const std::vector<int64_t>& layout_row_counts() const {
+        return PegGridAdjacencyScript::default_row_counts();
+    }
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/translation.h"
+#include "game/items/rules/rule_markup.h"
 #include "game/itemtext/item_text.h"
 
 namespace game {
@@ -72,8 +73,8 @@ std::string BadgeText::render(const RuleStateBadge& badge, bool dark_background)
     eng::Translation& translation = eng::Translation::instance();
     const std::string label = badge.override_label.empty() ? translation.tr(RuleStateBadge::label_key(badge.key))
                                                            : translation.tr(badge.override_label);
-    const std::string x_color = dark_background ? ItemText::X_COLOR_DARK : ItemText::X_COLOR;
-    const std::string bracket_color = dark_background ? ItemText::TEMP_COLOR_DARK : ItemText::TEMP_COLOR;
+    const std::string x_color = dark_background ? RuleMarkup::X_COLOR_DARK : RuleMarkup::X_COLOR;
+    const std::string bracket_color = dark_background ? RuleMarkup::TEMP_COLOR_DARK : RuleMarkup::TEMP_COLOR;
     const std::string value_color = badge.custom_color.empty() ? x_color : badge.custom_color;
     const std::string current = value_text(badge.current_value);
 
@@ -106,7 +107,7 @@ std::string BadgeText::render(const RuleStateBadge& badge, bool dark_background)
                    colored(badge.custom_color.empty() ? ECHO_FALLBACK_COLOR : badge.custom_color, current);
             break;
         case Key::HIT_SCORE: {
-            const std::string score_color = dark_background ? ItemText::SCORE_COLOR_DARK : ItemText::SCORE_COLOR;
+            const std::string score_color = dark_background ? RuleMarkup::SCORE_COLOR_DARK : RuleMarkup::SCORE_COLOR;
             body = label + ": " + colored(badge.custom_color.empty() ? score_color : badge.custom_color, current);
             break;
         }

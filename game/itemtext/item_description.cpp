@@ -7,6 +7,7 @@
 #include "game/items/item.h"
 #include "game/items/item_rule.h"
 #include "game/items/peg_item.h"
+#include "game/items/rules/rule_markup.h"
 #include "game/items/rules/rule_state_badge.h"
 #include "game/itemtext/badge_text.h"
 #include "game/itemtext/item_text.h"
@@ -40,7 +41,7 @@ void append_split_lines(const std::string& text, ItemDescription::Lines& out) {
 }
 
 std::string render_markup(const std::string& text, bool dark) {
-    return dark ? ItemText::format_rule_rich_dark(text) : ItemText::format_rule_rich(text);
+    return dark ? RuleMarkup::format_rule_rich_dark(text) : RuleMarkup::format_rule_rich(text);
 }
 
 std::string join(const ItemDescription::Lines& lines, std::string_view separator) {
@@ -184,7 +185,7 @@ ItemDescription::Lines ItemDescription::_rule_lines(Item* item, RunState* run_st
         if (text.empty())
             continue;
         if (dark)
-            text = ItemText::_replace_rule_rich_colors_for_dark(std::move(text));
+            text = RuleMarkup::_replace_rule_rich_colors_for_dark(std::move(text));
         append_split_lines(text, lines);
     }
     return lines;
@@ -206,7 +207,7 @@ ItemDescription::Lines ItemDescription::_supplemental_lines(Item* item, RunState
         if (text.empty())
             continue;
         if (dark)
-            text = ItemText::_replace_rule_rich_colors_for_dark(std::move(text));
+            text = RuleMarkup::_replace_rule_rich_colors_for_dark(std::move(text));
         append_split_lines(text, lines);
     }
     return lines;
@@ -326,8 +327,8 @@ std::vector<eng::Dictionary> ItemDescription::keyword_explanations_rich_dark(Ite
         const std::string tag = definition->color_tag;
         eng::Dictionary card;
         card.set("id", id);
-        card.set("title_rich", ItemText::format_rule_rich_dark("<" + tag + ">" + title + "</" + tag + ">"));
-        card.set("detail_rich", ItemText::format_rule_rich_dark(detail));
+        card.set("title_rich", RuleMarkup::format_rule_rich_dark("<" + tag + ">" + title + "</" + tag + ">"));
+        card.set("detail_rich", RuleMarkup::format_rule_rich_dark(detail));
         cards.push_back(std::move(card));
     }
     return cards;

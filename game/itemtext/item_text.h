@@ -17,49 +17,13 @@ namespace game {
 class Item;
 class RunState;
 
-/// The text formats every player text about items rests on: the rule markup (plain and rich, a
-/// light and a dark palette), item names styled by rarity, the one-decimal number format, the
-/// floating feedback texts and the stats line. Static and stateless: every call looks its texts
-/// up in the current translation catalogue anew, so a locale change shows at the next call.
-///
-/// Rule markup: "<kw>", "<score>", "<money>", "<perm>", "<temp>", "<destroy>", "<mult>" and "<x>"
-/// pairs colour and embolden their span; "<br>" is a line break; any other angle-bracket text is
-/// ordinary text. Square brackets in a rule text are always literal in the rich form.
+/// The text formats every player text about items rests on besides the rule markup
+/// (RuleMarkup): item names styled by rarity, the one-decimal number format, the floating
+/// feedback texts and the stats line. Static and stateless: every call looks its texts up in the
+/// current translation catalogue anew, so a locale change shows at the next call.
 class ItemText {
 public:
     ItemText() = delete;
-
-    static constexpr const char* KW_COLOR = "#5A3B00";
-    static constexpr const char* SCORE_COLOR = "#1559A8";
-    static constexpr const char* MONEY_COLOR = "#136B2E";
-    static constexpr const char* PERM_COLOR = "#9A3D00";
-    static constexpr const char* TEMP_COLOR = "#006B83";
-    static constexpr const char* DESTROY_COLOR = "#6A2FA0";
-    static constexpr const char* MULT_COLOR = "#B42318";
-    static constexpr const char* X_COLOR = "#D97706";
-    static constexpr const char* KW_COLOR_DARK = "#FFD466";
-    static constexpr const char* SCORE_COLOR_DARK = "#7DB7FF";
-    static constexpr const char* MONEY_COLOR_DARK = "#62E08B";
-    static constexpr const char* PERM_COLOR_DARK = "#FFB36B";
-    static constexpr const char* TEMP_COLOR_DARK = "#63E0F2";
-    static constexpr const char* DESTROY_COLOR_DARK = "#D49BFF";
-    static constexpr const char* MULT_COLOR_DARK = "#FF8A82";
-    static constexpr const char* X_COLOR_DARK = "#FFD166";
-
-    static constexpr int TAG_COUNT = 8;
-    /// The tag names in rendering order: kw, score, money, perm, temp, destroy, mult, x.
-    static constexpr std::array<const char*, TAG_COUNT> TAG_NAMES = {"kw",   "score",   "money", "perm",
-                                                                     "temp", "destroy", "mult",  "x"};
-    static constexpr std::array<const char*, TAG_COUNT> LIGHT_COLORS = {
-        KW_COLOR, SCORE_COLOR, MONEY_COLOR, PERM_COLOR, TEMP_COLOR, DESTROY_COLOR, MULT_COLOR, X_COLOR};
-    static constexpr std::array<const char*, TAG_COUNT> DARK_COLORS = {
-        KW_COLOR_DARK,   SCORE_COLOR_DARK,   MONEY_COLOR_DARK, PERM_COLOR_DARK,
-        TEMP_COLOR_DARK, DESTROY_COLOR_DARK, MULT_COLOR_DARK,  X_COLOR_DARK};
-
-    /// Marks before which a blank is dropped, each ASCII mark followed by its Chinese counterpart.
-    static constexpr std::array<const char*, 14> TRAILING_PUNCTUATION = {
-        ":", "\xEF\xBC\x9A", ",", "\xEF\xBC\x8C", ";", "\xEF\xBC\x9B", ".", "\xE3\x80\x82",
-        "!", "\xEF\xBC\x81", "?", "\xEF\xBC\x9F", ")", "\xEF\xBC\x89"};
 
     /// Description font size of offer cards (and the reward cards' default).
     static constexpr int DESCRIPTION_FONT_SIZE = 20;
@@ -68,14 +32,6 @@ public:
     static constexpr const char* STATS_SCORE_COLOR = "#54b3ff";
     static constexpr const char* STATS_MULT_COLOR = "#ff5b5b";
 
-    /// Rule markup -> rich text in the light palette (card faces).
-    static std::string format_rule_rich(std::string text);
-    /// Rule markup -> rich text in the dark palette (the popover).
-    static std::string format_rule_rich_dark(std::string text);
-    /// Rule markup -> plain text: spacing pass, "<br>" as newline, tags removed, brackets kept.
-    static std::string strip_rule_markup(std::string text);
-    /// Brackets escaped as "[lb]"/"[rb]", then "<br>" as newline.
-    static std::string escape_rule_text(std::string text);
 
     /// The translated display name styled by rarity; "" for no item. `uppercase` maps the name to
     /// upper case before styling.
@@ -109,15 +65,6 @@ public:
 
     // Building blocks, public for the item descriptions built on top of these formats.
 
-    /// Blank before/after "<br>" and before closing punctuation dropped (one per occurrence),
-    /// then the ends trimmed (every character of code 32 or below).
-    static std::string _space_rule_markup(std::string text);
-    /// "[" -> "[lb]", "]" -> "[rb]", and the private-use stand-ins U+E000/U+E001 likewise.
-    static std::string _escape_bbcode(std::string text);
-    static std::string _format_rule_rich_with_colors(std::string text,
-                                                     const std::array<const char*, TAG_COUNT>& colors);
-    /// Swaps the exact light palette colour texts in already rendered rich text for the dark ones.
-    static std::string _replace_rule_rich_colors_for_dark(std::string rich_text);
     /// Whole numbers without a point; anything else with exactly one decimal (1.26 -> "1.3").
     static std::string _format_number(double value);
     /// Full-width upper case for the scripts item names use (Chinese has no case and passes).

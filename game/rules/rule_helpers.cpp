@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "engine/core/rng.h"
-#include "game/actions/action_target.h"
+#include "game/items/rules/action_target.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/core/paths.h"
 #include "game/core/test_scenario_interface.h"
 #include "game/items/item.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "game/run/items_database.h"
 #include "game/run/offer_pool.h"
 #include "game/run/offer_pool_service.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/run/shop_session.h"
 
 namespace game {

@@ -14,20 +14,17 @@
 #include "game/items/bucket_item.h"
 #include "game/items/item_rule.h"
 #include "game/items/keywords/keyword_registry.h"
-#include "game/items/keywords/register_keyword_rules.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_registry.h"
-#include "game/rules/bucket/bucket_value_rules.h"
-#include "game/rules/bucket_landing/bucket_landing_rules.h"
-#include "game/rules/score/score_rules.h"
 #include "game/run/item_manifest.h"
 #include "game/run/offer_pool.h"
 #include "game/run/offer_pool_config.h"
+#include "game/run/register_rule_families.h"
 #include "game/run/run_loadout_service.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 
@@ -344,15 +341,11 @@ std::string ItemsDatabase::rarity_key(const std::vector<Item::Rarity>& rarities)
 }
 
 RuleFactory& ItemsDatabase::rule_factory() {
-    // Starts with the kinds the shipped buckets and keywords need, so the catalogue reads its own
-    // content even before start-up registers the other families.
+    // Every family is registered on first use, so the catalogue reads its own content whether or
+    // not start-up has run (tools, tests).
     static RuleFactory& factory = []() -> RuleFactory& {
         static RuleFactory instance;
-        register_rule_framework_rules(instance);
-        register_keyword_rules(instance);
-        register_bucket_value_rules(instance);
-        register_bucket_landing_rules(instance);
-        register_score_rules(instance);
+        register_rule_families(instance);
         return instance;
     }();
     return factory;

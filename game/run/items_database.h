@@ -9,6 +9,7 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/rng.h"
 #include "game/items/item.h"
+#include "game/items/item_template_source.h"
 #include "game/run/item_manifest_entry.h"
 
 namespace game {
@@ -32,7 +33,7 @@ class RunState;
 ///
 /// Definitions handed out by the template lookups are shared and must never be changed or
 /// owned: callers clone them (`clone_item`).
-class ItemsDatabase {
+class ItemsDatabase : public ItemTemplateSource {
 public:
     static constexpr const char* MANIFEST_PATH = "items/_generated/items_manifest.json";
     static constexpr const char* OFFER_POOL_CONFIG_PATH =
@@ -79,7 +80,7 @@ public:
 
     // ---- lookups ---------------------------------------------------------------------------
 
-    ItemRef get_template_by_catalog_id(std::string_view catalog_id) const;
+    ItemRef get_template_by_catalog_id(std::string_view catalog_id) const override;
     std::shared_ptr<BallItem> get_ball_template_by_catalog_id(std::string_view catalog_id) const;
     std::shared_ptr<PegItem> get_peg_template_by_catalog_id(std::string_view catalog_id) const;
     /// Every definition of the kind in manifest order; unloadable entries skipped. A new list on

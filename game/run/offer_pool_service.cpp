@@ -6,7 +6,7 @@
 
 #include "game/run/items_database.h"
 #include "game/run/offer_pool_context.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/math.h"
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 
 namespace game {
 

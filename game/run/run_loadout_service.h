@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/actions/action_role.h"
-#include "game/actions/action_type.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_type.h"
 #include "game/items/item.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "game/items/item.h"
 #include "game/items/stat_id.h"
 #include "game/items/stat_resolver.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "game/items/ball_item.h"
 #include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/run/game_context.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/run/shop_session.h"
 #include "game/screens/shop/bag_scene.h"
 #include "game/screens/shop/edit_scene.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/stage.h"
-#include "game/actions/bucket_actor.h"
+#include "game/items/bucket_actor.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/board_actor_context.h"
 #include "game/board/actors/bucket_landing_runtime.h"

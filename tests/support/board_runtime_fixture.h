@@ -17,7 +17,7 @@
 #include "game/run/game_event_bus.h"
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/core/vfx_request.h"
 #include "tests/support/scoped_virtual_clock.h"
 

@@ -5,7 +5,7 @@
 
 #include "game/core/test_scenario_interface.h"
 #include "game/run/game_state.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace test {
 

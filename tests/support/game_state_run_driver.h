@@ -4,7 +4,7 @@
 
 #include "game/run/game_state.h"
 #include "game/run/run_save_service.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/run/shop_session.h"
 
 namespace test {

@@ -9,7 +9,7 @@
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "tests/support/economy_catalogue.h"
 #include "tests/support/game_state_run_driver.h"
 #include "tests/support/play_screen_fake_round_port.h"

@@ -21,7 +21,7 @@
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/board/board_peg_field.h"
 #include "game/actions/board/board_round_services.h"
-#include "game/actions/bucket_actor.h"
+#include "game/items/bucket_actor.h"
 #include "game/actions/commands/gameplay_command.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
@@ -30,8 +30,8 @@
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
 #include "game/items/stat_modifier_registry.h"
-#include "game/run/bucket_deck.h"
-#include "game/run/run_state.h"
+#include "game/items/bucket_deck.h"
+#include "game/items/run_state.h"
 #include "game/core/vfx_handle.h"
 
 namespace test {

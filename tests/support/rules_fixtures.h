@@ -7,7 +7,7 @@
 
 #include "engine/core/translation.h"
 #include "game/actions/action_frame.h"
-#include "game/actions/action_target.h"
+#include "game/items/rules/action_target.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/rule_context.h"
 #include "game/items/item_rule.h"
@@ -66,7 +66,7 @@ public:
     int asked = 0;
     std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<RulesAuraRule>(*this); }
     bool offers_hit_score_ball_base_bonus() const override { return true; }
-    double get_hit_score_ball_base_bonus(game::RuleContext&, game::PegItem&) override {
+    double get_hit_score_ball_base_bonus(game::RuleActionPort&, game::PegItem&) override {
         ++asked;
         return bonus;
     }

@@ -21,9 +21,9 @@
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/run/shop_session.h"
-#include "game/screens/shop/register_shop_scenes.h"
+#include "game/flow/register_shop_scenes.h"
 #include "game/screens/shop/shop_safe_area.h"
 #include "tests/support/scoped_user_dir.h"
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "game/items/keywords/keyword_registry.h"
+#include "game/run/items_database.h"
 #include "tests/support/scoped_temp_dir.h"
 
 // ctest cannot pass environment lists reliably through gtest_discover_tests, so the binary itself
@@ -12,6 +14,8 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     test::ScopedTempDir user_dir;
     setenv("BRIMWOLD_USER_DIR", user_dir.path().c_str(), 0);
+    // As start-up does: keyword rules come from the catalogue's factory, every family registered.
+    game::KeywordRegistry::set_rule_factory(&game::ItemsDatabase::rule_factory());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,7 +3,7 @@
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/commands/add_cash_command.h"
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 
 namespace game {
 

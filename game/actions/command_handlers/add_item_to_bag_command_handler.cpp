@@ -3,7 +3,7 @@
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_action_services.h"
 #include "game/actions/commands/add_item_to_bag_command.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

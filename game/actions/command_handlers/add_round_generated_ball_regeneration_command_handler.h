@@ -4,9 +4,10 @@
 #include <string>
 
 #include "engine/core/dictionary.h"
-#include "game/actions/action_value.h"
+#include "game/actions/command_handlers/command_handler.h"
 #include "game/actions/command_handlers/typed_command_handler.h"
 #include "game/actions/commands/add_round_generated_ball_regeneration_command.h"
+#include "game/items/rules/action_value.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/board/board_round_services.h"
 #include "game/actions/commands/add_score_command.h"
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 
 namespace game {
 

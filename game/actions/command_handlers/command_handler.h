@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/dictionary.h"
-#include "game/actions/action_value.h"
+#include "game/items/rules/action_value.h"
 #include "game/actions/commands/gameplay_command.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "game/actions/commands/level_random_gem_command.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

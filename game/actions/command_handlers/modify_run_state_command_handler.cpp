@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/commands/modify_run_state_command.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/items/stat_operation.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "game/actions/board/board_action_services.h"
 #include "game/actions/commands/remove_item_command.h"
 #include "game/items/relic_item.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 
 namespace game {
 

@@ -3,7 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/dictionary.h"
+#include "game/actions/action_source.h"
 #include "game/actions/gameplay_directive.h"
+#include "game/items/item.h"
+#include "game/items/rules/action_value.h"
 
 namespace game {
 

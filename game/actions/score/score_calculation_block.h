@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/actions/score/score_lane.h"
+#include "game/core/score_lane.h"
 
 namespace game {
 

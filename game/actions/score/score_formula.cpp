@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/actions/score/score_lane.h"
+#include "game/core/score_lane.h"
 #include "game/actions/score/score_settlement.h"
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "game/actions/score/score_lane.h"
+#include "game/core/score_lane.h"
 #include "game/items/stat_modifier.h"
 #include "game/items/stat_operation.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/dictionary.h"
-#include "game/actions/score/score_lane_definition.h"
+#include "game/core/score_lane_definition.h"
 #include "game/items/item.h"
 
 namespace game {

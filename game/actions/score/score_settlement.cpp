@@ -5,8 +5,8 @@
 
 #include "engine/core/log.h"
 #include "game/actions/score/score_formula.h"
-#include "game/actions/score/score_lane.h"
-#include "game/actions/score/short_number_text.h"
+#include "game/core/score_lane.h"
+#include "game/core/short_number_text.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 

@@ -7,9 +7,9 @@
 #include "game/board/actors/bucket.h"
 #include "game/items/bucket_item.h"
 #include "game/items/item.h"
-#include "game/run/bucket_deck.h"
+#include "game/items/bucket_deck.h"
 #include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 
@@ -111,7 +111,7 @@ void BucketFieldController::setup_buckets() {
     BucketDeck& deck = _ensure_deck();
     std::vector<std::shared_ptr<BucketItem>> dealt;
     if (database != nullptr) {
-        dealt = deck.deal_field(*database, container->get_child_count());
+        dealt = deck.deal_field(database->run_state, *database, container->get_child_count());
     }
     double top = 0.0;
     for (const auto& item : dealt) {

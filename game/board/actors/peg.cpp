@@ -17,10 +17,11 @@
 #include "game/board/actors/peg_field_controller.h"
 #include "game/board/actors/peg_hit_effect_overlay.h"
 #include "game/board/actors/physics_host.h"
+#include "game/board/layout/peg_auto_layout.h"
 #include "game/core/test_logger.h"
 #include "game/items/gameplay_board.h"
 #include "game/items/hit_event.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 
@@ -49,6 +50,8 @@ PegHitEffectOverlay* Peg::hit_effect_overlay() const { return eng::object_cast<P
 eng::Node* Peg::ambient_node() const { return eng::object_cast<eng::Node>(_ambient_node); }
 
 bool Peg::is_board_empty_slot() const { return !_peg_item || _peg_item->board_slot_empty; }
+
+const std::vector<int64_t>& Peg::layout_row_counts() const { return PegAutoLayout::row_counts_of(this); }
 
 bool Peg::is_hidden_empty() const {
     const bool empty_catalogue = !_peg_item || _peg_item->catalog_id == "peg.empty";

@@ -44,6 +44,7 @@ public:
     eng::Vector2 get_global_position() const override { return Node::get_global_position(); }
     /// No item, or the item stands for an empty slot.
     bool is_board_empty_slot() const override;
+    const std::vector<int64_t>& layout_row_counts() const override;
 
     // ---- settings and state -----------------------------------------------------------------
     /// Only read when the body is made.

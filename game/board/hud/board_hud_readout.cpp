@@ -7,7 +7,7 @@
 #include "game/items/ball_item.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -10,8 +10,9 @@
 #include "engine/scene/stage.h"
 #include "engine/time/tween.h"
 #include "engine/ui/label.h"
-#include "game/actions/score/score_value.h"
-#include "game/board/hud/item_visual.h"
+#include "game/board/widgets/item_visual.h"
+#include "game/board/widgets/item_visual.h"
+#include "game/core/score_value.h"
 
 namespace game {
 

@@ -4,8 +4,9 @@
 #include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/label.h"
-#include "game/actions/score/score_value.h"
-#include "game/board/hud/overlay_popup_motion.h"
+#include "game/fx/screen/overlay_popup_motion.h"
+#include "game/core/score_value.h"
+#include "game/fx/screen/overlay_popup_motion.h"
 
 namespace game {
 

@@ -5,8 +5,9 @@
 #include "engine/core/text_filler.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/label.h"
-#include "game/actions/score/score_value.h"
-#include "game/board/hud/item_visual.h"
+#include "game/board/widgets/item_visual.h"
+#include "game/board/widgets/item_visual.h"
+#include "game/core/score_value.h"
 
 namespace game {
 

@@ -4,12 +4,12 @@
 
 #include "engine/render/draw_list.h"
 #include "game/board/actors/peg.h"
+#include "game/items/rules/peg_grid_adjacency_script.h"
 
 namespace game {
 
 const std::vector<int64_t>& PegAutoLayout::default_row_counts() {
-    static const std::vector<int64_t> rows{5, 6, 5, 6, 5};
-    return rows;
+    return PegGridAdjacencyScript::default_row_counts();
 }
 
 const std::vector<int64_t>& PegAutoLayout::row_counts_of(const PegActor* peg) {

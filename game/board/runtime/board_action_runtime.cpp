@@ -8,7 +8,7 @@
 #include "engine/time/wait.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/action_source.h"
-#include "game/actions/bucket_actor.h"
+#include "game/items/bucket_actor.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/commands/queue_neutron_star_pulse_command.h"
 #include "game/actions/commands/queue_relay_chain_command.h"
@@ -32,7 +32,7 @@
 #include "game/rules/bucket_scoring/default_bucket_ball_base_rule.h"
 #include "game/rules/bucket_scoring/default_marked_bucket_multiplier_rule.h"
 #include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/core/vfx_handle.h"
 
 namespace game {

@@ -20,7 +20,7 @@
 #include "game/items/stat_block.h"
 #include "game/items/stat_duration.h"
 #include "game/run/collection_progress_service.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/core/vfx_handle.h"
 
 namespace game {

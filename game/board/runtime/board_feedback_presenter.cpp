@@ -11,13 +11,13 @@
 #include "engine/core/translation.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/action_result.h"
-#include "game/actions/bucket_actor.h"
+#include "game/items/bucket_actor.h"
 #include "game/actions/gameplay_action.h"
-#include "game/actions/score/score_lane.h"
+#include "game/core/score_lane.h"
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/actions/score/score_trace.h"
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 #include "game/board/gameplay_controller.h"
 #include "game/core/test_logger.h"
 #include "game/items/ball_actor.h"
@@ -29,7 +29,7 @@
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/run/progression.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 namespace {

@@ -16,7 +16,7 @@
 #include "game/items/stat_duration.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 namespace {

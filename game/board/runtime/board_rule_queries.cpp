@@ -12,7 +12,7 @@
 #include "game/items/relic_item.h"
 #include "game/items/rule_value_store.h"
 #include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/actions/score/score_trace.h"
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 #include "game/items/bucket_item.h"
 #include "game/run/items_database.h"
 

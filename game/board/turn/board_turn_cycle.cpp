@@ -8,7 +8,7 @@
 #include "engine/core/variant.h"
 #include "engine/scene/node.h"
 #include "engine/time/wait.h"
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 #include "game/board/aim/board_aim.h"
 #include "game/board/aim/board_launch_queue.h"
 #include "game/board/hud/board_hud_readout.h"
@@ -25,7 +25,7 @@
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/run/run_save_service.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

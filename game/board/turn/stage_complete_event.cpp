@@ -8,8 +8,8 @@
 #include "engine/core/json.h"
 #include "engine/core/text_filler.h"
 #include "engine/platform/analytics_sdk.h"
-#include "game/actions/score/score_value.h"
-#include "game/run/run_state.h"
+#include "game/core/score_value.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "engine/time/wait.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/theme.h"
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 #include "game/fx/screen/mega_score_text.h"
 #include "game/fx/screen/score_burst_shader_vfx.h"
 

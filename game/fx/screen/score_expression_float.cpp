@@ -17,7 +17,7 @@
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/widget.h"
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 #include "game/fx/screen/floating_text_layer.h"
 #include "game/fx/screen/multiplier_projectile.h"
 #include "game/fx/screen/score_expression_warmup.h"

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/json.h"
+#include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "game/items/item.h"
-#include "game/items/keywords/register_keyword_rules.h"
 #include "game/items/rules/rule_factory.h"
-#include "game/rules/bucket_landing/bucket_landing_rules.h"
 
 namespace game {
 
@@ -41,17 +40,14 @@ void KeywordRegistry::load_from(const std::string& directory) {
     if (current.loaded) {
         return;
     }
-    current.loaded = true;
-    RuleFactory fallback;
     const RuleFactory* factory = current.factory;
     if (factory == nullptr) {
-        register_rule_framework_rules(fallback);
-        register_keyword_rules(fallback);
-        // The stimulant keyword names a landing rule, so a registry loaded before start-up sets
-        // the full factory (tools, tests) still gets the round multiplier.
-        register_bucket_landing_rules(fallback);
-        factory = &fallback;
+        // The rule families live above the item model; start-up (and the test support) hand over
+        // the catalogue's factory first. Not marked loaded, so a later call with one still loads.
+        eng::Log::warning("KeywordRegistry", "no rule factory set; keyword definitions not loaded");
+        return;
     }
+    current.loaded = true;
     for (const std::string& name : builtin_definition_names()) {
         const std::string path = directory + "/" + name + ".json";
         const eng::Dictionary data = eng::Json::read_file(path);

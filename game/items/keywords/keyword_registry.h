@@ -28,10 +28,9 @@ public:
     static const std::vector<std::string>& builtin_definition_names();
     static constexpr const char* DEFINITIONS_DIR = "items/_shared/keywords/definitions";
 
-    /// The factory the definitions' rules are made with; the start-up code sets the one with
-    /// every family registered before the first use. Without one, a factory with the framework,
-    /// keyword and bucket landing kinds (the families the built-in definitions name) is used.
-    /// The factory must outlive loading.
+    /// The factory the definitions' rules are made with; start-up (and the test support) set the
+    /// catalogue's, with every family registered, before the first use. Without one nothing loads
+    /// (a warning is logged) until one is set. The factory must outlive loading.
     static void set_rule_factory(const RuleFactory* factory);
 
     /// Loads from `directory` (the built-in names, then done) unless already loaded. Tests and

@@ -6,6 +6,11 @@
 
 namespace game {
 
+const std::vector<int64_t>& PegGridAdjacencyScript::default_row_counts() {
+    static const std::vector<int64_t> rows{5, 6, 5, 6, 5};
+    return rows;
+}
+
 bool PegGridAdjacencyScript::are_adjacent(const std::vector<int64_t>* row_counts, const PegActor* source,
                                           const PegActor* target) {
     if (row_counts == nullptr || source == nullptr || target == nullptr || source == target) {

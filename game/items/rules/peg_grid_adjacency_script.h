@@ -10,12 +10,15 @@ class PegActor;
 
 /// Neighbourhood of two slots on the staggered peg grid (rows of 5, 6, 5, 6, 5 by default): each
 /// peg of a short row sits between two pegs of the long rows around it. Stateless; the board's
-/// rows come from its peg layout (`PegAutoLayout::row_counts_of`).
+/// rows come from its peg layout (`PegActor::layout_row_counts`).
 class PegGridAdjacencyScript {
 public:
     PegGridAdjacencyScript() = delete;
 
     using Coordinates = std::pair<int64_t, int64_t>;
+
+    /// 5, 6, 5, 6, 5: the rows of a board whose layout sets none.
+    static const std::vector<int64_t>& default_row_counts();
 
     /// `row_counts` are the board layout's pegs per row from the top; null or empty means no
     /// rows, so nothing is adjacent. False for missing pegs or the same peg twice.

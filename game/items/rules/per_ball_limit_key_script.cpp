@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/actions/action_target.h"
+#include "game/items/rules/action_target.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/actions/action_phase.h"
-#include "game/actions/action_role.h"
-#include "game/actions/action_type.h"
+#include "game/items/rules/action_phase.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_type.h"
 
 namespace game {
 

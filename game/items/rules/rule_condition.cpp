@@ -1,8 +1,8 @@
 #include "game/items/rules/rule_condition.h"
 
 #include "engine/core/math.h"
-#include "game/actions/action_role.h"
-#include "game/actions/rule_context.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/rule_action_port.h"
 #include "game/items/item.h"
 #include "game/items/item_rule.h"
 #include "game/items/rules/rule_content_names.h"
@@ -18,13 +18,14 @@ bool item_has_tag(const Item* item, int64_t tag) {
     return item->has_tag(static_cast<Item::Tag>(tag));
 }
 
-Item* owner_item(RuleContext& context) {
-    return context.owner ? context.owner->item.get() : nullptr;
+Item* owner_item(RuleActionPort& context) {
+    const ActionTargetRef owner = context.owner_participant();
+    return owner ? owner->item.get() : nullptr;
 }
 
 }  // namespace
 
-Item* RuleCondition::_target_item(RuleContext& context) const {
+Item* RuleCondition::_target_item(RuleActionPort& context) const {
     if (target_role == ActionRole::SOURCE_BALL || target_role == ActionRole::TARGET_PEG ||
         target_role == ActionRole::LANDED_BUCKET) {
         ActionTargetRef participant = context.target_for_role(target_role);
@@ -50,7 +51,7 @@ bool RuleCondition::compare(double value, std::string_view comparator, double th
     return true;
 }
 
-bool RuleCondition::evaluate(RuleContext& context) const {
+bool RuleCondition::evaluate(RuleActionPort& context) const {
     if (kind == "target_has_tag") {
         return item_has_tag(_target_item(context), tag);
     }
@@ -60,8 +61,8 @@ bool RuleCondition::evaluate(RuleContext& context) const {
     if (kind == "value_compare") {
         Item* target = _target_item(context);
         double value = 0.0;
-        if (!value_key.empty() && context.owner_rule) {
-            value = context.owner_rule->resolve_rule_real(&context, value_key, 0.0, target);
+        if (!value_key.empty() && context.running_rule() != nullptr) {
+            value = context.running_rule()->resolve_rule_real(&context, value_key, 0.0, target);
         } else if (!stat_id.empty()) {
             value = target != nullptr ? target->get_stat_value(stat_id, context.stat_registry(), 0.0) : 0.0;
         }

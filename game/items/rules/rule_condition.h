@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "engine/core/dictionary.h"
-#include "game/actions/action_role.h"
+#include "game/items/rules/action_role.h"
 
 namespace game {
 
 class Item;
-class RuleContext;
+class RuleActionPort;
 
 /// One condition of a data-driven rule definition. Content, read-only after load; shared by the
 /// clones of the rule that names it.
@@ -34,7 +34,7 @@ public:
     std::string value_key;
 
     /// Whether the condition holds for the owner of `context`. "once_per_action" consumes its key.
-    bool evaluate(RuleContext& context) const;
+    bool evaluate(RuleActionPort& context) const;
     /// `value` against `threshold` with `comparator`.
     static bool compare(double value, std::string_view comparator, double threshold);
 
@@ -45,7 +45,7 @@ public:
                                                           std::string_view field = "");
 
 private:
-    Item* _target_item(RuleContext& context) const;
+    Item* _target_item(RuleActionPort& context) const;
 };
 
 using RuleConditionRef = std::shared_ptr<RuleCondition>;

@@ -2,22 +2,23 @@
 
 namespace game {
 
-class RuleContext;
+class RuleActionPort;
 class RuleTextContext;
 
-/// Either the action context of a running handler or the text context of a description; the
-/// rule helpers take one and use what it offers (a null view offers nothing). Implicit from either
-/// pointer so helpers are called with whatever context the caller holds. Not owning.
+/// Either the action context of a running handler (its RuleActionPort) or the text context of a
+/// description; the rule helpers take one and use what it offers (a null view offers nothing).
+/// Implicit from either pointer so helpers are called with whatever context the caller holds.
+/// Not owning.
 struct RuleContextView {
-    RuleContext* action = nullptr;
+    RuleActionPort* action = nullptr;
     RuleTextContext* text = nullptr;
 
     RuleContextView() = default;
-    RuleContextView(RuleContext* action_context)
+    RuleContextView(RuleActionPort* action_context)
         : action(action_context) {}  // NOLINT(google-explicit-constructor)
     RuleContextView(RuleTextContext* text_context)
         : text(text_context) {}  // NOLINT(google-explicit-constructor)
-    RuleContextView(RuleContext& action_context)
+    RuleContextView(RuleActionPort& action_context)
         : action(&action_context) {}  // NOLINT(google-explicit-constructor)
     RuleContextView(RuleTextContext& text_context)
         : text(&text_context) {}  // NOLINT(google-explicit-constructor)

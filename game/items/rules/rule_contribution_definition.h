@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/dictionary.h"
-#include "game/actions/action_role.h"
+#include "game/items/rules/action_role.h"
 
 namespace game {
 

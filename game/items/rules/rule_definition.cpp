@@ -6,9 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
-#include "game/actions/action_role.h"
-#include "game/actions/rule_context.h"
-#include "game/actions/score/score_lane.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/rule_action_port.h"
+#include "game/core/score_lane.h"
 #include "game/items/item_rule.h"
 #include "game/items/rule_value_modifier.h"
 #include "game/items/rule_value_store.h"
@@ -16,7 +16,7 @@
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_registry.h"
 #include "game/items/rules/rule_text_context.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 
@@ -56,14 +56,14 @@ void RuleDefinition::register_for(RuleRegistry& registry, const std::shared_ptr<
         id, action_type, phase,
         [self, weak_rule](RuleContext& context) {
             if (std::shared_ptr<ItemRule> owner_rule = weak_rule.lock()) {
-                self->run(context, *owner_rule);
+                self->run(RuleActionPort::of(context), *owner_rule);
             }
         },
         role, priority, once_key);
     registry.register_binding(binding->with_owner(owner, rule, rule_index));
 }
 
-void RuleDefinition::run(RuleContext& context, const ItemRule& rule) const {
+void RuleDefinition::run(RuleActionPort& context, const ItemRule& rule) const {
     for (const RuleConditionRef& condition : conditions) {
         if (condition && !condition->evaluate(context)) {
             return;
@@ -96,7 +96,8 @@ ItemRef RuleDefinition::target_item(RuleContextView context) const {
         return participant ? participant->item : nullptr;
     }
     if (context.action != nullptr) {
-        return context.action->owner ? context.action->owner->item : nullptr;
+        const ActionTargetRef owner = context.action->owner_participant();
+        return owner ? owner->item : nullptr;
     }
     // A text context names its viewed item by plain pointer; `contribution_value` falls back to it.
     return nullptr;
@@ -114,7 +115,7 @@ double RuleDefinition::contribution_value(RuleContextView context, const ItemRul
     return rule.resolve_rule_real(context, contribution->value_key, contribution->value, target_raw);
 }
 
-void RuleDefinition::_submit_contribution(RuleContext& context, const ItemRule& rule) const {
+void RuleDefinition::_submit_contribution(RuleActionPort& context, const ItemRule& rule) const {
     if (!contribution || contribution->kind.empty()) {
         return;
     }
@@ -128,13 +129,15 @@ void RuleDefinition::_submit_contribution(RuleContext& context, const ItemRule& 
     }
     const double value = contribution_value(&context, rule);
     ItemRef target = target_item(&context);
-    ItemRef owner_item = context.owner ? context.owner->item : nullptr;
+    const ActionTargetRef owner = context.owner_participant();
+    ItemRef owner_item = owner ? owner->item : nullptr;
 
     if (contribution->kind == RuleContributionDefinition::SCORE_MODIFIER) {
-        context.settlement().add(contribution->lane, value, owner_item, target, contribution->duration,
-                                 once_key, contribution->priority, description_key);
+        context.add_score_entry(contribution->lane, value, owner_item, target, contribution->duration, once_key,
+                                contribution->priority, description_key);
     } else if (contribution->kind == RuleContributionDefinition::RULE_VALUE_MODIFIER) {
-        if (context.run_state == nullptr) {
+        RunState* run_state = context.action_run_state();
+        if (run_state == nullptr) {
             return;
         }
         const ItemRule* target_rule = &rule;
@@ -150,7 +153,7 @@ void RuleDefinition::_submit_contribution(RuleContext& context, const ItemRule& 
             }
         }
         const std::string key = contribution->modifier_key.empty() ? id : contribution->modifier_key;
-        context.run_state->ensure_rule_value_store().set_modifier(RuleValueModifier::make(
+        run_state->ensure_rule_value_store().set_modifier(RuleValueModifier::make(
             key, target.get(), target_rule, contribution->value_key, contribution->operation, value,
             contribution->duration, owner_item.get(), &rule, contribution->priority));
     } else if (contribution->kind == RuleContributionDefinition::TRACE) {

@@ -13,12 +13,12 @@
 #include "game/items/rules/rule_contribution_definition.h"
 #include "game/items/rules/rule_executor.h"
 #include "game/items/rules/target_selector.h"
-#include "game/itemtext/description_spec.h"
+#include "game/items/rules/description_spec.h"
 
 namespace game {
 
 class ItemRule;
-class RuleContext;
+class RuleActionPort;
 class RuleFactory;
 class RuleRegistry;
 class RuleTextContext;
@@ -59,7 +59,7 @@ public:
     void register_for(RuleRegistry& registry, const std::shared_ptr<ItemRule>& rule, Item* owner,
                       int64_t rule_index) const;
     /// The handler body: conditions, contribution, trace.
-    void run(RuleContext& context, const ItemRule& rule) const;
+    void run(RuleActionPort& context, const ItemRule& rule) const;
     /// The definition's description line; "" when it has none.
     std::string describe(RuleTextContext* context, const ItemRule& rule, bool rich) const;
 
@@ -77,7 +77,7 @@ public:
                                                            std::string_view field = "");
 
 private:
-    void _submit_contribution(RuleContext& context, const ItemRule& rule) const;
+    void _submit_contribution(RuleActionPort& context, const ItemRule& rule) const;
 };
 
 using RuleDefinitionRef = std::shared_ptr<RuleDefinition>;

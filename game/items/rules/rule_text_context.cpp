@@ -4,7 +4,7 @@
 
 #include "game/items/item.h"
 #include "game/items/rule_value_store.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

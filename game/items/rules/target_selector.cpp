@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "game/actions/action_role.h"
-#include "game/actions/rule_context.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/rule_action_port.h"
 #include "game/items/item_type.h"
 
 namespace game {
@@ -46,12 +46,12 @@ bool TargetSelector::passes_filter(const Item* item) const {
 }
 
 std::shared_ptr<ActionTarget> TargetSelector::select_target(RuleContextView context) const {
-    RuleContext* action_context = context.action;
+    RuleActionPort* action_context = context.action;
     if (action_context == nullptr) {
         return nullptr;
     }
     if (selector == "self") {
-        return action_context->owner;
+        return action_context->owner_participant();
     }
     if (selector == ActionRole::SOURCE_BALL || selector == ActionRole::TARGET_PEG ||
         selector == ActionRole::LANDED_BUCKET) {
@@ -62,12 +62,9 @@ std::shared_ptr<ActionTarget> TargetSelector::select_target(RuleContextView cont
                          selector == ActionRole::EQUIPPED_RELIC;
     const bool all = selector == "all";
     if (!current && !by_role && !all) {
-        return action_context->owner;
+        return action_context->owner_participant();
     }
-    if (!action_context->frame) {
-        return nullptr;
-    }
-    for (const ActionTargetRef& participant : action_context->frame->targets) {
+    for (const ActionTargetRef& participant : action_context->participants()) {
         if (!participant) {
             continue;
         }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/actions/action_target.h"
+#include "game/items/rules/action_target.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/items/ball_actor.h"
@@ -11,7 +11,7 @@
 #include "game/items/rules/rule_registry.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/stat_id.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

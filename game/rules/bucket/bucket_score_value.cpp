@@ -1,7 +1,7 @@
 #include "game/rules/bucket/bucket_score_value.h"
 
 #include "engine/core/math.h"
-#include "game/actions/action_target.h"
+#include "game/items/rules/action_target.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/items/ball_actor.h"

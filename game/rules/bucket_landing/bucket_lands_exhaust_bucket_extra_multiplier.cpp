@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/text_filler.h"
-#include "game/actions/bucket_actor.h"
+#include "game/items/bucket_actor.h"
 #include "game/actions/commands/destroy_peg_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/peg_destroy_event.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "game/actions/board/action_runtime.h"
-#include "game/actions/bucket_actor.h"
+#include "game/items/bucket_actor.h"
 #include "game/actions/rule_context.h"
 #include "game/items/bucket_item.h"
-#include "game/items/rules/rule_loadout_helper.h"
+#include "game/rules/rule_loadout_helper.h"
 #include "game/rules/rule_helpers.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 
 #include "game/actions/rule_context.h"
 #include "game/rules/rule_helpers.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

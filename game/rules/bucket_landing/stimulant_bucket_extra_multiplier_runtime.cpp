@@ -3,7 +3,7 @@
 #include "game/actions/rule_context.h"
 #include "game/items/gameplay_state_store.h"
 #include "game/rules/rule_helpers.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_bucket_field.h"
-#include "game/actions/bucket_actor.h"
+#include "game/items/bucket_actor.h"
 #include "game/actions/rule_context.h"
 #include "game/items/bucket_item.h"
 #include "game/rules/rule_helpers.h"

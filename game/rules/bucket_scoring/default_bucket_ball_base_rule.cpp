@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "game/actions/action_phase.h"
-#include "game/actions/action_role.h"
-#include "game/actions/action_type.h"
+#include "game/items/rules/action_phase.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_type.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/rule_context.h"
-#include "game/actions/score/score_lane.h"
+#include "game/core/score_lane.h"
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/items/ball_item.h"

@@ -5,7 +5,6 @@
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/rule_context.h"
-#include "game/board/layout/peg_auto_layout.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/peg_grid_adjacency_script.h"
@@ -34,7 +33,7 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     const std::vector<PegActor*> container = runtime->peg_container_nodes();
     const auto holds = [&](PegActor* peg) { return std::find(container.begin(), container.end(), peg) != container.end(); };
     // Both pegs share the container, so the owner's layout tells the rows of either.
-    const std::vector<int64_t>& rows = PegAutoLayout::row_counts_of(own_peg);
+    const std::vector<int64_t>& rows = own_peg->layout_row_counts();
     if (!holds(hit_peg) || !holds(own_peg) || !PegGridAdjacencyScript::are_adjacent(&rows, own_peg, hit_peg)) {
         return;
     }

@@ -1,6 +1,6 @@
 #include "game/run/save_migrations/save_migration_0002_to_0003.h"
 
-#include "game/actions/score/score_value.h"
+#include "game/core/score_value.h"
 
 namespace game {
 

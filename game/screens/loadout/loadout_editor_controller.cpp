@@ -19,13 +19,14 @@
 #include "game/items/relic_item.h"
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/run/shop_price_resolver.h"
 #include "game/screens/loadout/ball_edit_panel.h"
 #include "game/screens/loadout/loadout_reserve_panel.h"
 #include "game/screens/loadout/peg_edit_panel.h"
 #include "game/screens/loadout/relic_edit_panel.h"
-#include "game/board/hud/item_visual.h"
+#include "game/board/widgets/item_visual.h"
+#include "game/board/widgets/item_visual.h"
 #include "game/screens/widgets/shop_item_token.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/scene/stage.h"
-#include "game/flow/scene_controller.h"
+#include "game/screens/home_screen_navigator.h"
 
 namespace game {
 
@@ -13,6 +13,11 @@ namespace {
 ShopSafeArea::Source& source_slot() {
     static ShopSafeArea::Source source;
     return source;
+}
+
+const HomeScreenNavigator*& scene_flow_slot() {
+    static const HomeScreenNavigator* flow = nullptr;
+    return flow;
 }
 
 }  // namespace
@@ -24,14 +29,24 @@ eng::Rect2 ShopSafeArea::current(const eng::Stage* stage) {
     if (source_slot()) {
         return source_slot()(*stage);
     }
-    if (SceneController* controller = SceneController::instance()) {
-        return controller->safe_area_rect(*stage);
+    if (const HomeScreenNavigator* flow = scene_flow_slot()) {
+        return flow->safe_area_rect(*stage);
     }
     return eng::Rect2(eng::Vector2(), stage->get_visible_size());
 }
 
 void ShopSafeArea::set_source(Source source) {
     source_slot() = std::move(source);
+}
+
+void ShopSafeArea::set_scene_flow(const HomeScreenNavigator* flow) {
+    scene_flow_slot() = flow;
+}
+
+void ShopSafeArea::clear_scene_flow(const HomeScreenNavigator* flow) {
+    if (scene_flow_slot() == flow) {
+        scene_flow_slot() = nullptr;
+    }
 }
 
 eng::Rect2 ShopSafeArea::fit_design_panel(const eng::Rect2& safe, eng::Vector2 viewport, double margin) {

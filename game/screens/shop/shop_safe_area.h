@@ -10,6 +10,8 @@ class Stage;
 
 namespace game {
 
+class HomeScreenNavigator;
+
 /// Where the loadout screens (edit screen, shop, bag) may draw: the display's safe area in
 /// viewport units, and the rules that fit their panels into it. Stateless apart from a source
 /// that tests replace to simulate a notched display. Main thread only.
@@ -25,6 +27,10 @@ public:
     static eng::Rect2 current(const eng::Stage* stage);
     /// Replaces where `current` reads from (an empty function restores the display's).
     static void set_source(Source source);
+    /// The scene flow whose display `current` reads when no source is set; the scene controller
+    /// names itself while it lives (and only it clears itself). Not owned; null for none.
+    static void set_scene_flow(const HomeScreenNavigator* flow);
+    static void clear_scene_flow(const HomeScreenNavigator* flow);
 
     /// The design-aspect panel of the edit screen: inset `margin` from the safe area, as large as
     /// fits at 720:1280, centred in the spare room. `viewport` is the whole viewport.

@@ -18,7 +18,8 @@
 #include "engine/ui/theme.h"
 #include "game/itemtext/item_description.h"
 #include "game/itemtext/item_text.h"
-#include "game/board/hud/item_visual.h"
+#include "game/board/widgets/item_visual.h"
+#include "game/board/widgets/item_visual.h"
 #include "game/screens/widgets/roll_slot_card_face.h"
 
 namespace game {

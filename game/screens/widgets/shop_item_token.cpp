@@ -12,7 +12,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "game/items/item.h"
-#include "game/board/hud/item_visual.h"
+#include "game/board/widgets/item_visual.h"
+#include "game/board/widgets/item_visual.h"
 
 namespace game {
 

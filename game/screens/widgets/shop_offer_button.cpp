@@ -18,7 +18,8 @@
 #include "game/items/peg_item.h"
 #include "game/itemtext/item_description.h"
 #include "game/itemtext/item_text.h"
-#include "game/board/hud/item_visual.h"
+#include "game/board/widgets/item_visual.h"
+#include "game/board/widgets/item_visual.h"
 #include "game/screens/widgets/rarity_stars.h"
 
 namespace game {

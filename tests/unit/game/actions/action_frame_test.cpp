@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "game/actions/action_role.h"
-#include "game/actions/action_type.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_type.h"
 #include "game/actions/effects/keyword_delta_effect.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/rule_context.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
-#include "game/actions/action_role.h"
+#include "game/items/rules/action_role.h"
 #include "game/actions/action_status.h"
 #include "game/actions/board/action_frame_observer.h"
 #include "game/actions/command_handlers/command_dispatcher.h"
@@ -21,7 +21,7 @@
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/actions/effects/gameplay_effect.h"
 #include "game/actions/rule_context.h"
-#include "game/actions/score/score_lane.h"
+#include "game/core/score_lane.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/items/ball_item.h"
 #include "game/items/hit_event.h"

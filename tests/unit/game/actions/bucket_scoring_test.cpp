@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "game/actions/action_resolver.h"
-#include "game/actions/action_role.h"
+#include "game/items/rules/action_role.h"
 #include "game/actions/command_handlers/command_handler_registry.h"
 #include "game/actions/gameplay_action.h"
-#include "game/actions/score/score_lane.h"
+#include "game/core/score_lane.h"
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_trace.h"
 #include "game/items/ball_item.h"

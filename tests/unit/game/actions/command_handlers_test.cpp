@@ -43,7 +43,7 @@
 #include "game/items/relic_item.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier_registry.h"
-#include "game/run/bucket_deck.h"
+#include "game/items/bucket_deck.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/resolver_fake_board.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "game/actions/action_participants.h"
-#include "game/actions/action_role.h"
+#include "game/items/rules/action_role.h"
 #include "game/actions/gameplay_action.h"
 #include "game/items/ball_item.h"
 #include "game/items/destroy_payout_event.h"

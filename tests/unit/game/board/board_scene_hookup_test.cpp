@@ -17,7 +17,7 @@
 #include "game/fx/screen/confetti_burst.h"
 #include "game/fx/world/world_vfx_layer.h"
 #include "game/run/game_event_bus.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/core/vfx_request.h"
 #include "tests/support/play_screen_harness.h"
 

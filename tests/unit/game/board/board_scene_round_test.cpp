@@ -12,7 +12,7 @@
 #include "game/board/scene/board_overlays.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "tests/support/play_screen_harness.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/run/run_save_service.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/run/shop_session.h"
 #include "tests/support/flow_state_setup.h"
 #include "tests/support/log_capture.h"

@@ -10,7 +10,7 @@
 #include "engine/core/paths.h"
 #include "game/core/test_logger.h"
 #include "game/run/game_state.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_flow_fixture.h"
 #include "tests/support/scoped_temp_dir.h"

@@ -12,7 +12,7 @@
 #include "game/items/relic_item.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_id.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "tests/support/fake_board.h"
 #include "tests/support/item_builders.h"
 #include "tests/support/log_capture.h"

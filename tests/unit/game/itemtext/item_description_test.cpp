@@ -11,7 +11,7 @@
 #include "game/items/item_rule.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/rule_state_badge.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/itemtext/badge_text.h"
 #include "game/itemtext/keyword_text.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
 #include "game/items/item.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "tests/support/game_state_fake_scenario.h"
 #include "tests/support/scoped_user_dir.h"
 

@@ -9,7 +9,7 @@
 #include "game/items/relic_item.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_registry.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "tests/support/economy_catalogue.h"
 #include "tests/support/log_capture.h"
 

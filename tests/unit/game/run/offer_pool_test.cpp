@@ -10,7 +10,7 @@
 #include "game/run/owned_item_unlock_rule.h"
 #include "game/run/progress_unlock_rule.h"
 #include "game/run/reward_roll.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/run/start_ball_roll.h"
 #include "tests/support/economy_catalogue.h"
 #include "tests/support/log_capture.h"

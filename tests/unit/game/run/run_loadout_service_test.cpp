@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/actions/action_phase.h"
+#include "game/items/rules/action_phase.h"
 #include "game/actions/commands/modify_run_state_command.h"
 #include "game/actions/commands/remove_item_command.h"
 #include "game/actions/rule_context.h"
@@ -13,7 +13,7 @@
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_registry.h"
 #include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "tests/support/economy_catalogue.h"
 
 namespace {

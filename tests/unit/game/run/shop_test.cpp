@@ -8,7 +8,7 @@
 #include "game/items/stat_operation.h"
 #include "game/run/items_database.h"
 #include "game/run/offer_pool_service.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/run/shop_price_resolver.h"
 #include "tests/support/economy_catalogue.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "game/actions/action_frame.h"
-#include "game/actions/action_type.h"
+#include "game/items/rules/action_type.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/rule_context.h"
 #include "tests/support/actions_fakes.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/actions/score/score_lane.h"
+#include "game/core/score_lane.h"
 #include "game/actions/score/score_settlement.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/translation.h"
-#include "game/actions/score/score_lane.h"
+#include "game/core/score_lane.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 #include "game/items/stat_modifier.h"

@@ -7,7 +7,7 @@
 #include "game/items/peg_item.h"
 #include "game/run/collection_progress_service.h"
 #include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "tests/support/board_actors_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_user_dir.h"

@@ -10,7 +10,7 @@
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
 #include "game/run/items_database.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/json.h"
 #include "engine/platform/recording_analytics_sdk.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "game/core/vfx_request.h"
 #include "tests/support/front_door_fake_vfx.h"
 

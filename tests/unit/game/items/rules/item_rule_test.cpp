@@ -10,10 +10,11 @@
 #include "game/items/peg_item.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/rule_definition.h"
-#include "game/items/rules/rule_loadout_helper.h"
+#include "game/rules/rule_loadout_helper.h"
+#include "game/items/rules/rule_markup.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/itemtext/item_text.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "tests/support/resolver_fake_board.h"
 #include "tests/support/rules_fixtures.h"
 
@@ -81,7 +82,7 @@ TEST(ItemRuleText, NoteWinsInPlainTextDefinitionsWinInRichText) {
     EXPECT_FALSE(plain.empty());
     rule->note = "A fixed note.";
     EXPECT_EQ(rule->render_description(nullptr), "A fixed note.");
-    EXPECT_EQ(rule->render_rich_description(nullptr), game::ItemText::format_rule_rich(plain));
+    EXPECT_EQ(rule->render_rich_description(nullptr), game::RuleMarkup::format_rule_rich(plain));
 }
 
 TEST(ItemRuleValues, HitScoreLayersFollowTheRunsModifiers) {

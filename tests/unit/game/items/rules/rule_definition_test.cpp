@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "game/actions/action_role.h"
-#include "game/actions/action_type.h"
-#include "game/actions/score/score_lane.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_type.h"
+#include "game/core/score_lane.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/data_driven_rule.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_registry.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rules_fixtures.h"
 

@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "game/actions/action_role.h"
-#include "game/actions/action_target.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_target.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/peg_grid_adjacency_script.h"
 #include "game/items/rules/per_ball_limit_key_script.h"
-#include "game/items/rules/rule_loadout_helper.h"
+#include "game/rules/rule_loadout_helper.h"
 #include "tests/support/actions_fakes.h"
 #include "tests/support/rules_fixtures.h"
 
@@ -105,7 +105,7 @@ TEST(RuleLoadoutHelper, IsolatedMeansExactlyOneBallWithoutBomb) {
     EXPECT_TRUE(game::RuleLoadoutHelper::is_item_isolated_in({bomb, plain}, plain.get()));
     EXPECT_FALSE(game::RuleLoadoutHelper::is_item_isolated_in({bomb, plain}, bomb.get()));
     EXPECT_FALSE(game::RuleLoadoutHelper::is_item_isolated_in({bomb, plain}, nullptr));
-    EXPECT_FALSE(game::RuleLoadoutHelper::is_isolated(static_cast<const game::ItemsDatabase*>(nullptr)));
+    EXPECT_FALSE(game::RuleLoadoutHelper::is_isolated(static_cast<const game::RuleContext*>(nullptr)));
 }
 
 }  // namespace

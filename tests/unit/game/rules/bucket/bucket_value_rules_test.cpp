@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/actions/action_frame.h"
-#include "game/actions/action_role.h"
-#include "game/actions/action_target.h"
-#include "game/actions/action_type.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_target.h"
+#include "game/items/rules/action_type.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/score_settlement.h"
@@ -19,7 +19,7 @@
 #include "game/rules/bucket/bucket_cash_value.h"
 #include "game/rules/bucket/bucket_score_value.h"
 #include "game/rules/bucket/demon_bucket_score_value.h"
-#include "game/run/run_state.h"
+#include "game/items/run_state.h"
 
 namespace {
 

@@ -1,0 +1,114 @@
+<<<<<<<< HEAD:game/board/hud/overlay_popup_motion.cpp
+#include "game/fx/screen/overlay_popup_motion.h"
+========
+#include "game/fx/screen/overlay_popup_motion.h"
+>>>>>>>> h-layer:game/fx/screen/overlay_popup_motion.cpp
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/object_id.h"
+#include "engine/time/tween.h"
+#include "engine/time/tween_track.h"
+#include "engine/time/wait.h"
+#include "engine/ui/widget.h"
+
+namespace game {
+
+namespace {
+
+// Widgets own their rect position (layout writes it), so the motion moves that, not the node's.
+std::function<void(eng::Vector2)> position_setter(eng::ObjectId id) {
+    return [id](eng::Vector2 value) {
+        if (auto* widget = eng::object_cast<eng::Widget>(id)) {
+            widget->set_position(value);
+        }
+    };
+}
+
+std::function<void(double)> alpha_setter(eng::ObjectId id) {
+    return [id](double alpha) {
+        if (auto* widget = eng::object_cast<eng::Widget>(id)) {
+            eng::Color color = widget->get_modulate();
+            color.a = alpha;
+            widget->set_modulate(color);
+        }
+    };
+}
+
+double viewport_height() {
+    return eng::Widget::viewport_size().y;
+}
+
+}  // namespace
+
+eng::Task OverlayPopupMotion::play_enter(eng::Widget* target) {
+    if (target == nullptr || !target->is_inside_tree()) {
+        co_return;
+    }
+    const eng::ObjectId id = target->id();
+    eng::Color transparent = target->get_modulate();
+    transparent.a = 0.0;
+    target->set_modulate(transparent);
+    co_await eng::Wait::next_frame();
+    target = eng::object_cast<eng::Widget>(id);
+    if (target == nullptr) {
+        co_return;
+    }
+    const eng::Vector2 rest = target->get_position();
+    target->set_pivot_offset(target->get_size() * 0.5);
+    const eng::Vector2 below(rest.x, rest.y + viewport_height());
+    target->set_position(below);
+
+    std::shared_ptr<eng::Tween> tween = target->create_tween();
+    tween->set_parallel(true);
+    tween->tween_method(position_setter(id), below, rest, ENTER_MOVE_SECONDS)
+        .set_trans(eng::TransitionType::BACK)
+        .set_ease(eng::EaseType::OUT);
+    tween->tween_method(alpha_setter(id), 0.0, 1.0, ENTER_FADE_SECONDS)
+        .set_trans(eng::TransitionType::QUART)
+        .set_ease(eng::EaseType::OUT);
+    co_await eng::Wait::tween(tween);
+    if (auto* done = eng::object_cast<eng::Widget>(id)) {
+        done->set_position(rest);
+        done->set_modulate(eng::Color(1.0, 1.0, 1.0, 1.0));
+    }
+}
+
+eng::Task OverlayPopupMotion::play_exit(eng::Widget* target) {
+    if (target == nullptr || !target->is_inside_tree()) {
+        co_return;
+    }
+    const eng::ObjectId id = target->id();
+    co_await eng::Wait::next_frame();
+    target = eng::object_cast<eng::Widget>(id);
+    if (target == nullptr) {
+        co_return;
+    }
+    const eng::Vector2 rest = target->get_position();
+    target->set_pivot_offset(target->get_size() * 0.5);
+    const eng::Vector2 lifted(rest.x, rest.y - EXIT_LIFT_PX);
+    const eng::Vector2 below(rest.x, rest.y + viewport_height());
+    const double start_alpha = target->get_modulate().a;
+
+    std::shared_ptr<eng::Tween> tween = target->create_tween();
+    tween->tween_method(position_setter(id), rest, lifted, EXIT_LIFT_SECONDS)
+        .set_trans(eng::TransitionType::BACK)
+        .set_ease(eng::EaseType::OUT);
+    tween->tween_method(position_setter(id), lifted, below, EXIT_DROP_SECONDS)
+        .set_trans(eng::TransitionType::QUINT)
+        .set_ease(eng::EaseType::IN);
+    tween->parallel()
+        .tween_method(alpha_setter(id), start_alpha, 0.0, EXIT_FADE_SECONDS)
+        .set_trans(eng::TransitionType::QUART)
+        .set_ease(eng::EaseType::IN);
+    co_await eng::Wait::tween(tween);
+    if (auto* done = eng::object_cast<eng::Widget>(id)) {
+        done->set_position(below);
+        eng::Color color = done->get_modulate();
+        color.a = 0.0;
+        done->set_modulate(color);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/dictionary.h"
+#include "game/items/bucket_actor.h"
+#include "game/items/actor_link.h"
+#include "game/items/ball_actor.h"
+#include "game/items/item.h"
+#include "game/items/peg_actor.h"
+
+namespace game {
+
+/// One participant of an action: a role (ActionRole) and the item whose bindings run for it,
+/// with the board actor it stands for when it is one. The actors are linked by id, so a
+/// participant never keeps a pooled actor alive and a freed one reads as none. A participant
+/// without an item takes part in nothing.
+class ActionTarget {
+public:
+    std::string role;
+    ItemRef item;
+    ActorLink<PegActor> peg;
+    ActorLink<BallActor> ball;
+    ActorLink<BucketActor> bucket;
+
+    /// A participant for the actor, its item taken from it (none for a missing actor).
+    static std::shared_ptr<ActionTarget> from_peg(std::string role, PegActor* peg);
+    static std::shared_ptr<ActionTarget> from_ball(std::string role, BallActor* ball);
+    static std::shared_ptr<ActionTarget> from_bucket(std::string role, BucketActor* bucket);
+    /// A participant with an item and no actor.
+    static std::shared_ptr<ActionTarget> from_item(std::string role, ItemRef item);
+
+    /// The item's catalogue id, or "".
+    std::string catalog_id() const;
+    /// {"role", "catalog_id"}, plus "peg", "ball" and "bucket" set to true for each actor present.
+    eng::Dictionary describe() const;
+};
+
+using ActionTargetRef = std::shared_ptr<ActionTarget>;
+
+}  // namespace game

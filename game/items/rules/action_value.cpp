@@ -1,0 +1,51 @@
+#include "game/items/rules/action_value.h"
+
+namespace game {
+
+ActionValue::ActionValue(eng::Variant value) {
+    if (!value.is_null()) {
+        _kind = Kind::VALUE;
+        _value = std::move(value);
+    }
+}
+
+const eng::Variant& ActionValue::value() const {
+    static const eng::Variant null_value;
+    return _kind == Kind::VALUE ? _value : null_value;
+}
+
+bool ActionValue::as_bool() const {
+    switch (_kind) {
+        case Kind::NONE:
+            return false;
+        case Kind::VALUE:
+            return _value.as_bool();
+        case Kind::ACTOR:
+            return eng::is_alive(_actor);
+        case Kind::ITEM:
+        case Kind::OBJECT:
+            return true;
+    }
+    return false;
+}
+
+bool ActionValue::operator==(const ActionValue& other) const {
+    if (_kind != other._kind) {
+        return false;
+    }
+    switch (_kind) {
+        case Kind::NONE:
+            return true;
+        case Kind::VALUE:
+            return _value == other._value;
+        case Kind::ITEM:
+            return _item == other._item;
+        case Kind::ACTOR:
+            return _actor == other._actor;
+        case Kind::OBJECT:
+            return _object == other._object;
+    }
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#include "game/items/rules/description_spec.h"
+
+#include "engine/core/text_filler.h"
+#include "engine/core/translation.h"
+
+namespace game {
+
+std::string DescriptionSpec::render() const {
+    if (key.empty()) {
+        return fallback_text;
+    }
+    const eng::Translation& catalogue = eng::Translation::instance();
+    if (!catalogue.has(key)) {
+        return fallback_text.empty() ? key : fallback_text;
+    }
+    std::string text = catalogue.tr(key);
+    if (args.empty()) {
+        return text;
+    }
+    return eng::fill_text(text, args);
+}
+
+std::shared_ptr<DescriptionSpec> DescriptionSpec::from_dictionary(const eng::Dictionary& data) {
+    auto spec = std::make_shared<DescriptionSpec>();
+    spec->key = data.get("key", "").as_string();
+    spec->fallback_text = data.get("fallback_text", "").as_string();
+    const eng::Variant args = data.get("args");
+    if (args.is_array()) {
+        spec->args = args.as_array();
+    }
+    return spec;
+}
+
+}  // namespace game

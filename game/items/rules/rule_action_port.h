@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/dictionary.h"
+#include "engine/core/variant.h"
+#include "game/items/item.h"
+#include "game/items/rules/action_target.h"
+#include "game/items/rules/action_value.h"
+
+namespace game {
+
+class ItemRule;
+class PegActor;
+class RuleContext;
+class RunState;
+class StatModifierRegistry;
+
+/// What the rule framework (the rule base, data-driven definitions, conditions and selectors)
+/// asks of the action a handler runs for. RuleContext, the action engine's handler context,
+/// implements it; the framework sits below the action engine and sees the context only through
+/// this. Valid only during the handler call, like the context itself.
+class RuleActionPort {
+public:
+    static constexpr const char* SCOPE_ACTION = "action";
+
+    virtual ~RuleActionPort() = default;
+
+    /// The participant whose binding runs; none while an effect is applied.
+    virtual ActionTargetRef owner_participant() const = 0;
+    /// The rule that registered the running binding; null for none.
+    virtual ItemRule* running_rule() const = 0;
+    /// The first participant with that role, or none.
+    virtual ActionTargetRef target_for_role(std::string_view role) const = 0;
+    /// Every participant of the action in order; empty without a frame.
+    virtual const std::vector<ActionTargetRef>& participants() const = 0;
+    /// The frame's registry of run-wide stat modifiers; null without one.
+    virtual StatModifierRegistry* stat_registry() const = 0;
+    /// Not owning; none outside a run.
+    virtual RunState* action_run_state() const = 0;
+    /// The board's peg slots in order; empty off the board.
+    virtual std::vector<PegActor*> board_peg_nodes() const = 0;
+    /// `base_value` changed by the run's rule value store for `target_item` (else the owner's
+    /// item); unchanged without a run state.
+    virtual eng::Variant resolve_rule_value(const ItemRule* rule, std::string_view value_key,
+                                            const eng::Variant& base_value,
+                                            const Item* target_item = nullptr) const = 0;
+
+    // ---- Action cache (shared by every binding of the action) ----
+    virtual ActionValue get_action_cache(std::string_view key, const ActionValue& fallback = {}) const = 0;
+    virtual void set_action_cache(std::string_view key, ActionValue value) = 0;
+    /// True when the key was already used in the scope (the caller then skips its work);
+    /// otherwise records it.
+    virtual bool consume_once(std::string_view key, std::string_view scope = SCOPE_ACTION) = 0;
+    virtual void trace(std::string_view key, const eng::Dictionary& data = {}) = 0;
+
+    // ---- Score ----
+    /// One entry on a score lane of the action's settlement (see ScoreSettlement::add).
+    virtual void add_score_entry(std::string_view lane_id, double value, ItemRef source_item, ItemRef target_item,
+                                 std::string_view duration, std::string_view consume_key, int64_t priority,
+                                 std::string_view note) = 0;
+    virtual void add_hit_score(double value, ItemRef source_item, ItemRef target_item) = 0;
+
+    /// The port of the context a binding's handler is called with. Defined with RuleContext, so
+    /// a handler registered by the framework reaches the port without seeing the action engine.
+    static RuleActionPort& of(RuleContext& context);
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "game/run/register_rule_families.h"
+
+#include "game/items/rules/rule_factory.h"
+#include "game/rules/bucket/bucket_value_rules.h"
+#include "game/rules/bucket_landing/bucket_landing_rules.h"
+#include "game/rules/keywords/register_keyword_rules.h"
+#include "game/rules/score/score_rules.h"
+
+namespace game {
+
+void register_rule_families(RuleFactory& factory) {
+    register_rule_framework_rules(factory);
+    register_keyword_rules(factory);
+    register_bucket_value_rules(factory);
+    register_bucket_landing_rules(factory);
+    register_score_rules(factory);
+}
+
+}  // namespace game

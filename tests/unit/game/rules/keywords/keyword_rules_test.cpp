@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_type.h"
+#include "game/actions/commands/consume_imperishable_guard_command.h"
+#include "game/items/ball_item.h"
+#include "game/items/destroy_request.h"
+#include "game/rules/keywords/imperishable_destroy_guard.h"
+#include "game/items/keywords/keyword_registry.h"
+#include "game/rules/keywords/regeneration_refire.h"
+#include "game/rules/keywords/register_keyword_rules.h"
+#include "game/rules/keywords/sturdy_peg_destroy_guard.h"
+#include "game/items/peg_item.h"
+#include "game/items/rule_value_store.h"
+#include "game/items/rules/rule_factory.h"
+#include "game/items/rules/rule_registry.h"
+#include "game/actions/action_resolver.h"
+#include "game/actions/gameplay_action.h"
+#include "game/board/actors/ball.h"
+#include "game/board/actors/bucket.h"
+#include "game/items/bucket_item.h"
+#include "game/run/items_database.h"
+#include "game/rules/bucket_landing/bucket_landing_rules.h"
+#include "tests/support/board_runtime_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/rules_fixtures.h"
+#include "tests/support/scoped_temp_dir.h"
+
+namespace {
+
+using game::ActionRole;
+using game::ActionTarget;
+using game::KeywordRegistry;
+
+struct DestroyFixture {
+    std::shared_ptr<game::PegItem> peg = test::rules_item<game::PegItem>("peg_1");
+    std::shared_ptr<game::DestroyRequest> request = std::make_shared<game::DestroyRequest>();
+    test::RulesActionFixture action;
+
+    DestroyFixture()
+        : action(game::ActionType::PEG_DESTROY_REQUEST,
+                 {ActionTarget::from_item(ActionRole::TARGET_PEG, peg)}, {{"request", request}}) {
+        request->target_kind = game::DestroyRequest::TargetKind::PEG;
+        request->peg_item = peg;
+        request->position = {40.0f, 80.0f};
+    }
+};
+
+TEST(ImperishableDestroyGuard, BlocksOneRequestPerChargeThroughItsCommand) {
+    DestroyFixture f;
+    auto guard = std::make_shared<game::ImperishableDestroyGuard>();
+    f.action.bind(0, guard);
+
+    game::ImperishableDestroyGuard::guard_destroy(f.action.ctx);  // no charge: nothing happens
+    EXPECT_FALSE(f.request->actual_removal_blocked);
+    EXPECT_TRUE(f.action.frame->commands.empty());
+
+    f.peg->add_imperishable_charges(2);
+    game::ImperishableDestroyGuard::guard_destroy(f.action.ctx);
+    EXPECT_TRUE(f.request->actual_removal_blocked);
+    EXPECT_TRUE(f.request->blocked_by_imperishable);
+    EXPECT_EQ(f.request->consumed_imperishable_charges, 1);
+    ASSERT_EQ(f.action.frame->commands.size(), 1u);
+    auto command =
+        std::dynamic_pointer_cast<game::ConsumeImperishableGuardCommand>(f.action.frame->commands[0]);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->target_item, f.peg);
+    EXPECT_EQ(command->request, f.request);
+    EXPECT_EQ(command->feedback_position, f.request->get_target_position());
+    EXPECT_EQ(f.peg->imperishable_charges, 2);  // spent by the command's handler, not the rule
+}
+
+TEST(SturdyPegDestroyGuard, CancelsTheDestroyPathWithItsReason) {
+    DestroyFixture f;
+    auto sturdy = std::make_shared<game::SturdyPegDestroyGuard>();
+    f.action.bind(0, sturdy);
+    game::SturdyPegDestroyGuard::guard_destroy(f.action.ctx);
+    EXPECT_TRUE(f.request->destroy_path_cancelled);
+    EXPECT_TRUE(f.request->cancelled_by_sturdy);
+    EXPECT_TRUE(f.action.frame->has_guard());
+
+    test::RulesActionFixture without_request{game::ActionType::PEG_DESTROY_REQUEST,
+                                             {ActionTarget::from_item(ActionRole::TARGET_PEG, f.peg)}};
+    without_request.bind(0, sturdy);
+    game::SturdyPegDestroyGuard::guard_destroy(without_request.ctx);
+    EXPECT_FALSE(without_request.frame->has_guard());
+}
+
+TEST(KeywordGuards, ImperishableRunsBeforeSturdyBeforeOrdinaryGuards) {
+    game::RuleRegistry registry;
+    auto peg = test::rules_item<game::PegItem>("peg_1");
+    registry.register_binding(test::rules_binding("ordinary", game::ActionType::PEG_DESTROY_REQUEST,
+                                                  game::ActionPhase::GUARD, game::ActionRole::TARGET_PEG, 0));
+    std::make_shared<game::SturdyPegDestroyGuard>()->setup_rules(registry, peg.get(), 1);
+    std::make_shared<game::ImperishableDestroyGuard>()->setup_rules(registry, peg.get(), 0);
+    std::vector<std::string> order;
+    for (const auto& binding : *registry.bindings_for("peg_destroy_request", "guard", "target_peg")) {
+        order.push_back(binding->rule_id);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"imperishable_destroy_guard.peg", "sturdy_peg_destroy_guard",
+                                               "ordinary"}));
+    EXPECT_EQ(registry.bindings_for("ball_destroy_request", "guard", "target_ball")->size(), 1u);
+}
+
+/// A rule whose binding reports under the rule's own id.
+class PlainKeywordRule : public game::ItemRule {
+public:
+    std::shared_ptr<game::ItemRule> clone() const override {
+        return std::make_shared<PlainKeywordRule>(*this);
+    }
+    std::string default_rule_id() const override { return "plain_keyword_rule"; }
+    const char* rule_class() const override { return "PlainKeywordRule"; }
+    void setup_rules(game::RuleRegistry& registry, game::Item* owner, int64_t rule_index) override {
+        registry.register_binding(test::rules_binding("plain_keyword_rule", game::ActionType::PEG_HIT,
+                                                      game::ActionPhase::MODIFY, game::ActionRole::ANY, 0)
+                                      ->with_owner(owner, _self_ref(), rule_index));
+    }
+};
+
+/// A stand-in for the pending refire rule of the bucket-flow family.
+class PendingRefireStandIn : public game::ItemRule {
+public:
+    std::shared_ptr<game::ItemRule> clone() const override {
+        return std::make_shared<PendingRefireStandIn>(*this);
+    }
+    std::string default_rule_id() const override { return "pending_regeneration_refire"; }
+    const char* rule_class() const override { return "PendingRegenerationRefire"; }
+    void setup_rules(game::RuleRegistry& registry, game::Item* owner, int64_t rule_index) override {
+        registry.register_binding(
+            test::rules_binding("pending_regeneration_refire", game::ActionType::BUCKET_LAND,
+                                game::ActionPhase::MODIFY, game::ActionRole::SOURCE_BALL, 0)
+                ->with_owner(owner, _self_ref(), rule_index));
+    }
+};
+
+class KeywordRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KeywordRegistry::reset();
+        game::register_rule_framework_rules(factory);
+        game::register_keyword_rules(factory);
+        factory.register_rule_class<PlainKeywordRule>();
+        factory.register_rule_class<PendingRefireStandIn>();
+        KeywordRegistry::set_rule_factory(&factory);
+    }
+    void TearDown() override {
+        KeywordRegistry::reset();
+        KeywordRegistry::set_rule_factory(&game::ItemsDatabase::rule_factory());  // as test_main set it
+    }
+    void write(const std::string& name, const std::string& json) {
+        std::ofstream(dir.file(name + ".json")) << json;
+    }
+
+    game::RuleFactory factory;
+    test::ScopedTempDir dir;
+};
+
+TEST_F(KeywordRegistryTest, ItemAutoAndGlobalKeywordsRegisterByTheirFlags) {
+    write("critical", R"({"keyword_id": "critical", "item_register": false, "auto_register": true,
+                          "item_type_filter": "peg", "rules": [{"class": "PlainKeywordRule"}]})");
+    write("imperishable",
+          R"({"keyword_id": "imperishable", "rules": [{"class": "ImperishableDestroyGuard"}]})");
+    write("isolated", R"({"keyword_id": "isolated", "global_register": true, "item_register": false,
+                          "rules": [{"class": "PlainKeywordRule"}]})");
+    write("regeneration", R"({"keyword_id": "regeneration", "item_type_filter": "ball",
+                              "rules": [{"class": "RegenerationRefire"}]})");
+    write("stimulant_bucket_extra_multiplier_runtime", R"({"display_name": "no id"})");
+    KeywordRegistry::load_from(dir.path());
+    ASSERT_EQ(KeywordRegistry::definitions().size(), 4u);
+    EXPECT_EQ(KeywordRegistry::get_definition("stimulant_bucket_extra_multiplier_runtime"), nullptr);
+
+    auto peg = test::rules_item<game::PegItem>("peg_1");
+    peg->behavior_keyword_ids = {"imperishable", "critical", "imperishable", "regeneration", "unknown"};
+    game::RuleRegistry registry;
+    KeywordRegistry::setup_item_keyword_rules(registry, peg.get());
+    std::vector<std::string> ids;
+    for (const auto& binding : registry.all_bindings())
+        ids.push_back(binding->rule_id);
+    // Listed twice registers twice; "critical" is not item-registered but comes in the auto pass;
+    // regeneration does not apply to a peg. The guard ids keep their own dotted names.
+    // (all_bindings groups by the order in which each type and phase first appeared.)
+    EXPECT_EQ(ids,
+              (std::vector<std::string>{"imperishable_destroy_guard.ball", "imperishable_destroy_guard.ball",
+                                        "imperishable_destroy_guard.peg", "imperishable_destroy_guard.peg",
+                                        "critical.plain_keyword_rule"}));
+    for (const auto& binding : registry.all_bindings()) {
+        EXPECT_EQ(binding->owner_item, peg.get());
+        EXPECT_EQ(binding->owner_rule_index, -1);
+    }
+
+    auto ball = test::rules_item<game::BallItem>("ball_1");
+    ball->behavior_keyword_ids = {"regeneration"};
+    game::RuleRegistry ball_registry;
+    KeywordRegistry::setup_item_keyword_rules(ball_registry, ball.get());
+    auto refire = ball_registry.bindings_for("bucket_land", "modify", "source_ball");
+    ASSERT_EQ(refire->size(), 1u);
+    EXPECT_EQ((*refire)[0]->rule_id,
+              "pending_regeneration_refire");  // differs from "regeneration_refire": kept
+    EXPECT_STREQ((*refire)[0]->owner_rule->rule_class(), "PendingRegenerationRefire");
+
+    game::RuleRegistry global;
+    KeywordRegistry::setup_global_keyword_rules(global);
+    ASSERT_EQ(global.all_bindings().size(), 1u);
+    EXPECT_EQ(global.all_bindings()[0]->rule_id, "isolated.plain_keyword_rule");
+    EXPECT_EQ(global.all_bindings()[0]->owner_item, nullptr);
+}
+
+TEST_F(KeywordRegistryTest, AMisspeltActionTypeInAKeywordFileNamesTheFileAndField) {
+    write("critical", R"({"keyword_id": "critical", "rules": [{"class": "ItemRule", "definitions": [
+        {"action_type": "bucket_lnd", "phase": "modify", "role": "source_ball"}]}]})");
+    test::ScopedLogCapture log;
+    KeywordRegistry::load_from(dir.path());
+    EXPECT_TRUE(log.contains(dir.file("critical.json") +
+                             ": rules[0].definitions[0].action_type: unknown action type \"bucket_lnd\""));
+    auto critical = KeywordRegistry::get_definition("critical");
+    ASSERT_NE(critical, nullptr) << "the keyword still loads";
+    ASSERT_EQ(critical->rules.size(), 1u);
+    EXPECT_TRUE(critical->rules[0]->definitions.empty());
+}
+
+TEST_F(KeywordRegistryTest, PassiveModifiersAreKeyedPerOwnerOrShared) {
+    write("regeneration",
+          R"({"keyword_id": "regeneration", "global_register": true, "passive_value_modifiers": [
+        {"value_key": "refires", "value": 1},
+        {"key": "shared_key", "value_key": "refires", "value": 2}]})");
+    KeywordRegistry::load_from(dir.path());
+    auto definition = KeywordRegistry::get_definition("regeneration");
+    ASSERT_NE(definition, nullptr);
+
+    game::RuleValueStore store;
+    auto ball = test::rules_item<game::BallItem>("ball_7");
+    ball->catalog_id = "ball.seven";
+    ball->behavior_keyword_ids = {"regeneration"};
+    KeywordRegistry::setup_item_keyword_passives(&store, ball.get());
+    auto own = store.get_modifier("keyword.regeneration.ball_7.0");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->target_item_id, "ball_7");
+    EXPECT_EQ(own->target_catalog_id, "ball.seven");
+    EXPECT_EQ(own->source_item_id, "ball_7");
+    EXPECT_TRUE(definition->passive_value_modifiers[0]->key.empty());  // the asset is untouched
+
+    KeywordRegistry::setup_global_keyword_passives(&store);
+    ASSERT_NE(store.get_modifier("keyword.regeneration.global.0"), nullptr);
+    EXPECT_EQ(store.get_modifier("keyword.regeneration.global.0")->target_item_id, "");
+
+    // A fixed key is shared: the last owner set up wins, and a rebuild replaces instead of adding.
+    auto other = test::rules_item<game::BallItem>("ball_8");
+    other->behavior_keyword_ids = {"regeneration"};
+    KeywordRegistry::setup_item_keyword_passives(&store, other.get());
+    KeywordRegistry::setup_item_keyword_passives(&store, other.get());
+    EXPECT_EQ(store.get_modifier("shared_key")->target_item_id, "ball_8");
+    EXPECT_EQ(store.size(), 4u);
+}
+
+TEST_F(KeywordRegistryTest, TheShippedDefinitionsLoadWithoutComplaint) {
+    game::register_bucket_landing_rules(factory);  // as start-up's factory has it
+    test::ScopedLogCapture log;
+    KeywordRegistry::load_from(std::string(BRIMWOLD_SOURCE_DIR) +
+                               "/content/items/_shared/keywords/definitions");
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    std::vector<std::string> ids;
+    for (const auto& definition : KeywordRegistry::definitions())
+        ids.push_back(definition->keyword_id);
+    EXPECT_EQ(ids, KeywordRegistry::builtin_definition_names());
+    auto imperishable = KeywordRegistry::get_definition("imperishable");
+    ASSERT_EQ(imperishable->rules.size(), 1u);
+    EXPECT_TRUE(imperishable->rules[0]->is_rule_class("ImperishableDestroyGuard"));
+    auto regeneration = std::dynamic_pointer_cast<game::RegenerationRefire>(
+        KeywordRegistry::get_definition("regeneration")->rules.at(0));
+    ASSERT_NE(regeneration, nullptr);
+    EXPECT_NE(regeneration->inner_rule, nullptr);
+    // The round multiplier registers once, without owner, for every board.
+    auto stimulant = KeywordRegistry::get_definition("stimulant_bucket_extra_multiplier_runtime");
+    ASSERT_EQ(stimulant->rules.size(), 1u);
+    EXPECT_TRUE(stimulant->rules[0]->is_rule_class("StimulantBucketExtraMultiplierRuntime"));
+    game::RuleRegistry global;
+    KeywordRegistry::setup_global_keyword_rules(global);
+    std::vector<std::string> global_ids;
+    for (const auto& binding : global.all_bindings())
+        global_ids.push_back(binding->rule_id);
+    EXPECT_EQ(global_ids, (std::vector<std::string>{"stimulant_bucket_extra_multiplier_runtime.bucket",
+                                                    "stimulant_bucket_extra_multiplier_runtime.reset"}));
+}
+
+TEST_F(KeywordRegistryTest, WithoutAFactoryNothingLoadsUntilOneIsSet) {
+    // The families live above the registry: it cannot make rules before it is handed a factory.
+    KeywordRegistry::set_rule_factory(nullptr);
+    const std::string directory = std::string(BRIMWOLD_SOURCE_DIR) + "/content/items/_shared/keywords/definitions";
+    {
+        test::ScopedLogCapture log;
+        KeywordRegistry::load_from(directory);
+        EXPECT_TRUE(log.contains("KeywordRegistry: no rule factory set"));
+        EXPECT_TRUE(KeywordRegistry::definitions().empty());
+    }
+    KeywordRegistry::set_rule_factory(&game::ItemsDatabase::rule_factory());
+    KeywordRegistry::load_from(directory);
+    EXPECT_EQ(KeywordRegistry::get_definition("stimulant_bucket_extra_multiplier_runtime")->rules.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+/// The product of a landing's "bucket_extra_multiplier" entries that no item is credited with.
+double sourceless_extra_multiplier(const game::ActionFrameRef& frame) {
+    double product = 1.0;
+    for (const auto& entry : frame->settlement->trace->entries) {
+        if (entry->lane == "bucket_extra_multiplier" && !entry->source_item) {
+            product *= entry->value;
+        }
+    }
+    return product;
+}
+
+class ShippedStimulantTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KeywordRegistry::reset();
+        KeywordRegistry::set_rule_factory(&game::ItemsDatabase::rule_factory());
+        KeywordRegistry::load_from(std::string(BRIMWOLD_SOURCE_DIR) +
+                                   "/content/items/_shared/keywords/definitions");
+    }
+    void TearDown() override {
+        KeywordRegistry::reset();
+        KeywordRegistry::set_rule_factory(&game::ItemsDatabase::rule_factory());  // as test_main set it
+    }
+};
+
+// The coffee peg only switches the round multiplier on; the landings it multiplies come from the
+// keyword's global registration, so this plays the shipped coffee peg on a real board.
+TEST_F(ShippedStimulantTest, TheShippedCoffeePegStimulatesTheRestOfTheRound) {
+    auto definition = KeywordRegistry::get_definition("stimulant_bucket_extra_multiplier_runtime");
+    ASSERT_NE(definition, nullptr);
+    ASSERT_EQ(definition->rules.size(), 1u);
+    EXPECT_TRUE(definition->global_register);
+
+    test::BoardRuntimeFixture board;
+    auto coffee = std::dynamic_pointer_cast<game::PegItem>(
+        game::ItemsDatabase::load_definition("items/peg/coffee/coffee.json"));
+    ASSERT_NE(coffee, nullptr);
+    board.database.add_item(coffee, false);
+    board.run.peg_layout.push_back({coffee->id(), 1});
+    // The round-start reset runs per equipped ball, as every round has one.
+    auto ball_item = test::BoardRuntimeFixture::ball_item("ball_1", false);
+    board.database.add_item(ball_item, true);
+    board.controller.pegs()->setup_pegs();
+    auto* bucket = dynamic_cast<game::Bucket*>(board.buckets->get_child(0));
+    ASSERT_NE(bucket, nullptr);
+    bucket->assign_bucket_item(std::dynamic_pointer_cast<game::BucketItem>(
+                                   game::ItemsDatabase::load_definition("items/bucket/x2_1/x2_1.json")),
+                               false);
+    board.controller.actions()->rebuild_rule_registry();
+    game::ActionResolver& resolver = *board.controller.action_resolver();
+    const auto registry = resolver.registry;
+    ASSERT_NE(registry, nullptr);
+    const auto has_binding = [&](const char* type, const char* phase, const std::string& id) {
+        for (const auto& binding : *registry->bindings_for(type, phase, "source_ball")) {
+            if (binding->rule_id == id) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(has_binding("bucket_land", "modify", "stimulant_bucket_extra_multiplier_runtime.bucket"));
+    EXPECT_TRUE(has_binding("round_start", "after", "stimulant_bucket_extra_multiplier_runtime.reset"));
+
+    game::Ball* ball = board.controller.balls()->drop_ball(ball_item, {300.0f, 400.0f});
+    ASSERT_NE(ball, nullptr);
+    const auto land = [&]() {
+        auto frame = resolver.resolve_now(game::GameplayAction::make(
+            "bucket_land", {{"ball", game::ActionValue(static_cast<game::BallActor*>(ball))},
+                            {"bucket", game::ActionValue(static_cast<game::BucketActor*>(bucket))}}));
+        for (int index = 0; index < 4; ++index) {
+            board.physics_frame();  // destroys are world mutations, flushed by the physics step
+        }
+        return frame;
+    };
+    for (int index = 0; index < 14; ++index) {
+        EXPECT_DOUBLE_EQ(sourceless_extra_multiplier(land()), 1.0) << index;
+    }
+    land();
+    EXPECT_EQ(board.controller.pegs()->round_destroyed_peg_slots.count(1), 1u)
+        << "the fifteenth landing exhausts the peg for the round";
+    EXPECT_DOUBLE_EQ(sourceless_extra_multiplier(land()), 1.5);
+
+    resolver.resolve_now(game::GameplayAction::make("round_start"));
+    EXPECT_DOUBLE_EQ(sourceless_extra_multiplier(land()), 1.0) << "the next round starts at 1";
+}
+
+}  // namespace
