@@ -1,8 +1,4 @@
-<<<<<<<< HEAD:game/board/hud/item_visual.cpp
 #include "game/board/widgets/item_visual.h"
-========
-#include "game/board/widgets/item_visual.h"
->>>>>>>> h-layer:game/board/widgets/item_visual.cpp
 
 #include <algorithm>
 #include <array>

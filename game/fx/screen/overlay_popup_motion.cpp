@@ -1,8 +1,4 @@
-<<<<<<<< HEAD:game/board/hud/overlay_popup_motion.cpp
 #include "game/fx/screen/overlay_popup_motion.h"
-========
-#include "game/fx/screen/overlay_popup_motion.h"
->>>>>>>> h-layer:game/fx/screen/overlay_popup_motion.cpp
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,4 @@
-<<<<<<<< HEAD:tests/unit/game/board/hud/item_visual_test.cpp
 #include "game/board/widgets/item_visual.h"
-========
-#include "game/board/widgets/item_visual.h"
->>>>>>>> h-layer:tests/unit/game/board/widgets/item_visual_test.cpp
 
 #include <gtest/gtest.h>
 
