@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/itemtext/item_text.h"
+#include "game/items/rules/rule_markup.h"
 #include "tests/support/rules_fixtures.h"
 
 namespace {
@@ -68,7 +68,7 @@ TEST(RuleKind, DescriptionsFillTheTemplateUnlessANoteIsSetAndSilentKindsKeepTheB
     texts.add("rule.silent", "Quiet <score>now</score>");
     EXPECT_EQ(silent->render_description(nullptr), "Quiet now");
     EXPECT_EQ(silent->render_rich_description(nullptr),
-              game::ItemText::format_rule_rich(silent->render_description(nullptr)));
+              game::RuleMarkup::format_rule_rich(silent->render_description(nullptr)));
 }
 
 }  // namespace
