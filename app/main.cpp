@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/mixer.h"
 #include "engine/audio/mixer_update_node.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
         eng::GlFramePresenter* gl = presenter.get();
         gl->renderer().set_clip_query(&eng::Widget::query_clip);
         app.set_presenter(std::move(presenter));
-        app.set_screenshot_hook([gl](const std::string& path) { gl->capture(path); });
+        app.set_screenshot_hook([gl](const std::string& path) { return gl->capture(path); });
     }
     if (!app.init()) {
         return 1;
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     app.stage().get_root()->add_child(std::make_unique<eng::MixerUpdateNode>(mixer));
 
     auto router = std::make_unique<eng::WidgetInputRouter>(app.stage());
-    game::AppServices::start(config.args, app.is_headless());
+    const bool content_ready = game::AppServices::start(config.args, app.is_headless());
 
     // The root services exist before the first screen: the scene controller (which the scenario
     // boot uses to start its game) and then the scenario service.
@@ -82,7 +83,9 @@ int main(int argc, char** argv) {
     auto* scene_controller = app.stage().get_root()->make_child<game::SceneController>();
     scene_controller->set_os(&app.os());
     game::register_front_door_scenes(app.stage().scenes(), scene_controller);
-    auto scenario = std::make_unique<game::TestScenario>(config.args);
+    // Without content there is no script to read either; the one line already says why.
+    auto scenario =
+        std::make_unique<game::TestScenario>(content_ready ? config.args : std::vector<std::string>{});
     scenario->set_quit_handler([&app](int code) { app.os().request_quit(code); });
     scenario->set_boot_handler([] {
         if (game::SceneController* controller = game::SceneController::instance()) {
@@ -90,7 +93,13 @@ int main(int argc, char** argv) {
         }
     });
     game::TestScenario* scenario_service = app.stage().get_root()->add(std::move(scenario));
-    if (scenario_service == nullptr || !scenario_service->has_active_scenario()) {
+    // Headless nobody is there to pick another way: a run that cannot play ends at once, its cause
+    // already logged. A window shows the home screen instead.
+    if (app.is_headless() && !content_ready) {
+        app.os().request_quit(game::AppServices::EXIT_CONTENT_UNUSABLE);
+    } else if (app.is_headless() && scenario_service != nullptr && scenario_service->has_failed_scenario()) {
+        app.os().request_quit(game::TestScenario::EXIT_SCENARIO_BROKEN);
+    } else if (scenario_service == nullptr || !scenario_service->has_active_scenario()) {
         scene_controller->load_main_menu();
     }
 
@@ -99,7 +108,7 @@ int main(int argc, char** argv) {
     while (!app.os().is_quit_requested()) {
         app.run_once();
     }
-    const int exit_code = app.os().get_exit_code();
+    const int exit_code = app.final_exit_code();
     router.reset();
     game::FxLayer::set_platform_haptics(nullptr);
     app.shutdown();

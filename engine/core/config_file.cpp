@@ -5,6 +5,7 @@
 #include <toml++/toml.h>
 
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "engine/core/files.h"
@@ -276,6 +277,12 @@ bool ConfigFile::load(const std::string& path) {
     // Keep the player's data for inspection and start clean, rather than overwrite it on the next save.
     const std::string aside = next_aside_path(path);
     const bool moved = Files::rename(path, aside);
+    // A file that could not be moved is met again by every later load (the settings are read by
+    // several screens); the player needs to hear about it once.
+    static std::set<std::string> reported_paths;
+    if (!moved && !reported_paths.insert(path).second) {
+        return false;
+    }
     Log::error(LOG_CLASS, "cannot load " + path + " (" + fault + "); " +
                               (moved ? "moved aside to " + aside : std::string("could not move it aside")) +
                               ", starting empty");

@@ -1,14 +1,18 @@
 #include "engine/core/files.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <system_error>
 
@@ -28,11 +32,50 @@ void warn_write(const std::string& path, const std::string& what, int err) {
     Log::warning("Files", "failed to write " + path + ": " + what + " (" + errno_text(err) + ")");
 }
 
-// Unique per process and per call, so two writers (or two threads of a test) never share a
-// temporary file.
+constexpr const char* TEMPORARY_MARK = ".tmp.";
+constexpr size_t TEMPORARY_SUFFIX_DIGITS = 16;
+// Enough to get past any run of names taken by chance; a folder where every try collides is under
+// attack or broken, and the write is refused.
+constexpr int TEMPORARY_ATTEMPTS = 16;
+
+uint64_t random_u64() {
+    uint64_t value = 0;
+    if (::getrandom(&value, sizeof(value), 0) == static_cast<ssize_t>(sizeof(value))) {
+        return value;
+    }
+    // No kernel entropy (very old kernels, seccomp): still unique per process and call, and
+    // O_EXCL keeps a guessed name from doing harm.
+    static std::atomic<uint64_t> counter{0};
+    const auto now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return now * 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(::getpid()) << 32) ^ counter.fetch_add(1);
+}
+
+// "<path>.tmp.<16 hex digits>": nobody can plant something at a name they cannot guess, and the
+// start-up sweep recognises exactly this shape.
 std::string temporary_path_for(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
+    static constexpr char HEX[] = "0123456789abcdef";
+    uint64_t bits = random_u64();
+    std::string name = path + TEMPORARY_MARK;
+    for (size_t i = 0; i < TEMPORARY_SUFFIX_DIGITS; ++i) {
+        name.push_back(HEX[bits & 0xF]);
+        bits >>= 4;
+    }
+    return name;
+}
+
+int open_private(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+bool is_temporary_name(std::string_view name) {
+    const size_t mark = name.rfind(TEMPORARY_MARK);
+    if (mark == std::string_view::npos || mark == 0) {
+        return false;
+    }
+    const std::string_view suffix = name.substr(mark + std::strlen(TEMPORARY_MARK));
+    return suffix.size() == TEMPORARY_SUFFIX_DIGITS && std::all_of(suffix.begin(), suffix.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 bool write_all(int fd, std::string_view text) {
@@ -85,13 +128,25 @@ std::optional<std::string> Files::read_text(const std::string& path) {
 }
 
 bool Files::write_text_atomic(const std::string& path, std::string_view text) {
-    const std::string temporary = temporary_path_for(path);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return write_atomic(path, [text](int fd) { return write_all(fd, text); });
+}
+
+bool Files::write_atomic(const std::string& path, const std::function<bool(int fd)>& fill) {
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS && fd < 0; ++attempt) {
+        temporary = temporary_path_for(path);
+        fd = open_private(temporary);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
     if (fd < 0) {
         warn_write(path, "cannot create temporary file", errno);
         return false;
     }
-    if (!write_all(fd, text)) {
+    errno = 0;
+    if (!fill(fd)) {
         const int err = errno;
         ::close(fd);
         ::unlink(temporary.c_str());
@@ -121,6 +176,49 @@ bool Files::write_text_atomic(const std::string& path, std::string_view text) {
     return true;
 }
 
+std::FILE* Files::create_private(const std::string& path) {
+    const int fd = open_private(path);
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "w");
+    if (file == nullptr) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+    }
+    return file;
+}
+
+int Files::remove_stale_temporaries(const std::string& dir) {
+    int removed = 0;
+    for (const std::string& name : list_dir(dir)) {
+        if (!is_temporary_name(name)) {
+            continue;
+        }
+        const fs::path path = fs::path(dir) / name;
+        std::error_code ec;
+        // A link of that name is someone else's doing; remove_file would take the link only, but
+        // nothing of ours is ever a link, so it is left for whoever made it.
+        if (fs::is_regular_file(fs::symlink_status(path, ec)) && fs::remove(path, ec)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+std::optional<uint64_t> Files::regular_file_size(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec))) {
+        return std::nullopt;
+    }
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(size);
+}
+
 bool Files::exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);
@@ -135,11 +233,19 @@ bool Files::make_dirs(const std::string& path) {
     if (path.empty()) {
         return false;
     }
+    // Made one level at a time so that each folder we create gets mode 0700 whatever the umask;
+    // folders that already exist keep theirs.
     std::error_code ec;
-    fs::create_directories(path, ec);
-    if (ec) {
-        Log::warning("Files", "failed to create folder " + path + " (" + ec.message() + ")");
-        return false;
+    fs::path partial;
+    for (const fs::path& part : fs::path(path)) {
+        partial /= part;
+        if (part.empty() || fs::is_directory(partial, ec)) {
+            continue;
+        }
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            Log::warning("Files", "failed to create folder " + path + " (" + errno_text(errno) + ")");
+            return false;
+        }
     }
     return fs::is_directory(path, ec);
 }

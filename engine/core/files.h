@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,13 +21,29 @@ public:
 
     /// Replaces `path` with `text` so that readers see either the old file or the whole new one:
     /// writes a temporary file in the same folder, flushes and syncs it, then renames it over
-    /// `path`. The folder must exist. On failure the old file is untouched, the temporary file is
-    /// removed and one warning names the path.
+    /// `path`. The folder must exist. The temporary file is "<path>.tmp.<16 random hex digits>",
+    /// made with O_EXCL|O_NOFOLLOW and mode 0600, so a link planted beside the file can never
+    /// redirect the write. On failure the old file is untouched, the temporary file is removed and
+    /// one warning names the path.
     static bool write_text_atomic(const std::string& path, std::string_view text);
+    /// The same for any writer: `fill` writes the whole content to the temporary file's descriptor
+    /// (it must not close it) and says whether it succeeded.
+    static bool write_atomic(const std::string& path, const std::function<bool(int fd)>& fill);
+    /// Opens a new file for writing that must not exist yet (O_EXCL|O_NOFOLLOW, mode 0600); null
+    /// with errno set otherwise (EEXIST when the name is taken). The caller closes it.
+    static std::FILE* create_private(const std::string& path);
+    /// Removes the temporary files `write_text_atomic` leaves behind when the process is killed
+    /// mid-write: regular files in `dir` (not below it) named "<name>.tmp.<16 hex digits>".
+    /// Returns how many were removed.
+    static int remove_stale_temporaries(const std::string& dir);
+    /// The size in bytes of a regular file; nullopt when it is missing, a link (which is never
+    /// followed here) or not a regular file.
+    static std::optional<uint64_t> regular_file_size(const std::string& path);
 
     static bool exists(const std::string& path);
     static bool is_dir(const std::string& path);
-    /// Creates the folder and its missing parents; true when it exists afterwards.
+    /// Creates the folder and its missing parents, each made private to the user (mode 0700); true
+    /// when it exists afterwards.
     static bool make_dirs(const std::string& path);
     /// Removes one file (never a folder); true when it is gone afterwards, including when it was
     /// never there.

@@ -30,6 +30,27 @@ const char* level_tag(LogLevel level) {
 
 }  // namespace
 
+std::string Log::printable(std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            result += "\\n";
+        } else if (c == '\t') {
+            result += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            result += "\\x";
+            result.push_back(HEX[byte >> 4]);
+            result.push_back(HEX[byte & 0xF]);
+        } else {
+            result.push_back(c);
+        }
+    }
+    return result;
+}
+
 std::string Log::format_line(std::string_view reporter, std::string_view message) {
     std::string line;
     line.reserve(reporter.size() + message.size() + 2);

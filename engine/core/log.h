@@ -26,6 +26,10 @@ public:
     static void set_min_level(LogLevel level);
     static LogLevel min_level();
 
+    /// `text` safe to put inside one log line: control bytes become "\n", "\t" or "\xNN", so a
+    /// name read from outside can never start a line of its own.
+    static std::string printable(std::string_view text);
+
     /// Formats "<reporter>: <message>" exactly as written to the sink.
     static std::string format_line(std::string_view reporter, std::string_view message);
 };

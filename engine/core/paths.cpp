@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -99,6 +101,28 @@ const std::string& Paths::user_dir() {
 
 std::string Paths::content_path(std::string_view rel) {
     return content_dir() + std::string(rel);
+}
+
+std::optional<std::string> Paths::resolve_content_path(std::string_view rel) {
+    namespace fs = std::filesystem;
+    if (rel.empty() || fs::path(rel).is_absolute()) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::path(content_dir()), ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    const fs::path resolved = fs::weakly_canonical(root / fs::path(rel), ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    // Compared part by part, so "content_old/x" is not taken for a file inside "content".
+    const fs::path inside = resolved.lexically_relative(root);
+    if (inside.empty() || *inside.begin() == ".." || *inside.begin() == ".") {
+        return std::nullopt;
+    }
+    return resolved.string();
 }
 
 std::string Paths::user_path(std::string_view rel) {

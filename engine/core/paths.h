@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ public:
     static const std::string& user_dir();
     /// `rel` is relative to the content folder ("localization/ui.csv.txt").
     static std::string content_path(std::string_view rel);
+    /// The content file `rel` names with every link and ".." resolved, or nullopt when the result
+    /// lies outside the content folder (an absolute `rel`, "../", a link out of it). A file that
+    /// does not exist yet resolves too; whether it exists is the caller's question.
+    static std::optional<std::string> resolve_content_path(std::string_view rel);
     /// `rel` is relative to the user data folder ("saves/best_score.json").
     static std::string user_path(std::string_view rel);
 

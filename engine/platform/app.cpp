@@ -233,7 +233,7 @@ void App::after_frame() {
         elapsed_seconds() + 1e-9 >= _config.screenshot_seconds) {
         _screenshot_done = true;
         if (_screenshot_hook) {
-            _screenshot_hook(*_config.screenshot_path);
+            _screenshot_written = _screenshot_hook(*_config.screenshot_path);
         } else {
             Log::warning("App", "--screenshot needs a renderer; no screenshot taken");
         }
@@ -301,9 +301,19 @@ int App::run() {
     while (!_os.is_quit_requested()) {
         run_once();
     }
-    const int code = _os.get_exit_code();
+    const int code = final_exit_code();
     shutdown();
     return code;
+}
+
+int App::final_exit_code() const {
+    const int code = _os.get_exit_code();
+    if (code != 0 || !_config.screenshot_path || _screenshot_written) {
+        return code;
+    }
+    Log::error("App", "the screenshot " + *_config.screenshot_path + " was not written" +
+                          (_screenshot_done ? std::string() : " (the run ended before its time)"));
+    return 1;
 }
 
 void App::shutdown() {

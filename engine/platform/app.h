@@ -66,10 +66,16 @@ public:
     void set_analytics(std::unique_ptr<AnalyticsSdk> analytics);
 
     /// Called once, after the first frame presented at or after `--screenshot`'s time, with its
-    /// path. The rendering side installs it and captures the frame.
-    void set_screenshot_hook(std::function<void(const std::string& path)> hook) {
+    /// path. The rendering side installs it, captures the frame and says whether the file was
+    /// written.
+    void set_screenshot_hook(std::function<bool(const std::string& path)> hook) {
         _screenshot_hook = std::move(hook);
     }
+
+    /// The exit code the loop asked for, except that a run asked for a screenshot it never wrote
+    /// (a failed capture, or a time after the run ended) fails with 1 and one error line: a test
+    /// that looks at the picture must not pass on a picture that is not there.
+    int final_exit_code() const;
 
     uint64_t physics_frames_run() const { return _physics_frames; }
     uint64_t frames_run() const { return _frames; }
@@ -100,8 +106,9 @@ private:
     std::unique_ptr<AnalyticsSdk> _analytics;
     Letterbox _letterbox;
     InputMapper _input;
-    std::function<void(const std::string&)> _screenshot_hook;
+    std::function<bool(const std::string&)> _screenshot_hook;
     bool _screenshot_done = false;
+    bool _screenshot_written = false;
 
     uint64_t _physics_frames = 0;
     uint64_t _frames = 0;

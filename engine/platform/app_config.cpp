@@ -2,7 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
+
+#include "engine/core/rng.h"
 
 namespace eng {
 
@@ -31,7 +36,26 @@ AppConfig AppConfig::parse(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         args.emplace_back(argv[i] != nullptr ? argv[i] : "");
     }
-    return parse(args);
+    AppConfig config = parse(args);
+    config.check_environment();
+    return config;
+}
+
+void AppConfig::check_environment() {
+    // A seed that does not parse would run unseeded and still pass; the Rng names the value.
+    const char* seed = std::getenv("BRIMWOLD_TEST_SEED");
+    if (seed != nullptr && seed[0] != '\0' && !Rng::test_seed_from_environment()) {
+        errors.push_back("bad value for BRIMWOLD_TEST_SEED (want a decimal integer): " + std::string(seed));
+    }
+    // The picture goes where it was asked; a folder that is not there is a typo, not a request to
+    // make folders anywhere on the disk.
+    if (screenshot_path) {
+        std::filesystem::path parent = std::filesystem::path(*screenshot_path).parent_path();
+        std::error_code ec;
+        if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+            errors.push_back("bad value for --screenshot: no folder " + parent.string());
+        }
+    }
 }
 
 AppConfig AppConfig::parse(const std::vector<std::string>& args) {

@@ -27,8 +27,14 @@ struct AppConfig {
     /// report them and exit rather than run with a switch it misread.
     std::vector<std::string> errors;
 
+    /// The process's own command line, checked against the process's surroundings too (see
+    /// `check_environment`).
     static AppConfig parse(int argc, const char* const* argv);
+    /// The switches alone; reads neither the environment nor the disk.
     static AppConfig parse(const std::vector<std::string>& args);
+    /// Adds an error for a malformed $BRIMWOLD_TEST_SEED and for a `--screenshot` path whose
+    /// folder does not exist.
+    void check_environment();
 };
 
 }  // namespace eng

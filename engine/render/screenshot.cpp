@@ -3,9 +3,13 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/render/render_backend.h"
 
@@ -20,6 +24,10 @@ bool Screenshot::save_png(const std::string& path, const std::vector<uint8_t>& r
     if (!parent.empty()) {
         std::error_code ignored;
         std::filesystem::create_directories(parent, ignored);
+        if (!std::filesystem::is_directory(parent, ignored)) {
+            Log::warning("Screenshot", "cannot write " + path + ": no folder " + parent.string());
+            return false;
+        }
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width,
                                                               height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -27,7 +35,25 @@ bool Screenshot::save_png(const std::string& path, const std::vector<uint8_t>& r
         Log::warning("Screenshot", "cannot write " + path + ": " + SDL_GetError());
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    // Through the atomic writer, so that the picture is private and a planted link at its path
+    // is replaced, never followed.
+    const bool ok = Files::write_atomic(path, [surface](int fd) {
+        const int copy = ::dup(fd);
+        std::FILE* file = copy >= 0 ? ::fdopen(copy, "wb") : nullptr;
+        if (file == nullptr) {
+            if (copy >= 0) {
+                ::close(copy);
+            }
+            return false;
+        }
+        SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+        if (stream == nullptr) {
+            std::fclose(file);
+            return false;
+        }
+        // Frees the stream, which closes the copy and flushes what it buffered.
+        return IMG_SavePNG_RW(surface, stream, 1) == 0;
+    });
     if (!ok) {
         Log::warning("Screenshot", "cannot write " + path + ": " + IMG_GetError());
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/clock.h"
+#include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -68,16 +69,17 @@ void TestLogger::set_enabled(bool enabled) {
 void TestLogger::open_log() {
     close_log();
     const std::string base = log_dir() + LOG_FILENAME_PREFIX + eng::Clock::utc_stamp();
-    _opened_msec = eng::Clock::monotonic_msec();
+    _opened_usec = eng::Clock::monotonic_usec();
     // Two logs opened within one second would share a name; the later one gets "_2", "_3", ...
-    // "x" opens only a file that does not exist yet, so another process cannot be overwritten either.
+    // Only a file that does not exist yet is opened (never through a link), so another process's
+    // log or a planted link cannot be overwritten either.
     std::string path = base + LOG_FILENAME_SUFFIX;
     for (int attempt = 1; attempt <= MAX_NAME_ATTEMPTS; ++attempt) {
         if (attempt > 1) {
             path = base + "_" + std::to_string(attempt) + LOG_FILENAME_SUFFIX;
         }
         errno = 0;
-        _file = std::fopen(path.c_str(), "wx");
+        _file = eng::Files::create_private(path);
         if (_file != nullptr) {
             _log_path = path;
             return;
@@ -105,7 +107,9 @@ void TestLogger::event(const std::string& kind, const eng::Dictionary& data) {
     }
     eng::Dictionary line = data;
     line.set("t", kind);
-    line.set("ts_ms", eng::Clock::monotonic_msec() - _opened_msec);
+    // Cut to milliseconds after the difference: the clock may start anywhere inside a millisecond,
+    // and two runs of one seed must write the same log.
+    line.set("ts_ms", (eng::Clock::monotonic_usec() - _opened_usec) / 1000);
     const std::string json = eng::Json::stringify(eng::Variant(std::move(line)));
     print_line(std::string(STDOUT_PREFIX) + " " + json);
     if (_file != nullptr) {

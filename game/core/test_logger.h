@@ -75,7 +75,7 @@ private:
     bool _enabled = false;
     std::FILE* _file = nullptr;
     std::string _log_path;
-    int64_t _opened_msec = 0;
+    int64_t _opened_usec = 0;
     PrintSink _sink;
 };
 

@@ -1,24 +1,39 @@
 #include "game/flow/app_services.h"
 
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/translation.h"
-#include "game/flow/csv_translation_loader.h"
 #include "game/core/test_logger.h"
+#include "game/flow/csv_translation_loader.h"
 #include "game/items/keywords/keyword_registry.h"
 #include "game/run/collection_progress_service.h"
 #include "game/run/items_database.h"
+#include "game/run/run_save_service.h"
 
 namespace game {
 
-void AppServices::start(const std::vector<std::string>& args, bool headless) {
+bool AppServices::start(const std::vector<std::string>& args, bool headless) {
     // The logger comes first so that anything logged while the tables load is already captured.
     TestLogger::instance().init_from_environment(args);
+    for (const std::string& dir :
+         {eng::Paths::user_dir(), eng::Paths::user_path(RunSaveService::SAVES_DIR)}) {
+        eng::Files::remove_stale_temporaries(dir);
+    }
+    // Runs without a display (tests, scenarios, the headless demo) never write the collection.
+    CollectionProgressService::set_headless(headless);
+    const std::string& content = eng::Paths::content_dir();
+    if (!eng::Files::is_dir(content)) {
+        // One line for the cause, rather than one for each table and item that is not there.
+        eng::Log::error("AppServices", "content folder not found: " + eng::Log::printable(content));
+        return false;
+    }
     CsvTranslationLoader loader(eng::Translation::instance());
     loader.reload_translations();
     // Keyword rules are made by the same factory as the items' own rules, so every registered
     // family is available to them.
     KeywordRegistry::set_rule_factory(&ItemsDatabase::rule_factory());
-    // Runs without a display (tests, scenarios, the headless demo) never write the collection.
-    CollectionProgressService::set_headless(headless);
+    return ItemsDatabase::catalogue_ready();
 }
 
 }  // namespace game

@@ -10,9 +10,15 @@ namespace game {
 /// three CSV tables. Scene-bound services (scene controller, scenarios) join them with the run flow.
 class AppServices {
 public:
+    /// Exit code of a headless run whose content folder or item manifest cannot be used.
+    static constexpr int EXIT_CONTENT_UNUSABLE = 4;
+
     /// Call once, after the engine's platform layer is up and before the first scene is made.
     /// `args` are the game's own command-line arguments; `headless` is true without a display.
-    static void start(const std::vector<std::string>& args, bool headless);
+    /// Also sweeps the temporary files a killed write left in the user folder. False (with one
+    /// error line naming the cause) when the content folder is missing or its item manifest lists
+    /// no usable item: no round can start then.
+    static bool start(const std::vector<std::string>& args, bool headless);
 };
 
 }  // namespace game

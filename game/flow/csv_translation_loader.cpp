@@ -15,6 +15,20 @@ namespace game {
 namespace {
 
 constexpr const char* LOG_CLASS = "CsvTranslationLoader";
+constexpr size_t MAX_LOCALE_LENGTH = 10;
+
+// "en", "zh", "pt_BR"; an empty cell (a spreadsheet's trailing comma) is allowed and skipped.
+bool is_locale_cell(const std::string& cell) {
+    if (cell.empty()) {
+        return true;
+    }
+    const auto allowed = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-';
+    };
+    return cell.size() <= MAX_LOCALE_LENGTH && cell[0] >= 'a' && cell[0] <= 'z' &&
+           std::all_of(cell.begin(), cell.end(), allowed);
+}
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
     size_t at = 0;
@@ -47,7 +61,11 @@ void CsvTranslationLoader::reload_translations() {
         }
         eng::CsvReader reader(*text);
         std::vector<std::string> header;
-        if (!reader.next_record(header)) {
+        // Without its "key,<locale>..." line a table is not ours (a damaged copy, random bytes);
+        // reading on would file its rows under locales that do not exist.
+        if (!reader.next_record(header) || header.size() < 2 ||
+            !std::all_of(header.begin() + 1, header.end(), is_locale_cell)) {
+            eng::Log::error(LOG_CLASS, "translation CSV has no \"key,<locale>...\" header: " + path);
             continue;
         }
         for (size_t c = 1; c < header.size(); ++c) {

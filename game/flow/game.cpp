@@ -48,15 +48,12 @@ eng::Node* Game::fx_layer() const {
 }
 
 std::shared_ptr<GameContext> Game::restore_context() {
-    RunSaveService saves;
-    if (!saves.has_save()) {
+    // A save that cannot be used has been logged and moved aside by now; the player gets a new run.
+    std::shared_ptr<GameState> restored = RunSaveService().load_game_state();
+    if (!restored) {
         return GameContext::create_runtime();
     }
-    const eng::Dictionary payload = saves.load_save_payload();
-    if (payload.empty()) {
-        return GameContext::create_runtime();
-    }
-    return std::make_shared<GameContext>(saves.restore_game_state(payload), std::make_shared<GameEventBus>());
+    return std::make_shared<GameContext>(std::move(restored), std::make_shared<GameEventBus>());
 }
 
 void Game::on_ready() {

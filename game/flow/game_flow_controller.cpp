@@ -96,7 +96,8 @@ void GameFlowController::start() {
         case FlowState::STARTING_ROLL:
             if (state.has_equipped_balls()) {
                 start_board_round(true);
-            } else {
+            } else if (!abort_scenario_if_active("the run has no ball to play")) {
+                // A script has no one to pick from the starting roll; it would wait for ever.
                 show_starting_roll();
             }
             break;
@@ -139,10 +140,16 @@ eng::Task GameFlowController::show_board_round(bool reuse_current_scene) {
 
 void GameFlowController::report_board_unavailable() {
     eng::Log::error(REPORTER, "no play screen can be shown; the round cannot start");
-    if (TestScenario* scenario = TestScenario::instance();
-        scenario != nullptr && scenario->has_active_scenario()) {
-        scenario->abort_scenario("no play screen");
+    abort_scenario_if_active("no play screen");
+}
+
+bool GameFlowController::abort_scenario_if_active(const std::string& reason) {
+    TestScenario* scenario = TestScenario::instance();
+    if (scenario == nullptr || !scenario->has_active_scenario()) {
+        return false;
     }
+    scenario->abort_scenario(reason);
+    return true;
 }
 
 void GameFlowController::show_starting_roll() {

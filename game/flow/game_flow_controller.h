@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/object_id.h"
 #include "engine/scene/node.h"
@@ -65,6 +66,9 @@ private:
     void open_shop(bool generate_new_offers);
     /// A play screen could not be made: logged; a scenario run cannot go on and quits.
     void report_board_unavailable();
+    /// A scripted run that cannot go on ends with the reason instead of waiting; true when a
+    /// scenario was active and has been told to quit.
+    static bool abort_scenario_if_active(const std::string& reason);
 
     eng::ObjectId _router;
     eng::ObjectId _overlays;

@@ -15,6 +15,7 @@
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/items/run_state.h"
+#include "game/run/progression.h"
 
 namespace game {
 
@@ -103,16 +104,40 @@ std::string TestScenario::script_path(std::string_view name) {
     return eng::Paths::content_path(std::string(SCENARIOS_DIR) + "/" + std::string(name) + SCRIPT_SUFFIX);
 }
 
-std::optional<TestScenario::Script> TestScenario::load_script(const std::string& name) {
+std::optional<TestScenario::Script> TestScenario::load_script(const std::string& name, std::string& fault) {
     if (!is_safe_scenario_name(name)) {
+        fault = "not a plain name";
         return std::nullopt;
     }
-    const std::optional<std::string> text = eng::Files::read_text(script_path(name));
+    const std::string rel = std::string(SCENARIOS_DIR) + "/" + name + SCRIPT_SUFFIX;
+    // A link is followed only as far as the content folder: a script is content, never a file of
+    // someone else's choosing.
+    const std::optional<std::string> path = eng::Paths::resolve_content_path(rel);
+    if (!path) {
+        fault = "it leaves the content folder";
+        return std::nullopt;
+    }
+    if (!eng::Files::exists(*path)) {
+        fault = "no file " + *path;
+        return std::nullopt;
+    }
+    const std::optional<uint64_t> size = eng::Files::regular_file_size(*path);
+    if (!size) {
+        fault = "not a regular file: " + *path;
+        return std::nullopt;
+    }
+    if (*size > MAX_SCRIPT_BYTES) {
+        fault = "too large: " + *path;
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = eng::Files::read_text(*path);
     if (!text) {
+        fault = "cannot read " + *path;
         return std::nullopt;
     }
     const std::optional<eng::Variant> parsed = eng::Json::parse(*text);
     if (!parsed || !parsed->is_dictionary()) {
+        fault = (parsed ? "not a JSON object: " : "not valid JSON: ") + *path;
         return std::nullopt;
     }
     const eng::Dictionary& data = parsed->as_dictionary();
@@ -124,12 +149,21 @@ std::optional<TestScenario::Script> TestScenario::load_script(const std::string&
     return script;
 }
 
-bool TestScenario::set_scenario(const std::string& scenario_name, const eng::Dictionary& options) {
+bool TestScenario::load(const std::string& scenario_name) {
     _name = scenario_name;
+    std::string fault;
+    _script = load_script(scenario_name, fault);
+    _load_failed = !_script.has_value();
+    if (_load_failed) {
+        eng::Log::error(REPORTER, "scenario not found: " + eng::Log::printable(scenario_name) + " (" +
+                                      eng::Log::printable(fault) + ")");
+    }
+    return !_load_failed;
+}
+
+bool TestScenario::set_scenario(const std::string& scenario_name, const eng::Dictionary& options) {
     _options = options.deep_copy();
-    _script = load_script(scenario_name);
-    if (!_script) {
-        eng::Log::error(REPORTER, "scenario not found: " + scenario_name);
+    if (!load(scenario_name)) {
         return false;
     }
     TestLogger& logger = TestLogger::instance();
@@ -147,13 +181,7 @@ void TestScenario::on_ready() {
             break;
         }
     }
-    if (!name) {
-        return;
-    }
-    _name = *name;
-    _script = load_script(_name);
-    if (!_script) {
-        eng::Log::error(REPORTER, "scenario not found: " + _name);
+    if (!name || !load(*name)) {
         return;
     }
     TestLogger& logger = TestLogger::instance();
@@ -171,7 +199,7 @@ std::unique_ptr<RunState> TestScenario::build_test_run_state() {
         return nullptr;
     }
     if (!_script->run_state) {
-        eng::Log::error(REPORTER, "scenario " + _name + " missing build_run_state()");
+        eng::Log::error(REPORTER, "scenario " + eng::Log::printable(_name) + " missing build_run_state()");
         return nullptr;
     }
     const eng::Dictionary& data = *_script->run_state;
@@ -181,7 +209,7 @@ std::unique_ptr<RunState> TestScenario::build_test_run_state() {
     }
     // Level and round start at 1; a script asking for less would index the progression below it.
     if (const eng::Variant* level = data.lookup("level"); level != nullptr && level->is_number()) {
-        run_state->current_level = std::max<int64_t>(1, level->as_int());
+        run_state->current_level = Progression::clamp_level(level->as_int());
     }
     if (const eng::Variant* round = data.lookup("round"); round != nullptr && round->is_number()) {
         run_state->level_round = std::max<int64_t>(1, round->as_int());
@@ -285,7 +313,7 @@ eng::Task TestScenario::quit_after_delay() {
 }
 
 void TestScenario::abort_scenario(const std::string& reason) {
-    eng::Log::error(REPORTER, "scenario " + _name + " cannot go on: " + reason);
+    eng::Log::error(REPORTER, "scenario " + eng::Log::printable(_name) + " cannot go on: " + reason);
     quit(EXIT_SCENARIO_BROKEN);
 }
 

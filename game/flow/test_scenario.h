@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,8 +39,11 @@ public:
     static constexpr const char* ARG_PREFIX = "--scenario=";
     /// How long after the round's end the application quits when the script asks for it.
     static constexpr double QUIT_DELAY_SECONDS = 0.5;
-    /// Exit code of a scenario run that cannot play its round (a scene that cannot be built).
+    /// Exit code of a scenario run that cannot play its round (a scene that cannot be built, a
+    /// round with no ball) or a headless run whose scenario cannot be loaded.
     static constexpr int EXIT_SCENARIO_BROKEN = 3;
+    /// Scripts are a few hundred bytes; a larger file is not one.
+    static constexpr uint64_t MAX_SCRIPT_BYTES = 1024 * 1024;
 
     /// `args`: the game's command-line arguments, read when the node becomes ready.
     explicit TestScenario(std::vector<std::string> args = {});
@@ -55,10 +59,14 @@ public:
     void set_boot_handler(std::function<void()> handler) { _boot_handler = std::move(handler); }
 
     bool has_active_scenario() const override { return _script.has_value(); }
+    /// True when a scenario was asked for and could not be loaded (the error is logged): a headless
+    /// run then has nothing to play and must end.
+    bool has_failed_scenario() const { return _load_failed; }
     const std::string& get_scenario_name() const { return _name; }
     /// Keeps the name and a copy of the options and loads the script. False, with "scenario not
-    /// found: <name>", when it cannot be loaded; otherwise the logger is switched on and
-    /// "scenario_boot" logged with the name and the options. Starts no game.
+    /// found: <name> (<cause>)", when it cannot be loaded (a name that is not plain, a file that is
+    /// missing, not regular, outside the content folder, not a JSON object); otherwise the logger
+    /// is switched on and "scenario_boot" logged with the name and the options. Starts no game.
     bool set_scenario(const std::string& scenario_name, const eng::Dictionary& options = {});
 
     /// The script's run state; null without a scenario, or (with the error "scenario <name>
@@ -100,7 +108,9 @@ private:
         std::optional<bool> quit_after_round;
     };
 
-    static std::optional<Script> load_script(const std::string& name);
+    static std::optional<Script> load_script(const std::string& name, std::string& fault);
+    /// Loads the script under `scenario_name`, logging why when it cannot.
+    bool load(const std::string& scenario_name);
     eng::Task quit_after_delay();
 
     std::vector<std::string> _args;
@@ -110,6 +120,7 @@ private:
     std::function<void(int)> _quit_handler;
     std::function<void()> _boot_handler;
     bool _quit_scheduled = false;
+    bool _load_failed = false;
 };
 
 }  // namespace game

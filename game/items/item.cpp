@@ -90,7 +90,7 @@ void Item::ensure_id_counter_above(std::string_view restored_id) {
         return;
     }
     const std::optional<int64_t> number = parse_whole(suffix);
-    if (!number) {
+    if (!number || *number > MAX_ID_NUMBER) {
         eng::Log::warning("Item", "restored id suffix out of range; id counter unchanged");
         return;
     }

@@ -109,7 +109,11 @@ public:
     /// -> the next new id ends in 13 or more), so ids written by an earlier process are never
     /// handed out again. The save service calls it for every id it restores; ids without a
     /// numeric suffix change nothing.
+    /// Suffixes above MAX_ID_NUMBER (only a damaged or forged save has them) leave the counter
+    /// unchanged with a warning, so counting on from them can never overflow.
     static void ensure_id_counter_above(std::string_view restored_id);
+    /// A million items a second for thirty years stays below it.
+    static constexpr int64_t MAX_ID_NUMBER = 1'000'000'000'000'000;
     /// The number the next generated id will end in.
     static int64_t next_id_number();
     /// "Standard Ball" -> "standard_ball", "HTTPServer2" -> "http_server_2".

@@ -34,6 +34,9 @@ constexpr const char* LOG_CLASS = "ItemsDatabase";
 
 struct Catalogue {
     bool manifest_loaded = false;
+    // A missing manifest is looked for again on every lookup (it may be written later) but
+    // reported once, not by each of the dozens of lookups a start-up makes.
+    bool manifest_reported = false;
     std::vector<ItemManifestEntry> balls;
     std::vector<ItemManifestEntry> pegs;
     std::vector<ItemManifestEntry> relics;
@@ -98,7 +101,8 @@ std::shared_ptr<const eng::Dictionary> read_effect_config(const eng::Dictionary&
         return nullptr;
     }
     const std::string relative = value.str();
-    const std::optional<std::string> text = eng::Files::read_text(eng::Paths::content_path(relative));
+    const std::optional<std::string> path = eng::Paths::resolve_content_path(relative);
+    const std::optional<std::string> text = path ? eng::Files::read_text(*path) : std::nullopt;
     eng::Dictionary parsed = text ? eng::Json::parse_object(*text, relative) : eng::Dictionary();
     if (parsed.empty()) {
         eng::Log::warning(LOG_CLASS,
@@ -243,7 +247,10 @@ void ItemsDatabase::prewarm_templates() {
     const std::string path = eng::Paths::content_path(MANIFEST_PATH);
     const std::optional<std::string> text = eng::Files::read_text(path);
     if (!text) {
-        eng::Log::error(LOG_CLASS, "Items manifest not found: " + path);
+        if (!cat.manifest_reported) {
+            eng::Log::error(LOG_CLASS, "Items manifest not found: " + path);
+            cat.manifest_reported = true;
+        }
         return;
     }
     const ItemManifest manifest = ItemManifest::from_dictionary(eng::Json::parse_object(*text, path));
@@ -255,12 +262,25 @@ void ItemsDatabase::prewarm_templates() {
     cat.ball_pools.clear();
     cat.peg_pools.clear();
     for (const ItemManifestEntry& entry : manifest.entries) {
+        if (!eng::Paths::resolve_content_path(entry.path)) {
+            eng::Log::error(LOG_CLASS,
+                            "manifest entry leaves the content folder: " + eng::Log::printable(entry.path));
+            continue;
+        }
         add_entry_to_kind_list(cat, entry);
         if (!entry.catalog_id.empty()) {
             cat.index[entry.catalog_id] = entry;
         }
     }
     cat.manifest_loaded = true;
+    if (cat.index.empty()) {
+        eng::Log::error(LOG_CLASS, "Items manifest lists no items: " + path);
+    }
+}
+
+bool ItemsDatabase::catalogue_ready() {
+    prewarm_templates();
+    return catalogue().manifest_loaded && !catalogue().index.empty();
 }
 
 void ItemsDatabase::prewarm_startup_random_pools() {
@@ -355,12 +375,12 @@ ItemRef ItemsDatabase::load_definition(const std::string& content_relative_path)
     if (content_relative_path.empty()) {
         return nullptr;
     }
-    const std::string path = eng::Paths::content_path(content_relative_path);
-    const std::optional<std::string> text = eng::Files::read_text(path);
+    const std::optional<std::string> path = eng::Paths::resolve_content_path(content_relative_path);
+    const std::optional<std::string> text = path ? eng::Files::read_text(*path) : std::nullopt;
     if (!text) {
         return nullptr;
     }
-    const eng::Dictionary data = eng::Json::parse_object(*text, path);
+    const eng::Dictionary data = eng::Json::parse_object(*text, *path);
     if (data.empty()) {
         return nullptr;
     }

@@ -47,6 +47,9 @@ public:
     // ---- process-wide -------------------------------------------------------------------------
 
     static void prewarm_templates();
+    /// True when the manifest was read and lists at least one item; a run can start only then.
+    /// Entries whose path leaves the content folder are left out with an error naming them.
+    static bool catalogue_ready();
     static void prewarm_startup_random_pools();
     static const std::vector<ItemManifestEntry>& _get_ball_entries();
     static const std::vector<ItemManifestEntry>& _get_peg_entries();

@@ -113,7 +113,8 @@ int64_t OfferPoolConfig::curve_index(int64_t current_level, int64_t level_round,
         }
         return level_round == 3 ? 1 : 2;
     }
-    return std::min(current_level + 1, curve_count - 1);
+    // Compared before adding, so that no level, however it got here, can overflow the sum.
+    return current_level >= curve_count - 2 ? curve_count - 1 : current_level + 1;
 }
 
 double OfferPoolConfig::get_rarity_weight(int64_t pool, int64_t current_level, int64_t level_round,

@@ -9,7 +9,7 @@
 namespace game {
 
 int64_t Progression::clamp_level(int64_t current_level) {
-    return std::max<int64_t>(current_level, 1);
+    return std::clamp<int64_t>(current_level, 1, MAX_LEVEL);
 }
 
 int64_t Progression::clamp_round(int64_t level_round) {

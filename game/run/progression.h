@@ -7,8 +7,8 @@ namespace game {
 
 /// The score target of every level and round, and the cap on cash earned inside a round.
 /// Stateless. Levels and rounds that come from outside (a damaged save, a scenario) are clamped
-/// before they index the tables: a level below 1 counts as 1, a round outside 1..5 as the
-/// nearest of 1 and 5.
+/// before they index the tables: a level outside 1..MAX_LEVEL counts as the nearest of the two,
+/// a round outside 1..5 as the nearest of 1 and 5.
 class Progression {
 public:
     /// The blind of levels 1 to 8.
@@ -23,10 +23,13 @@ public:
     static constexpr double CASH_CAP_FLOOR = 8.0;
     static constexpr double CASH_CAP_CEILING = 30.0;
     static constexpr double CASH_CAP_DECAY = 0.85;
+    /// Far past the level where the blind reaches its ceiling, and far below where level + n could
+    /// overflow anywhere a level is counted on.
+    static constexpr int64_t MAX_LEVEL = 1000000;
 
     Progression() = delete;
 
-    /// Level clamped to at least 1.
+    /// Level clamped to 1..MAX_LEVEL.
     static int64_t clamp_level(int64_t current_level);
     /// Round clamped to 1..ROUNDS_PER_LEVEL.
     static int64_t clamp_round(int64_t level_round);

@@ -43,9 +43,15 @@ constexpr const char* REPORTER = "RunSaveService";
 
 // ---- reading loosely typed values: a wrong type gives the fallback, never a crash ----------
 
+// Clamped so that no saved count, id or level can overflow whatever counts on from it.
+int64_t saved_number(const eng::Variant& value) {
+    return std::clamp<int64_t>(value.as_int(), -RunSaveService::MAX_SAVED_NUMBER,
+                               RunSaveService::MAX_SAVED_NUMBER);
+}
+
 int64_t read_int(const eng::Dictionary& data, std::string_view key, int64_t fallback) {
     const eng::Variant* value = data.lookup(eng::Variant(key));
-    return value != nullptr && value->is_number() ? value->as_int() : fallback;
+    return value != nullptr && value->is_number() ? saved_number(*value) : fallback;
 }
 
 double read_real(const eng::Dictionary& data, std::string_view key, double fallback) {
@@ -90,7 +96,7 @@ eng::Dictionary int_map(const eng::Dictionary& source) {
     eng::Dictionary result;
     for (const auto& [key, value] : source) {
         if (value.is_number()) {
-            result.set(key.as_string(), value.as_int());
+            result.set(key.as_string(), saved_number(value));
         }
     }
     return result;
@@ -600,7 +606,16 @@ void RunSaveService::save(GameState* game_state, SavePoint save_point) {
 }
 
 bool RunSaveService::has_save() const {
-    return eng::Files::exists(file_path());
+    const std::string path = file_path();
+    if (!eng::Files::exists(path)) {
+        return false;
+    }
+    if (!eng::Files::regular_file_size(path)) {
+        eng::Log::error(REPORTER, "save file is not a regular file: " + path);
+        _move_aside(path);
+        return false;
+    }
+    return true;
 }
 
 void RunSaveService::delete_save() {
@@ -612,8 +627,18 @@ void RunSaveService::delete_save() {
 
 eng::Dictionary RunSaveService::load_save_payload() {
     const std::string path = file_path();
+    if (!has_save()) {
+        return {};
+    }
+    if (const std::optional<uint64_t> size = eng::Files::regular_file_size(path);
+        size && *size > MAX_SAVE_BYTES) {
+        eng::Log::error(REPORTER, "save file too large: " + std::to_string(*size) + " bytes");
+        _move_aside(path);
+        return {};
+    }
     const std::optional<std::string> text = eng::Files::read_text(path);
     if (!text) {
+        eng::Log::error(REPORTER, "cannot read save file: " + path);
         return {};
     }
     const std::optional<eng::Variant> parsed = eng::Json::parse(*text);
@@ -622,8 +647,13 @@ eng::Dictionary RunSaveService::load_save_payload() {
         _move_aside(path);
         return {};
     }
+    if (parsed->as_dictionary().empty()) {
+        eng::Log::error(REPORTER, "save file is empty");
+        _move_aside(path);
+        return {};
+    }
     eng::Dictionary migrated = _migrate_payload(parsed->as_dictionary());
-    if (migrated.empty() && !parsed->as_dictionary().empty()) {
+    if (migrated.empty()) {
         // Kept for whoever can read it (a newer build); the next save point starts afresh.
         _move_aside(path);
     }
@@ -635,7 +665,11 @@ eng::Dictionary RunSaveService::_migrate_payload(const eng::Dictionary& payload,
         return {};
     }
     const eng::Variant saved_version = payload.get("schema_version", int64_t{1});
-    int64_t version = saved_version.is_number() ? saved_version.as_int() : 0;
+    if (!saved_version.is_number()) {
+        eng::Log::error(REPORTER, "schema version is not a number: " + eng::Json::stringify(saved_version));
+        return {};
+    }
+    int64_t version = saved_version.as_int();
     if (version > SCHEMA_VERSION) {
         eng::Log::error(REPORTER, "incompatible schema version: " + saved_version.as_string());
         return {};
@@ -678,6 +712,10 @@ std::shared_ptr<GameState> RunSaveService::restore_game_state(const eng::Diction
     if (migrated.empty()) {
         return nullptr;
     }
+    if (const std::string fault = _payload_fault(migrated); !fault.empty()) {
+        eng::Log::error(REPORTER, "unusable save file: " + fault);
+        return nullptr;
+    }
     auto run_state = std::make_unique<RunState>();
     fill_run_state(*run_state, read_dict(migrated, "run_state"));
 
@@ -709,6 +747,24 @@ std::shared_ptr<GameState> RunSaveService::restore_game_state(const eng::Diction
         });
     }
     _restore_peg_layout(*run_state, migrated.get("peg_layout"));
+    // Such a run opens on a shop whose Done can never start a round: nothing to play, nothing to
+    // buy it back with.
+    if (run_state->balls_per_run() < 1) {
+        eng::Log::error(REPORTER, "unusable save file: no ball slot");
+        return nullptr;
+    }
+    // Before the starting roll is done the run has no ball yet and gets one from the roll; past it
+    // a run without one has nothing to launch.
+    const int64_t saved_flow = read_int(migrated, "flow_state", 0);
+    const bool before_first_ball = saved_flow == static_cast<int64_t>(GameState::FlowState::BOOTSTRAPPING) ||
+                                   saved_flow == static_cast<int64_t>(GameState::FlowState::STARTING_ROLL);
+    const bool owns_a_ball =
+        std::any_of(run_state->item_pool.begin(), run_state->item_pool.end(),
+                    [](const ItemRef& item) { return item->item_type == ItemType::Type::BALL; });
+    if (!owns_a_ball && !before_first_ball) {
+        eng::Log::error(REPORTER, "unusable save file: no owned ball");
+        return nullptr;
+    }
 
     auto game_state = std::make_shared<GameState>(std::move(run_state));
     const eng::Dictionary& shop = read_dict(migrated, "shop_session");
@@ -732,6 +788,36 @@ std::shared_ptr<GameState> RunSaveService::restore_game_state(const eng::Diction
     read_list("start_roll_results", game_state->start_roll_results);
     read_list("bucket_reward_results", game_state->bucket_reward_results);
     read_list("reward_roll_results", game_state->reward_roll_results);
+    return game_state;
+}
+
+std::string RunSaveService::_payload_fault(const eng::Dictionary& payload) {
+    // A present key of the wrong type would read as defaults and quietly empty the run.
+    const eng::Variant* run_state = payload.lookup("run_state");
+    if (run_state == nullptr) {
+        return "no run_state";
+    }
+    if (!run_state->is_dictionary()) {
+        return "run_state is not an object";
+    }
+    if (const eng::Variant* items = payload.lookup("items"); items == nullptr || !items->is_array()) {
+        return items == nullptr ? "no items" : "items is not a list";
+    }
+    return "";
+}
+
+std::shared_ptr<GameState> RunSaveService::load_game_state() {
+    if (!has_save()) {
+        return nullptr;
+    }
+    const eng::Dictionary payload = load_save_payload();
+    if (payload.empty()) {
+        return nullptr;
+    }
+    std::shared_ptr<GameState> game_state = restore_game_state(payload);
+    if (!game_state) {
+        _move_aside(file_path());
+    }
     return game_state;
 }
 

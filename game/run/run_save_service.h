@@ -23,16 +23,25 @@ class ShopSession;
 /// and a failed round deletes it.
 ///
 /// Writes are atomic (temporary file, flush, rename), so a crash mid-write keeps the previous
-/// save. A file that exists but cannot be used (not JSON, a version that cannot be migrated) is
-/// moved aside to "<path>.corrupt" before the next save can replace it. Everything read from the
-/// file is checked before it indexes anything: level and round, slot counts, the peg layout and
-/// the shop's free offer. Owned by GameState; stateless apart from that.
+/// save. A file that exists but cannot be used (not a regular file, larger than MAX_SAVE_BYTES,
+/// not JSON, empty, a version that cannot be migrated, or a run that could never play: a mistyped
+/// "run_state" or "items", no ball slot, no owned ball) is logged once as an error and moved aside
+/// to "<path>.corrupt" before the next save can replace it; Continue is then no longer offered.
+/// Everything read from the file is checked before it indexes or counts on anything: numbers are
+/// clamped to +-MAX_SAVED_NUMBER, then level and round, slot counts, the peg layout and the
+/// shop's free offer to their own ranges. Owned by GameState; stateless apart from that.
 class RunSaveService {
 public:
     static constexpr int64_t SCHEMA_VERSION = 4;
     static constexpr const char* SAVES_DIR = "saves";
     static constexpr const char* SAVE_PATH = "saves/autosave_current_run.json";
     static constexpr const char* TWO_DOLLAR_STORE_CATALOG_ID = "peg.two_dollar_store";
+    /// A late run's save is well below 1 MB; anything this large is not ours, and reading it would
+    /// stall the home screen.
+    static constexpr uint64_t MAX_SAVE_BYTES = 16ull * 1024 * 1024;
+    /// Every whole number read from a save is clamped to +-this before it is used, so counting on
+    /// from a saved count can never overflow.
+    static constexpr int64_t MAX_SAVED_NUMBER = 1'000'000'000'000'000;
 
     /// Saved by name in "save_point".
     enum class SavePoint {
@@ -56,11 +65,18 @@ public:
     void save(GameState* game_state, SavePoint save_point);
     /// The whole file's object.
     eng::Dictionary make_save_payload(const GameState& game_state, SavePoint save_point) const;
+    /// True when the autosave is a regular file. Something else at its path (a folder) is logged
+    /// and moved aside, and counts as no save.
     bool has_save() const;
-    /// The migrated payload, or an empty one when there is no usable save.
+    /// The migrated payload, or an empty one when there is no usable save (the file is then moved
+    /// aside, with one error line).
     eng::Dictionary load_save_payload();
-    /// A game state rebuilt from the payload; null when it cannot be migrated.
+    /// A game state rebuilt from the payload; null when it cannot be migrated or the run could
+    /// never play (one error line: "unusable save file: <reason>").
     std::shared_ptr<GameState> restore_game_state(const eng::Dictionary& payload);
+    /// Continue: the saved run, or null when there is none or it cannot be used; an unusable file
+    /// is moved aside so that Continue is no longer offered.
+    std::shared_ptr<GameState> load_game_state();
     void delete_save();
 
     /// Brings a payload to SCHEMA_VERSION through `table`; empty on failure (logged).
@@ -85,6 +101,8 @@ private:
     static void _restore_peg_layout(RunState& run_state, const eng::Variant& layout);
     /// Moves an unusable save aside, logging where it went.
     static void _move_aside(const std::string& path);
+    /// Why the payload cannot be restored ("run_state is not an object"); "" when it can.
+    static std::string _payload_fault(const eng::Dictionary& payload);
 };
 
 }  // namespace game

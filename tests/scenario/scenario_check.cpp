@@ -153,9 +153,8 @@ int check_not_found(const std::string& brimwold, const fs::path& user_dir, const
     const fs::path out = user_dir / "game.out";
     const fs::path err = user_dir / "game.err";
     const int code = run_game(brimwold, user_dir, "--scenario=" + name, "--quit-after=1", out, err);
-    if (code != 0) {
-        return fail("a scenario that is not found must leave the game to start as usual; exit " +
-                    std::to_string(code));
+    if (code == 0) {
+        return fail("a headless run whose scenario is not found must end with a failure, not play on");
     }
     if (read_file(err).find("scenario not found: " + name) == std::string::npos) {
         return fail("missing \"scenario not found\" for " + name);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 
 #include "tests/support/log_capture.h"
@@ -16,6 +19,55 @@ TEST(Files, AtomicWriteReplacesTheFileAndLeavesNoTemporaryBehind) {
     ASSERT_TRUE(eng::Files::write_text_atomic(path, "second"));
     EXPECT_EQ(eng::Files::read_text(path), "second");
     EXPECT_EQ(eng::Files::list_dir(dir.path()), std::vector<std::string>{"settings.cfg"});
+}
+
+mode_t mode_of(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
+}
+
+// Whatever the umask, what we write is the user's alone, and a link planted where a temporary
+// file would go (or at the file itself) never redirects the write to the file it points at.
+TEST(Files, WritesArePrivateAndNeverFollowAPlantedLink) {
+    test::ScopedTempDir dir;
+    const mode_t old_mask = ::umask(0);
+    ASSERT_TRUE(eng::Files::make_dirs(dir.file("user/saves")));
+    const std::string path = dir.file("user/saves/autosave.json");
+    ASSERT_TRUE(eng::Files::write_text_atomic(path, "{}"));
+    std::FILE* log = eng::Files::create_private(dir.file("user/test_log.jsonl"));
+    ASSERT_NE(log, nullptr);
+    std::fclose(log);
+    ::umask(old_mask);
+    EXPECT_EQ(mode_of(dir.file("user")), 0700u);
+    EXPECT_EQ(mode_of(dir.file("user/saves")), 0700u);
+    EXPECT_EQ(mode_of(path), 0600u);
+    EXPECT_EQ(mode_of(dir.file("user/test_log.jsonl")), 0600u);
+    EXPECT_EQ(eng::Files::create_private(dir.file("user/test_log.jsonl")), nullptr) << "never reopened";
+
+    const std::string victim = dir.file("victim.txt");
+    ASSERT_TRUE(eng::Files::write_text_atomic(victim, "precious"));
+    std::filesystem::create_symlink(victim, dir.file("user/planted.jsonl"));
+    EXPECT_EQ(eng::Files::create_private(dir.file("user/planted.jsonl")), nullptr);
+    std::filesystem::create_symlink(victim, path + ".tmp.0000000000000000");
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(victim, path);
+    ASSERT_TRUE(eng::Files::write_text_atomic(path, "new save"));
+    EXPECT_EQ(eng::Files::read_text(victim), "precious");
+    EXPECT_EQ(eng::Files::read_text(path), "new save");
+    EXPECT_FALSE(std::filesystem::is_symlink(path)) << "the link itself is replaced";
+}
+
+TEST(Files, StartUpSweepRemovesOnlyOurOwnStaleTemporaries) {
+    test::ScopedTempDir dir;
+    for (const char* name : {"save.json.tmp.0123456789abcdef", "settings.cfg.tmp.fedcba9876543210",
+                             "save.json.tmp.123.4", "notes.tmp.txt", "save.json"}) {
+        ASSERT_TRUE(eng::Files::write_text_atomic(dir.file(name), "x"));
+    }
+    std::filesystem::create_symlink(dir.file("save.json"), dir.file("link.tmp.00000000000000aa"));
+    EXPECT_EQ(eng::Files::remove_stale_temporaries(dir.path()), 2);
+    EXPECT_EQ(eng::Files::list_dir(dir.path()),
+              (std::vector<std::string>{"link.tmp.00000000000000aa", "notes.tmp.txt", "save.json",
+                                        "save.json.tmp.123.4"}));
 }
 
 TEST(Files, TextRoundTripsByteForByte) {

@@ -13,3 +13,14 @@ TEST(Log, LinesCarryTheReporterPrefixAndReachTheSink) {
     EXPECT_EQ(capture.levels[0], eng::LogLevel::WARNING);
     EXPECT_EQ(capture.lines[1], "bare line");
 }
+
+namespace {
+
+TEST(Log, PrintableKeepsANameOnOneLine) {
+    EXPECT_EQ(eng::Log::printable("one_ball_round"), "one_ball_round");
+    EXPECT_EQ(eng::Log::printable("x\nTestScenario: forged\r\t\x1b"),
+              "x\\nTestScenario: forged\\x0d\\t\\x1b");
+    EXPECT_EQ(eng::Log::printable("\xE5\xBC\x80"), "\xE5\xBC\x80") << "UTF-8 text stays as it is";
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/files.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -47,6 +49,26 @@ TEST_F(PathsTest, ExplicitFoldersWinOverTheEnvironmentUntilReset) {
 
     eng::Paths::reset();
     EXPECT_EQ(eng::Paths::user_dir(), dir.file("from_env") + "/");
+}
+
+// Content is read only from inside the content folder, however a path or a link points out of it.
+TEST_F(PathsTest, ContentPathsThatLeaveTheContentFolderAreRefused) {
+    test::ScopedTempDir dir;
+    ASSERT_TRUE(eng::Files::make_dirs(dir.file("content/items")));
+    ASSERT_TRUE(eng::Files::make_dirs(dir.file("content_old")));
+    ASSERT_TRUE(eng::Files::write_text_atomic(dir.file("secret.json"), "{}"));
+    std::filesystem::create_symlink(dir.file("secret.json"), dir.file("content/items/link.json"));
+    std::filesystem::create_symlink(dir.file("content/items"), dir.file("content/alias"));
+    eng::Paths::set_content_dir(dir.file("content"));
+
+    EXPECT_EQ(eng::Paths::resolve_content_path("items/ball.json"), dir.file("content/items/ball.json"));
+    EXPECT_EQ(eng::Paths::resolve_content_path("alias/ball.json"), dir.file("content/items/ball.json"))
+        << "a link that stays inside is fine";
+    for (const char* escape : {"../secret.json", "items/../../secret.json", "items/link.json",
+                               "../content_old/x.json", "/etc/passwd", "", "."}) {
+        SCOPED_TRACE(escape);
+        EXPECT_EQ(eng::Paths::resolve_content_path(escape), std::nullopt);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/files.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_temp_dir.h"
+
 namespace {
 
 using eng::AppConfig;
@@ -35,6 +40,34 @@ TEST(AppConfig, MalformedValuesAreErrorsNotGuesses) {
         EXPECT_LT(config.quit_after_seconds, 0.0) << arg;
     }
     EXPECT_TRUE(AppConfig::parse(std::vector<std::string>{"--quit-after=0.25"}).errors.empty());
+}
+
+// What the surroundings must give a test switch: a seed that parses, and a folder for the picture
+// that is there already (none is ever made for it).
+TEST(AppConfig, TheEnvironmentCheckRefusesABadSeedAndAScreenshotWithoutItsFolder) {
+    test::ScopedTempDir dir;
+    test::ScopedLogCapture log;
+    struct Case {
+        const char* seed;
+        std::string screenshot;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {"7", dir.file("shot.png@1"), 0},
+        {"-3", "shot.png@1", 0},
+        {"seven", dir.file("shot.png@1"), 1},
+        {"7", dir.file("missing/shot.png@1"), 1},
+        {"", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.seed) + " " + c.screenshot);
+        test::ScopedEnv seed("BRIMWOLD_TEST_SEED", c.seed);
+        AppConfig config = AppConfig::parse(std::vector<std::string>{"--screenshot=" + c.screenshot});
+        config.errors.clear();
+        config.check_environment();
+        EXPECT_EQ(config.errors.size(), c.errors);
+    }
+    EXPECT_FALSE(eng::Files::exists(dir.file("missing")));
 }
 
 }  // namespace

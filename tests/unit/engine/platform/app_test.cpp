@@ -60,6 +60,7 @@ TEST(App, ScreenshotHookFiresOnceAtItsTime) {
     app.set_screenshot_hook([&](const std::string& path) {
         EXPECT_EQ(path, "shot.png");
         shots.push_back(app.physics_frames_run());
+        return true;
     });
     ASSERT_TRUE(app.init());
     EXPECT_EQ(app.run(), 0);

@@ -105,6 +105,24 @@ TEST_F(CsvTranslationLoaderTest, MissingAndBrokenTablesAreReportedAndTheRestLoad
     EXPECT_EQ(catalogue.tr("item.unknown"), "item.unknown");
 }
 
+// A table without its "key,<locale>" line (random bytes, a header lost in an edit) is named and
+// left out instead of filing its rows under locales that do not exist.
+TEST_F(CsvTranslationLoaderTest, ATableWithoutItsHeaderIsReportedAndLeftOut) {
+    write_table("items.csv.txt", "\x8f\x01\xfe,\x07zz\n\xc3(,x\n");
+    write_table("ui.csv.txt", "START_GAME,Start,Begin\n");
+    write_table("rules.csv.txt", "key,en\ngood,Good\n");
+    test::ScopedLogCapture capture;
+    loader.reload_translations();
+
+    ASSERT_EQ(capture.lines.size(), 2u);
+    EXPECT_TRUE(
+        capture.contains("has no \"key,<locale>...\" header: " + content.file("localization/items.csv.txt")));
+    EXPECT_TRUE(
+        capture.contains("has no \"key,<locale>...\" header: " + content.file("localization/ui.csv.txt")));
+    EXPECT_EQ(catalogue.get_loaded_locales(), (std::vector<std::string>{"en"}));
+    EXPECT_EQ(message("en", "good"), "Good");
+}
+
 TEST_F(CsvTranslationLoaderTest, ShippedTablesLoadCleanly) {
     eng::Paths::set_content_dir(BRIMWOLD_SOURCE_DIR "/content");
     test::ScopedLogCapture capture;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/items/run_state.h"
+#include "game/run/offer_pool_config.h"
+#include "game/run/progression.h"
 #include "game/run/shop_session.h"
 #include "tests/support/economy_catalogue.h"
 #include "tests/support/flow_state_setup.h"
@@ -33,8 +37,12 @@ namespace {
 
 using FlowState = GameState::FlowState;
 
+std::string fixture_path(const std::string& name) {
+    return std::string(BRIMWOLD_SOURCE_DIR) + "/tests/fixtures/saves/" + name;
+}
+
 std::string fixture_text(const std::string& name) {
-    return eng::Files::read_text(std::string(BRIMWOLD_SOURCE_DIR) + "/tests/fixtures/saves/" + name).value_or("");
+    return eng::Files::read_text(fixture_path(name)).value_or("");
 }
 
 eng::Dictionary fixture(const std::string& name) {
@@ -187,6 +195,80 @@ TEST_F(RunSaveTest, UnusableFilesAreRefusedLoggedAndMovedAsideBeforeTheNextSave)
         EXPECT_EQ(service.restore_game_state(fixture(c.file)), nullptr);
     }
     EXPECT_TRUE(service.load_save_payload().empty()) << "no file: no save, no message";
+}
+
+// Continue on a save that parses but could never be played: one error line naming why, the file
+// kept aside byte for byte, a new run (no game state), and Continue no longer offered.
+TEST_F(RunSaveTest, ARunThatCouldNeverPlayIsRefusedKeptAsideAndContinueGoes) {
+    struct Case {
+        const char* file;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"damaged/no_ball_slot.json", "RunSaveService: unusable save file: no ball slot"},
+        {"damaged/negative_slots.json", "RunSaveService: unusable save file: no ball slot"},
+        {"damaged/no_owned_ball.json", "RunSaveService: unusable save file: no owned ball"},
+        {"damaged/run_state_list.json", "RunSaveService: unusable save file: run_state is not an object"},
+        {"damaged/items_object.json", "RunSaveService: unusable save file: items is not a list"},
+        {"damaged/empty_object.json", "RunSaveService: save file is empty"},
+        {"damaged/schema_text.json", "RunSaveService: schema version is not a number: \"4\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        eng::Files::remove_file(RunSaveService::file_path() + ".corrupt");
+        install_save(fixture_text(c.file));
+        ASSERT_TRUE(service.has_save());
+        test::ScopedLogCapture log;
+        EXPECT_EQ(service.load_game_state(), nullptr);
+        EXPECT_TRUE(log.contains(c.line));
+        EXPECT_EQ(std::count(log.levels.begin(), log.levels.end(), eng::LogLevel::ERROR), 1);
+        EXPECT_FALSE(service.has_save());
+        EXPECT_EQ(eng::Files::read_text(RunSaveService::file_path() + ".corrupt"), fixture_text(c.file));
+    }
+}
+
+TEST_F(RunSaveTest, AFolderALinkOrAnOversizedFileAtTheSavePathIsSetAsideWithOneLine) {
+    eng::Files::make_dirs(RunSaveService::file_path());
+    {
+        test::ScopedLogCapture log;
+        EXPECT_FALSE(service.has_save()) << "a folder is no save to continue";
+        EXPECT_TRUE(log.contains("RunSaveService: save file is not a regular file"));
+        EXPECT_TRUE(eng::Files::is_dir(RunSaveService::file_path() + ".corrupt"));
+    }
+    std::filesystem::create_symlink(fixture_path("schema_4.json"), RunSaveService::file_path());
+    {
+        test::ScopedLogCapture log;
+        EXPECT_EQ(service.load_game_state(), nullptr) << "a link is never followed out of the user folder";
+        EXPECT_TRUE(log.contains("RunSaveService: save file is not a regular file"));
+        EXPECT_FALSE(service.has_save());
+        EXPECT_TRUE(std::filesystem::is_symlink(RunSaveService::file_path() + ".corrupt.2"));
+    }
+    const std::string huge =
+        "{\"schema_version\": 4," + std::string(RunSaveService::MAX_SAVE_BYTES, ' ') + "}";
+    install_save(huge);
+    test::ScopedLogCapture log;
+    EXPECT_EQ(service.load_game_state(), nullptr);
+    EXPECT_TRUE(
+        log.contains("RunSaveService: save file too large: " + std::to_string(huge.size()) + " bytes"));
+    EXPECT_FALSE(service.has_save());
+    EXPECT_EQ(eng::Files::regular_file_size(RunSaveService::file_path() + ".corrupt.3"), huge.size());
+}
+
+TEST_F(RunSaveTest, HugeSavedNumbersAreClampedBeforeAnythingCountsOnThem) {
+    const int64_t next_id = Item::next_id_number();
+    test::ScopedLogCapture log;
+    auto state = service.restore_game_state(fixture("damaged/huge_numbers.json"));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->run_state->current_level, Progression::MAX_LEVEL);
+    EXPECT_EQ(state->run_state->bumps_this_round, RunSaveService::MAX_SAVED_NUMBER);
+    EXPECT_EQ(state->run_state->content_roll_counters.get("offers"),
+              eng::Variant(RunSaveService::MAX_SAVED_NUMBER));
+    EXPECT_EQ(Item::next_id_number(), next_id) << "an out-of-range id suffix leaves the counter alone";
+    EXPECT_TRUE(log.contains("Item: restored id suffix out of range"));
+    EXPECT_EQ(OfferPoolConfig::curve_index(std::numeric_limits<int64_t>::max(), 1, 5), 4);
+    state->run_state->wallet_cash = 1000.0;
+    state->enter_shop(true);
+    EXPECT_FALSE(state->shop_session->offer_items.empty()) << "a reward roll at the top level still rolls";
 }
 
 TEST_F(RunSaveTest, AMigrationThatGivesNoObjectOrDoesNotAdvanceFails) {

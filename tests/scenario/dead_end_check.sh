@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Headless runs that cannot play must end: each case starts the real game headless in a folder of
+# its own, and checks that it exits within seconds, with the expected code and one line naming
+# the cause on stderr.
+#
+#   dead_end_check.sh <brimwold> <built content folder> <work folder> <case>
+#
+# Exit 0 when the case holds, 1 otherwise.
+set -u
+
+brimwold=$1
+content=$2
+work=$3
+case_name=$4
+
+rm -rf "$work"
+mkdir -p "$work/user"
+out="$work/game.out"
+err="$work/game.err"
+
+fail() {
+    echo "FAIL ($case_name): $*" >&2
+    echo "--- stderr ---" >&2
+    cat "$err" >&2 2>/dev/null
+    exit 1
+}
+
+# A private copy of the content for the cases that damage it.
+own_content() {
+    cp -R "$content" "$work/content"
+    export BRIMWOLD_CONTENT_DIR="$work/content"
+}
+
+# run <seconds> <args...>: the game headless, killed when it outlives its time.
+run() {
+    local seconds=$1
+    shift
+    env BRIMWOLD_USER_DIR="$work/user" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        BRIMWOLD_TEST_SEED="${seed-7}" timeout "$seconds" "$brimwold" --headless "$@" >"$out" 2>"$err"
+    code=$?
+    if [ "$code" -eq 124 ]; then
+        fail "still running after ${seconds}s"
+    fi
+}
+
+expect_exit() {
+    [ "$code" -eq "$1" ] || fail "exit $code, expected $1"
+}
+
+# expect_line <text> [count]: stderr has the text on exactly that many lines (default 1).
+expect_line() {
+    local found
+    found=$(grep -cF -- "$1" "$err")
+    [ "$found" -eq "${2-1}" ] || fail "\"$1\" on $found lines of stderr, expected ${2-1}"
+}
+
+scenario_json='{"run_state": {"seed": 1, "balls_per_run": 1, "skip_default_pegs": true},
+  "populate": {"balls": ["ball.standard"]}, "auto_fire": true, "quit_after_round": true}'
+
+case "$case_name" in
+    misspelled)
+        run 20 --scenario=one_ball_rund --quit-after=600
+        expect_exit 3
+        expect_line "TestScenario: scenario not found: one_ball_rund (no file "
+        ;;
+    refused_name)
+        run 20 --scenario=../scenarios/demo --quit-after=600
+        expect_exit 3
+        expect_line "scenario not found: ../scenarios/demo (not a plain name)"
+        ;;
+    broken_json)
+        own_content
+        printf '{"run_state": ' >"$work/content/tests/scenarios/broken.json"
+        run 20 --scenario=broken --quit-after=600
+        expect_exit 3
+        expect_line "scenario not found: broken (not valid JSON: "
+        ;;
+    folder)
+        own_content
+        mkdir "$work/content/tests/scenarios/folder.json"
+        run 20 --scenario=folder --quit-after=600
+        expect_exit 3
+        expect_line "scenario not found: folder (not a regular file: "
+        ;;
+    fifo)
+        own_content
+        mkfifo "$work/content/tests/scenarios/fifo.json"
+        run 20 --scenario=fifo --quit-after=600
+        expect_exit 3
+        expect_line "scenario not found: fifo (not a regular file: "
+        ;;
+    link_out)
+        own_content
+        printf '%s' "$scenario_json" >"$work/outside.json"
+        ln -s "$work/outside.json" "$work/content/tests/scenarios/escape.json"
+        run 20 --scenario=escape --quit-after=600
+        expect_exit 3
+        expect_line "scenario not found: escape (it leaves the content folder)"
+        ;;
+    newline_name)
+        run 20 "--scenario=x
+TestScenario: forged" --quit-after=600
+        expect_exit 3
+        expect_line 'scenario not found: x\nTestScenario: forged'
+        grep -q '^TestScenario: forged' "$err" && fail "a name started a log line of its own"
+        ;;
+    no_balls)
+        own_content
+        printf '%s' '{"run_state": {"seed": 1}, "populate": {"balls": []}, "quit_after_round": true}' \
+            >"$work/content/tests/scenarios/no_balls.json"
+        run 20 --scenario=no_balls --quit-after=600
+        expect_exit 3
+        expect_line "TestScenario: scenario no_balls cannot go on: the run has no ball to play"
+        ;;
+    no_content)
+        export BRIMWOLD_CONTENT_DIR="$work/no_such_content"
+        run 20 --scenario=one_ball_round --quit-after=600
+        expect_exit 4
+        expect_line "AppServices: content folder not found: $work/no_such_content/"
+        [ "$(grep -c . "$err")" -eq 1 ] || fail "more than the one line"
+        ;;
+    no_manifest)
+        own_content
+        rm "$work/content/items/_generated/items_manifest.json"
+        run 20 --quit-after=600
+        expect_exit 4
+        expect_line "ItemsDatabase: Items manifest not found: "
+        ;;
+    manifest_escape)
+        own_content
+        printf '%s' '{"kind": "ball", "catalog_id": "ball.outside"}' >"$work/outside.json"
+        sed -i 's#"path": "items/ball/coin_flip/coin_flip.json"#"path": "items/../../outside.json"#' \
+            "$work/content/items/_generated/items_manifest.json"
+        run 20 --scenario=one_ball_round --quit-after=600
+        expect_exit 0
+        expect_line "ItemsDatabase: manifest entry leaves the content folder: items/../../outside.json"
+        ;;
+    bad_seed)
+        seed=seven run 20 --quit-after=1
+        expect_exit 2
+        expect_line "bad value for BRIMWOLD_TEST_SEED (want a decimal integer): seven"
+        expect_line "BRIMWOLD_TEST_SEED is not a decimal integer: seven"
+        ;;
+    screenshot_no_folder)
+        run 20 --quit-after=1 "--screenshot=$work/nonexistent/x.png@0.5"
+        expect_exit 2
+        expect_line "bad value for --screenshot: no folder $work/nonexistent"
+        [ -e "$work/nonexistent" ] && fail "a folder was made"
+        ;;
+    screenshot_too_late)
+        run 20 --quit-after=1 "--screenshot=$work/late.png@5"
+        expect_exit 1
+        expect_line "App: the screenshot $work/late.png was not written"
+        ;;
+    same_seed)
+        # Two runs of one seed write the same log; only the log's own file name (a time stamp) may
+        # differ, and it appears once, in "logger_start".
+        for n in 1 2; do
+            rm -rf "$work/user"
+            mkdir -p "$work/user"
+            run 60 --scenario=one_ball_round --quit-after=600
+            expect_exit 0
+            sed -E 's#"path":"[^"]*"#"path":""#' "$work"/user/test_log_*.jsonl >"$work/log_$n.jsonl"
+        done
+        diff "$work/log_1.jsonl" "$work/log_2.jsonl" >"$work/log.diff" || fail "the logs differ: $(head -5 "$work/log.diff")"
+        ;;
+    *)
+        echo "unknown case: $case_name" >&2
+        exit 1
+        ;;
+esac
+echo "ok: $case_name"
