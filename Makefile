@@ -22,7 +22,7 @@ run: build
 		bash tests/scenario/run_demo.sh $(BUILD_DIR)/brimwold $(BUILD_DIR)/demo; \
 	fi
 
-# `make test LABEL=unit` runs one ctest label alone: unit, content, scenario or render.
+# `make test LABEL=unit` runs one ctest label alone: unit, content, scenario, render or player_path.
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS) $(if $(LABEL),-L '^$(LABEL)$$')
 
