@@ -15,7 +15,9 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Without a display the demo round plays headless, prints its progress and writes screenshots.
-run: build
+# Only the game and the content it reads are built: the tests and benchmarks wait for `make test`.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target brimwold
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
 		$(BUILD_DIR)/brimwold; \
 	else \
