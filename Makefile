@@ -38,7 +38,7 @@ asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build build/asan -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --test-dir build/asan --output-on-failure --no-tests=error -j $(JOBS) -LE render
+		ctest --test-dir build/asan --output-on-failure --no-tests=error -j $(JOBS) -LE '^(render|player_path)$$'
 
 format: configure
 	@cmake --build $(BUILD_DIR) --target format

@@ -245,8 +245,8 @@ std::optional<std::vector<PlayerPath::Step>> PlayerPath::parse_steps(const eng::
             }
             step.timeout = std::max(step.timeout, step.seconds + 1.0);
         }
-        const bool needs_node = step.action == Action::WAIT || step.action == Action::GONE ||
-                                step.action == Action::TEXT;
+        const bool needs_node =
+            step.action == Action::WAIT || step.action == Action::GONE || step.action == Action::TEXT;
         if (needs_node && step.target.node.empty()) {
             return fail(named + ": needs a node path");
         }
@@ -416,7 +416,8 @@ eng::Task PlayerPath::play(const Step& step, bool* done, std::string* reason) {
     co_await settle(step.target, step.timeout, &found, &from);
     if (!found) {
         eng::Node* node = get_node_or_null(path);
-        *reason = node == nullptr ? describe_missing(path) : path + " never became visible, enabled and still";
+        *reason =
+            node == nullptr ? describe_missing(path) : path + " never became visible, enabled and still";
         co_return;
     }
     eng::Vector2 to = from;

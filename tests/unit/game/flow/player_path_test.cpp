@@ -28,7 +28,8 @@ TEST(PlayerPathScript, EveryActionReadsWithItsTargetAndTimes) {
         {"step": "closed", "gone": "/root/R"},
         {"step": "breathe", "sleep": 1.5},
         {"step": "look", "screenshot": "board"}
-    ])", &error);
+    ])",
+                             &error);
     ASSERT_TRUE(steps.has_value()) << error;
     ASSERT_EQ(steps->size(), 10u);
     const auto& s = *steps;
