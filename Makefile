@@ -15,14 +15,16 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Without a display the demo round plays headless, prints its progress and writes screenshots.
-run: build
+# Only the game and the content it reads are built: the tests and benchmarks wait for `make test`.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target brimwold
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
 		$(BUILD_DIR)/brimwold; \
 	else \
 		bash tests/scenario/run_demo.sh $(BUILD_DIR)/brimwold $(BUILD_DIR)/demo; \
 	fi
 
-# `make test LABEL=unit` runs one ctest label alone: unit, content, scenario or render.
+# `make test LABEL=unit` runs one ctest label alone: unit, content, scenario, render or player_path.
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS) $(if $(LABEL),-L '^$(LABEL)$$')
 
@@ -36,7 +38,7 @@ asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build build/asan -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --test-dir build/asan --output-on-failure --no-tests=error -j $(JOBS) -LE render
+		ctest --test-dir build/asan --output-on-failure --no-tests=error -j $(JOBS) -LE '^(render|player_path)$$'
 
 format: configure
 	@cmake --build $(BUILD_DIR) --target format

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/audio/mixer_update_node.h"
 #include "engine/platform/app.h"
 #include "engine/platform/app_config.h"
+#include "engine/platform/sdl_pointer_injector.h"
 #include "engine/render/font_library.h"
 #include "engine/render/gl_frame_presenter.h"
 #include "engine/ui/font_library_metrics.h"
@@ -17,6 +19,7 @@
 #include "game/board/register_board_scenes.h"
 #include "game/flow/app_services.h"
 #include "game/flow/register_flow_scenes.h"
+#include "game/flow/player_path.h"
 #include "game/flow/scene_controller.h"
 #include "game/flow/test_scenario.h"
 #include "game/fx/screen/fx_layer.h"
@@ -45,12 +48,14 @@ int main(int argc, char** argv) {
     eng::App app(config);
     // Headless logic runs draw nothing; the GL presenter is only made when there is a window or a
     // screenshot to render offscreen.
-    if (!config.headless || config.screenshot_path.has_value()) {
+    std::function<bool(const std::string&)> capture;
+    if (!config.headless || config.screenshot_path.has_value() || config.render_offscreen) {
         auto presenter = std::make_unique<eng::GlFramePresenter>();
         eng::GlFramePresenter* gl = presenter.get();
         gl->renderer().set_clip_query(&eng::Widget::query_clip);
         app.set_presenter(std::move(presenter));
         app.set_screenshot_hook([gl](const std::string& path) { return gl->capture(path); });
+        capture = [gl](const std::string& path) { return gl->capture(path); };
     }
     if (!app.init()) {
         return 1;
@@ -101,6 +106,14 @@ int main(int argc, char** argv) {
         app.os().request_quit(game::TestScenario::EXIT_SCENARIO_BROKEN);
     } else if (scenario_service == nullptr || !scenario_service->has_active_scenario()) {
         scene_controller->load_main_menu();
+    }
+    // A player-path test plays from the home screen through the real event queue.
+    eng::SdlPointerInjector pointer(app.letterbox());
+    if (game::PlayerPath::is_requested(config.args)) {
+        auto path = std::make_unique<game::PlayerPath>(config.args, &pointer);
+        path->set_quit_handler([&app](int code) { app.os().request_quit(code); });
+        path->set_capture(capture);
+        app.stage().get_root()->add_child(std::move(path));
     }
 
     // The loop is run here rather than through App::run so that the widget router, which is

@@ -42,7 +42,7 @@ void App::set_analytics(std::unique_ptr<AnalyticsSdk> analytics) {
 }
 
 bool App::wants_offscreen_gl() const {
-    return _config.screenshot_path.has_value() && _presenter != nullptr;
+    return (_config.screenshot_path.has_value() || _config.render_offscreen) && _presenter != nullptr;
 }
 
 bool App::init_sdl(bool headless) {

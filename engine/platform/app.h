@@ -83,7 +83,8 @@ public:
     double elapsed_seconds() const;
 
 private:
-    /// Headless with a screenshot and a renderer: a hidden window on the offscreen driver.
+    /// Headless with a screenshot (or "--render-offscreen") and a renderer: a hidden window on the
+    /// offscreen driver.
     bool wants_offscreen_gl() const;
     bool init_sdl(bool headless);
     bool create_window();

@@ -67,6 +67,8 @@ AppConfig AppConfig::parse(const std::vector<std::string>& args) {
             config.show_version = true;
         } else if (a == "--headless") {
             config.headless = true;
+        } else if (a == "--render-offscreen") {
+            config.render_offscreen = true;
         } else if (a == "--fullscreen") {
             config.window_mode = WindowMode::FULLSCREEN;
         } else if (a == "--maximized") {

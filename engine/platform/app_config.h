@@ -19,6 +19,9 @@ struct AppConfig {
     /// "--screenshot=PATH@SECONDS": render offscreen and capture at that (virtual) time.
     std::optional<std::string> screenshot_path;
     double screenshot_seconds = 0.0;
+    /// "--render-offscreen": headless, yet every frame is drawn offscreen as for "--screenshot",
+    /// so a test may capture any of them.
+    bool render_offscreen = false;
     /// "--fullscreen", "--maximized"; windowed otherwise.
     WindowMode window_mode = WindowMode::WINDOWED;
     /// Every argument after the program name, the App's own included.

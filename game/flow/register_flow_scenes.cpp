@@ -9,6 +9,7 @@
 #include "game/flow/flow_board_scene_host.h"
 #include "game/flow/game.h"
 #include "game/flow/main_scene_router.h"
+#include "game/flow/pause_menu_link.h"
 #include "game/flow/reward_choice_overlay.h"
 #include "game/flow/scene_controller.h"
 #include "game/flow/start_roll_overlay.h"
@@ -53,6 +54,12 @@ void register_board_scene_ops() {
                     controller->load_game();
                 }
             });
+        });
+        const eng::ObjectId board_id = board->id();
+        board->pause_menu_requested.connect(board->id(), [board_id] {
+            if (auto* screen = eng::object_cast<BoardScene>(board_id)) {
+                PauseMenuLink::open_over(*screen);
+            }
         });
         board->bind(context);
     };

@@ -7,6 +7,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/rng.h"
 #include "game/items/gameplay_state_store.h"
 #include "game/items/item.h"
 #include "game/items/relic_item.h"
@@ -61,7 +62,11 @@ std::unique_ptr<RunState> RunState::generate_new_run() {
 }
 
 int64_t RunState::_generate_run_seed() {
-    const int64_t t = eng::Clock::monotonic_usec() + eng::Clock::unix_time_msec();
+    // A test seed must make a whole run replay, the board's content streams included; the clock
+    // would give every run started by a test a different board.
+    const std::optional<uint64_t> test_seed = eng::Rng::test_seed_from_environment();
+    const int64_t t = test_seed ? static_cast<int64_t>(*test_seed % static_cast<uint64_t>(CONTENT_SEED_MOD))
+                                : eng::Clock::monotonic_usec() + eng::Clock::unix_time_msec();
     int64_t seed = t % CONTENT_SEED_MOD;
     if (seed < 0) {
         seed += CONTENT_SEED_MOD;

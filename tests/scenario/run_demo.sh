@@ -14,8 +14,8 @@ play() {  # play <user dir> <quit after seconds> [extra args...]
         "$BRIMWOLD" --headless --scenario=demo "--quit-after=$quit_after" "$@"
 }
 
-field() {  # field <name> <json line>: a number or a quoted text of the line
-    sed -n "s/.*\"$1\":\(\"[^\"]*\"\|[-0-9.e+]*\).*/\1/p" <<<"$2" | tr -d '"'
+field() {  # field <name> <json line>: a truth value, a number or a quoted text of the line
+    sed -n "s/.*\"$1\":\(true\|false\|\"[^\"]*\"\|[-0-9.e+]*\).*/\1/p" <<<"$2" | tr -d '"'
 }
 
 echo "No display found: playing the demo round headless."
@@ -32,7 +32,10 @@ while IFS= read -r line; do
         round_start) echo "  round start: level $(field level "$line"), round $(field round "$line")" ;;
         peg_score) echo "    score +$(field amount "$line") (round $(field run_score "$line"))" ;;
         bucket_land) echo "    landing: $(field ball "$line") in $(field bucket "$line")" ;;
-        round_over) echo "  round over: score $(field score "$line"), cash $(field wallet_cash "$line")" ;;
+        round_over)
+            outcome="not cleared"
+            [ "$(field cleared "$line")" = true ] && outcome="cleared"
+            echo "  round over: $outcome, score $(field score "$line") against the target $(field target "$line"), cash $(field wallet_cash "$line")" ;;
         scenario_done) echo "  done." ;;
     esac
 done < <(SDL_VIDEODRIVER=dummy play "$OUT/user" 600; echo "[exit] $?")

@@ -264,6 +264,10 @@ bool ObjectivesPanel::is_toggle_at(eng::Vector2 point) const {
     return eng::Rect2(form.position, {CARD_WIDTH, 56.0}).has_point(point);
 }
 
+bool ObjectivesPanel::has_point(eng::Vector2 local_point) const {
+    return is_visible() && _form_rect(_drawn_expanded).has_point(local_point);
+}
+
 void ObjectivesPanel::gui_input(const eng::InputEvent& event) {
     if (event.is_pointer_press() && is_toggle_at(event.position)) {
         set_expanded(!_expanded);

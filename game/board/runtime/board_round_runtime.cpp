@@ -17,6 +17,7 @@
 #include "game/items/stat_modifier_registry.h"
 #include "game/run/items_database.h"
 #include "game/items/run_state.h"
+#include "game/run/progression.h"
 
 namespace game {
 namespace {
@@ -95,6 +96,11 @@ void BoardRoundRuntime::notify_round_over_local() {
     data.set("wallet_cash", _run_state ? _run_state->wallet_cash : 0.0);
     data.set("bumps_this_round", _run_state ? _run_state->bumps_this_round : 0);
     data.set("bumps_highest_this_run", _run_state ? _run_state->bumps_highest_this_run : 0);
+    // The round's own target, before a clear moves the run on, so a reader can tell the outcome.
+    const double target =
+        _run_state ? Progression::get_level_amount(_run_state->current_level, _run_state->level_round) : 0.0;
+    data.set("target", target);
+    data.set("cleared", _run_state != nullptr && _run_state->score >= target);
     _log("round_over", data);
 }
 

@@ -27,6 +27,8 @@ TEST(AppConfig, ReadsTheSwitches) {
     const char* argv[] = {"brimwold", "--version"};
     EXPECT_TRUE(AppConfig::parse(2, argv).show_version);
     EXPECT_LT(AppConfig::parse(std::vector<std::string>{}).quit_after_seconds, 0.0);
+    EXPECT_FALSE(config.render_offscreen);
+    EXPECT_TRUE(AppConfig::parse(std::vector<std::string>{"--render-offscreen"}).render_offscreen);
 }
 
 TEST(AppConfig, MalformedValuesAreErrorsNotGuesses) {

@@ -280,3 +280,51 @@ TEST_F(OverlayTest, PopupMotionEndsAtRestOrOneViewportBelow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The play screen's target card spans the whole screen so its slots can sit anywhere; lent to
+// the reward choice it is drawn above the cards, and a tap on a card must still reach the card.
+TEST_F(OverlayTest, TheLentTargetCardLeavesTheRewardCardsAndSkipToTheTouch) {
+    context->state->roll_rewards();
+    auto* screen = harness.root()->make_child<eng::Widget>("Screen");
+    screen->set_rect(eng::Rect2(0, 0, 720, 1280));
+    auto* panel = screen->make_child<game::ObjectivesPanel>();
+    panel->set_rect(eng::Rect2(0, 0, 720, 1280));
+    panel->show();
+    auto* area = harness.root()->make_child<eng::Widget>("Area");
+    area->set_rect(eng::Rect2(0, 0, 720, 1280));
+    auto overlay = std::make_unique<RewardChoiceOverlay>();
+    overlay->bind(context);
+    overlay->set_objectives_panel(panel);
+    RewardChoiceOverlay* reward = area->add(std::move(overlay));
+    reward->start_task(reward->open());
+    harness.advance(3.0);
+    ASSERT_EQ(panel->get_parent(), area);
+
+    eng::WidgetInputRouter router(harness.stage);
+    // The collapsed tab still takes its own touch.
+    const eng::Vector2 on_tab = panel->get_global_rect().position + eng::Vector2(20, 200);
+    EXPECT_FALSE(panel->is_expanded());
+    harness.stage.push_input(touch(on_tab, true));
+    harness.stage.push_input(touch(on_tab, false));
+    EXPECT_TRUE(panel->is_expanded());
+    panel->set_expanded(false);
+    harness.advance(1.0);
+
+    const eng::Vector2 on_card = reward->slot(2)->get_global_rect().center();
+    harness.stage.push_input(touch(on_card, true));
+    harness.stage.push_input(touch(on_card, false));
+    EXPECT_TRUE(reward->slot(2)->is_selected());
+    EXPECT_EQ(reward->selected_index(), 2);
+
+    bool picked = false;
+    context->bus->reward_picked.connect([&picked](int64_t index) { picked = index == 2; });
+    const eng::Vector2 on_confirm = reward->confirm_button()->get_global_rect().center();
+    harness.stage.push_input(touch(on_confirm, true));
+    harness.stage.push_input(touch(on_confirm, false));
+    harness.advance(1.5);
+    EXPECT_TRUE(picked);
+}
+
+}  // namespace
