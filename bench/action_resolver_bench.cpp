@@ -1,5 +1,6 @@
-// Resolving queued peg hits through the per-frame pump: the steady load of a busy shot.
-// Target: at least 300,000 actions a second on one core. The allocation counter counts every
+// Resolving queued peg hits through the per-frame pump: the steady load of a busy shot, with 0, 8
+// and 32 trivial rules on the peg. Target: at least 300,000 actions a second on one core with 8
+// (and, under callgrind, at most 15k instructions a hit). The allocation counter counts every
 // global operator new while a pump runs, reported per resolved action.
 
 #include <benchmark/benchmark.h>
@@ -69,10 +70,11 @@ constexpr int HITS = 10000;
 constexpr int RULES_PER_HIT = 8;
 
 void BM_PumpQueuedPegHits(benchmark::State& state) {
+    const int rules = static_cast<int>(state.range(0));
     test::ResolverFakeBoard board;
     board.has_feedback = false;  // the presenter's own cost is not the resolver's
     auto registry = std::make_shared<game::RuleRegistry>();
-    for (int i = 0; i < RULES_PER_HIT; ++i) {
+    for (int i = 0; i < rules; ++i) {
         registry->register_binding(game::RuleBinding::make(
             "bench.rule_" + std::to_string(i), game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
             [](game::RuleContext& context) { context.settlement().add_hit_base_score(1.0); },
@@ -117,7 +119,7 @@ void BM_PumpQueuedPegHits(benchmark::State& state) {
     state.counters["allocations_per_action"] = benchmark::Counter(
         actions > 0 ? static_cast<double>(allocations) / static_cast<double>(actions) : 0.0);
 }
-BENCHMARK(BM_PumpQueuedPegHits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PumpQueuedPegHits)->Arg(0)->Arg(RULES_PER_HIT)->Arg(32)->Unit(benchmark::kMillisecond);
 
 // The resolver asks the registry several times per action; a cached answer must cost a lookup
 // and no allocation.
@@ -143,5 +145,24 @@ void BM_RegistryCachedQuery(benchmark::State& state) {
         queries > 0 ? static_cast<double>(g_allocations.load()) / static_cast<double>(queries) : 0.0);
 }
 BENCHMARK(BM_RegistryCachedQuery);
+
+// What the resolver asks per phase and participant: the typed query answers from a table.
+void BM_RegistryTypedQuery(benchmark::State& state) {
+    game::RuleRegistry registry;
+    for (int i = 0; i < RULES_PER_HIT; ++i) {
+        registry.register_binding(game::RuleBinding::make(
+            "bench.rule_" + std::to_string(i), game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+            [](game::RuleContext&) {}, game::ActionRole::TARGET_PEG));
+    }
+    int64_t queries = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(registry.bindings_for(game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+                                                       game::ActionRole::TARGET_PEG));
+        benchmark::DoNotOptimize(registry.has_bindings_for_action(game::ActionType::PEG_HIT));
+        ++queries;
+    }
+    state.SetItemsProcessed(queries);
+}
+BENCHMARK(BM_RegistryTypedQuery);
 
 }  // namespace

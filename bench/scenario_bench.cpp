@@ -3,13 +3,19 @@
 // a speed-up of at least 200 (a round that plays for a minute of game time takes under 0.3 s).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -75,5 +81,57 @@ void BM_FourBallScenarioProcess(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FourBallScenarioProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The demo round drawn through SDL's offscreen driver for the 16 s it plays, with a screenshot at
+// 15 s, as `make run` does without a display: the peak resident memory of the process (budget:
+// 250 MB).
+// Nothing paces an offscreen swap, so a software driver left alone queues frames without bound.
+void BM_OffscreenDemoPeakMemory(benchmark::State& state) {
+    const fs::path user_dir = fs::temp_directory_path() / "brimwold_offscreen_bench";
+    const std::string shot = (user_dir / "shot.png").string();
+    double peak_mb = 0.0;
+    for (auto _ : state) {
+        std::error_code ignored;
+        fs::remove_all(user_dir, ignored);
+        fs::create_directories(user_dir);
+        std::vector<std::string> args{"env",
+                                      "BRIMWOLD_USER_DIR=" + user_dir.string(),
+                                      "SDL_VIDEODRIVER=offscreen",
+                                      "SDL_AUDIODRIVER=dummy",
+                                      "BRIMWOLD_TEST_SEED=2026",
+                                      BRIMWOLD,
+                                      "--headless",
+                                      "--scenario=demo",
+                                      "--quit-after=20.25",
+                                      "--screenshot=" + shot + "@15"};
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        const int spawned = posix_spawnp(&child, "env", &quiet, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        int status = 0;
+        rusage usage{};
+        if (spawned != 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the offscreen demo did not finish (no offscreen renderer here?)");
+            break;
+        }
+        if (!fs::exists(shot)) {
+            state.SkipWithError("the offscreen demo wrote no screenshot");
+            break;
+        }
+        // ru_maxrss is in kilobytes on Linux.
+        peak_mb = std::max(peak_mb, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    }
+    state.counters["peak_rss_mb"] = peak_mb;
+}
+BENCHMARK(BM_OffscreenDemoPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

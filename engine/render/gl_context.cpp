@@ -48,6 +48,8 @@ bool GlContext::make_context(SDL_Window* window) {
     _window = window;
     _context = context;
     _owns_window = false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    _presents_offscreen = driver != nullptr && std::string(driver) == "offscreen";
     SDL_GL_MakeCurrent(_window, _context);
     return true;
 }
@@ -89,6 +91,7 @@ void GlContext::destroy() {
     }
     _window = nullptr;
     _owns_window = false;
+    _presents_offscreen = false;
     if (_started_video) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         _started_video = false;

@@ -33,6 +33,8 @@ public:
     Vector2 drawable_size() const;
     void make_current();
     void swap_buffers();
+    /// True when SDL presents to its offscreen driver, where nothing waits for a display.
+    bool presents_offscreen() const { return _presents_offscreen; }
 
 private:
     bool make_context(SDL_Window* window);
@@ -41,6 +43,7 @@ private:
     void* _context = nullptr;
     bool _owns_window = false;
     bool _started_video = false;
+    bool _presents_offscreen = false;
 };
 
 }  // namespace eng

@@ -50,6 +50,11 @@ void GlFramePresenter::present(Stage& stage) {
     _renderer.render(*stage.get_root(), _backend, _target);
     _has_frame = true;
     _context.swap_buffers();
+    if (_context.presents_offscreen()) {
+        // Offscreen, no display paces the swaps, and a threaded software driver queues frame
+        // after frame in memory; waiting for each keeps it to one.
+        _backend.finish();
+    }
 }
 
 bool GlFramePresenter::capture(const std::string& path) {

@@ -98,6 +98,7 @@ Node* Node::add_child_at(std::unique_ptr<Node> child, int index) {
 void Node::insert_child(std::unique_ptr<Node> child, size_t index) {
     child->_name = unique_child_name(child->_name, child.get());
     child->_parent = this;
+    child->invalidate_global_transform();
     _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
     tree_changed();
 }
@@ -126,6 +127,7 @@ std::unique_ptr<Node> Node::detach_child(size_t index, bool notify) {
     std::unique_ptr<Node> owned = std::move(*it);
     _children.erase(it);
     owned->_parent = nullptr;
+    owned->invalidate_global_transform();
     tree_changed();
     if (was_in_tree) {
         owned->propagate_after_exit();
@@ -411,7 +413,27 @@ void Node::set_process_input(bool enabled) {
 }
 
 void Node::set_process_mode(ProcessMode mode) {
+    if (mode == _process_mode) {
+        return;
+    }
     _process_mode = mode;
+    if (_stage != nullptr) {
+        _stage->on_process_mode_changed();
+    }
+}
+
+void Node::update(double) {
+    _update_unused = true;
+    if (_stage != nullptr) {
+        _stage->_walks_dirty = true;
+    }
+}
+
+void Node::physics_update(double) {
+    _physics_update_unused = true;
+    if (_stage != nullptr) {
+        _stage->_walks_dirty = true;
+    }
 }
 
 bool Node::can_process() const {
@@ -437,14 +459,27 @@ bool Node::can_process() const {
 
 void Node::set_position(Vector2 position) {
     _position = position;
+    invalidate_global_transform();
 }
 
 void Node::set_rotation(double radians) {
     _rotation = radians;
+    invalidate_global_transform();
 }
 
 void Node::set_scale(Vector2 scale) {
     _scale = scale;
+    invalidate_global_transform();
+}
+
+void Node::invalidate_global_transform() {
+    if (_global_transform_stale) {
+        return;
+    }
+    _global_transform_stale = true;
+    for (const auto& child : _children) {
+        child->invalidate_global_transform();
+    }
 }
 
 Transform2D Node::get_transform() const {
@@ -455,6 +490,7 @@ void Node::set_transform(const Transform2D& transform) {
     _position = transform.origin;
     _rotation = transform.get_rotation();
     _scale = transform.get_scale();
+    invalidate_global_transform();
 }
 
 Transform2D Node::parent_space_transform() const {
@@ -463,18 +499,17 @@ Transform2D Node::parent_space_transform() const {
     if (_top_level || _parent == nullptr) {
         return Transform2D();
     }
-    const Node* p = _parent;
-    if (p->is_layer()) {
-        return p->get_transform();
-    }
-    return p->get_global_transform();
+    // A layer's global transform is its own transform, so this covers a layer parent as well;
+    // going through the parent's cache also keeps the parent fresh whenever this node is.
+    return _parent->get_global_transform();
 }
 
 Transform2D Node::get_global_transform() const {
-    if (is_layer()) {
-        return get_transform();
+    if (_global_transform_stale) {
+        _global_transform = is_layer() ? get_transform() : parent_space_transform() * get_transform();
+        _global_transform_stale = false;
     }
-    return parent_space_transform() * get_transform();
+    return _global_transform;
 }
 
 void Node::set_global_transform(const Transform2D& transform) {
@@ -487,10 +522,10 @@ void Node::set_global_transform(const Transform2D& transform) {
 
 void Node::set_global_position(Vector2 position) {
     if (is_layer()) {
-        _position = position;
+        set_position(position);
         return;
     }
-    _position = parent_space_transform().affine_inverse().xform(position);
+    set_position(parent_space_transform().affine_inverse().xform(position));
 }
 
 void Node::set_global_rotation(double radians) {
@@ -506,6 +541,7 @@ void Node::set_top_level(bool enabled) {
     // Keep the node where it is on screen when it changes space.
     const Transform2D global = get_global_transform();
     _top_level = enabled;
+    invalidate_global_transform();
     set_global_transform(global);
 }
 

@@ -201,8 +201,10 @@ public:
     TaskId start_task(Task task, CancelWatch watch = {});
 
     // ---- callbacks (called by the Stage; override in subclasses) -------------------------
-    virtual void update(double delta) {}
-    virtual void physics_update(double delta) {}
+    /// The base versions do nothing and tell the stage so, which then leaves the node out of
+    /// its per-frame walks; an override has no reason to call them.
+    virtual void update(double delta);
+    virtual void physics_update(double delta);
     /// First input pass, in reverse tree order; call Stage::set_input_as_handled to consume.
     virtual void input(const InputEvent& event) {}
     /// Last input pass, for events nothing else consumed.
@@ -242,6 +244,9 @@ private:
     void tree_changed() const;
     std::string unique_child_name(const std::string& wanted, const Node* ignore) const;
     Transform2D parent_space_transform() const;
+    /// Marks the cached global transform of this node and of everything below it stale. A
+    /// stale node's descendants are stale too, so the walk stops at the first stale one.
+    void invalidate_global_transform();
 
     std::string _name;
     Node* _parent = nullptr;
@@ -254,11 +259,18 @@ private:
     bool _physics_process = true;
     bool _process_input = true;
     ProcessMode _process_mode = ProcessMode::INHERIT;
+    // The mode after INHERIT is followed up the tree; kept by the stage when it builds its walks.
+    ProcessMode _resolved_mode = ProcessMode::PAUSABLE;
+    // Set once the base update / physics_update has run: the node has no such per-frame work.
+    bool _update_unused = false;
+    bool _physics_update_unused = false;
 
     Vector2 _position;
     double _rotation = 0.0;
     Vector2 _scale{1.0, 1.0};
     bool _top_level = false;
+    mutable Transform2D _global_transform;
+    mutable bool _global_transform_stale = true;
     int _z_index = 0;
     bool _z_relative = true;
     bool _visible = true;

@@ -105,22 +105,58 @@ const std::vector<ObjectId>& Stage::tree_order() {
     return _order;
 }
 
+const std::shared_ptr<const Stage::Walks>& Stage::walks() {
+    if (_walks_dirty || _order_dirty || !_walks) {
+        tree_order();
+        _walks_dirty = false;
+        auto built = std::make_shared<Walks>();
+        built->all.reserve(_order_nodes.size());
+        for (Node* node : _order_nodes) {
+            // Pre-order: the parent has its resolved mode by the time its children come.
+            const ProcessMode own = node->_process_mode;
+            const Node* parent = node->_parent;
+            node->_resolved_mode = own != ProcessMode::INHERIT ? own
+                                   : parent != nullptr      ? parent->_resolved_mode
+                                                            : ProcessMode::PAUSABLE;
+            const WalkEntry entry{node->id(), node, node->_resolved_mode};
+            built->all.push_back(entry);
+            if (!node->_update_unused) {
+                built->frame.push_back(entry);
+            }
+            if (!node->_physics_update_unused) {
+                built->physics.push_back(entry);
+            }
+        }
+        _walks = std::move(built);
+    }
+    return _walks;
+}
+
 template <class Fn>
-void Stage::for_each_in_order(bool reverse, Fn&& fn) {
-    // Copies: callbacks may change the tree, which only marks the order for a rebuild.
-    tree_order();
-    const std::vector<ObjectId> ids = _order;
-    const std::vector<Node*> nodes = _order_nodes;
+void Stage::for_each_in_order(WalkKind kind, bool reverse, Fn&& fn) {
+    // Holds the list: callbacks may change the tree, which only marks the walks for a rebuild.
+    const std::shared_ptr<const Walks> held = walks();
+    const std::vector<WalkEntry>& entries = kind == WalkKind::FRAME     ? held->frame
+                                            : kind == WalkKind::PHYSICS ? held->physics
+                                                                        : held->all;
     const uint64_t epoch = _structure_epoch;
-    const size_t count = ids.size();
+    const uint64_t mode_epoch = _mode_epoch;
+    const size_t count = entries.size();
     for (size_t k = 0; k < count; ++k) {
-        const size_t i = reverse ? count - 1 - k : k;
+        const WalkEntry& entry = entries[reverse ? count - 1 - k : k];
         // Once the tree has changed, a node may have been removed and deleted: ask by id.
-        Node* node = epoch == _structure_epoch ? nodes[i] : object_cast<Node>(ids[i]);
+        const bool unchanged = epoch == _structure_epoch;
+        Node* node = unchanged ? entry.node : object_cast<Node>(entry.id);
         if (node == nullptr || node->get_stage() != this) {
             continue;
         }
-        if (!fn(*node)) {
+        bool allowed = false;
+        if (unchanged && mode_epoch == _mode_epoch) {
+            allowed = entry.mode == ProcessMode::ALWAYS || (entry.mode == ProcessMode::PAUSABLE && !_paused);
+        } else {
+            allowed = node->can_process();
+        }
+        if (!fn(*node, allowed)) {
             return;
         }
     }
@@ -130,8 +166,8 @@ void Stage::process_physics(double delta) {
     ++_physics_frame_count;
     _tasks.begin_physics_frame();
     _tweens.begin_physics_frame();
-    for_each_in_order(false, [delta](Node& node) {
-        if (node.is_physics_processing() && node.can_process()) {
+    for_each_in_order(WalkKind::PHYSICS, false, [delta](Node& node, bool allowed) {
+        if (allowed && node.is_physics_processing()) {
             node.physics_update(delta);
         }
         return true;
@@ -147,8 +183,8 @@ void Stage::process_frame(double delta) {
     _frame_time += delta;
     _tasks.begin_frame();
     _tweens.begin_frame();
-    for_each_in_order(false, [delta](Node& node) {
-        if (node.is_processing() && node.can_process()) {
+    for_each_in_order(WalkKind::FRAME, false, [delta](Node& node, bool allowed) {
+        if (allowed && node.is_processing()) {
             node.update(delta);
         }
         return true;
@@ -161,8 +197,8 @@ void Stage::process_frame(double delta) {
 
 void Stage::push_input(const InputEvent& event) {
     _input_handled = false;
-    for_each_in_order(true, [&](Node& node) {
-        if (node.is_processing_input() && node.can_process()) {
+    for_each_in_order(WalkKind::ALL, true, [&](Node& node, bool allowed) {
+        if (allowed && node.is_processing_input()) {
             node.input(event);
         }
         return !_input_handled;
@@ -174,8 +210,8 @@ void Stage::push_input(const InputEvent& event) {
         }
     }
     if (!_input_handled) {
-        for_each_in_order(true, [&](Node& node) {
-            if (node.is_processing_input() && node.can_process()) {
+        for_each_in_order(WalkKind::ALL, true, [&](Node& node, bool allowed) {
+            if (allowed && node.is_processing_input()) {
                 node.unhandled_input(event);
             }
             return !_input_handled;

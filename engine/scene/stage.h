@@ -106,14 +106,35 @@ public:
 private:
     friend class Node;
 
+    // One node of a walk, with its process mode resolved when the walk was built.
+    struct WalkEntry {
+        ObjectId id;
+        Node* node;
+        ProcessMode mode;
+    };
+    // The tree in order, and the parts of it that have per-frame work. Shared with the passes
+    // under way, so a rebuild in the middle of one leaves its list alone.
+    struct Walks {
+        std::vector<WalkEntry> all;
+        std::vector<WalkEntry> frame;
+        std::vector<WalkEntry> physics;
+    };
+    enum class WalkKind { ALL, FRAME, PHYSICS };
+
     void invalidate_order() {
         _order_dirty = true;
+        _walks_dirty = true;
         ++_structure_epoch;
+    }
+    void on_process_mode_changed() {
+        _walks_dirty = true;
+        ++_mode_epoch;
     }
     void on_node_exiting(Node& node);
     OwnerState owner_state(ObjectId owner) const;
+    const std::shared_ptr<const Walks>& walks();
     template <class Fn>
-    void for_each_in_order(bool reverse, Fn&& fn);
+    void for_each_in_order(WalkKind kind, bool reverse, Fn&& fn);
 
     std::unique_ptr<Node> _root;
     ObjectId _current_scene;
@@ -129,6 +150,11 @@ private:
     // Bumped by every change of the tree's shape; while it stands still during a pass, the
     // pointers taken at its start are all still valid and need no id lookup.
     uint64_t _structure_epoch = 0;
+    // Bumped by every change of a process mode in the tree: the walk's resolved modes are then
+    // stale and each node asks its ancestors again.
+    uint64_t _mode_epoch = 0;
+    std::shared_ptr<const Walks> _walks;
+    bool _walks_dirty = true;
     bool _input_handled = false;
     std::function<bool(InputEvent&)> _widget_router;
 

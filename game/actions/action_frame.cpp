@@ -8,6 +8,7 @@ namespace game {
 
 void ActionFrame::reset(GameplayActionRef new_action) {
     action = std::move(new_action);
+    action_type_id = action ? ActionType::from_name(action->action_type) : std::nullopt;
     phase = ActionPhase::INTENT;
     // Assigned in place: a reused frame keeps the list's storage.
     if (action) {
@@ -15,6 +16,7 @@ void ActionFrame::reset(GameplayActionRef new_action) {
     } else {
         targets.clear();
     }
+    participant_roles.clear();
     settlement->reset();
     _clear_action_results();
     keyword_deltas.clear();
@@ -23,8 +25,10 @@ void ActionFrame::reset(GameplayActionRef new_action) {
 
 void ActionFrame::release_for_reuse() {
     action.reset();
+    action_type_id.reset();
     phase = ActionPhase::INTENT;
     targets.clear();
+    participant_roles.clear();
     if (settlement && settlement.use_count() == 1) {
         settlement->reset();
     } else {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -11,8 +12,10 @@
 #include "engine/core/math.h"
 #include "game/actions/action_payload.h"
 #include "game/actions/action_result.h"
+#include "game/items/rules/action_role.h"
 #include "game/actions/action_source.h"
 #include "game/items/rules/action_target.h"
+#include "game/items/rules/action_type.h"
 #include "game/actions/commands/gameplay_command.h"
 #include "game/actions/effects/gameplay_effect.h"
 #include "game/actions/gameplay_action.h"
@@ -49,11 +52,26 @@ public:
         std::vector<KeywordDeltaEntry> entries;
     };
 
+    /// A participant's role as a typed value, as the resolver reads it for every phase: found
+    /// once per action; `target` tells an entry whose participant has been replaced since.
+    struct ParticipantRole {
+        const ActionTarget* target = nullptr;
+        /// False for a role text that names no ActionRole (its bindings are asked for by text).
+        bool typed = false;
+        ActionRole role;
+        /// Its turn in the modify phase (1 to 6).
+        int modify_pass = 1;
+    };
+
     GameplayActionRef action;
+    /// The action's type as a typed value, none when its text names no ActionType; set by reset.
+    std::optional<ActionType> action_type_id;
     ActionPhase phase = ActionPhase::INTENT;
     /// A copy of the action's participants at reset; the resolver replaces it with the collected
     /// list when the action came without any.
     std::vector<ActionTargetRef> targets;
+    /// Filled by the resolver as it reads `targets`, by position.
+    std::vector<ParticipantRole> participant_roles;
     /// Never null; reset with the frame.
     std::shared_ptr<ScoreSettlement> settlement = std::make_shared<ScoreSettlement>();
     ActionResultRef result = std::make_shared<ActionResult>();

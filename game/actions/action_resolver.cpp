@@ -479,16 +479,38 @@ void ActionResolver::_bind_settlement(ActionFrame& frame) {
     }
 }
 
+const ActionFrame::ParticipantRole& ActionResolver::_role_of(ActionFrame& frame, size_t index) {
+    if (frame.participant_roles.size() <= index) {
+        frame.participant_roles.resize(frame.targets.size() > index ? frame.targets.size() : index + 1);
+    }
+    ActionFrame::ParticipantRole& known = frame.participant_roles[index];
+    const ActionTarget* participant = frame.targets[index].get();
+    if (known.target != participant) {
+        known.target = participant;
+        const std::optional<ActionRole> role = participant ? ActionRole::from_name(participant->role) : std::nullopt;
+        known.typed = role.has_value();
+        known.role = role.value_or(ActionRole::ANY);
+        known.modify_pass = participant ? modify_pass_of(participant->role) : 1;
+    }
+    return known;
+}
+
 void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase phase) {
     const std::string& type = frame->action->action_type;
+    const std::optional<ActionType> type_id = frame->action_type_id;
     const int64_t step = _step_clock();
     const size_t first_contribution = frame->contributions.size();
     RuleRegistryRef rules = registry;
     // The per-type answer is a cheap cached lookup; it spares the phase queries of the many
-    // actions nothing listens to (peg damage, cash gains).
-    if (rules && rules->has_bindings_for_action(type) && !rules->bindings_for(type, phase, "")->empty()) {
+    // actions nothing listens to (peg damage, cash gains). A type the vocabulary knows is asked
+    // for by its typed value, which the registry answers from a table.
+    const bool listened = rules && (type_id ? rules->has_bindings_for_action(*type_id) &&
+                                                  !rules->bindings_for(*type_id, phase)->empty()
+                                            : rules->has_bindings_for_action(type) &&
+                                                  !rules->bindings_for(type, phase, "")->empty());
+    if (listened) {
         RuleContext context(frame, run_state, board);
-        auto visit = [&](const ActionTargetRef& participant) {
+        auto visit = [&](const ActionTargetRef& participant, ActionFrame::ParticipantRole role) {
             if (!participant || !participant->item) {
                 return;
             }
@@ -497,7 +519,9 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
             if (!current) {
                 return;
             }
-            RuleBindingListRef bindings = current->bindings_for(type, phase, participant->role);
+            RuleBindingListRef bindings = type_id && role.typed
+                                              ? current->bindings_for(*type_id, phase, role.role)
+                                              : current->bindings_for(type, phase, participant->role);
             for (const RuleBindingRef& binding : *bindings) {
                 if (!binding || (binding->owner_item && binding->owner_item != participant->item.get())) {
                     continue;
@@ -513,15 +537,21 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
             for (int pass = 1; pass <= 6; ++pass) {
                 for (size_t i = 0; i < participants.size(); ++i) {
                     ActionTargetRef participant = participants[i];
-                    if (participant && modify_pass_of(participant->role) == pass) {
-                        visit(participant);
+                    if (!participant) {
+                        continue;
+                    }
+                    const ActionFrame::ParticipantRole role = _role_of(*frame, i);
+                    if (role.modify_pass == pass) {
+                        visit(participant, role);
                     }
                 }
             }
         } else {
             for (size_t i = 0; i < participants.size(); ++i) {
                 ActionTargetRef participant = participants[i];
-                visit(participant);
+                if (participant) {
+                    visit(participant, _role_of(*frame, i));
+                }
             }
         }
     }

@@ -109,6 +109,8 @@ private:
     void _recycle_frame(ActionFrameRef frame);
     void _bind_settlement(ActionFrame& frame);
     void _dispatch_phase(const ActionFrameRef& frame, ActionPhase phase);
+    /// The typed role of the frame's participant at `index`, found on first use in the action.
+    static const ActionFrame::ParticipantRole& _role_of(ActionFrame& frame, size_t index);
     void _run_binding(RuleContext& context, const ActionFrameRef& frame, const RuleBinding& binding,
                       const ActionTargetRef& participant, std::string_view phase_label);
     void _drain_effects_and_facts(const ActionFrameRef& frame);

@@ -30,6 +30,11 @@ void assign_text(std::string& text, std::string_view value) {
 }  // namespace
 
 void ScoreModifierEntry::reuse(std::string_view lane_id, std::string_view operation_id, double amount) {
+    _reuse(lane_id, operation_id, amount, DURATION_INSTANT);
+}
+
+void ScoreModifierEntry::_reuse(std::string_view lane_id, std::string_view operation_id, double amount,
+                                std::string_view duration_id) {
     // Assigned, not rebuilt: the strings keep the buffers of the entry's last use.
     assign_text(lane, lane_id);
     assign_text(operation, operation_id);
@@ -41,7 +46,7 @@ void ScoreModifierEntry::reuse(std::string_view lane_id, std::string_view operat
     target_item.reset();
     target_item_id.clear();
     target_catalog_id.clear();
-    assign_text(duration, DURATION_INSTANT);
+    assign_text(duration, duration_id);
     consume_key.clear();
     priority = 0;
     trace_note.clear();
@@ -94,6 +99,12 @@ void ScoreModifierEntry::inherit_trace_stack_from_modifier(const StatModifier* m
     } else if (modifier->operation == StatOperation::FLAT_ADD) {
         trace_stack_unit_value = modifier->value / stacks;
     }
+}
+
+void ScoreModifierEntry::reuse(const ScoreLaneDefinition& definition, double amount,
+                               std::string_view duration_id) {
+    _reuse(definition.lane_id, definition.operation, amount, duration_id);
+    _lane_definition = &definition;
 }
 
 const ScoreLaneDefinition* ScoreModifierEntry::lane_definition() const {

@@ -68,6 +68,9 @@ public:
     /// The lane's table row, or null for a lane not in the table. Remembered from the last call,
     /// so the formula does not look every entry's lane up again.
     const ScoreLaneDefinition* lane_definition() const;
+    /// Puts the entry on `definition`'s lane (its id, operation and row) without a lookup, with
+    /// `duration_id` for its duration.
+    void reuse(const ScoreLaneDefinition& definition, double amount, std::string_view duration_id);
 
     /// The breakdown description: "lane", "label", "operation", "value", "value_text", "source",
     /// "source_item_id", "source_catalog_id", "source_rule_index", "target", "target_item_id",
@@ -75,6 +78,8 @@ public:
     eng::Dictionary describe() const;
 
 private:
+    void _reuse(std::string_view lane_id, std::string_view operation_id, double amount, std::string_view duration_id);
+
     mutable const ScoreLaneDefinition* _lane_definition = nullptr;
 };
 

@@ -72,18 +72,23 @@ ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double valu
                                            ItemRef target_item, std::string_view duration,
                                            std::string_view consume_key, int64_t priority,
                                            std::string_view note) {
-    const ScoreLaneDefinition* lane = ScoreLane::find(lane_id);
+    return _add(ScoreLane::find(lane_id), lane_id, value, std::move(source_item), std::move(target_item), duration,
+                consume_key, priority, note);
+}
+
+ScoreModifierEntryRef ScoreSettlement::_add(const ScoreLaneDefinition* lane, std::string_view lane_id, double value,
+                                            ItemRef source_item, ItemRef target_item, std::string_view duration,
+                                            std::string_view consume_key, int64_t priority,
+                                            std::string_view note) {
     if (!lane) {
         ScoreLane::require_definition(lane_id);  // logs the unregistered lane
         return nullptr;
     }
-    ScoreModifierEntryRef entry = _take_entry(lane->lane_id, lane->operation, value);
+    ScoreModifierEntryRef entry = _take_entry(*lane);
+    entry->reuse(*lane, value, duration);
     entry->set_source_item(std::move(source_item), -1);
     entry->set_target_item(std::move(target_item));
     // Compared first: a recycled entry usually has these texts already, and most are empty.
-    if (entry->duration != duration) {
-        entry->duration.assign(duration);
-    }
     if (!consume_key.empty()) {
         entry->consume_key.assign(consume_key);
     }
@@ -95,21 +100,20 @@ ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double valu
     return entry;
 }
 
-ScoreModifierEntryRef ScoreSettlement::_take_entry(std::string_view lane_id, std::string_view operation,
-                                                   double value) {
+ScoreModifierEntryRef ScoreSettlement::_take_entry(const ScoreLaneDefinition& lane) {
     while (!_spare_entries.empty()) {
         ScoreModifierEntryRef entry = std::move(_spare_entries.back());
         _spare_entries.pop_back();
         if (entry && entry.use_count() == 1) {
-            entry->reuse(lane_id, operation, value);
             return entry;
         }
     }
-    return ScoreModifierEntry::make(std::string(lane_id), std::string(operation), value);
+    return ScoreModifierEntry::make(lane.lane_id, lane.operation, 0.0);
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_hit_score(double value, ItemRef source_item, ItemRef target_item) {
-    return add(ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item), std::move(target_item),
+    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::HIT_BASE_SCORE_ADD);
+    return _add(lane, ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item), std::move(target_item),
                ScoreModifierEntry::DURATION_THIS_HIT);
 }
 
@@ -120,43 +124,50 @@ ScoreModifierEntryRef ScoreSettlement::add_hit_base_score(double value, ItemRef 
 
 ScoreModifierEntryRef ScoreSettlement::multiply_hit_extra(double value, ItemRef source_item,
                                                           ItemRef target_item) {
-    return add(ScoreLane::HIT_EXTRA_MULTIPLIER, value, std::move(source_item), std::move(target_item),
+    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::HIT_EXTRA_MULTIPLIER);
+    return _add(lane, ScoreLane::HIT_EXTRA_MULTIPLIER, value, std::move(source_item), std::move(target_item),
                ScoreModifierEntry::DURATION_THIS_HIT);
 }
 
 ScoreModifierEntryRef ScoreSettlement::override_hit_score(double value, ItemRef source_item,
                                                           ItemRef target_item, int64_t priority) {
-    return add(ScoreLane::HIT_SCORE_OVERRIDE, value, std::move(source_item), std::move(target_item),
+    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::HIT_SCORE_OVERRIDE);
+    return _add(lane, ScoreLane::HIT_SCORE_OVERRIDE, value, std::move(source_item), std::move(target_item),
                ScoreModifierEntry::DURATION_THIS_HIT, "", priority);
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_bucket_base_score(double value, ItemRef source_item,
                                                              ItemRef target_item) {
-    return add(ScoreLane::BUCKET_BASE_SCORE_ADD, value, std::move(source_item), std::move(target_item),
+    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::BUCKET_BASE_SCORE_ADD);
+    return _add(lane, ScoreLane::BUCKET_BASE_SCORE_ADD, value, std::move(source_item), std::move(target_item),
                ScoreModifierEntry::DURATION_THIS_LAND);
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_bucket_money_value(double value, ItemRef source_item,
                                                               ItemRef target_item) {
-    return add(ScoreLane::BUCKET_MONEY_VALUE_ADD, value, std::move(source_item), std::move(target_item),
+    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::BUCKET_MONEY_VALUE_ADD);
+    return _add(lane, ScoreLane::BUCKET_MONEY_VALUE_ADD, value, std::move(source_item), std::move(target_item),
                ScoreModifierEntry::DURATION_THIS_LAND);
 }
 
 ScoreModifierEntryRef ScoreSettlement::multiply_bucket_base(double value, ItemRef source_item,
                                                             ItemRef target_item) {
-    return add(ScoreLane::BUCKET_BASE_MULTIPLIER, value, std::move(source_item), std::move(target_item),
+    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::BUCKET_BASE_MULTIPLIER);
+    return _add(lane, ScoreLane::BUCKET_BASE_MULTIPLIER, value, std::move(source_item), std::move(target_item),
                ScoreModifierEntry::DURATION_THIS_LAND);
 }
 
 ScoreModifierEntryRef ScoreSettlement::multiply_bucket_extra(double value, ItemRef source_item,
                                                              ItemRef target_item) {
-    return add(ScoreLane::BUCKET_EXTRA_MULTIPLIER, value, std::move(source_item), std::move(target_item),
+    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::BUCKET_EXTRA_MULTIPLIER);
+    return _add(lane, ScoreLane::BUCKET_EXTRA_MULTIPLIER, value, std::move(source_item), std::move(target_item),
                ScoreModifierEntry::DURATION_THIS_LAND);
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_capped_cash(double value, ItemRef source_item,
                                                        ItemRef target_item) {
-    return add(ScoreLane::CAPPED_CASH_GAIN, value, std::move(source_item), std::move(target_item),
+    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::CAPPED_CASH_GAIN);
+    return _add(lane, ScoreLane::CAPPED_CASH_GAIN, value, std::move(source_item), std::move(target_item),
                ScoreModifierEntry::DURATION_THIS_LAND);
 }
 

@@ -118,7 +118,14 @@ public:
 
 private:
     void _freeze_inputs();
-    ScoreModifierEntryRef _take_entry(std::string_view lane_id, std::string_view operation, double value);
+    /// `add` on a lane already found (null: unregistered, logged under `lane_id`). The typed
+    /// adders find their lane in the table once and keep the row, which never moves.
+    ScoreModifierEntryRef _add(const ScoreLaneDefinition* lane, std::string_view lane_id, double value,
+                               ItemRef source_item, ItemRef target_item, std::string_view duration,
+                               std::string_view consume_key = "", int64_t priority = 0,
+                               std::string_view note = "");
+    /// A spare entry or a new one, to be put on `lane` by the caller.
+    ScoreModifierEntryRef _take_entry(const ScoreLaneDefinition& lane);
 
     std::shared_ptr<PegItem> _peg_item;
     std::shared_ptr<BallItem> _ball_item;

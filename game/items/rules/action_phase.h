@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +38,10 @@ public:
     constexpr operator std::string_view() const { return name(); }  // NOLINT(google-explicit-constructor)
     operator std::string() const { return std::string(name()); }    // NOLINT(google-explicit-constructor)
     constexpr bool is_none() const { return _index == 0; }
+    /// How many values there are, and this one's position among them (0 for the empty value):
+    /// what a table indexed by values uses.
+    static constexpr size_t COUNT = 9;
+    constexpr size_t index() const { return _index; }
     /// True for the five phases whose bindings the resolver runs.
     constexpr bool runs_bindings() const;
     /// The value named `name`; none for an unknown name ("" names NONE).
@@ -54,7 +59,7 @@ public:
     }
 
 private:
-    static constexpr ActionNameTable<9> NAMES{{
+    static constexpr ActionNameTable<COUNT> NAMES{{
         "", "intent", "before", "replace", "guard", "modify", "resolve", "commit", "after"}};
 
     explicit constexpr ActionPhase(uint8_t index) : _index(index) {}

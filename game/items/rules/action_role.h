@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ public:
     constexpr operator std::string_view() const { return name(); }  // NOLINT(google-explicit-constructor)
     operator std::string() const { return std::string(name()); }    // NOLINT(google-explicit-constructor)
     constexpr bool is_any() const { return _index == 0; }
+    /// How many values there are, and this one's position among them (0 for the empty value):
+    /// what a table indexed by values uses.
+    static constexpr size_t COUNT = 11;
+    constexpr size_t index() const { return _index; }
     /// The value named `name`; none for an unknown name ("" names ANY).
     static constexpr std::optional<ActionRole> from_name(std::string_view name) {
         const int index = NAMES.index_of(name);
@@ -57,7 +62,7 @@ public:
     }
 
 private:
-    static constexpr ActionNameTable<11> NAMES{{
+    static constexpr ActionNameTable<COUNT> NAMES{{
         "", "target_peg", "source_ball", "board_peg", "field_bucket", "landed_bucket",
         "equipped_relic", "target_ball", "source_peg", "source_item", "target_item"}};
 

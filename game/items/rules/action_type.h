@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,6 +63,10 @@ public:
     constexpr operator std::string_view() const { return name(); }  // NOLINT(google-explicit-constructor)
     operator std::string() const { return std::string(name()); }    // NOLINT(google-explicit-constructor)
     constexpr bool is_none() const { return _index == 0; }
+    /// How many values there are, and this one's position among them (0 for the empty value):
+    /// what a table indexed by values uses.
+    static constexpr size_t COUNT = 31;
+    constexpr size_t index() const { return _index; }
     /// The value named `name`; none for an unknown name ("" names NONE).
     static constexpr std::optional<ActionType> from_name(std::string_view name) {
         const int index = NAMES.index_of(name);
@@ -77,7 +82,7 @@ public:
     }
 
 private:
-    static constexpr ActionNameTable<31> NAMES{{
+    static constexpr ActionNameTable<COUNT> NAMES{{
         "", "peg_hit", "peg_damage", "peg_destroy_request", "peg_destroy", "transform_peg",
         "player_launch_ready", "ball_roll", "ball_drop_velocity_ready", "ball_destroy_request",
         "ball_destroy", "spawn_ball", "refire_ball", "ball_dropped", "ball_generated",

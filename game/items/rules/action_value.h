@@ -100,10 +100,26 @@ public:
         }
     }
 
-    /// The actor as `T` while it exists, else null. Not owning.
+    /// The actor as `T` while it exists, else null. Not owning. The resolver asks the same value
+    /// for the same type several times per action; the answer for the last type asked is kept
+    /// for as long as the id still finds the same object, sparing the checked cast.
     template <class T>
     T* actor() const {
-        return _kind == Kind::ACTOR ? eng::object_cast<T>(_actor) : nullptr;
+        if (_kind != Kind::ACTOR) {
+            return nullptr;
+        }
+        eng::Object* object = eng::object_from_id(_actor);
+        if (object == nullptr) {
+            return nullptr;
+        }
+        if (_cast_type == &typeid(T) && _cast_object == object) {
+            return static_cast<T*>(const_cast<void*>(_cast_result));
+        }
+        T* cast = dynamic_cast<T*>(object);
+        _cast_type = &typeid(T);
+        _cast_object = object;
+        _cast_result = cast;
+        return cast;
     }
     eng::ObjectId actor_id() const { return _kind == Kind::ACTOR ? _actor : eng::ObjectId(); }
 
@@ -144,6 +160,10 @@ private:
     eng::ObjectId _actor;
     std::shared_ptr<void> _object;
     std::type_index _type = std::type_index(typeid(void));
+    // The last answer of `actor<T>()`: the type asked for, the object the id found, the result.
+    mutable const std::type_info* _cast_type = nullptr;
+    mutable const eng::Object* _cast_object = nullptr;
+    mutable const void* _cast_result = nullptr;
 };
 
 }  // namespace game

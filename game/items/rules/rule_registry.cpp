@@ -116,6 +116,28 @@ bool RuleRegistry::has_bindings_for_action(std::string_view action_type) {
     return any;
 }
 
+RuleBindingListRef RuleRegistry::bindings_for(ActionType action_type, ActionPhase phase, ActionRole role) {
+    if (_typed_bindings.empty()) {
+        _typed_bindings.resize(ActionType::COUNT * ActionPhase::COUNT * ActionRole::COUNT);
+    }
+    TypedQuery& query =
+        _typed_bindings[(action_type.index() * ActionPhase::COUNT + phase.index()) * ActionRole::COUNT + role.index()];
+    if (query.generation != _generation) {
+        query.list = bindings_for(action_type.name(), phase.name(), role.name());
+        query.generation = _generation;
+    }
+    return query.list;
+}
+
+bool RuleRegistry::has_bindings_for_action(ActionType action_type) {
+    TypedHas& has = _typed_has[action_type.index()];
+    if (has.generation != _generation) {
+        has.any = has_bindings_for_action(action_type.name());
+        has.generation = _generation;
+    }
+    return has.any;
+}
+
 RuleBindingList RuleRegistry::all_bindings() const {
     RuleBindingList result;
     for (const Table* table : {&_by_phase, &_by_fact}) {
@@ -167,6 +189,7 @@ size_t RuleRegistry::unregister_owner(const Item* item) {
 }
 
 void RuleRegistry::_invalidate_phase(const std::string& action_type, const std::string& phase) {
+    ++_generation;
     std::erase_if(_bindings_cache, [&](const auto& entry) {
         return entry.first.first == action_type && entry.first.phase == phase;
     });

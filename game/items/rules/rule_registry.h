@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +40,10 @@ public:
     RuleBindingListRef fact_bindings_for(std::string_view fact_type, std::string_view role = "");
     /// Whether any binding answers some phase of `action_type`; cached.
     bool has_bindings_for_action(std::string_view action_type);
+    /// The same answers for typed values, from tables indexed by them: what the resolver asks
+    /// for every phase of every action costs an index and a generation check.
+    RuleBindingListRef bindings_for(ActionType action_type, ActionPhase phase, ActionRole role = ActionRole::ANY);
+    bool has_bindings_for_action(ActionType action_type);
     /// Every action binding (keys in creation order, each in registration order), then every fact
     /// binding likewise. A new list on each call.
     RuleBindingList all_bindings() const;
@@ -99,11 +105,25 @@ private:
     void _invalidate_phase(const std::string& action_type, const std::string& phase);
     void _invalidate_fact(const std::string& fact_type);
 
+    // A typed answer is current while its generation is the registry's; every change of the
+    // action bindings moves the generation on.
+    struct TypedQuery {
+        uint64_t generation = 0;
+        RuleBindingListRef list;
+    };
+    struct TypedHas {
+        uint64_t generation = 0;
+        bool any = false;
+    };
+
     Table _by_phase;
     Table _by_fact;
     QueryCache _bindings_cache;
     QueryCache _fact_bindings_cache;
     std::unordered_map<std::string, bool, TextHash, std::equal_to<>> _action_has_bindings_cache;
+    uint64_t _generation = 1;
+    std::vector<TypedQuery> _typed_bindings;  // by (type, phase, role); sized on first use
+    std::array<TypedHas, ActionType::COUNT> _typed_has{};
 };
 
 using RuleRegistryRef = std::shared_ptr<RuleRegistry>;

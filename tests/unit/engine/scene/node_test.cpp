@@ -221,6 +221,45 @@ TEST(NodeTransform, GlobalTransformChainsAndReparentKeepsIt) {
     EXPECT_NEAR(c->get_global_position().y, 0.0, 1e-9);
 }
 
+// The global transform is cached: every change above a node (a move, a new parent, a layer's
+// offset, top-level) must reach the nodes below that have already been asked.
+TEST(NodeTransform, CachedGlobalTransformFollowsEveryChangeAbove) {
+    Stage stage;
+    auto* layer = stage.get_root()->make_child<eng::Layer>("Layer");
+    Node* a = layer->make_child<Node>("A");
+    Node* b = a->make_child<Node>("B");
+    Node* c = b->make_child<Node>("C");
+    c->set_position({1, 0});
+    auto expect_at = [&](double x, double y, const char* after) {
+        EXPECT_NEAR(c->get_global_position().x, x, 1e-9) << after;
+        EXPECT_NEAR(c->get_global_position().y, y, 1e-9) << after;
+    };
+    expect_at(1, 0, "start");
+    a->set_position({10, 0});
+    expect_at(11, 0, "grandparent moved");
+    b->set_scale({3, 3});
+    expect_at(13, 0, "parent scaled");
+    a->set_rotation(eng::PI / 2);
+    expect_at(10, 3, "grandparent turned");
+    layer->set_offset({0, 100});
+    expect_at(10, 103, "layer offset");
+    a->set_transform(eng::Transform2D::from_parts({0, 0}, 0.0, {1, 1}));
+    expect_at(3, 100, "grandparent transform set");
+    Node* other = layer->make_child<Node>("Other");
+    other->set_position({50, 0});
+    ASSERT_TRUE(b->reparent(other, false));
+    expect_at(53, 100, "parent reparented without keeping its place");
+    other->set_position({60, 0});
+    expect_at(63, 100, "new grandparent moved");
+    b->set_top_level(true);
+    other->set_position({0, 0});
+    expect_at(63, 100, "a top-level parent ignores its own parent");
+    b->set_top_level(false);
+    expect_at(63, 100, "back under its parent, it keeps its place");
+    other->set_position({-3, 0});
+    expect_at(60, 100, "and follows that parent again");
+}
+
 TEST(NodeTransform, ReparentInsideTheTreeKeepsTasksAndSendsNoExit) {
     std::vector<std::string> journal;  // outlives the stage, whose teardown still writes exits
     Stage stage;

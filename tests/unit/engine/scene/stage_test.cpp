@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,67 @@ TEST(StagePause, ModesDecideWhoRuns) {
     EXPECT_EQ(switched_off->physics_frames, 0);
     EXPECT_EQ(stage.get_frame_count(), 2u);
     EXPECT_EQ(stage.get_physics_frame_count(), 1u);
+}
+
+// The walks are built once per change of the tree; what changes between or during passes (a
+// process mode, the pause, nodes added or removed by a callback) still decides at once.
+class Meddler : public Node {
+public:
+    using Node::Node;
+    void update(double) override {
+        ++frames;
+        if (action) {
+            action();
+        }
+    }
+    std::function<void()> action;
+    int frames = 0;
+};
+
+TEST(StagePause, ChangesDuringAndBetweenPassesDecideAtOnce) {
+    Stage stage;
+    auto* group = stage.get_root()->make_child<Node>("Group");
+    auto* first = group->make_child<Meddler>("First");
+    auto* second = group->make_child<Ticker>("Second");
+    auto* plain = group->make_child<Node>("Plain");
+    stage.process_frame(Stage::PHYSICS_STEP);
+    EXPECT_EQ(second->frames, 1);
+
+    group->set_process_mode(ProcessMode::DISABLED);
+    stage.process_frame(Stage::PHYSICS_STEP);
+    EXPECT_EQ(first->frames, 1) << "a mode changed between passes";
+
+    group->set_process_mode(ProcessMode::INHERIT);
+    first->action = [&] { group->set_process_mode(ProcessMode::DISABLED); };
+    stage.process_frame(Stage::PHYSICS_STEP);
+    EXPECT_EQ(first->frames, 2);
+    EXPECT_EQ(second->frames, 1) << "a mode changed during the pass, by a node before";
+
+    group->set_process_mode(ProcessMode::ALWAYS);
+    first->action = [&] { stage.set_paused(true); };
+    second->set_process_mode(ProcessMode::PAUSABLE);
+    stage.process_frame(Stage::PHYSICS_STEP);
+    EXPECT_EQ(second->frames, 1) << "paused during the pass";
+    stage.set_paused(false);
+
+    // A node added during a pass runs from the next one; one removed is skipped at once.
+    Ticker* added = nullptr;
+    first->action = [&] {
+        added = group->make_child<Ticker>("Added");
+        second->free_later();
+        plain->set_position({1, 1});
+        first->action = nullptr;
+    };
+    stage.process_frame(Stage::PHYSICS_STEP);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->frames, 0);
+    stage.process_frame(Stage::PHYSICS_STEP);
+    EXPECT_EQ(added->frames, 1);
+    EXPECT_EQ(first->frames, 5);
+
+    // A plain node has no per-frame work: leaving it out of the walks changes nothing it shows.
+    EXPECT_TRUE(plain->is_processing());
+    EXPECT_EQ(plain->get_global_position().x, 1.0);
 }
 
 TEST(StageScenes, ChangeSceneFreesTheOldOneAtFrameEnd) {

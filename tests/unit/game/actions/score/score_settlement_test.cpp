@@ -161,6 +161,7 @@ TEST(ScoreSettlement, TypedAddersUseTheirLaneAndDuration) {
         EXPECT_EQ(c.entry->lane, c.lane);
         EXPECT_EQ(c.entry->operation, ScoreLane::operation(c.lane));
         EXPECT_EQ(c.entry->duration, c.duration);
+        EXPECT_EQ(c.entry->lane_definition(), ScoreLane::find(c.lane));
     }
     EXPECT_EQ(cases[3].entry->priority, 4);
     EXPECT_EQ(settlement.trace->entries.size(), 9u);

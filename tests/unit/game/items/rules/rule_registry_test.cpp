@@ -115,6 +115,40 @@ TEST(RuleRegistry, UnregisterOwnerRemovesByIdentityAndRefreshesPresence) {
     EXPECT_EQ(ids(registry.bindings_for("peg_hit", "modify")), (std::vector<std::string>{"theirs"}));
 }
 
+// The typed queries answer from their own table: the same lists as the text queries, current
+// after every registration and removal, including answers cached before the change.
+TEST(RuleRegistry, TypedQueriesAgreeWithTextQueriesThroughChanges) {
+    using game::ActionPhase;
+    using game::ActionRole;
+    using game::ActionType;
+    RuleRegistry registry;
+    auto ball = test::rules_item("ball_1");
+    auto typed = [&](ActionRole role) {
+        return ids(registry.bindings_for(ActionType::PEG_HIT, ActionPhase::MODIFY, role));
+    };
+    EXPECT_FALSE(registry.has_bindings_for_action(ActionType::PEG_HIT));
+    EXPECT_TRUE(typed(ActionRole::ANY).empty());
+
+    registry.register_binding(test::rules_binding("peg_rule", ActionType::PEG_HIT, ActionPhase::MODIFY,
+                                                  ActionRole::TARGET_PEG, 5));
+    registry.register_binding(
+        test::rules_binding("any_rule", ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::ANY, 1)
+            ->with_owner(ball.get()));
+    EXPECT_TRUE(registry.has_bindings_for_action(ActionType::PEG_HIT));
+    EXPECT_FALSE(registry.has_bindings_for_action(ActionType::BUCKET_LAND));
+    EXPECT_EQ(typed(ActionRole::ANY), (std::vector<std::string>{"any_rule", "peg_rule"}));
+    EXPECT_EQ(typed(ActionRole::TARGET_PEG), ids(registry.bindings_for("peg_hit", "modify", "target_peg")));
+    EXPECT_EQ(typed(ActionRole::SOURCE_BALL), (std::vector<std::string>{"any_rule"}));
+    EXPECT_TRUE(ids(registry.bindings_for(ActionType::PEG_HIT, ActionPhase::AFTER, ActionRole::ANY)).empty());
+
+    registry.unregister_owner(ball.get());
+    EXPECT_EQ(typed(ActionRole::SOURCE_BALL), (std::vector<std::string>{}));
+    EXPECT_EQ(typed(ActionRole::TARGET_PEG), (std::vector<std::string>{"peg_rule"}));
+    registry.register_binding(test::rules_binding("late_rule", ActionType::PEG_HIT, ActionPhase::MODIFY,
+                                                  ActionRole::TARGET_PEG, 0));
+    EXPECT_EQ(typed(ActionRole::TARGET_PEG), (std::vector<std::string>{"late_rule", "peg_rule"}));
+}
+
 TEST(RuleRegistry, AllBindingsFollowKeyCreationThenRegistrationOrder) {
     RuleRegistry registry;
     registry.register_binding(test::rules_binding("hit_late", game::ActionType::PEG_HIT,
