@@ -18,13 +18,13 @@
 #include "engine/ui/widget_input_router.h"
 #include "game/board/register_board_scenes.h"
 #include "game/flow/app_services.h"
-#include "game/flow/register_flow_scenes.h"
 #include "game/flow/player_path.h"
+#include "game/flow/register_flow_scenes.h"
+#include "game/flow/register_shop_scenes.h"
 #include "game/flow/scene_controller.h"
 #include "game/flow/test_scenario.h"
 #include "game/fx/screen/fx_layer.h"
 #include "game/screens/register_front_door_scenes.h"
-#include "game/flow/register_shop_scenes.h"
 
 int main(int argc, char** argv) {
     eng::AppConfig config = eng::AppConfig::parse(argc, argv);

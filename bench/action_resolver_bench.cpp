@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "game/actions/action_resolver.h"
-#include "game/items/rules/action_role.h"
 #include "game/actions/command_handlers/command_handler_registry.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/rule_context.h"
@@ -21,6 +20,7 @@
 #include "game/items/ball_item.h"
 #include "game/items/hit_event.h"
 #include "game/items/peg_item.h"
+#include "game/items/rules/action_role.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_registry.h"
 #include "tests/support/resolver_fake_board.h"

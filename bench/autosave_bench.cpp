@@ -12,13 +12,13 @@
 #include "game/items/item.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/rule_factory.h"
+#include "game/items/run_state.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/rules/bucket/bucket_value_rules.h"
 #include "game/run/collection_progress_service.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/run/run_save_service.h"
-#include "game/items/run_state.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
@@ -63,14 +63,16 @@ struct LateRun {
         }
         game::StatModifierRegistry& registry = run.ensure_stat_modifier_registry();
         for (int i = 0; i < 100; ++i) {
-            registry.set_global_modifier_value("bench_global_" + std::to_string(i), "score", "flat_add", 0.5 * i);
+            registry.set_global_modifier_value("bench_global_" + std::to_string(i), "score", "flat_add",
+                                               0.5 * i);
         }
         for (int i = 0; i < 40; ++i) {
-            run.ensure_rule_value_store().add_modifier("bench_rule_" + std::to_string(i), nullptr, nullptr, "bonus",
-                                                       "multiply", 1.01);
+            run.ensure_rule_value_store().add_modifier("bench_rule_" + std::to_string(i), nullptr, nullptr,
+                                                       "bonus", "multiply", 1.01);
         }
         for (int i = 0; i < 60; ++i) {
-            run.item_pool[static_cast<size_t>(i)]->add_stat_flat("damage", 0.25, "bench_local_" + std::to_string(i));
+            run.item_pool[static_cast<size_t>(i)]->add_stat_flat("damage", 0.25,
+                                                                 "bench_local_" + std::to_string(i));
         }
         state->enter_shop(true);
         state->restore_flow_state(static_cast<int64_t>(game::GameState::FlowState::SHOP));

@@ -40,17 +40,22 @@ void BM_BoardActorsPhysicsFrame(benchmark::State& state) {
     auto item = test::BoardActorsStage::ball_item();
     auto drop_one = [&]() {
         game::Ball* ball = pool->get_first_available("ball.standard", "bench");
-        if (ball == nullptr) return;
-        if (ball->get_parent() != balls) ball->reparent(balls, true);
+        if (ball == nullptr)
+            return;
+        if (ball->get_parent() != balls)
+            ball->reparent(balls, true);
         const double x = 100.0 + std::fmod(drops * 97.31, 520.0);
         ++drops;
         test::BoardActorsStage::drop(*ball, {x, 150.0}, item, &links);
     };
     std::vector<game::Ball*> to_return;
-    dynamic_cast<game::BoardArea*>(board->get_node("BallReturnArea"))->body_entered.connect([&](eng::Node* node) {
-        if (auto* ball = dynamic_cast<game::Ball*>(node)) to_return.push_back(ball);
-    });
-    for (int i = 0; i < ball_count; ++i) drop_one();
+    dynamic_cast<game::BoardArea*>(board->get_node("BallReturnArea"))
+        ->body_entered.connect([&](eng::Node* node) {
+            if (auto* ball = dynamic_cast<game::Ball*>(node))
+                to_return.push_back(ball);
+        });
+    for (int i = 0; i < ball_count; ++i)
+        drop_one();
 
     std::vector<double> frame_us;
     frame_us.reserve(1 << 16);
@@ -70,7 +75,8 @@ void BM_BoardActorsPhysicsFrame(benchmark::State& state) {
     }
     if (!frame_us.empty()) {
         std::sort(frame_us.begin(), frame_us.end());
-        state.counters["p99_us"] = frame_us[static_cast<size_t>(0.99 * static_cast<double>(frame_us.size() - 1))];
+        state.counters["p99_us"] =
+            frame_us[static_cast<size_t>(0.99 * static_cast<double>(frame_us.size() - 1))];
         state.counters["max_us"] = frame_us.back();
     }
     state.counters["balls_in_play"] = pool->get_active_count();

@@ -18,10 +18,10 @@
 #include "game/board/layout/board_scene_builder.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
+#include "game/items/run_state.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
-#include "game/items/run_state.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/paths.h"
+#include "game/items/run_state.h"
 #include "game/run/items_database.h"
 #include "game/run/offer_pool_service.h"
-#include "game/items/run_state.h"
 #include "game/run/shop_session.h"
 
 namespace {

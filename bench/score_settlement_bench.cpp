@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/actions/score/score_formula.h"
-#include "game/core/score_lane.h"
 #include "game/actions/score/score_settlement.h"
+#include "game/core/score_lane.h"
 #include "game/items/ball_item.h"
 #include "game/items/item.h"
 #include "game/items/peg_item.h"

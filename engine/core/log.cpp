@@ -74,13 +74,17 @@ void Log::write(LogLevel level, std::string_view reporter, std::string_view mess
     std::fprintf(stderr, "%s: %s\n", level_tag(level), line.c_str());
 }
 
-void Log::info(std::string_view reporter, std::string_view message) { write(LogLevel::INFO, reporter, message); }
+void Log::info(std::string_view reporter, std::string_view message) {
+    write(LogLevel::INFO, reporter, message);
+}
 
 void Log::warning(std::string_view reporter, std::string_view message) {
     write(LogLevel::WARNING, reporter, message);
 }
 
-void Log::error(std::string_view reporter, std::string_view message) { write(LogLevel::ERROR, reporter, message); }
+void Log::error(std::string_view reporter, std::string_view message) {
+    write(LogLevel::ERROR, reporter, message);
+}
 
 Log::Sink Log::set_sink(Sink sink) {
     Sink previous = std::move(sink_slot());
@@ -88,8 +92,12 @@ Log::Sink Log::set_sink(Sink sink) {
     return previous;
 }
 
-void Log::set_min_level(LogLevel level) { level_slot() = level; }
+void Log::set_min_level(LogLevel level) {
+    level_slot() = level;
+}
 
-LogLevel Log::min_level() { return level_slot(); }
+LogLevel Log::min_level() {
+    return level_slot();
+}
 
 }  // namespace eng

@@ -8,9 +8,12 @@ namespace eng {
 namespace {
 
 int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -41,7 +44,9 @@ Color Color::from_html(const char* text, Color fallback) {
     return from_rgba8(byte(0), byte(1), byte(2), len == 8 ? byte(3) : 255);
 }
 
-Color Color::from_html(const char* text) { return from_html(text, Color()); }
+Color Color::from_html(const char* text) {
+    return from_html(text, Color());
+}
 
 Color Color::from_hsv(float h, float s, float v, float a) {
     h = h - std::floor(h);
@@ -51,12 +56,18 @@ Color Color::from_hsv(float h, float s, float v, float a) {
     const float q = v * (1.0f - f * s);
     const float t = v * (1.0f - (1.0f - f) * s);
     switch (static_cast<int>(i) % 6) {
-        case 0: return {v, t, p, a};
-        case 1: return {q, v, p, a};
-        case 2: return {p, v, t, a};
-        case 3: return {p, q, v, a};
-        case 4: return {t, p, v, a};
-        default: return {v, p, q, a};
+        case 0:
+            return {v, t, p, a};
+        case 1:
+            return {q, v, p, a};
+        case 2:
+            return {p, v, t, a};
+        case 3:
+            return {p, q, v, a};
+        case 4:
+            return {t, p, v, a};
+        default:
+            return {v, p, q, a};
     }
 }
 

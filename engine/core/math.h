@@ -27,9 +27,21 @@ struct Vector2 {
     constexpr Vector2 operator*(Vector2 o) const { return {x * o.x, y * o.y}; }
     constexpr Vector2 operator/(double s) const { return {x / s, y / s}; }
     constexpr Vector2 operator/(Vector2 o) const { return {x / o.x, y / o.y}; }
-    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(double s) { x *= s; y *= s; return *this; }
+    Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(double s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector2& o) const = default;
 
     double length() const { return std::hypot(x, y); }
@@ -51,7 +63,9 @@ struct Vector2 {
     constexpr Vector2 lerp(Vector2 to, double t) const { return {x + (to.x - x) * t, y + (to.y - y) * t}; }
 };
 
-inline constexpr Vector2 operator*(double s, Vector2 v) { return v * s; }
+inline constexpr Vector2 operator*(double s, Vector2 v) {
+    return v * s;
+}
 
 /// Linear RGBA colour, components nominally 0..1 (modulate may go above 1).
 struct Color {
@@ -94,7 +108,8 @@ struct Rect2 {
     constexpr Vector2 end() const { return position + size; }
     constexpr Vector2 center() const { return position + size * 0.5; }
     constexpr bool has_point(Vector2 p) const {
-        return p.x >= position.x && p.y >= position.y && p.x < position.x + size.x && p.y < position.y + size.y;
+        return p.x >= position.x && p.y >= position.y && p.x < position.x + size.x &&
+               p.y < position.y + size.y;
     }
     constexpr bool intersects(const Rect2& o) const {
         return position.x < o.position.x + o.size.x && o.position.x < position.x + size.x &&
@@ -110,7 +125,9 @@ struct Rect2 {
         }
         return Rect2(x0, y0, x1 - x0, y1 - y0);
     }
-    constexpr Rect2 grown(double by) const { return {position - Vector2(by, by), size + Vector2(by * 2, by * 2)}; }
+    constexpr Rect2 grown(double by) const {
+        return {position - Vector2(by, by), size + Vector2(by * 2, by * 2)};
+    }
 };
 
 /// 2D affine transform: columns x, y (basis) and origin. Applies as basis * p + origin.
@@ -129,7 +146,9 @@ struct Transform2D {
         return {Vector2(c * scale.x, s * scale.x), Vector2(-s * scale.y, c * scale.y), position};
     }
 
-    constexpr Vector2 xform(Vector2 p) const { return {x.x * p.x + y.x * p.y + origin.x, x.y * p.x + y.y * p.y + origin.y}; }
+    constexpr Vector2 xform(Vector2 p) const {
+        return {x.x * p.x + y.x * p.y + origin.x, x.y * p.x + y.y * p.y + origin.y};
+    }
     constexpr Vector2 basis_xform(Vector2 v) const { return {x.x * v.x + y.x * v.y, x.y * v.x + y.y * v.y}; }
     constexpr Transform2D operator*(const Transform2D& o) const {
         return {basis_xform(o.x), basis_xform(o.y), xform(o.origin)};
@@ -154,10 +173,18 @@ struct Transform2D {
 inline constexpr double PI = 3.14159265358979323846;
 inline constexpr double TAU = 2.0 * PI;
 
-inline double lerp(double a, double b, double t) { return a + (b - a) * t; }
-inline double clamp(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline double deg_to_rad(double d) { return d * PI / 180.0; }
-inline double rad_to_deg(double r) { return r * 180.0 / PI; }
+inline double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+inline double clamp(double v, double lo, double hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline double deg_to_rad(double d) {
+    return d * PI / 180.0;
+}
+inline double rad_to_deg(double r) {
+    return r * 180.0 / PI;
+}
 
 /// Approximate equality used throughout the game: |a-b| < 0.00001 * max(1, |a|).
 inline bool is_equal_approx(double a, double b) {
@@ -169,6 +196,8 @@ inline bool is_equal_approx(double a, double b) {
 }
 
 /// Rounds halves away from zero (2.5 -> 3, -2.5 -> -3), unlike banker's rounding.
-inline double round_half_away(double v) { return std::round(v); }
+inline double round_half_away(double v) {
+    return std::round(v);
+}
 
 }  // namespace eng

@@ -16,11 +16,17 @@ GpuReleaseList& released() {
 }
 }  // namespace
 
-InstanceBatch::~InstanceBatch() { released().report(_id); }
+InstanceBatch::~InstanceBatch() {
+    released().report(_id);
+}
 
-void InstanceBatch::set_release_tracking(bool on) { released().set_tracking(on); }
+void InstanceBatch::set_release_tracking(bool on) {
+    released().set_tracking(on);
+}
 
-std::vector<uint64_t> InstanceBatch::take_released_ids() { return released().take(); }
+std::vector<uint64_t> InstanceBatch::take_released_ids() {
+    return released().take();
+}
 
 InstanceBatch::InstanceBatch(bool use_colors, bool use_custom_data)
     : _use_colors(use_colors),

@@ -27,11 +27,17 @@ Texture::Texture(int width, int height)
     _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
 }
 
-Texture::~Texture() { released().report(_id); }
+Texture::~Texture() {
+    released().report(_id);
+}
 
-void Texture::set_release_tracking(bool on) { released().set_tracking(on); }
+void Texture::set_release_tracking(bool on) {
+    released().set_tracking(on);
+}
 
-std::vector<uint64_t> Texture::take_released_ids() { return released().take(); }
+std::vector<uint64_t> Texture::take_released_ids() {
+    return released().take();
+}
 
 uint32_t Texture::get_pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {

@@ -116,8 +116,8 @@ const std::shared_ptr<const Stage::Walks>& Stage::walks() {
             const ProcessMode own = node->_process_mode;
             const Node* parent = node->_parent;
             node->_resolved_mode = own != ProcessMode::INHERIT ? own
-                                   : parent != nullptr      ? parent->_resolved_mode
-                                                            : ProcessMode::PAUSABLE;
+                                   : parent != nullptr         ? parent->_resolved_mode
+                                                               : ProcessMode::PAUSABLE;
             const WalkEntry entry{node->id(), node, node->_resolved_mode};
             built->all.push_back(entry);
             if (!node->_update_unused) {

@@ -12,10 +12,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_payload.h"
 #include "game/actions/action_result.h"
-#include "game/items/rules/action_role.h"
 #include "game/actions/action_source.h"
-#include "game/items/rules/action_target.h"
-#include "game/items/rules/action_type.h"
 #include "game/actions/commands/gameplay_command.h"
 #include "game/actions/effects/gameplay_effect.h"
 #include "game/actions/gameplay_action.h"
@@ -23,6 +20,9 @@
 #include "game/actions/rule_contribution.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/items/item.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_target.h"
+#include "game/items/rules/action_type.h"
 
 namespace game {
 

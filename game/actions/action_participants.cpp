@@ -4,14 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "game/items/rules/action_role.h"
-#include "game/items/rules/action_type.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
 #include "game/items/destroy_payout_event.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_type.h"
 
 namespace game {
 

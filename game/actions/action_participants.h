@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "game/items/rules/action_target.h"
 #include "game/actions/gameplay_action.h"
+#include "game/items/rules/action_target.h"
 
 namespace game {
 

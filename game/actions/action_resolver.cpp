@@ -10,14 +10,10 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
-#include "game/items/rules/action_phase.h"
-#include "game/items/rules/action_role.h"
 #include "game/actions/action_status.h"
-#include "game/items/rules/action_type.h"
 #include "game/actions/board/action_frame_observer.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_round_services.h"
-#include "game/items/bucket_actor.h"
 #include "game/actions/command_handlers/command_dispatcher.h"
 #include "game/actions/commands/add_cash_command.h"
 #include "game/actions/commands/add_imperishable_command.h"
@@ -27,16 +23,20 @@
 #include "game/actions/event_record.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/speed_score_settlement.h"
-#include "game/core/short_number_text.h"
 #include "game/core/perf_trace.h"
+#include "game/core/short_number_text.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
+#include "game/items/bucket_actor.h"
 #include "game/items/hit_event.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
+#include "game/items/rules/action_phase.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_type.h"
+#include "game/items/run_state.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier_registry.h"
-#include "game/items/run_state.h"
 #include "game/items/stat_operation.h"
 
 namespace game {
@@ -487,7 +487,8 @@ const ActionFrame::ParticipantRole& ActionResolver::_role_of(ActionFrame& frame,
     const ActionTarget* participant = frame.targets[index].get();
     if (known.target != participant) {
         known.target = participant;
-        const std::optional<ActionRole> role = participant ? ActionRole::from_name(participant->role) : std::nullopt;
+        const std::optional<ActionRole> role =
+            participant ? ActionRole::from_name(participant->role) : std::nullopt;
         known.typed = role.has_value();
         known.role = role.value_or(ActionRole::ANY);
         known.modify_pass = participant ? modify_pass_of(participant->role) : 1;
@@ -504,10 +505,10 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
     // The per-type answer is a cheap cached lookup; it spares the phase queries of the many
     // actions nothing listens to (peg damage, cash gains). A type the vocabulary knows is asked
     // for by its typed value, which the registry answers from a table.
-    const bool listened = rules && (type_id ? rules->has_bindings_for_action(*type_id) &&
-                                                  !rules->bindings_for(*type_id, phase)->empty()
-                                            : rules->has_bindings_for_action(type) &&
-                                                  !rules->bindings_for(type, phase, "")->empty());
+    const bool listened =
+        rules &&
+        (type_id ? rules->has_bindings_for_action(*type_id) && !rules->bindings_for(*type_id, phase)->empty()
+                 : rules->has_bindings_for_action(type) && !rules->bindings_for(type, phase, "")->empty());
     if (listened) {
         RuleContext context(frame, run_state, board);
         auto visit = [&](const ActionTargetRef& participant, ActionFrame::ParticipantRole role) {
@@ -907,8 +908,8 @@ void ActionResolver::_speed_score(const ActionFrameRef& frame) {
     if (action.action_type != ActionType::BUCKET_LAND) {
         return;
     }
-    AddScoreCommandRef command = SpeedScoreSettlement::settle(action, settlement_ball_item_for_landing(action),
-                                                              frame->stat_registry, board);
+    AddScoreCommandRef command = SpeedScoreSettlement::settle(
+        action, settlement_ball_item_for_landing(action), frame->stat_registry, board);
     if (!command) {
         return;
     }

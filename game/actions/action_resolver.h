@@ -9,10 +9,10 @@
 
 #include "game/actions/action_frame.h"
 #include "game/actions/action_participants.h"
-#include "game/items/rules/action_phase.h"
 #include "game/actions/action_queue.h"
 #include "game/actions/action_trace.h"
 #include "game/actions/gameplay_action.h"
+#include "game/items/rules/action_phase.h"
 #include "game/items/rules/rule_registry.h"
 
 namespace game {

@@ -9,8 +9,8 @@
 
 #include "engine/core/math.h"
 #include "engine/core/variant.h"
-#include "game/items/rules/action_value.h"
 #include "game/items/actor_link.h"
+#include "game/items/rules/action_value.h"
 
 namespace game {
 

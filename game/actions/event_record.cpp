@@ -2,15 +2,15 @@
 
 #include <utility>
 
-#include "game/items/rules/action_type.h"
 #include "game/actions/board/ball_physics_actor.h"
-#include "game/items/bucket_actor.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
+#include "game/items/bucket_actor.h"
 #include "game/items/bucket_item.h"
 #include "game/items/hit_event.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
+#include "game/items/rules/action_type.h"
 
 namespace game {
 

@@ -8,11 +8,11 @@
 
 #include "engine/core/dictionary.h"
 #include "game/actions/action_payload.h"
-#include "game/items/rules/action_phase.h"
-#include "game/items/rules/action_role.h"
 #include "game/actions/action_source.h"
 #include "game/actions/action_status.h"
 #include "game/actions/action_system_label.h"
+#include "game/items/rules/action_phase.h"
+#include "game/items/rules/action_role.h"
 #include "game/items/rules/action_target.h"
 #include "game/items/rules/action_type.h"
 #include "game/items/rules/action_value.h"

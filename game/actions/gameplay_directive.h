@@ -6,9 +6,9 @@
 
 #include "engine/core/dictionary.h"
 #include "game/actions/action_source.h"
-#include "game/items/rules/action_value.h"
 #include "game/actions/directive_field.h"
 #include "game/items/item.h"
+#include "game/items/rules/action_value.h"
 
 namespace game {
 

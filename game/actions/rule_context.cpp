@@ -237,11 +237,11 @@ std::vector<PegActor*> RuleContext::board_peg_nodes() const {
     return runtime != nullptr ? runtime->peg_container_nodes() : std::vector<PegActor*>{};
 }
 
-void RuleContext::add_score_entry(std::string_view lane_id, double value, ItemRef source_item, ItemRef target_item,
-                                  std::string_view duration, std::string_view consume_key, int64_t priority,
-                                  std::string_view note) {
-    settlement().add(lane_id, value, std::move(source_item), std::move(target_item), duration, consume_key, priority,
-                     note);
+void RuleContext::add_score_entry(std::string_view lane_id, double value, ItemRef source_item,
+                                  ItemRef target_item, std::string_view duration,
+                                  std::string_view consume_key, int64_t priority, std::string_view note) {
+    settlement().add(lane_id, value, std::move(source_item), std::move(target_item), duration, consume_key,
+                     priority, note);
 }
 
 void RuleContext::add_hit_score(double value, ItemRef source_item, ItemRef target_item) {

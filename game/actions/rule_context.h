@@ -12,12 +12,12 @@
 #include "game/actions/action_frame.h"
 #include "game/actions/action_payload.h"
 #include "game/actions/action_source.h"
-#include "game/items/rules/action_target.h"
 #include "game/actions/commands/gameplay_command.h"
 #include "game/actions/effects/gameplay_effect.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/items/item.h"
+#include "game/items/rules/action_target.h"
 #include "game/items/rules/rule_action_port.h"
 
 namespace game {
@@ -79,7 +79,8 @@ public:
     /// `base_value` changed by the run's rule value store for `target_item` (else the owner's
     /// item); unchanged without a run state.
     eng::Variant resolve_rule_value(const ItemRule* rule, std::string_view value_key,
-                                    const eng::Variant& base_value, const Item* target_item = nullptr) const override;
+                                    const eng::Variant& base_value,
+                                    const Item* target_item = nullptr) const override;
     /// The same for one real.
     double resolve_rule_real(const ItemRule* rule, std::string_view value_key, double base_value,
                              const Item* target_item = nullptr) const;

@@ -9,7 +9,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
-#include "game/core/score_value.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/ball_pool.h"
 #include "game/board/actors/bucket.h"
@@ -36,12 +35,13 @@
 #include "game/board/turn/board_analytics_report.h"
 #include "game/board/turn/board_turn_cycle.h"
 #include "game/board/turn/gameplay_round_port.h"
+#include "game/core/score_value.h"
 #include "game/fx/screen/confetti_burst.h"
 #include "game/fx/world/world_vfx_layer.h"
+#include "game/items/run_state.h"
 #include "game/run/game_context.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
-#include "game/items/run_state.h"
 #include "game/run/run_save_service.h"
 
 namespace game {

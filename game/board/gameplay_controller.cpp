@@ -8,11 +8,11 @@
 #include "game/core/test_logger.h"
 #include "game/items/ball_item.h"
 #include "game/items/relic_item.h"
+#include "game/items/run_state.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
-#include "game/items/run_state.h"
 
 namespace game {
 namespace {

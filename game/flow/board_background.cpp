@@ -17,7 +17,9 @@ constexpr int STRIP_WIDTH = 64;
 constexpr int STRIP_HEIGHT = 1280;
 
 uint32_t rgba(double r, double g, double b, double a = 1.0) {
-    auto channel = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+    auto channel = [](double v) {
+        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+    };
     return (channel(r) << 24) | (channel(g) << 16) | (channel(b) << 8) | channel(a);
 }
 
@@ -29,7 +31,8 @@ eng::TextureRef make_background_tile() {
             const int d = std::abs((x + y) % 32 - 16) + std::abs((x - y + TILE_SIZE) % 32 - 16);
             const double weave = d <= 1 ? 0.025 : 0.0;
             const double grain = ((x * 7 + y * 13) % 5) * 0.002;
-            texture->set_pixel(x, y, rgba(0.11 + weave + grain, 0.08 + weave + grain, 0.16 + weave * 1.5 + grain));
+            texture->set_pixel(x, y,
+                               rgba(0.11 + weave + grain, 0.08 + weave + grain, 0.16 + weave * 1.5 + grain));
         }
     }
     return texture;
@@ -135,8 +138,8 @@ eng::Vector2 BoardBackground::viewport_size() const {
     return eng::Widget::viewport_size();
 }
 
-std::vector<BoardBackground::Quad> BoardBackground::tile(const eng::TextureRef& texture, const eng::Rect2& area,
-                                                          eng::Color modulate) {
+std::vector<BoardBackground::Quad> BoardBackground::tile(const eng::TextureRef& texture,
+                                                         const eng::Rect2& area, eng::Color modulate) {
     std::vector<Quad> quads;
     const eng::Vector2 size = texture_size(texture);
     if (!texture || size.x <= 0.0 || size.y <= 0.0 || area.size.x <= 0.0 || area.size.y <= 0.0) {
@@ -163,11 +166,12 @@ eng::Vector2 BoardBackground::fit_strip(eng::Vector2 picture, eng::Vector2 margi
 }
 
 std::vector<BoardBackground::Quad> BoardBackground::layout(eng::Vector2 viewport) const {
-    std::vector<Quad> quads = tile(background_base_tile, eng::Rect2(0, 0, viewport.x, viewport.y), eng::Color());
+    std::vector<Quad> quads =
+        tile(background_base_tile, eng::Rect2(0, 0, viewport.x, viewport.y), eng::Color());
     const float b = static_cast<float>(_playfield_brightness);
-    std::vector<Quad> channel = tile(playfield_base_tile,
-                                      eng::Rect2(_playfield_x, 0, PLAYFIELD_CHANNEL_WIDTH, viewport.y),
-                                      eng::Color(b, b, b, 1.0f));
+    std::vector<Quad> channel =
+        tile(playfield_base_tile, eng::Rect2(_playfield_x, 0, PLAYFIELD_CHANNEL_WIDTH, viewport.y),
+             eng::Color(b, b, b, 1.0f));
     quads.insert(quads.end(), channel.begin(), channel.end());
 
     auto strip = [&](const eng::TextureRef& picture, double margin_width, bool flush_right) {
@@ -178,7 +182,8 @@ std::vector<BoardBackground::Quad> BoardBackground::layout(eng::Vector2 viewport
         const eng::Vector2 fitted = fit_strip(own, eng::Vector2(margin_width, viewport.y));
         const double x = flush_right ? viewport.x - fitted.x : 0.0;
         const double y = (viewport.y - fitted.y) * 0.5;
-        quads.push_back({picture, eng::Rect2(x, y, fitted.x, fitted.y), eng::Rect2(eng::Vector2(), own), eng::Color()});
+        quads.push_back(
+            {picture, eng::Rect2(x, y, fitted.x, fitted.y), eng::Rect2(eng::Vector2(), own), eng::Color()});
     };
     strip(left_strip, std::max(_playfield_x, 0.0), false);
     strip(right_strip, std::max(viewport.x - (_playfield_x + PLAYFIELD_CHANNEL_WIDTH), 0.0), true);

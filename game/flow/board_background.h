@@ -23,7 +23,8 @@ public:
     static constexpr double DEFAULT_PLAYFIELD_BRIGHTNESS = 1.18;
     static constexpr double MIN_PLAYFIELD_BRIGHTNESS = 0.5;
     static constexpr double MAX_PLAYFIELD_BRIGHTNESS = 2.0;
-    static constexpr const char* BACKGROUND_BASE_TILE = "assets/ui/board_theme_v1/slices/background_base_tile";
+    static constexpr const char* BACKGROUND_BASE_TILE =
+        "assets/ui/board_theme_v1/slices/background_base_tile";
     static constexpr const char* PLAYFIELD_BASE_TILE = "assets/ui/board_theme_v1/slices/playfield_base_tile";
     static constexpr const char* LEFT_STRIP = "assets/ui/board_theme_v1/slices/background_left_full";
     static constexpr const char* RIGHT_STRIP = "assets/ui/board_theme_v1/slices/background_right_full";
@@ -59,7 +60,8 @@ public:
     std::vector<Quad> layout(eng::Vector2 viewport_size) const;
     /// Quads tiling `area` with `texture` at its own size from the top-left, the last row and
     /// column cut to what remains. Nothing for a null texture or an empty area.
-    static std::vector<Quad> tile(const eng::TextureRef& texture, const eng::Rect2& area, eng::Color modulate);
+    static std::vector<Quad> tile(const eng::TextureRef& texture, const eng::Rect2& area,
+                                  eng::Color modulate);
     /// `picture` scaled by one factor to fit `margin` (width, height); a picture with a zero side
     /// keeps its own size.
     static eng::Vector2 fit_strip(eng::Vector2 picture, eng::Vector2 margin);

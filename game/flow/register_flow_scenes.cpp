@@ -5,6 +5,7 @@
 #include "engine/core/deferred_calls.h"
 #include "engine/scene/scene_registry.h"
 #include "game/board/board_scene.h"
+#include "game/core/test_logger.h"
 #include "game/flow/board_background.h"
 #include "game/flow/flow_board_scene_host.h"
 #include "game/flow/game.h"
@@ -13,7 +14,6 @@
 #include "game/flow/reward_choice_overlay.h"
 #include "game/flow/scene_controller.h"
 #include "game/flow/start_roll_overlay.h"
-#include "game/core/test_logger.h"
 #include "game/flow/test_scenario.h"
 
 namespace game {

@@ -71,7 +71,8 @@ void SceneController::set_playfield_x(double x) {
 }
 
 int SceneController::fx_layer_prewarm_units() const {
-    const int64_t capacity = std::max<int64_t>(1, eng::ProjectSettings::get_int(FxLayer::CAPACITY_SETTING, 40));
+    const int64_t capacity =
+        std::max<int64_t>(1, eng::ProjectSettings::get_int(FxLayer::CAPACITY_SETTING, 40));
     return FX_LAYER_PREWARM_FIXED_UNITS + static_cast<int>(capacity);
 }
 
@@ -91,7 +92,9 @@ eng::Task SceneController::prewarm_fx_layer(eng::Node& render_parent, std::funct
         // goes first; this task only watches.
         auto finished = std::make_shared<bool>(false);
         layer->start_task(flag_when_done(layer->prewarm_effects_now(progress, playback_speed), finished));
-        const std::function<bool()> over = [layer_id, finished] { return *finished || !eng::is_alive(layer_id); };
+        const std::function<bool()> over = [layer_id, finished] {
+            return *finished || !eng::is_alive(layer_id);
+        };
         co_await eng::Wait::until(over);
     }
     auto* warmed = eng::object_cast<FxLayer>(layer_id);

@@ -9,7 +9,6 @@
 #include "engine/time/wait.h"
 #include "engine/ui/box_style.h"
 #include "engine/ui/panel.h"
-#include "game/fx/screen/overlay_popup_motion.h"
 #include "game/flow/overlay_card_deck.h"
 #include "game/flow/overlay_card_row.h"
 #include "game/fx/screen/overlay_popup_motion.h"

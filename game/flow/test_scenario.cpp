@@ -12,9 +12,9 @@
 #include "game/core/test_logger.h"
 #include "game/items/item.h"
 #include "game/items/item_type.h"
+#include "game/items/run_state.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
-#include "game/items/run_state.h"
 #include "game/run/progression.h"
 
 namespace game {

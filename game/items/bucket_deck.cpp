@@ -54,7 +54,8 @@ void BucketDeck::init_deck(eng::Rng* rng) {
     initialized = true;
 }
 
-std::vector<std::shared_ptr<BucketItem>> BucketDeck::deal_field(RunState* run_state, const ItemTemplateSource& templates,
+std::vector<std::shared_ptr<BucketItem>> BucketDeck::deal_field(RunState* run_state,
+                                                                const ItemTemplateSource& templates,
                                                                 int64_t count) {
     std::vector<std::shared_ptr<BucketItem>> dealt;
     for (std::string& card : field_pile) {

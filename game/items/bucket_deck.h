@@ -44,7 +44,8 @@ public:
     /// Discards the field and draws `count` cards with one generator of the run's
     /// "bucket_deck_draw" stream. Returns a new bucket clone per card whose definition `templates`
     /// holds, in draw order; fewer when the deck runs out. An empty list without a run state.
-    std::vector<std::shared_ptr<BucketItem>> deal_field(RunState* run_state, const ItemTemplateSource& templates,
+    std::vector<std::shared_ptr<BucketItem>> deal_field(RunState* run_state,
+                                                        const ItemTemplateSource& templates,
                                                         int64_t count = DRAW_COUNT);
     /// The old card (unless "") goes to the discard pile; out-of-range indexes do nothing.
     void replace_field_at(int64_t index, const std::string& new_catalog_id);

@@ -40,14 +40,14 @@ std::shared_ptr<DestroyEvent> DestroyEvent::_make(Kind kind, BallActor* ball, So
 }
 
 std::shared_ptr<DestroyEvent> DestroyEvent::make_temp(BallActor* ball, Source source,
-                                                      std::shared_ptr<Item> source_item, BallActor* source_ball,
-                                                      PegActor* source_peg) {
+                                                      std::shared_ptr<Item> source_item,
+                                                      BallActor* source_ball, PegActor* source_peg) {
     return _make(Kind::TEMP, ball, source, std::move(source_item), source_ball, source_peg);
 }
 
 std::shared_ptr<DestroyEvent> DestroyEvent::make_perm(BallActor* ball, Source source,
-                                                      std::shared_ptr<Item> source_item, BallActor* source_ball,
-                                                      PegActor* source_peg) {
+                                                      std::shared_ptr<Item> source_item,
+                                                      BallActor* source_ball, PegActor* source_peg) {
     return _make(Kind::PERMANENT, ball, source, std::move(source_item), source_ball, source_peg);
 }
 

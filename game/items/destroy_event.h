@@ -51,11 +51,13 @@ public:
     /// A TEMP destroy of a ball in play: item and position from the ball (none without one).
     static std::shared_ptr<DestroyEvent> make_temp(BallActor* ball, Source source = Source::UNKNOWN,
                                                    std::shared_ptr<Item> source_item = nullptr,
-                                                   BallActor* source_ball = nullptr, PegActor* source_peg = nullptr);
+                                                   BallActor* source_ball = nullptr,
+                                                   PegActor* source_peg = nullptr);
     /// A PERMANENT destroy of a ball in play.
     static std::shared_ptr<DestroyEvent> make_perm(BallActor* ball, Source source = Source::UNKNOWN,
                                                    std::shared_ptr<Item> source_item = nullptr,
-                                                   BallActor* source_ball = nullptr, PegActor* source_peg = nullptr);
+                                                   BallActor* source_ball = nullptr,
+                                                   PegActor* source_peg = nullptr);
     /// A PERMANENT destroy of a ball that is not in play: no actor, no position.
     static std::shared_ptr<DestroyEvent> make_perm_by_item(std::shared_ptr<BallItem> ball_item,
                                                            Source source = Source::UNKNOWN,

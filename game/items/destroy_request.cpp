@@ -7,8 +7,8 @@ namespace game {
 
 std::shared_ptr<DestroyRequest> DestroyRequest::make_ball(BallActor* target, DestroyEvent::Kind kind,
                                                           DestroyEvent::Source from,
-                                                          std::shared_ptr<Item> from_item, BallActor* from_ball,
-                                                          PegActor* from_peg) {
+                                                          std::shared_ptr<Item> from_item,
+                                                          BallActor* from_ball, PegActor* from_peg) {
     auto request = std::make_shared<DestroyRequest>();
     request->target_kind = TargetKind::BALL;
     request->ball_kind = kind;
@@ -24,11 +24,9 @@ std::shared_ptr<DestroyRequest> DestroyRequest::make_ball(BallActor* target, Des
     return request;
 }
 
-std::shared_ptr<DestroyRequest> DestroyRequest::make_peg(PegActor* target, std::shared_ptr<PegItem> target_item,
-                                                         PegDestroyEvent::Kind kind,
-                                                         PegDestroyEvent::Source from,
-                                                         std::shared_ptr<Item> from_item, BallActor* from_ball,
-                                                         PegActor* from_peg) {
+std::shared_ptr<DestroyRequest> DestroyRequest::make_peg(
+    PegActor* target, std::shared_ptr<PegItem> target_item, PegDestroyEvent::Kind kind,
+    PegDestroyEvent::Source from, std::shared_ptr<Item> from_item, BallActor* from_ball, PegActor* from_peg) {
     auto request = std::make_shared<DestroyRequest>();
     request->target_kind = TargetKind::PEG;
     request->peg_kind = kind;

@@ -57,12 +57,14 @@ public:
     /// A BALL request with the ball's item and position.
     static std::shared_ptr<DestroyRequest> make_ball(
         BallActor* ball, DestroyEvent::Kind kind, DestroyEvent::Source source = DestroyEvent::Source::UNKNOWN,
-        std::shared_ptr<Item> source_item = nullptr, BallActor* source_ball = nullptr, PegActor* source_peg = nullptr);
+        std::shared_ptr<Item> source_item = nullptr, BallActor* source_ball = nullptr,
+        PegActor* source_peg = nullptr);
     /// A PEG request: the given item, else the peg's; the peg's position, else the item's board position.
     static std::shared_ptr<DestroyRequest> make_peg(
         PegActor* peg, std::shared_ptr<PegItem> peg_item, PegDestroyEvent::Kind kind,
         PegDestroyEvent::Source source = PegDestroyEvent::Source::UNKNOWN,
-        std::shared_ptr<Item> source_item = nullptr, BallActor* source_ball = nullptr, PegActor* source_peg = nullptr);
+        std::shared_ptr<Item> source_item = nullptr, BallActor* source_ball = nullptr,
+        PegActor* source_peg = nullptr);
 
     /// The ball item for a BALL request, else the peg item.
     std::shared_ptr<Item> get_target_item() const;

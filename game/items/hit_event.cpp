@@ -6,7 +6,8 @@
 
 namespace game {
 
-std::shared_ptr<HitEvent> HitEvent::make(BallActor* ball, PegActor* peg, bool valid, const RunState* run_state) {
+std::shared_ptr<HitEvent> HitEvent::make(BallActor* ball, PegActor* peg, bool valid,
+                                         const RunState* run_state) {
     auto hit = std::make_shared<HitEvent>();
     hit->valid = valid;
     hit->ball = ball;

@@ -13,10 +13,10 @@
 #include "game/items/peg_item.h"
 #include "game/items/rules/rule_action_port.h"
 #include "game/items/rules/rule_definition.h"
+#include "game/items/rules/rule_markup.h"
 #include "game/items/rules/rule_registry.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/stat_id.h"
-#include "game/items/rules/rule_markup.h"
 
 namespace game {
 

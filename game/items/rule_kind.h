@@ -44,7 +44,8 @@ public:
         if (key.empty()) {
             return Base::render_rich_description(context);
         }
-        return this->note.empty() ? ItemRule::_format_rich_detail(key, _text_args(context, true)) : this->note;
+        return this->note.empty() ? ItemRule::_format_rich_detail(key, _text_args(context, true))
+                                  : this->note;
     }
 
 protected:

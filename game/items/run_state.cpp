@@ -8,13 +8,13 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
+#include "game/core/content_rng.h"
+#include "game/items/bucket_deck.h"
 #include "game/items/gameplay_state_store.h"
 #include "game/items/item.h"
 #include "game/items/relic_item.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/stat_modifier_registry.h"
-#include "game/items/bucket_deck.h"
-#include "game/core/content_rng.h"
 
 namespace game {
 

@@ -71,8 +71,9 @@ std::string BadgeText::render(const RuleStateBadge& badge, bool dark_background)
         return "";
 
     eng::Translation& translation = eng::Translation::instance();
-    const std::string label = badge.override_label.empty() ? translation.tr(RuleStateBadge::label_key(badge.key))
-                                                           : translation.tr(badge.override_label);
+    const std::string label = badge.override_label.empty()
+                                  ? translation.tr(RuleStateBadge::label_key(badge.key))
+                                  : translation.tr(badge.override_label);
     const std::string x_color = dark_background ? RuleMarkup::X_COLOR_DARK : RuleMarkup::X_COLOR;
     const std::string bracket_color = dark_background ? RuleMarkup::TEMP_COLOR_DARK : RuleMarkup::TEMP_COLOR;
     const std::string value_color = badge.custom_color.empty() ? x_color : badge.custom_color;
@@ -100,15 +101,18 @@ std::string BadgeText::render(const RuleStateBadge& badge, bool dark_background)
             break;
         case Key::IMPERISHABLE:
             body = label + ": " +
-                   colored(badge.custom_color.empty() ? IMPERISHABLE_FALLBACK_COLOR : badge.custom_color, current);
+                   colored(badge.custom_color.empty() ? IMPERISHABLE_FALLBACK_COLOR : badge.custom_color,
+                           current);
             break;
         case Key::ECHO:
             body = label + ": " +
                    colored(badge.custom_color.empty() ? ECHO_FALLBACK_COLOR : badge.custom_color, current);
             break;
         case Key::HIT_SCORE: {
-            const std::string score_color = dark_background ? RuleMarkup::SCORE_COLOR_DARK : RuleMarkup::SCORE_COLOR;
-            body = label + ": " + colored(badge.custom_color.empty() ? score_color : badge.custom_color, current);
+            const std::string score_color =
+                dark_background ? RuleMarkup::SCORE_COLOR_DARK : RuleMarkup::SCORE_COLOR;
+            body = label + ": " +
+                   colored(badge.custom_color.empty() ? score_color : badge.custom_color, current);
             break;
         }
     }

@@ -149,7 +149,8 @@ ItemDescription::Lines ItemDescription::intrinsic_detail_lines_rich(Item* item, 
     if (item == nullptr)
         return lines;
     eng::Translation& translation = eng::Translation::instance();
-    if (const auto* ball = dynamic_cast<const BallItem*>(item); ball != nullptr && !ball->bucket_score_enabled)
+    if (const auto* ball = dynamic_cast<const BallItem*>(item);
+        ball != nullptr && !ball->bucket_score_enabled)
         lines.push_back(render_markup(translation.tr(NO_BUCKET_SETTLEMENT_KEY), dark_background));
     if (const auto* peg = dynamic_cast<const PegItem*>(item); peg != nullptr && peg->board_slot_empty)
         lines.push_back(render_markup(translation.tr(BOARD_SLOT_EMPTY_KEY), dark_background));
@@ -231,7 +232,8 @@ ItemDescription::Lines ItemDescription::rule_detail_lines_rich(Item* item, RunSt
     return _rule_lines(item, run_state, mode, false);
 }
 
-ItemDescription::Lines ItemDescription::rule_detail_lines_rich_dark(Item* item, RunState* run_state, Mode mode) {
+ItemDescription::Lines ItemDescription::rule_detail_lines_rich_dark(Item* item, RunState* run_state,
+                                                                    Mode mode) {
     return _rule_lines(item, run_state, mode, true);
 }
 
@@ -253,8 +255,10 @@ std::string ItemDescription::badge_line_rich(Item* item, RunState* run_state, bo
         badges.push_back(RuleStateBadge::make(Key::LEVEL, item->level));
     const int64_t charges = ItemText::displayed_imperishable_charges(item);
     if (charges > 0)
-        badges.push_back(RuleStateBadge::make(Key::IMPERISHABLE, charges)->with_custom_color(BadgeText::IMPERISHABLE_BADGE_COLOR));
-    if (const auto* ball = dynamic_cast<const BallItem*>(item); ball != nullptr && ball->pending_regeneration_refires > 0)
+        badges.push_back(RuleStateBadge::make(Key::IMPERISHABLE, charges)
+                             ->with_custom_color(BadgeText::IMPERISHABLE_BADGE_COLOR));
+    if (const auto* ball = dynamic_cast<const BallItem*>(item);
+        ball != nullptr && ball->pending_regeneration_refires > 0)
         badges.push_back(RuleStateBadge::make(Key::ECHO, ball->pending_regeneration_refires)
                              ->with_custom_color(BadgeText::ECHO_BADGE_COLOR));
     if (run_state != nullptr) {
@@ -262,7 +266,8 @@ std::string ItemDescription::badge_line_rich(Item* item, RunState* run_state, bo
             const std::shared_ptr<ItemRule> rule = item->rules[i];
             if (rule == nullptr)
                 continue;
-            auto context = RuleTextContext::make(item, rule, static_cast<int64_t>(i), run_state, Mode::DETAIL);
+            auto context =
+                RuleTextContext::make(item, rule, static_cast<int64_t>(i), run_state, Mode::DETAIL);
             if (!rule->is_visible_in_item_text(context.get()))
                 continue;
             for (RuleStateBadgeRef& badge : rule->get_state_badges(*context)) {
@@ -313,7 +318,8 @@ std::vector<std::string> ItemDescription::keyword_ids_for_item(Item* item, RunSt
     return ordered;
 }
 
-std::vector<eng::Dictionary> ItemDescription::keyword_explanations_rich_dark(Item* item, RunState* run_state) {
+std::vector<eng::Dictionary> ItemDescription::keyword_explanations_rich_dark(Item* item,
+                                                                             RunState* run_state) {
     std::vector<eng::Dictionary> cards;
     eng::Translation& translation = eng::Translation::instance();
     for (const std::string& id : keyword_ids_for_item(item, run_state)) {

@@ -41,7 +41,8 @@ public:
     /// The ordered keyword card ids; the run state does not change them.
     static std::vector<std::string> keyword_ids_for_item(Item* item, RunState* run_state = nullptr);
     /// One dictionary per card: "id", "title_rich", "detail_rich" (dark palette).
-    static std::vector<eng::Dictionary> keyword_explanations_rich_dark(Item* item, RunState* run_state = nullptr);
+    static std::vector<eng::Dictionary> keyword_explanations_rich_dark(Item* item,
+                                                                       RunState* run_state = nullptr);
 
     /// The keyword title line ("" for none); the imperishable title appears in the card view only.
     static std::string keyword_title_line_rich(Item* item, Mode mode, bool dark_background);

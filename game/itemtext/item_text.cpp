@@ -16,9 +16,9 @@
 #include "game/items/bucket_item.h"
 #include "game/items/item.h"
 #include "game/items/peg_item.h"
-#include "game/items/stat_id.h"
 #include "game/items/rules/rule_markup.h"
 #include "game/items/run_state.h"
+#include "game/items/stat_id.h"
 
 namespace game {
 

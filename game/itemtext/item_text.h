@@ -32,7 +32,6 @@ public:
     static constexpr const char* STATS_SCORE_COLOR = "#54b3ff";
     static constexpr const char* STATS_MULT_COLOR = "#ff5b5b";
 
-
     /// The translated display name styled by rarity; "" for no item. `uppercase` maps the name to
     /// upper case before styling.
     static std::string item_name_rich(const Item* item, bool uppercase = false, bool dark_background = false);

@@ -24,13 +24,21 @@ const KeywordText::Definition* KeywordText::find(std::string_view id) {
     return nullptr;
 }
 
-std::string KeywordText::title_key(std::string_view id) { return "keyword." + std::string(id) + ".title"; }
+std::string KeywordText::title_key(std::string_view id) {
+    return "keyword." + std::string(id) + ".title";
+}
 
-std::string KeywordText::detail_key(std::string_view id) { return "keyword." + std::string(id) + ".detail"; }
+std::string KeywordText::detail_key(std::string_view id) {
+    return "keyword." + std::string(id) + ".detail";
+}
 
-bool KeywordText::is_self_destroy_rule(const ItemRule& rule) { return class_in(rule, SELF_DESTROY_RULE_PATHS); }
+bool KeywordText::is_self_destroy_rule(const ItemRule& rule) {
+    return class_in(rule, SELF_DESTROY_RULE_PATHS);
+}
 
-bool KeywordText::is_target_spend_rule(const ItemRule& rule) { return class_in(rule, TARGET_SPEND_RULE_PATHS); }
+bool KeywordText::is_target_spend_rule(const ItemRule& rule) {
+    return class_in(rule, TARGET_SPEND_RULE_PATHS);
+}
 
 bool KeywordText::is_target_destroy_rule(const ItemRule& rule) {
     return class_in(rule, TARGET_DESTROY_RULE_PATHS);

@@ -22,19 +22,44 @@ public:
     };
 
     static constexpr std::array<Definition, 18> KEYWORD_DEFINITIONS = {{
-        {"remove", "destroy"},        {"self_destroy", "destroy"},   {"eliminate", "destroy"},
-        {"permanent_remove", "destroy"}, {"imperishable", "destroy"}, {"sturdy", "destroy"},
-        {"eternal", "perm"},          {"hit_score_layer", "score"},  {"speed_score", "score"},
-        {"supernova_decay", "kw"},    {"unique", "perm"},            {"once_seen", "perm"},
-        {"isolated", "kw"},           {"regeneration", "temp"},      {"teleport", "kw"},
-        {"copy", "kw"},               {"split", "kw"},               {"x", "x"},
+        {"remove", "destroy"},
+        {"self_destroy", "destroy"},
+        {"eliminate", "destroy"},
+        {"permanent_remove", "destroy"},
+        {"imperishable", "destroy"},
+        {"sturdy", "destroy"},
+        {"eternal", "perm"},
+        {"hit_score_layer", "score"},
+        {"speed_score", "score"},
+        {"supernova_decay", "kw"},
+        {"unique", "perm"},
+        {"once_seen", "perm"},
+        {"isolated", "kw"},
+        {"regeneration", "temp"},
+        {"teleport", "kw"},
+        {"copy", "kw"},
+        {"split", "kw"},
+        {"x", "x"},
     }};
 
     /// The order of the keyword cards; ids outside it follow in their first-seen order.
-    static constexpr std::array<const char*, 17> KEYWORD_ORDER = {
-        "remove",  "self_destroy",    "eliminate",   "permanent_remove", "imperishable", "sturdy",
-        "eternal", "hit_score_layer", "speed_score", "supernova_decay",  "unique",       "once_seen",
-        "regeneration", "teleport",   "copy",        "split",            "x"};
+    static constexpr std::array<const char*, 17> KEYWORD_ORDER = {"remove",
+                                                                  "self_destroy",
+                                                                  "eliminate",
+                                                                  "permanent_remove",
+                                                                  "imperishable",
+                                                                  "sturdy",
+                                                                  "eternal",
+                                                                  "hit_score_layer",
+                                                                  "speed_score",
+                                                                  "supernova_decay",
+                                                                  "unique",
+                                                                  "once_seen",
+                                                                  "regeneration",
+                                                                  "teleport",
+                                                                  "copy",
+                                                                  "split",
+                                                                  "x"};
 
     /// The order of the keyword title line above a description.
     static constexpr std::array<const char*, 5> PRIMARY_KEYWORD_ORDER = {"sturdy", "eternal", "imperishable",
@@ -44,8 +69,9 @@ public:
     static constexpr const char* KEYWORD_TITLE_SEPARATOR = " \xC2\xB7 ";
 
     static constexpr std::array<const char*, 7> SELF_DESTROY_RULE_PATHS = {
-        "RandomDestroyOnPegHit", "HitScorePerSelfDestroyCount", "AsteroidBeltBehavior", "ChickenSpawnEggBalls",
-        "LineDestroyOnFirstHit", "SpaceDebrisBehavior",         "CrystalMineralizeEmptyPeg"};
+        "RandomDestroyOnPegHit",    "HitScorePerSelfDestroyCount", "AsteroidBeltBehavior",
+        "ChickenSpawnEggBalls",     "LineDestroyOnFirstHit",       "SpaceDebrisBehavior",
+        "CrystalMineralizeEmptyPeg"};
     static constexpr std::array<const char*, 3> TARGET_SPEND_RULE_PATHS = {
         "NextHitImperishableTempDestroy", "BlackHoleConsumeGrowth", "SpikePegBehavior"};
     static constexpr std::array<const char*, 3> TARGET_DESTROY_RULE_PATHS = {

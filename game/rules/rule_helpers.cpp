@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/core/rng.h"
-#include "game/items/rules/action_target.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
+#include "game/items/rules/action_target.h"
 #include "game/items/run_state.h"
 
 namespace game {
@@ -74,7 +74,8 @@ int64_t RuleHelpers::thresholds_crossed(int64_t before, int64_t after, int64_t e
 
 bool RuleHelpers::roll_chance(const RuleContext& ctx, double chance) {
     if (ctx.run_state != nullptr) {
-        return RunState::roll_chance_with_luck(chance, RunState::LuckDirection::GOOD_CHANCE, ctx.run_state->luck);
+        return RunState::roll_chance_with_luck(chance, RunState::LuckDirection::GOOD_CHANCE,
+                                               ctx.run_state->luck);
     }
     return static_cast<double>(eng::Rng::global().randi_range(1, 100)) <= chance;
 }
@@ -102,8 +103,8 @@ void RuleHelpers::show_multiplier(RuleContext& ctx, double multiplier, eng::Vect
     if (position.is_unset()) {
         return;
     }
-    ctx.commit_command(EmitVfxCommand::make("ui.multiplier_text", position,
-                                            eng::Dictionary{{"multiplier", multiplier}}, ctx.source_for_owner()));
+    ctx.commit_command(EmitVfxCommand::make(
+        "ui.multiplier_text", position, eng::Dictionary{{"multiplier", multiplier}}, ctx.source_for_owner()));
 }
 
 }  // namespace game

@@ -7,12 +7,12 @@
 #include "game/core/test_scenario_interface.h"
 #include "game/items/item.h"
 #include "game/items/item_type.h"
+#include "game/items/run_state.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/run/offer_pool.h"
 #include "game/run/offer_pool_service.h"
-#include "game/items/run_state.h"
 #include "game/run/shop_session.h"
 
 namespace game {
@@ -51,8 +51,8 @@ std::shared_ptr<GameContext> GameContext::create_debug_default() {
 
 void GameContext::_apply_debug_shop_offers(GameState& state) {
     std::vector<ItemRef> candidates;
-    for (const auto& templates :
-         {state.database->ball_templates(), state.database->peg_templates(), state.database->relic_templates()}) {
+    for (const auto& templates : {state.database->ball_templates(), state.database->peg_templates(),
+                                  state.database->relic_templates()}) {
         candidates.insert(candidates.end(), templates.begin(), templates.end());
     }
     const OfferPoolConfig* config = state.offer_pool_service ? &state.offer_pool_service->config : nullptr;
@@ -71,7 +71,8 @@ void GameContext::_apply_debug_shop_offers(GameState& state) {
             if (rarity >= 0 && static_cast<int>(candidate->rarity) != rarity) {
                 continue;
             }
-            if (config == nullptr || !config->has_pool(candidate->catalog_id, static_cast<int64_t>(OfferPool::Type::SHOP))) {
+            if (config == nullptr ||
+                !config->has_pool(candidate->catalog_id, static_cast<int64_t>(OfferPool::Type::SHOP))) {
                 continue;
             }
             picked_ids.insert(candidate->catalog_id);
@@ -87,8 +88,8 @@ void GameContext::_apply_debug_shop_offers(GameState& state) {
     constexpr int RARE = static_cast<int>(Item::Rarity::RARE);
     constexpr int EPIC = static_cast<int>(Item::Rarity::EPIC);
     constexpr int MYTHIC = static_cast<int>(Item::Rarity::MYTHIC);
-    const int requests[DEBUG_OFFER_COUNT][2] = {{BALL, COMMON}, {PEG, RARE},   {RELIC, EPIC},
-                                                {BALL, MYTHIC}, {PEG, EPIC},   {RELIC, MYTHIC}};
+    const int requests[DEBUG_OFFER_COUNT][2] = {{BALL, COMMON}, {PEG, RARE}, {RELIC, EPIC},
+                                                {BALL, MYTHIC}, {PEG, EPIC}, {RELIC, MYTHIC}};
     for (const auto& request : requests) {
         pick(request[0], request[1]);
     }

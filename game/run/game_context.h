@@ -17,7 +17,8 @@ public:
     static constexpr int DEBUG_OFFER_COUNT = 6;
 
     /// A missing state becomes a GameState over a new run; a missing bus a new GameEventBus.
-    explicit GameContext(std::shared_ptr<GameState> state = nullptr, std::shared_ptr<GameEventBus> bus = nullptr);
+    explicit GameContext(std::shared_ptr<GameState> state = nullptr,
+                         std::shared_ptr<GameEventBus> bus = nullptr);
 
     std::shared_ptr<GameState> state;
     std::shared_ptr<GameEventBus> bus;

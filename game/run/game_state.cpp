@@ -6,25 +6,25 @@
 
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
+#include "game/core/content_rng.h"
 #include "game/core/test_scenario_interface.h"
 #include "game/items/ball_item.h"
+#include "game/items/bucket_deck.h"
 #include "game/items/bucket_item.h"
 #include "game/items/destroy_event.h"
 #include "game/items/item_type.h"
 #include "game/items/relic_item.h"
 #include "game/items/rule_value_store.h"
+#include "game/items/run_state.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_duration.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/run/best_score_service.h"
-#include "game/items/bucket_deck.h"
-#include "game/core/content_rng.h"
 #include "game/run/items_database.h"
 #include "game/run/offer_pool_service.h"
 #include "game/run/progression.h"
 #include "game/run/reward_roll.h"
 #include "game/run/run_loadout_service.h"
-#include "game/items/run_state.h"
 #include "game/run/shop_price_resolver.h"
 #include "game/run/shop_session.h"
 #include "game/run/start_ball_roll.h"
@@ -104,9 +104,8 @@ GameState::GameState(std::unique_ptr<RunState> given_run_state) : run_state(std:
     _build_services();
     run_state->ensure_stat_modifier_registry();
     ItemsDatabase* catalogue = database.get();
-    run_state->apply_starting_pegs([catalogue](eng::Rng& stream) {
-        return catalogue->get_random_peg({Item::Rarity::COMMON}, &stream);
-    });
+    run_state->apply_starting_pegs(
+        [catalogue](eng::Rng& stream) { return catalogue->get_random_peg({Item::Rarity::COMMON}, &stream); });
     save_service = std::make_unique<RunSaveService>();
     best_score_service = std::make_unique<BestScoreService>();
     best_score = best_score_service->load_best_score();
@@ -119,7 +118,8 @@ void GameState::_build_services() {
     database = std::make_unique<ItemsDatabase>(run_state.get());
     loadout = std::make_unique<RunLoadoutService>(run_state.get(), database.get());
     offer_pool_service = std::make_unique<OfferPoolService>(run_state.get(), database.get());
-    shop_session = std::make_unique<ShopSession>(run_state.get(), offer_pool_service.get(), SHOP_REFRESH_START_COST);
+    shop_session =
+        std::make_unique<ShopSession>(run_state.get(), offer_pool_service.get(), SHOP_REFRESH_START_COST);
 }
 
 bool GameState::_scenario_active() {
@@ -233,17 +233,18 @@ bool GameState::can_sell_item(const ItemRef& item) const {
         return false;
     }
     const std::string& id = item->id();
-    const bool owned = std::any_of(run_state->item_pool.begin(), run_state->item_pool.end(),
-                                   [&](const ItemRef& owned_item) { return owned_item && owned_item->id() == id; });
+    const bool owned =
+        std::any_of(run_state->item_pool.begin(), run_state->item_pool.end(),
+                    [&](const ItemRef& owned_item) { return owned_item && owned_item->id() == id; });
     if (!owned) {
         return false;
     }
     if (item->item_type == ItemType::Type::BALL) {
         // A run without a ball could never end a round, so its last ball stays.
-        const auto balls = std::count_if(run_state->item_pool.begin(), run_state->item_pool.end(),
-                                         [](const ItemRef& owned_item) {
-                                             return owned_item && owned_item->item_type == ItemType::Type::BALL;
-                                         });
+        const auto balls = std::count_if(
+            run_state->item_pool.begin(), run_state->item_pool.end(), [](const ItemRef& owned_item) {
+                return owned_item && owned_item->item_type == ItemType::Type::BALL;
+            });
         if (balls <= 1) {
             return false;
         }
@@ -466,7 +467,8 @@ bool GameState::sell_item(const ItemRef& item) {
     switch (item->item_type) {
         case ItemType::Type::BALL: {
             auto ball = std::dynamic_pointer_cast<BallItem>(item);
-            remove_ball_from_deck(id, true, false, ball, ball ? DestroyEvent::make_paid_remove(ball) : nullptr);
+            remove_ball_from_deck(id, true, false, ball,
+                                  ball ? DestroyEvent::make_paid_remove(ball) : nullptr);
             break;
         }
         case ItemType::Type::PEG:

@@ -19,12 +19,12 @@
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_registry.h"
+#include "game/items/run_state.h"
 #include "game/run/item_manifest.h"
 #include "game/run/offer_pool.h"
 #include "game/run/offer_pool_config.h"
 #include "game/run/register_rule_families.h"
 #include "game/run/run_loadout_service.h"
-#include "game/items/run_state.h"
 
 namespace game {
 

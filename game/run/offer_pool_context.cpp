@@ -1,7 +1,7 @@
 #include "game/run/offer_pool_context.h"
 
-#include "game/run/items_database.h"
 #include "game/items/run_state.h"
+#include "game/run/items_database.h"
 
 namespace game {
 

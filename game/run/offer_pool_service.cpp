@@ -4,9 +4,9 @@
 #include <set>
 #include <unordered_map>
 
+#include "game/items/run_state.h"
 #include "game/run/items_database.h"
 #include "game/run/offer_pool_context.h"
-#include "game/items/run_state.h"
 
 namespace game {
 

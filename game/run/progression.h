@@ -12,8 +12,8 @@ namespace game {
 class Progression {
 public:
     /// The blind of levels 1 to 8.
-    static constexpr std::array<double, 8> BASE_AMOUNTS = {30.0,    125.0,    520.0,    2150.0,
-                                                           9000.0,  37000.0,  155000.0, 643000.0};
+    static constexpr std::array<double, 8> BASE_AMOUNTS = {30.0,   125.0,   520.0,    2150.0,
+                                                           9000.0, 37000.0, 155000.0, 643000.0};
     /// One per round of a level; their count is the number of rounds per level.
     static constexpr std::array<double, 5> ROUND_MULTIPLIERS = {1.0, 1.45, 2.1, 3.0, 4.2};
     static constexpr int64_t ROUNDS_PER_LEVEL = static_cast<int64_t>(ROUND_MULTIPLIERS.size());

@@ -3,10 +3,7 @@
 #include <algorithm>
 
 #include "game/actions/action_resolver.h"
-#include "game/items/rules/action_role.h"
 #include "game/actions/action_source.h"
-#include "game/items/rules/action_target.h"
-#include "game/items/rules/action_type.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/command_handlers/command_dispatcher.h"
 #include "game/actions/command_handlers/command_handler_registry.h"
@@ -14,10 +11,13 @@
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_target.h"
+#include "game/items/rules/action_type.h"
 #include "game/items/rules/rule_registry.h"
+#include "game/items/run_state.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/run/items_database.h"
-#include "game/items/run_state.h"
 
 namespace game {
 

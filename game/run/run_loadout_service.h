@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "game/items/item.h"
 #include "game/items/rules/action_role.h"
 #include "game/items/rules/action_type.h"
-#include "game/items/item.h"
 
 namespace game {
 

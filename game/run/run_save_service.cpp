@@ -14,22 +14,22 @@
 #include "engine/core/paths.h"
 #include "game/core/score_value.h"
 #include "game/items/ball_item.h"
+#include "game/items/bucket_deck.h"
 #include "game/items/bucket_item.h"
 #include "game/items/gameplay_state_store.h"
 #include "game/items/item_type.h"
 #include "game/items/peg_item.h"
 #include "game/items/rule_value_modifier.h"
 #include "game/items/rule_value_store.h"
+#include "game/items/run_state.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_id.h"
 #include "game/items/stat_modifier.h"
 #include "game/items/stat_modifier_registry.h"
-#include "game/items/bucket_deck.h"
 #include "game/run/collection_progress_service.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/run/progression.h"
-#include "game/items/run_state.h"
 #include "game/run/save_migrations/save_migration_0001_to_0002.h"
 #include "game/run/save_migrations/save_migration_0002_to_0003.h"
 #include "game/run/save_migrations/save_migration_0003_to_0004.h"
@@ -162,7 +162,8 @@ eng::Dictionary rule_value_modifier_to_dictionary(const RuleValueModifier& modif
     return data;
 }
 
-RuleValueModifierRef rule_value_modifier_from_dictionary(const std::string& map_key, const eng::Dictionary& data) {
+RuleValueModifierRef rule_value_modifier_from_dictionary(const std::string& map_key,
+                                                         const eng::Dictionary& data) {
     auto modifier = std::make_shared<RuleValueModifier>();
     modifier->key = map_key;
     modifier->target_item_id = read_string(data, "target_item_id");
@@ -204,9 +205,9 @@ std::shared_ptr<BucketDeck> deck_from_dictionary(const eng::Dictionary& data) {
         }
     }
     deck->initialized = read_bool(data, "initialized", false);
-    deck->progression_batch_index = std::clamp<int64_t>(
-        read_int(data, "progression_batch_index", 0), 0,
-        static_cast<int64_t>(BucketDeck::progression_batches().size()));
+    deck->progression_batch_index =
+        std::clamp<int64_t>(read_int(data, "progression_batch_index", 0), 0,
+                            static_cast<int64_t>(BucketDeck::progression_batches().size()));
     return deck;
 }
 
@@ -328,7 +329,8 @@ ItemRef RunSaveService::item_from_dictionary(const eng::Dictionary& data, const 
         item->level = 1;
     }
     item->times_used = read_int(data, "times_used", item->times_used);
-    item->imperishable_charges = std::max<int64_t>(read_int(data, "imperishable_charges", item->imperishable_charges), 0);
+    item->imperishable_charges =
+        std::max<int64_t>(read_int(data, "imperishable_charges", item->imperishable_charges), 0);
     item->shop_purchase_price = read_real(data, "shop_purchase_price", item->shop_purchase_price);
     if (const eng::Variant* saved = data.lookup("rule_state"); saved != nullptr && saved->is_array()) {
         const eng::Array& slots = saved->as_array();
@@ -370,10 +372,13 @@ ItemRef RunSaveService::item_from_dictionary(const eng::Dictionary& data, const 
         ball->damage = read_real(data, "ball_damage", ball->damage);
         ball->destroyed = read_bool(data, "ball_destroyed", ball->destroyed);
         ball->regeneration_refires_this_round = std::clamp<int64_t>(
-            read_int(data, "regeneration_refires_this_round", ball->regeneration_refires_this_round), 0, MAX_REFIRES);
+            read_int(data, "regeneration_refires_this_round", ball->regeneration_refires_this_round), 0,
+            MAX_REFIRES);
         const int64_t pending = std::clamp<int64_t>(
-            read_int(data, "pending_regeneration_refires", ball->pending_regeneration_refires), 0, MAX_REFIRES);
-        ball->pending_regeneration_refires = std::min(pending, MAX_REFIRES - ball->regeneration_refires_this_round);
+            read_int(data, "pending_regeneration_refires", ball->pending_regeneration_refires), 0,
+            MAX_REFIRES);
+        ball->pending_regeneration_refires =
+            std::min(pending, MAX_REFIRES - ball->regeneration_refires_this_round);
     }
     return item;
 }
@@ -403,7 +408,8 @@ eng::Dictionary RunSaveService::run_state_to_dictionary(const RunState& run_stat
     data.set("gem_level_gain_total", run_state.gem_level_gain_total);
     data.set("equipped_ball_ids", string_array(run_state.equipped_ball_ids));
     data.set("equipped_relic_ids", string_array(run_state.equipped_relic_ids));
-    data.set("bucket_deck", run_state.bucket_deck ? deck_to_dictionary(*run_state.bucket_deck) : eng::Dictionary());
+    data.set("bucket_deck",
+             run_state.bucket_deck ? deck_to_dictionary(*run_state.bucket_deck) : eng::Dictionary());
     eng::Dictionary global_modifiers;
     if (run_state.stat_modifier_registry) {
         for (const StatModifierRef& modifier : run_state.stat_modifier_registry->global_modifiers()) {
@@ -418,25 +424,28 @@ eng::Dictionary RunSaveService::run_state_to_dictionary(const RunState& run_stat
         }
     }
     data.set("rule_value_modifiers", std::move(rule_value_modifiers));
-    data.set("gameplay_states",
-             run_state.gameplay_state_store ? run_state.gameplay_state_store->to_dictionary() : eng::Dictionary());
+    data.set("gameplay_states", run_state.gameplay_state_store
+                                    ? run_state.gameplay_state_store->to_dictionary()
+                                    : eng::Dictionary());
     return data;
 }
 
 void RunSaveService::fill_run_state(RunState& run_state, const eng::Dictionary& data) {
-    run_state.run_seed = std::clamp<int64_t>(read_int(data, "run_seed", 0), 0, RunState::CONTENT_SEED_MOD - 1);
+    run_state.run_seed =
+        std::clamp<int64_t>(read_int(data, "run_seed", 0), 0, RunState::CONTENT_SEED_MOD - 1);
     run_state.content_roll_counters = int_map(read_dict(data, "content_roll_counters"));
     const int64_t legacy_slots = read_int(data, "balls_per_run", RunState::DEFAULT_BALLS_PER_RUN);
     const int64_t base = read_int(data, "base_balls_per_run", legacy_slots);
     // The bonus is not clamped by the run itself, only the sum is; keep it in a range where the
     // sum cannot overflow.
-    const int64_t bonus = std::clamp<int64_t>(read_int(data, "ball_slot_bonus", 0), -RunState::MAX_BALLS_PER_RUN,
-                                              RunState::MAX_BALLS_PER_RUN);
+    const int64_t bonus = std::clamp<int64_t>(read_int(data, "ball_slot_bonus", 0),
+                                              -RunState::MAX_BALLS_PER_RUN, RunState::MAX_BALLS_PER_RUN);
     run_state.set_ball_slot_state(base, bonus);
-    run_state.relic_slots = std::clamp<int64_t>(read_int(data, "relic_slots", RunState::RELIC_SLOTS), 0,
-                                                RunState::RELIC_SLOTS);
-    run_state.total_peg_slots = std::clamp<int64_t>(
-        read_int(data, "total_peg_slots", RunState::DEFAULT_TOTAL_PEG_SLOTS), 0, RunState::DEFAULT_TOTAL_PEG_SLOTS);
+    run_state.relic_slots =
+        std::clamp<int64_t>(read_int(data, "relic_slots", RunState::RELIC_SLOTS), 0, RunState::RELIC_SLOTS);
+    run_state.total_peg_slots =
+        std::clamp<int64_t>(read_int(data, "total_peg_slots", RunState::DEFAULT_TOTAL_PEG_SLOTS), 0,
+                            RunState::DEFAULT_TOTAL_PEG_SLOTS);
     run_state.current_level = Progression::clamp_level(read_int(data, "current_level", 1));
     run_state.level_round = Progression::clamp_round(read_int(data, "level_round", 1));
     run_state.score = ScoreValue::from_variant(data.get("score", 0.0));
@@ -457,14 +466,16 @@ void RunSaveService::fill_run_state(RunState& run_state, const eng::Dictionary& 
     RuleValueStore& rule_values = run_state.ensure_rule_value_store();
     for (const auto& [key, value] : read_dict(data, "rule_value_modifiers")) {
         if (value.is_dictionary()) {
-            rule_values.set_modifier(rule_value_modifier_from_dictionary(key.as_string(), value.as_dictionary()));
+            rule_values.set_modifier(
+                rule_value_modifier_from_dictionary(key.as_string(), value.as_dictionary()));
         }
     }
     run_state.ensure_gameplay_state_store().restore_from_dictionary(read_dict(data, "gameplay_states"));
     StatModifierRegistry& registry = run_state.ensure_stat_modifier_registry();
     for (const auto& [key, value] : read_dict(data, "global_modifiers")) {
         if (value.is_dictionary()) {
-            registry.set_global_modifier(stat_modifier_from_dictionary(key.as_string(), value.as_dictionary()));
+            registry.set_global_modifier(
+                stat_modifier_from_dictionary(key.as_string(), value.as_dictionary()));
         }
     }
     run_state.skip_default_pegs = true;
@@ -519,7 +530,8 @@ eng::Dictionary RunSaveService::_shop_to_dictionary(const ShopSession& shop, con
     return data;
 }
 
-void RunSaveService::_apply_shop(ShopSession& shop, const eng::Dictionary& data, const ItemsDatabase& database) {
+void RunSaveService::_apply_shop(ShopSession& shop, const eng::Dictionary& data,
+                                 const ItemsDatabase& database) {
     const int64_t saved_free = read_int(data, "free_offer_index", -1);
     shop.refresh_cost = read_real(data, "refresh_cost", 0.0);
     shop.offer_refresh_count = std::max<int64_t>(read_int(data, "offer_refresh_count", 0), 0);
@@ -529,7 +541,8 @@ void RunSaveService::_apply_shop(ShopSession& shop, const eng::Dictionary& data,
     shop.free_offer_index = -1;
     int64_t saved_index = 0;
     for (const eng::Variant& entry : read_array(data, "offer_items")) {
-        ItemRef offer = entry.is_dictionary() ? item_from_dictionary(entry.as_dictionary(), database) : nullptr;
+        ItemRef offer =
+            entry.is_dictionary() ? item_from_dictionary(entry.as_dictionary(), database) : nullptr;
         if (offer) {
             // The flag and the free mark belong to this offer; an offer dropped for a missing
             // template takes both with it, so the rest keep theirs.
@@ -573,8 +586,9 @@ eng::Dictionary RunSaveService::make_save_payload(const GameState& game_state, S
         layout.push_back(std::move(entry));
     }
     payload.set("peg_layout", std::move(layout));
-    payload.set("shop_session", game_state.shop_session ? _shop_to_dictionary(*game_state.shop_session, run_state)
-                                                        : eng::Dictionary());
+    payload.set("shop_session", game_state.shop_session
+                                    ? _shop_to_dictionary(*game_state.shop_session, run_state)
+                                    : eng::Dictionary());
     auto write_list = [&](const auto& list) {
         eng::Array result;
         for (const auto& item : list) {
@@ -660,7 +674,8 @@ eng::Dictionary RunSaveService::load_save_payload() {
     return migrated;
 }
 
-eng::Dictionary RunSaveService::_migrate_payload(const eng::Dictionary& payload, const MigrationTable& table) {
+eng::Dictionary RunSaveService::_migrate_payload(const eng::Dictionary& payload,
+                                                 const MigrationTable& table) {
     if (payload.empty()) {
         return {};
     }
@@ -686,14 +701,15 @@ eng::Dictionary RunSaveService::_migrate_payload(const eng::Dictionary& payload,
         }
         const eng::Variant result = found->second(current);
         if (!result.is_dictionary()) {
-            eng::Log::error(REPORTER,
-                            "migration from schema version " + std::to_string(version) + " returned invalid payload");
+            eng::Log::error(REPORTER, "migration from schema version " + std::to_string(version) +
+                                          " returned invalid payload");
             return {};
         }
         const eng::Variant next = result.as_dictionary().get("schema_version", version);
         const int64_t next_version = next.is_number() ? next.as_int() : version;
         if (next_version <= version) {
-            eng::Log::error(REPORTER, "migration from schema version " + std::to_string(version) + " did not advance");
+            eng::Log::error(REPORTER,
+                            "migration from schema version " + std::to_string(version) + " did not advance");
             return {};
         }
         current = result.as_dictionary();
@@ -740,7 +756,8 @@ std::shared_ptr<GameState> RunSaveService::restore_game_state(const eng::Diction
     }
     // An equipped id that names no restored item, or names one twice, would launch a ball that
     // is not there or the same ball twice.
-    for (std::vector<std::string>* equipped : {&run_state->equipped_ball_ids, &run_state->equipped_relic_ids}) {
+    for (std::vector<std::string>* equipped :
+         {&run_state->equipped_ball_ids, &run_state->equipped_relic_ids}) {
         std::set<std::string> seen;
         std::erase_if(*equipped, [&](const std::string& id) {
             return restored_ids.count(id) == 0 || !seen.insert(id).second;
@@ -779,7 +796,8 @@ std::shared_ptr<GameState> RunSaveService::restore_game_state(const eng::Diction
             if (!entry.is_dictionary()) {
                 continue;
             }
-            auto item = std::dynamic_pointer_cast<Element>(item_from_dictionary(entry.as_dictionary(), *game_state->database));
+            auto item = std::dynamic_pointer_cast<Element>(
+                item_from_dictionary(entry.as_dictionary(), *game_state->database));
             if (item) {
                 target.push_back(std::move(item));
             }

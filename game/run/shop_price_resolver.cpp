@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "game/items/item.h"
+#include "game/items/run_state.h"
 #include "game/items/stat_id.h"
 #include "game/items/stat_resolver.h"
-#include "game/items/run_state.h"
 
 namespace game {
 

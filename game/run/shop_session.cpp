@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/run/offer_pool_service.h"
 #include "game/items/run_state.h"
+#include "game/run/offer_pool_service.h"
 #include "game/run/shop_price_resolver.h"
 
 namespace game {

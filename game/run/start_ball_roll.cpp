@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "game/items/ball_item.h"
-#include "game/run/items_database.h"
 #include "game/items/run_state.h"
+#include "game/run/items_database.h"
 
 namespace game {
 

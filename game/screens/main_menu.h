@@ -105,7 +105,8 @@ public:
 
     /// The effects stage's balls: the run's equipped balls, then ball definitions (copies) in
     /// manifest order, each catalogue id once, 8 at most.
-    static std::vector<std::shared_ptr<BallItem>> prewarm_ball_items(const std::shared_ptr<GameContext>& context);
+    static std::vector<std::shared_ptr<BallItem>> prewarm_ball_items(
+        const std::shared_ptr<GameContext>& context);
 
     /// Adds one unit, never beyond the total, and moves the bar.
     void report_prewarm_progress();

@@ -65,7 +65,9 @@ protected:
         board = stage().get_root()->add(game::BoardSceneBuilder::build(game::BoardConfig{}));
     }
 
-    game::Peg* peg_at(int slot) { return dynamic_cast<game::Peg*>(board->get_node("PegsContainer")->get_child(slot)); }
+    game::Peg* peg_at(int slot) {
+        return dynamic_cast<game::Peg*>(board->get_node("PegsContainer")->get_child(slot));
+    }
     game::Bucket* bucket_at(int i) {
         return dynamic_cast<game::Bucket*>(board->get_node("BucketsContainer")->get_child(i));
     }
@@ -86,7 +88,8 @@ protected:
         for (int y = static_cast<int>(at.y) - half; y <= static_cast<int>(at.y) + half; ++y) {
             for (int x = static_cast<int>(at.x) - half; x <= static_cast<int>(at.x) + half; ++x) {
                 const uint32_t p = pixel(x, y);
-                darkest = std::min(darkest, static_cast<int>((p >> 24) + ((p >> 16) & 0xff) + ((p >> 8) & 0xff)));
+                darkest =
+                    std::min(darkest, static_cast<int>((p >> 24) + ((p >> 16) & 0xff) + ((p >> 8) & 0xff)));
             }
         }
         return darkest;

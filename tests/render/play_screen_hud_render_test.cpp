@@ -6,8 +6,8 @@
 #include "game/board/hud/objectives_panel.h"
 #include "game/board/hud/retry_overlay.h"
 #include "game/board/hud/round_feedback.h"
-#include "game/run/game_state.h"
 #include "game/items/run_state.h"
+#include "game/run/game_state.h"
 #include "tests/support/board_screen_shot.h"
 #include "tests/support/frame_pixels.h"
 

@@ -38,8 +38,9 @@ TEST_F(UiGallery, RichLabelsPanelAndScrollList) {
     english->set_outline_size(4);
     english->set_outline_color(eng::Color(0.1f, 0.05f, 0.0f, 1.0f));
     english->set_default_color(eng::Color(1, 1, 1, 1));
-    english->set_text("[center][b]Lucky[/b] pegs score [color=#ffcc33]x2[/color] and pay "
-                      "[color=#5fdc6a]$3[/color][lb]bonus[rb][/center]");
+    english->set_text(
+        "[center][b]Lucky[/b] pegs score [color=#ffcc33]x2[/color] and pay "
+        "[color=#5fdc6a]$3[/color][lb]bonus[rb][/center]");
 
     auto* chinese = root->make_child<eng::RichText>("Chinese");
     chinese->set_rect(eng::Rect2(70, 270, 580, 180));
@@ -47,7 +48,8 @@ TEST_F(UiGallery, RichLabelsPanelAndScrollList) {
     chinese->set_outline_size(4);
     chinese->set_outline_color(eng::Color(0.1f, 0.05f, 0.0f, 1.0f));
     chinese->set_wrap_mode(eng::WrapMode::ANY_CHAR);
-    chinese->set_text("[center]幸运钉得分[color=#ffcc33]x2[/color]，落入桶中获得[color=#5fdc6a]$3[/color]奖励[/center]");
+    chinese->set_text(
+        "[center]幸运钉得分[color=#ffcc33]x2[/color]，落入桶中获得[color=#5fdc6a]$3[/color]奖励[/center]");
 
     auto* scroll = root->make_child<eng::ScrollView>("List");
     scroll->set_rect(eng::Rect2(60, 540, 600, 480));

@@ -28,7 +28,6 @@ using json = nlohmann::json;
 
 namespace {
 
-
 std::string read_file(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream buffer;

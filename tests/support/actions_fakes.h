@@ -8,15 +8,15 @@
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
 #include "game/actions/action_source.h"
-#include "game/items/rules/action_value.h"
-#include "game/items/bucket_actor.h"
 #include "game/actions/commands/gameplay_command.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
+#include "game/items/bucket_actor.h"
 #include "game/items/bucket_item.h"
 #include "game/items/item_rule.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
+#include "game/items/rules/action_value.h"
 
 namespace test {
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/scene/stage.h"
-#include "game/items/bucket_actor.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/board_actor_context.h"
 #include "game/board/actors/bucket_landing_runtime.h"
@@ -13,6 +12,7 @@
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
 #include "game/items/board_actions.h"
+#include "game/items/bucket_actor.h"
 #include "game/items/gameplay_board.h"
 #include "game/items/hit_event.h"
 
@@ -25,7 +25,8 @@ public:
     struct Runtime : game::BoardActions, game::BucketLandingRuntime {
         std::vector<std::shared_ptr<game::HitEvent>> hits;
         std::vector<std::pair<game::BallActor*, game::BucketActor*>> landings;
-        void resolve_peg_hit_score(game::PegActor*, game::BallActor*, std::shared_ptr<game::HitEvent> hit) override {
+        void resolve_peg_hit_score(game::PegActor*, game::BallActor*,
+                                   std::shared_ptr<game::HitEvent> hit) override {
             hits.push_back(std::move(hit));
         }
         void trigger_bucket_land_rule(game::BallActor* ball, game::BucketActor* bucket) override {
@@ -50,7 +51,8 @@ struct BoardActorsStage {
 
     explicit BoardActorsStage(bool gravity = true) {
         host = stage.get_root()->make_child<game::PhysicsHost>("Board");
-        if (!gravity) host->world().set_gravity({0.0, 0.0});
+        if (!gravity)
+            host->world().set_gravity({0.0, 0.0});
     }
 
     /// Makes a `T` placed at `at` under the host; static bodies are placed as they enter the tree.
@@ -62,7 +64,8 @@ struct BoardActorsStage {
     }
 
     void physics_frames(int count) {
-        for (int i = 0; i < count; ++i) stage.process_physics(eng::Stage::PHYSICS_STEP);
+        for (int i = 0; i < count; ++i)
+            stage.process_physics(eng::Stage::PHYSICS_STEP);
     }
 
     /// The drop order of the ball controller, at `at` with no launch velocity.

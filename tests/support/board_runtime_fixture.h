@@ -12,13 +12,13 @@
 #include "game/board/actors/peg.h"
 #include "game/board/actors/physics_host.h"
 #include "game/board/gameplay_controller.h"
+#include "game/core/vfx_request.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
+#include "game/items/run_state.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
-#include "game/items/run_state.h"
-#include "game/core/vfx_request.h"
 #include "tests/support/scoped_virtual_clock.h"
 
 namespace test {

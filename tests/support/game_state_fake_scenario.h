@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "game/core/test_scenario_interface.h"
-#include "game/run/game_state.h"
 #include "game/items/run_state.h"
+#include "game/run/game_state.h"
 
 namespace test {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "game/items/run_state.h"
 #include "game/run/game_state.h"
 #include "game/run/run_save_service.h"
-#include "game/items/run_state.h"
 #include "game/run/shop_session.h"
 
 namespace test {
@@ -114,7 +114,8 @@ public:
 
     /// Buys when in the shop, unsold and affordable.
     game::ItemRef buy(int64_t index) {
-        if (state->flow_state() != FlowState::SHOP || shop().is_offer_sold(index) || !shop().can_buy_offer(index)) {
+        if (state->flow_state() != FlowState::SHOP || shop().is_offer_sold(index) ||
+            !shop().can_buy_offer(index)) {
             return nullptr;
         }
         game::ItemRef bought = state->buy_shop_offer(index);

@@ -21,18 +21,18 @@
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/board/board_peg_field.h"
 #include "game/actions/board/board_round_services.h"
-#include "game/items/bucket_actor.h"
 #include "game/actions/commands/gameplay_command.h"
+#include "game/core/vfx_handle.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
+#include "game/items/bucket_actor.h"
+#include "game/items/bucket_deck.h"
 #include "game/items/bucket_item.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
-#include "game/items/stat_modifier_registry.h"
-#include "game/items/bucket_deck.h"
 #include "game/items/run_state.h"
-#include "game/core/vfx_handle.h"
+#include "game/items/stat_modifier_registry.h"
 
 namespace test {
 

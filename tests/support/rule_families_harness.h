@@ -34,17 +34,19 @@ public:
     game::ActionResolver* payout_resolver = nullptr;
 
     void destroy_peg_temp_node(game::PegActor* peg, int64_t source_kind, const game::ItemRef& source_item,
-                               game::BallActor* source_ball, game::PegActor* source_peg, bool show_feedback) override {
+                               game::BallActor* source_ball, game::PegActor* source_peg,
+                               bool show_feedback) override {
         auto event = _record(peg, source_kind, source_item, source_ball, source_peg);
-        ResolverFakeBoard::destroy_peg_temp_node(peg, source_kind, source_item, source_ball, source_peg, show_feedback);
+        ResolverFakeBoard::destroy_peg_temp_node(peg, source_kind, source_item, source_ball, source_peg,
+                                                 show_feedback);
         _pay_out(event);
     }
-    bool destroy_peg_for_round_node(game::PegActor* peg, int64_t source_kind, const game::ItemRef& source_item,
-                                    game::BallActor* source_ball, game::PegActor* source_peg,
-                                    bool show_feedback) override {
+    bool destroy_peg_for_round_node(game::PegActor* peg, int64_t source_kind,
+                                    const game::ItemRef& source_item, game::BallActor* source_ball,
+                                    game::PegActor* source_peg, bool show_feedback) override {
         auto event = _record(peg, source_kind, source_item, source_ball, source_peg);
-        const bool removed = ResolverFakeBoard::destroy_peg_for_round_node(peg, source_kind, source_item, source_ball,
-                                                                           source_peg, show_feedback);
+        const bool removed = ResolverFakeBoard::destroy_peg_for_round_node(
+            peg, source_kind, source_item, source_ball, source_peg, show_feedback);
         _pay_out(event);
         return removed;
     }
@@ -52,10 +54,11 @@ public:
 private:
     static std::shared_ptr<game::PegDestroyEvent> _record(game::PegActor* peg, int64_t source_kind,
                                                           const game::ItemRef& source_item,
-                                                          game::BallActor* source_ball, game::PegActor* source_peg) {
+                                                          game::BallActor* source_ball,
+                                                          game::PegActor* source_peg) {
         auto event = std::make_shared<game::PegDestroyEvent>();
-        event->init_temp(peg, static_cast<game::PegDestroyEvent::Source>(source_kind), source_item, source_ball,
-                         source_peg);
+        event->init_temp(peg, static_cast<game::PegDestroyEvent::Source>(source_kind), source_item,
+                         source_ball, source_peg);
         return event;
     }
     void _pay_out(const std::shared_ptr<game::PegDestroyEvent>& event) {
@@ -111,7 +114,8 @@ public:
         return item;
     }
     template <class... Rules>
-    std::shared_ptr<game::PegItem> place_peg_with(int64_t slot, const std::string& catalog_id, Rules... rules) {
+    std::shared_ptr<game::PegItem> place_peg_with(int64_t slot, const std::string& catalog_id,
+                                                  Rules... rules) {
         auto item = std::make_shared<game::PegItem>();
         item->catalog_id = catalog_id;
         item->rules = {rules...};
@@ -200,12 +204,11 @@ public:
     game::ActionFrameRef hit(ResolverFakeBall& ball, int64_t slot, bool valid = true) {
         ResolverFakePeg& peg = *slots[static_cast<size_t>(slot)];
         auto event = game::HitEvent::make(&ball, &peg, valid);
-        return resolver.resolve_now(game::GameplayAction::make(
-            "peg_hit", {{"peg", game::ActionValue(&peg)},
-                        {"peg_item", peg.item},
-                        {"ball", game::ActionValue(&ball)},
-                        {"ball_item", ball.carried_item},
-                        {"hit_event", event}}));
+        return resolver.resolve_now(game::GameplayAction::make("peg_hit", {{"peg", game::ActionValue(&peg)},
+                                                                           {"peg_item", peg.item},
+                                                                           {"ball", game::ActionValue(&ball)},
+                                                                           {"ball_item", ball.carried_item},
+                                                                           {"hit_event", event}}));
     }
 
     game::ActionFrameRef roll(ResolverFakeBall& ball) {
@@ -213,7 +216,9 @@ public:
             "ball_roll", {{"ball", game::ActionValue(&ball)}, {"ball_item", ball.carried_item}}));
     }
 
-    game::ActionFrameRef round_start() { return resolver.resolve_now(game::GameplayAction::make("round_start")); }
+    game::ActionFrameRef round_start() {
+        return resolver.resolve_now(game::GameplayAction::make("round_start"));
+    }
 
     /// The product of the landing's "bucket_extra_multiplier" entries.
     static double extra_multiplier(const game::ActionFrameRef& frame) {

@@ -7,11 +7,11 @@
 
 #include "engine/core/translation.h"
 #include "game/actions/action_frame.h"
-#include "game/items/rules/action_target.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/rule_context.h"
 #include "game/items/item_rule.h"
 #include "game/items/rule_kind.h"
+#include "game/items/rules/action_target.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_executor.h"
 

@@ -5,9 +5,9 @@
 #include <unordered_map>
 
 #include "engine/core/dictionary.h"
-#include "game/items/rules/action_value.h"
 #include "game/actions/command_handlers/command_handler.h"
 #include "game/actions/commands/gameplay_command.h"
+#include "game/items/rules/action_value.h"
 
 namespace game {
 

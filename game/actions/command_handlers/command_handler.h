@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/dictionary.h"
-#include "game/items/rules/action_value.h"
 #include "game/actions/commands/gameplay_command.h"
+#include "game/items/rules/action_value.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include "engine/core/log.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/commands/modify_value_command.h"
+#include "game/items/run_state.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/items/stat_operation.h"
-#include "game/items/run_state.h"
 
 namespace game {
 

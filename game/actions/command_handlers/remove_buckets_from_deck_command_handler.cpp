@@ -3,10 +3,10 @@
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_action_services.h"
 #include "game/actions/board/board_bucket_field.h"
-#include "game/items/bucket_actor.h"
 #include "game/actions/commands/remove_buckets_from_deck_command.h"
-#include "game/items/bucket_item.h"
+#include "game/items/bucket_actor.h"
 #include "game/items/bucket_deck.h"
+#include "game/items/bucket_item.h"
 #include "game/items/run_state.h"
 
 namespace game {

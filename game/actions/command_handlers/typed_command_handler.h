@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/dictionary.h"
-#include "game/items/rules/action_value.h"
 #include "game/actions/command_handlers/command_handler.h"
 #include "game/actions/commands/gameplay_command.h"
+#include "game/items/rules/action_value.h"
 
 namespace game {
 

@@ -10,11 +10,11 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/items/rules/action_value.h"
-#include "game/items/bucket_actor.h"
 #include "game/actions/commands/gameplay_command.h"
 #include "game/items/actor_link.h"
+#include "game/items/bucket_actor.h"
 #include "game/items/item.h"
+#include "game/items/rules/action_value.h"
 
 namespace game {
 

@@ -10,11 +10,11 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/items/rules/action_value.h"
 #include "game/actions/commands/gameplay_command.h"
 #include "game/items/ball_item.h"
 #include "game/items/item.h"
 #include "game/items/rule_value_modifier.h"
+#include "game/items/rules/action_value.h"
 #include "game/items/stat_modifier.h"
 
 namespace game {

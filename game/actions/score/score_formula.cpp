@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/core/score_lane.h"
 #include "game/actions/score/score_settlement.h"
+#include "game/core/score_lane.h"
 #include "game/core/score_value.h"
 
 namespace game {

@@ -78,7 +78,8 @@ public:
     eng::Dictionary describe() const;
 
 private:
-    void _reuse(std::string_view lane_id, std::string_view operation_id, double amount, std::string_view duration_id);
+    void _reuse(std::string_view lane_id, std::string_view operation_id, double amount,
+                std::string_view duration_id);
 
     mutable const ScoreLaneDefinition* _lane_definition = nullptr;
 };

@@ -72,14 +72,14 @@ ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double valu
                                            ItemRef target_item, std::string_view duration,
                                            std::string_view consume_key, int64_t priority,
                                            std::string_view note) {
-    return _add(ScoreLane::find(lane_id), lane_id, value, std::move(source_item), std::move(target_item), duration,
-                consume_key, priority, note);
+    return _add(ScoreLane::find(lane_id), lane_id, value, std::move(source_item), std::move(target_item),
+                duration, consume_key, priority, note);
 }
 
-ScoreModifierEntryRef ScoreSettlement::_add(const ScoreLaneDefinition* lane, std::string_view lane_id, double value,
-                                            ItemRef source_item, ItemRef target_item, std::string_view duration,
-                                            std::string_view consume_key, int64_t priority,
-                                            std::string_view note) {
+ScoreModifierEntryRef ScoreSettlement::_add(const ScoreLaneDefinition* lane, std::string_view lane_id,
+                                            double value, ItemRef source_item, ItemRef target_item,
+                                            std::string_view duration, std::string_view consume_key,
+                                            int64_t priority, std::string_view note) {
     if (!lane) {
         ScoreLane::require_definition(lane_id);  // logs the unregistered lane
         return nullptr;
@@ -114,7 +114,7 @@ ScoreModifierEntryRef ScoreSettlement::_take_entry(const ScoreLaneDefinition& la
 ScoreModifierEntryRef ScoreSettlement::add_hit_score(double value, ItemRef source_item, ItemRef target_item) {
     static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::HIT_BASE_SCORE_ADD);
     return _add(lane, ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item), std::move(target_item),
-               ScoreModifierEntry::DURATION_THIS_HIT);
+                ScoreModifierEntry::DURATION_THIS_HIT);
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_hit_base_score(double value, ItemRef source_item,
@@ -126,49 +126,49 @@ ScoreModifierEntryRef ScoreSettlement::multiply_hit_extra(double value, ItemRef 
                                                           ItemRef target_item) {
     static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::HIT_EXTRA_MULTIPLIER);
     return _add(lane, ScoreLane::HIT_EXTRA_MULTIPLIER, value, std::move(source_item), std::move(target_item),
-               ScoreModifierEntry::DURATION_THIS_HIT);
+                ScoreModifierEntry::DURATION_THIS_HIT);
 }
 
 ScoreModifierEntryRef ScoreSettlement::override_hit_score(double value, ItemRef source_item,
                                                           ItemRef target_item, int64_t priority) {
     static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::HIT_SCORE_OVERRIDE);
     return _add(lane, ScoreLane::HIT_SCORE_OVERRIDE, value, std::move(source_item), std::move(target_item),
-               ScoreModifierEntry::DURATION_THIS_HIT, "", priority);
+                ScoreModifierEntry::DURATION_THIS_HIT, "", priority);
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_bucket_base_score(double value, ItemRef source_item,
                                                              ItemRef target_item) {
     static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::BUCKET_BASE_SCORE_ADD);
     return _add(lane, ScoreLane::BUCKET_BASE_SCORE_ADD, value, std::move(source_item), std::move(target_item),
-               ScoreModifierEntry::DURATION_THIS_LAND);
+                ScoreModifierEntry::DURATION_THIS_LAND);
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_bucket_money_value(double value, ItemRef source_item,
                                                               ItemRef target_item) {
     static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::BUCKET_MONEY_VALUE_ADD);
-    return _add(lane, ScoreLane::BUCKET_MONEY_VALUE_ADD, value, std::move(source_item), std::move(target_item),
-               ScoreModifierEntry::DURATION_THIS_LAND);
+    return _add(lane, ScoreLane::BUCKET_MONEY_VALUE_ADD, value, std::move(source_item),
+                std::move(target_item), ScoreModifierEntry::DURATION_THIS_LAND);
 }
 
 ScoreModifierEntryRef ScoreSettlement::multiply_bucket_base(double value, ItemRef source_item,
                                                             ItemRef target_item) {
     static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::BUCKET_BASE_MULTIPLIER);
-    return _add(lane, ScoreLane::BUCKET_BASE_MULTIPLIER, value, std::move(source_item), std::move(target_item),
-               ScoreModifierEntry::DURATION_THIS_LAND);
+    return _add(lane, ScoreLane::BUCKET_BASE_MULTIPLIER, value, std::move(source_item),
+                std::move(target_item), ScoreModifierEntry::DURATION_THIS_LAND);
 }
 
 ScoreModifierEntryRef ScoreSettlement::multiply_bucket_extra(double value, ItemRef source_item,
                                                              ItemRef target_item) {
     static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::BUCKET_EXTRA_MULTIPLIER);
-    return _add(lane, ScoreLane::BUCKET_EXTRA_MULTIPLIER, value, std::move(source_item), std::move(target_item),
-               ScoreModifierEntry::DURATION_THIS_LAND);
+    return _add(lane, ScoreLane::BUCKET_EXTRA_MULTIPLIER, value, std::move(source_item),
+                std::move(target_item), ScoreModifierEntry::DURATION_THIS_LAND);
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_capped_cash(double value, ItemRef source_item,
                                                        ItemRef target_item) {
     static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::CAPPED_CASH_GAIN);
     return _add(lane, ScoreLane::CAPPED_CASH_GAIN, value, std::move(source_item), std::move(target_item),
-               ScoreModifierEntry::DURATION_THIS_LAND);
+                ScoreModifierEntry::DURATION_THIS_LAND);
 }
 
 void ScoreSettlement::add_animation_term(double value, std::string_view label, eng::Vector2 source_position,

@@ -7,15 +7,15 @@
 #include "engine/render/draw_list.h"
 #include "game/actions/board/board_feedback.h"
 #include "game/board/actors/board_links.h"
-#include "game/board/actors/bucket_field_controller.h"
+#include "game/board/actors/board_textures.h"
 #include "game/board/actors/bucket.h"
+#include "game/board/actors/bucket_field_controller.h"
 #include "game/board/actors/comet_trail.h"
 #include "game/board/actors/flat_sprite.h"
 #include "game/board/actors/peg.h"
 #include "game/board/actors/physics_host.h"
 #include "game/board/actors/shockwave_ring.h"
 #include "game/board/actors/side_bumper.h"
-#include "game/board/actors/board_textures.h"
 #include "game/board/actors/sprite_3d_ball_visual.h"
 
 namespace game {
@@ -27,10 +27,13 @@ eng::Vector2 normalized_or_zero(eng::Vector2 v) {
     return len > 0.0 ? v * (1.0 / len) : eng::Vector2();
 }
 
-double sign_of(double v) { return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0); }
+double sign_of(double v) {
+    return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0);
+}
 
 eng::Color rgba(double r, double g, double b, double a) {
-    return eng::Color(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a));
+    return eng::Color(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
+                      static_cast<float>(a));
 }
 
 }  // namespace
@@ -79,14 +82,28 @@ Ball::~Ball() {
 
 // ---- children --------------------------------------------------------------------------
 
-eng::Node* Ball::visual_container() const { return eng::object_cast<eng::Node>(_visual_container); }
-CometTrail* Ball::comet_trail() const { return eng::object_cast<CometTrail>(_comet_trail); }
-Sprite3DBallVisual* Ball::sprite_3d() const { return eng::object_cast<Sprite3DBallVisual>(_sprite_3d); }
-FlatSprite* Ball::sprite_2d() const { return eng::object_cast<FlatSprite>(_sprite_2d); }
-FlatSprite* Ball::ball_border() const { return eng::object_cast<FlatSprite>(_ball_border); }
-FlatSprite* Ball::shadow() const { return eng::object_cast<FlatSprite>(_shadow); }
+eng::Node* Ball::visual_container() const {
+    return eng::object_cast<eng::Node>(_visual_container);
+}
+CometTrail* Ball::comet_trail() const {
+    return eng::object_cast<CometTrail>(_comet_trail);
+}
+Sprite3DBallVisual* Ball::sprite_3d() const {
+    return eng::object_cast<Sprite3DBallVisual>(_sprite_3d);
+}
+FlatSprite* Ball::sprite_2d() const {
+    return eng::object_cast<FlatSprite>(_sprite_2d);
+}
+FlatSprite* Ball::ball_border() const {
+    return eng::object_cast<FlatSprite>(_ball_border);
+}
+FlatSprite* Ball::shadow() const {
+    return eng::object_cast<FlatSprite>(_shadow);
+}
 
-PhysicsHost* Ball::_host() const { return eng::object_cast<PhysicsHost>(_host_id); }
+PhysicsHost* Ball::_host() const {
+    return eng::object_cast<PhysicsHost>(_host_id);
+}
 
 // ---- body access -------------------------------------------------------------------------
 
@@ -186,7 +203,9 @@ double Ball::get_mass() const {
 
 // ---- lifecycle ---------------------------------------------------------------------------
 
-void Ball::on_enter_tree() { _ensure_body(); }
+void Ball::on_enter_tree() {
+    _ensure_body();
+}
 
 void Ball::_ensure_body() {
     if (physics_world() != nullptr) {
@@ -607,12 +626,14 @@ void Ball::_refresh_look() {
     FlatSprite* border = ball_border();
     FlatSprite* shade = shadow();
     if (three_d) {
-        if (s2d) s2d->hide();
+        if (s2d)
+            s2d->hide();
         if (s3d) {
             s3d->set_process(true);
             s3d->show();
-            s3d->set_ball_texture(_item->ball_texture ? _item->ball_texture
-                                                      : BoardTextures::fallback_ball_surface(_item->catalog_id));
+            s3d->set_ball_texture(_item->ball_texture
+                                      ? _item->ball_texture
+                                      : BoardTextures::fallback_ball_surface(_item->catalog_id));
             s3d->reset_roll();
             // The rolled picture is as large as the flat one, whatever its texture's size.
             const double side = s3d->texture ? std::max(s3d->texture->width(), s3d->texture->height()) : 0;
@@ -620,15 +641,19 @@ void Ball::_refresh_look() {
             s3d->set_scale({s, s});
         }
         const bool border_on = !_item->hide_border;
-        if (border) border->set_visible(border_on);
-        if (shade) shade->set_visible(border_on);
+        if (border)
+            border->set_visible(border_on);
+        if (shade)
+            shade->set_visible(border_on);
     } else {
         if (s3d) {
             s3d->hide();
             s3d->set_process(false);
         }
-        if (border) border->hide();
-        if (shade) shade->hide();
+        if (border)
+            border->hide();
+        if (shade)
+            shade->hide();
         if (s2d) {
             s2d->show();
             s2d->set_rotation(0.0);
@@ -655,13 +680,20 @@ void Ball::_apply_trail_selection() {
     Preset preset = _item ? _item->trail_preset : Preset::NONE;
     if (preset == Preset::NONE && _item) {
         const std::string& cid = _item->catalog_id;
-        if (cid == "ball.standard") preset = Preset::STANDARD;
-        else if (cid == "ball.comet") preset = Preset::COMET;
-        else if (cid == "ball.meteor") preset = Preset::METEOR;
-        else if (cid == "ball.solar_flare") preset = Preset::SOLAR_FLARE;
-        else if (cid == "ball.laser") preset = Preset::LASER;
-        else if (cid == "ball.passive") preset = Preset::PASSIVE;
-        else if (cid == "ball.space_debris" || cid == "ball.mini_debris") preset = Preset::SPACE_DEBRIS;
+        if (cid == "ball.standard")
+            preset = Preset::STANDARD;
+        else if (cid == "ball.comet")
+            preset = Preset::COMET;
+        else if (cid == "ball.meteor")
+            preset = Preset::METEOR;
+        else if (cid == "ball.solar_flare")
+            preset = Preset::SOLAR_FLARE;
+        else if (cid == "ball.laser")
+            preset = Preset::LASER;
+        else if (cid == "ball.passive")
+            preset = Preset::PASSIVE;
+        else if (cid == "ball.space_debris" || cid == "ball.mini_debris")
+            preset = Preset::SPACE_DEBRIS;
     }
     trail->set_visible(preset != Preset::NONE);
     if (preset == Preset::NONE) {
@@ -675,26 +707,32 @@ void Ball::_apply_trail_selection() {
     auto look_for = [](Preset p) -> Look {
         switch (p) {
             case Preset::METEOR:
-                return {{rgba(1, 0.95, 0.5, 1), rgba(1, 0.5, 0.1, 0.95), rgba(0.85, 0.15, 0.05, 0.6), rgba(0.25, 0.05, 0.05, 0)},
+                return {{rgba(1, 0.95, 0.5, 1), rgba(1, 0.5, 0.1, 0.95), rgba(0.85, 0.15, 0.05, 0.6),
+                         rgba(0.25, 0.05, 0.05, 0)},
                         {rgba(1, 0.72, 0.2, 1), rgba(0.85, 0.22, 0.1, 0.6), rgba(0.25, 0.05, 0, 0)}};
             case Preset::SOLAR_FLARE:
-                return {{rgba(1, 1, 1, 1), rgba(1, 0.82, 0.15, 0.95), rgba(0.9, 0.52, 0, 0.65), rgba(0.4, 0.08, 0, 0)},
+                return {{rgba(1, 1, 1, 1), rgba(1, 0.82, 0.15, 0.95), rgba(0.9, 0.52, 0, 0.65),
+                         rgba(0.4, 0.08, 0, 0)},
                         {rgba(1, 0.92, 0.65, 1), rgba(0.9, 0.55, 0, 0.55), rgba(0.3, 0.06, 0, 0)}};
             case Preset::LASER:
-                return {{rgba(1, 1, 1, 1), rgba(0, 0.92, 1, 0.95), rgba(0.05, 0.45, 0.95, 0.6), rgba(0, 0.1, 0.75, 0)},
+                return {{rgba(1, 1, 1, 1), rgba(0, 0.92, 1, 0.95), rgba(0.05, 0.45, 0.95, 0.6),
+                         rgba(0, 0.1, 0.75, 0)},
                         {rgba(0.82, 0.98, 1, 1), rgba(0, 0.78, 1, 0.65), rgba(0, 0.25, 0.8, 0)}};
             case Preset::PASSIVE:
-                return {{rgba(1, 1, 1, 0.22), rgba(0.9, 0.95, 1, 0.12), rgba(0.8, 0.9, 1, 0.04), rgba(0.8, 0.9, 1, 0)},
+                return {{rgba(1, 1, 1, 0.22), rgba(0.9, 0.95, 1, 0.12), rgba(0.8, 0.9, 1, 0.04),
+                         rgba(0.8, 0.9, 1, 0)},
                         {rgba(0.9, 0.96, 1, 0.4), rgba(0.82, 0.9, 1, 0.15), rgba(0.8, 0.9, 1, 0)}};
             case Preset::SPACE_DEBRIS:
                 return {{rgba(0, 0, 0, 0), rgba(0, 0, 0, 0), rgba(0, 0, 0, 0), rgba(0, 0, 0, 0)},
                         {rgba(0.85, 0.65, 0.4, 0.95), rgba(0.52, 0.42, 0.38, 0.65), rgba(0.2, 0.2, 0.2, 0)}};
             case Preset::STANDARD:
-                return {{rgba(1, 1, 1, 0.5), rgba(0.88, 0.93, 1, 0.35), rgba(0.75, 0.85, 1, 0.12), rgba(0.75, 0.85, 1, 0)},
+                return {{rgba(1, 1, 1, 0.5), rgba(0.88, 0.93, 1, 0.35), rgba(0.75, 0.85, 1, 0.12),
+                         rgba(0.75, 0.85, 1, 0)},
                         {rgba(0.9, 0.95, 1, 0.55), rgba(0.78, 0.88, 1, 0.28), rgba(0.5, 0.72, 1, 0)}};
             case Preset::COMET:
             default:
-                return {{rgba(1, 1, 1, 1), rgba(0.4, 0.85, 1, 0.95), rgba(0.2, 0.6, 0.95, 0.6), rgba(0.05, 0.35, 0.8, 0)},
+                return {{rgba(1, 1, 1, 1), rgba(0.4, 0.85, 1, 0.95), rgba(0.2, 0.6, 0.95, 0.6),
+                         rgba(0.05, 0.35, 0.8, 0)},
                         {rgba(0.75, 0.93, 1, 1), rgba(0.35, 0.68, 1, 0.6), rgba(0.05, 0.35, 0.8, 0)}};
         }
     };
@@ -709,7 +747,8 @@ void Ball::_apply_trail_selection() {
     s.angular_velocity_max = 0.0;
     s.speed_min = 10.0;
     s.speed_max = 24.0;
-    trail->line_gradient = eng::Gradient{{0.0, look.line[0]}, {0.15, look.line[1]}, {0.55, look.line[2]}, {1.0, look.line[3]}};
+    trail->line_gradient =
+        eng::Gradient{{0.0, look.line[0]}, {0.15, look.line[1]}, {0.55, look.line[2]}, {1.0, look.line[3]}};
     s.color_ramp = eng::Gradient{{0.0, look.particle[0]}, {0.5, look.particle[1]}, {1.0, look.particle[2]}};
     switch (preset) {
         case Preset::METEOR:
@@ -747,7 +786,8 @@ void Ball::_apply_trail_selection() {
 
 void Ball::update(double delta) {
     const double rotation = get_global_rotation();
-    for (eng::Node* n : {visual_container(), static_cast<eng::Node*>(ball_border()), static_cast<eng::Node*>(shadow())}) {
+    for (eng::Node* n :
+         {visual_container(), static_cast<eng::Node*>(ball_border()), static_cast<eng::Node*>(shadow())}) {
         if (n != nullptr && rotation != 0.0) {
             n->set_global_rotation(0.0);
         }
@@ -917,7 +957,8 @@ void Ball::handle_contact_began(const eng::ContactInfo& info) {
     // Reports arrive after the solver has already bounced the ball; what the impact handling
     // needs is the motion it hit with.
     eng::Vector2 incoming = info.relative_velocity;
-    if (eng::PhysicsWorld* world = physics_world(); world != nullptr && world->kind(other) == eng::PhysicsWorld::Kind::RIGID) {
+    if (eng::PhysicsWorld* world = physics_world();
+        world != nullptr && world->kind(other) == eng::PhysicsWorld::Kind::RIGID) {
         incoming = get_linear_velocity();
     }
     apply_impact_squish();
@@ -952,10 +993,10 @@ void Ball::handle_contact_began(const eng::ContactInfo& info) {
 // ---- directed flight -----------------------------------------------------------------------
 
 void Ball::start_directed_projectile(double flight_speed, int64_t max_bounces, double max_flight_time,
-                                         double downward_bias, double min_downward_y,
-                                         double gravity_scale_during_flight, double gravity_scale_after_flight,
-                                         bool pierce_pegs, bool face_velocity, double visual_rotation_offset,
-                                         bool force_2d_visual) {
+                                     double downward_bias, double min_downward_y,
+                                     double gravity_scale_during_flight, double gravity_scale_after_flight,
+                                     bool pierce_pegs, bool face_velocity, double visual_rotation_offset,
+                                     bool force_2d_visual) {
     projectile_speed = flight_speed;
     projectile_bounces_left = max_bounces;
     projectile_time_left = max_flight_time;
@@ -982,15 +1023,18 @@ void Ball::start_directed_projectile(double flight_speed, int64_t max_bounces, d
         projectile_collision_exceptions.clear();
         {
             auto except = [&](eng::BodyId b) {
-                if (b.is_null() || b == _body) return;
-                if (std::find(projectile_collision_exceptions.begin(), projectile_collision_exceptions.end(), b) !=
-                    projectile_collision_exceptions.end()) return;
+                if (b.is_null() || b == _body)
+                    return;
+                if (std::find(projectile_collision_exceptions.begin(), projectile_collision_exceptions.end(),
+                              b) != projectile_collision_exceptions.end())
+                    return;
                 w->add_collision_exception(_body, b);
                 projectile_collision_exceptions.push_back(b);
             };
             if (eng::Node* pegs = BoardLinks::pegs_container(_board)) {
                 for (const auto& child : pegs->get_children()) {
-                    if (auto* peg = dynamic_cast<Peg*>(child.get())) except(peg->body());
+                    if (auto* peg = dynamic_cast<Peg*>(child.get()))
+                        except(peg->body());
                 }
             }
             if (eng::Node* balls = BoardLinks::balls_container(_board)) {
@@ -1039,9 +1083,11 @@ void Ball::_directed_step(double delta) {
         if (eng::Node* balls = BoardLinks::balls_container(_board)) {
             for (const auto& child : balls->get_children()) {
                 auto* ball = dynamic_cast<Ball*>(child.get());
-                if (ball == nullptr || ball == this || ball->body().is_null()) continue;
+                if (ball == nullptr || ball == this || ball->body().is_null())
+                    continue;
                 if (std::find(projectile_collision_exceptions.begin(), projectile_collision_exceptions.end(),
-                              ball->body()) != projectile_collision_exceptions.end()) continue;
+                              ball->body()) != projectile_collision_exceptions.end())
+                    continue;
                 w->add_collision_exception(_body, ball->body());
                 projectile_collision_exceptions.push_back(ball->body());
             }
@@ -1075,8 +1121,9 @@ void Ball::_directed_bounce(eng::BodyId other, eng::Vector2 v, eng::Vector2 cont
     // already turned the ball away, and mirroring that would send it back into the wall.
     const double dot = v.x * normal.x + v.y * normal.y;
     eng::Vector2 mirrored = dot < 0.0 ? v - normal * (2.0 * dot) : v;
-    eng::Vector2 direction =
-        (mirrored.x * mirrored.x + mirrored.y * mirrored.y <= 0.01) ? eng::Vector2(0.0, 1.0) : normalized_or_zero(mirrored);
+    eng::Vector2 direction = (mirrored.x * mirrored.x + mirrored.y * mirrored.y <= 0.01)
+                                 ? eng::Vector2(0.0, 1.0)
+                                 : normalized_or_zero(mirrored);
     direction = normalized_or_zero(direction + eng::Vector2(0.0, projectile_downward_bias));
     if (direction.y < projectile_min_downward_y) {
         direction.y = projectile_min_downward_y;
@@ -1123,7 +1170,8 @@ void Ball::draw(eng::DrawList& list) {
     if (marked == nullptr) {
         return;
     }
-    const eng::Vector2 to = get_global_transform().affine_inverse().xform(marked->Node::get_global_position());
+    const eng::Vector2 to =
+        get_global_transform().affine_inverse().xform(marked->Node::get_global_position());
     list.draw_dashed_line({}, to, rgba(0.3, 0.8, 1.0, 0.45), 2.5, 6.0);
 }
 

@@ -36,7 +36,8 @@ class Sprite3DBallVisual;
 /// buckets and bumpers notice the ball; the ball reports nothing itself.
 ///
 /// Children: "CometTrail" (first, so it is drawn under the ball) and "VisualContainer" (holding
-/// "Sprite3D", "Sprite2D", "Shadow", "BallBorder"). Positions are global (board) pixels, y down; velocities px/s.
+/// "Sprite3D", "Sprite2D", "Shadow", "BallBorder"). Positions are global (board) pixels, y down; velocities
+/// px/s.
 class Ball : public eng::Node, public BallActor, public BallPhysicsActor {
 public:
     enum class RenderModeOverride { NATIVE = 0, FORCE_2D = 1, FORCE_3D = 2 };
@@ -156,11 +157,12 @@ public:
     bool try_process_bucket_landing();
     void apply_impact_squish();
     void refresh_physics_bounce() override;
-    void start_directed_projectile(double flight_speed = 720.0, int64_t max_bounces = 4, double max_flight_time = 3.0,
-                                   double downward_bias = 0.28, double min_downward_y = 0.18,
-                                   double gravity_scale_during_flight = 0.0, double gravity_scale_after_flight = 1.0,
-                                   bool pierce_pegs = true, bool face_velocity = true,
-                                   double visual_rotation_offset = 0.0, bool force_2d_visual = true) override;
+    void start_directed_projectile(double flight_speed = 720.0, int64_t max_bounces = 4,
+                                   double max_flight_time = 3.0, double downward_bias = 0.28,
+                                   double min_downward_y = 0.18, double gravity_scale_during_flight = 0.0,
+                                   double gravity_scale_after_flight = 1.0, bool pierce_pegs = true,
+                                   bool face_velocity = true, double visual_rotation_offset = 0.0,
+                                   bool force_2d_visual = true) override;
     double get_bounce_multiplier() const override { return bounce_multiplier; }
     void set_bounce_multiplier(double multiplier) override { bounce_multiplier = multiplier; }
     /// Collision layer and mask 0, frozen and asleep, until `activate_from_pool`.

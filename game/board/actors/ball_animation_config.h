@@ -25,13 +25,34 @@ public:
     double flat_roll_radius() const { return _flat_roll_radius; }
     double three_d_rotation_speed() const { return _three_d_rotation_speed; }
 
-    void set_rolling_squash_amount(double v) { _rolling_squash_amount = v; changed.emit(); }
-    void set_rolling_squash_speed_threshold(double v) { _rolling_squash_speed_threshold = v; changed.emit(); }
-    void set_impact_squish_scale(eng::Vector2 v) { _impact_squish_scale = v; changed.emit(); }
-    void set_impact_squish_duration(double v) { _impact_squish_duration = v; changed.emit(); }
-    void set_recover_speed(double v) { _recover_speed = v; changed.emit(); }
-    void set_flat_roll_radius(double v) { _flat_roll_radius = v; changed.emit(); }
-    void set_three_d_rotation_speed(double v) { _three_d_rotation_speed = v; changed.emit(); }
+    void set_rolling_squash_amount(double v) {
+        _rolling_squash_amount = v;
+        changed.emit();
+    }
+    void set_rolling_squash_speed_threshold(double v) {
+        _rolling_squash_speed_threshold = v;
+        changed.emit();
+    }
+    void set_impact_squish_scale(eng::Vector2 v) {
+        _impact_squish_scale = v;
+        changed.emit();
+    }
+    void set_impact_squish_duration(double v) {
+        _impact_squish_duration = v;
+        changed.emit();
+    }
+    void set_recover_speed(double v) {
+        _recover_speed = v;
+        changed.emit();
+    }
+    void set_flat_roll_radius(double v) {
+        _flat_roll_radius = v;
+        changed.emit();
+    }
+    void set_three_d_rotation_speed(double v) {
+        _three_d_rotation_speed = v;
+        changed.emit();
+    }
 
     eng::Signal<> changed;
 

@@ -27,15 +27,42 @@ public:
     eng::Vector2 horizontal_nudge() const { return _horizontal_nudge; }
     eng::Vector2 vertical_nudge() const { return _vertical_nudge; }
 
-    void set_gravity_scale(double value) { _gravity_scale = value; changed.emit(); }
-    void set_drop_velocity(eng::Vector2 value) { _drop_velocity = value; changed.emit(); }
-    void set_drop_angular_velocity(double value) { _drop_angular_velocity = value; changed.emit(); }
-    void set_max_speed(double value) { _max_speed = value; changed.emit(); }
-    void set_mass(double value) { _mass = value; changed.emit(); }
-    void set_bounce(double value) { _bounce = value; changed.emit(); }
-    void set_friction(double value) { _friction = value; changed.emit(); }
-    void set_horizontal_nudge(eng::Vector2 value) { _horizontal_nudge = value; changed.emit(); }
-    void set_vertical_nudge(eng::Vector2 value) { _vertical_nudge = value; changed.emit(); }
+    void set_gravity_scale(double value) {
+        _gravity_scale = value;
+        changed.emit();
+    }
+    void set_drop_velocity(eng::Vector2 value) {
+        _drop_velocity = value;
+        changed.emit();
+    }
+    void set_drop_angular_velocity(double value) {
+        _drop_angular_velocity = value;
+        changed.emit();
+    }
+    void set_max_speed(double value) {
+        _max_speed = value;
+        changed.emit();
+    }
+    void set_mass(double value) {
+        _mass = value;
+        changed.emit();
+    }
+    void set_bounce(double value) {
+        _bounce = value;
+        changed.emit();
+    }
+    void set_friction(double value) {
+        _friction = value;
+        changed.emit();
+    }
+    void set_horizontal_nudge(eng::Vector2 value) {
+        _horizontal_nudge = value;
+        changed.emit();
+    }
+    void set_vertical_nudge(eng::Vector2 value) {
+        _vertical_nudge = value;
+        changed.emit();
+    }
 
     eng::Signal<> changed;
 

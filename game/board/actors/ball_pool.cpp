@@ -8,7 +8,9 @@ namespace game {
 
 namespace {
 
-std::string label(const std::string& text) { return text.empty() ? "unknown" : text; }
+std::string label(const std::string& text) {
+    return text.empty() ? "unknown" : text;
+}
 
 bool contains(const std::vector<eng::ObjectId>& list, eng::ObjectId id) {
     return std::find(list.begin(), list.end(), id) != list.end();
@@ -21,7 +23,9 @@ BallPool::BallPool(std::string name) : eng::Node(std::move(name)) {
     set_physics_process(false);
 }
 
-eng::Node* BallPool::fade_root() const { return eng::object_cast<eng::Node>(_fade_root); }
+eng::Node* BallPool::fade_root() const {
+    return eng::object_cast<eng::Node>(_fade_root);
+}
 
 void BallPool::on_ready() {
     auto* root = make_child<eng::Node>("TrailFadePool");
@@ -36,7 +40,8 @@ void BallPool::on_ready() {
         root->add_child(std::move(trail));
     }
     int balls = prewarm_count;
-    if (max_total_count > 0) balls = std::min(balls, max_total_count);
+    if (max_total_count > 0)
+        balls = std::min(balls, max_total_count);
     for (int i = 0; i < balls; ++i) {
         Ball* ball = _instance();
         ball->hide();
@@ -71,18 +76,22 @@ int BallPool::get_total_count() const {
     std::vector<eng::ObjectId> seen;
     for (const auto* list : {&_free_items, &_active_items}) {
         for (eng::ObjectId id : *list) {
-            if (eng::is_alive(id) && !contains(seen, id)) seen.push_back(id);
+            if (eng::is_alive(id) && !contains(seen, id))
+                seen.push_back(id);
         }
     }
     return static_cast<int>(seen.size());
 }
 
-int BallPool::get_active_count() const { return static_cast<int>(_active_items.size()); }
+int BallPool::get_active_count() const {
+    return static_cast<int>(_active_items.size());
+}
 
 std::vector<Ball*> BallPool::get_active_items() const {
     std::vector<Ball*> out;
     for (eng::ObjectId id : _active_items) {
-        if (auto* ball = eng::object_cast<Ball>(id)) out.push_back(ball);
+        if (auto* ball = eng::object_cast<Ball>(id))
+            out.push_back(ball);
     }
     return out;
 }
@@ -90,13 +99,18 @@ std::vector<Ball*> BallPool::get_active_items() const {
 std::vector<Ball*> BallPool::get_free_items() const {
     std::vector<Ball*> out;
     for (eng::ObjectId id : _free_items) {
-        if (auto* ball = eng::object_cast<Ball>(id)) out.push_back(ball);
+        if (auto* ball = eng::object_cast<Ball>(id))
+            out.push_back(ball);
     }
     return out;
 }
 
-int BallPool::free_trail_count() const { return static_cast<int>(_free_trails.size()); }
-int BallPool::fading_trail_count() const { return static_cast<int>(_fading_trails.size()); }
+int BallPool::free_trail_count() const {
+    return static_cast<int>(_free_trails.size());
+}
+int BallPool::fading_trail_count() const {
+    return static_cast<int>(_fading_trails.size());
+}
 
 Ball* BallPool::get_first_available(const std::string& catalog_id, const std::string& reason) {
     ++_counters.checkouts;
@@ -139,9 +153,12 @@ std::unique_ptr<CometTrail> BallPool::_take_spare_trail() {
         const eng::ObjectId id = _free_trails.back();
         _free_trails.pop_back();
         auto* trail = eng::object_cast<CometTrail>(id);
-        if (trail == nullptr) continue;
-        std::unique_ptr<eng::Node> node = trail->get_parent() ? trail->get_parent()->remove_child(trail) : nullptr;
-        if (!node) continue;
+        if (trail == nullptr)
+            continue;
+        std::unique_ptr<eng::Node> node =
+            trail->get_parent() ? trail->get_parent()->remove_child(trail) : nullptr;
+        if (!node)
+            continue;
         node.release();
         return std::unique_ptr<CometTrail>(trail);
     }
@@ -156,7 +173,8 @@ void BallPool::return_item(Ball* ball) {
     if (ball == nullptr || !contains(_active_items, ball->id())) {
         return;
     }
-    _active_items.erase(std::remove(_active_items.begin(), _active_items.end(), ball->id()), _active_items.end());
+    _active_items.erase(std::remove(_active_items.begin(), _active_items.end(), ball->id()),
+                        _active_items.end());
     ++_counters.returns;
     CometTrail* trail = ball->comet_trail();
     if (trail != nullptr && trail->is_visible() && fade_root() != nullptr) {
@@ -164,8 +182,8 @@ void BallPool::return_item(Ball* ball) {
             if (CometTrail* fading = ball->detach_trail_for_fade(std::move(spare), fade_root())) {
                 _fading_trails.push_back(fading->id());
                 const eng::ObjectId fading_id = fading->id();
-                fading->fade_finished.connect(id(), [this, fading_id]() { _on_fade_finished(fading_id); },
-                                              eng::ConnectFlags::ONE_SHOT);
+                fading->fade_finished.connect(
+                    id(), [this, fading_id]() { _on_fade_finished(fading_id); }, eng::ConnectFlags::ONE_SHOT);
             }
         }
     }
@@ -179,7 +197,8 @@ void BallPool::return_item(Ball* ball) {
 }
 
 void BallPool::_on_fade_finished(eng::ObjectId trail_id) {
-    _fading_trails.erase(std::remove(_fading_trails.begin(), _fading_trails.end(), trail_id), _fading_trails.end());
+    _fading_trails.erase(std::remove(_fading_trails.begin(), _fading_trails.end(), trail_id),
+                         _fading_trails.end());
     auto* trail = eng::object_cast<CometTrail>(trail_id);
     if (trail == nullptr) {
         return;

@@ -8,7 +8,9 @@
 
 namespace game {
 
-ActionRuntime* BoardLinks::runtime(GameplayBoard* board) { return dynamic_cast<ActionRuntime*>(board); }
+ActionRuntime* BoardLinks::runtime(GameplayBoard* board) {
+    return dynamic_cast<ActionRuntime*>(board);
+}
 
 BoardFeedback* BoardLinks::feedback(GameplayBoard* board) {
     ActionRuntime* r = runtime(board);

@@ -14,7 +14,9 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double clamp01(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
 
 /// Coverage (0..1) of a pixel centre by a rounded rectangle inset `inset` pixels from the
 /// texture's border with corner `radius`; a one-pixel soft edge keeps it smooth when scaled.
@@ -46,7 +48,8 @@ eng::TextureRef make_card_face(eng::Color top, eng::Color bottom) {
             const double px = x + 0.5;
             const double py = y + 0.5;
             const double cover = rounded_rect_coverage(px, py, S, S, 0.0, 10.0);
-            if (cover <= 0.0) continue;
+            if (cover <= 0.0)
+                continue;
             eng::Color c = top.lerp(bottom, static_cast<float>(py / S));
             // A thin lighter rim inside the edge gives the card a little thickness.
             const double rim = 1.0 - rounded_rect_coverage(px, py, S, S, 3.0, 7.0);
@@ -78,7 +81,8 @@ eng::TextureRef make_triangle(eng::Color fill) {
             const eng::Vector2 p{x + 0.5, y + 0.5};
             const double inside = std::min({edge(p, a, b), edge(p, b, c), edge(p, c, a)});
             const double cover = clamp01(inside + 0.5);
-            if (cover <= 0.0) continue;
+            if (cover <= 0.0)
+                continue;
             const double t = (p.y - PAD) / (H - 2.0 * PAD);
             eng::Color col = shade_color(fill, 1.08 - 0.25 * t, 0.0);
             col.a = static_cast<float>(cover);
@@ -156,7 +160,8 @@ const eng::TextureRef& BoardTextures::ball_shadow() {
                 const double dy = (y + 0.5 - centre) / radius;
                 const double d = std::hypot(dx, dy);
                 const double inside = clamp01((1.0 - d) * radius + 0.5);
-                if (inside <= 0.0) continue;
+                if (inside <= 0.0)
+                    continue;
                 // Along the light's axis: -1 at the lit upper left, +1 at the far lower right.
                 const double along = (dx + dy) * 0.70710678;
                 const double core = std::pow(clamp01((along + 0.15) / 1.15), 1.6);
@@ -189,11 +194,13 @@ eng::TextureRef BoardTextures::fallback_ball(const std::string& catalog_id) {
             const double dy = (y + 0.5 - centre) / radius;
             const double d = std::hypot(dx, dy);
             const double cover = clamp01((1.0 - d) * radius + 0.5);
-            if (cover <= 0.0) continue;
+            if (cover <= 0.0)
+                continue;
             // The flat picture turns as the ball rolls, so its shading is round (lit face on)
             // and a light band across it shows the turn.
             eng::Color c = std::abs(dy) < 0.26 ? band : base;
-            if (std::abs(std::abs(dy) - 0.26) < 0.06) c = shade_color(base, 0.55, 0.0);
+            if (std::abs(std::abs(dy) - 0.26) < 0.06)
+                c = shade_color(base, 0.55, 0.0);
             const double nz = std::sqrt(std::max(0.0, 1.0 - d * d));
             c = shade_color(c, 0.55 + 0.45 * nz, 0.0);
             c.a = static_cast<float>(cover);
@@ -257,12 +264,14 @@ eng::TextureRef BoardTextures::fallback_peg(const std::string& catalog_id) {
             const double dy = y + 0.5 - centre;
             const double d = std::hypot(dx, dy);
             const double cover = clamp01(RADIUS - d + 0.5);
-            if (cover <= 0.0) continue;
+            if (cover <= 0.0)
+                continue;
             // A domed cap lit from the upper left inside a darker rim.
             const double n = d / (RADIUS - 3.0);
             const double nz = std::sqrt(std::max(0.0, 1.0 - std::min(1.0, n * n)));
             const double light = clamp01(0.62 + 0.38 * ((-dx - dy) / (RADIUS * 1.8)) + 0.25 * nz);
-            const double highlight = std::pow(clamp01(1.0 - std::hypot(dx + 7.0, dy + 8.0) / 9.0), 2.0) * 0.45;
+            const double highlight =
+                std::pow(clamp01(1.0 - std::hypot(dx + 7.0, dy + 8.0) / 9.0), 2.0) * 0.45;
             eng::Color c = shade_color(base, light, highlight);
             c = c.lerp(rim, static_cast<float>(clamp01(d - (RADIUS - 3.0) + 0.5)));
             c.a = static_cast<float>(cover);

@@ -21,7 +21,9 @@ namespace {
 
 constexpr double LABEL_TOLERANCE = 0.00001;
 
-std::string whole(double v) { return std::to_string(static_cast<int64_t>(std::trunc(v))); }
+std::string whole(double v) {
+    return std::to_string(static_cast<int64_t>(std::trunc(v)));
+}
 
 }  // namespace
 
@@ -40,11 +42,21 @@ Bucket::Bucket(std::string name) : eng::Node(std::move(name)), _bucket_item(std:
     set_physics_process(false);
 }
 
-eng::Node* Bucket::visual_container() const { return eng::object_cast<eng::Node>(_visual_container); }
-FlatSprite* Bucket::triangle() const { return eng::object_cast<FlatSprite>(_triangle); }
-BucketCardPanel* Bucket::card_outline() const { return eng::object_cast<BucketCardPanel>(_card_outline); }
-BucketCardPanel* Bucket::card_face() const { return eng::object_cast<BucketCardPanel>(_card_face); }
-BucketLabel* Bucket::label() const { return eng::object_cast<BucketLabel>(_label); }
+eng::Node* Bucket::visual_container() const {
+    return eng::object_cast<eng::Node>(_visual_container);
+}
+FlatSprite* Bucket::triangle() const {
+    return eng::object_cast<FlatSprite>(_triangle);
+}
+BucketCardPanel* Bucket::card_outline() const {
+    return eng::object_cast<BucketCardPanel>(_card_outline);
+}
+BucketCardPanel* Bucket::card_face() const {
+    return eng::object_cast<BucketCardPanel>(_card_face);
+}
+BucketLabel* Bucket::label() const {
+    return eng::object_cast<BucketLabel>(_label);
+}
 
 eng::ShaderRef Bucket::card_shader() {
     // One program for every card and triangle; each bucket still has its own two materials.
@@ -67,8 +79,10 @@ void Bucket::_ensure_materials() {
     for (const eng::MaterialRef& m : {_face_material, _triangle_material}) {
         m->set_uniform("outline_color", CARD_SHADER_OUTLINE_COLOR);
     }
-    if (BucketCardPanel* face = card_face()) face->material = _face_material;
-    if (FlatSprite* tri = triangle()) tri->material = _triangle_material;
+    if (BucketCardPanel* face = card_face())
+        face->material = _face_material;
+    if (FlatSprite* tri = triangle())
+        tri->material = _triangle_material;
 }
 
 void Bucket::_apply_grade(eng::Color tint, double saturation, double brightness, double tint_strength) {
@@ -87,17 +101,25 @@ void Bucket::_apply_grade(eng::Color tint, double saturation, double brightness,
         plain = eng::Color((1.0f + (tint.r - 1.0f) * k) * b, (1.0f + (tint.g - 1.0f) * k) * b,
                            (1.0f + (tint.b - 1.0f) * k) * b, 1.0f);
     }
-    if (BucketCardPanel* face = card_face()) face->color = plain;
-    if (FlatSprite* tri = triangle()) tri->set_self_modulate(plain);
+    if (BucketCardPanel* face = card_face())
+        face->color = plain;
+    if (FlatSprite* tri = triangle())
+        tri->set_self_modulate(plain);
 }
 
 void Bucket::_set_card_shown(bool shown) {
     _card_visible = shown;
-    if (BucketCardPanel* outline = card_outline()) outline->set_visible(shown);
-    if (BucketCardPanel* face = card_face()) face->set_visible(shown);
+    if (BucketCardPanel* outline = card_outline())
+        outline->set_visible(shown);
+    if (BucketCardPanel* face = card_face())
+        face->set_visible(shown);
 }
-BucketDivider* Bucket::left_divider() const { return eng::object_cast<BucketDivider>(_left_divider); }
-BucketDivider* Bucket::right_divider() const { return eng::object_cast<BucketDivider>(_right_divider); }
+BucketDivider* Bucket::left_divider() const {
+    return eng::object_cast<BucketDivider>(_left_divider);
+}
+BucketDivider* Bucket::right_divider() const {
+    return eng::object_cast<BucketDivider>(_right_divider);
+}
 
 eng::Vector2 Bucket::get_score_feedback_position() const {
     return get_global_transform().xform({0.0, -_bucket_size.y / 2.0 - SCORE_FEEDBACK_TOP_OFFSET});
@@ -125,7 +147,8 @@ void Bucket::on_enter_tree() {
     const eng::ObjectId self = id();
     eng::BodyCallbacks callbacks;
     callbacks.on_body_entered = [self](eng::BodyId other) {
-        if (auto* bucket = eng::object_cast<Bucket>(self)) bucket->handle_body_entered(other);
+        if (auto* bucket = eng::object_cast<Bucket>(self))
+            bucket->handle_body_entered(other);
     };
     _area.set_callbacks(std::move(callbacks));
     _area.ensure(*this, {eng::PhysicsShape::box(_bucket_size)}, true);
@@ -176,7 +199,8 @@ void Bucket::_apply_geometry() {
 void Bucket::sync_bodies() {
     _area.sync_position(*this);
     for (BucketDivider* d : {left_divider(), right_divider()}) {
-        if (d != nullptr) d->configure(d->bar_height);
+        if (d != nullptr)
+            d->configure(d->bar_height);
     }
 }
 
@@ -185,9 +209,12 @@ void Bucket::_apply_reward_look() {
     const double s = _bucket_item ? _bucket_item->get_preview_score_value(nullptr) : 0.0;
     _grade = BucketGrade::for_score(s);
     _negative_card = s < 0.0;
-    _label_color = _negative_card ? eng::Color(1.0f, 1.0f, 1.0f, 1.0f) : eng::Color(0.05f, 0.05f, 0.07f, 1.0f);
-    if (BucketCardPanel* face = card_face()) face->texture = BoardTextures::card_face(_negative_card);
-    if (FlatSprite* tri = triangle()) tri->set_texture(BoardTextures::slot_triangle(_negative_card));
+    _label_color =
+        _negative_card ? eng::Color(1.0f, 1.0f, 1.0f, 1.0f) : eng::Color(0.05f, 0.05f, 0.07f, 1.0f);
+    if (BucketCardPanel* face = card_face())
+        face->texture = BoardTextures::card_face(_negative_card);
+    if (FlatSprite* tri = triangle())
+        tri->set_texture(BoardTextures::slot_triangle(_negative_card));
     if (BucketLabel* text = label()) {
         text->font_color = _label_color;
         text->outline_color = _label_color;
@@ -218,7 +245,9 @@ std::string Bucket::label_for(double score, double cash) {
     return cash > 0.0 ? text + "\n$+" + whole(cash) : text + "\n$" + whole(cash);
 }
 
-void Bucket::refresh_label() { refresh_label_with_registry(nullptr); }
+void Bucket::refresh_label() {
+    refresh_label_with_registry(nullptr);
+}
 
 void Bucket::refresh_label_with_registry(const StatModifierRegistry* registry) {
     if (!_has_reward || !_bucket_item) {
@@ -227,7 +256,8 @@ void Bucket::refresh_label_with_registry(const StatModifierRegistry* registry) {
         _label_text = label_for(_bucket_item->get_preview_score_value(registry),
                                 _bucket_item->get_preview_cash_value(registry));
     }
-    if (BucketLabel* text = label()) text->text = _label_text;
+    if (BucketLabel* text = label())
+        text->text = _label_text;
 }
 
 void Bucket::_make_empty(std::shared_ptr<BucketItem> item) {
@@ -236,9 +266,11 @@ void Bucket::_make_empty(std::shared_ptr<BucketItem> item) {
     _bucket_item = item ? std::move(item) : std::make_shared<BucketItem>();
     _bucket_item->ensure_stat_block();
     _set_card_shown(false);
-    if (eng::Node* tri = triangle()) tri->hide();
+    if (eng::Node* tri = triangle())
+        tri->hide();
     _label_text.clear();
-    if (BucketLabel* text = label()) text->text.clear();
+    if (BucketLabel* text = label())
+        text->text.clear();
 }
 
 void Bucket::assign_bucket_item(std::shared_ptr<BucketItem> item, bool animate_refresh) {
@@ -255,7 +287,9 @@ void Bucket::assign_bucket_item(std::shared_ptr<BucketItem> item, bool animate_r
     if (animate_refresh && is_inside_tree()) {
         auto tween = create_tween();
         tween->set_parallel(true);
-        tween->tween_scale(this, {1.08, 1.08}, 0.06).set_trans(eng::TransitionType::BACK).set_ease(eng::EaseType::IN_OUT);
+        tween->tween_scale(this, {1.08, 1.08}, 0.06)
+            .set_trans(eng::TransitionType::BACK)
+            .set_ease(eng::EaseType::IN_OUT);
         tween->tween_scale(this, {1.0, 1.0}, 0.1)
             .set_delay(0.06)
             .set_trans(eng::TransitionType::BACK)
@@ -263,7 +297,9 @@ void Bucket::assign_bucket_item(std::shared_ptr<BucketItem> item, bool animate_r
     }
 }
 
-void Bucket::clear_bucket_item() { _make_empty(std::make_shared<BucketItem>()); }
+void Bucket::clear_bucket_item() {
+    _make_empty(std::make_shared<BucketItem>());
+}
 
 void Bucket::set_dividers(bool left, bool right) {
     const double h = _bucket_size.y + DIVIDER_HEIGHT_EXTRA;
@@ -278,8 +314,10 @@ void Bucket::set_dividers(bool left, bool right) {
         // Rebuilds the bar, and in the tree its body at the new place.
         divider->configure(h);
     };
-    if (left) place(_left_divider, "LeftDivider", -_bucket_size.x / 2.0);
-    if (right) place(_right_divider, "RightDivider", _bucket_size.x / 2.0);
+    if (left)
+        place(_left_divider, "LeftDivider", -_bucket_size.x / 2.0);
+    if (right)
+        place(_right_divider, "RightDivider", _bucket_size.x / 2.0);
 }
 
 // ---- landing -------------------------------------------------------------------------------
@@ -308,7 +346,8 @@ Bucket* Bucket::find_landing_bucket(const Ball& ball) {
     double best = std::numeric_limits<double>::infinity();
     for (const auto& child : parent->get_children()) {
         auto* bucket = dynamic_cast<Bucket*>(child.get());
-        if (bucket == nullptr) continue;
+        if (bucket == nullptr)
+            continue;
         const double cx = bucket->get_position().x;
         const double half = bucket->bucket_size().x / 2.0;
         if (x >= cx - half && x <= cx + half) {
@@ -369,32 +408,48 @@ void Bucket::prepare_entry_card_visual() {
 
 void Bucket::tween_entry_card_visual(eng::Tween& tween, double delay, double duration) {
     eng::Node* visual = visual_container();
-    if (visual == nullptr) return;
-    tween.tween_position(visual, _home_position, duration).set_delay(delay).set_trans(eng::TransitionType::CUBIC).set_ease(eng::EaseType::OUT);
-    tween.tween_scale(visual, _home_scale, duration).set_delay(delay).set_trans(eng::TransitionType::BACK).set_ease(eng::EaseType::OUT);
+    if (visual == nullptr)
+        return;
+    tween.tween_position(visual, _home_position, duration)
+        .set_delay(delay)
+        .set_trans(eng::TransitionType::CUBIC)
+        .set_ease(eng::EaseType::OUT);
+    tween.tween_scale(visual, _home_scale, duration)
+        .set_delay(delay)
+        .set_trans(eng::TransitionType::BACK)
+        .set_ease(eng::EaseType::OUT);
     tween.tween_modulate_alpha(visual, 1.0, duration * 0.8).set_delay(delay);
 }
 
-void Bucket::tween_home_card_visual(eng::Tween& tween, double duration) { tween_entry_card_visual(tween, 0.0, duration); }
+void Bucket::tween_home_card_visual(eng::Tween& tween, double duration) {
+    tween_entry_card_visual(tween, 0.0, duration);
+}
 
 void Bucket::tween_exit_card_visual(eng::Tween& tween, double duration) {
     eng::Node* visual = visual_container();
-    if (visual == nullptr) return;
-    tween.tween_position(visual, _home_position + EXIT_END_OFFSET, duration).set_trans(eng::TransitionType::CUBIC).set_ease(eng::EaseType::IN);
-    tween.tween_scale(visual, _home_scale * EXIT_END_SCALE, duration).set_trans(eng::TransitionType::CUBIC).set_ease(eng::EaseType::IN);
+    if (visual == nullptr)
+        return;
+    tween.tween_position(visual, _home_position + EXIT_END_OFFSET, duration)
+        .set_trans(eng::TransitionType::CUBIC)
+        .set_ease(eng::EaseType::IN);
+    tween.tween_scale(visual, _home_scale * EXIT_END_SCALE, duration)
+        .set_trans(eng::TransitionType::CUBIC)
+        .set_ease(eng::EaseType::IN);
     tween.tween_modulate_alpha(visual, 0.0, duration * 0.85);
 }
 
 void Bucket::tween_hit_card_visual(eng::Tween& tween, double duration) {
     eng::Node* visual = visual_container();
-    if (visual == nullptr) return;
+    if (visual == nullptr)
+        return;
     eng::Color c = visual->get_modulate();
     c.a = 1.0f;
     visual->set_modulate(c);
     visual->set_scale(_home_scale);
     visual->set_position({_home_position.x, visual->get_position().y});
     eng::Node* tri = triangle();
-    if (tri != nullptr) tri->set_scale({TRIANGLE_VISUAL_SCALE, tri->get_scale().y});
+    if (tri != nullptr)
+        tri->set_scale({TRIANGLE_VISUAL_SCALE, tri->get_scale().y});
     tween.tween_position(visual, _home_position + HIT_FEEDBACK_OFFSET, duration * 0.34)
         .set_trans(eng::TransitionType::BACK)
         .set_ease(eng::EaseType::OUT);
@@ -402,7 +457,8 @@ void Bucket::tween_hit_card_visual(eng::Tween& tween, double duration) {
         .set_delay(duration * 0.34)
         .set_trans(eng::TransitionType::CUBIC)
         .set_ease(eng::EaseType::OUT);
-    if (tri == nullptr) return;
+    if (tri == nullptr)
+        return;
     const double step = duration / (2.0 * HIT_TRIANGLE_FLIPS);
     for (int i = 0; i < 2 * HIT_TRIANGLE_FLIPS; ++i) {
         const double sx = i % 2 == 0 ? -TRIANGLE_VISUAL_SCALE : TRIANGLE_VISUAL_SCALE;

@@ -9,9 +9,9 @@
 #include "engine/render/shader.h"
 #include "engine/scene/node.h"
 #include "engine/time/tween.h"
-#include "game/items/bucket_actor.h"
 #include "game/board/actors/bucket_grade.h"
 #include "game/board/actors/static_actor_body.h"
+#include "game/items/bucket_actor.h"
 #include "game/items/bucket_item.h"
 
 namespace game {

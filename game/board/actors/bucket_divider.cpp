@@ -5,17 +5,27 @@
 
 namespace game {
 
-double BucketDivider::_texture_width() const { return texture ? texture->width() : DEFAULT_TEXTURE_WIDTH; }
-double BucketDivider::_texture_height() const { return texture ? texture->height() : DEFAULT_TEXTURE_HEIGHT; }
-double BucketDivider::sprite_scale() const { return bar_height / _texture_height(); }
-double BucketDivider::capsule_radius() const { return _texture_width() * sprite_scale() / 2.0; }
+double BucketDivider::_texture_width() const {
+    return texture ? texture->width() : DEFAULT_TEXTURE_WIDTH;
+}
+double BucketDivider::_texture_height() const {
+    return texture ? texture->height() : DEFAULT_TEXTURE_HEIGHT;
+}
+double BucketDivider::sprite_scale() const {
+    return bar_height / _texture_height();
+}
+double BucketDivider::capsule_radius() const {
+    return _texture_width() * sprite_scale() / 2.0;
+}
 
 void BucketDivider::configure(double height) {
     bar_height = height;
     _rebuild();
 }
 
-void BucketDivider::on_enter_tree() { _rebuild(); }
+void BucketDivider::on_enter_tree() {
+    _rebuild();
+}
 
 void BucketDivider::_rebuild() {
     queue_redraw();

@@ -17,7 +17,9 @@ public:
     static constexpr double WALL_BOUNCE = 0.3;
     static constexpr double WALL_FRICTION = 0.4;
 
-    explicit BucketDivider(std::string name = "BucketDivider") : eng::Node(std::move(name)) { set_process(false); }
+    explicit BucketDivider(std::string name = "BucketDivider") : eng::Node(std::move(name)) {
+        set_process(false);
+    }
 
     double bar_height = 110.0;
     eng::TextureRef texture;

@@ -5,39 +5,48 @@
 
 #include "engine/core/rng.h"
 #include "game/board/actors/bucket.h"
+#include "game/items/bucket_deck.h"
 #include "game/items/bucket_item.h"
 #include "game/items/item.h"
-#include "game/items/bucket_deck.h"
-#include "game/run/items_database.h"
 #include "game/items/run_state.h"
+#include "game/run/items_database.h"
 
 namespace game {
 
 namespace {
 
-bool approx(double a, double b) { return std::abs(a - b) <= 0.00001 * std::max(1.0, std::max(std::abs(a), std::abs(b))); }
+bool approx(double a, double b) {
+    return std::abs(a - b) <= 0.00001 * std::max(1.0, std::max(std::abs(a), std::abs(b)));
+}
 
 }  // namespace
 
-void BucketFieldController::setup(RunState* run_state_, ItemsDatabase* database_, eng::Node* buckets_container_,
-                                  RegistrySource registry_source) {
+void BucketFieldController::setup(RunState* run_state_, ItemsDatabase* database_,
+                                  eng::Node* buckets_container_, RegistrySource registry_source) {
     run_state = run_state_;
     database = database_;
     _buckets_container = buckets_container_ ? buckets_container_->id() : eng::ObjectId();
     _registry_source = std::move(registry_source);
 }
 
-eng::Node* BucketFieldController::buckets_container() const { return eng::object_cast<eng::Node>(_buckets_container); }
-Bucket* BucketFieldController::marked_bucket() const { return eng::object_cast<Bucket>(_marked_bucket); }
+eng::Node* BucketFieldController::buckets_container() const {
+    return eng::object_cast<eng::Node>(_buckets_container);
+}
+Bucket* BucketFieldController::marked_bucket() const {
+    return eng::object_cast<Bucket>(_marked_bucket);
+}
 
 StatModifierRegistry* BucketFieldController::_registry() const {
-    if (_registry_source) return _registry_source();
+    if (_registry_source)
+        return _registry_source();
     return run_state ? &run_state->ensure_stat_modifier_registry() : nullptr;
 }
 
 std::shared_ptr<BucketItem> BucketFieldController::_definition(const std::string& catalog_id) const {
-    if (_lookup) return _lookup(catalog_id);
-    if (database == nullptr) return nullptr;
+    if (_lookup)
+        return _lookup(catalog_id);
+    if (database == nullptr)
+        return nullptr;
     return std::dynamic_pointer_cast<BucketItem>(database->get_template_by_catalog_id(catalog_id));
 }
 
@@ -62,7 +71,8 @@ std::vector<Bucket*> BucketFieldController::bucket_slots() const {
     std::vector<Bucket*> out;
     if (eng::Node* container = buckets_container()) {
         for (const auto& child : container->get_children()) {
-            if (auto* slot = dynamic_cast<Bucket*>(child.get())) out.push_back(slot);
+            if (auto* slot = dynamic_cast<Bucket*>(child.get()))
+                out.push_back(slot);
         }
     }
     return out;
@@ -78,7 +88,8 @@ double BucketFieldController::get_bucket_score_value(const Bucket* bucket) const
 std::vector<Bucket*> BucketFieldController::get_reward_buckets() const {
     std::vector<Bucket*> out;
     for (Bucket* slot : bucket_slots()) {
-        if (slot->has_reward_item()) out.push_back(slot);
+        if (slot->has_reward_item())
+            out.push_back(slot);
     }
     return out;
 }
@@ -86,20 +97,24 @@ std::vector<Bucket*> BucketFieldController::get_reward_buckets() const {
 std::vector<Bucket*> BucketFieldController::get_positive_buckets() const {
     std::vector<Bucket*> out;
     for (Bucket* slot : get_reward_buckets()) {
-        if (get_bucket_score_value(slot) > 0.0) out.push_back(slot);
+        if (get_bucket_score_value(slot) > 0.0)
+            out.push_back(slot);
     }
     return out;
 }
 
 std::vector<Bucket*> BucketFieldController::_sorted_by_score(std::vector<Bucket*> slots) const {
     std::vector<std::pair<double, Bucket*>> keyed;
-    for (Bucket* s : slots) keyed.emplace_back(get_bucket_score_value(s), s);
+    for (Bucket* s : slots)
+        keyed.emplace_back(get_bucket_score_value(s), s);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first < b.first;
+        if (a.first != b.first)
+            return a.first < b.first;
         return a.second->get_index() < b.second->get_index();
     });
     std::vector<Bucket*> out;
-    for (const auto& k : keyed) out.push_back(k.second);
+    for (const auto& k : keyed)
+        out.push_back(k.second);
     return out;
 }
 
@@ -115,7 +130,8 @@ void BucketFieldController::setup_buckets() {
     }
     double top = 0.0;
     for (const auto& item : dealt) {
-        if (item) top = std::max(top, item->get_preview_score_value(nullptr));
+        if (item)
+            top = std::max(top, item->get_preview_score_value(nullptr));
     }
     const std::vector<Bucket*> slots = bucket_slots();
     for (size_t i = 0; i < slots.size(); ++i) {
@@ -128,7 +144,8 @@ void BucketFieldController::setup_buckets() {
         }
     }
     StatModifierRegistry* registry = _registry();
-    for (Bucket* slot : slots) slot->refresh_label_with_registry(registry);
+    for (Bucket* slot : slots)
+        slot->refresh_label_with_registry(registry);
 }
 
 Bucket* BucketFieldController::pick_random_positive_bucket(const std::string& content_key) {
@@ -157,9 +174,11 @@ std::vector<BucketActor*> BucketFieldController::replace_lowest_buckets(int64_t 
         deck.init_deck(&rng);
     }
     for (Bucket* slot : order) {
-        if (static_cast<int64_t>(replaced.size()) >= count) break;
+        if (static_cast<int64_t>(replaced.size()) >= count)
+            break;
         const int64_t index = slot->get_index();
-        if (index < 0 || index >= static_cast<int64_t>(deck.field_pile.size())) continue;
+        if (index < 0 || index >= static_cast<int64_t>(deck.field_pile.size()))
+            continue;
         const double old = get_bucket_score_value(slot);
         const size_t attempts = deck.draw_pile.size() + deck.discard_pile.size() + 1;
         std::shared_ptr<BucketItem> accepted;
@@ -168,7 +187,8 @@ std::vector<BucketActor*> BucketFieldController::replace_lowest_buckets(int64_t 
             if (deck.draw_pile.empty() && !deck.discard_pile.empty()) {
                 deck._reshuffle_discard(&rng);
             }
-            if (deck.draw_pile.empty()) break;
+            if (deck.draw_pile.empty())
+                break;
             const std::string card = deck.draw_pile.back();
             deck.draw_pile.pop_back();
             std::shared_ptr<BucketItem> clone = _clone_definition(card);
@@ -179,23 +199,28 @@ std::vector<BucketActor*> BucketFieldController::replace_lowest_buckets(int64_t 
             }
             deck.discard_pile.push_back(card);
         }
-        if (!accepted) continue;
+        if (!accepted)
+            continue;
         const std::string old_card = deck.field_pile[static_cast<size_t>(index)];
-        if (!old_card.empty()) deck.discard_pile.push_back(old_card);
+        if (!old_card.empty())
+            deck.discard_pile.push_back(old_card);
         deck.field_pile[static_cast<size_t>(index)] = accepted_id;
         slot->assign_bucket_item(accepted, true);
         replaced.push_back(slot);
     }
     refresh_labels_and_top_markers();
-    if (!replaced.empty()) participants_changed.emit();
+    if (!replaced.empty())
+        participants_changed.emit();
     return replaced;
 }
 
 bool BucketFieldController::replace_field_with_empty_and_bonus_bucket(const std::string& empty_catalog_id,
                                                                       const std::string& bonus_catalog_id) {
     const std::vector<Bucket*> slots = bucket_slots();
-    if (buckets_container() == nullptr || (database == nullptr && !_lookup) || slots.empty()) return false;
-    if (!_definition(empty_catalog_id) || !_definition(bonus_catalog_id)) return false;
+    if (buckets_container() == nullptr || (database == nullptr && !_lookup) || slots.empty())
+        return false;
+    if (!_definition(empty_catalog_id) || !_definition(bonus_catalog_id))
+        return false;
     const int64_t n = static_cast<int64_t>(slots.size());
     int64_t pick = 0;
     if (run_state != nullptr) {
@@ -214,8 +239,8 @@ bool BucketFieldController::replace_field_with_empty_and_bonus_bucket(const std:
     return true;
 }
 
-std::vector<BucketActor*> BucketFieldController::empty_lowest_positive_buckets(int64_t count,
-                                                                              const std::string& empty_catalog_id) {
+std::vector<BucketActor*> BucketFieldController::empty_lowest_positive_buckets(
+    int64_t count, const std::string& empty_catalog_id) {
     std::vector<BucketActor*> emptied;
     const std::vector<Bucket*> positive = _sorted_by_score(get_positive_buckets());
     const size_t n = std::min(static_cast<size_t>(std::max<int64_t>(count, 0)), positive.size());
@@ -237,7 +262,8 @@ std::vector<BucketActor*> BucketFieldController::empty_lowest_positive_buckets(i
     return emptied;
 }
 
-void BucketFieldController::mark_bucket_multiplier(BucketActor* target, double multiplier, const ItemRef& source_item) {
+void BucketFieldController::mark_bucket_multiplier(BucketActor* target, double multiplier,
+                                                   const ItemRef& source_item) {
     clear_marked_bucket_multiplier();
     auto* bucket = dynamic_cast<Bucket*>(target);
     if (bucket == nullptr || !bucket->has_reward_item()) {
@@ -284,7 +310,8 @@ void BucketFieldController::refresh_labels_and_top_markers() {
     const std::vector<Bucket*> rewards = get_reward_buckets();
     double top = 0.0;
     for (Bucket* slot : rewards) {
-        top = std::max(top, slot->bucket_item() ? slot->bucket_item()->get_preview_score_value(nullptr) : 0.0);
+        top =
+            std::max(top, slot->bucket_item() ? slot->bucket_item()->get_preview_score_value(nullptr) : 0.0);
     }
     Bucket* marked = marked_bucket();
     StatModifierRegistry* registry = _registry();
@@ -325,12 +352,14 @@ namespace game {
 
 std::vector<BucketActor*> BucketFieldController::bucket_nodes() {
     std::vector<BucketActor*> out;
-    for (Bucket* slot : bucket_slots()) out.push_back(slot);
+    for (Bucket* slot : bucket_slots())
+        out.push_back(slot);
     return out;
 }
 
 void BucketFieldController::clear_bucket_item(BucketActor* bucket) {
-    if (auto* slot = dynamic_cast<Bucket*>(bucket)) slot->clear_bucket_item();
+    if (auto* slot = dynamic_cast<Bucket*>(bucket))
+        slot->clear_bucket_item();
 }
 
 }  // namespace game

@@ -62,9 +62,10 @@ public:
     std::vector<BucketActor*> replace_lowest_buckets(int64_t count) override;
     bool replace_field_with_empty_and_bonus_bucket(const std::string& empty_catalog_id,
                                                    const std::string& bonus_catalog_id) override;
-    std::vector<BucketActor*> empty_lowest_positive_buckets(int64_t count,
-                                                            const std::string& empty_catalog_id = "bucket.empty") override;
-    void mark_bucket_multiplier(BucketActor* bucket, double multiplier, const ItemRef& source_item = nullptr) override;
+    std::vector<BucketActor*> empty_lowest_positive_buckets(
+        int64_t count, const std::string& empty_catalog_id = "bucket.empty") override;
+    void mark_bucket_multiplier(BucketActor* bucket, double multiplier,
+                                const ItemRef& source_item = nullptr) override;
     /// {"multiplier", "source_item" (the marking item's id)} for the marked bucket, else empty.
     eng::Dictionary peek_marked_bucket_multiplier(BucketActor* bucket) override;
     ItemRef marked_bucket_source_item() override { return marked_bucket_multiplier_source; }

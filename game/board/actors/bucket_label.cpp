@@ -25,7 +25,8 @@ std::vector<BucketLabel::Line> BucketLabel::layout() const {
         Line line;
         line.text = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         lines.push_back(std::move(line));
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         start = end + 1;
     }
     const double own_height = m.line_height(font_size, bold);

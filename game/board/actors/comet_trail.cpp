@@ -126,8 +126,7 @@ void CometTrail::update(double delta) {
     }
     if (_emitting) {
         const eng::Vector2 here = get_global_position();
-        if (_count == 0 ||
-            here.distance_to(_points[static_cast<size_t>(_head)].position) >= min_distance) {
+        if (_count == 0 || here.distance_to(_points[static_cast<size_t>(_head)].position) >= min_distance) {
             record_point(here);
         }
     }

@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/stage.h"
-#include "game/board/actors/ball.h"
 #include "game/actions/board/board_feedback.h"
+#include "game/board/actors/ball.h"
 #include "game/board/actors/board_links.h"
 #include "game/board/actors/board_textures.h"
 #include "game/board/actors/flat_sprite.h"
@@ -44,21 +44,35 @@ Peg::Peg(std::string name) : eng::Node(std::move(name)) {
     set_physics_process(false);
 }
 
-eng::Node* Peg::visual_container() const { return eng::object_cast<eng::Node>(_visual_container); }
-FlatSprite* Peg::sprite() const { return eng::object_cast<FlatSprite>(_sprite); }
-PegHitEffectOverlay* Peg::hit_effect_overlay() const { return eng::object_cast<PegHitEffectOverlay>(_overlay); }
-eng::Node* Peg::ambient_node() const { return eng::object_cast<eng::Node>(_ambient_node); }
+eng::Node* Peg::visual_container() const {
+    return eng::object_cast<eng::Node>(_visual_container);
+}
+FlatSprite* Peg::sprite() const {
+    return eng::object_cast<FlatSprite>(_sprite);
+}
+PegHitEffectOverlay* Peg::hit_effect_overlay() const {
+    return eng::object_cast<PegHitEffectOverlay>(_overlay);
+}
+eng::Node* Peg::ambient_node() const {
+    return eng::object_cast<eng::Node>(_ambient_node);
+}
 
-bool Peg::is_board_empty_slot() const { return !_peg_item || _peg_item->board_slot_empty; }
+bool Peg::is_board_empty_slot() const {
+    return !_peg_item || _peg_item->board_slot_empty;
+}
 
-const std::vector<int64_t>& Peg::layout_row_counts() const { return PegAutoLayout::row_counts_of(this); }
+const std::vector<int64_t>& Peg::layout_row_counts() const {
+    return PegAutoLayout::row_counts_of(this);
+}
 
 bool Peg::is_hidden_empty() const {
     const bool empty_catalogue = !_peg_item || _peg_item->catalog_id == "peg.empty";
     return is_board_empty_slot() || (_disabled && empty_catalogue);
 }
 
-bool Peg::is_blocking() const { return !_disabled && _peg_item && !is_board_empty_slot(); }
+bool Peg::is_blocking() const {
+    return !_disabled && _peg_item && !is_board_empty_slot();
+}
 
 void Peg::set_peg_item(std::shared_ptr<PegItem> item) {
     _peg_item = std::move(item);
@@ -70,7 +84,8 @@ void Peg::set_peg_item(std::shared_ptr<PegItem> item) {
 void Peg::set_hit_effect_enabled(bool enabled) {
     _hit_effect_enabled = enabled;
     if (is_inside_tree()) {
-        if (PegHitEffectOverlay* overlay = hit_effect_overlay()) overlay->set_visible(enabled);
+        if (PegHitEffectOverlay* overlay = hit_effect_overlay())
+            overlay->set_visible(enabled);
     }
 }
 
@@ -93,7 +108,8 @@ void Peg::on_enter_tree() {
     _solid.ensure(*this, {eng::PhysicsShape::circle(BODY_RADIUS)}, false);
     eng::BodyCallbacks callbacks;
     callbacks.on_body_entered = [self](eng::BodyId other) {
-        if (auto* slot = eng::object_cast<Peg>(self)) slot->handle_body_entered(other);
+        if (auto* slot = eng::object_cast<Peg>(self))
+            slot->handle_body_entered(other);
     };
     _hit_area.set_callbacks(std::move(callbacks));
     _hit_area.ensure(*this, {eng::PhysicsShape::circle(BODY_RADIUS + hit_area_margin)}, true);
@@ -124,7 +140,8 @@ void Peg::handle_body_entered(eng::BodyId other) {
 }
 
 bool Peg::handle_ball_contact(Ball& ball) {
-    if (!_peg_item || !ball.item() || _disabled || ball.item()->is_generated_by(_peg_item.get()) || !is_blocking()) {
+    if (!_peg_item || !ball.item() || _disabled || ball.item()->is_generated_by(_peg_item.get()) ||
+        !is_blocking()) {
         return false;
     }
     const eng::Vector2 offset = get_global_position() - ball.get_global_position();
@@ -165,8 +182,8 @@ void Peg::knock_peg(eng::Vector2 direction, double speed) {
     if (!_impact_animation_enabled) {
         return;
     }
-    const PegImpactAnimationConfig config =
-        PegImpactAnimationConfig::from_dictionary(_peg_item ? _peg_item->impact_animation_config.get() : nullptr);
+    const PegImpactAnimationConfig config = PegImpactAnimationConfig::from_dictionary(
+        _peg_item ? _peg_item->impact_animation_config.get() : nullptr);
     PegFieldController* field = BoardLinks::pegs(_board);
     BoardFeedback* feedback = BoardLinks::feedback(_board);
     if (_peg_item && _peg_item->hit_vfx_config && field != nullptr) {
@@ -185,14 +202,16 @@ void Peg::knock_peg(eng::Vector2 direction, double speed) {
     if (visual == nullptr) {
         return;
     }
-    const double distance = std::clamp(speed * eng::PhysicsWorld::FIXED_STEP, config.min_distance, config.max_distance);
+    const double distance =
+        std::clamp(speed * eng::PhysicsWorld::FIXED_STEP, config.min_distance, config.max_distance);
     visual->set_position(direction * distance);
     visual->set_scale(std::abs(direction.y) > std::abs(direction.x) ? config.vertical_hit_scale
                                                                     : config.horizontal_hit_scale);
     visual->set_modulate(config.flash_color);
     _recover_speed = config.recover_speed;
     if (_hit_effect_enabled) {
-        if (PegHitEffectOverlay* overlay = hit_effect_overlay()) overlay->play_hit(direction);
+        if (PegHitEffectOverlay* overlay = hit_effect_overlay())
+            overlay->play_hit(direction);
     }
     _knock_active = true;
     set_process(true);
@@ -295,13 +314,16 @@ void Peg::_refresh_ambient(bool hidden_empty, const eng::TextureRef& texture) {
         _ambient_node = {};
         _ambient_config = nullptr;
         _ambient_config_hold.reset();
-        if (sprite_node) sprite_node->set_visible(sprite_default);
-        if (!_knock_active) set_process(false);
+        if (sprite_node)
+            sprite_node->set_visible(sprite_default);
+        if (!_knock_active)
+            set_process(false);
         return;
     }
     const std::string node_name = config->get("node_name", eng::Variant("AmbientPegVfx")).as_string();
     eng::Node* current = ambient_node();
-    const bool needs_new = current == nullptr || _ambient_config != config.get() || current->get_name() != node_name;
+    const bool needs_new =
+        current == nullptr || _ambient_config != config.get() || current->get_name() != node_name;
     if (needs_new && visual != nullptr) {
         if (current != nullptr) {
             current->free_later();
@@ -319,9 +341,11 @@ void Peg::_refresh_ambient(bool hidden_empty, const eng::TextureRef& texture) {
         }
         if (!made) {
             std::string path = text_field(*config, "resource_path");
-            if (path.empty()) path = !scene.empty() ? scene : script;
+            if (path.empty())
+                path = !scene.empty() ? scene : script;
             eng::Log::warning("Peg", "ambient effect config yields no 2D node: " + path);
-            if (sprite_node) sprite_node->set_visible(sprite_default);
+            if (sprite_node)
+                sprite_node->set_visible(sprite_default);
             return;
         }
         made->set_name(node_name);
@@ -338,7 +362,8 @@ void Peg::_refresh_ambient(bool hidden_empty, const eng::TextureRef& texture) {
         }
     }
     const bool hide_sprite = config->get("hide_sprite", eng::Variant(false)).as_bool();
-    if (sprite_node) sprite_node->set_visible(!hide_sprite && sprite_default);
+    if (sprite_node)
+        sprite_node->set_visible(!hide_sprite && sprite_default);
     set_process(true);
 }
 

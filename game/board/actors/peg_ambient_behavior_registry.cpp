@@ -16,12 +16,14 @@ PegAmbientBehaviorRegistry& PegAmbientBehaviorRegistry::instance() {
 }
 
 void PegAmbientBehaviorRegistry::register_builtin_behaviors(PegAmbientBehaviorRegistry& registry) {
-    registry.register_behavior(GLOW, [](const eng::Dictionary& config) -> std::unique_ptr<PegAmbientBehavior> {
-        return std::make_unique<PegAmbientGlow>(config);
-    });
-    registry.register_behavior(ORBIT, [](const eng::Dictionary& config) -> std::unique_ptr<PegAmbientBehavior> {
-        return std::make_unique<PegAmbientOrbit>(config);
-    });
+    registry.register_behavior(GLOW,
+                               [](const eng::Dictionary& config) -> std::unique_ptr<PegAmbientBehavior> {
+                                   return std::make_unique<PegAmbientGlow>(config);
+                               });
+    registry.register_behavior(ORBIT,
+                               [](const eng::Dictionary& config) -> std::unique_ptr<PegAmbientBehavior> {
+                                   return std::make_unique<PegAmbientOrbit>(config);
+                               });
 }
 
 bool PegAmbientBehaviorRegistry::register_behavior(const std::string& name, Factory factory) {

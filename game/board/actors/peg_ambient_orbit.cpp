@@ -13,13 +13,17 @@ constexpr double TAU = 6.28318530717958647692;
 /// Radians between a spark and each dot of its tail.
 constexpr double TAIL_STEP = 0.16;
 
-eng::Vector2 on_circle(double angle, double radius) { return {std::cos(angle) * radius, std::sin(angle) * radius}; }
+eng::Vector2 on_circle(double angle, double radius) {
+    return {std::cos(angle) * radius, std::sin(angle) * radius};
+}
 
 }  // namespace
 
 PegAmbientOrbit::PegAmbientOrbit(const eng::Dictionary& config) {
-    if (config.has("color")) color = config.get("color").as_color();
-    count = static_cast<int>(std::clamp<int64_t>(config.get("count", eng::Variant(int64_t{count})).as_int(), 1, MAX_COUNT));
+    if (config.has("color"))
+        color = config.get("color").as_color();
+    count = static_cast<int>(
+        std::clamp<int64_t>(config.get("count", eng::Variant(int64_t{count})).as_int(), 1, MAX_COUNT));
     radius = std::max(0.0, config.get("radius", eng::Variant(radius)).as_float());
     speed = config.get("speed", eng::Variant(speed)).as_float();
     dot_radius = std::max(0.0, config.get("dot_radius", eng::Variant(dot_radius)).as_float());

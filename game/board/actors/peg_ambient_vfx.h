@@ -12,7 +12,8 @@ class PegAmbientVfx {
 public:
     virtual ~PegAmbientVfx() = default;
     /// `elapsed_seconds` since the node was made; `base_sprite_scale` is the slot's sprite scale.
-    virtual void update_vfx(double elapsed_seconds, double base_sprite_scale, const std::shared_ptr<PegItem>& peg_item) = 0;
+    virtual void update_vfx(double elapsed_seconds, double base_sprite_scale,
+                            const std::shared_ptr<PegItem>& peg_item) = 0;
 };
 
 }  // namespace game

@@ -9,12 +9,12 @@
 #include "game/board/actors/board_links.h"
 #include "game/board/actors/peg.h"
 #include "game/items/peg_item.h"
+#include "game/items/run_state.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier.h"
 #include "game/run/collection_progress_service.h"
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
-#include "game/items/run_state.h"
 
 namespace game {
 
@@ -27,7 +27,8 @@ PegFieldController::~PegFieldController() {
 }
 
 void PegFieldController::setup(GameplayBoard* board_, RunState* run_state_, ItemsDatabase* database_,
-                               RunLoadoutService* loadout_, eng::Node* pegs_container_, eng::Node* world_vfx_layer_) {
+                               RunLoadoutService* loadout_, eng::Node* pegs_container_,
+                               eng::Node* world_vfx_layer_) {
     board = board_;
     run_state = run_state_;
     database = database_;
@@ -36,8 +37,12 @@ void PegFieldController::setup(GameplayBoard* board_, RunState* run_state_, Item
     _world_vfx_layer = world_vfx_layer_ ? world_vfx_layer_->id() : eng::ObjectId();
 }
 
-eng::Node* PegFieldController::pegs_container() const { return eng::object_cast<eng::Node>(_pegs_container); }
-eng::Node* PegFieldController::world_vfx_layer() const { return eng::object_cast<eng::Node>(_world_vfx_layer); }
+eng::Node* PegFieldController::pegs_container() const {
+    return eng::object_cast<eng::Node>(_pegs_container);
+}
+eng::Node* PegFieldController::world_vfx_layer() const {
+    return eng::object_cast<eng::Node>(_world_vfx_layer);
+}
 
 void PegFieldController::bind_peg_nodes() {
     for (Peg* slot : peg_slots()) {
@@ -55,7 +60,8 @@ std::vector<Peg*> PegFieldController::peg_slots() const {
     std::vector<Peg*> out;
     if (eng::Node* container = pegs_container()) {
         for (const auto& child : container->get_children()) {
-            if (auto* slot = dynamic_cast<Peg*>(child.get())) out.push_back(slot);
+            if (auto* slot = dynamic_cast<Peg*>(child.get()))
+                out.push_back(slot);
         }
     }
     return out;
@@ -112,8 +118,8 @@ void PegFieldController::_show_feedback(const std::string& text, eng::Vector2 at
     }
 }
 
-void PegFieldController::temp_transform_peg(int64_t slot_index, std::shared_ptr<PegItem> new_peg, bool show_feedback,
-                                            bool mark_temporary) {
+void PegFieldController::temp_transform_peg(int64_t slot_index, std::shared_ptr<PegItem> new_peg,
+                                            bool show_feedback, bool mark_temporary) {
     Peg* slot = peg_slot_at(slot_index);
     if (slot == nullptr || !new_peg) {
         return;
@@ -163,7 +169,8 @@ void PegFieldController::carry_peg_runtime_growth(const std::shared_ptr<PegItem>
     if (source->stat_block) {
         StatBlock& into = target->ensure_stat_block();
         for (const StatModifierRef& modifier : source->stat_block->get_modifiers()) {
-            if (modifier) into.set_modifier(modifier->duplicate());
+            if (modifier)
+                into.set_modifier(modifier->duplicate());
         }
     }
     std::shared_ptr<PegItem> definition = database->get_peg_template_by_catalog_id(source->catalog_id);
@@ -178,7 +185,8 @@ void PegFieldController::carry_peg_runtime_growth(const std::shared_ptr<PegItem>
         if (std::abs(d) > 1e-9) {
             target->add_stat_flat("health", d, "carried_health", "run", source.get(), -1);
             target->max_health += d;
-            target->health = std::min(target->max_health, target->health + source->health - definition->health);
+            target->health =
+                std::min(target->max_health, target->health + source->health - definition->health);
         }
     }
 }
@@ -200,12 +208,14 @@ void PegFieldController::apply_round_destroyed_peg_slots() {
 
 std::vector<PegActor*> PegFieldController::peg_nodes() {
     std::vector<PegActor*> out;
-    for (Peg* slot : peg_slots()) out.push_back(slot);
+    for (Peg* slot : peg_slots())
+        out.push_back(slot);
     return out;
 }
 
 void PegFieldController::refresh_peg(PegActor* peg) {
-    if (auto* slot = dynamic_cast<Peg*>(peg)) slot->refresh();
+    if (auto* slot = dynamic_cast<Peg*>(peg))
+        slot->refresh();
 }
 
 void PegFieldController::refresh_peg_by_item(const std::shared_ptr<PegItem>& peg_item) {
@@ -244,7 +254,8 @@ int64_t PegFieldController::get_peg_index_by_item_id(const std::string& item_id)
         return -1;
     }
     for (const RunState::PegPlacement& record : run_state->peg_layout) {
-        if (record.item_id == item_id) return record.position;
+        if (record.item_id == item_id)
+            return record.position;
     }
     return -1;
 }
@@ -258,15 +269,18 @@ eng::Vector2 PegFieldController::get_source_position_for_peg_item(const std::sha
                                                                   const std::string& item_id) const {
     if (!peg_item) {
         if (!item_id.empty()) {
-            if (Peg* slot = get_peg_node_by_item_id(item_id)) return slot->get_global_position();
+            if (Peg* slot = get_peg_node_by_item_id(item_id))
+                return slot->get_global_position();
         }
         return {};
     }
     if (!item_id.empty()) {
-        if (Peg* slot = get_peg_node_by_item_id(item_id)) return slot->get_global_position();
+        if (Peg* slot = get_peg_node_by_item_id(item_id))
+            return slot->get_global_position();
     }
     for (Peg* slot : peg_slots()) {
-        if (slot->peg_item() == peg_item) return slot->get_global_position();
+        if (slot->peg_item() == peg_item)
+            return slot->get_global_position();
     }
     if (peg_item->global_peg_position != eng::Vector2()) {
         return peg_item->global_peg_position;
@@ -289,7 +303,8 @@ void PegFieldController::play_peg_destroy_vfx(const eng::Dictionary& config, eng
 }
 
 void PegFieldController::play_destroy_vfx_for_item(const std::shared_ptr<PegItem>& peg_item,
-                                                   eng::Vector2 canvas_position, eng::Vector2 target_position) {
+                                                   eng::Vector2 canvas_position,
+                                                   eng::Vector2 target_position) {
     if (!peg_item || !peg_item->destroy_vfx_config) {
         return;
     }
@@ -298,8 +313,10 @@ void PegFieldController::play_destroy_vfx_for_item(const std::shared_ptr<PegItem
 
 eng::Vector2 PegFieldController::get_destroy_vfx_target_position(const eng::Node* source_ball,
                                                                  const eng::Node* source_peg) {
-    if (source_ball != nullptr) return source_ball->get_global_position();
-    if (source_peg != nullptr) return source_peg->get_global_position();
+    if (source_ball != nullptr)
+        return source_ball->get_global_position();
+    if (source_peg != nullptr)
+        return source_peg->get_global_position();
     return eng::Vector2::unset();
 }
 

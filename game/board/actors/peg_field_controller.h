@@ -27,8 +27,8 @@ class RunState;
 class PegVfxLayer {
 public:
     virtual ~PegVfxLayer() = default;
-    virtual void play_peg_hit_vfx(const eng::Dictionary& config, eng::Vector2 canvas_position, eng::Vector2 direction,
-                                  double speed) = 0;
+    virtual void play_peg_hit_vfx(const eng::Dictionary& config, eng::Vector2 canvas_position,
+                                  eng::Vector2 direction, double speed) = 0;
     virtual void play_peg_destroy_vfx(const eng::Dictionary& config, eng::Vector2 canvas_position,
                                       eng::Vector2 target_position) = 0;
 };
@@ -69,7 +69,8 @@ public:
                             bool mark_temporary = true) override;
     void perm_transform_peg_index(int64_t slot_index, std::shared_ptr<PegItem> new_peg) override;
     void transform_unique_peg_to_empty(int64_t slot_index, bool show_feedback = true) override;
-    void carry_peg_runtime_growth(const std::shared_ptr<PegItem>& source, const std::shared_ptr<PegItem>& target);
+    void carry_peg_runtime_growth(const std::shared_ptr<PegItem>& source,
+                                  const std::shared_ptr<PegItem>& target);
     void clear_destroyed_peg_slot(int64_t slot_index);
     void mark_round_destroyed_peg_slot(int64_t slot_index) { round_destroyed_peg_slots.insert(slot_index); }
     void apply_round_destroyed_peg_slots();
@@ -97,7 +98,8 @@ public:
     void play_destroy_vfx_for_item(const std::shared_ptr<PegItem>& peg_item, eng::Vector2 canvas_position,
                                    eng::Vector2 target_position = eng::Vector2::unset());
     /// The source ball's global position, else the source peg's, else the unset point.
-    static eng::Vector2 get_destroy_vfx_target_position(const eng::Node* source_ball, const eng::Node* source_peg);
+    static eng::Vector2 get_destroy_vfx_target_position(const eng::Node* source_ball,
+                                                        const eng::Node* source_peg);
 
     eng::Signal<> participants_changed;
     eng::Signal<> peg_impacted;

@@ -30,13 +30,14 @@ void PegHitEffectOverlay::draw(eng::DrawList& list) {
     }
     eng::Color color = accent_color;
     color.a = static_cast<float>(_pulse * 0.62);
-    list.draw_arc({}, radius + 2.5 + (1.0 - _pulse) * 4.0, _hit_angle - 0.48, _hit_angle + 0.48, 14, color, 2.0, true);
+    list.draw_arc({}, radius + 2.5 + (1.0 - _pulse) * 4.0, _hit_angle - 0.48, _hit_angle + 0.48, 14, color,
+                  2.0, true);
     const eng::Vector2 d(std::cos(_hit_angle), std::sin(_hit_angle));
     const eng::Vector2 t(-d.y, d.x);
     for (int i = 0; i < 2; ++i) {
         const double spread = (i - 0.5) * 3.4;
-        list.draw_line(d * (radius + 2.0) + t * spread, d * (radius + 8.0 + i * 1.4) + t * (spread * 1.12), color, 1.35,
-                       true);
+        list.draw_line(d * (radius + 2.0) + t * spread, d * (radius + 8.0 + i * 1.4) + t * (spread * 1.12),
+                       color, 1.35, true);
     }
 }
 

@@ -4,9 +4,12 @@
 
 namespace game {
 
-PhysicsHost::PhysicsHost(std::string name) : eng::Node(std::move(name)), _world(std::make_shared<eng::PhysicsWorld>()) {}
+PhysicsHost::PhysicsHost(std::string name)
+    : eng::Node(std::move(name)), _world(std::make_shared<eng::PhysicsWorld>()) {}
 
-void PhysicsHost::step_physics(double dt) { _world->step(dt); }
+void PhysicsHost::step_physics(double dt) {
+    _world->step(dt);
+}
 
 eng::Vector2 PhysicsHost::to_world(eng::Vector2 global_position) const {
     return get_global_transform().affine_inverse().xform(global_position);

@@ -25,7 +25,8 @@ const eng::TextureRef& plate_texture() {
                 const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
                 const double cover = std::clamp(c - 0.5 - d + 0.5, 0.0, 1.0);
                 const bool rim = d > c - 4.0;
-                const eng::Color col = rim ? eng::Color(0.2f, 0.18f, 0.15f, 1.0f) : eng::Color(0.98f, 0.96f, 0.9f, 1.0f);
+                const eng::Color col =
+                    rim ? eng::Color(0.2f, 0.18f, 0.15f, 1.0f) : eng::Color(0.98f, 0.96f, 0.9f, 1.0f);
                 texture->set_pixel(x, y, col.with_alpha(static_cast<float>(cover)));
             }
         }
@@ -80,13 +81,16 @@ void RollingBallVisual::roll_by(eng::Vector2 movement) {
     Vector3 r{p.x * c + cross.x * s + ax * dot * (1.0 - c), p.y * c + cross.y * s + ay * dot * (1.0 - c),
               p.z * c + cross.z * s};
     const double n = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
-    if (n > 0.0) r = {r.x / n, r.y / n, r.z / n};
+    if (n > 0.0)
+        r = {r.x / n, r.y / n, r.z / n};
     surface_point = r;
     surface_spin += (movement.x - 0.35 * movement.y) / radius;
     queue_redraw();
 }
 
-double RollingBallVisual::plate_depth() const { return std::clamp(surface_point.z, 0.12, 1.0); }
+double RollingBallVisual::plate_depth() const {
+    return std::clamp(surface_point.z, 0.12, 1.0);
+}
 
 int RollingBallVisual::label_font_size() const {
     const double chars = static_cast<double>(label_text.size());
@@ -119,11 +123,13 @@ void RollingBallVisual::draw(eng::DrawList& list) {
             width = font->measure(label_text);
             height = font->line_height();
         } else {
-            for (char32_t cp : eng::Utf8::decode(label_text)) width += metrics.advance(size, false, cp);
+            for (char32_t cp : eng::Utf8::decode(label_text))
+                width += metrics.advance(size, false, cp);
             height = metrics.line_height(size, false);
         }
         // "#050505": near black on the ivory plate.
-        list.draw_string(font, {-width / 2.0, height * 0.34}, label_text, eng::Color(0.02f, 0.02f, 0.02f, 1.0f));
+        list.draw_string(font, {-width / 2.0, height * 0.34}, label_text,
+                         eng::Color(0.02f, 0.02f, 0.02f, 1.0f));
     }
     list.set_transform(saved);
 }

@@ -13,7 +13,9 @@ double ShockwaveRing::radius() const {
     return START_RADIUS + (END_RADIUS - START_RADIUS) * eased;
 }
 
-double ShockwaveRing::alpha() const { return 0.85 * (1.0 - std::clamp(_elapsed / DURATION, 0.0, 1.0)); }
+double ShockwaveRing::alpha() const {
+    return 0.85 * (1.0 - std::clamp(_elapsed / DURATION, 0.0, 1.0));
+}
 
 void ShockwaveRing::update(double delta) {
     _elapsed += delta;

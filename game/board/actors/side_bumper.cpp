@@ -8,7 +8,9 @@
 
 namespace game {
 
-SideBumper::SideBumper(std::string name, Side side) : eng::Node(std::move(name)), _side(side) { set_process(false); }
+SideBumper::SideBumper(std::string name, Side side) : eng::Node(std::move(name)), _side(side) {
+    set_process(false);
+}
 
 void SideBumper::set_side(Side side) {
     _side = side;
@@ -22,7 +24,9 @@ std::vector<eng::Vector2> SideBumper::triangle() const {
     return {{depth, -BUMPER_SIZE}, {0.0, 0.0}, {depth, BUMPER_SIZE}};
 }
 
-void SideBumper::on_enter_tree() { _apply_shape(); }
+void SideBumper::on_enter_tree() {
+    _apply_shape();
+}
 
 void SideBumper::_apply_shape() {
     const std::vector<eng::PhysicsShape> shapes = {eng::PhysicsShape::polygon(triangle())};
@@ -39,7 +43,9 @@ double SideBumper::rebound_speed(double incoming_speed) const {
                       center_rebound_min_speed, center_rebound_max_speed);
 }
 
-void SideBumper::apply_center_rebound(Ball& ball) { apply_center_rebound(ball, ball.get_linear_velocity()); }
+void SideBumper::apply_center_rebound(Ball& ball) {
+    apply_center_rebound(ball, ball.get_linear_velocity());
+}
 
 void SideBumper::apply_center_rebound(Ball& ball, eng::Vector2 incoming_velocity) {
     const double speed = rebound_speed(incoming_velocity.length());

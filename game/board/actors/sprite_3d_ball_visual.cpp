@@ -23,7 +23,8 @@ Sprite3DBallVisual::Sprite3DBallVisual(std::string name) : eng::Node(std::move(n
 
 eng::ShaderRef Sprite3DBallVisual::sphere_shader() {
     // Read once per process; every rolled ball shares the program and so batches alike.
-    static const eng::ShaderRef shader = eng::Shader::load(eng::Paths::content_path("board/shaders/ball_sphere"));
+    static const eng::ShaderRef shader =
+        eng::Shader::load(eng::Paths::content_path("board/shaders/ball_sphere"));
     return shader;
 }
 
@@ -71,8 +72,9 @@ void Sprite3DBallVisual::rotate_3d(double x_rotation, double y_rotation) {
 
 void Sprite3DBallVisual::_push() {
     if (material) {
-        material->set_uniform("quaternion", eng::Color(static_cast<float>(_rotation.x), static_cast<float>(_rotation.y),
-                                                       static_cast<float>(_rotation.z), static_cast<float>(_rotation.w)));
+        material->set_uniform("quaternion",
+                              eng::Color(static_cast<float>(_rotation.x), static_cast<float>(_rotation.y),
+                                         static_cast<float>(_rotation.z), static_cast<float>(_rotation.w)));
     }
     queue_redraw();
 }

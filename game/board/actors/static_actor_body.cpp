@@ -4,15 +4,17 @@
 
 namespace game {
 
-StaticActorBody::~StaticActorBody() { destroy(); }
+StaticActorBody::~StaticActorBody() {
+    destroy();
+}
 
 eng::PhysicsWorld* StaticActorBody::world() const {
     auto w = _world.lock();
     return w && w->is_alive(_body) ? w.get() : nullptr;
 }
 
-bool StaticActorBody::ensure(eng::Node& owner, const std::vector<eng::PhysicsShape>& shapes, bool area, double bounce,
-                             double friction, uint32_t layer, uint32_t mask) {
+bool StaticActorBody::ensure(eng::Node& owner, const std::vector<eng::PhysicsShape>& shapes, bool area,
+                             double bounce, double friction, uint32_t layer, uint32_t mask) {
     if (world() != nullptr) {
         return true;
     }
@@ -81,6 +83,8 @@ bool StaticActorBody::set_shapes_disabled(bool disabled) {
     return w != nullptr && w->set_shapes_disabled(_body, disabled);
 }
 
-bool StaticActorBody::shapes_disabled() const { return _disabled; }
+bool StaticActorBody::shapes_disabled() const {
+    return _disabled;
+}
 
 }  // namespace game

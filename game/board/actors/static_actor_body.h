@@ -26,8 +26,8 @@ public:
     StaticActorBody& operator=(const StaticActorBody&) = delete;
 
     /// Makes the body (or area) for `owner` when it has none yet and a host is found.
-    bool ensure(eng::Node& owner, const std::vector<eng::PhysicsShape>& shapes, bool area, double bounce = 0.0,
-                double friction = 1.0, uint32_t layer = 1, uint32_t mask = 1);
+    bool ensure(eng::Node& owner, const std::vector<eng::PhysicsShape>& shapes, bool area,
+                double bounce = 0.0, double friction = 1.0, uint32_t layer = 1, uint32_t mask = 1);
     /// Replaces the shapes: the body is made anew in place (callbacks kept).
     bool rebuild(eng::Node& owner, const std::vector<eng::PhysicsShape>& shapes);
     void set_callbacks(eng::BodyCallbacks callbacks);

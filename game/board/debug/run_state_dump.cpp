@@ -14,14 +14,14 @@
 #include "engine/core/text_filler.h"
 #include "engine/core/variant.h"
 #include "engine/scene/node.h"
-#include "game/core/score_value.h"
 #include "game/board/actors/peg.h"
+#include "game/core/score_value.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
+#include "game/items/run_state.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
-#include "game/items/run_state.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include "game/board/hud/scoreboard.h"
 #include "game/board/scene/board_scene_links.h"
 #include "game/items/ball_item.h"
+#include "game/items/run_state.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
-#include "game/items/run_state.h"
 
 namespace game {
 

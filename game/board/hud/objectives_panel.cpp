@@ -11,7 +11,6 @@
 #include "engine/time/tween.h"
 #include "engine/ui/label.h"
 #include "game/board/widgets/item_visual.h"
-#include "game/board/widgets/item_visual.h"
 #include "game/core/score_value.h"
 
 namespace game {

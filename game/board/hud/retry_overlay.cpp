@@ -4,7 +4,6 @@
 #include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/label.h"
-#include "game/fx/screen/overlay_popup_motion.h"
 #include "game/core/score_value.h"
 #include "game/fx/screen/overlay_popup_motion.h"
 

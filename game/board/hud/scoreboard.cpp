@@ -6,7 +6,6 @@
 #include "engine/render/draw_list.h"
 #include "engine/ui/label.h"
 #include "game/board/widgets/item_visual.h"
-#include "game/board/widgets/item_visual.h"
 #include "game/core/score_value.h"
 
 namespace game {

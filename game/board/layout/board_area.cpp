@@ -10,8 +10,10 @@ void BoardArea::on_enter_tree() {
     callbacks.on_body_entered = [self](eng::BodyId other) {
         auto* area = eng::object_cast<BoardArea>(self);
         eng::PhysicsWorld* world = area ? area->_area.world() : nullptr;
-        if (world == nullptr) return;
-        if (eng::Node* node = PhysicsHost::node_of(*world, other)) area->body_entered.emit(node);
+        if (world == nullptr)
+            return;
+        if (eng::Node* node = PhysicsHost::node_of(*world, other))
+            area->body_entered.emit(node);
     };
     _area.set_callbacks(std::move(callbacks));
     _area.ensure(*this, {eng::PhysicsShape::box(size)}, true);

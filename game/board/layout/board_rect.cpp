@@ -10,6 +10,8 @@ eng::Rect2 BoardRect::get_global_rect() const {
     return eng::Rect2(t.origin, {size.x * scale.x, size.y * scale.y});
 }
 
-void BoardRect::draw(eng::DrawList& list) { list.draw_rect(eng::Rect2({}, size), color); }
+void BoardRect::draw(eng::DrawList& list) {
+    list.draw_rect(eng::Rect2({}, size), color);
+}
 
 }  // namespace game

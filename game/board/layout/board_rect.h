@@ -9,7 +9,8 @@ namespace game {
 /// origin, drawn filled. `get_global_rect` is what the ball controller draws start points from.
 class BoardRect : public eng::Node {
 public:
-    explicit BoardRect(std::string name = "BoardRect", eng::Vector2 size = {}, eng::Color color = eng::Color())
+    explicit BoardRect(std::string name = "BoardRect", eng::Vector2 size = {},
+                       eng::Color color = eng::Color())
         : eng::Node(std::move(name)), size(size), color(color) {
         set_process(false);
         set_physics_process(false);

@@ -23,7 +23,9 @@ public:
     eng::BodyId body() const { return _body.id(); }
 
 protected:
-    void on_enter_tree() override { _body.ensure(*this, {eng::PhysicsShape::box(size)}, false, BOUNCE, FRICTION); }
+    void on_enter_tree() override {
+        _body.ensure(*this, {eng::PhysicsShape::box(size)}, false, BOUNCE, FRICTION);
+    }
 
 private:
     StaticActorBody _body;

@@ -19,7 +19,9 @@ eng::Vector2 BucketAutoLayout::bucket_center(int64_t index) const {
     return {left_x + w / 2.0 + static_cast<double>(index) * (w + bucket_gap), bucket_y};
 }
 
-void BucketAutoLayout::on_enter_tree() { rebuild_buckets(); }
+void BucketAutoLayout::on_enter_tree() {
+    rebuild_buckets();
+}
 
 void BucketAutoLayout::rebuild_buckets() {
     if (!is_inside_tree()) {

@@ -28,9 +28,10 @@ public:
     double bucket_y = 1120.0;
     double bucket_gap = 0.0;
     double bucket_height = 60.0;
-    std::vector<eng::Color> tint_colors{eng::Color(0.85f, 0.85f, 0.88f, 1.0f), eng::Color(0.97f, 0.78f, 0.16f, 1.0f),
-                                        eng::Color(0.9f, 0.3f, 0.2f, 1.0f), eng::Color(0.32f, 0.45f, 0.88f, 1.0f),
-                                        eng::Color(0.85f, 0.85f, 0.88f, 1.0f)};
+    std::vector<eng::Color> tint_colors{
+        eng::Color(0.85f, 0.85f, 0.88f, 1.0f), eng::Color(0.97f, 0.78f, 0.16f, 1.0f),
+        eng::Color(0.9f, 0.3f, 0.2f, 1.0f), eng::Color(0.32f, 0.45f, 0.88f, 1.0f),
+        eng::Color(0.85f, 0.85f, 0.88f, 1.0f)};
     BucketFactory bucket_scene;
 
     double bucket_width() const;

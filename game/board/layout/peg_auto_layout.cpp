@@ -39,7 +39,8 @@ std::vector<eng::Vector2> PegAutoLayout::slot_positions() const {
 
 int64_t PegAutoLayout::slot_count() const {
     int64_t total = 0;
-    for (int64_t c : row_counts) total += std::max<int64_t>(c, 0);
+    for (int64_t c : row_counts)
+        total += std::max<int64_t>(c, 0);
     return total;
 }
 

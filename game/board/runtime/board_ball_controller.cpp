@@ -14,14 +14,14 @@
 #include "game/board/gameplay_controller.h"
 #include "game/board/layout/board_rect.h"
 #include "game/core/test_logger.h"
+#include "game/core/vfx_handle.h"
 #include "game/items/ball_item.h"
 #include "game/items/rule_value_modifier.h"
 #include "game/items/rule_value_store.h"
+#include "game/items/run_state.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_duration.h"
 #include "game/run/collection_progress_service.h"
-#include "game/items/run_state.h"
-#include "game/core/vfx_handle.h"
 
 namespace game {
 namespace {

@@ -12,10 +12,10 @@
 #include "game/actions/commands/transform_peg_command.h"
 #include "game/board/actors/ball.h"
 #include "game/board/gameplay_controller.h"
+#include "game/core/vfx_handle.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 #include "game/run/items_database.h"
-#include "game/core/vfx_handle.h"
 
 namespace game {
 namespace {

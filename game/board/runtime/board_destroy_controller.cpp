@@ -17,10 +17,10 @@
 #include "game/items/destroy_request.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
+#include "game/items/run_state.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
-#include "game/items/run_state.h"
 
 namespace game {
 

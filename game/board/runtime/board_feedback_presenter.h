@@ -9,8 +9,8 @@
 #include "engine/core/signal.h"
 #include "engine/core/variant.h"
 #include "game/actions/board/board_feedback.h"
-#include "game/items/item.h"
 #include "game/core/vfx_handle.h"
+#include "game/items/item.h"
 
 namespace game {
 

@@ -12,11 +12,11 @@
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
 #include "game/items/rule_value_store.h"
+#include "game/items/run_state.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_duration.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/run/items_database.h"
-#include "game/items/run_state.h"
 #include "game/run/progression.h"
 
 namespace game {

@@ -11,8 +11,8 @@
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
 #include "game/items/rule_value_store.h"
-#include "game/run/items_database.h"
 #include "game/items/run_state.h"
+#include "game/run/items_database.h"
 
 namespace game {
 

@@ -8,7 +8,6 @@
 #include "engine/core/variant.h"
 #include "engine/scene/node.h"
 #include "engine/time/wait.h"
-#include "game/core/score_value.h"
 #include "game/board/aim/board_aim.h"
 #include "game/board/aim/board_launch_queue.h"
 #include "game/board/hud/board_hud_readout.h"
@@ -20,12 +19,13 @@
 #include "game/board/presentation/board_refresh_animator.h"
 #include "game/board/scene/board_scene_links.h"
 #include "game/board/turn/board_analytics_report.h"
+#include "game/core/score_value.h"
 #include "game/core/test_scenario_interface.h"
 #include "game/items/ball_item.h"
+#include "game/items/run_state.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/run/run_save_service.h"
-#include "game/items/run_state.h"
 
 namespace game {
 

@@ -31,7 +31,9 @@ uint64_t id_hash(const Item& item) {
 
 /// The hue step of an item's second colour; with the first hue it tells apart two items whose
 /// first hues happen to fall close together.
-double accent_shift(const Item& item) { return 90.0 + static_cast<double>((id_hash(item) >> 20) % 180); }
+double accent_shift(const Item& item) {
+    return 90.0 + static_cast<double>((id_hash(item) >> 20) % 180);
+}
 
 /// A stable colour per item id, so untextured items still tell themselves apart.
 eng::Color id_color(const Item& item, double shift) {
@@ -40,12 +42,24 @@ eng::Color id_color(const Item& item, double shift) {
     const double x = 1.0 - std::fabs(std::fmod(hue, 2.0) - 1.0);
     std::array<double, 3> rgb{};
     switch (static_cast<int>(hue)) {
-        case 0: rgb = {1, x, 0}; break;
-        case 1: rgb = {x, 1, 0}; break;
-        case 2: rgb = {0, 1, x}; break;
-        case 3: rgb = {0, x, 1}; break;
-        case 4: rgb = {x, 0, 1}; break;
-        default: rgb = {1, 0, x}; break;
+        case 0:
+            rgb = {1, x, 0};
+            break;
+        case 1:
+            rgb = {x, 1, 0};
+            break;
+        case 2:
+            rgb = {0, 1, x};
+            break;
+        case 3:
+            rgb = {0, x, 1};
+            break;
+        case 4:
+            rgb = {x, 0, 1};
+            break;
+        default:
+            rgb = {1, 0, x};
+            break;
     }
     // Softened towards a mid tone so the glyph on top stays readable.
     return eng::Color(static_cast<float>(0.25 + 0.6 * rgb[0]), static_cast<float>(0.25 + 0.6 * rgb[1]),
@@ -68,7 +82,9 @@ void ItemVisual::on_ready() {
     _refresh();
 }
 
-void ItemVisual::on_resized() { _layout_ball(); }
+void ItemVisual::on_resized() {
+    _layout_ball();
+}
 
 void ItemVisual::set_item(std::shared_ptr<Item> value) {
     _item = std::move(value);
@@ -135,8 +151,8 @@ void ItemVisual::draw_plain_ball(eng::DrawList& list, double radius) const {
     list.draw_circle(_pivot_position, radius, id_color(*_item, 0));
     // A seam in the second colour at an angle of its own: two balls of one hue still differ.
     const double start = static_cast<double>((id_hash(*_item) >> 40) % 360) * M_PI / 180.0;
-    list.draw_arc(_pivot_position, radius * 0.64, start, start + M_PI * 1.1, 24, id_color(*_item, accent_shift(*_item)),
-                  std::max(2.0, radius * 0.2));
+    list.draw_arc(_pivot_position, radius * 0.64, start, start + M_PI * 1.1, 24,
+                  id_color(*_item, accent_shift(*_item)), std::max(2.0, radius * 0.2));
     list.draw_circle(_pivot_position + eng::Vector2(-radius * 0.3, -radius * 0.3), radius * 0.28,
                      eng::Color(1, 1, 1, 0.38f));
 }

@@ -36,8 +36,9 @@ void prepare_playing(eng::Node& node) {
 }  // namespace
 
 VfxPool::VfxPool()
-    : eng::Node("VfxPool"),
-      _prewarm(*this, DEFAULT_PREWARM_BATCH_SIZE, [this](const std::string& vfx_id) { make_prewarmed(vfx_id); }) {
+    : eng::Node("VfxPool"), _prewarm(*this, DEFAULT_PREWARM_BATCH_SIZE, [this](const std::string& vfx_id) {
+          make_prewarmed(vfx_id);
+      }) {
     _max_plays_per_frame = std::max<int64_t>(
         1, eng::ProjectSettings::get_int(PLAYS_PER_FRAME_SETTING, DEFAULT_MAX_PLAYS_PER_FRAME));
 }

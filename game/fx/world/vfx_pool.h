@@ -8,9 +8,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/scene/node.h"
 #include "engine/time/task.h"
+#include "game/core/vfx_request.h"
 #include "game/fx/world/prewarm_queue.h"
 #include "game/fx/world/vfx_entry.h"
-#include "game/core/vfx_request.h"
 
 namespace game {
 

@@ -11,11 +11,11 @@
 #include "game/fx/world/vfx_pool.h"
 #include "game/fx/world/world_vfx_id_table.h"
 #include "game/items/peg_item.h"
+#include "game/items/run_state.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
-#include "game/items/run_state.h"
 
 namespace game {
 

@@ -59,8 +59,8 @@ public:
     }
 
 private:
-    static constexpr ActionNameTable<COUNT> NAMES{{
-        "", "intent", "before", "replace", "guard", "modify", "resolve", "commit", "after"}};
+    static constexpr ActionNameTable<COUNT> NAMES{
+        {"", "intent", "before", "replace", "guard", "modify", "resolve", "commit", "after"}};
 
     explicit constexpr ActionPhase(uint8_t index) : _index(index) {}
 

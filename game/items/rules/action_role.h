@@ -57,14 +57,12 @@ public:
     }
 
     friend constexpr bool operator==(ActionRole a, ActionRole b) = default;
-    friend constexpr bool operator==(ActionRole role, std::string_view text) {
-        return role.name() == text;
-    }
+    friend constexpr bool operator==(ActionRole role, std::string_view text) { return role.name() == text; }
 
 private:
-    static constexpr ActionNameTable<COUNT> NAMES{{
-        "", "target_peg", "source_ball", "board_peg", "field_bucket", "landed_bucket",
-        "equipped_relic", "target_ball", "source_peg", "source_item", "target_item"}};
+    static constexpr ActionNameTable<COUNT> NAMES{
+        {"", "target_peg", "source_ball", "board_peg", "field_bucket", "landed_bucket", "equipped_relic",
+         "target_ball", "source_peg", "source_item", "target_item"}};
 
     explicit constexpr ActionRole(uint8_t index) : _index(index) {}
 

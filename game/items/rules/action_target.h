@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/dictionary.h"
-#include "game/items/bucket_actor.h"
 #include "game/items/actor_link.h"
 #include "game/items/ball_actor.h"
+#include "game/items/bucket_actor.h"
 #include "game/items/item.h"
 #include "game/items/peg_actor.h"
 

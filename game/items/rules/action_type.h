@@ -77,19 +77,40 @@ public:
     }
 
     friend constexpr bool operator==(ActionType a, ActionType b) = default;
-    friend constexpr bool operator==(ActionType type, std::string_view text) {
-        return type.name() == text;
-    }
+    friend constexpr bool operator==(ActionType type, std::string_view text) { return type.name() == text; }
 
 private:
-    static constexpr ActionNameTable<COUNT> NAMES{{
-        "", "peg_hit", "peg_damage", "peg_destroy_request", "peg_destroy", "transform_peg",
-        "player_launch_ready", "ball_roll", "ball_drop_velocity_ready", "ball_destroy_request",
-        "ball_destroy", "spawn_ball", "refire_ball", "ball_dropped", "ball_generated",
-        "ball_scored", "bucket_land", "destroy_payout", "cash_gain", "money_peg_scored",
-        "round_start", "round_end", "item_acquired", "item_equipped", "item_unequipped",
-        "item_upgraded", "space_teleport", "peg_hit_invalid", "ball_destroy_peg", "destroy_growth",
-        "shop_enter"}};
+    static constexpr ActionNameTable<COUNT> NAMES{{"",
+                                                   "peg_hit",
+                                                   "peg_damage",
+                                                   "peg_destroy_request",
+                                                   "peg_destroy",
+                                                   "transform_peg",
+                                                   "player_launch_ready",
+                                                   "ball_roll",
+                                                   "ball_drop_velocity_ready",
+                                                   "ball_destroy_request",
+                                                   "ball_destroy",
+                                                   "spawn_ball",
+                                                   "refire_ball",
+                                                   "ball_dropped",
+                                                   "ball_generated",
+                                                   "ball_scored",
+                                                   "bucket_land",
+                                                   "destroy_payout",
+                                                   "cash_gain",
+                                                   "money_peg_scored",
+                                                   "round_start",
+                                                   "round_end",
+                                                   "item_acquired",
+                                                   "item_equipped",
+                                                   "item_unequipped",
+                                                   "item_upgraded",
+                                                   "space_teleport",
+                                                   "peg_hit_invalid",
+                                                   "ball_destroy_peg",
+                                                   "destroy_growth",
+                                                   "shop_enter"}};
 
     explicit constexpr ActionType(uint8_t index) : _index(index) {}
 

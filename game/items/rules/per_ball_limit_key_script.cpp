@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "game/items/rules/action_target.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
+#include "game/items/rules/action_target.h"
 
 namespace game {
 

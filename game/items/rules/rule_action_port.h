@@ -58,9 +58,9 @@ public:
 
     // ---- Score ----
     /// One entry on a score lane of the action's settlement (see ScoreSettlement::add).
-    virtual void add_score_entry(std::string_view lane_id, double value, ItemRef source_item, ItemRef target_item,
-                                 std::string_view duration, std::string_view consume_key, int64_t priority,
-                                 std::string_view note) = 0;
+    virtual void add_score_entry(std::string_view lane_id, double value, ItemRef source_item,
+                                 ItemRef target_item, std::string_view duration, std::string_view consume_key,
+                                 int64_t priority, std::string_view note) = 0;
     virtual void add_hit_score(double value, ItemRef source_item, ItemRef target_item) = 0;
 
     /// The port of the context a binding's handler is called with. Defined with RuleContext, so

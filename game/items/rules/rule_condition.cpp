@@ -1,10 +1,10 @@
 #include "game/items/rules/rule_condition.h"
 
 #include "engine/core/math.h"
-#include "game/items/rules/action_role.h"
-#include "game/items/rules/rule_action_port.h"
 #include "game/items/item.h"
 #include "game/items/item_rule.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/rule_action_port.h"
 #include "game/items/rules/rule_content_names.h"
 
 namespace game {

@@ -6,12 +6,12 @@
 #include "engine/core/log.h"
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
-#include "game/items/rules/action_role.h"
-#include "game/items/rules/rule_action_port.h"
 #include "game/core/score_lane.h"
 #include "game/items/item_rule.h"
 #include "game/items/rule_value_modifier.h"
 #include "game/items/rule_value_store.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/rule_action_port.h"
 #include "game/items/rules/rule_content_names.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_registry.h"
@@ -133,8 +133,8 @@ void RuleDefinition::_submit_contribution(RuleActionPort& context, const ItemRul
     ItemRef owner_item = owner ? owner->item : nullptr;
 
     if (contribution->kind == RuleContributionDefinition::SCORE_MODIFIER) {
-        context.add_score_entry(contribution->lane, value, owner_item, target, contribution->duration, once_key,
-                                contribution->priority, description_key);
+        context.add_score_entry(contribution->lane, value, owner_item, target, contribution->duration,
+                                once_key, contribution->priority, description_key);
     } else if (contribution->kind == RuleContributionDefinition::RULE_VALUE_MODIFIER) {
         RunState* run_state = context.action_run_state();
         if (run_state == nullptr) {

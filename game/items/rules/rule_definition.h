@@ -9,11 +9,11 @@
 
 #include "engine/core/dictionary.h"
 #include "game/items/item.h"
+#include "game/items/rules/description_spec.h"
 #include "game/items/rules/rule_condition.h"
 #include "game/items/rules/rule_contribution_definition.h"
 #include "game/items/rules/rule_executor.h"
 #include "game/items/rules/target_selector.h"
-#include "game/items/rules/description_spec.h"
 
 namespace game {
 

@@ -63,7 +63,7 @@ std::string RuleMarkup::escape_rule_text(std::string text) {
 }
 
 std::string RuleMarkup::_format_rule_rich_with_colors(std::string text,
-                                                    const std::array<const char*, TAG_COUNT>& colors) {
+                                                      const std::array<const char*, TAG_COUNT>& colors) {
     text = escape_rule_text(_space_rule_markup(std::move(text)));
     for (size_t i = 0; i < TAG_NAMES.size(); ++i) {
         const std::string name = TAG_NAMES[i];

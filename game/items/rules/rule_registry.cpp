@@ -121,7 +121,8 @@ RuleBindingListRef RuleRegistry::bindings_for(ActionType action_type, ActionPhas
         _typed_bindings.resize(ActionType::COUNT * ActionPhase::COUNT * ActionRole::COUNT);
     }
     TypedQuery& query =
-        _typed_bindings[(action_type.index() * ActionPhase::COUNT + phase.index()) * ActionRole::COUNT + role.index()];
+        _typed_bindings[(action_type.index() * ActionPhase::COUNT + phase.index()) * ActionRole::COUNT +
+                        role.index()];
     if (query.generation != _generation) {
         query.list = bindings_for(action_type.name(), phase.name(), role.name());
         query.generation = _generation;

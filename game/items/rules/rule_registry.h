@@ -42,7 +42,8 @@ public:
     bool has_bindings_for_action(std::string_view action_type);
     /// The same answers for typed values, from tables indexed by them: what the resolver asks
     /// for every phase of every action costs an index and a generation check.
-    RuleBindingListRef bindings_for(ActionType action_type, ActionPhase phase, ActionRole role = ActionRole::ANY);
+    RuleBindingListRef bindings_for(ActionType action_type, ActionPhase phase,
+                                    ActionRole role = ActionRole::ANY);
     bool has_bindings_for_action(ActionType action_type);
     /// Every action binding (keys in creation order, each in registration order), then every fact
     /// binding likewise. A new list on each call.

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "game/items/item_type.h"
 #include "game/items/rules/action_role.h"
 #include "game/items/rules/rule_action_port.h"
-#include "game/items/item_type.h"
 
 namespace game {
 

@@ -1,12 +1,12 @@
 #include "game/rules/bucket/bucket_score_value.h"
 
 #include "engine/core/math.h"
-#include "game/items/rules/action_target.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
+#include "game/items/rules/action_target.h"
 #include "game/items/rules/rule_registry.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/stat_id.h"

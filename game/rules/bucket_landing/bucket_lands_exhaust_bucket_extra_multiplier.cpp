@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/text_filler.h"
-#include "game/items/bucket_actor.h"
 #include "game/actions/commands/destroy_peg_command.h"
 #include "game/actions/rule_context.h"
+#include "game/items/bucket_actor.h"
 #include "game/items/peg_destroy_event.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/rule_text_context.h"
@@ -33,8 +33,8 @@ void BucketLandsExhaustBucketExtraMultiplier::setup_rules(RuleRegistry& registry
 }
 
 int64_t BucketLandsExhaustBucketExtraMultiplier::_lands(RuleContextView view) const {
-    return std::max<int64_t>(
-        1, std::llround(resolve_rule_real(view, VALUE_LANDS_PER_TRIGGER, static_cast<double>(lands_per_trigger))));
+    return std::max<int64_t>(1, std::llround(resolve_rule_real(view, VALUE_LANDS_PER_TRIGGER,
+                                                               static_cast<double>(lands_per_trigger))));
 }
 
 void BucketLandsExhaustBucketExtraMultiplier::on_bucket_land(RuleContext& ctx) {
@@ -60,15 +60,17 @@ void BucketLandsExhaustBucketExtraMultiplier::on_bucket_land(RuleContext& ctx) {
 void BucketLandsExhaustBucketExtraMultiplier::on_destroy_payout(RuleContext& ctx) {
     const auto record = RuleHelpers::payout_event(ctx);
     const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
-    if (!record || !record->is_peg_destroy() || !record->peg_item || !owner || record->peg_item->id() != owner->id()) {
+    if (!record || !record->is_peg_destroy() || !record->peg_item || !owner ||
+        record->peg_item->id() != owner->id()) {
         return;
     }
     const std::string key = record->peg_item->id() + (record->is_bonus_trigger ? ":bonus" : "");
-    StimulantBucketExtraMultiplierRuntime::activate(&ctx, owner.get(),
-                                                    resolve_rule_real(ctx, VALUE_MULTIPLIER, multiplier), key);
+    StimulantBucketExtraMultiplierRuntime::activate(
+        &ctx, owner.get(), resolve_rule_real(ctx, VALUE_MULTIPLIER, multiplier), key);
 }
 
-std::vector<RuleStateBadgeRef> BucketLandsExhaustBucketExtraMultiplier::get_state_badges(RuleTextContext& context) {
+std::vector<RuleStateBadgeRef> BucketLandsExhaustBucketExtraMultiplier::get_state_badges(
+    RuleTextContext& context) {
     if (context.run_state == nullptr) {
         return {};
     }
@@ -78,7 +80,8 @@ std::vector<RuleStateBadgeRef> BucketLandsExhaustBucketExtraMultiplier::get_stat
                                  eng::Variant(lands))};
 }
 
-eng::Array BucketLandsExhaustBucketExtraMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {
+eng::Array BucketLandsExhaustBucketExtraMultiplier::_text_args(RuleTextContext* context,
+                                                               bool /*rich*/) const {
     return eng::Array{eng::Variant(_lands(context)),
                       eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
 }

@@ -36,7 +36,8 @@ void BucketMultipleExtraMultiplier::on_bucket_land(RuleContext& ctx) {
         return;
     }
     ctx.settlement().multiply_bucket_extra(resolve_rule_real(ctx, VALUE_MULTIPLIER, multiplier),
-                                           ctx.owner ? ctx.owner->item : nullptr, RuleHelpers::ball_item(ctx));
+                                           ctx.owner ? ctx.owner->item : nullptr,
+                                           RuleHelpers::ball_item(ctx));
 }
 
 eng::Array BucketMultipleExtraMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {

@@ -7,7 +7,8 @@
 
 namespace game {
 
-/// A relic that multiplies a landing whose bucket's preview score is a whole multiple of `divisor` (zero and negative multiples too; a divisor of 0 never matches).
+/// A relic that multiplies a landing whose bucket's preview score is a whole multiple of `divisor` (zero and
+/// negative multiples too; a divisor of 0 never matches).
 class BucketMultipleExtraMultiplier : public RuleKind<BucketMultipleExtraMultiplier> {
 public:
     static constexpr const char* BINDING_ID = "bucket_multiple_extra_multiplier";

@@ -7,7 +7,8 @@
 
 namespace game {
 
-/// A peg aura: while the peg is on the board every landing rolls `chance` (luck-adjusted) and on success is multiplied by `multiplier`. Each such peg rolls on its own.
+/// A peg aura: while the peg is on the board every landing rolls `chance` (luck-adjusted) and on success is
+/// multiplied by `multiplier`. Each such peg rolls on its own.
 class CriticalEyeAura : public RuleKind<CriticalEyeAura> {
 public:
     static constexpr const char* BINDING_ID = "critical_eye_aura";

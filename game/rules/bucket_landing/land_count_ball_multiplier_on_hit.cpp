@@ -27,7 +27,8 @@ void LandCountBallMultiplierOnHit::setup_rules(RuleRegistry& registry, Item* own
 }
 
 int64_t LandCountBallMultiplierOnHit::_layers(RuleContextView view) const {
-    const double layers = resolve_rule_real(view, VALUE_LAYERS_PER_LAND, static_cast<double>(layers_per_land));
+    const double layers =
+        resolve_rule_real(view, VALUE_LAYERS_PER_LAND, static_cast<double>(layers_per_land));
     return _x_effect_layers(view, static_cast<double>(std::llround(layers)));
 }
 
@@ -46,8 +47,8 @@ void LandCountBallMultiplierOnHit::on_peg_hit(RuleContext& ctx) {
     }
     const double bonus =
         static_cast<double>(count) * resolve_rule_real(ctx, VALUE_MULTIPLIER_PER_LAND, multiplier_per_land);
-    ctx.commit_command(ModifyValueCommand::make_stat(ball, "multiplier", "flat_add", bonus, MODIFIER_KEY, "launch",
-                                                     ctx.source_for_owner()));
+    ctx.commit_command(ModifyValueCommand::make_stat(ball, "multiplier", "flat_add", bonus, MODIFIER_KEY,
+                                                     "launch", ctx.source_for_owner()));
     if (BallActor* node = RuleHelpers::ball_node(ctx)) {
         RuleHelpers::show_multiplier(ctx, 1.0 + bonus, node->get_global_position());
     }
@@ -66,7 +67,8 @@ std::vector<RuleStateBadgeRef> LandCountBallMultiplierOnHit::get_state_badges(Ru
 
 eng::Array LandCountBallMultiplierOnHit::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{eng::Variant(_layers(context)),
-                      eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER_PER_LAND, multiplier_per_land)))};
+                      eng::Variant(_format_number(
+                          resolve_rule_real(context, VALUE_MULTIPLIER_PER_LAND, multiplier_per_land)))};
 }
 
 }  // namespace game

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "game/actions/board/action_runtime.h"
-#include "game/items/bucket_actor.h"
 #include "game/actions/rule_context.h"
+#include "game/items/bucket_actor.h"
 #include "game/items/bucket_item.h"
-#include "game/rules/rule_loadout_helper.h"
 #include "game/rules/rule_helpers.h"
+#include "game/rules/rule_loadout_helper.h"
 
 namespace game {
 
@@ -18,7 +18,8 @@ void LowPositiveBucketCountExtraMultiplier::describe_tunables(RuleTunables& tuna
     tunables.add("multiplier", &multiplier);
 }
 
-void LowPositiveBucketCountExtraMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
+void LowPositiveBucketCountExtraMultiplier::setup_rules(RuleRegistry& registry, Item* owner,
+                                                        int64_t rule_index) {
     RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
                       ActionPhase::MODIFY, ActionRole::EQUIPPED_RELIC,
                       &LowPositiveBucketCountExtraMultiplier::on_bucket_land);
@@ -45,13 +46,14 @@ void LowPositiveBucketCountExtraMultiplier::on_bucket_land(RuleContext& ctx) {
         return;
     }
     ctx.settlement().multiply_bucket_extra(resolve_rule_real(ctx, VALUE_MULTIPLIER, multiplier),
-                                           ctx.owner ? ctx.owner->item : nullptr, RuleHelpers::ball_item(ctx));
+                                           ctx.owner ? ctx.owner->item : nullptr,
+                                           RuleHelpers::ball_item(ctx));
 }
 
 eng::Array LowPositiveBucketCountExtraMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {
-    return eng::Array{
-        eng::Variant(std::llround(resolve_rule_real(context, VALUE_BUCKET_LIMIT, static_cast<double>(bucket_limit)))),
-        eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
+    return eng::Array{eng::Variant(std::llround(
+                          resolve_rule_real(context, VALUE_BUCKET_LIMIT, static_cast<double>(bucket_limit)))),
+                      eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
 }
 
 }  // namespace game

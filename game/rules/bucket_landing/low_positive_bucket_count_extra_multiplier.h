@@ -7,7 +7,8 @@
 
 namespace game {
 
-/// A relic that multiplies every landing while the loadout is isolated and fewer than `bucket_limit` buckets of the field have a positive preview score.
+/// A relic that multiplies every landing while the loadout is isolated and fewer than `bucket_limit` buckets
+/// of the field have a positive preview score.
 class LowPositiveBucketCountExtraMultiplier : public RuleKind<LowPositiveBucketCountExtraMultiplier> {
 public:
     static constexpr const char* BINDING_ID = "low_positive_bucket_count_extra_multiplier";

@@ -2,12 +2,13 @@
 
 #include "game/actions/rule_context.h"
 #include "game/items/gameplay_state_store.h"
-#include "game/rules/rule_helpers.h"
 #include "game/items/run_state.h"
+#include "game/rules/rule_helpers.h"
 
 namespace game {
 
-void StimulantBucketExtraMultiplierRuntime::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
+void StimulantBucketExtraMultiplierRuntime::setup_rules(RuleRegistry& registry, Item* owner,
+                                                        int64_t rule_index) {
     RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".bucket",
                       ActionType::BUCKET_LAND, ActionPhase::MODIFY, ActionRole::SOURCE_BALL,
                       &StimulantBucketExtraMultiplierRuntime::on_bucket_land);

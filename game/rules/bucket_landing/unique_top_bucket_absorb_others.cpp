@@ -2,8 +2,8 @@
 
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_bucket_field.h"
-#include "game/items/bucket_actor.h"
 #include "game/actions/rule_context.h"
+#include "game/items/bucket_actor.h"
 #include "game/items/bucket_item.h"
 #include "game/rules/rule_helpers.h"
 
@@ -54,8 +54,8 @@ void UniqueTopBucketAbsorbOthers::on_bucket_land(RuleContext& ctx) {
     }
     const ItemRef relic = ctx.owner ? ctx.owner->item : nullptr;
     ctx.settlement().multiply_bucket_extra(factor, relic, RuleHelpers::ball_item(ctx));
-    ctx.settlement().add_animation_term(factor, "x" + _format_number(factor), landed->get_score_feedback_position(),
-                                        "multiplier", "normal", relic);
+    ctx.settlement().add_animation_term(factor, "x" + _format_number(factor),
+                                        landed->get_score_feedback_position(), "multiplier", "normal", relic);
 }
 
 eng::Array UniqueTopBucketAbsorbOthers::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {

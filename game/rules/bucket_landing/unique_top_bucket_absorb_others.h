@@ -7,7 +7,8 @@
 
 namespace game {
 
-/// A relic that, on a landing in the one bucket of strictly highest positive score, multiplies the landing by the sum of all positive scores over that top score.
+/// A relic that, on a landing in the one bucket of strictly highest positive score, multiplies the landing by
+/// the sum of all positive scores over that top score.
 class UniqueTopBucketAbsorbOthers : public RuleKind<UniqueTopBucketAbsorbOthers> {
 public:
     static constexpr const char* BINDING_ID = "unique_top_bucket_absorb_others";

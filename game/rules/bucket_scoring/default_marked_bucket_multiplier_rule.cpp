@@ -1,17 +1,17 @@
 #include "game/rules/bucket_scoring/default_marked_bucket_multiplier_rule.h"
 
 #include "engine/core/math.h"
-#include "game/items/rules/action_phase.h"
-#include "game/items/rules/action_role.h"
-#include "game/items/rules/action_type.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_bucket_field.h"
-#include "game/items/bucket_actor.h"
 #include "game/actions/commands/consume_marked_bucket_multiplier_command.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/core/short_number_text.h"
 #include "game/items/ball_item.h"
+#include "game/items/bucket_actor.h"
+#include "game/items/rules/action_phase.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_type.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #include "game/rules/keywords/imperishable_destroy_guard.h"
 
-#include "game/items/rules/action_phase.h"
-#include "game/items/rules/action_role.h"
-#include "game/items/rules/action_type.h"
 #include "game/actions/commands/consume_imperishable_guard_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/destroy_request.h"
+#include "game/items/rules/action_phase.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_type.h"
 #include "game/items/rules/rule_registry.h"
 
 namespace game {

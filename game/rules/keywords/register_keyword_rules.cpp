@@ -1,10 +1,10 @@
 #include "game/rules/keywords/register_keyword_rules.h"
 
 #include "engine/core/log.h"
+#include "game/items/rules/rule_factory.h"
 #include "game/rules/keywords/imperishable_destroy_guard.h"
 #include "game/rules/keywords/regeneration_refire.h"
 #include "game/rules/keywords/sturdy_peg_destroy_guard.h"
-#include "game/items/rules/rule_factory.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "game/actions/commands/modify_value_command.h"
 #include "game/actions/rule_context.h"
-#include "game/itemtext/item_text.h"
 #include "game/items/ball_actor.h"
+#include "game/itemtext/item_text.h"
 #include "game/rules/rule_helpers.h"
 
 namespace game {
@@ -28,11 +28,12 @@ void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {
         return;
     }
     ctx.commit_command(ModifyValueCommand::make_stat(ball, "speed_score_layers", "flat_add",
-                                                     static_cast<double>(speed_score_layers), "speed_score_layers",
-                                                     "launch", ctx.source_for_owner()));
+                                                     static_cast<double>(speed_score_layers),
+                                                     "speed_score_layers", "launch", ctx.source_for_owner()));
     if (BallActor* node = RuleHelpers::ball_node(ctx)) {
-        RuleHelpers::show_text(ctx, feedback_text, node->get_global_position(),
-                               eng::Dictionary{{"color", ItemText::feedback_speed_score_color()}, {"style", "impact"}});
+        RuleHelpers::show_text(
+            ctx, feedback_text, node->get_global_position(),
+            eng::Dictionary{{"color", ItemText::feedback_speed_score_color()}, {"style", "impact"}});
     }
 }
 

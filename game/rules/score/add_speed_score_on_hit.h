@@ -8,7 +8,8 @@
 
 namespace game {
 
-/// A peg whose every valid hit gives the hitting ball `speed_score_layers` more speed-score layers for the launch, with a floating text.
+/// A peg whose every valid hit gives the hitting ball `speed_score_layers` more speed-score layers for the
+/// launch, with a floating text.
 class AddSpeedScoreOnHit : public RuleKind<AddSpeedScoreOnHit> {
 public:
     static constexpr const char* BINDING_ID = "add_speed_score_on_hit";
@@ -22,6 +23,7 @@ public:
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_peg_hit(RuleContext& ctx);
+
 private:
     std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
     eng::Array _text_args(RuleTextContext* context, bool rich) const override;

@@ -31,10 +31,13 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
         return;
     }
     const std::vector<PegActor*> container = runtime->peg_container_nodes();
-    const auto holds = [&](PegActor* peg) { return std::find(container.begin(), container.end(), peg) != container.end(); };
+    const auto holds = [&](PegActor* peg) {
+        return std::find(container.begin(), container.end(), peg) != container.end();
+    };
     // Both pegs share the container, so the owner's layout tells the rows of either.
     const std::vector<int64_t>& rows = own_peg->layout_row_counts();
-    if (!holds(hit_peg) || !holds(own_peg) || !PegGridAdjacencyScript::are_adjacent(&rows, own_peg, hit_peg)) {
+    if (!holds(hit_peg) || !holds(own_peg) ||
+        !PegGridAdjacencyScript::are_adjacent(&rows, own_peg, hit_peg)) {
         return;
     }
     const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
@@ -42,7 +45,8 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
         return;
     }
     const ItemRef own_item = ctx.owner->item;
-    const double factor = _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), own_item.get());
+    const double factor =
+        _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), own_item.get());
     const double added = _add_hit_score_from_ball_base(&ctx, ball, factor, own_item, own_item);
     if (added > 0.0) {
         const eng::Vector2 origin = hit_peg->get_global_position();

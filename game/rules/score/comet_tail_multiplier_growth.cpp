@@ -47,8 +47,8 @@ void CometTailMultiplierGrowth::on_peg_hit(RuleContext& ctx) {
     }
     const double total = gain * static_cast<double>(gained);
     ctx.bump_owner_state(STATE_LAYERS, gained);
-    ctx.commit_command(ModifyValueCommand::make_stat(ball, "multiplier", "flat_add", total, "comet_tail_multiplier",
-                                                     "run", ctx.source_for_owner()));
+    ctx.commit_command(ModifyValueCommand::make_stat(ball, "multiplier", "flat_add", total,
+                                                     "comet_tail_multiplier", "run", ctx.source_for_owner()));
     if (BallActor* node = RuleHelpers::ball_node(ctx)) {
         RuleHelpers::show_text(ctx, eng::fill_text("+%sx", {eng::Variant(_format_number(total))}),
                                node->get_global_position());
@@ -56,7 +56,8 @@ void CometTailMultiplierGrowth::on_peg_hit(RuleContext& ctx) {
 }
 
 std::string CometTailMultiplierGrowth::_text_key(RuleTextContext* context) const {
-    return _is_card_view(context) ? "rule.comet_tail_multiplier_growth.card" : "rule.comet_tail_multiplier_growth";
+    return _is_card_view(context) ? "rule.comet_tail_multiplier_growth.card"
+                                  : "rule.comet_tail_multiplier_growth";
 }
 
 eng::Array CometTailMultiplierGrowth::_text_args(RuleTextContext* context, bool /*rich*/) const {

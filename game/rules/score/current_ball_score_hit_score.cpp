@@ -29,7 +29,8 @@ void CurrentBallScoreHitScore::on_peg_hit(RuleContext& ctx) {
         return;
     }
     const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
-    const double factor = _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), owner.get());
+    const double factor =
+        _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), owner.get());
     _add_hit_score_from_ball_base(&ctx, ball, factor, owner, ball);
 }
 

@@ -8,7 +8,8 @@
 
 namespace game {
 
-/// Adds hit score from the ball's base on every valid hit of its peg or by its ball (a peg or a ball may carry it).
+/// Adds hit score from the ball's base on every valid hit of its peg or by its ball (a peg or a ball may
+/// carry it).
 class CurrentBallScoreHitScore : public RuleKind<CurrentBallScoreHitScore> {
 public:
     static constexpr const char* BINDING_ID = "current_ball_score_hit_score";
@@ -21,6 +22,7 @@ public:
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_peg_hit(RuleContext& ctx);
+
 private:
     std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
     eng::Array _text_args(RuleTextContext* context, bool rich) const override;

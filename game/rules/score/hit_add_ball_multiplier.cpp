@@ -28,15 +28,16 @@ void HitAddBallMultiplier::on_peg_hit(RuleContext& ctx) {
     const double bonus = resolve_rule_real(ctx, VALUE_MULTIPLIER_BONUS, multiplier_bonus);
     // Read before the command: its change counts from the next action on.
     const double before = ball->get_multiplier_value(ctx.stat_registry());
-    ctx.commit_command(ModifyValueCommand::make_stat(ball, "multiplier", "flat_add", bonus, "hit_add_ball_multiplier",
-                                                     "launch", ctx.source_for_owner()));
+    ctx.commit_command(ModifyValueCommand::make_stat(
+        ball, "multiplier", "flat_add", bonus, "hit_add_ball_multiplier", "launch", ctx.source_for_owner()));
     if (BallActor* node = RuleHelpers::ball_node(ctx)) {
         RuleHelpers::show_multiplier(ctx, before + bonus, node->get_global_position());
     }
 }
 
 eng::Array HitAddBallMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {
-    return eng::Array{eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER_BONUS, multiplier_bonus)))};
+    return eng::Array{
+        eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER_BONUS, multiplier_bonus)))};
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@ public:
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_peg_hit(RuleContext& ctx);
+
 private:
     std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
     eng::Array _text_args(RuleTextContext* context, bool rich) const override;

@@ -26,8 +26,8 @@ void HitScorePerSelfDestroyCount::setup_rules(RuleRegistry& registry, Item* owne
 void HitScorePerSelfDestroyCount::on_destroy_payout(RuleContext& ctx) {
     const auto record = RuleHelpers::payout_event(ctx);
     const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
-    if (!record || !record->is_peg_destroy() || record->kind != DestroyPayoutEvent::Kind::TEMP || !record->peg_item ||
-        !owner || record->peg_item->id() != owner->id()) {
+    if (!record || !record->is_peg_destroy() || record->kind != DestroyPayoutEvent::Kind::TEMP ||
+        !record->peg_item || !owner || record->peg_item->id() != owner->id()) {
         return;
     }
     ctx.bump_owner_state(STATE_DESTROY_COUNT, 1);
@@ -38,7 +38,8 @@ void HitScorePerSelfDestroyCount::on_peg_hit(RuleContext& ctx) {
         return;
     }
     const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
-    const int64_t layers = ctx.get_owner_state(STATE_DESTROY_COUNT, int64_t{0}).as_int() * hit_score_layers_per_destroy;
+    const int64_t layers =
+        ctx.get_owner_state(STATE_DESTROY_COUNT, int64_t{0}).as_int() * hit_score_layers_per_destroy;
     const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
     if (layers > 0 && ball) {
         const double factor = _hit_score_ball_score_factor(ctx, static_cast<double>(layers), owner.get());
@@ -59,14 +60,16 @@ std::vector<RuleStateBadgeRef> HitScorePerSelfDestroyCount::get_state_badges(Rul
     }
     const int64_t count = context.get_state(STATE_DESTROY_COUNT, int64_t{0}).as_int();
     const std::string layers =
-        count > 0 ? _format_hit_score_layers(&context, static_cast<double>(count * hit_score_layers_per_destroy))
-                  : std::string("0");
+        count > 0
+            ? _format_hit_score_layers(&context, static_cast<double>(count * hit_score_layers_per_destroy))
+            : std::string("0");
     return {RuleStateBadge::make(RuleStateBadge::StatKey::STACKS, eng::Variant(count)),
             RuleStateBadge::make(RuleStateBadge::StatKey::HIT_SCORE, eng::Variant(layers))};
 }
 
 std::string HitScorePerSelfDestroyCount::_text_key(RuleTextContext* context) const {
-    return _is_card_view(context) ? "rule.hit_score_per_self_destroy_count.card" : "rule.hit_score_per_self_destroy_count";
+    return _is_card_view(context) ? "rule.hit_score_per_self_destroy_count.card"
+                                  : "rule.hit_score_per_self_destroy_count";
 }
 
 eng::Array HitScorePerSelfDestroyCount::_text_args(RuleTextContext* context, bool /*rich*/) const {

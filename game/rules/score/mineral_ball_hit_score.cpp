@@ -34,7 +34,8 @@ void MineralBallHitScore::on_peg_hit(RuleContext& ctx) {
     if (!ball) {
         return;
     }
-    const double factor = _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), ball.get());
+    const double factor =
+        _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), ball.get());
     _add_hit_score_from_ball_base(&ctx, ball, factor, ball, peg);
 }
 

@@ -6,8 +6,8 @@
 #include "game/actions/rule_context.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
-#include "game/rules/rule_helpers.h"
 #include "game/items/run_state.h"
+#include "game/rules/rule_helpers.h"
 
 namespace game {
 

@@ -8,7 +8,8 @@
 
 namespace game {
 
-/// A bucket that multiplies a landing by `multiplier_per_money_item` per owned MONEY item (no entry without one).
+/// A bucket that multiplies a landing by `multiplier_per_money_item` per owned MONEY item (no entry without
+/// one).
 class OwnedMoneyItemBucketMultiplier : public RuleKind<OwnedMoneyItemBucketMultiplier> {
 public:
     static constexpr const char* BINDING_ID = "owned_money_item_bucket_multiplier";
@@ -25,6 +26,7 @@ public:
     void on_bucket_land(RuleContext& ctx);
     /// Distinct MONEY items among the run's pool and the board's pegs; 0 without a run state.
     static int64_t owned_money_item_count(const RuleContext& ctx);
+
 private:
     std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
     eng::Array _text_args(RuleTextContext* context, bool rich) const override;

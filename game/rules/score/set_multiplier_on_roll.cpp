@@ -13,8 +13,8 @@
 #include "game/items/ball_item.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/rule_text_context.h"
-#include "game/rules/rule_helpers.h"
 #include "game/items/run_state.h"
+#include "game/rules/rule_helpers.h"
 
 namespace game {
 
@@ -44,7 +44,8 @@ std::vector<double> SetMultiplierOnRoll::resolved_outcomes(RunState* run_state) 
     for (double value : values) {
         base.push_back(eng::Variant(value));
     }
-    const eng::Variant resolved = run_state->rule_value_store->resolve(eng::Variant(base), nullptr, this, VALUE_OUTCOMES);
+    const eng::Variant resolved =
+        run_state->rule_value_store->resolve(eng::Variant(base), nullptr, this, VALUE_OUTCOMES);
     if (!resolved.is_array()) {
         return values;
     }
@@ -72,7 +73,8 @@ double SetMultiplierOnRoll::_roll(const std::vector<double>& values, RunState* r
     return values[static_cast<size_t>(std::clamp<int64_t>(index, 0, count - 1))];
 }
 
-eng::Dictionary SetMultiplierOnRoll::prepare_pre_drop_feedback(Item& owner, int64_t rule_index, GameplayBoard* board,
+eng::Dictionary SetMultiplierOnRoll::prepare_pre_drop_feedback(Item& owner, int64_t rule_index,
+                                                               GameplayBoard* board,
                                                                eng::Vector2 canvas_position) {
     auto* runtime = dynamic_cast<ActionRuntime*>(board);
     RunState* run_state = runtime != nullptr ? runtime->run_state() : nullptr;
@@ -104,8 +106,9 @@ void SetMultiplierOnRoll::on_ball_roll(RuleContext& ctx) {
     } else {
         m = _roll(values, ctx.run_state);
     }
-    ctx.commit_command(ModifyValueCommand::make_stat(ball, "multiplier", "flat_add", m - ball->multiplier_value,
-                                                     MODIFIER_KEY, "launch", ctx.source_for_owner(), true));
+    ctx.commit_command(ModifyValueCommand::make_stat(ball, "multiplier", "flat_add",
+                                                     m - ball->multiplier_value, MODIFIER_KEY, "launch",
+                                                     ctx.source_for_owner(), true));
     ball->display_name = label_prefix + multiplier_label(m);
     BallActor* node = RuleHelpers::ball_node(ctx);
     if (show_coin_flip_feedback && !was_prepared && node != nullptr) {

@@ -22,8 +22,8 @@ void SpeedScoreLayers::on_ball_roll(RuleContext& ctx) {
         return;
     }
     ctx.commit_command(ModifyValueCommand::make_stat(ball, "speed_score_layers", "flat_add",
-                                                     static_cast<double>(speed_score_layers), "speed_score_layers",
-                                                     "launch", ctx.source_for_owner()));
+                                                     static_cast<double>(speed_score_layers),
+                                                     "speed_score_layers", "launch", ctx.source_for_owner()));
 }
 
 eng::Array SpeedScoreLayers::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {

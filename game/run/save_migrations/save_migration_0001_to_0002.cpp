@@ -51,7 +51,8 @@ eng::Variant SaveMigration0001To0002::migrate(const eng::Dictionary& payload) {
     }
 
     eng::Dictionary modifiers;
-    if (const eng::Variant* saved = run_state.lookup("global_modifiers"); saved != nullptr && saved->is_dictionary()) {
+    if (const eng::Variant* saved = run_state.lookup("global_modifiers");
+        saved != nullptr && saved->is_dictionary()) {
         modifiers = saved->as_dictionary();
     }
     if (!card_ids.empty()) {

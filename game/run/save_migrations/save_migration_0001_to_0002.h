@@ -24,7 +24,8 @@ public:
     static eng::Variant migrate(const eng::Dictionary& payload);
 
 private:
-    static eng::Dictionary _discount_modifier(const std::string& key, double value, const std::string& source_item_id,
+    static eng::Dictionary _discount_modifier(const std::string& key, double value,
+                                              const std::string& source_item_id,
                                               const std::string& source_catalog_id);
 };
 

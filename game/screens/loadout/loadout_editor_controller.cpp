@@ -13,20 +13,19 @@
 #include "engine/ui/grid.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/widget.h"
+#include "game/board/widgets/item_visual.h"
 #include "game/items/ball_item.h"
 #include "game/items/item.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
+#include "game/items/run_state.h"
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
-#include "game/items/run_state.h"
 #include "game/run/shop_price_resolver.h"
 #include "game/screens/loadout/ball_edit_panel.h"
 #include "game/screens/loadout/loadout_reserve_panel.h"
 #include "game/screens/loadout/peg_edit_panel.h"
 #include "game/screens/loadout/relic_edit_panel.h"
-#include "game/board/widgets/item_visual.h"
-#include "game/board/widgets/item_visual.h"
 #include "game/screens/widgets/shop_item_token.h"
 
 namespace game {
@@ -242,7 +241,8 @@ void LoadoutEditorController::_populate_reserve(LoadoutReservePanel& panel, Item
     const int reserve_count = static_cast<int>(reserve.size());
     panel.set_reserve_item_count(reserve_count);
     for (int i = panel.get_reserve_page_start(); i < panel.get_reserve_page_end(reserve_count); ++i) {
-        ShopItemToken* token = panel.reserve_grid->add(_make_token(reserve[static_cast<size_t>(i)], kind, -1));
+        ShopItemToken* token =
+            panel.reserve_grid->add(_make_token(reserve[static_cast<size_t>(i)], kind, -1));
         token->apply_circle_frame(slot_size, CIRCLE_FRAME_PADDING);
     }
 }

@@ -157,7 +157,8 @@ private:
     std::shared_ptr<Item> _find_owned(const std::string& id) const;
     /// Fills the reserve grid with the current page of the run's `type` items not in `equipped`.
     void _populate_reserve(LoadoutReservePanel& panel, ItemType::Type type,
-                           const std::vector<std::string>& equipped, const char* kind, eng::Vector2 slot_size);
+                           const std::vector<std::string>& equipped, const char* kind,
+                           eng::Vector2 slot_size);
 
     int _nearest_equipped_slot(eng::Vector2 position) const;
     void _update_ball_insert_preview(eng::Vector2 position);

@@ -30,7 +30,8 @@ LoadoutReservePanel::RowSection LoadoutReservePanel::_add_row_section(const std:
     row.area->set_pointer_filter(eng::PointerFilter::PASS);
     row.area->set_custom_minimum_size({0.0, minimum_height});
     LoadoutPanelStyle::add_section_background(*row.area, LoadoutPanelStyle::ROW_FILL);
-    row.title = LoadoutPanelStyle::add_section_title(*row.area, prefix + "Title", LoadoutPanelStyle::ROW_TITLE_COLOR);
+    row.title =
+        LoadoutPanelStyle::add_section_title(*row.area, prefix + "Title", LoadoutPanelStyle::ROW_TITLE_COLOR);
     auto* center = row.area->make_child<eng::Centered>(prefix + "Center");
     center->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
     center->set_offset(eng::Side::TOP, LoadoutPanelStyle::SECTION_TITLE_HEIGHT);

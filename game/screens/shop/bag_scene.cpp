@@ -16,16 +16,15 @@
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
+#include "game/items/run_state.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
-#include "game/items/run_state.h"
 #include "game/screens/shop/inventory_panel.h"
 #include "game/screens/shop/shop_safe_area.h"
 #include "game/screens/widgets/item_detail_popover.h"
-#include "game/board/widgets/item_visual.h"
 #include "game/screens/widgets/shop_item_token.h"
 
 namespace game {

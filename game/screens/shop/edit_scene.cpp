@@ -19,10 +19,10 @@
 #include "engine/ui/vbox.h"
 #include "engine/ui/widget_input_router.h"
 #include "game/board/widgets/item_visual.h"
+#include "game/items/run_state.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
-#include "game/items/run_state.h"
 #include "game/run/shop_session.h"
 #include "game/screens/button_press_feedback.h"
 #include "game/screens/loadout/ball_edit_panel.h"
@@ -37,7 +37,6 @@
 #include "game/screens/shop/shop_scene.h"
 #include "game/screens/shop/shop_screen_style.h"
 #include "game/screens/widgets/item_detail_popover.h"
-#include "game/board/widgets/item_visual.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "game/screens/shop/shop_main_scene.h"
 
 #include "engine/ui/panel.h"
+#include "game/items/run_state.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
-#include "game/items/run_state.h"
 #include "game/run/shop_session.h"
 #include "game/screens/shop/shop_panel.h"
 

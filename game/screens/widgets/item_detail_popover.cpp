@@ -29,8 +29,8 @@ constexpr double KEYWORD_CARD_SEPARATION = 8.0;
 constexpr double TAG_CHIP_SEPARATION = 8.0;
 constexpr double KEYWORD_TEXT_SEPARATION = 2.0;
 
-eng::BoxStyle panel_style(eng::Color bg, eng::Color border, double radius, double left, double right, double top,
-                          double bottom) {
+eng::BoxStyle panel_style(eng::Color bg, eng::Color border, double radius, double left, double right,
+                          double top, double bottom) {
     eng::BoxStyle style = eng::BoxStyle::filled(bg, radius);
     style.border_color = border;
     style.set_border_width_all(1.0);
@@ -38,31 +38,48 @@ eng::BoxStyle panel_style(eng::Color bg, eng::Color border, double radius, doubl
     return style;
 }
 
-constexpr eng::Color rgb(float r, float g, float b, float a = 1.0f) { return eng::Color(r, g, b, a); }
+constexpr eng::Color rgb(float r, float g, float b, float a = 1.0f) {
+    return eng::Color(r, g, b, a);
+}
 
 }  // namespace
 
 ItemDetailPopover::ChipColors ItemDetailPopover::chip_colors(Item::Tag tag) {
     using T = Item::Tag;
     switch (tag) {
-        case T::MONEY: return {rgb(1.0f, 0.95f, 0.68f), rgb(0.95f, 0.64f, 0.12f, 0.2f), rgb(1.0f, 0.82f, 0.32f, 0.5f)};
-        case T::SPORTS: return {rgb(0.75f, 1.0f, 0.82f), rgb(0.16f, 0.68f, 0.34f, 0.2f), rgb(0.38f, 0.92f, 0.52f, 0.48f)};
-        case T::BILLIARD: return {rgb(0.78f, 1.0f, 0.9f), rgb(0.05f, 0.54f, 0.36f, 0.22f), rgb(0.25f, 0.9f, 0.58f, 0.48f)};
-        case T::FOOD: return {rgb(0.94f, 1.0f, 0.72f), rgb(0.46f, 0.66f, 0.16f, 0.23f), rgb(0.76f, 0.92f, 0.32f, 0.5f)};
-        case T::MINE: return {rgb(0.82f, 0.95f, 1.0f), rgb(0.13f, 0.56f, 0.68f, 0.22f), rgb(0.42f, 0.82f, 0.96f, 0.48f)};
-        case T::SPACE: return {rgb(0.78f, 0.86f, 1.0f), rgb(0.18f, 0.34f, 0.86f, 0.22f), rgb(0.48f, 0.62f, 1.0f, 0.48f)};
-        case T::ANIMAL: return {rgb(1.0f, 0.86f, 0.7f), rgb(0.78f, 0.34f, 0.14f, 0.2f), rgb(1.0f, 0.58f, 0.3f, 0.46f)};
-        case T::SATANIC: return {rgb(1.0f, 0.74f, 0.86f), rgb(0.76f, 0.1f, 0.28f, 0.23f), rgb(1.0f, 0.34f, 0.5f, 0.5f)};
-        case T::TOOL: return {rgb(0.92f, 0.92f, 0.98f), rgb(0.42f, 0.46f, 0.58f, 0.24f), rgb(0.72f, 0.76f, 0.9f, 0.44f)};
-        case T::GEM: return {rgb(0.9f, 0.78f, 1.0f), rgb(0.48f, 0.18f, 0.82f, 0.23f), rgb(0.78f, 0.5f, 1.0f, 0.5f)};
-        case T::BOMB: return {rgb(1.0f, 0.78f, 0.72f), rgb(0.78f, 0.16f, 0.12f, 0.23f), rgb(1.0f, 0.38f, 0.3f, 0.5f)};
-        default: return {rgb(1.0f, 0.93f, 0.72f), rgb(1.0f, 0.86f, 0.42f, 0.16f), rgb(1.0f, 0.86f, 0.42f, 0.42f)};
+        case T::MONEY:
+            return {rgb(1.0f, 0.95f, 0.68f), rgb(0.95f, 0.64f, 0.12f, 0.2f), rgb(1.0f, 0.82f, 0.32f, 0.5f)};
+        case T::SPORTS:
+            return {rgb(0.75f, 1.0f, 0.82f), rgb(0.16f, 0.68f, 0.34f, 0.2f), rgb(0.38f, 0.92f, 0.52f, 0.48f)};
+        case T::BILLIARD:
+            return {rgb(0.78f, 1.0f, 0.9f), rgb(0.05f, 0.54f, 0.36f, 0.22f), rgb(0.25f, 0.9f, 0.58f, 0.48f)};
+        case T::FOOD:
+            return {rgb(0.94f, 1.0f, 0.72f), rgb(0.46f, 0.66f, 0.16f, 0.23f), rgb(0.76f, 0.92f, 0.32f, 0.5f)};
+        case T::MINE:
+            return {rgb(0.82f, 0.95f, 1.0f), rgb(0.13f, 0.56f, 0.68f, 0.22f),
+                    rgb(0.42f, 0.82f, 0.96f, 0.48f)};
+        case T::SPACE:
+            return {rgb(0.78f, 0.86f, 1.0f), rgb(0.18f, 0.34f, 0.86f, 0.22f), rgb(0.48f, 0.62f, 1.0f, 0.48f)};
+        case T::ANIMAL:
+            return {rgb(1.0f, 0.86f, 0.7f), rgb(0.78f, 0.34f, 0.14f, 0.2f), rgb(1.0f, 0.58f, 0.3f, 0.46f)};
+        case T::SATANIC:
+            return {rgb(1.0f, 0.74f, 0.86f), rgb(0.76f, 0.1f, 0.28f, 0.23f), rgb(1.0f, 0.34f, 0.5f, 0.5f)};
+        case T::TOOL:
+            return {rgb(0.92f, 0.92f, 0.98f), rgb(0.42f, 0.46f, 0.58f, 0.24f),
+                    rgb(0.72f, 0.76f, 0.9f, 0.44f)};
+        case T::GEM:
+            return {rgb(0.9f, 0.78f, 1.0f), rgb(0.48f, 0.18f, 0.82f, 0.23f), rgb(0.78f, 0.5f, 1.0f, 0.5f)};
+        case T::BOMB:
+            return {rgb(1.0f, 0.78f, 0.72f), rgb(0.78f, 0.16f, 0.12f, 0.23f), rgb(1.0f, 0.38f, 0.3f, 0.5f)};
+        default:
+            return {rgb(1.0f, 0.93f, 0.72f), rgb(1.0f, 0.86f, 0.42f, 0.16f), rgb(1.0f, 0.86f, 0.42f, 0.42f)};
     }
 }
 
 double ItemDetailPopover::popover_width(double screen_width, const eng::Rect2& bounds) {
-    const double limit = std::min({POPOVER_SCREEN_WIDTH_RATIO * screen_width, POPOVER_SCREEN_WIDTH_RATIO * bounds.size.x,
-                                   bounds.size.x - 2.0 * EDGE_MARGIN});
+    const double limit =
+        std::min({POPOVER_SCREEN_WIDTH_RATIO * screen_width, POPOVER_SCREEN_WIDTH_RATIO * bounds.size.x,
+                  bounds.size.x - 2.0 * EDGE_MARGIN});
     return std::max(KEYWORD_CARD_WIDTH, limit);
 }
 
@@ -172,16 +189,21 @@ void ItemDetailPopover::_apply_width(double width) {
     _width = width;
     _description->set_custom_minimum_size(
         eng::Vector2(std::max(KEYWORD_CARD_WIDTH, width - PANEL_HORIZONTAL_PADDING), 0.0));
-    _name->set_custom_minimum_size(eng::Vector2(std::max(KEYWORD_CARD_WIDTH, width - PANEL_HORIZONTAL_PADDING), 0.0));
+    _name->set_custom_minimum_size(
+        eng::Vector2(std::max(KEYWORD_CARD_WIDTH, width - PANEL_HORIZONTAL_PADDING), 0.0));
     _strip->set_custom_minimum_size(eng::Vector2(width, KEYWORD_SCROLL_HEIGHT));
 }
 
-int ItemDetailPopover::tag_chip_count() const { return _tag_row->get_child_count(); }
+int ItemDetailPopover::tag_chip_count() const {
+    return _tag_row->get_child_count();
+}
 
-int ItemDetailPopover::keyword_card_count() const { return _keyword_row->get_child_count(); }
+int ItemDetailPopover::keyword_card_count() const {
+    return _keyword_row->get_child_count();
+}
 
-void ItemDetailPopover::show_for(std::shared_ptr<Item> value, const eng::Rect2& anchor, const eng::Rect2& bounds,
-                                 RunState* run_state_, bool show_refund) {
+void ItemDetailPopover::show_for(std::shared_ptr<Item> value, const eng::Rect2& anchor,
+                                 const eng::Rect2& bounds, RunState* run_state_, bool show_refund) {
     if (value == nullptr) {
         hide_popover();
         return;
@@ -212,8 +234,8 @@ bool ItemDetailPopover::contains_global_point(eng::Vector2 point) const {
     if (!is_visible())
         return false;
     const eng::Rect2 rect = get_global_rect();
-    return point.x >= rect.position.x && point.y >= rect.position.y && point.x <= rect.position.x + rect.size.x &&
-           point.y <= rect.position.y + rect.size.y;
+    return point.x >= rect.position.x && point.y >= rect.position.y &&
+           point.x <= rect.position.x + rect.size.x && point.y <= rect.position.y + rect.size.y;
 }
 
 void ItemDetailPopover::_clear_row(eng::Widget* row) {
@@ -239,8 +261,8 @@ void ItemDetailPopover::_fill() {
         const ChipColors colors = chip_colors(tag);
         auto* chip = _tag_row->make_child<eng::Panel>("Chip");
         chip->set_style(panel_style(colors.background, colors.border, 7.0, 10.0, 10.0, 3.0, 3.0));
-        auto* text = chip->make_child<eng::Label>("Text",
-                                                   translation.tr(std::string("rule.tag.") + Item::tag_name(tag)));
+        auto* text = chip->make_child<eng::Label>(
+            "Text", translation.tr(std::string("rule.tag.") + Item::tag_name(tag)));
         text->set_font_size(TAG_LABEL_FONT_SIZE);
         text->set_font_color(colors.text);
     }
@@ -251,7 +273,8 @@ void ItemDetailPopover::_fill() {
     _description->set_visible(!description.empty());
 
     _clear_row(_keyword_row);
-    const std::vector<eng::Dictionary> cards = ItemDescription::keyword_explanations_rich_dark(shown, run_state);
+    const std::vector<eng::Dictionary> cards =
+        ItemDescription::keyword_explanations_rich_dark(shown, run_state);
     _strip->set_visible(!cards.empty());
     _strip->reset_gesture();
     if (cards.empty())
@@ -259,7 +282,8 @@ void ItemDetailPopover::_fill() {
     _strip->set_scroll_horizontal(0.0);
     for (const eng::Dictionary& card : cards) {
         auto* panel = _keyword_row->make_child<eng::Panel>("KeywordCard");
-        panel->set_style(panel_style(KEYWORD_CARD_BG_COLOR, KEYWORD_CARD_BORDER_COLOR, 8.0, 10.0, 10.0, 8.0, 8.0));
+        panel->set_style(
+            panel_style(KEYWORD_CARD_BG_COLOR, KEYWORD_CARD_BORDER_COLOR, 8.0, 10.0, 10.0, 8.0, 8.0));
         panel->set_custom_minimum_size(eng::Vector2(KEYWORD_CARD_WIDTH, KEYWORD_CARD_HEIGHT));
         panel->set_pointer_filter(eng::PointerFilter::IGNORE);
         auto* column = panel->make_child<eng::VBox>("Texts");

@@ -10,16 +10,15 @@
 #include "engine/core/translation.h"
 #include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/utf8.h"
 #include "engine/time/easing.h"
 #include "engine/ui/label.h"
-#include "engine/render/utf8.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/theme.h"
+#include "game/board/widgets/item_visual.h"
 #include "game/itemtext/item_description.h"
 #include "game/itemtext/item_text.h"
-#include "game/board/widgets/item_visual.h"
-#include "game/board/widgets/item_visual.h"
 #include "game/screens/widgets/roll_slot_card_face.h"
 
 namespace game {
@@ -33,9 +32,13 @@ constexpr double DEAL_FADE_SHARE = 0.6;
 // A wait counts as ended once less than this is left, so summed frame deltas do not miss it.
 constexpr double TIME_EPSILON = 1e-9;
 
-double eased(eng::TransitionType trans, eng::EaseType ease, double t) { return eng::Easing::apply(trans, ease, t); }
+double eased(eng::TransitionType trans, eng::EaseType ease, double t) {
+    return eng::Easing::apply(trans, ease, t);
+}
 
-double lerp(double from, double to, double t) { return from + (to - from) * t; }
+double lerp(double from, double to, double t) {
+    return from + (to - from) * t;
+}
 
 }  // namespace
 
@@ -151,7 +154,9 @@ void RollSlot::set_selected(bool value) {
     selection_changed.emit(index, value);
 }
 
-void RollSlot::_refresh_selection_marks() { _push_body(); }
+void RollSlot::_refresh_selection_marks() {
+    _push_body();
+}
 
 void RollSlot::_show_face_down() {
     _face_up = false;
@@ -206,9 +211,11 @@ void RollSlot::deal_in(eng::Vector2 from_global_center, double delay) {
                 using eng::TransitionType;
                 const double move = eased(TransitionType::CUBIC, EaseType::OUT, t);
                 _body_offset = start_offset * (1.0 - move);
-                const double grow = lerp(DEAL_START_SCALE, 1.0, eased(TransitionType::BACK, EaseType::OUT, t));
+                const double grow =
+                    lerp(DEAL_START_SCALE, 1.0, eased(TransitionType::BACK, EaseType::OUT, t));
                 _body_scale = {grow, grow};
-                _body_opacity = eased(TransitionType::SINE, EaseType::OUT, std::min(1.0, t / DEAL_FADE_SHARE));
+                _body_opacity =
+                    eased(TransitionType::SINE, EaseType::OUT, std::min(1.0, t / DEAL_FADE_SHARE));
                 _body_tilt = fan * move;
             },
             [this, deal] {
@@ -241,8 +248,8 @@ void RollSlot::spin_to(std::shared_ptr<Item> item, bool enable_after_reveal) {
         _animate(
             FLIP_HIDE_DURATION,
             [this, start_x](double t) {
-                _body_scale.x = lerp(start_x, FLIP_NARROW_SCALE,
-                                     eased(eng::TransitionType::SINE, eng::EaseType::IN, t));
+                _body_scale.x =
+                    lerp(start_x, FLIP_NARROW_SCALE, eased(eng::TransitionType::SINE, eng::EaseType::IN, t));
             },
             [this, item, enable_after_reveal, deal] {
                 if (deal != _deal_sequence)
@@ -309,13 +316,14 @@ void RollSlot::_sync_layout() {
     const double title_height = std::max(_name_font_size * 1.4, _title->get_combined_minimum_size().y);
     _title->set_size(eng::Vector2(_column_width, title_height));
     const double desc_top = title_top + title_height + spacing * 0.75;
-    _description->set_rect(
-        eng::Rect2(pad, desc_top, _column_width, std::max(0.0, size.y - desc_top - pad)));
+    _description->set_rect(eng::Rect2(pad, desc_top, _column_width, std::max(0.0, size.y - desc_top - pad)));
     if (expand)
         _apply_text_sizes();
 }
 
-void RollSlot::on_resized() { _sync_layout(); }
+void RollSlot::on_resized() {
+    _sync_layout();
+}
 
 void RollSlot::_after(double seconds, std::function<void()> action) {
     _waits.push_back({seconds, std::move(action)});

@@ -19,7 +19,8 @@ void RollSlotCardFace::draw(eng::DrawList& list) {
     if (size.x <= 0 || size.y <= 0)
         return;
     const eng::Rect2 whole(eng::Vector2(), size);
-    eng::BoxStyle::filled(eng::Color(0.0f, 0.0f, 0.0f, 0.3f), 18.0).draw(list, eng::Rect2(eng::Vector2(0, 6), size));
+    eng::BoxStyle::filled(eng::Color(0.0f, 0.0f, 0.0f, 0.3f), 18.0)
+        .draw(list, eng::Rect2(eng::Vector2(0, 6), size));
     if (selected && face_up) {
         eng::BoxStyle::filled(eng::Color(1.0f, 0.84f, 0.25f, 1.0f), 22.0)
             .draw(list, eng::Rect2(eng::Vector2(-6, -6), size + eng::Vector2(12, 12)));

@@ -11,9 +11,8 @@
 #include "engine/time/easing.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
+#include "game/board/widgets/item_visual.h"
 #include "game/items/item.h"
-#include "game/board/widgets/item_visual.h"
-#include "game/board/widgets/item_visual.h"
 
 namespace game {
 
@@ -23,7 +22,9 @@ constexpr double LABEL_HEIGHT = 22.0;
 constexpr int PREVIEW_MIN_Z = 6;
 constexpr double PREVIEW_SCALE = 0.97;
 
-int scroll_mode_value(eng::ScrollView::ScrollMode mode) { return static_cast<int>(mode); }
+int scroll_mode_value(eng::ScrollView::ScrollMode mode) {
+    return static_cast<int>(mode);
+}
 
 }  // namespace
 
@@ -69,7 +70,9 @@ void ShopItemToken::on_ready() {
     _refresh();
 }
 
-void ShopItemToken::on_resized() { _layout_parts(); }
+void ShopItemToken::on_resized() {
+    _layout_parts();
+}
 
 void ShopItemToken::_refresh() {
     if (!is_ready())
@@ -81,7 +84,9 @@ void ShopItemToken::_refresh() {
     } else {
         item_visual->set_item(item);
         name_label->set_text(eng::Translation::instance().tr(item->display_name));
-        const double value = value_override >= 0.0 ? value_override : item->get_stat_value("shop_cost", nullptr, item->shop_cost);
+        const double value = value_override >= 0.0
+                                 ? value_override
+                                 : item->get_stat_value("shop_cost", nullptr, item->shop_cost);
         const auto whole = static_cast<int64_t>(std::trunc(value));
         value_label->set_text(eng::fill_text(eng::Translation::instance().tr("$%d"), {eng::Variant(whole)}));
     }
@@ -202,8 +207,10 @@ void ShopItemToken::_try_start_drag(eng::Vector2 local_position, bool from_touch
         if (const eng::ScrollView* scroll = eng::ScrollView::nearest_ancestor(this)) {
             const double dx = std::fabs(moved.x);
             const double dy = std::fabs(moved.y);
-            const bool along_h = scroll_mode_value(scroll->get_horizontal_mode()) != SCROLL_MODE_DISABLED && dx > dy;
-            const bool along_v = scroll_mode_value(scroll->get_vertical_mode()) != SCROLL_MODE_DISABLED && dy > dx;
+            const bool along_h =
+                scroll_mode_value(scroll->get_horizontal_mode()) != SCROLL_MODE_DISABLED && dx > dy;
+            const bool along_v =
+                scroll_mode_value(scroll->get_vertical_mode()) != SCROLL_MODE_DISABLED && dy > dx;
             if ((along_h || along_v) && _clock_msec() - _press_msec < TOUCH_SCROLL_DRAG_HOLD_MS) {
                 // A quick swipe along the list scrolls it: neither drag nor tap.
                 _pending = false;
@@ -241,8 +248,10 @@ void ShopItemToken::play_swap_preview_home(double duration) {
     _start_tween(_home_global, _home_scale, duration, true);
 }
 
-void ShopItemToken::_start_tween(eng::Vector2 to_global, eng::Vector2 to_scale, double duration, bool returning) {
-    _slide = Slide{true, returning, duration, 0.0, get_global_rect().position, to_global, get_scale(), to_scale};
+void ShopItemToken::_start_tween(eng::Vector2 to_global, eng::Vector2 to_scale, double duration,
+                                 bool returning) {
+    _slide =
+        Slide{true, returning, duration, 0.0, get_global_rect().position, to_global, get_scale(), to_scale};
     if (duration <= 0.0)
         update(0.0);
 }
@@ -269,8 +278,8 @@ void ShopItemToken::draw(eng::DrawList& list) {
     const eng::Vector2 size = get_size();
     if (_circle_frame) {
         const double radius = std::trunc(visual_only_size.x * 0.5);
-        list.draw_arc(size * 0.5, std::max(0.0, radius - _border_width * 0.5), 0.0, 2.0 * M_PI, 64, _border_color,
-                      _border_width);
+        list.draw_arc(size * 0.5, std::max(0.0, radius - _border_width * 0.5), 0.0, 2.0 * M_PI, 64,
+                      _border_color, _border_width);
         return;
     }
     if (visual_only)

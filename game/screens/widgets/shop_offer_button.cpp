@@ -13,13 +13,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text.h"
+#include "game/board/widgets/item_visual.h"
 #include "game/items/ball_item.h"
 #include "game/items/item.h"
 #include "game/items/peg_item.h"
 #include "game/itemtext/item_description.h"
 #include "game/itemtext/item_text.h"
-#include "game/board/widgets/item_visual.h"
-#include "game/board/widgets/item_visual.h"
 #include "game/screens/widgets/rarity_stars.h"
 
 namespace game {
@@ -75,7 +74,8 @@ void ShopOfferButton::on_ready() {
     ItemText::apply_rich_text_font_sizes(*_description, ItemText::DESCRIPTION_FONT_SIZE);
     ItemText::apply_rich_text_locale_wrap(*_description);
     _description->set_fit_content(true);
-    eng::Translation::instance().locale_changed.connect(id(), [this](const std::string&) { _refresh_texts(); });
+    eng::Translation::instance().locale_changed.connect(id(),
+                                                        [this](const std::string&) { _refresh_texts(); });
     _refresh();
 }
 
@@ -105,7 +105,8 @@ void ShopOfferButton::_refresh() {
         _visual->set_item(item);
         _description->set_text(ItemDescription::card_text_rich_left(item.get(), nullptr));
         const double cost = item->get_stat_value("shop_cost", nullptr, item->shop_cost);
-        _cost->set_text(eng::fill_text(translation.tr("$%d"), {eng::Variant(static_cast<int64_t>(std::trunc(cost)))}));
+        _cost->set_text(
+            eng::fill_text(translation.tr("$%d"), {eng::Variant(static_cast<int64_t>(std::trunc(cost)))}));
         if (dynamic_cast<BallItem*>(item.get()) != nullptr)
             _type_tag = TAG_BALL_PATH;
         else if (dynamic_cast<PegItem*>(item.get()) != nullptr)
@@ -161,8 +162,8 @@ void ShopOfferButton::_sync_min_height() {
         auto* card = dynamic_cast<ShopOfferButton*>(eng::object_from_id(self));
         if (card == nullptr)
             return;
-        const double content = PAD + HEADER_HEIGHT + ICON_SIZE + 10.0 + card->_description->get_combined_minimum_size().y +
-                               10.0 + BUY_HEIGHT + PAD;
+        const double content = PAD + HEADER_HEIGHT + ICON_SIZE + 10.0 +
+                               card->_description->get_combined_minimum_size().y + 10.0 + BUY_HEIGHT + PAD;
         const eng::Vector2 current = card->get_custom_minimum_size();
         card->set_custom_minimum_size(eng::Vector2(current.x, std::max(MIN_CARD_HEIGHT, content)));
     });
@@ -175,7 +176,9 @@ void ShopOfferButton::set_cost_text(const std::string& value) {
     _cost->set_text(value);
 }
 
-bool ShopOfferButton::is_buy_enabled() const { return !_buy->is_disabled(); }
+bool ShopOfferButton::is_buy_enabled() const {
+    return !_buy->is_disabled();
+}
 
 void ShopOfferButton::_set_buy_enabled(bool enabled) {
     _buy->set_disabled(!enabled);
@@ -240,13 +243,15 @@ void ShopOfferButton::suppress_purchase_for_scroll(bool value) {
     }
 }
 
-eng::Rect2 ShopOfferButton::get_detail_anchor_rect() const { return get_global_rect(); }
+eng::Rect2 ShopOfferButton::get_detail_anchor_rect() const {
+    return get_global_rect();
+}
 
 void ShopOfferButton::gui_input(const eng::InputEvent& event) {
     using Type = eng::InputEventType;
-    const bool primary_press = (event.type == Type::MOUSE_BUTTON && event.button == eng::MouseButton::LEFT &&
-                                event.pressed) ||
-                               event.type == Type::TOUCH_DOWN;
+    const bool primary_press =
+        (event.type == Type::MOUSE_BUTTON && event.button == eng::MouseButton::LEFT && event.pressed) ||
+        event.type == Type::TOUCH_DOWN;
     if (primary_press) {
         if (item != nullptr) {
             _detail_press = true;
@@ -254,8 +259,7 @@ void ShopOfferButton::gui_input(const eng::InputEvent& event) {
         }
         return;
     }
-    if (event.type == Type::TOUCH_DRAG ||
-        (event.type == Type::MOUSE_MOTION && _detail_press)) {
+    if (event.type == Type::TOUCH_DRAG || (event.type == Type::MOUSE_MOTION && _detail_press)) {
         if ((event.position - _press_point).length() > TAP_MOVE_THRESHOLD)
             _detail_press = false;
         return;
@@ -284,9 +288,8 @@ void ShopOfferButton::draw(eng::DrawList& list) {
     // Type tag pill.
     if (_type_tag[0] != '\0') {
         const bool ball = std::string_view(_type_tag) == TAG_BALL_PATH;
-        eng::BoxStyle tag = eng::BoxStyle::filled(ball ? eng::Color(0.16f, 0.45f, 0.80f, 1.0f)
-                                                       : eng::Color(0.55f, 0.30f, 0.70f, 1.0f),
-                                                  10.0);
+        eng::BoxStyle tag = eng::BoxStyle::filled(
+            ball ? eng::Color(0.16f, 0.45f, 0.80f, 1.0f) : eng::Color(0.55f, 0.30f, 0.70f, 1.0f), 10.0);
         tag.draw(list, eng::Rect2(eng::Vector2(PAD, PAD), eng::Vector2(56, 22)));
         list.draw_circle(eng::Vector2(PAD + 14, PAD + 11), 6, eng::Color(1, 1, 1, 0.9f));
     }
@@ -305,8 +308,10 @@ void ShopOfferButton::draw(eng::DrawList& list) {
         } else {
             // A small coin with a plus: "buy".
             list.draw_circle(c, 12, eng::Color(1.0f, 0.84f, 0.25f, _buy_alpha));
-            list.draw_line(c + eng::Vector2(-6, 0), c + eng::Vector2(6, 0), eng::Color(0.45f, 0.28f, 0.02f, _buy_alpha), 3.0);
-            list.draw_line(c + eng::Vector2(0, -6), c + eng::Vector2(0, 6), eng::Color(0.45f, 0.28f, 0.02f, _buy_alpha), 3.0);
+            list.draw_line(c + eng::Vector2(-6, 0), c + eng::Vector2(6, 0),
+                           eng::Color(0.45f, 0.28f, 0.02f, _buy_alpha), 3.0);
+            list.draw_line(c + eng::Vector2(0, -6), c + eng::Vector2(0, 6),
+                           eng::Color(0.45f, 0.28f, 0.02f, _buy_alpha), 3.0);
         }
     }
 }

@@ -55,7 +55,9 @@ public:
 
     bool is_buy_enabled() const;
     /// The buy background in use ("assets/ui/shop/button_buy" or the sold look) and its opacity.
-    const char* buy_background_path() const { return _sold_look ? BUTTON_BUY_DISABLED_PATH : BUTTON_BUY_PATH; }
+    const char* buy_background_path() const {
+        return _sold_look ? BUTTON_BUY_DISABLED_PATH : BUTTON_BUY_PATH;
+    }
     float buy_background_alpha() const { return _buy_alpha; }
     /// "" when hidden, else the tag image's content path.
     const char* type_tag_path() const { return _type_tag; }

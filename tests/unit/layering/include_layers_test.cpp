@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 
 /// Bottom to top. Inside game/ a layer is a top folder; its subfolders belong to it.
 constexpr std::array<std::string_view, 12> LAYERS = {
-    "engine",      "game/core", "game/items", "game/itemtext", "game/actions", "game/rules",
-    "game/run",    "game/fx",   "game/board", "game/screens",  "game/flow",    "app"};
+    "engine",   "game/core", "game/items", "game/itemtext", "game/actions", "game/rules",
+    "game/run", "game/fx",   "game/board", "game/screens",  "game/flow",    "app"};
 
 struct Include {
     std::string file;  // relative to the repository root
@@ -36,7 +36,8 @@ struct Include {
 std::optional<size_t> layer_rank(std::string_view path) {
     for (size_t i = 0; i < LAYERS.size(); ++i) {
         const std::string_view layer = LAYERS[i];
-        if (path.size() > layer.size() && path.substr(0, layer.size()) == layer && path[layer.size()] == '/') {
+        if (path.size() > layer.size() && path.substr(0, layer.size()) == layer &&
+            path[layer.size()] == '/') {
             return i;
         }
     }

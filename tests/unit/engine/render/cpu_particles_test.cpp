@@ -117,7 +117,8 @@ TEST(CpuParticles, DrawGoesThroughTheSettingsMaterialAndRestoresTheListMaterial)
     s.material = glow;
     particles.update(0.1);
     eng::DrawList list;
-    auto earlier = std::make_shared<eng::Material>(std::make_shared<eng::Shader>("other", "", "void main() {}"));
+    auto earlier =
+        std::make_shared<eng::Material>(std::make_shared<eng::Shader>("other", "", "void main() {}"));
     list.set_material(earlier);
     particles.draw(list, nullptr);
     ASSERT_EQ(list.command_count(), 1u);

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "game/items/rules/action_role.h"
-#include "game/items/rules/action_type.h"
 #include "game/actions/effects/keyword_delta_effect.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/rule_context.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_type.h"
 #include "tests/support/actions_fakes.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/clock.h"
-#include "game/items/rules/action_role.h"
 #include "game/actions/action_status.h"
 #include "game/actions/board/action_frame_observer.h"
 #include "game/actions/command_handlers/command_dispatcher.h"
@@ -21,12 +20,13 @@
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/actions/effects/gameplay_effect.h"
 #include "game/actions/rule_context.h"
-#include "game/core/score_lane.h"
 #include "game/actions/score/score_settlement.h"
+#include "game/core/score_lane.h"
 #include "game/items/ball_item.h"
 #include "game/items/hit_event.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
+#include "game/items/rules/action_role.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_registry.h"
 #include "game/items/stat_block.h"

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "game/actions/action_resolver.h"
-#include "game/items/rules/action_role.h"
 #include "game/actions/command_handlers/command_handler_registry.h"
 #include "game/actions/gameplay_action.h"
-#include "game/core/score_lane.h"
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_trace.h"
+#include "game/core/score_lane.h"
 #include "game/items/ball_item.h"
 #include "game/items/relic_item.h"
+#include "game/items/rules/action_role.h"
 #include "game/items/rules/rule_registry.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier_registry.h"

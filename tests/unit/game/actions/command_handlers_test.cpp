@@ -39,11 +39,11 @@
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/actions/commands/transform_peg_command.h"
 #include "game/items/ball_item.h"
+#include "game/items/bucket_deck.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier_registry.h"
-#include "game/items/bucket_deck.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/resolver_fake_board.h"
 

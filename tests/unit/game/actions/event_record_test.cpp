@@ -6,12 +6,12 @@
 #include <optional>
 
 #include "game/actions/action_participants.h"
-#include "game/items/rules/action_role.h"
 #include "game/actions/gameplay_action.h"
 #include "game/items/ball_item.h"
 #include "game/items/destroy_payout_event.h"
 #include "game/items/hit_event.h"
 #include "game/items/peg_item.h"
+#include "game/items/rules/action_role.h"
 #include "tests/support/resolver_fake_board.h"
 
 namespace {

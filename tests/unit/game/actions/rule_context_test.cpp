@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "game/items/rules/action_role.h"
-#include "game/items/rules/action_type.h"
 #include "game/items/ball_item.h"
 #include "game/items/rule_value_store.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_type.h"
 #include "game/items/run_state.h"
 #include "tests/support/actions_fakes.h"
 

@@ -11,14 +11,14 @@
 #include "game/board/hud/scoreboard.h"
 #include "game/board/scene/board_overlays.h"
 #include "game/board/turn/stage_complete_event.h"
+#include "game/core/vfx_request.h"
 #include "game/flow/flow_board_scene_host.h"
 #include "game/flow/main_scene_router.h"
 #include "game/flow/scene_controller.h"
 #include "game/fx/screen/confetti_burst.h"
 #include "game/fx/world/world_vfx_layer.h"
-#include "game/run/game_event_bus.h"
 #include "game/items/run_state.h"
-#include "game/core/vfx_request.h"
+#include "game/run/game_event_bus.h"
 #include "tests/support/play_screen_harness.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "game/board/hud/bottom_actions.h"
 #include "game/board/hud/retry_overlay.h"
 #include "game/board/scene/board_overlays.h"
+#include "game/items/run_state.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
-#include "game/items/run_state.h"
 #include "tests/support/play_screen_harness.h"
 
 namespace {

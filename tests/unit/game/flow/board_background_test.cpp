@@ -11,7 +11,9 @@ namespace {
 
 using game::BoardBackground;
 
-eng::TextureRef texture(int w, int h) { return std::make_shared<eng::Texture>(w, h); }
+eng::TextureRef texture(int w, int h) {
+    return std::make_shared<eng::Texture>(w, h);
+}
 
 /// A background with small known pictures, so the quads can be counted.
 std::unique_ptr<BoardBackground> background_with(int strip_w, int strip_h) {
@@ -49,10 +51,9 @@ struct MarginCase {
 
 TEST(BoardBackground, StripsOnlyWhereAMarginRemains) {
     const MarginCase cases[] = {
-        {1080, 244, true, true},  // a wide screen: both margins 244
-        {720, 64, true, true},
-        {720, 0, false, true},    // no left margin
-        {640, 48, true, false},   // a narrow safe area: 48 + 592 fills the width
+        {1080, 244, true, true},                         // a wide screen: both margins 244
+        {720, 64, true, true},   {720, 0, false, true},  // no left margin
+        {640, 48, true, false},                          // a narrow safe area: 48 + 592 fills the width
         {720, -10, false, true},
     };
     for (const MarginCase& c : cases) {

@@ -1,20 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/object_id.h"
+#include "engine/platform/input_event.h"
 #include "engine/ui/button.h"
 #include "engine/ui/widget.h"
+#include "engine/ui/widget_input_router.h"
 #include "game/board/hud/objectives_panel.h"
-#include "game/fx/screen/overlay_popup_motion.h"
-#include "game/fx/screen/overlay_popup_motion.h"
 #include "game/flow/reward_choice_overlay.h"
 #include "game/flow/start_roll_overlay.h"
+#include "game/fx/screen/overlay_popup_motion.h"
 #include "game/items/ball_item.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/screens/widgets/item_detail_popover.h"
 #include "game/screens/widgets/roll_slot.h"
-#include "engine/platform/input_event.h"
-#include "engine/ui/widget_input_router.h"
 #include "tests/support/run_flow_fixture.h"
 
 namespace {
@@ -191,7 +190,8 @@ TEST_F(OverlayTest, CardsFlyInFromTheDeck) {
     // The deal of card 0 starts once the enter motion and one frame are over.
     harness.advance(0.46);
     game::RollSlot* card = reward->slot(0);
-    const eng::Vector2 deck = reward->get_node_as<eng::Widget>("Margin/VBox/DeckSlot/CardDeck")->get_global_rect().center();
+    const eng::Vector2 deck =
+        reward->get_node_as<eng::Widget>("Margin/VBox/DeckSlot/CardDeck")->get_global_rect().center();
     const eng::Vector2 expected = deck - card->get_global_rect().center();
     // Part of the way out of the deck, not yet at its place.
     EXPECT_GT(card->body_offset().y, 0.0);

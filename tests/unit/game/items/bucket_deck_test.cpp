@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "game/items/bucket_item.h"
-#include "game/run/items_database.h"
 #include "game/items/run_state.h"
+#include "game/run/items_database.h"
 #include "tests/support/economy_catalogue.h"
 #include "tests/support/log_capture.h"
 

@@ -59,7 +59,6 @@ std::shared_ptr<DescribedRule> rule_with(std::string rich, std::string class_nam
     return rule;
 }
 
-
 // A locale of our own, so the texts below never leak into other suites' lookups.
 constexpr const char* TEST_LOCALE = "xt";
 
@@ -126,8 +125,9 @@ TEST_F(ItemDescriptionTest, LinesComeInOrderAndSplitWithoutEmptyPieces) {
     ball.rules = {nullptr, rule};
     EXPECT_EQ(ItemDescription::describe_rich_left(&ball, nullptr, Mode::DETAIL),
               "[color=#6A2FA0][b]T_sturdy[/b][/color]\nScores nothing in buckets\none\ntwo\n\nthree\nextra");
-    EXPECT_EQ(ItemDescription::card_text_rich(&ball, nullptr),
-              "[center][color=#6A2FA0][b]T_sturdy[/b][/color]\nScores nothing in buckets\nshort\nextra[/center]");
+    EXPECT_EQ(
+        ItemDescription::card_text_rich(&ball, nullptr),
+        "[center][color=#6A2FA0][b]T_sturdy[/b][/color]\nScores nothing in buckets\nshort\nextra[/center]");
 }
 
 TEST_F(ItemDescriptionTest, DarkVariantRecoloursRuleTexts) {
@@ -146,10 +146,11 @@ TEST_F(ItemDescriptionTest, ManualDescriptionReplacesRuleLinesButNotSupplementsO
     auto rule = rule_with("rule line");
     rule->supplemental = "supplement";
     item.rules = {rule};
-    EXPECT_EQ(ItemDescription::player_detail_lines_rich(&item, nullptr, Mode::DETAIL),
-              (std::vector<std::string>{
-                  "first [color=#5A3B00][b]line[/b][/color]", "second", "supplement",
-                  "[color=#006B83][lb][/color] Level: [color=#D97706]3[/color] [color=#006B83][rb][/color]"}));
+    EXPECT_EQ(
+        ItemDescription::player_detail_lines_rich(&item, nullptr, Mode::DETAIL),
+        (std::vector<std::string>{
+            "first [color=#5A3B00][b]line[/b][/color]", "second", "supplement",
+            "[color=#006B83][lb][/color] Level: [color=#D97706]3[/color] [color=#006B83][rb][/color]"}));
 
     // A manual text that trims to nothing falls back to the rule lines; a missing key shows itself.
     item.description_key = "item_description_test.blank";
@@ -188,13 +189,15 @@ TEST_F(ItemDescriptionTest, TitleLineFollowsPrimaryOrderButCardsNeedTheKeywordLi
     peg.unique = true;
     peg.keyword_ids = {"once_seen"};
     peg.rules = {rule_with("text")};
-    EXPECT_EQ(ItemDescription::keyword_title_line_rich(&peg, Mode::DETAIL, false),
-              "[color=#9A3D00][b]T_eternal[/b][/color] \xC2\xB7 [color=#9A3D00][b]T_unique[/b][/color] \xC2\xB7 "
-              "[color=#9A3D00][b]T_once_seen[/b][/color]");
+    EXPECT_EQ(
+        ItemDescription::keyword_title_line_rich(&peg, Mode::DETAIL, false),
+        "[color=#9A3D00][b]T_eternal[/b][/color] \xC2\xB7 [color=#9A3D00][b]T_unique[/b][/color] \xC2\xB7 "
+        "[color=#9A3D00][b]T_once_seen[/b][/color]");
     EXPECT_EQ(ItemDescription::keyword_ids_for_item(&peg), std::vector<std::string>{"once_seen"});
 
     // A keyword without a text shows its key.
-    eng::Translation::instance().add_message(TEST_LOCALE, "keyword.once_seen.title", "keyword.once_seen.title");
+    eng::Translation::instance().add_message(TEST_LOCALE, "keyword.once_seen.title",
+                                             "keyword.once_seen.title");
     EXPECT_EQ(ItemDescription::keyword_explanations_rich_dark(&peg)[0].get("title_rich").as_string(),
               "[color=#FFB36B][b]keyword.once_seen.title[/b][/color]");
 }
@@ -213,7 +216,10 @@ TEST_F(ItemDescriptionTest, KeywordCardIdsFromListRulesAndOrder) {
          {"RandomDestroyOnPegHit", "SpikePegBehavior"},
          {"self_destroy"}},
         {"isolated is outside the order", {"isolated", "x", "remove"}, {}, {"remove", "x", "isolated"}},
-        {"unknown ids keep their first-seen place", {"zeta", "copy", "", "alpha", "zeta"}, {}, {"copy", "zeta", "alpha"}},
+        {"unknown ids keep their first-seen place",
+         {"zeta", "copy", "", "alpha", "zeta"},
+         {},
+         {"copy", "zeta", "alpha"}},
         {"class names match exactly", {}, {"LineDestroyOnFirstHitX"}, {}},
     };
     for (const Case& c : cases) {
@@ -246,12 +252,16 @@ TEST_F(ItemDescriptionTest, BadgeLineOrderAndRuleBadgesOnlyWithARun) {
     ball.level = 2;
     ball.pending_regeneration_refires = 3;
     auto rule = rule_with("r");
-    rule->badges = {nullptr, RuleStateBadge::make(Key::STATUS, "Ready"), RuleStateBadge::make(Key::STACKS, 0)};
+    rule->badges = {nullptr, RuleStateBadge::make(Key::STATUS, "Ready"),
+                    RuleStateBadge::make(Key::STACKS, 0)};
     ball.rules = {rule};
     game::RunState run;
-    const std::string level = "[color=#63E0F2][lb][/color] Level: [color=#FFD166]2[/color] [color=#63E0F2][rb][/color]";
-    const std::string echo = "[color=#63E0F2][lb][/color] Echo: [color=#5AF0D8]3[/color] [color=#63E0F2][rb][/color]";
-    const std::string status = "[color=#63E0F2][lb][/color] [color=#FFD166]Ready[/color] [color=#63E0F2][rb][/color]";
+    const std::string level =
+        "[color=#63E0F2][lb][/color] Level: [color=#FFD166]2[/color] [color=#63E0F2][rb][/color]";
+    const std::string echo =
+        "[color=#63E0F2][lb][/color] Echo: [color=#5AF0D8]3[/color] [color=#63E0F2][rb][/color]";
+    const std::string status =
+        "[color=#63E0F2][lb][/color] [color=#FFD166]Ready[/color] [color=#63E0F2][rb][/color]";
     EXPECT_EQ(ItemDescription::badge_line_rich(&ball, nullptr, true), level + " " + echo);
     EXPECT_EQ(ItemDescription::badge_line_rich(&ball, &run, true), level + " " + echo + " " + status);
     rule->visible = false;
@@ -272,14 +282,12 @@ TEST_F(ItemDescriptionTest, BadgeBodiesByStatKey) {
     const std::vector<Case> cases = {
         {RuleStateBadge::make(Key::PROGRESS, 0, 5),
          l + "Progress: [color=#D97706]0[/color]/[color=#D97706]5[/color]" + r},
-        {RuleStateBadge::make(Key::BONUS_SCORE, 2.0),
-         l + "Bonus: [color=#D97706]+2.0[/color]" + r},
+        {RuleStateBadge::make(Key::BONUS_SCORE, 2.0), l + "Bonus: [color=#D97706]+2.0[/color]" + r},
         {RuleStateBadge::make(Key::BONUS_MULT, 1.5)->with_custom_color("#ff5b5b"),
          l + "Mult: [color=#ff5b5b]x1.5[/color]" + r},
         {RuleStateBadge::make(Key::IMPERISHABLE, 1), l + "Imperishable: [color=#ffd700]1[/color]" + r},
         {RuleStateBadge::make(Key::ECHO, 1), l + "Echo: [color=#33ffcc]1[/color]" + r},
-        {RuleStateBadge::make(Key::HIT_SCORE, 7),
-         l + "T_hit_score_layer: [color=#1559A8]7[/color]" + r},
+        {RuleStateBadge::make(Key::HIT_SCORE, 7), l + "T_hit_score_layer: [color=#1559A8]7[/color]" + r},
         {RuleStateBadge::make(Key::STACKS, 0)->with_hide_when_zero(false),
          l + "Stacks: [color=#D97706]0[/color]" + r},
         {labelled, l + "Custom: [color=#D97706]4[/color]" + r},
@@ -297,10 +305,10 @@ TEST(ItemDescriptionBadge, ZeroTest) {
         bool zero;
     };
     const std::vector<Case> cases = {
-        {eng::Variant(), true},     {0, true},          {0.0, true},          {"", true},
-        {"   ", true},              {" +0 ", true},     {" x0 ", true},       {" 00 ", true},
-        {"X0.0", true},             {"- 0", true},      {"0.00", false},      {"+-0", false},
-        {"1", false},               {0.5, false},       {eng::Array(), false}, {false, false},
+        {eng::Variant(), true}, {0, true},      {0.0, true},           {"", true},
+        {"   ", true},          {" +0 ", true}, {" x0 ", true},        {" 00 ", true},
+        {"X0.0", true},         {"- 0", true},  {"0.00", false},       {"+-0", false},
+        {"1", false},           {0.5, false},   {eng::Array(), false}, {false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BadgeText::is_zero_value(c.value), c.zero) << c.value.as_string();

@@ -20,7 +20,9 @@ protected:
         eng::Files::make_dirs(eng::Paths::user_path("saves"));
         ASSERT_TRUE(eng::Files::write_text_atomic(BestScoreService::file_path(), text));
     }
-    eng::Dictionary read_file() { return eng::Json::parse_object(*eng::Files::read_text(BestScoreService::file_path()), "best"); }
+    eng::Dictionary read_file() {
+        return eng::Json::parse_object(*eng::Files::read_text(BestScoreService::file_path()), "best");
+    }
 
     test::ScopedUserDir user_dir;
     BestScoreService service;
@@ -81,7 +83,8 @@ TEST_F(BestScoreTest, AFailedWriteWarnsWithThePath) {
     ASSERT_TRUE(eng::Files::make_dirs(BestScoreService::file_path()));
     test::ScopedLogCapture log;
     service.save_best_score(80);
-    EXPECT_TRUE(log.contains("BestScoreService: failed to write best score file: " + BestScoreService::file_path()));
+    EXPECT_TRUE(
+        log.contains("BestScoreService: failed to write best score file: " + BestScoreService::file_path()));
 }
 
 }  // namespace

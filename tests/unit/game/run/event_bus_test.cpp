@@ -41,7 +41,8 @@ TEST(EventBusTest, AListenerThatCompletesLaterLeavesTheHandleOpenUntilThen) {
     GameEventBus bus;
     VfxRequestRef pending;
     // A one-shot listener is gone after the emission; it still counts as a listener.
-    bus.vfx_requested.connect([&](const VfxRequestRef& request) { pending = request; }, eng::ConnectFlags::ONE_SHOT);
+    bus.vfx_requested.connect([&](const VfxRequestRef& request) { pending = request; },
+                              eng::ConnectFlags::ONE_SHOT);
     VfxHandleRef handle = bus.emit_vfx("coin.flip", eng::Vector2(), {}, true);
     ASSERT_NE(handle, nullptr);
     EXPECT_FALSE(handle->completed);

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "engine/core/files.h"
+#include "game/items/run_state.h"
 #include "game/run/collection_progress_service.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/run/run_save_service.h"
-#include "game/items/run_state.h"
 #include "game/run/shop_session.h"
 #include "tests/support/economy_catalogue.h"
 #include "tests/support/game_state_fake_scenario.h"

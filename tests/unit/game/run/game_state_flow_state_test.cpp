@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "game/run/collection_progress_service.h"
 #include "game/items/run_state.h"
+#include "game/run/collection_progress_service.h"
 #include "tests/support/economy_catalogue.h"
 #include "tests/support/flow_state_setup.h"
 #include "tests/support/log_capture.h"

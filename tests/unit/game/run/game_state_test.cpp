@@ -9,16 +9,16 @@
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "game/items/ball_item.h"
+#include "game/items/bucket_deck.h"
 #include "game/items/item_type.h"
 #include "game/items/relic_item.h"
+#include "game/items/run_state.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/run/best_score_service.h"
-#include "game/items/bucket_deck.h"
 #include "game/run/collection_progress_service.h"
 #include "game/run/items_database.h"
 #include "game/run/progression.h"
 #include "game/run/run_save_service.h"
-#include "game/items/run_state.h"
 #include "game/run/shop_price_resolver.h"
 #include "game/run/shop_session.h"
 #include "tests/support/economy_catalogue.h"
@@ -117,7 +117,8 @@ TEST(GameStateBucketRewardTest, ABatchIdWithoutTemplateIsSkippedWithAWarning) {
     EXPECT_TRUE(state.bucket_reward_results.empty());
     ASSERT_FALSE(log.lines.empty());
     EXPECT_TRUE(log.contains("GameState: bucket reward template not found: bucket."));
-    EXPECT_EQ(state.run_state->bucket_deck->progression_batch_index, 1) << "the batch is in the deck all the same";
+    EXPECT_EQ(state.run_state->bucket_deck->progression_batch_index, 1)
+        << "the batch is in the deck all the same";
 }
 
 TEST_F(GameStateTest, AFailedRoundRetriesOnceFromItsStartAndDeletesTheAutosave) {
@@ -209,8 +210,8 @@ TEST_F(GameStateTest, BuyingPaysTheCostOnceAndSellingRefundsWhatWasPaid) {
     EXPECT_DOUBLE_EQ(driver.run().wallet_cash, 500.0 - cost);
 
     // Prices change after the purchase; the refund is still what was paid.
-    driver.run().ensure_stat_modifier_registry().set_global_modifier_value("test_markup", "shop_cost", "flat_add", 50.0,
-                                                                          "global_run", nullptr, -1, "all_items");
+    driver.run().ensure_stat_modifier_registry().set_global_modifier_value(
+        "test_markup", "shop_cost", "flat_add", 50.0, "global_run", nullptr, -1, "all_items");
     ASSERT_TRUE(driver.state->can_sell_item(bought));
     EXPECT_TRUE(driver.state->sell_item(bought));
     EXPECT_DOUBLE_EQ(driver.run().wallet_cash, 500.0);
@@ -223,7 +224,8 @@ TEST_F(GameStateTest, BuyingPaysTheCostOnceAndSellingRefundsWhatWasPaid) {
     const double refund = ShopPriceResolver::get_sell_refund(starter.get(), &driver.run());
     ASSERT_TRUE(driver.state->sell_item(starter));
     EXPECT_DOUBLE_EQ(driver.run().wallet_cash, 500.0 + refund);
-    EXPECT_EQ(std::count(driver.run().equipped_ball_ids.begin(), driver.run().equipped_ball_ids.end(), starter->id()),
+    EXPECT_EQ(std::count(driver.run().equipped_ball_ids.begin(), driver.run().equipped_ball_ids.end(),
+                         starter->id()),
               0);
 }
 
@@ -283,7 +285,8 @@ TEST_F(GameStateTest, PracticeShotUsesTheStandardBallThenRefillsFourSlots) {
     GameState state;
     state.prepare_practice_loadout(1);
     ASSERT_EQ(state.run_state->equipped_ball_ids.size(), 1u);
-    EXPECT_EQ(state.database->get_ball_by_id(state.run_state->equipped_ball_ids[0])->catalog_id, "ball.standard");
+    EXPECT_EQ(state.database->get_ball_by_id(state.run_state->equipped_ball_ids[0])->catalog_id,
+              "ball.standard");
     state.prepare_practice_loadout(1);  // balls equipped: nothing more
     EXPECT_EQ(state.run_state->equipped_ball_ids.size(), 1u);
     state.run_state->score = 55.0;

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "game/items/run_state.h"
 #include "game/run/items_database.h"
 #include "game/run/offer_pool_context.h"
 #include "game/run/owned_item_unlock_rule.h"
 #include "game/run/progress_unlock_rule.h"
 #include "game/run/reward_roll.h"
-#include "game/items/run_state.h"
 #include "game/run/start_ball_roll.h"
 #include "tests/support/economy_catalogue.h"
 #include "tests/support/log_capture.h"

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/items/rules/action_phase.h"
 #include "game/actions/commands/modify_run_state_command.h"
 #include "game/actions/commands/remove_item_command.h"
 #include "game/actions/rule_context.h"
@@ -10,10 +9,11 @@
 #include "game/items/item_rule.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
+#include "game/items/rules/action_phase.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_registry.h"
-#include "game/run/items_database.h"
 #include "game/items/run_state.h"
+#include "game/run/items_database.h"
 #include "tests/support/economy_catalogue.h"
 
 namespace {

@@ -13,16 +13,16 @@
 #include "engine/core/json.h"
 #include "engine/core/paths.h"
 #include "game/items/ball_item.h"
+#include "game/items/bucket_deck.h"
 #include "game/items/gameplay_state_store.h"
 #include "game/items/peg_item.h"
 #include "game/items/rule_value_store.h"
+#include "game/items/run_state.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier_registry.h"
-#include "game/items/bucket_deck.h"
 #include "game/run/collection_progress_service.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
-#include "game/items/run_state.h"
 #include "game/run/offer_pool_config.h"
 #include "game/run/progression.h"
 #include "game/run/shop_session.h"
@@ -152,7 +152,8 @@ TEST_F(RunSaveTest, VersionThreeBallSlotsBecomeBaseFourPlusABonus) {
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(two->run_state->ball_slot_bonus, -2);
     EXPECT_EQ(two->run_state->balls_per_run(), 2);
-    EXPECT_EQ(two->run_state->equipped_ball_ids, (std::vector<std::string>{"standard_ball_1", "copper_ball_2"}));
+    EXPECT_EQ(two->run_state->equipped_ball_ids,
+              (std::vector<std::string>{"standard_ball_1", "copper_ball_2"}));
     EXPECT_DOUBLE_EQ(two->run_state->score, 0.0) << "an object score loads as 0";
     EXPECT_EQ(two->flow_state(), FlowState::REWARD);
     EXPECT_EQ(catalog_ids(two->reward_roll_results), (std::vector<std::string>{"relic.compass", "peg.brick"}))
@@ -163,8 +164,8 @@ TEST_F(RunSaveTest, VersionTwoScoreIsClampedToAFiniteNumberAndMapKeysWin) {
     auto state = restore_fixture("schema_2.json");
     ASSERT_NE(state, nullptr);
     EXPECT_DOUBLE_EQ(state->run_state->score, 1e300);
-    const auto modifier =
-        state->run_state->stat_modifier_registry->get_global_modifier("shop_discount_purchase_cost@bostco_card_3");
+    const auto modifier = state->run_state->stat_modifier_registry->get_global_modifier(
+        "shop_discount_purchase_cost@bostco_card_3");
     ASSERT_NE(modifier, nullptr);
     EXPECT_EQ(modifier->key, "shop_discount_purchase_cost@bostco_card_3");
     EXPECT_EQ(state->run_state->current_level, 2);
@@ -273,8 +274,10 @@ TEST_F(RunSaveTest, HugeSavedNumbersAreClampedBeforeAnythingCountsOnThem) {
 
 TEST_F(RunSaveTest, AMigrationThatGivesNoObjectOrDoesNotAdvanceFails) {
     const eng::Dictionary payload = fixture("schema_3_six_slots.json");
-    const RunSaveService::MigrationTable invalid = {{3, [](const eng::Dictionary&) { return eng::Variant(3); }}};
-    const RunSaveService::MigrationTable stuck = {{3, [](const eng::Dictionary& p) { return eng::Variant(p); }}};
+    const RunSaveService::MigrationTable invalid = {
+        {3, [](const eng::Dictionary&) { return eng::Variant(3); }}};
+    const RunSaveService::MigrationTable stuck = {
+        {3, [](const eng::Dictionary& p) { return eng::Variant(p); }}};
     test::ScopedLogCapture log;
     EXPECT_TRUE(RunSaveService::_migrate_payload(payload, invalid).empty());
     EXPECT_TRUE(log.contains("RunSaveService: migration from schema version 3 returned invalid payload"));
@@ -314,7 +317,8 @@ TEST_F(RunSaveTest, RestoresEveryFieldOfAVersionFourSave) {
     EXPECT_DOUBLE_EQ(run.stat_modifier_registry->get_global_modifier("test_global")->value, 2.0);
     ASSERT_EQ(run.rule_value_store->size(), 1u);
     EXPECT_EQ(run.rule_value_store->get_modifier("rv_one")->priority, 3);
-    EXPECT_EQ(run.gameplay_state_store->get_state("stimulant_bucket_extra_multiplier").get("value"), eng::Variant(1.5));
+    EXPECT_EQ(run.gameplay_state_store->get_state("stimulant_bucket_extra_multiplier").get("value"),
+              eng::Variant(1.5));
 
     ASSERT_EQ(run.item_pool.size(), 4u);
     auto copper = state->database->get_ball_by_id("copper_ball_2");
@@ -345,8 +349,10 @@ TEST_F(RunSaveTest, RestoresEveryFieldOfAVersionFourSave) {
     // A saved SELL keeps its number; the flow resumes it as the shop with the saved offers.
     EXPECT_EQ(state->flow_state(), FlowState::SELL);
     const ShopSession& shop = *state->shop_session;
-    EXPECT_EQ(catalog_ids(shop.offer_items), (std::vector<std::string>{"ball.glass", "peg.stone", "relic.crown"}));
-    EXPECT_EQ(shop.offer_sold, (std::vector<bool>{true, false, true})) << "the dropped offer took its flag along";
+    EXPECT_EQ(catalog_ids(shop.offer_items),
+              (std::vector<std::string>{"ball.glass", "peg.stone", "relic.crown"}));
+    EXPECT_EQ(shop.offer_sold, (std::vector<bool>{true, false, true}))
+        << "the dropped offer took its flag along";
     EXPECT_EQ(shop.free_offer_index, 1) << "the free offer follows its offer";
     EXPECT_DOUBLE_EQ(shop.refresh_cost, 10.0);
     EXPECT_EQ(shop.offer_refresh_count, 1);
@@ -370,7 +376,8 @@ TEST_F(RunSaveTest, ADamagedSaveNeverReadsOutOfRange) {
     EXPECT_EQ(run.total_peg_slots, RunState::DEFAULT_TOTAL_PEG_SLOTS);
     EXPECT_DOUBLE_EQ(run.score, 0.0);
     EXPECT_DOUBLE_EQ(run.wallet_cash, 0.0);
-    EXPECT_EQ(run.equipped_ball_ids, (std::vector<std::string>{"standard_ball_1"})) << "unowned and repeated ids go";
+    EXPECT_EQ(run.equipped_ball_ids, (std::vector<std::string>{"standard_ball_1"}))
+        << "unowned and repeated ids go";
     EXPECT_TRUE(run.equipped_relic_ids.empty());
     EXPECT_EQ(run.bucket_deck->progression_batch_index, 0);
     EXPECT_EQ(state->flow_state(), FlowState::BOOTSTRAPPING);
@@ -429,7 +436,8 @@ TEST_F(RunSaveTest, SaveLoadSaveGivesTheSameFileApartFromSavedAt) {
     EXPECT_EQ(without_saved_at(save_text()), without_saved_at(first));
 
     auto fixture_state = service.restore_game_state(fixture("schema_4.json"));
-    const eng::Dictionary once = service.make_save_payload(*fixture_state, RunSaveService::SavePoint::SHOP_ENTER);
+    const eng::Dictionary once =
+        service.make_save_payload(*fixture_state, RunSaveService::SavePoint::SHOP_ENTER);
     auto again = service.restore_game_state(once);
     eng::Dictionary twice = service.make_save_payload(*again, RunSaveService::SavePoint::SHOP_ENTER);
     twice.set("saved_at", once.get("saved_at"));
@@ -457,7 +465,8 @@ TEST_F(RunSaveTest, AContinuedRunRollsTheSameOffersAsTheUninterruptedOne) {
         driver->clear_round();
     }
     EXPECT_EQ(catalog_ids(continued.shop().offer_items), catalog_ids(original.shop().offer_items));
-    EXPECT_EQ(catalog_ids(continued.state->reward_roll_results), catalog_ids(original.state->reward_roll_results));
+    EXPECT_EQ(catalog_ids(continued.state->reward_roll_results),
+              catalog_ids(original.state->reward_roll_results));
     EXPECT_EQ(continued.run().bucket_deck->draw_pile, original.run().bucket_deck->draw_pile);
     original.skip_reward();
     continued.skip_reward();
@@ -482,8 +491,9 @@ TEST_F(RunSaveTest, ItemsMadeAfterARestoreNeverReuseARestoredId) {
     state->enter_shop(true);
     ItemRef bought = state->buy_shop_offer(0);
     ASSERT_NE(bought, nullptr);
-    const int64_t owners = std::count_if(state->run_state->item_pool.begin(), state->run_state->item_pool.end(),
-                                         [&](const ItemRef& item) { return item->id() == bought->id(); });
+    const int64_t owners =
+        std::count_if(state->run_state->item_pool.begin(), state->run_state->item_pool.end(),
+                      [&](const ItemRef& item) { return item->id() == bought->id(); });
     EXPECT_EQ(owners, 1);
     const std::string suffix = bought->id().substr(bought->id().rfind('_') + 1);
     EXPECT_GT(std::stoll(suffix), std::stoll(high_id.substr(high_id.rfind('_') + 1)));
@@ -497,7 +507,8 @@ TEST_F(RunSaveTest, SaveMergesDiscoveriesAndAFailedWriteWarns) {
     EXPECT_TRUE(service.has_save());
     const eng::Dictionary discovered = CollectionProgressService::merge_run_discoveries(RunState());
     EXPECT_TRUE(discovered.has("ball.standard"));
-    EXPECT_EQ(eng::Json::parse_object(save_text(), "save").get("save_point"), eng::Variant("START_BALL_ROLL"));
+    EXPECT_EQ(eng::Json::parse_object(save_text(), "save").get("save_point"),
+              eng::Variant("START_BALL_ROLL"));
 
     service.delete_save();
     EXPECT_FALSE(service.has_save());

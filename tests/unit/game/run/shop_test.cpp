@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "game/items/ball_item.h"
+#include "game/items/run_state.h"
 #include "game/items/stat_id.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/items/stat_operation.h"
 #include "game/run/items_database.h"
 #include "game/run/offer_pool_service.h"
-#include "game/items/run_state.h"
 #include "game/run/shop_price_resolver.h"
 #include "tests/support/economy_catalogue.h"
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "game/actions/action_frame.h"
-#include "game/items/rules/action_type.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/rule_context.h"
+#include "game/items/rules/action_type.h"
 #include "tests/support/actions_fakes.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/score_lane.h"
 #include "game/actions/score/score_settlement.h"
+#include "game/core/score_lane.h"
 
 namespace {
 

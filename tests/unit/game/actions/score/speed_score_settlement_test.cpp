@@ -31,11 +31,13 @@ protected:
     }
 
     std::shared_ptr<GameplayAction> landing(const char* type = "bucket_land") {
-        return GameplayAction::make(type, {{"ball", game::ActionValue(&ball)}, {"bucket", game::ActionValue(&bucket)}});
+        return GameplayAction::make(
+            type, {{"ball", game::ActionValue(&ball)}, {"bucket", game::ActionValue(&bucket)}});
     }
 
     game::AddScoreCommandRef settle(const char* type = "bucket_land") {
-        return SpeedScoreSettlement::settle(*landing(type), ball_item, board.get_stat_modifier_registry(), &board);
+        return SpeedScoreSettlement::settle(*landing(type), ball_item, board.get_stat_modifier_registry(),
+                                            &board);
     }
 
     test::ResolverFakeBoard board;
@@ -69,7 +71,8 @@ TEST_F(SpeedScoreSettlementTest, EachLayerSourceIsAttributedItsShare) {
         ASSERT_EQ(score->score_attribution_entries.size(), c.expected_values.size());
         double total = 0.0;
         for (size_t i = 0; i < c.expected_values.size(); ++i) {
-            EXPECT_DOUBLE_EQ(score->score_attribution_entries[i].get("value").as_float(), c.expected_values[i]);
+            EXPECT_DOUBLE_EQ(score->score_attribution_entries[i].get("value").as_float(),
+                             c.expected_values[i]);
             total += c.expected_values[i];
         }
         EXPECT_DOUBLE_EQ(score->amount, total);

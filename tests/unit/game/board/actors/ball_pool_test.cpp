@@ -9,7 +9,8 @@ namespace {
 
 using test::BoardActorsStage;
 
-game::BallPool* make_pool(BoardActorsStage& board, int prewarm, int cap, int trail_prewarm = 2, int trail_cap = 2) {
+game::BallPool* make_pool(BoardActorsStage& board, int prewarm, int cap, int trail_prewarm = 2,
+                          int trail_cap = 2) {
     auto pool = std::make_unique<game::BallPool>();
     pool->prewarm_count = prewarm;
     pool->max_total_count = cap;
@@ -44,7 +45,8 @@ TEST(BallPool, CapRefusesUntilABallComesBack) {
     game::BallPool* pool = make_pool(board, 40, 32);
     EXPECT_EQ(pool->get_total_count(), 32) << "prewarm never passes the cap";
     std::vector<game::Ball*> out;
-    for (int i = 0; i < 32; ++i) out.push_back(pool->get_first_available());
+    for (int i = 0; i < 32; ++i)
+        out.push_back(pool->get_first_available());
     EXPECT_EQ(pool->get_first_available(), nullptr);
     EXPECT_EQ(pool->counters().exhausted, 1);
     pool->return_item(out[5]);
@@ -54,7 +56,8 @@ TEST(BallPool, CapRefusesUntilABallComesBack) {
 TEST(BallPool, NoCapMakesNewBallsWhenNoneIsFree) {
     BoardActorsStage board;
     game::BallPool* pool = make_pool(board, 1, 0);
-    for (int i = 0; i < 40; ++i) ASSERT_NE(pool->get_first_available(), nullptr);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_NE(pool->get_first_available(), nullptr);
     EXPECT_EQ(pool->get_total_count(), 40);
 }
 
@@ -81,7 +84,8 @@ TEST(BallPool, VisibleTrailIsSwappedAndFadesWhileHiddenOnesAreNot) {
     EXPECT_EQ(pool->counters().trail_overflows, 1);
 
     // Once the fade ends the spare is free again.
-    for (int i = 0; i < 200 && pool->fading_trail_count() > 0; ++i) board.stage.process_frame(1.0 / 60.0);
+    for (int i = 0; i < 200 && pool->fading_trail_count() > 0; ++i)
+        board.stage.process_frame(1.0 / 60.0);
     EXPECT_EQ(pool->fading_trail_count(), 0);
     EXPECT_EQ(pool->free_trail_count(), 1);
 

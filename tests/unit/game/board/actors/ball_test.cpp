@@ -70,7 +70,8 @@ TEST(BallStallWatchdog, KicksABallThatStaysInsideTheRadiusForHalfASecond) {
     int kicked_at = -1;
     for (int frame = 1; frame <= 70 && kicked_at < 0; ++frame) {
         ball->physics_update(DT);
-        if (ball->get_linear_velocity().length() > 100.0) kicked_at = frame;
+        if (ball->get_linear_velocity().length() > 100.0)
+            kicked_at = frame;
     }
     ASSERT_GE(kicked_at, 59);
     ASSERT_LE(kicked_at, 62);
@@ -85,7 +86,8 @@ TEST(BallStallWatchdog, LeavingTheRadiusRestartsTheCount) {
     board.host->set_auto_step(false);
     auto* ball = board.host->make_child<game::Ball>();
     BoardActorsStage::drop(*ball, {360.0, 300.0}, BoardActorsStage::ball_item());
-    for (int frame = 0; frame < 50; ++frame) ball->physics_update(DT);
+    for (int frame = 0; frame < 50; ++frame)
+        ball->physics_update(DT);
     ball->set_global_pos({366.0, 300.0});
     for (int frame = 0; frame < 50; ++frame) {
         ball->physics_update(DT);
@@ -254,7 +256,8 @@ TEST(BallBumper, BallContactWithABumperThrowsItAcross) {
     auto* ball = board.host->make_child<game::Ball>();
     BoardActorsStage::drop(*ball, {100.0, 600.0}, BoardActorsStage::ball_item());
     ball->set_linear_velocity({-600.0, 0.0});
-    for (int i = 0; i < 30 && ball->get_linear_velocity().x < 0.0; ++i) board.physics_frames(1);
+    for (int i = 0; i < 30 && ball->get_linear_velocity().x < 0.0; ++i)
+        board.physics_frames(1);
     EXPECT_GT(ball->get_linear_velocity().x, 700.0);
 }
 

@@ -38,7 +38,8 @@ TEST(RollingBallVisual, LabelSizeShrinksForLongLabels) {
 TEST(Sprite3DBallVisual, RollTurnsAboutTheAxisAcrossTheMovementAndIgnoresTinyMoves) {
     game::Sprite3DBallVisual visual;
     visual.roll_by({0.0, 0.02});
-    EXPECT_DOUBLE_EQ(visual.current_rotation().w, 1.0) << "a move of 0.01 px or less after the /3 changes nothing";
+    EXPECT_DOUBLE_EQ(visual.current_rotation().w, 1.0)
+        << "a move of 0.01 px or less after the /3 changes nothing";
     visual.roll_by({0.0, 30.0});  // falling: a turn about the horizontal axis
     EXPECT_GT(std::abs(visual.current_rotation().x), 0.0);
     EXPECT_DOUBLE_EQ(visual.current_rotation().y, 0.0);

@@ -6,11 +6,11 @@
 
 #include "game/board/actors/bucket.h"
 #include "game/board/layout/bucket_auto_layout.h"
-#include "game/items/bucket_item.h"
-#include "game/items/stat_block.h"
 #include "game/items/bucket_deck.h"
-#include "game/run/items_database.h"
+#include "game/items/bucket_item.h"
 #include "game/items/run_state.h"
+#include "game/items/stat_block.h"
+#include "game/run/items_database.h"
 #include "tests/support/board_actors_fixture.h"
 #include "tests/support/economy_catalogue.h"
 #include "tests/support/item_builders.h"
@@ -32,8 +32,8 @@ struct BucketField : ::testing::Test {
     std::unique_ptr<game::RunState> run = game::RunState::generate_new_run();
     game::BucketAutoLayout* row = nullptr;
     game::BucketFieldController field;
-    std::map<std::string, double> scores{{"bucket.empty", 0.0}, {"bucket.low", 1.0}, {"bucket.mid", 3.0},
-                                         {"bucket.high", 9.0}};
+    std::map<std::string, double> scores{
+        {"bucket.empty", 0.0}, {"bucket.low", 1.0}, {"bucket.mid", 3.0}, {"bucket.high", 9.0}};
 
     void SetUp() override {
         row = board.host->make_child<game::BucketAutoLayout>();
@@ -48,7 +48,8 @@ struct BucketField : ::testing::Test {
         run->bucket_deck = std::make_shared<game::BucketDeck>();
         run->bucket_deck->initialized = true;
         run->bucket_deck->field_pile = ids;
-        for (size_t i = 0; i < ids.size(); ++i) bucket(static_cast<int>(i))->assign_bucket_item(card(ids[i], scores[ids[i]]), false);
+        for (size_t i = 0; i < ids.size(); ++i)
+            bucket(static_cast<int>(i))->assign_bucket_item(card(ids[i], scores[ids[i]]), false);
         field.refresh_labels_and_top_markers();
     }
 };
@@ -124,10 +125,13 @@ TEST(BucketFieldDeal, ShortDeckLeavesTheLastSlotsWithoutReward) {
     field.setup_buckets();
 
     auto bucket = [&](int i) { return dynamic_cast<game::Bucket*>(row->get_child(i)); };
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(bucket(i)->has_reward_item()) << i;
-    for (int i = 3; i < 10; ++i) EXPECT_FALSE(bucket(i)->has_reward_item()) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(bucket(i)->has_reward_item()) << i;
+    for (int i = 3; i < 10; ++i)
+        EXPECT_FALSE(bucket(i)->has_reward_item()) << i;
     // Dealt from the end of the draw pile: x2_1, x2_1, x1_0.
-    EXPECT_EQ(run->bucket_deck->field_pile, (std::vector<std::string>{"bucket.x2_1", "bucket.x2_1", "bucket.x1_0"}));
+    EXPECT_EQ(run->bucket_deck->field_pile,
+              (std::vector<std::string>{"bucket.x2_1", "bucket.x2_1", "bucket.x1_0"}));
     EXPECT_EQ(bucket(0)->bucket_item()->catalog_id, "bucket.x2_1");
     EXPECT_EQ(bucket(2)->bucket_item()->catalog_id, "bucket.x1_0");
 }

@@ -9,9 +9,9 @@
 #include "game/board/actors/board_textures.h"
 #include "game/board/actors/bucket_card_panel.h"
 #include "game/board/actors/bucket_divider.h"
+#include "game/board/actors/bucket_grade.h"
 #include "game/board/actors/bucket_label.h"
 #include "game/board/actors/flat_sprite.h"
-#include "game/board/actors/bucket_grade.h"
 #include "game/board/layout/bucket_auto_layout.h"
 #include "tests/support/board_actors_fixture.h"
 #include "tests/support/fixed_advance_metrics.h"
@@ -26,8 +26,9 @@ TEST(BucketLabel, ShowsTheWholeScoreAndSignedCash) {
         double score, cash;
         const char* text;
     };
-    for (const Case& c : {Case{0.0, 0.0, "0"}, Case{0.4, 0.0, "x0"}, Case{-1.5, 0.0, "x-1"}, Case{2.0, 3.0, "x2\n$+3"},
-                          Case{2.0, -2.5, "x2\n$-2"}, Case{2.0, 0.000001, "x2"}, Case{0.000001, 1.0, "0\n$+1"}}) {
+    for (const Case& c :
+         {Case{0.0, 0.0, "0"}, Case{0.4, 0.0, "x0"}, Case{-1.5, 0.0, "x-1"}, Case{2.0, 3.0, "x2\n$+3"},
+          Case{2.0, -2.5, "x2\n$-2"}, Case{2.0, 0.000001, "x2"}, Case{0.000001, 1.0, "0\n$+1"}}) {
         EXPECT_EQ(game::Bucket::label_for(c.score, c.cash), c.text) << c.score << " " << c.cash;
     }
 }
@@ -38,8 +39,9 @@ TEST(BucketGrade, BoundariesBelongToTheStrongerGrade) {
         double score;
         Kind kind;
     };
-    for (const Case& c : {Case{-2.0, Kind::DEEP_NEGATIVE}, Case{-1.99, Kind::NEGATIVE}, Case{-0.01, Kind::NEGATIVE},
-                          Case{0.0, Kind::POSITIVE}, Case{7.99, Kind::POSITIVE}, Case{8.0, Kind::JACKPOT}}) {
+    for (const Case& c :
+         {Case{-2.0, Kind::DEEP_NEGATIVE}, Case{-1.99, Kind::NEGATIVE}, Case{-0.01, Kind::NEGATIVE},
+          Case{0.0, Kind::POSITIVE}, Case{7.99, Kind::POSITIVE}, Case{8.0, Kind::JACKPOT}}) {
         EXPECT_EQ(game::BucketGrade::for_score(c.score).kind, c.kind) << c.score;
     }
 }
@@ -177,7 +179,8 @@ float uniform_float(const eng::MaterialRef& m, const char* name) {
 
 eng::Color uniform_color(const eng::MaterialRef& m, const char* name) {
     const eng::Material::Uniform* u = m->get_uniform(name);
-    return u != nullptr && std::holds_alternative<eng::Color>(*u) ? std::get<eng::Color>(*u) : eng::Color(0, 0, 0, 0);
+    return u != nullptr && std::holds_alternative<eng::Color>(*u) ? std::get<eng::Color>(*u)
+                                                                  : eng::Color(0, 0, 0, 0);
 }
 
 struct BucketCard : ::testing::Test {
@@ -222,10 +225,12 @@ TEST_F(BucketCard, EachBucketGradesItsOwnFaceAndTriangleMaterials) {
         }
         EXPECT_EQ(bucket->card_face()->texture, game::BoardTextures::card_face(c.purple)) << c.score;
         EXPECT_EQ(bucket->triangle()->texture, game::BoardTextures::slot_triangle(c.purple)) << c.score;
-        const eng::Color text = c.purple ? eng::Color(1.0f, 1.0f, 1.0f, 1.0f) : eng::Color(0.05f, 0.05f, 0.07f, 1.0f);
+        const eng::Color text =
+            c.purple ? eng::Color(1.0f, 1.0f, 1.0f, 1.0f) : eng::Color(0.05f, 0.05f, 0.07f, 1.0f);
         EXPECT_EQ(bucket->label()->font_color, text) << c.score;
         EXPECT_EQ(bucket->label()->outline_color, text) << c.score;
-        EXPECT_EQ(bucket->card_face()->color, eng::Color(1.0f, 1.0f, 1.0f, 1.0f)) << "the shader grades, not the colour";
+        EXPECT_EQ(bucket->card_face()->color, eng::Color(1.0f, 1.0f, 1.0f, 1.0f))
+            << "the shader grades, not the colour";
     }
 
     bucket->set_tint_color(eng::Color(0.2f, 0.4f, 0.6f, 1.0f));
@@ -245,7 +250,8 @@ TEST(BucketCardWithoutShader, TheGradeIsMixedIntoTheColourInstead) {
     EXPECT_NEAR(c.g, (1.0 + (0.18 - 1.0) * 0.56) * 0.92, 1e-5);
     EXPECT_EQ(bucket.triangle()->get_self_modulate(), c);
     bucket.assign_bucket_item(scored_card(1.0), false);
-    EXPECT_EQ(bucket.card_face()->color, eng::Color(1.0f, 1.0f, 1.0f, 1.0f)) << "strength 0 keeps the card's colours";
+    EXPECT_EQ(bucket.card_face()->color, eng::Color(1.0f, 1.0f, 1.0f, 1.0f))
+        << "strength 0 keeps the card's colours";
 }
 
 TEST_F(BucketCard, GeometryLabelAndEmptyCard) {
@@ -282,7 +288,8 @@ TEST(BucketLabelLayout, LinesAreCentredAcrossAndTheBlockInTheBox) {
     EXPECT_DOUBLE_EQ(lines[0].baseline_origin.x, -16.0);
     EXPECT_DOUBLE_EQ(lines[1].baseline_origin.x, -24.0);
     const double cap = 28.0 * game::BucketLabel::CAP_HEIGHT;
-    EXPECT_NEAR(lines[1].baseline_origin.y - lines[0].baseline_origin.y, 28.0 * game::BucketLabel::LINE_SPACING, 1e-9)
+    EXPECT_NEAR(lines[1].baseline_origin.y - lines[0].baseline_origin.y,
+                28.0 * game::BucketLabel::LINE_SPACING, 1e-9)
         << "closer than the font's own 35";
     EXPECT_NEAR((lines[0].baseline_origin.y - cap + lines[1].baseline_origin.y) / 2.0, 0.0, 1e-9)
         << "the block's middle is the box's";

@@ -15,7 +15,8 @@ TEST(CometTrail, RingKeepsTheNewestPointsUpToItsCapacity) {
         game::CometTrail trail;
         trail.max_points = c.max_points;
         trail.start_emit();
-        for (int i = 0; i < 100; ++i) trail.record_point({static_cast<double>(i), 0.0});
+        for (int i = 0; i < 100; ++i)
+            trail.record_point({static_cast<double>(i), 0.0});
         EXPECT_EQ(trail.capacity(), c.capacity);
         const std::vector<eng::Vector2> points = trail.recorded_points();
         ASSERT_EQ(static_cast<int>(points.size()), c.capacity);
@@ -32,16 +33,19 @@ TEST(CometTrail, FinishingTrailFadesOnceAndAStoppedOneNever) {
     trail->start_emit();
     board.stage.process_frame(1.0 / 60.0);
     trail->finish_emit();
-    for (int i = 0; i < 60; ++i) board.stage.process_frame(1.0 / 60.0);
+    for (int i = 0; i < 60; ++i)
+        board.stage.process_frame(1.0 / 60.0);
     EXPECT_EQ(finished, 0) << "particles live 1.2 s";
-    for (int i = 0; i < 20; ++i) board.stage.process_frame(1.0 / 60.0);
+    for (int i = 0; i < 20; ++i)
+        board.stage.process_frame(1.0 / 60.0);
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(trail->is_processing());
 
     trail->start_emit();
     trail->finish_emit();
     trail->stop_emit();
-    for (int i = 0; i < 120; ++i) board.stage.process_frame(1.0 / 60.0);
+    for (int i = 0; i < 120; ++i)
+        board.stage.process_frame(1.0 / 60.0);
     EXPECT_EQ(finished, 1);
 }
 
@@ -57,7 +61,8 @@ TEST(CometTrail, RecordsOnlyPastTheMinimumDistanceAndExpiresOldPoints) {
     board.stage.process_frame(1.0 / 60.0);
     EXPECT_EQ(trail->point_count(), 2);
     EXPECT_EQ(trail->line_points().size(), 2u);
-    for (int i = 0; i < 60; ++i) board.stage.process_frame(1.0 / 60.0);
+    for (int i = 0; i < 60; ++i)
+        board.stage.process_frame(1.0 / 60.0);
     EXPECT_EQ(trail->point_count(), 1) << "only the still-fresh point at the standing trail stays";
 }
 

@@ -61,7 +61,8 @@ TEST(DirectedProjectile, BouncesOffWallsUntilItsBouncesAreSpent) {
         for (int frame = 0; frame < 600 && ball->projectile_enabled; ++frame) {
             board.physics_frames(1);
             const double vx = ball->get_linear_velocity().x;
-            if ((vx > 0.0) != (last_vx > 0.0)) ++wall_hits;
+            if ((vx > 0.0) != (last_vx > 0.0))
+                ++wall_hits;
             last_vx = vx;
         }
         EXPECT_FALSE(ball->projectile_enabled) << bounces;
@@ -95,7 +96,8 @@ TEST(DirectedProjectile, PiercingFlightPassesPegsAndOtherBallsAndGivesThemBackAf
         eng::PhysicsWorld& world = board.host->world();
         EXPECT_EQ(world.has_collision_exception(ball->body(), peg->body()), pierce);
         board.physics_frames(1);
-        EXPECT_TRUE(world.has_collision_exception(ball->body(), other->body())) << "balls are passed in any case";
+        EXPECT_TRUE(world.has_collision_exception(ball->body(), other->body()))
+            << "balls are passed in any case";
         board.physics_frames(30);
         if (pierce) {
             EXPECT_GT(ball->get_global_position().y, 430.0) << "flew through the peg";

@@ -44,7 +44,8 @@ TEST(PegAmbientBehavior, ABehaviourAloneMakesAPlainNodeTheSlotDrives) {
     EXPECT_NEAR(start.length(), 24.0, 1e-9);
 
     board.stage.process_frame(0.25);
-    EXPECT_NEAR(std::atan2(orbit->heads()[0].y, orbit->heads()[0].x), 0.25 * 2.4, 1e-9) << "turned by the frame";
+    EXPECT_NEAR(std::atan2(orbit->heads()[0].y, orbit->heads()[0].x), 0.25 * 2.4, 1e-9)
+        << "turned by the frame";
     eng::DrawList list;
     node->draw(list);
     EXPECT_GT(list.command_count(), 0u);

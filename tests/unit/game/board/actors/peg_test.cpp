@@ -60,7 +60,8 @@ TEST_F(PegContact, AcceptedContactCountsLogsKnocksAndQueuesTheHit) {
     EXPECT_EQ(peg->visual_container()->get_scale(), eng::Vector2(1.18, 0.82));
     bool logged = false;
     for (const std::string& line : lines) {
-        if (line.find("\"t\":\"peg_hit\"") != std::string::npos && line.find("\"peg\":\"Empty@0\"") != std::string::npos &&
+        if (line.find("\"t\":\"peg_hit\"") != std::string::npos &&
+            line.find("\"peg\":\"Empty@0\"") != std::string::npos &&
             line.find("\"bumps_fire\":1") != std::string::npos) {
             logged = true;
         }
@@ -120,7 +121,8 @@ TEST_F(PegContact, KnockSettlesAndHonoursTheSwitchAndTheNoneStyle) {
     peg->set_impact_animation_enabled(true);
     peg->knock_peg({1.0, 0.0}, 0.0);
     EXPECT_EQ(peg->visual_container()->get_scale(), eng::Vector2(0.88, 1.12));
-    for (int i = 0; i < 60 && peg->is_knock_active(); ++i) peg->update(1.0 / 60.0);
+    for (int i = 0; i < 60 && peg->is_knock_active(); ++i)
+        peg->update(1.0 / 60.0);
     EXPECT_FALSE(peg->is_knock_active());
     EXPECT_EQ(peg->visual_container()->get_position(), eng::Vector2());
 
@@ -142,7 +144,8 @@ TEST(PegRefresh, SpriteScaleFollowsTheTexturesLongerSide) {
     };
     for (const Case& c : {Case{128, 64, 0.298828125}, Case{64, 64, 0.59765625}, Case{0, 0, 0.59765625}}) {
         auto item = std::make_shared<game::PegItem>();
-        if (c.w > 0) item->peg_texture = std::make_shared<eng::Texture>(c.w, c.h);
+        if (c.w > 0)
+            item->peg_texture = std::make_shared<eng::Texture>(c.w, c.h);
         peg->set_peg_item(item);
         EXPECT_DOUBLE_EQ(peg->base_sprite_scale(), c.scale) << c.w;
     }
@@ -209,7 +212,8 @@ TEST(PegPicture, AnItemWithoutArtShowsAGeneratedPegOfTheReferenceSize) {
     auto bell = std::make_shared<game::PegItem>();
     bell->catalog_id = "peg.bell";
     peg->set_peg_item(bell);
-    EXPECT_NE(peg->sprite()->texture, game::BoardTextures::fallback_peg("peg.empty")) << "each kind reads apart";
+    EXPECT_NE(peg->sprite()->texture, game::BoardTextures::fallback_peg("peg.empty"))
+        << "each kind reads apart";
     EXPECT_EQ(peg->sprite()->texture, game::BoardTextures::fallback_peg("peg.bell")) << "made once per kind";
 }
 

@@ -9,8 +9,8 @@
 #include "engine/core/paths.h"
 #include "engine/core/variant.h"
 #include "engine/platform/input_event.h"
-#include "game/run/game_state.h"
 #include "game/items/run_state.h"
+#include "game/run/game_state.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/play_screen_harness.h"
 

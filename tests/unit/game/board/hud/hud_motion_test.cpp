@@ -6,15 +6,14 @@
 #include "engine/ui/label.h"
 #include "game/board/hud/bottom_actions.h"
 #include "game/board/hud/early_finish_button.h"
-#include "game/board/widgets/item_visual.h"
 #include "game/board/hud/objectives_panel.h"
 #include "game/board/hud/retry_overlay.h"
 #include "game/board/hud/round_feedback.h"
 #include "game/board/hud/scoreboard.h"
+#include "game/board/widgets/item_visual.h"
 #include "game/fx/screen/confetti_burst.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
-#include "game/board/widgets/item_visual.h"
 #include "tests/support/play_widget_stage.h"
 
 namespace {

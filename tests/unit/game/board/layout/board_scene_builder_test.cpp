@@ -33,9 +33,9 @@ struct BuiltBoard : ::testing::Test {
 };
 
 TEST_F(BuiltBoard, HasTheNodesThePlayScreenLooksUp) {
-    for (const char* path : {"Walls", "PegsContainer", "BallsContainer", "WorldVfxLayer", "BallReturnArea",
-                             "BucketsContainer", "SlotRimBar", "DropArea", "BallPool", "LeftSideBumper",
-                             "RightSideBumper"}) {
+    for (const char* path :
+         {"Walls", "PegsContainer", "BallsContainer", "WorldVfxLayer", "BallReturnArea", "BucketsContainer",
+          "SlotRimBar", "DropArea", "BallPool", "LeftSideBumper", "RightSideBumper"}) {
         EXPECT_NE(board->get_node_or_null(path), nullptr) << path;
     }
     EXPECT_EQ(board->get_node("PegsContainer")->get_child_count(), 27);
@@ -48,15 +48,18 @@ TEST_F(BuiltBoard, DroppedBallsHitPegsAndLandExactlyOnce) {
     eng::Node* balls = board->get_node("BallsContainer");
     int landings = 0;
     for (const auto& child : board->get_node("BucketsContainer")->get_children()) {
-        dynamic_cast<game::Bucket*>(child.get())->ball_landed.connect([&](game::Ball*, game::Bucket*) { ++landings; });
+        dynamic_cast<game::Bucket*>(child.get())->ball_landed.connect([&](game::Ball*, game::Bucket*) {
+            ++landings;
+        });
     }
     int returned = 0;
-    dynamic_cast<game::BoardArea*>(board->get_node("BallReturnArea"))->body_entered.connect([&](eng::Node* node) {
-        if (auto* ball = dynamic_cast<game::Ball*>(node)) {
-            pool->return_item(ball);
-            ++returned;
-        }
-    });
+    dynamic_cast<game::BoardArea*>(board->get_node("BallReturnArea"))
+        ->body_entered.connect([&](eng::Node* node) {
+            if (auto* ball = dynamic_cast<game::Ball*>(node)) {
+                pool->return_item(ball);
+                ++returned;
+            }
+        });
     const double starts[] = {140.0, 250.0, 361.0, 470.0, 585.0};
     for (double x : starts) {
         game::Ball* ball = pool->get_first_available("ball.standard", "test");
@@ -64,7 +67,8 @@ TEST_F(BuiltBoard, DroppedBallsHitPegsAndLandExactlyOnce) {
         ball->reparent(balls, true);
         test::BoardActorsStage::drop(*ball, {x, 160.0}, test::BoardActorsStage::ball_item(), &links);
     }
-    for (int frame = 0; frame < 120 * 30 && returned < 5; ++frame) stage.process_physics(eng::Stage::PHYSICS_STEP);
+    for (int frame = 0; frame < 120 * 30 && returned < 5; ++frame)
+        stage.process_physics(eng::Stage::PHYSICS_STEP);
     EXPECT_EQ(returned, 5) << "every ball reaches the return area below the buckets";
     EXPECT_EQ(landings, 5);
     EXPECT_EQ(links.runtime.landings.size(), 5u);
@@ -97,7 +101,8 @@ TEST_F(BuiltBoard, EveryNodeRecordsItsDrawingWithBallsInPlay) {
 }
 
 TEST(BoardConfig, ValuesAreClampedToTheirRangesAndBadTextKeepsDefaults) {
-    game::BoardConfig c = game::BoardConfig::parse("[ball]\ncollision_radius = 40\n[peg]\nhit_area_margin = 1\n", "t");
+    game::BoardConfig c =
+        game::BoardConfig::parse("[ball]\ncollision_radius = 40\n[peg]\nhit_area_margin = 1\n", "t");
     EXPECT_DOUBLE_EQ(c.ball_collision_radius, 20.0);
     EXPECT_DOUBLE_EQ(c.peg_hit_area_margin, 2.0);
     test::ScopedLogCapture log;

@@ -9,8 +9,8 @@
 #include "game/items/bucket_item.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
-#include "game/run/items_database.h"
 #include "game/items/run_state.h"
+#include "game/run/items_database.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "game/fx/screen/mega_score_label.h"
 #include "game/fx/screen/mega_score_text.h"
-#include "game/fx/screen/score_expression_float.h"
 #include "game/fx/screen/score_burst_shader_vfx.h"
+#include "game/fx/screen/score_expression_float.h"
 #include "tests/support/feedback_fixture.h"
 
 namespace {
@@ -146,7 +146,8 @@ TEST(MegaScoreTextLabels, GlowUnderAFireFaceThatFadesWithTheText) {
     auto* mega = fixture.stage.get_root()->make_child<game::MegaScoreText>();
     ASSERT_NE(mega->glow_label(), nullptr);
     ASSERT_NE(mega->main_label(), nullptr);
-    EXPECT_LT(mega->glow_label()->get_index(), mega->main_label()->get_index()) << "the glow draws under the face";
+    EXPECT_LT(mega->glow_label()->get_index(), mega->main_label()->get_index())
+        << "the glow draws under the face";
 
     mega->play("+4.2M", 1.0, true);
     EXPECT_EQ(mega->main_label()->text(), "+4.2M");
@@ -157,7 +158,8 @@ TEST(MegaScoreTextLabels, GlowUnderAFireFaceThatFadesWithTheText) {
         EXPECT_EQ(mega->main_label()->material(), fire);
         EXPECT_EQ(mega->glow_label()->material(), nullptr);
         EXPECT_FLOAT_EQ(std::get<float>(*fire->get_uniform("speed")), 5.0f);
-        EXPECT_EQ(std::get<eng::Color>(*fire->get_uniform("fire_color_2")), eng::Color(1.0f, 0.1f, 0.0f, 1.0f));
+        EXPECT_EQ(std::get<eng::Color>(*fire->get_uniform("fire_color_2")),
+                  eng::Color(1.0f, 0.1f, 0.0f, 1.0f));
         EXPECT_FLOAT_EQ(std::get<float>(*fire->get_uniform("intensity")), 1.0f);
     }
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/shader.h"
 #include "game/fx/screen/coin_flip_effect.h"
 #include "game/fx/screen/confetti_burst.h"
 #include "game/fx/screen/egg_shell_break_vfx.h"
 #include "game/fx/screen/screen_shake.h"
-#include "engine/render/shader.h"
 #include "tests/support/feedback_fixture.h"
 #include "tests/support/feedback_recording_shake_target.h"
 
@@ -90,14 +90,16 @@ TEST(ScreenShakeTest, DrivesThePublishedTargetThroughItsPostMaterialOnlyWhileSha
     test::FeedbackFixture fixture;
     test::FeedbackRecordingShakeTarget target;
     auto* shake = fixture.stage.get_root()->make_child<game::ScreenShake>();
-    auto material = std::make_shared<eng::Material>(std::make_shared<eng::Shader>("shake", "", "void main() {}"));
+    auto material =
+        std::make_shared<eng::Material>(std::make_shared<eng::Shader>("shake", "", "void main() {}"));
     shake->set_material(material);
     shake->shake(6.0, 0.2);
     fixture.frames(2);
     EXPECT_EQ(target.post, material) << "the picture goes through the shake shader while it runs";
     EXPECT_EQ(target.post_changes.size(), 1u) << "handed over once, not every frame";
     for (eng::Vector2 offset : target.offsets) {
-        EXPECT_EQ(offset, eng::Vector2()) << "the shader moves the picture; the composite offset stays at rest";
+        EXPECT_EQ(offset, eng::Vector2())
+            << "the shader moves the picture; the composite offset stays at rest";
     }
     fixture.run_for(0.3);
     EXPECT_FALSE(shake->is_visible());

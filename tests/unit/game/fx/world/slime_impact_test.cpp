@@ -5,13 +5,13 @@
 
 #include "engine/core/project_settings.h"
 #include "engine/scene/stage.h"
+#include "game/core/vfx_handle.h"
 #include "game/fx/world/register_world_vfx_scenes.h"
 #include "game/fx/world/slime_impact_batch.h"
 #include "game/fx/world/slime_impact_shader.h"
 #include "game/fx/world/world_vfx_layer.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
-#include "game/core/vfx_handle.h"
 #include "tests/support/feedback_fixture.h"
 
 namespace {

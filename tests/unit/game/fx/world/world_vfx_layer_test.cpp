@@ -8,16 +8,16 @@
 
 #include "engine/core/project_settings.h"
 #include "engine/scene/stage.h"
+#include "game/core/vfx_request.h"
 #include "game/fx/world/peg_vfx_factory.h"
 #include "game/fx/world/vfx_pool.h"
 #include "game/fx/world/world_vfx_id_table.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
+#include "game/items/run_state.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
-#include "game/items/run_state.h"
-#include "game/core/vfx_request.h"
 #include "tests/support/front_door_fake_vfx.h"
 
 namespace {

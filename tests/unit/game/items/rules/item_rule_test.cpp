@@ -10,11 +10,11 @@
 #include "game/items/peg_item.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/rule_definition.h"
-#include "game/rules/rule_loadout_helper.h"
 #include "game/items/rules/rule_markup.h"
 #include "game/items/rules/rule_text_context.h"
-#include "game/itemtext/item_text.h"
 #include "game/items/run_state.h"
+#include "game/itemtext/item_text.h"
+#include "game/rules/rule_loadout_helper.h"
 #include "tests/support/resolver_fake_board.h"
 #include "tests/support/rules_fixtures.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "game/items/rules/action_role.h"
-#include "game/items/rules/action_type.h"
 #include "game/core/score_lane.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 #include "game/items/rule_value_store.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_type.h"
 #include "game/items/rules/data_driven_rule.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_registry.h"

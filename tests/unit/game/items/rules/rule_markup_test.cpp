@@ -30,15 +30,16 @@ TEST(RuleMarkup, SpacingPassDropsBlanksAroundBreaksAndBeforeClosingMarks) {
 }
 
 TEST(RuleMarkup, RichFormColoursTagsAndEscapesBrackets) {
-    EXPECT_EQ(RuleMarkup::format_rule_rich("Add <score>+3</score> ."), "Add [color=#1559A8][b]+3[/b][/color].");
+    EXPECT_EQ(RuleMarkup::format_rule_rich("Add <score>+3</score> ."),
+              "Add [color=#1559A8][b]+3[/b][/color].");
     EXPECT_EQ(RuleMarkup::format_rule_rich_dark("Add <score>+3</score> ."),
               "Add [color=#7DB7FF][b]+3[/b][/color].");
     EXPECT_EQ(RuleMarkup::format_rule_rich("[x] <kw>one</kw><br><x>two</x>"),
               "[lb]x[rb] [color=#5A3B00][b]one[/b][/color]\n[color=#D97706][b]two[/b][/color]");
     // The private-use stand-ins come out as brackets too; the plain form keeps brackets as typed.
     EXPECT_EQ(RuleMarkup::format_rule_rich("\xEE\x80\x80"
-                                         "a"
-                                         "\xEE\x80\x81"),
+                                           "a"
+                                           "\xEE\x80\x81"),
               "[lb]a[rb]");
     EXPECT_EQ(RuleMarkup::strip_rule_markup("[x] <kw>one</kw>"), "[x] one");
     // Unknown or upper-case tags stay visible in both forms; an unclosed tag leaves its span open.

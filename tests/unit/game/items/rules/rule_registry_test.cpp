@@ -129,8 +129,8 @@ TEST(RuleRegistry, TypedQueriesAgreeWithTextQueriesThroughChanges) {
     EXPECT_FALSE(registry.has_bindings_for_action(ActionType::PEG_HIT));
     EXPECT_TRUE(typed(ActionRole::ANY).empty());
 
-    registry.register_binding(test::rules_binding("peg_rule", ActionType::PEG_HIT, ActionPhase::MODIFY,
-                                                  ActionRole::TARGET_PEG, 5));
+    registry.register_binding(
+        test::rules_binding("peg_rule", ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::TARGET_PEG, 5));
     registry.register_binding(
         test::rules_binding("any_rule", ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::ANY, 1)
             ->with_owner(ball.get()));

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/items/rules/action_role.h"
-#include "game/items/rules/action_target.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_target.h"
 #include "game/items/rules/peg_grid_adjacency_script.h"
 #include "game/items/rules/per_ball_limit_key_script.h"
 #include "game/rules/rule_loadout_helper.h"

@@ -3,23 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "game/actions/action_frame.h"
-#include "game/items/rules/action_role.h"
-#include "game/items/rules/action_target.h"
-#include "game/items/rules/action_type.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/actions/score/score_trace.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_target.h"
+#include "game/items/rules/action_type.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_registry.h"
+#include "game/items/run_state.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/items/stat_operation.h"
 #include "game/rules/bucket/bucket_cash_value.h"
 #include "game/rules/bucket/bucket_score_value.h"
 #include "game/rules/bucket/demon_bucket_score_value.h"
-#include "game/items/run_state.h"
 
 namespace {
 

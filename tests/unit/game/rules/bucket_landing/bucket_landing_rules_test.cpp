@@ -12,6 +12,7 @@
 #include "game/actions/rule_context.h"
 #include "game/items/gameplay_state_store.h"
 #include "game/items/rules/rule_factory.h"
+#include "game/items/rules/rule_text_context.h"
 #include "game/items/stat_id.h"
 #include "game/rules/bucket_landing/bucket_extra_multiplier.h"
 #include "game/rules/bucket_landing/bucket_lands_exhaust_bucket_extra_multiplier.h"
@@ -23,7 +24,6 @@
 #include "game/rules/bucket_landing/stimulant_bucket_extra_multiplier_runtime.h"
 #include "game/rules/bucket_landing/unique_top_bucket_absorb_others.h"
 #include "game/rules/rule_helpers.h"
-#include "game/items/rules/rule_text_context.h"
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/rules_fixtures.h"
 
@@ -187,7 +187,8 @@ TEST(BucketLandingRules, LuckMovesTheChanceRoll) {
         double luck;
         double expected;
     };
-    for (const Case& c : {Case{0.0, 0.17}, Case{50.0, 0.17 + 0.5 * std::tanh(50.0 / 33.0)}, Case{-50.0, 0.0}}) {
+    for (const Case& c :
+         {Case{0.0, 0.17}, Case{50.0, 0.17 + 0.5 * std::tanh(50.0 / 33.0)}, Case{-50.0, 0.0}}) {
         RuleFamiliesHarness h(99, c.luck);
         game::RuleContext ctx(nullptr, &h.board.run);
         int successes = 0;
@@ -203,7 +204,8 @@ TEST(BucketLandingRules, CoffeePegExhaustsOnTheFifteenthLandingAndStimulatesTheR
     RuleFamiliesHarness h;
     auto& bucket = h.add_bucket(2.0);
     auto& ball = h.add_ball();
-    auto coffee = h.place_peg_with(4, "peg.coffee", std::make_shared<game::BucketLandsExhaustBucketExtraMultiplier>());
+    auto coffee =
+        h.place_peg_with(4, "peg.coffee", std::make_shared<game::BucketLandsExhaustBucketExtraMultiplier>());
     h.rebuild();
     for (int i = 0; i < 14; ++i) {
         EXPECT_DOUBLE_EQ(factor_from(h.land(ball, bucket), nullptr), 1.0);
@@ -212,7 +214,8 @@ TEST(BucketLandingRules, CoffeePegExhaustsOnTheFifteenthLandingAndStimulatesTheR
     h.land(ball, bucket);
     EXPECT_EQ(h.slots[4]->item, nullptr) << "destroyed for the round";
     EXPECT_TRUE(h.board.shown("咖啡 x1.5"));
-    EXPECT_DOUBLE_EQ(factor_from(h.land(ball, bucket), nullptr), 1.5) << "the rest of the round is stimulated";
+    EXPECT_DOUBLE_EQ(factor_from(h.land(ball, bucket), nullptr), 1.5)
+        << "the rest of the round is stimulated";
     EXPECT_EQ(coffee->rule_state[0].get("land_count").as_int(), 15) << "an absent peg counts nothing";
 
     // A second coffee peg exhausted the same round multiplies in.
@@ -237,9 +240,11 @@ TEST(BucketLandingRules, StimulantActivatesOncePerKeyAndRound) {
     EXPECT_FALSE(Runtime::activate(&ctx, nullptr, 1.5));
     EXPECT_TRUE(Runtime::activate(&ctx, peg.get(), 1.5, "coffee-1"));
     EXPECT_FALSE(Runtime::activate(&ctx, peg.get(), 1.5, "coffee-1")) << "a second payout of the same peg";
-    EXPECT_TRUE(Runtime::activate(&ctx, peg.get(), 1.5, "coffee-1:bonus")) << "its bonus copy counts once more";
+    EXPECT_TRUE(Runtime::activate(&ctx, peg.get(), 1.5, "coffee-1:bonus"))
+        << "its bonus copy counts once more";
     EXPECT_DOUBLE_EQ(
-        h.board.run.ensure_gameplay_state_store().get_state(Runtime::STATE_KEY).get("multiplier").as_float(), 2.25);
+        h.board.run.ensure_gameplay_state_store().get_state(Runtime::STATE_KEY).get("multiplier").as_float(),
+        2.25);
     game::RuleContext no_run;
     EXPECT_FALSE(Runtime::activate(&no_run, peg.get(), 1.5));
 }
@@ -261,7 +266,8 @@ TEST(BucketLandingRules, LandCountGivesEachValidHitALaunchMultiplier) {
     for (int i = 0; i < 3; ++i) {
         h.hit(ball, 7);
     }
-    EXPECT_NEAR(ball.carried_item->get_multiplier_value(h.board.get_stat_modifier_registry()), base + 0.6, 1e-9);
+    EXPECT_NEAR(ball.carried_item->get_multiplier_value(h.board.get_stat_modifier_registry()), base + 0.6,
+                1e-9);
     EXPECT_TRUE(h.board.shown("multiplier 1.2"));
 }
 
@@ -270,7 +276,8 @@ TEST(BucketLandingRules, FixedMultiplierAndDisabledBucketScore) {
     auto& bucket = h.add_bucket(2.0);
     auto& ball = h.add_ball();
     auto relic = h.add_relic(std::make_shared<game::BucketExtraMultiplier>());
-    auto coffee = h.place_peg_with(4, "peg.coffee", std::make_shared<game::BucketLandsExhaustBucketExtraMultiplier>());
+    auto coffee =
+        h.place_peg_with(4, "peg.coffee", std::make_shared<game::BucketLandsExhaustBucketExtraMultiplier>());
     h.rebuild();
     EXPECT_DOUBLE_EQ(factor_from(h.land(ball, bucket), relic), 1.25);
     ball.carried_item->bucket_score_enabled = false;
@@ -299,8 +306,10 @@ TEST(BucketLandingRuleTexts, CoffeeTextAndProgressBadge) {
     ASSERT_EQ(badges.size(), 1u);
     EXPECT_EQ(badges[0]->current_value.as_int(), 2);
     EXPECT_EQ(badges[0]->max_value.as_int(), 15);
-    EXPECT_TRUE(coffee->get_state_badges(*game::RuleTextContext::make(peg.get(), coffee, 0, nullptr)).empty());
-    EXPECT_EQ(game::MissingBallSlotBucketExtraMultiplier().render_description(nullptr), "Below 4 slots: x1.25 each.");
+    EXPECT_TRUE(
+        coffee->get_state_badges(*game::RuleTextContext::make(peg.get(), coffee, 0, nullptr)).empty());
+    EXPECT_EQ(game::MissingBallSlotBucketExtraMultiplier().render_description(nullptr),
+              "Below 4 slots: x1.25 each.");
 }
 
 }  // namespace

@@ -5,27 +5,27 @@
 #include <string>
 #include <vector>
 
-#include "game/items/rules/action_role.h"
-#include "game/items/rules/action_type.h"
-#include "game/actions/commands/consume_imperishable_guard_command.h"
-#include "game/items/ball_item.h"
-#include "game/items/destroy_request.h"
-#include "game/rules/keywords/imperishable_destroy_guard.h"
-#include "game/items/keywords/keyword_registry.h"
-#include "game/rules/keywords/regeneration_refire.h"
-#include "game/rules/keywords/register_keyword_rules.h"
-#include "game/rules/keywords/sturdy_peg_destroy_guard.h"
-#include "game/items/peg_item.h"
-#include "game/items/rule_value_store.h"
-#include "game/items/rules/rule_factory.h"
-#include "game/items/rules/rule_registry.h"
 #include "game/actions/action_resolver.h"
+#include "game/actions/commands/consume_imperishable_guard_command.h"
 #include "game/actions/gameplay_action.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/bucket.h"
+#include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
-#include "game/run/items_database.h"
+#include "game/items/destroy_request.h"
+#include "game/items/keywords/keyword_registry.h"
+#include "game/items/peg_item.h"
+#include "game/items/rule_value_store.h"
+#include "game/items/rules/action_role.h"
+#include "game/items/rules/action_type.h"
+#include "game/items/rules/rule_factory.h"
+#include "game/items/rules/rule_registry.h"
 #include "game/rules/bucket_landing/bucket_landing_rules.h"
+#include "game/rules/keywords/imperishable_destroy_guard.h"
+#include "game/rules/keywords/regeneration_refire.h"
+#include "game/rules/keywords/register_keyword_rules.h"
+#include "game/rules/keywords/sturdy_peg_destroy_guard.h"
+#include "game/run/items_database.h"
 #include "tests/support/board_runtime_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rules_fixtures.h"
@@ -290,7 +290,8 @@ TEST_F(KeywordRegistryTest, TheShippedDefinitionsLoadWithoutComplaint) {
 TEST_F(KeywordRegistryTest, WithoutAFactoryNothingLoadsUntilOneIsSet) {
     // The families live above the registry: it cannot make rules before it is handed a factory.
     KeywordRegistry::set_rule_factory(nullptr);
-    const std::string directory = std::string(BRIMWOLD_SOURCE_DIR) + "/content/items/_shared/keywords/definitions";
+    const std::string directory =
+        std::string(BRIMWOLD_SOURCE_DIR) + "/content/items/_shared/keywords/definitions";
     {
         test::ScopedLogCapture log;
         KeywordRegistry::load_from(directory);

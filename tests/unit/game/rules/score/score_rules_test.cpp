@@ -12,6 +12,7 @@
 #include "game/board/layout/peg_auto_layout.h"
 #include "game/items/rules/peg_grid_adjacency_script.h"
 #include "game/items/rules/rule_factory.h"
+#include "game/items/rules/rule_text_context.h"
 #include "game/rules/score/add_speed_score_on_hit.h"
 #include "game/rules/score/adjacent_peg_hit_score.h"
 #include "game/rules/score/comet_tail_multiplier_growth.h"
@@ -22,7 +23,6 @@
 #include "game/rules/score/owned_money_item_bucket_multiplier.h"
 #include "game/rules/score/set_multiplier_on_roll.h"
 #include "game/rules/score/speed_score_layers.h"
-#include "game/items/rules/rule_text_context.h"
 #include "game/run/items_database.h"
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/rules_fixtures.h"
@@ -47,9 +47,9 @@ TEST(ScoreRules, EveryClassRegistersByName) {
     game::RuleFactory factory;
     game::register_score_rules(factory);
     for (const char* name : {"AddSpeedScoreOnHit", "AdjacentPegHitScore", "CometTailMultiplierGrowth",
-                             "CurrentBallScoreHitScore", "HitAddBallMultiplier", "HitScorePerSelfDestroyCount",
-                             "MineralBallHitScore", "OwnedMoneyItemBucketMultiplier", "SetMultiplierOnRoll",
-                             "SpeedScoreLayers"}) {
+                             "CurrentBallScoreHitScore", "HitAddBallMultiplier",
+                             "HitScorePerSelfDestroyCount", "MineralBallHitScore",
+                             "OwnedMoneyItemBucketMultiplier", "SetMultiplierOnRoll", "SpeedScoreLayers"}) {
         EXPECT_TRUE(factory.make_rule(name)) << name;
     }
 }
@@ -170,7 +170,8 @@ TEST(ScoreRules, RolledMultiplierReplacesTheBaseAndAPreparedDrawIsUsedOnce) {
     EXPECT_EQ(ball.carried_item->display_name, "x3.0");
 
     rule->outcomes = {};
-    EXPECT_FALSE(rule->prepare_pre_drop_feedback(*ball.carried_item, 0, &h.board, {}).get("has_feedback").as_bool());
+    EXPECT_FALSE(
+        rule->prepare_pre_drop_feedback(*ball.carried_item, 0, &h.board, {}).get("has_feedback").as_bool());
 }
 
 TEST(ScoreRules, SelfDestroyingPegScoresByItsPayouts) {

@@ -370,12 +370,11 @@ TEST_F(EditSceneTest, RefreshSpinsPaysThroughTheFlowAndScrollsToTheTop) {
     auto context = make_context(5, 3, 100.0);
     // The flow's part, as the run flow does it: pay, roll, and redraw before the emit returns.
     // Held weakly: the bus belongs to the context, so a strong capture would keep both alive.
-    context->bus->shop_refresh_requested.connect(
-        [weak = std::weak_ptr<game::GameContext>(context)] {
-            if (auto run_context = weak.lock()) {
-                run_context->state->refresh_shop();
-            }
-        });
+    context->bus->shop_refresh_requested.connect([weak = std::weak_ptr<game::GameContext>(context)] {
+        if (auto run_context = weak.lock()) {
+            run_context->state->refresh_shop();
+        }
+    });
     game::EditScene* scene = open(context, true);
     scene->show_tab(static_cast<int>(EditTab::SHOP));
     scene->refresh_button()->pressed.emit();

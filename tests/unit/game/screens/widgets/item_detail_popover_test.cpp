@@ -15,9 +15,9 @@
 
 namespace {
 
-using game::ItemDetailPopover;
 using eng::Rect2;
 using eng::Vector2;
+using game::ItemDetailPopover;
 
 TEST(ItemDetailPopoverPlacement, BelowAboveAndClampedInsideTheBounds) {
     const Rect2 bounds(0, 0, 720, 1280);

@@ -18,9 +18,10 @@ TEST(RarityStars, CountsClampAndSize) {
     stars.set_star_count(0);
     EXPECT_FALSE(stars.is_visible());
     EXPECT_EQ(stars.get_size(), eng::Vector2());
-    const std::pair<game::Item::Rarity, int> rarities[] = {
-        {game::Item::Rarity::COMMON, 1}, {game::Item::Rarity::RARE, 2}, {game::Item::Rarity::EPIC, 3},
-        {game::Item::Rarity::MYTHIC, 4}};
+    const std::pair<game::Item::Rarity, int> rarities[] = {{game::Item::Rarity::COMMON, 1},
+                                                           {game::Item::Rarity::RARE, 2},
+                                                           {game::Item::Rarity::EPIC, 3},
+                                                           {game::Item::Rarity::MYTHIC, 4}};
     for (const auto& [rarity, count] : rarities) {
         stars.set_rarity(static_cast<int>(rarity));
         EXPECT_EQ(stars.get_star_count(), count);

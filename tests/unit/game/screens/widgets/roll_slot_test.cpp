@@ -23,7 +23,8 @@ protected:
     void SetUp() override {
         slot.index = 2;
         slot.set_size({200, 300});
-        slot.selection_changed.connect([this](int i, bool on) { log.push_back("sel " + std::to_string(i) + (on ? " on" : " off")); });
+        slot.selection_changed.connect(
+            [this](int i, bool on) { log.push_back("sel " + std::to_string(i) + (on ? " on" : " off")); });
         slot.picked.connect([this](int i) { log.push_back("picked " + std::to_string(i)); });
         slot.flip_revealed.connect([this] { log.push_back("revealed"); });
         slot.deal_started.connect([this] { log.push_back("deal"); });

@@ -24,8 +24,8 @@ protected:
         eng::Translation& translation = eng::Translation::instance();
         _previous = translation.get_locale();
         translation.set_locale("en");
-        for (const auto& [locale, name, desc] :
-             {std::tuple{"en", "Lantern Ball", "Glows when it lands."}, std::tuple{"zh", "灯笼球", "落下时发光。"}}) {
+        for (const auto& [locale, name, desc] : {std::tuple{"en", "Lantern Ball", "Glows when it lands."},
+                                                 std::tuple{"zh", "灯笼球", "落下时发光。"}}) {
             translation.add_message(locale, "item.ball.lantern.name", name);
             translation.add_message(locale, "item.ball.lantern.desc", desc);
         }
