@@ -10,6 +10,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 
 namespace eng {
 
@@ -265,27 +266,43 @@ std::string ConfigFile::to_text() const {
 }
 
 bool ConfigFile::load(const std::string& path) {
+    return _load(path, false);
+}
+
+bool ConfigFile::load_user_file(const std::string& path) {
+    return _load(path, true);
+}
+
+bool ConfigFile::_load(const std::string& path, bool user_file) {
     clear();
     if (!Files::exists(path)) {
         return false;
     }
-    const std::optional<std::string> text = Files::read_text(path);
-    std::string fault = "cannot read the file";
+    std::string refusal;
+    const std::optional<std::string> text =
+        user_file ? Paths::read_user_file(path, &refusal) : Files::read_text(path);
+    std::string fault = refusal.empty() ? "cannot read the file" : refusal;
     if (text && parse(*text, path, &fault)) {
         return true;
     }
-    // Keep the player's data for inspection and start clean, rather than overwrite it on the next save.
-    const std::string aside = next_aside_path(path);
-    const bool moved = Files::rename(path, aside);
     // A file that could not be moved is met again by every later load (the settings are read by
-    // several screens); the player needs to hear about it once.
-    static std::set<std::string> reported_paths;
-    if (!moved && !reported_paths.insert(path).second) {
+    // several screens); the player needs to hear about it once, so it is not tried again.
+    static std::set<std::string> unmoved_paths;
+    if (unmoved_paths.count(path) != 0) {
         return false;
     }
-    Log::error(LOG_CLASS, "cannot load " + path + " (" + fault + "); " +
-                              (moved ? "moved aside to " + aside : std::string("could not move it aside")) +
-                              ", starting empty");
+    // Keep the player's data for inspection and start clean, rather than overwrite it on the next
+    // save. A refused link stays: moving it could move whatever lies outside the user folder.
+    const std::string aside = next_aside_path(path);
+    const bool moved = refusal.empty() && Files::rename(path, aside);
+    if (!moved) {
+        unmoved_paths.insert(path);
+    }
+    Log::error(LOG_CLASS,
+               "cannot load " + path + " (" + fault + "); " +
+                   (moved ? "moved aside to " + aside
+                          : std::string(refusal.empty() ? "could not move it aside" : "left in place")) +
+                   ", starting empty");
     return false;
 }
 

@@ -37,7 +37,12 @@ public:
     /// silently (the first run has none). A file that exists but cannot be read or parsed is moved
     /// aside to "<path>.corrupt" (or ".corrupt.2", ".corrupt.3", ... when older copies exist, which
     /// are kept), one error names the file and the line of the fault, and the config starts empty.
+    /// A file that cannot be moved aside is reported once and not tried again while the process runs.
     bool load(const std::string& path);
+    /// The same for a file of the user data folder, read through Paths::read_user_file: a link
+    /// leading out of the folder is refused like an unreadable file, except that nothing is moved
+    /// (moving it could move the file outside), and reported once per path.
+    bool load_user_file(const std::string& path);
     /// Writes the whole config atomically (see Files::write_text_atomic); false on failure.
     bool save(const std::string& path) const;
 
@@ -51,6 +56,8 @@ public:
     const Dictionary& sections() const { return _sections; }
 
 private:
+    bool _load(const std::string& path, bool user_file);
+
     Dictionary _sections;
 };
 

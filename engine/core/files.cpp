@@ -127,6 +127,35 @@ std::optional<std::string> Files::read_text(const std::string& path) {
     return std::move(buffer).str();
 }
 
+std::optional<std::string> Files::read_text_no_follow(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        text.emplace();
+        char chunk[8192];
+        for (;;) {
+            const ssize_t got = ::read(fd, chunk, sizeof(chunk));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                text.reset();
+                break;
+            }
+            if (got == 0) {
+                break;
+            }
+            text->append(chunk, static_cast<size_t>(got));
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
 bool Files::write_text_atomic(const std::string& path, std::string_view text) {
     return write_atomic(path, [text](int fd) { return write_all(fd, text); });
 }

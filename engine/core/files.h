@@ -18,6 +18,8 @@ public:
     /// The whole file as bytes; nullopt when it is missing, a directory or unreadable. Logs nothing:
     /// a missing file is normal for most callers (no autosave yet), and they know what it means.
     static std::optional<std::string> read_text(const std::string& path);
+    /// The same, but a link at `path` itself is never followed (O_NOFOLLOW): it reads as unreadable.
+    static std::optional<std::string> read_text_no_follow(const std::string& path);
 
     /// Replaces `path` with `text` so that readers see either the old file or the whole new one:
     /// writes a temporary file in the same folder, flushes and syncs it, then renames it over

@@ -80,6 +80,26 @@ void ensure_exists(const std::string& dir) {
     }
 }
 
+// `path` with every link and ".." resolved, or nullopt when the result lies outside `root`.
+std::optional<std::string> resolve_inside(const std::string& root_dir, const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::path(root_dir), ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    const fs::path resolved = fs::weakly_canonical(path, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    // Compared part by part, so "content_old/x" is not taken for a file inside "content".
+    const fs::path inside = resolved.lexically_relative(root);
+    if (inside.empty() || *inside.begin() == ".." || *inside.begin() == ".") {
+        return std::nullopt;
+    }
+    return resolved.string();
+}
+
 }  // namespace
 
 const std::string& Paths::content_dir() {
@@ -104,25 +124,26 @@ std::string Paths::content_path(std::string_view rel) {
 }
 
 std::optional<std::string> Paths::resolve_content_path(std::string_view rel) {
-    namespace fs = std::filesystem;
-    if (rel.empty() || fs::path(rel).is_absolute()) {
+    if (rel.empty() || std::filesystem::path(rel).is_absolute()) {
         return std::nullopt;
     }
-    std::error_code ec;
-    const fs::path root = fs::weakly_canonical(fs::path(content_dir()), ec);
-    if (ec) {
+    return resolve_inside(content_dir(), std::filesystem::path(content_dir()) / std::filesystem::path(rel));
+}
+
+std::optional<std::string> Paths::read_user_file(const std::string& path, std::string* refusal) {
+    const std::optional<std::string> resolved = resolve_inside(user_dir(), std::filesystem::path(path));
+    if (!resolved) {
+        const std::string reason = "a link on the path leads outside the user folder";
+        if (refusal != nullptr) {
+            *refusal = reason;
+        } else {
+            Log::warning("Paths", "refused to read " + path + ": " + reason);
+        }
         return std::nullopt;
     }
-    const fs::path resolved = fs::weakly_canonical(root / fs::path(rel), ec);
-    if (ec) {
-        return std::nullopt;
-    }
-    // Compared part by part, so "content_old/x" is not taken for a file inside "content".
-    const fs::path inside = resolved.lexically_relative(root);
-    if (inside.empty() || *inside.begin() == ".." || *inside.begin() == ".") {
-        return std::nullopt;
-    }
-    return resolved.string();
+    // Opened by its resolved name without following a link, so a link swapped in after the check
+    // is not followed either.
+    return Files::read_text_no_follow(*resolved);
 }
 
 std::string Paths::user_path(std::string_view rel) {

@@ -25,6 +25,12 @@ public:
     static std::optional<std::string> resolve_content_path(std::string_view rel);
     /// `rel` is relative to the user data folder ("saves/best_score.json").
     static std::string user_path(std::string_view rel);
+    /// Reads a file of the user data folder (`path` as user_path gives it) without ever leaving the
+    /// folder: the path is resolved, refused when a link on it leads outside the user folder, and
+    /// the result opened without following a link. nullopt when missing, unreadable or refused. A
+    /// refusal is logged once here, naming the path, unless the caller asks for the reason through
+    /// `refusal` to log it in its own line.
+    static std::optional<std::string> read_user_file(const std::string& path, std::string* refusal = nullptr);
 
     /// Test hooks: replace a folder for the rest of the process (until reset). The user folder is
     /// created when missing.

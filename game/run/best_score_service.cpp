@@ -37,7 +37,7 @@ void BestScoreService::_move_aside(const std::string& path) {
 
 double BestScoreService::load_best_score() {
     const std::string path = file_path();
-    const std::optional<std::string> text = eng::Files::read_text(path);
+    const std::optional<std::string> text = eng::Paths::read_user_file(path);
     if (!text) {
         return 0.0;
     }

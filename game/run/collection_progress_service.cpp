@@ -45,7 +45,7 @@ void CollectionProgressService::_ensure_loaded() {
     // Set first: a file that fails to load is not tried again on every discovery.
     state.loaded = true;
     eng::ConfigFile file;
-    if (!file.load(eng::Paths::user_path(SAVE_PATH))) {
+    if (!file.load_user_file(eng::Paths::user_path(SAVE_PATH))) {
         return;
     }
     for (const std::string& key : file.get_section_keys(SECTION_DISCOVERED)) {

@@ -650,9 +650,11 @@ eng::Dictionary RunSaveService::load_save_payload() {
         _move_aside(path);
         return {};
     }
-    const std::optional<std::string> text = eng::Files::read_text(path);
+    std::string refusal;
+    const std::optional<std::string> text = eng::Paths::read_user_file(path, &refusal);
     if (!text) {
-        eng::Log::error(REPORTER, "cannot read save file: " + path);
+        eng::Log::error(REPORTER,
+                        "cannot read save file: " + path + (refusal.empty() ? "" : " (" + refusal + ")"));
         return {};
     }
     const std::optional<eng::Variant> parsed = eng::Json::parse(*text);

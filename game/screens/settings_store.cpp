@@ -10,7 +10,7 @@ std::string SettingsStore::file_path() {
 }
 
 bool SettingsStore::load(eng::ConfigFile& config) {
-    return config.load(file_path());
+    return config.load_user_file(file_path());
 }
 
 eng::Variant SettingsStore::read(std::string_view key, const eng::Variant& fallback) {

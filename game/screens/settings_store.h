@@ -37,7 +37,7 @@ public:
     static std::string file_path();
 
     /// Loads the file into `config`; false (config empty) when it is missing or unreadable (an
-    /// unreadable file is moved aside by ConfigFile).
+    /// unreadable file is moved aside by ConfigFile; a link out of the user folder is refused).
     static bool load(eng::ConfigFile& config);
     /// The key's stored value, or `fallback` when the file does not load or lacks the key.
     static eng::Variant read(std::string_view key, const eng::Variant& fallback = eng::Variant());

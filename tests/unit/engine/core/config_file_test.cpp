@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <fstream>
 
 #include "engine/core/files.h"
 #include "tests/support/log_capture.h"
@@ -126,6 +128,24 @@ TEST(ConfigFile, BrokenFilesAreMovedAsideAndNeverOverwritten) {
     eng::ConfigFile reloaded;
     EXPECT_TRUE(reloaded.load(path));
     EXPECT_EQ(eng::Files::list_dir(dir.path()).size(), 4u);
+}
+
+TEST(ConfigFile, ABrokenFileThatCannotBeMovedAsideIsReportedOnlyOnce) {
+    test::ScopedTempDir dir;
+    // The name itself fits; with ".corrupt" added it is too long, so the move aside fails even for
+    // a user whom permissions never stop (root).
+    const std::string path = dir.file(std::string(NAME_MAX - 4, 'c'));
+    std::ofstream(path) << "[broken\n";
+    test::ScopedLogCapture capture;
+    eng::ConfigFile config;
+    EXPECT_FALSE(config.load(path));
+    ASSERT_FALSE(capture.lines.empty());
+    EXPECT_NE(capture.lines.back().find("could not move it aside"), std::string::npos)
+        << capture.lines.back();
+    const size_t first_lines = capture.lines.size();
+    EXPECT_FALSE(config.load(path)) << "the settings are read by several screens";
+    EXPECT_EQ(capture.lines.size(), first_lines);
+    EXPECT_TRUE(eng::Files::exists(path));
 }
 
 TEST(ConfigFile, FaultLineIsReported) {
