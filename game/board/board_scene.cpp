@@ -31,6 +31,7 @@
 #include "game/board/presentation/board_feedback_throttle.h"
 #include "game/board/presentation/board_refresh_animator.h"
 #include "game/board/scene/board_overlays.h"
+#include "game/board/scene/board_preferences.h"
 #include "game/board/scene/board_scene_host.h"
 #include "game/board/turn/board_analytics_report.h"
 #include "game/board/turn/board_turn_cycle.h"
@@ -216,7 +217,12 @@ void BoardScene::_build_parts() {
     _turn->practice_shot_finished.connect([this] { practice_shot_finished.emit(); });
     _turn->new_run_requested.connect([this] { new_run_requested.emit(); });
     _turn->quit_requested.connect([this] { quit_requested.emit(); });
-    _turn->early_finish_hint_seen.connect([this] { early_finish_hint_seen.emit(); });
+    _turn->early_finish_hint_seen.connect([this] {
+        if (_preferences != nullptr) {
+            _preferences->mark_early_finish_hint_seen();
+        }
+        early_finish_hint_seen.emit();
+    });
 
     _bottom->drop_all_pressed.connect([this] { launch_aimed_ball(); });
     _bottom->drop_tapped.connect([this] { _feedback->emit_haptic_feedback(8.0); });
@@ -365,7 +371,20 @@ void BoardScene::_bind_context() {
         }
         return context->state->database->get_item_by_id(item_id);
     });
-    apply_settings({});
+    _apply_preferences();
+}
+
+void BoardScene::_apply_preferences() {
+    if (_preferences == nullptr) {
+        apply_settings({});
+        return;
+    }
+    apply_settings(_preferences->feedback_preferences());
+    _turn->set_early_finish_hint_seen(_preferences->has_seen_early_finish_hint());
+    _preferences_connection = eng::ScopedConnection(
+        _preferences->settings_changed,
+        _preferences->settings_changed.connect(
+            id(), [this](const eng::Dictionary& settings) { apply_settings(settings); }));
 }
 
 void BoardScene::_connect_gameplay_signals(GameplayController& controller) {
@@ -563,6 +582,10 @@ std::string BoardScene::dump_debug_run_state() {
 
 void BoardScene::apply_settings(const eng::Dictionary& settings) {
     _feedback->apply_settings(settings);
+}
+
+void BoardScene::set_preferences(BoardPreferences* preferences) {
+    _preferences = preferences;
 }
 
 void BoardScene::set_early_finish_hint_seen(bool seen) {

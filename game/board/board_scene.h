@@ -34,6 +34,7 @@ class BoardHudReadout;
 class BoardLaunchQueue;
 class BoardOverlays;
 class BoardRefreshAnimator;
+class BoardPreferences;
 class BoardSceneHost;
 class BoardTurnCycle;
 class BottomActions;
@@ -143,6 +144,9 @@ public:
     /// Writes the dump now; returns its path (empty without a context or on failure).
     std::string dump_debug_run_state();
     void apply_settings(const eng::Dictionary& settings);
+    /// Where the player's preferences are kept; not owned, null (the default) plays with every
+    /// feedback on. Set before the screen binds; it is read at bind and on its `settings_changed`.
+    void set_preferences(BoardPreferences* preferences);
     /// The early-finish coachmark was already shown on this install (the settings flag).
     void set_early_finish_hint_seen(bool seen);
     void set_external_drop_lock(bool active);
@@ -189,7 +193,7 @@ public:
     eng::Signal<> new_run_requested;
     /// A scripted run finished its round ("scenario_done" was logged): the app quits.
     eng::Signal<> quit_requested;
-    /// The early-finish coachmark was shown; the settings store records the flag.
+    /// The early-finish coachmark was shown; the preferences record the flag.
     eng::Signal<> early_finish_hint_seen;
     /// The tree was paused for the pause menu; its owner shows it (it processes while paused).
     eng::Signal<> pause_menu_requested;
@@ -216,12 +220,16 @@ private:
     void _adopt_prewarmed_world_vfx_layer();
     static void _configure_touch_scroll_containers(eng::Node& root);
     void _bind_context();
+    /// Applies the saved preferences and the early-finish flag, and follows later changes.
+    void _apply_preferences();
     void _connect_gameplay_signals(GameplayController& controller);
     void _layout();
     /// The display's safe area in canvas units (the whole visible rectangle without a host).
     eng::Rect2 _get_safe_area_rect() const;
 
     BoardSceneHost* _host = nullptr;
+    BoardPreferences* _preferences = nullptr;
+    eng::ScopedConnection _preferences_connection;
     /// The controller inside the real port; null when a test gave its own port.
     GameplayController* _gameplay = nullptr;
     bool _context_bound = false;

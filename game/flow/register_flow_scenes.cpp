@@ -15,6 +15,7 @@
 #include "game/flow/scene_controller.h"
 #include "game/flow/start_roll_overlay.h"
 #include "game/flow/test_scenario.h"
+#include "game/screens/settings_file_board_preferences.h"
 
 namespace game {
 
@@ -38,6 +39,7 @@ void register_board_scene_ops() {
         TestScenario* scenario = TestScenario::instance();
         const bool scripted = scenario != nullptr && scenario->has_active_scenario();
         board->set_host(&FlowBoardSceneHost::shared());
+        board->set_preferences(&SettingsFileBoardPreferences::shared());
         board->set_scripted_run(scripted && scenario->is_auto_fire_enabled(),
                                 scripted && scenario->should_quit_after_round());
         board->set_test_logger(&TestLogger::instance());

@@ -11,6 +11,7 @@
 #include "engine/ui/slider.h"
 #include "game/core/audio_bus_setup.h"
 #include "game/screens/button_press_feedback.h"
+#include "game/screens/settings_file_board_preferences.h"
 #include "game/screens/settings_panel_toggle.h"
 #include "game/screens/settings_store.h"
 
@@ -165,6 +166,10 @@ void SettingsPanel::on_ready() {
     _lang_en->pressed.connect(id(), [this] { select_locale("en"); });
     _lang_zh->pressed.connect(id(), [this] { select_locale("zh"); });
     _reset->pressed.connect(id(), [this] { reset_to_defaults(); });
+    // Any open play screen follows the panel at once.
+    settings_changed.connect(id(), [](const eng::Dictionary& preferences) {
+        SettingsFileBoardPreferences::shared().settings_changed.emit(preferences);
+    });
     _close->pressed.connect(id(), [this] {
         hide_panel();
         close_requested.emit();

@@ -43,6 +43,7 @@ public:
     void make_screen() {
         auto screen = std::make_unique<game::BoardScene>();
         screen->set_host(host);
+        screen->set_preferences(preferences);
         port = nullptr;
         if (_fake_port) {
             auto fake = std::make_unique<PlayScreenFakeRoundPort>();
@@ -91,6 +92,8 @@ public:
     PlayScreenFakeRoundPort* port = nullptr;
     /// The flow each new screen gets; none by default, as outside a run flow.
     game::BoardSceneHost* host = nullptr;
+    /// The saved preferences each new screen reads; none by default (every feedback on).
+    game::BoardPreferences* preferences = nullptr;
 
 private:
     bool _fake_port = true;
