@@ -408,10 +408,10 @@ void BoardScene::_connect_gameplay_signals(GameplayController& controller) {
         [this](double amplitude, double duration) { _feedback->queue_screen_shake(amplitude, duration); });
     controller.haptic_feedback_requested.connect(
         [this](double amount) { _feedback->emit_haptic_feedback(amount); });
-    controller.bucket_cards_refresh_requested.connect([this](Bucket* bucket) {
-        queue_bucket_card_refresh(bucket);
-        _feedback->on_board_bucket_landed_audio(monotonic_seconds());
-    });
+    controller.bucket_cards_refresh_requested.connect(
+        [this](Bucket* bucket) { queue_bucket_card_refresh(bucket); });
+    controller.bucket_landed.connect(
+        [this](Bucket*) { _feedback->on_board_bucket_landed_audio(monotonic_seconds()); });
 }
 
 eng::Rect2 BoardScene::_get_safe_area_rect() const {

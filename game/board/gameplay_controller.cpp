@@ -156,6 +156,7 @@ void GameplayController::_connect_bucket_landings() {
         const eng::Connection connection = bucket->ball_landed.connect(
             bucket->id(),
             [this](Ball* ball, Bucket* landed) {
+                bucket_landed.emit(landed);
                 if (_rounds) {
                     _rounds->on_bucket_ball_landed(ball, landed);
                 }

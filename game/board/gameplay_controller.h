@@ -170,6 +170,8 @@ public:
     eng::Signal<double, double> score_based_shake_requested;
     eng::Signal<> peg_impact_requested;
     eng::Signal<Bucket*> bucket_cards_refresh_requested;
+    /// A ball landed in the bucket (once per landing, after the physics callback).
+    eng::Signal<Bucket*> bucket_landed;
     eng::Signal<ItemRef, eng::Vector2> item_fly_to_bag_requested;
 
 private:

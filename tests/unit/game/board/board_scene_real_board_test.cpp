@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/board/actors/bucket.h"
 #include "game/board/gameplay_controller.h"
+#include "game/board/runtime/board_round_runtime.h"
 #include "game/run/game_event_bus.h"
 #include "tests/support/play_screen_harness.h"
 
@@ -43,6 +45,39 @@ TEST(BoardSceneRealBoardTest, EveryBallFallsAndTheRoundEndsOnce) {
                 ended_in == FlowState::REWARD || ended_in == FlowState::BOARD_READY);
     h.run_seconds(1.0);
     EXPECT_EQ(ended, 1);
+}
+
+// Each ball landing asks for the landing sound once; a bucket card refresh alone asks for none.
+TEST(BoardSceneRealBoardTest, EveryLandingRequestsTheLandingSoundOnce) {
+    test::PlayScreenHarness h(false);
+    ASSERT_NE(h.scene->gameplay(), nullptr);
+    int landing_sounds = 0;
+    h.context->bus->bucket_land_audio_requested.connect([&landing_sounds](double) { ++landing_sounds; });
+    h.scene->begin_round();
+    ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::SHOT_READY, 5.0));
+    int64_t landings = 0;
+    while (h.scene->turn_phase() != BoardTurnPhase::ROUND_FINISHING) {
+        ASSERT_TRUE(h.run_until(
+            [&h] {
+                return h.scene->can_player_drop() || h.scene->turn_phase() == BoardTurnPhase::ROUND_FINISHING;
+            },
+            60.0));
+        landings = h.scene->gameplay()->rounds()->get_balls_landed_count();
+        if (h.scene->can_player_drop()) {
+            h.scene->launch_aimed_ball();
+        }
+    }
+    ASSERT_GE(landings, 2);
+    EXPECT_EQ(landing_sounds, landings);
+
+    eng::Node* buckets = h.scene->board()->find_child("BucketsContainer");
+    ASSERT_NE(buckets, nullptr);
+    auto* bucket = dynamic_cast<game::Bucket*>(buckets->get_child(0));
+    ASSERT_NE(bucket, nullptr);
+    landing_sounds = 0;
+    h.scene->gameplay()->bucket_cards_refresh_requested.emit(bucket);
+    h.run_seconds(0.5);
+    EXPECT_EQ(landing_sounds, 0);
 }
 
 }  // namespace
