@@ -100,4 +100,28 @@ TEST_F(SettingsFileBoardPreferencesTest, APanelsChangeReachesTheOpenPlayScreenAt
     EXPECT_EQ(haptics, 0) << "vibration stays off";
 }
 
+TEST_F(SettingsFileBoardPreferencesTest, TheEarlyFinishCoachmarkShowsOnceAcrossPlayScreens) {
+    auto play_first_shot = [this] {
+        int shown = 0;
+        h.scene->early_finish_hint_seen.connect([&shown] { ++shown; });
+        // The target is met on the first landing, so finishing early is offered.
+        h.port->on_land = [this] { h.run().score = h.state().target_score; };
+        h.scene->begin_round();
+        EXPECT_TRUE(h.run_until_phase(game::BoardTurnPhase::SHOT_READY, 5.0));
+        h.scene->launch_aimed_ball();
+        h.frame();
+        EXPECT_TRUE(h.run_until_phase(game::BoardTurnPhase::SHOT_READY, 10.0));
+        EXPECT_FALSE(h.scene->pending_balls().empty()) << "the coachmark needs balls still queued";
+        h.run_seconds(0.5);
+        return shown;
+    };
+    h.make_screen();
+    EXPECT_FALSE(SettingsStore::read_bool(SettingsStore::KEY_HAS_SEEN_EARLY_FINISH_HINT, false));
+    EXPECT_EQ(play_first_shot(), 1);
+    EXPECT_TRUE(SettingsStore::read_bool(SettingsStore::KEY_HAS_SEEN_EARLY_FINISH_HINT, false));
+
+    h.make_screen();
+    EXPECT_EQ(play_first_shot(), 0) << "the saved flag keeps it away on the next play screen";
+}
+
 }  // namespace
