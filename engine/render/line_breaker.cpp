@@ -145,7 +145,7 @@ std::vector<LineRange> LineBreaker::break_glyphs(std::span<const BreakGlyph> gly
                 next = break_next;
             } else {
                 // One word longer than the line: cut it here rather than overflow.
-                lines.push_back({start, i, content_width});
+                lines.push_back({start, i, content_width, true});
             }
             restart(next, true);
             while (start < i && is_space(glyphs[start].codepoint)) {

@@ -27,6 +27,8 @@ struct LineRange {
     size_t begin = 0;
     size_t end = 0;
     float width = 0.0f;
+    /// The line ends inside a word that was wider than the whole line.
+    bool cut = false;
 };
 
 /// A line of a broken string: its text (UTF-8) and width in pixels.

@@ -56,6 +56,11 @@ void RichText::set_wrap_mode(WrapMode mode) {
     changed();
 }
 
+void RichText::set_min_font_size(int size) {
+    _min_font_size = size;
+    changed();
+}
+
 void RichText::set_fit_content(bool fit) {
     _fit_content = fit;
     changed();
@@ -96,6 +101,7 @@ void RichText::ensure_layout() const {
     RichTextLayout::Params params;
     params.max_width = _wrap != WrapMode::NONE ? static_cast<float>(width) : 0.0f;
     params.wrap = _wrap;
+    params.min_font_size = _min_font_size;
     for (size_t i = 0; i < params.font_sizes.size(); ++i) {
         params.font_sizes[i] = get_font_size(static_cast<FontVariant>(i));
     }

@@ -33,6 +33,10 @@ public:
 
     void set_wrap_mode(WrapMode mode);
     WrapMode get_wrap_mode() const { return _wrap; }
+    /// When > 0, a word too wide for the line shrinks the fonts (not below this size) rather
+    /// than being cut between letters. 0 (the default) cuts it.
+    void set_min_font_size(int size);
+    int get_min_font_size() const { return _min_font_size; }
     /// Minimum height follows the text (and, without wrapping, minimum width too).
     void set_fit_content(bool fit);
     bool is_fit_content() const { return _fit_content; }
@@ -64,6 +68,7 @@ private:
     std::vector<RichTextSpan> _spans;
     std::array<int, FONT_VARIANT_COUNT> _font_sizes{-1, -1, -1, -1, -1};
     WrapMode _wrap = WrapMode::WORD;
+    int _min_font_size = 0;
     bool _fit_content = false;
     bool _has_default_color = false;
     Color _default_color;

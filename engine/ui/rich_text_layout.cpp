@@ -28,34 +28,61 @@ void RichTextLayout::build(const std::vector<RichTextSpan>& spans, const Params&
     _content_height = 0.0f;
     _content_width = 0.0f;
     _has_rainbow = false;
+    _font_size = 0;
 
+    std::array<int, 5> sizes = params.font_sizes;
     std::vector<SpanFont> fonts(spans.size());
     std::vector<BreakGlyph> glyphs;
     std::vector<int> glyph_span;
-    for (size_t s = 0; s < spans.size(); ++s) {
-        const RichTextStyle& style = spans[s].style;
-        SpanFont& f = fonts[s];
-        f.size = std::max(1, params.font_sizes[static_cast<size_t>(style.variant())]);
-        f.bold = style.bold;
-        f.font = metrics.font(f.size, f.bold);
-        f.ascent = metrics.ascent(f.size, f.bold);
-        f.line_height = metrics.line_height(f.size, f.bold);
-        const std::string& text = spans[s].text;
-        size_t offset = 0;
-        while (offset < text.size()) {
-            const char32_t cp = Utf8::next(text, offset);
-            if (cp == U'\r') {
-                continue;
+    const auto measure = [&] {
+        glyphs.clear();
+        glyph_span.clear();
+        for (size_t s = 0; s < spans.size(); ++s) {
+            const RichTextStyle& style = spans[s].style;
+            SpanFont& f = fonts[s];
+            f.size = std::max(1, sizes[static_cast<size_t>(style.variant())]);
+            f.bold = style.bold;
+            f.font = metrics.font(f.size, f.bold);
+            f.ascent = metrics.ascent(f.size, f.bold);
+            f.line_height = metrics.line_height(f.size, f.bold);
+            const std::string& text = spans[s].text;
+            size_t offset = 0;
+            while (offset < text.size()) {
+                const char32_t cp = Utf8::next(text, offset);
+                if (cp == U'\r') {
+                    continue;
+                }
+                const float advance = cp == U'\n' ? 0.0f : metrics.advance(f.size, f.bold, cp);
+                glyphs.push_back({cp, advance});
+                glyph_span.push_back(static_cast<int>(s));
             }
-            const float advance = cp == U'\n' ? 0.0f : metrics.advance(f.size, f.bold, cp);
-            glyphs.push_back({cp, advance});
-            glyph_span.push_back(static_cast<int>(s));
+        }
+        return LineBreaker::break_glyphs(glyphs, params.max_width, params.wrap);
+    };
+    std::vector<LineRange> ranges = measure();
+    if (params.min_font_size > 0 && params.wrap != WrapMode::NONE && params.max_width > 0.0f) {
+        const auto has_cut = [](const std::vector<LineRange>& lines) {
+            return std::any_of(lines.begin(), lines.end(), [](const LineRange& line) { return line.cut; });
+        };
+        while (has_cut(ranges)) {
+            bool shrunk = false;
+            for (int& size : sizes) {
+                if (size > params.min_font_size) {
+                    --size;
+                    shrunk = true;
+                }
+            }
+            if (!shrunk) {
+                break;
+            }
+            ranges = measure();
         }
     }
+    _font_size = std::max(1, sizes[0]);
 
     // Metrics for lines holding no glyph: the style at that point, else the normal font.
     SpanFont plain;
-    plain.size = std::max(1, params.font_sizes[0]);
+    plain.size = std::max(1, sizes[0]);
     plain.ascent = metrics.ascent(plain.size, false);
     plain.line_height = metrics.line_height(plain.size, false);
 
@@ -63,7 +90,6 @@ void RichTextLayout::build(const std::vector<RichTextSpan>& spans, const Params&
         return;
     }
 
-    const std::vector<LineRange> ranges = LineBreaker::break_glyphs(glyphs, params.max_width, params.wrap);
     std::vector<bool> line_centred;
     float y = 0.0f;
     for (size_t l = 0; l < ranges.size(); ++l) {

@@ -57,6 +57,10 @@ public:
         /// Lines outside [center]; [center] lines are always centred.
         HorizontalAlignment align = HorizontalAlignment::LEFT;
         float line_spacing = 0.0f;
+        /// When > 0 and wrapping, a word wider than the line shrinks every font size (by whole
+        /// pixels, none below this) until it fits instead of being cut; only a word that fits at
+        /// this size nowhere is still cut.
+        int min_font_size = 0;
     };
 
     /// Replaces the layout. `metrics` is used only during the call.
@@ -69,6 +73,9 @@ public:
     float content_height() const { return _content_height; }
     /// Width of the widest line.
     float content_width() const { return _content_width; }
+    /// The normal font size the text was laid out at: smaller than asked when a word was shrunk
+    /// to fit (see Params::min_font_size).
+    int font_size() const { return _font_size; }
     bool has_rainbow() const { return _has_rainbow; }
     /// Records every run with the layout's top-left corner at `offset` (local space).
     void draw(DrawList& list, Vector2 offset) const;
@@ -81,6 +88,7 @@ private:
     float _content_height = 0.0f;
     float _content_width = 0.0f;
     bool _has_rainbow = false;
+    int _font_size = 0;
 };
 
 }  // namespace eng

@@ -250,8 +250,9 @@ void ItemText::apply_rich_text_font_sizes(eng::RichText& label, int font_size) {
     label.set_all_font_sizes(font_size);
 }
 
-void ItemText::apply_rich_text_break_all_wrap(eng::RichText& label) {
-    label.set_wrap_mode(eng::WrapMode::ANY_CHAR);
+void ItemText::apply_item_name_wrap(eng::RichText& label) {
+    label.set_wrap_mode(eng::WrapMode::WORD);
+    label.set_min_font_size(NAME_MIN_FONT_SIZE);
 }
 
 void ItemText::apply_rich_text_locale_wrap(eng::RichText& label, const std::string& locale) {

@@ -27,6 +27,8 @@ public:
 
     /// Description font size of offer cards (and the reward cards' default).
     static constexpr int DESCRIPTION_FONT_SIZE = 20;
+    /// The smallest size a long item name shrinks to on a card.
+    static constexpr int NAME_MIN_FONT_SIZE = 14;
 
     static constexpr const char* STATS_PRICE_COLOR = "#2ebd59";
     static constexpr const char* STATS_SCORE_COLOR = "#54b3ff";
@@ -55,8 +57,9 @@ public:
 
     /// Gives every font variant of `label` the same size.
     static void apply_rich_text_font_sizes(eng::RichText& label, int font_size);
-    /// Lets `label` break between any two characters (long names, Chinese, narrow cards).
-    static void apply_rich_text_break_all_wrap(eng::RichText& label);
+    /// How an item name fits its card: between words (Chinese between characters), and a word
+    /// too wide for the card shrinks the font down to NAME_MIN_FONT_SIZE instead of being cut.
+    static void apply_item_name_wrap(eng::RichText& label);
     /// Lets `label` break between words in a locale beginning with "en" (an English word cut in
     /// half reads badly where the line is wide enough for whole words) and between any two
     /// characters otherwise. `locale` empty means the current one.

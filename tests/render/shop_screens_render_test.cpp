@@ -83,6 +83,26 @@ TEST_F(ShopScreensShot, TheShopAndEveryEditTab) {
     }
 }
 
+// Look at shop_long_name.png: the first card's name is one long word, shrunk onto one line.
+TEST_F(ShopScreensShot, ALongOneWordNameShrinksOntoOneLine) {
+    std::shared_ptr<game::GameContext> context = game::GameContext::create_debug_default();
+    ASSERT_FALSE(context->state->shop_session->offer_items.empty());
+    context->state->shop_session->offer_items[0]->display_name = "Incomprehensibilities";
+    auto wrapper = std::make_unique<game::ShopScene>();
+    wrapper->bind(context);
+    game::ShopScene* shop = stage().get_root()->add(std::move(wrapper));
+    run_frames(2);
+    shop->show_main();
+    run_frames(30);
+    capture("shop_long_name");
+    const test::FramePixels shot = frame();
+    // The first card's name column, right of its icon: ink on the first line, bare paper where a
+    // cut word would have put its second line.
+    const eng::Color paper = shot.colour_at(300, 350);
+    EXPECT_GT(shot.count_unlike(eng::Rect2(146, 275, 190, 32), paper), 300) << "the name's one line";
+    EXPECT_LT(shot.count_unlike(eng::Rect2(146, 312, 190, 28), paper), 10) << "no second line";
+}
+
 TEST_F(ShopScreensShot, TheEditorOverTheBoardTheBagAndTheStandaloneShop) {
     std::shared_ptr<game::GameContext> context = game::GameContext::create_debug_default();
     context->state->last_edit_tab = EditTab::BALLS;

@@ -138,7 +138,7 @@ ItemDetailPopover::ItemDetailPopover() {
     _name->set_all_font_sizes(NAME_FONT_SIZE);
     _name->set_default_color(NAME_COLOR);
     _name->set_fit_content(true);
-    _name->set_wrap_mode(eng::WrapMode::ANY_CHAR);
+    ItemText::apply_item_name_wrap(*_name);
 
     _stats_row = _column->make_child<eng::HBox>("Stats");
     _stats_left = _stats_row->make_child<eng::RichText>("StatsLeft");
@@ -246,7 +246,6 @@ void ItemDetailPopover::_clear_row(eng::Widget* row) {
 void ItemDetailPopover::_fill() {
     Item* shown = item.get();
     // Whole words in English, any character in Chinese; asked each time, the locale may change.
-    ItemText::apply_rich_text_locale_wrap(*_name);
     ItemText::apply_rich_text_locale_wrap(*_description);
     _name->set_text(ItemText::item_name_rich(shown, false, true));
 

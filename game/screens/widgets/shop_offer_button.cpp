@@ -66,10 +66,10 @@ ShopOfferButton::ShopOfferButton() {
 ShopOfferButton::~ShopOfferButton() = default;
 
 void ShopOfferButton::on_ready() {
-    // Fonts are set once; long names and Chinese break anywhere rather than overflow the card.
+    // Fonts are set once; a long name wraps between words and shrinks rather than overflow the card.
     _name->set_font_size(eng::FontVariant::NORMAL, 24);
     _name->set_font_size(eng::FontVariant::BOLD, 24);
-    ItemText::apply_rich_text_break_all_wrap(*_name);
+    ItemText::apply_item_name_wrap(*_name);
     _name->set_fit_content(true);
     ItemText::apply_rich_text_font_sizes(*_description, ItemText::DESCRIPTION_FONT_SIZE);
     ItemText::apply_rich_text_locale_wrap(*_description);

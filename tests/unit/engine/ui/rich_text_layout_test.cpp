@@ -69,6 +69,35 @@ TEST(RichTextLayoutTest, WrapModesBreakWhereAllowed) {
     }
 }
 
+TEST(RichTextLayoutTest, AMinimumFontSizeShrinksAWordTooWideInsteadOfCuttingIt) {
+    struct Case {
+        const char* markup;
+        int min_font_size;
+        int font_size;
+        std::vector<std::string> lines;
+    };
+    // Twenty letters at size 20 take 200 pixels of a 150 pixel line; at size 15 they fit.
+    const Case cases[] = {
+        {"aaaaaaaaaaaaaaaaaaaa", 0, 20, {"aaaaaaaaaaaaaaa", "aaaaa"}},
+        {"aaaaaaaaaaaaaaaaaaaa", 10, 15, {"aaaaaaaaaaaaaaaaaaaa"}},
+        {"bb aaaaaaaaaaaaaaaaaaaa cc", 10, 15, {"bb", "aaaaaaaaaaaaaaaaaaaa", "cc"}},
+        // Words that only wrap keep the size.
+        {"aaaaaaaaaa bbbbbbbbbb", 10, 20, {"aaaaaaaaaa", "bbbbbbbbbb"}},
+        // Too wide even at the minimum: cut there rather than overflow.
+        {"aaaaaaaaaaaaaaaaaaaa", 18, 18, {"aaaaaaaaaaaaaaaa", "aaaa"}},
+    };
+    for (const Case& c : cases) {
+        RichTextLayout::Params params;
+        params.min_font_size = c.min_font_size;
+        const RichTextLayout layout = lay_out(c.markup, 150, WrapMode::WORD, params);
+        EXPECT_EQ(layout.font_size(), c.font_size) << c.markup;
+        ASSERT_EQ(layout.line_count(), static_cast<int>(c.lines.size())) << c.markup;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            EXPECT_EQ(line_text(layout, static_cast<int>(i)), c.lines[i]) << c.markup;
+        }
+    }
+}
+
 TEST(RichTextLayoutTest, FitContentHeightSumsLineHeightsOfTheFontsUsed) {
     RichTextLayout::Params params;
     params.font_sizes = {20, 40, 20, 20, 20};  // bold is 40: line height 50

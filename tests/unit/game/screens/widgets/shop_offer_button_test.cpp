@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "engine/platform/input_event.h"
+#include "engine/render/utf8.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rich_text.h"
 #include "game/items/ball_item.h"
+#include "game/itemtext/item_text.h"
 #include "game/screens/widgets/rarity_stars.h"
 
 namespace {
@@ -95,6 +98,76 @@ TEST_F(ShopOfferButtonTest, DetailTapAllowsTenPixelsOfMovement) {
     card->gui_input(touch(eng::InputEventType::TOUCH_DRAG, {111, 100}));
     card->gui_input(touch(eng::InputEventType::TOUCH_UP, {100, 100}));
     EXPECT_TRUE(log.empty());
+}
+
+/// The name label's laid-out lines, as text.
+std::vector<std::string> name_lines(const eng::RichText& name) {
+    const eng::RichTextLayout& layout = name.get_layout();
+    std::vector<std::u32string> lines(static_cast<size_t>(layout.line_count()));
+    for (const eng::RichTextPlacedRun& run : layout.runs()) {
+        for (const eng::TextGlyph& glyph : run.run.glyphs) {
+            lines[static_cast<size_t>(run.line)] += glyph.codepoint;
+        }
+    }
+    std::vector<std::string> out;
+    for (const std::u32string& line : lines) {
+        out.push_back(eng::Utf8::encode(line));
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) {
+        out += (out.empty() ? "" : " ") + line;
+    }
+    return out;
+}
+
+TEST_F(ShopOfferButtonTest, LongNamesWrapBetweenWordsAndShrinkAWordTooWide) {
+    struct Case {
+        const char* name;
+        const char* shown;  // upper case, as the card shows it
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"Prospector Ball", "PROSPECTOR BALL", false},
+        {"Two Dollar Store", "TWO DOLLAR STORE", false},
+        {"Ball of the Endless Midnight Harvest", "BALL OF THE ENDLESS MIDNIGHT HARVEST", false},
+        {"Overcomplicated Contraption", "OVERCOMPLICATED CONTRAPTION", true},
+        {"Incomprehensibilities", "INCOMPREHENSIBILITIES", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ball = std::make_shared<game::BallItem>();
+        ball->display_name = c.name;
+        card->set_item(ball);
+        const eng::RichText& name = *card->name_label();
+        const std::vector<std::string> lines = name_lines(name);
+        // Spaces at a wrap belong to no line, so only breaks between words join back to the name.
+        EXPECT_EQ(joined(lines), c.shown) << "lines: " << ::testing::PrintToString(lines);
+        const int size = name.get_layout().font_size();
+        EXPECT_EQ(size < 24, c.shrinks) << size;
+        EXPECT_GE(size, game::ItemText::NAME_MIN_FONT_SIZE);
+        for (const eng::RichTextLineBox& line : name.get_layout().lines()) {
+            EXPECT_LE(line.width, name.get_size().x);
+        }
+    }
+}
+
+TEST_F(ShopOfferButtonTest, AChineseNameStillWrapsByCharacter) {
+    auto ball = std::make_shared<game::BallItem>();
+    ball->display_name = "灯笼球灯笼球灯笼球灯笼球灯笼球";
+    card->set_item(ball);
+    const eng::RichText& name = *card->name_label();
+    const std::vector<std::string> lines = name_lines(name);
+    EXPECT_GT(lines.size(), 1u);
+    EXPECT_EQ(name.get_layout().font_size(), 24) << "characters wrap; nothing shrinks";
+    std::string all;
+    for (const std::string& line : lines) {
+        all += line;
+    }
+    EXPECT_EQ(all, ball->display_name);
 }
 
 }  // namespace
