@@ -105,7 +105,7 @@ void BM_FortyScoreExpressionsWithBursts(benchmark::State& state) {
     eng::FrameTarget target;
     target.design_size = {double(WIDTH), double(HEIGHT)};
     target.framebuffer_size = gl.context.drawable_size();
-    target.viewport = eng::Rect2(eng::Vector2(), target.framebuffer_size);
+    target.viewport = eng::Rect(eng::Vector2(), target.framebuffer_size);
     int frame = 0;
     int peak_active = 0;
     for (auto _ : state) {
@@ -147,7 +147,7 @@ void BM_SlimeImpactStorm(benchmark::State& state) {
     eng::FrameTarget target;
     target.design_size = {double(WIDTH), double(HEIGHT)};
     target.framebuffer_size = gl.context.drawable_size();
-    target.viewport = eng::Rect2(eng::Vector2(), target.framebuffer_size);
+    target.viewport = eng::Rect(eng::Vector2(), target.framebuffer_size);
     int frame = 0;
     for (auto _ : state) {
         for (int i = 0; i < 16; ++i) {

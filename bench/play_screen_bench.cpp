@@ -101,7 +101,7 @@ struct MidShotScreen {
         eng::FrameTarget target;
         target.design_size = {double(WIDTH), double(HEIGHT)};
         target.framebuffer_size = context.drawable_size();
-        target.viewport = eng::Rect2(eng::Vector2(), target.framebuffer_size);
+        target.viewport = eng::Rect(eng::Vector2(), target.framebuffer_size);
         backend.begin_frame(target);
         backend.submit(list);
         backend.end_frame();

@@ -19,7 +19,7 @@
 namespace {
 
 using eng::Color;
-using eng::Rect2;
+using eng::Rect;
 using eng::Vector2;
 
 constexpr int WIDTH = 720;
@@ -39,7 +39,7 @@ struct OffscreenGl {
     eng::FrameTarget target() const {
         eng::FrameTarget t;
         t.framebuffer_size = context.drawable_size();
-        t.viewport = Rect2(Vector2(), t.framebuffer_size);
+        t.viewport = Rect(Vector2(), t.framebuffer_size);
         return t;
     }
     eng::GlContext context;
@@ -57,7 +57,7 @@ class Sprite : public eng::Node {
 public:
     Sprite(eng::TextureRef texture, double size) : _texture(std::move(texture)), _size(size) {}
     void draw(eng::DrawList& list) override {
-        list.draw_texture_rect(_texture, Rect2(-_size / 2, -_size / 2, _size, _size));
+        list.draw_texture_rect(_texture, Rect(-_size / 2, -_size / 2, _size, _size));
     }
 
 private:
@@ -80,7 +80,7 @@ public:
         style.gradient = &_fade;
         style.round_caps = true;
         list.draw_polyline(_points, style);
-        list.draw_texture_rect(_texture, Rect2(-14, -14, 28, 28));
+        list.draw_texture_rect(_texture, Rect(-14, -14, 28, 28));
     }
 
 private:
@@ -112,7 +112,7 @@ public:
         for (int i = 0; i < 2000; ++i) {
             const double x = std::fmod(i * 37.0, WIDTH);
             const double y = std::fmod(i * 61.0, HEIGHT);
-            list.draw_texture_rect(_texture, Rect2(x, y, 12, 12), Color(1, 0.7f, 0.3f, 0.6f));
+            list.draw_texture_rect(_texture, Rect(x, y, 12, 12), Color(1, 0.7f, 0.3f, 0.6f));
         }
     }
 
@@ -197,8 +197,8 @@ void BM_InstancedQuads(benchmark::State& state) {
     batch.set_quad_size(Vector2(10, 10));
     for (int i = 0; i < count; ++i) {
         batch.set_instance_transform(
-            i, eng::Transform2D::from_parts(Vector2(std::fmod(i * 7.0, WIDTH), std::fmod(i * 13.0, HEIGHT)),
-                                            i * 0.1, Vector2(1, 1)));
+            i, eng::Transform::from_parts(Vector2(std::fmod(i * 7.0, WIDTH), std::fmod(i * 13.0, HEIGHT)),
+                                          i * 0.1, Vector2(1, 1)));
         batch.set_instance_color(i, Color(0.2f, 0.8f, 0.3f, 0.8f));
     }
     auto dot = eng::TextureGenerator::soft_dot(16);

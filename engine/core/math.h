@@ -96,14 +96,14 @@ struct Color {
 };
 
 /// Axis-aligned rectangle: position is the top-left corner.
-struct Rect2 {
+struct Rect {
     Vector2 position;
     Vector2 size;
 
-    constexpr Rect2() = default;
-    constexpr Rect2(Vector2 p, Vector2 s) : position(p), size(s) {}
-    constexpr Rect2(double x, double y, double w, double h) : position(x, y), size(w, h) {}
-    constexpr bool operator==(const Rect2& o) const = default;
+    constexpr Rect() = default;
+    constexpr Rect(Vector2 p, Vector2 s) : position(p), size(s) {}
+    constexpr Rect(double x, double y, double w, double h) : position(x, y), size(w, h) {}
+    constexpr bool operator==(const Rect& o) const = default;
 
     constexpr Vector2 end() const { return position + size; }
     constexpr Vector2 center() const { return position + size * 0.5; }
@@ -111,36 +111,36 @@ struct Rect2 {
         return p.x >= position.x && p.y >= position.y && p.x < position.x + size.x &&
                p.y < position.y + size.y;
     }
-    constexpr bool intersects(const Rect2& o) const {
+    constexpr bool intersects(const Rect& o) const {
         return position.x < o.position.x + o.size.x && o.position.x < position.x + size.x &&
                position.y < o.position.y + o.size.y && o.position.y < position.y + size.y;
     }
-    Rect2 intersection(const Rect2& o) const {
+    Rect intersection(const Rect& o) const {
         const double x0 = std::fmax(position.x, o.position.x);
         const double y0 = std::fmax(position.y, o.position.y);
         const double x1 = std::fmin(position.x + size.x, o.position.x + o.size.x);
         const double y1 = std::fmin(position.y + size.y, o.position.y + o.size.y);
         if (x1 <= x0 || y1 <= y0) {
-            return Rect2(x0, y0, 0, 0);
+            return Rect(x0, y0, 0, 0);
         }
-        return Rect2(x0, y0, x1 - x0, y1 - y0);
+        return Rect(x0, y0, x1 - x0, y1 - y0);
     }
-    constexpr Rect2 grown(double by) const {
+    constexpr Rect grown(double by) const {
         return {position - Vector2(by, by), size + Vector2(by * 2, by * 2)};
     }
 };
 
 /// 2D affine transform: columns x, y (basis) and origin. Applies as basis * p + origin.
-struct Transform2D {
+struct Transform {
     Vector2 x{1.0, 0.0};
     Vector2 y{0.0, 1.0};
     Vector2 origin{0.0, 0.0};
 
-    constexpr Transform2D() = default;
-    constexpr Transform2D(Vector2 x_, Vector2 y_, Vector2 o) : x(x_), y(y_), origin(o) {}
+    constexpr Transform() = default;
+    constexpr Transform(Vector2 x_, Vector2 y_, Vector2 o) : x(x_), y(y_), origin(o) {}
 
     /// Translation, then rotation (radians, clockwise on screen with y down), then scale.
-    static Transform2D from_parts(Vector2 position, double rotation, Vector2 scale) {
+    static Transform from_parts(Vector2 position, double rotation, Vector2 scale) {
         const double c = std::cos(rotation);
         const double s = std::sin(rotation);
         return {Vector2(c * scale.x, s * scale.x), Vector2(-s * scale.y, c * scale.y), position};
@@ -150,14 +150,14 @@ struct Transform2D {
         return {x.x * p.x + y.x * p.y + origin.x, x.y * p.x + y.y * p.y + origin.y};
     }
     constexpr Vector2 basis_xform(Vector2 v) const { return {x.x * v.x + y.x * v.y, x.y * v.x + y.y * v.y}; }
-    constexpr Transform2D operator*(const Transform2D& o) const {
+    constexpr Transform operator*(const Transform& o) const {
         return {basis_xform(o.x), basis_xform(o.y), xform(o.origin)};
     }
     constexpr double determinant() const { return x.x * y.y - x.y * y.x; }
-    Transform2D affine_inverse() const {
+    Transform affine_inverse() const {
         const double det = determinant();
         const double inv = det != 0.0 ? 1.0 / det : 0.0;
-        Transform2D t({y.y * inv, -x.y * inv}, {-y.x * inv, x.x * inv}, {});
+        Transform t({y.y * inv, -x.y * inv}, {-y.x * inv, x.x * inv}, {});
         t.origin = -t.basis_xform(origin);
         return t;
     }
@@ -167,7 +167,7 @@ struct Transform2D {
     }
     double get_rotation() const { return std::atan2(x.y, x.x); }
     constexpr Vector2 get_origin() const { return origin; }
-    constexpr bool operator==(const Transform2D& o) const = default;
+    constexpr bool operator==(const Transform& o) const = default;
 };
 
 inline constexpr double PI = 3.14159265358979323846;

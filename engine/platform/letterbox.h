@@ -19,7 +19,7 @@ public:
     /// Window pixels per design unit (the same on both axes).
     double scale() const { return _scale; }
     /// Where the design area lands in the window, in window pixels.
-    Rect2 viewport_rect() const { return Rect2(_offset, _design * _scale); }
+    Rect viewport_rect() const { return Rect(_offset, _design * _scale); }
 
     Vector2 window_to_design(Vector2 window_point) const;
     Vector2 design_to_window(Vector2 design_point) const;

@@ -45,11 +45,11 @@ void Os::set_window_size(Vector2 size) {
     window_resized.emit(size);
 }
 
-Rect2 Os::get_safe_area() const {
+Rect Os::get_safe_area() const {
     if (_safe_area) {
         return *_safe_area;
     }
-    return Rect2(Vector2(), _window_size);
+    return Rect(Vector2(), _window_size);
 }
 
 void Os::count_frame(int64_t now_usec) {

@@ -38,8 +38,8 @@ public:
     void set_window_size(Vector2 size);
     /// The display's safe area in window pixels. SDL2 reports none, so this is the whole window
     /// unless a platform layer or a test sets one.
-    Rect2 get_safe_area() const;
-    void set_safe_area(std::optional<Rect2> area) { _safe_area = area; }
+    Rect get_safe_area() const;
+    void set_safe_area(std::optional<Rect> area) { _safe_area = area; }
 
     bool is_headless() const { return _headless; }
     void set_headless(bool headless) { _headless = headless; }
@@ -59,7 +59,7 @@ public:
 private:
     std::vector<std::string> _args;
     Vector2 _window_size{720.0, 1280.0};
-    std::optional<Rect2> _safe_area;
+    std::optional<Rect> _safe_area;
     bool _headless = false;
     double _fps = 0.0;
     int64_t _fps_window_start = -1;

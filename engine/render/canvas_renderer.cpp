@@ -9,7 +9,7 @@ namespace eng {
 
 namespace {
 
-Rect2 screen_bounds(const Transform2D& t, const Rect2& r) {
+Rect screen_bounds(const Transform& t, const Rect& r) {
     const Vector2 corners[4] = {t.xform(r.position), t.xform(r.position + Vector2(r.size.x, 0)),
                                 t.xform(r.end()), t.xform(r.position + Vector2(0, r.size.y))};
     double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
@@ -19,7 +19,7 @@ Rect2 screen_bounds(const Transform2D& t, const Rect2& r) {
         x1 = std::max(x1, c.x);
         y1 = std::max(y1, c.y);
     }
-    return Rect2(x0, y0, x1 - x0, y1 - y0);
+    return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 }  // namespace
@@ -34,9 +34,9 @@ void CanvasRenderer::collect(Node& node, int layer, int clip) {
     }
     _items.push_back(Item{layer, node.get_effective_z_index(), _next_order++, &node, clip});
     if (_clip_query) {
-        Rect2 local;
+        Rect local;
         if (_clip_query(node, local)) {
-            Rect2 screen = screen_bounds(node.get_global_transform(), local);
+            Rect screen = screen_bounds(node.get_global_transform(), local);
             if (clip >= 0) {
                 screen = screen.intersection(_clips[static_cast<size_t>(clip)]);
             }
@@ -78,7 +78,7 @@ void CanvasRenderer::record(Node& root, DrawList& list) {
         list.reset_clips();
         ++_recorded;
     }
-    list.set_transform(Transform2D());
+    list.set_transform(Transform());
     list.set_modulate(Color());
     list.set_blend_mode(BlendMode::NORMAL);
     list.set_material(nullptr);

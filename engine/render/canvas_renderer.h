@@ -20,7 +20,7 @@ class CanvasRenderer {
 public:
     /// Answers whether `node` clips its descendants and to which rect of its local space (widgets
     /// with clip contents). Set by the UI layer; the renderer knows no widget.
-    using ClipQuery = std::function<bool(const Node& node, Rect2& local_rect)>;
+    using ClipQuery = std::function<bool(const Node& node, Rect& local_rect)>;
 
     void set_clip_query(ClipQuery query) { _clip_query = std::move(query); }
 
@@ -50,7 +50,7 @@ private:
     ClipQuery _clip_query;
     DrawList _list;
     std::vector<Item> _items;
-    std::vector<Rect2> _clips;  // screen space
+    std::vector<Rect> _clips;  // screen space
     uint32_t _next_order = 0;
     int _recorded = 0;
 };

@@ -26,7 +26,7 @@ void CpuParticles::set_emitting(bool emitting) {
     _emitting = emitting;
 }
 
-void CpuParticles::spawn(const Transform2D& emitter) {
+void CpuParticles::spawn(const Transform& emitter) {
     const Settings& s = _settings;
     Vector2 local;
     switch (s.shape) {
@@ -64,7 +64,7 @@ void CpuParticles::spawn(const Transform2D& emitter) {
     _particles.push_back(p);
 }
 
-void CpuParticles::update(double delta, const Transform2D& emitter) {
+void CpuParticles::update(double delta, const Transform& emitter) {
     if (delta < 0.0) {
         return;
     }
@@ -126,7 +126,7 @@ void CpuParticles::draw(DrawList& list, const TextureRef& texture) const {
     if (_settings.material != nullptr) {
         list.set_material(_settings.material);
     }
-    const Transform2D saved = list.transform();
+    const Transform saved = list.transform();
     std::vector<DrawVertex> vertices;
     std::vector<uint32_t> indices;
     vertices.reserve(_particles.size() * 4);

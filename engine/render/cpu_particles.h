@@ -75,7 +75,7 @@ public:
 
     /// Advances `delta` seconds; births spawn at `emitter` applied to the emission shape and fly in
     /// `direction` rotated by the emitter's rotation.
-    void update(double delta, const Transform2D& emitter = Transform2D());
+    void update(double delta, const Transform& emitter = Transform());
     /// Records every live particle as one quad of `texture` (null: plain squares), with the
     /// system's blend and material; the list's blend mode and material are restored afterwards.
     void draw(DrawList& list, const TextureRef& texture) const;
@@ -95,7 +95,7 @@ public:
     const std::vector<Particle>& particles() const { return _particles; }
 
 private:
-    void spawn(const Transform2D& emitter);
+    void spawn(const Transform& emitter);
 
     Settings _settings;
     Rng _rng;

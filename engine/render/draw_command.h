@@ -28,13 +28,13 @@ struct DrawCommand {
     BlendMode blend = BlendMode::NORMAL;
     MaterialRef material;  // null: the default program
     bool clip_enabled = false;
-    Rect2 clip;  // screen space, design pixels
+    Rect clip;  // screen space, design pixels
     // TRIANGLES: a range of the list's index buffer.
     uint32_t index_offset = 0;
     uint32_t index_count = 0;
     // INSTANCES: the batch (owned by its node, alive until submit), its placement and modulate.
     const InstanceBatch* batch = nullptr;
-    Transform2D transform;
+    Transform transform;
     Color modulate;
 };
 

@@ -19,7 +19,7 @@ Vector2 perpendicular(Vector2 v) {
     return {-v.y, v.x};
 }
 
-bool same_clip(const DrawCommand& c, bool enabled, const Rect2& clip) {
+bool same_clip(const DrawCommand& c, bool enabled, const Rect& clip) {
     return c.clip_enabled == enabled && (!enabled || c.clip == clip);
 }
 
@@ -31,7 +31,7 @@ DrawList::DrawList() {
 }
 
 void DrawList::clear() {
-    _transform = Transform2D();
+    _transform = Transform();
     _modulate = Color();
     _blend = BlendMode::NORMAL;
     _material.reset();
@@ -42,7 +42,7 @@ void DrawList::clear() {
     _indices.clear();
 }
 
-void DrawList::push_clip(const Rect2& rect) {
+void DrawList::push_clip(const Rect& rect) {
     const Vector2 corners[4] = {
         _transform.xform(rect.position), _transform.xform(rect.position + Vector2(rect.size.x, 0)),
         _transform.xform(rect.end()), _transform.xform(rect.position + Vector2(0, rect.size.y))};
@@ -53,14 +53,14 @@ void DrawList::push_clip(const Rect2& rect) {
         x1 = std::max(x1, c.x);
         y1 = std::max(y1, c.y);
     }
-    Rect2 screen(x0, y0, x1 - x0, y1 - y0);
+    Rect screen(x0, y0, x1 - x0, y1 - y0);
     if (!_clips.empty()) {
         screen = screen.intersection(_clips.back());
     }
     _clips.push_back(screen);
 }
 
-void DrawList::push_screen_clip(const Rect2& screen_rect) {
+void DrawList::push_screen_clip(const Rect& screen_rect) {
     _clips.push_back(_clips.empty() ? screen_rect : screen_rect.intersection(_clips.back()));
 }
 
@@ -84,7 +84,7 @@ double DrawList::local_scale() const {
 
 uint32_t DrawList::begin_triangles(const TextureRef& texture) {
     const bool clipping = !_clips.empty();
-    const Rect2 clip = clipping ? _clips.back() : Rect2();
+    const Rect clip = clipping ? _clips.back() : Rect();
     if (!_commands.empty()) {
         DrawCommand& last = _commands.back();
         const bool state_matches = last.type == DrawCommand::Type::TRIANGLES && last.blend == _blend &&
@@ -141,7 +141,7 @@ void DrawList::push_quad(const Vector2 corners[4], const Vector2 uvs[4], Color c
     push_index(base, base + 2, base + 3);
 }
 
-void DrawList::draw_rect(const Rect2& rect, Color color, bool filled, double width) {
+void DrawList::draw_rect(const Rect& rect, Color color, bool filled, double width) {
     if (filled) {
         begin_triangles(nullptr);
         const Vector2 corners[4] = {rect.position, rect.position + Vector2(rect.size.x, 0), rect.end(),
@@ -155,10 +155,10 @@ void DrawList::draw_rect(const Rect2& rect, Color color, bool filled, double wid
     if (w <= 0.0) {
         return;
     }
-    draw_rect(Rect2(rect.position, Vector2(rect.size.x, w)), color);
-    draw_rect(Rect2(rect.position + Vector2(0, rect.size.y - w), Vector2(rect.size.x, w)), color);
-    draw_rect(Rect2(rect.position + Vector2(0, w), Vector2(w, rect.size.y - 2 * w)), color);
-    draw_rect(Rect2(rect.position + Vector2(rect.size.x - w, w), Vector2(w, rect.size.y - 2 * w)), color);
+    draw_rect(Rect(rect.position, Vector2(rect.size.x, w)), color);
+    draw_rect(Rect(rect.position + Vector2(0, rect.size.y - w), Vector2(rect.size.x, w)), color);
+    draw_rect(Rect(rect.position + Vector2(0, w), Vector2(w, rect.size.y - 2 * w)), color);
+    draw_rect(Rect(rect.position + Vector2(rect.size.x - w, w), Vector2(w, rect.size.y - 2 * w)), color);
 }
 
 void DrawList::draw_circle(Vector2 center, double radius, Color color) {
@@ -419,17 +419,17 @@ void DrawList::draw_texture(const TextureRef& texture, Vector2 position, Color m
     if (!texture) {
         return;
     }
-    draw_texture_rect(texture, Rect2(position, texture->size()), modulate);
+    draw_texture_rect(texture, Rect(position, texture->size()), modulate);
 }
 
-void DrawList::draw_texture_rect(const TextureRef& texture, const Rect2& rect, Color modulate) {
+void DrawList::draw_texture_rect(const TextureRef& texture, const Rect& rect, Color modulate) {
     if (!texture) {
         return;
     }
-    draw_texture_region(texture, rect, Rect2(Vector2(), texture->size()), modulate);
+    draw_texture_region(texture, rect, Rect(Vector2(), texture->size()), modulate);
 }
 
-void DrawList::draw_texture_region(const TextureRef& texture, const Rect2& rect, const Rect2& source,
+void DrawList::draw_texture_region(const TextureRef& texture, const Rect& rect, const Rect& source,
                                    Color modulate) {
     if (!texture) {
         return;
@@ -444,14 +444,14 @@ void DrawList::draw_texture_region(const TextureRef& texture, const Rect2& rect,
     push_quad(corners, uvs, modulate, true);
 }
 
-void DrawList::draw_nine_patch(const TextureRef& texture, const Rect2& rect, const Rect2& source_in,
+void DrawList::draw_nine_patch(const TextureRef& texture, const Rect& rect, const Rect& source_in,
                                double margin_left, double margin_top, double margin_right,
                                double margin_bottom, bool draw_center, Color modulate) {
     if (!texture) {
         return;
     }
-    const Rect2 source =
-        source_in.size.x > 0 && source_in.size.y > 0 ? source_in : Rect2(Vector2(), texture->size());
+    const Rect source =
+        source_in.size.x > 0 && source_in.size.y > 0 ? source_in : Rect(Vector2(), texture->size());
     // Destination margins shrink in proportion when the rect is smaller than the two margins.
     double dl = margin_left, dr = margin_right, dt = margin_top, db = margin_bottom;
     if (dl + dr > rect.size.x && dl + dr > 0) {
@@ -475,8 +475,8 @@ void DrawList::draw_nine_patch(const TextureRef& texture, const Rect2& rect, con
             if (!draw_center && row == 1 && col == 1) {
                 continue;
             }
-            const Rect2 dst(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]);
-            const Rect2 src(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]);
+            const Rect dst(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]);
+            const Rect src(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]);
             if (dst.size.x <= 0 || dst.size.y <= 0) {
                 continue;
             }
@@ -502,7 +502,7 @@ void DrawList::draw_text_run(const TextRun& run, Vector2 baseline_origin) {
             if (outline_pass && g.has_color) {
                 color.a *= g.color.a;  // a fading rainbow glyph fades its outline with it
             }
-            const Rect2 dst(baseline_origin + Vector2(g.x, 0.0) + image->offset, image->region.size);
+            const Rect dst(baseline_origin + Vector2(g.x, 0.0) + image->offset, image->region.size);
             begin_triangles(image->texture);
             const Vector2 page_size = image->texture->size();
             const Vector2 uv0 = image->region.position / page_size;
@@ -537,7 +537,7 @@ void DrawList::draw_instances(const InstanceBatch& batch, const TextureRef& text
     command.blend = _blend;
     command.material = _material;
     command.clip_enabled = !_clips.empty();
-    command.clip = _clips.empty() ? Rect2() : _clips.back();
+    command.clip = _clips.empty() ? Rect() : _clips.back();
     command.batch = &batch;
     command.transform = _transform;
     command.modulate = _modulate;

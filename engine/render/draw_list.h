@@ -45,8 +45,8 @@ public:
     void clear();
 
     // ---- state -----------------------------------------------------------------------------
-    void set_transform(const Transform2D& transform) { _transform = transform; }
-    const Transform2D& transform() const { return _transform; }
+    void set_transform(const Transform& transform) { _transform = transform; }
+    const Transform& transform() const { return _transform; }
     void set_modulate(Color modulate) { _modulate = modulate; }
     Color modulate() const { return _modulate; }
     void set_blend_mode(BlendMode blend) { _blend = blend; }
@@ -61,20 +61,20 @@ public:
     }
     void clear_filter_override() { _has_filter_override = false; }
     /// Clips later drawing to `rect` (local space; its screen bounding box) within any enclosing clip.
-    void push_clip(const Rect2& rect);
+    void push_clip(const Rect& rect);
     /// Clips to a rect already in screen space (the renderer's clipping ancestors).
-    void push_screen_clip(const Rect2& screen_rect);
+    void push_screen_clip(const Rect& screen_rect);
     /// Unbalanced pops are ignored.
     void pop_clip();
     /// Drops every clip (between nodes, so a node that forgets to pop cannot clip the next).
     void reset_clips() { _clips.clear(); }
     bool is_clipping() const { return !_clips.empty(); }
     /// The current clip in screen space; meaningful only while `is_clipping()`.
-    Rect2 clip_rect() const { return _clips.empty() ? Rect2() : _clips.back(); }
+    Rect clip_rect() const { return _clips.empty() ? Rect() : _clips.back(); }
 
     // ---- shapes ----------------------------------------------------------------------------
     /// Filled, or an outline of `width` when `filled` is false.
-    void draw_rect(const Rect2& rect, Color color, bool filled = true, double width = 1.0);
+    void draw_rect(const Rect& rect, Color color, bool filled = true, double width = 1.0);
     /// A filled circle with an antialiased rim.
     void draw_circle(Vector2 center, double radius, Color color);
     /// An arc from `start_angle` to `end_angle` (radians, clockwise on screen) through
@@ -95,15 +95,15 @@ public:
     /// The whole texture at its own size with its top-left corner at `position`.
     void draw_texture(const TextureRef& texture, Vector2 position, Color modulate = Color());
     /// The whole texture stretched over `rect`.
-    void draw_texture_rect(const TextureRef& texture, const Rect2& rect, Color modulate = Color());
+    void draw_texture_rect(const TextureRef& texture, const Rect& rect, Color modulate = Color());
     /// The part `source` (texture pixels) of the texture stretched over `rect`.
-    void draw_texture_region(const TextureRef& texture, const Rect2& rect, const Rect2& source,
+    void draw_texture_region(const TextureRef& texture, const Rect& rect, const Rect& source,
                              Color modulate = Color());
     /// A nine-patch: the corners of `source` (texture pixels; the whole texture when its size is
     /// zero) keep their size, edges stretch along one axis, the centre along both. Margins are
     /// left, top, right, bottom in texture pixels and shrink evenly when `rect` is too small.
-    void draw_nine_patch(const TextureRef& texture, const Rect2& rect, const Rect2& source,
-                         double margin_left, double margin_top, double margin_right, double margin_bottom,
+    void draw_nine_patch(const TextureRef& texture, const Rect& rect, const Rect& source, double margin_left,
+                         double margin_top, double margin_right, double margin_bottom,
                          bool draw_center = true, Color modulate = Color());
 
     // ---- text ------------------------------------------------------------------------------
@@ -140,13 +140,13 @@ private:
     /// Screen pixels per local unit, for feathering and tessellation density.
     double local_scale() const;
 
-    Transform2D _transform;
+    Transform _transform;
     Color _modulate;
     BlendMode _blend = BlendMode::NORMAL;
     MaterialRef _material;
     bool _has_filter_override = false;
     TextureFilter _filter_override = TextureFilter::LINEAR;
-    std::vector<Rect2> _clips;
+    std::vector<Rect> _clips;
 
     std::vector<DrawCommand> _commands;
     std::vector<DrawVertex> _vertices;

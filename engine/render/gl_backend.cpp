@@ -230,7 +230,7 @@ void GlBackend::begin_frame(const FrameTarget& target) {
     const Color c = target.clear_color;
     _gl.ClearColor(c.r, c.g, c.b, c.a);
     _gl.Clear(GL_COLOR_BUFFER_BIT);
-    const Rect2& vp = target.viewport;
+    const Rect& vp = target.viewport;
     _gl.Viewport(static_cast<GLint>(vp.position.x), static_cast<GLint>(fb_h - vp.position.y - vp.size.y),
                  static_cast<GLsizei>(vp.size.x), static_cast<GLsizei>(vp.size.y));
     // Design pixels (y down) to clip space.
@@ -273,7 +273,7 @@ void GlBackend::apply_clip(const DrawCommand& command) {
         _gl.Disable(GL_SCISSOR_TEST);
         return;
     }
-    const Rect2& vp = _target.viewport;
+    const Rect& vp = _target.viewport;
     const double sx = vp.size.x / std::max(1.0, _target.design_size.x);
     const double sy = vp.size.y / std::max(1.0, _target.design_size.y);
     const double fb_h = _target.framebuffer_size.y;
@@ -444,7 +444,7 @@ void GlBackend::draw_instances(const DrawCommand& command) {
     _gl.UseProgram(program->name);
     _gl.UniformMatrix4fv(program->u_projection, 1, GL_FALSE, _projection);
     _gl.Uniform1i(program->u_texture, 0);
-    const Transform2D& t = command.transform;
+    const Transform& t = command.transform;
     const float m[9] = {static_cast<float>(t.x.x),      static_cast<float>(t.x.y),      0.0f,
                         static_cast<float>(t.y.x),      static_cast<float>(t.y.y),      0.0f,
                         static_cast<float>(t.origin.x), static_cast<float>(t.origin.y), 1.0f};

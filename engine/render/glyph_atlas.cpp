@@ -34,7 +34,7 @@ const AtlasGlyph* GlyphAtlas::add(uint64_t face_key, char32_t codepoint, int w, 
             }
             page->texture->blit(slot.x, slot.y, w, h, rgba, pitch);
             glyph.texture = page->texture;
-            glyph.region = Rect2(slot.x, slot.y, w, h);
+            glyph.region = Rect(slot.x, slot.y, w, h);
         }
     }
     auto [it, inserted] = _glyphs.insert_or_assign(key(face_key, codepoint), glyph);

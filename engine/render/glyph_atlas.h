@@ -14,7 +14,7 @@ namespace eng {
 /// top-left corner sits relative to the pen position on the baseline.
 struct AtlasGlyph {
     TextureRef texture;  // an atlas page; null for glyphs with no pixels (spaces)
-    Rect2 region;        // pixels in the page
+    Rect region;         // pixels in the page
     Vector2 offset;      // top-left relative to (pen x, baseline)
 };
 

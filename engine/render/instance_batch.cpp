@@ -59,7 +59,7 @@ float* InstanceBatch::instance(int index) {
     return (index < 0 || index >= _count) ? nullptr : &_buffer[static_cast<size_t>(index) * _stride];
 }
 
-void InstanceBatch::set_instance_transform(int index, const Transform2D& t) {
+void InstanceBatch::set_instance_transform(int index, const Transform& t) {
     float* p = instance(index);
     if (p == nullptr) {
         return;
@@ -100,12 +100,12 @@ void InstanceBatch::set_instance_custom_data(int index, float a, float b, float 
     ++_version;
 }
 
-Transform2D InstanceBatch::get_instance_transform(int index) const {
+Transform InstanceBatch::get_instance_transform(int index) const {
     if (index < 0 || index >= _count) {
         return {};
     }
     const float* p = &_buffer[static_cast<size_t>(index) * _stride];
-    return Transform2D({p[0], p[4]}, {p[1], p[5]}, {p[3], p[7]});
+    return Transform({p[0], p[4]}, {p[1], p[5]}, {p[3], p[7]});
 }
 
 Color InstanceBatch::get_instance_color(int index) const {

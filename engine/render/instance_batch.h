@@ -38,10 +38,10 @@ public:
     Vector2 quad_size() const { return _quad_size; }
 
     /// Out-of-range indices are ignored; setting colour or custom data on a batch without them too.
-    void set_instance_transform(int index, const Transform2D& transform);
+    void set_instance_transform(int index, const Transform& transform);
     void set_instance_color(int index, Color color);
     void set_instance_custom_data(int index, float a, float b, float c, float d);
-    Transform2D get_instance_transform(int index) const;
+    Transform get_instance_transform(int index) const;
     Color get_instance_color(int index) const;
 
     /// Replaces the whole buffer in one call. Refused (false, buffer kept) unless `count` equals

@@ -16,7 +16,7 @@ class DrawList;
 struct FrameTarget {
     Vector2 design_size{720.0, 1280.0};
     Vector2 framebuffer_size{720.0, 1280.0};
-    Rect2 viewport{0.0, 0.0, 720.0, 1280.0};
+    Rect viewport{0.0, 0.0, 720.0, 1280.0};
     Color clear_color{0.0f, 0.0f, 0.0f, 1.0f};
 };
 

@@ -167,7 +167,7 @@ bool Node::reparent(Node* new_parent, bool keep_global_transform) {
         Log::warning("Node", "reparent: a node cannot become its own descendant");
         return false;
     }
-    const Transform2D global = get_global_transform();
+    const Transform global = get_global_transform();
     Node* old_parent = _parent;
     const bool stays_in_tree = _stage != nullptr && _stage == new_parent->_stage;
     std::unique_ptr<Node> owned = old_parent->detach_child(static_cast<size_t>(get_index()), !stays_in_tree);
@@ -400,11 +400,11 @@ void Node::tree_changed() const {
 
 // ---- processing -------------------------------------------------------------------------
 
-void Node::set_process(bool enabled) {
+void Node::set_update_enabled(bool enabled) {
     _process = enabled;
 }
 
-void Node::set_physics_process(bool enabled) {
+void Node::set_physics_update_enabled(bool enabled) {
     _physics_process = enabled;
 }
 
@@ -436,7 +436,7 @@ void Node::physics_update(double) {
     }
 }
 
-bool Node::can_process() const {
+bool Node::can_update() const {
     if (_stage == nullptr) {
         return false;
     }
@@ -482,29 +482,29 @@ void Node::invalidate_global_transform() {
     }
 }
 
-Transform2D Node::get_transform() const {
-    return Transform2D::from_parts(_position, _rotation, _scale);
+Transform Node::get_transform() const {
+    return Transform::from_parts(_position, _rotation, _scale);
 }
 
-void Node::set_transform(const Transform2D& transform) {
+void Node::set_transform(const Transform& transform) {
     _position = transform.origin;
     _rotation = transform.get_rotation();
     _scale = transform.get_scale();
     invalidate_global_transform();
 }
 
-Transform2D Node::parent_space_transform() const {
+Transform Node::parent_space_transform() const {
     // The space this node's local transform lives in: its parent's global space, except that a
     // layer starts a fresh screen space and a top-level node ignores everything above it.
     if (_top_level || _parent == nullptr) {
-        return Transform2D();
+        return Transform();
     }
     // A layer's global transform is its own transform, so this covers a layer parent as well;
     // going through the parent's cache also keeps the parent fresh whenever this node is.
     return _parent->get_global_transform();
 }
 
-Transform2D Node::get_global_transform() const {
+Transform Node::get_global_transform() const {
     if (_global_transform_stale) {
         _global_transform = is_layer() ? get_transform() : parent_space_transform() * get_transform();
         _global_transform_stale = false;
@@ -512,7 +512,7 @@ Transform2D Node::get_global_transform() const {
     return _global_transform;
 }
 
-void Node::set_global_transform(const Transform2D& transform) {
+void Node::set_global_transform(const Transform& transform) {
     if (is_layer()) {
         set_transform(transform);
         return;
@@ -529,9 +529,9 @@ void Node::set_global_position(Vector2 position) {
 }
 
 void Node::set_global_rotation(double radians) {
-    Transform2D global = get_global_transform();
+    Transform global = get_global_transform();
     const Vector2 scale = global.get_scale();
-    set_global_transform(Transform2D::from_parts(global.origin, radians, scale));
+    set_global_transform(Transform::from_parts(global.origin, radians, scale));
 }
 
 void Node::set_top_level(bool enabled) {
@@ -539,7 +539,7 @@ void Node::set_top_level(bool enabled) {
         return;
     }
     // Keep the node where it is on screen when it changes space.
-    const Transform2D global = get_global_transform();
+    const Transform global = get_global_transform();
     _top_level = enabled;
     invalidate_global_transform();
     set_global_transform(global);

@@ -118,10 +118,10 @@ public:
 
     // ---- processing ------------------------------------------------------------------
     /// Per rendered frame `update(delta)`; on by default.
-    void set_process(bool enabled);
+    void set_update_enabled(bool enabled);
     bool is_processing() const { return _process; }
     /// Per fixed physics frame `physics_update(delta)`; on by default.
-    void set_physics_process(bool enabled);
+    void set_physics_update_enabled(bool enabled);
     bool is_physics_processing() const { return _physics_process; }
     /// `input` and `unhandled_input`; on by default.
     void set_process_input(bool enabled);
@@ -129,7 +129,7 @@ public:
     void set_process_mode(ProcessMode mode);
     ProcessMode get_process_mode() const { return _process_mode; }
     /// Whether callbacks run now: inside the tree, and allowed by the mode and the stage's pause.
-    bool can_process() const;
+    bool can_update() const;
 
     // ---- transform ---------------------------------------------------------------------
     Vector2 get_position() const { return _position; }
@@ -139,14 +139,14 @@ public:
     void set_rotation(double radians);
     Vector2 get_scale() const { return _scale; }
     void set_scale(Vector2 scale);
-    Transform2D get_transform() const;
+    Transform get_transform() const;
     /// Splits `transform` into position, rotation and scale (skew is lost).
-    void set_transform(const Transform2D& transform);
+    void set_transform(const Transform& transform);
 
     /// Screen-space transform: the chain of parents up to the root, or up to the nearest `Layer`
     /// (whose own transform then comes first). A top-level node ignores its parents.
-    Transform2D get_global_transform() const;
-    void set_global_transform(const Transform2D& transform);
+    Transform get_global_transform() const;
+    void set_global_transform(const Transform& transform);
     Vector2 get_global_position() const { return get_global_transform().origin; }
     void set_global_position(Vector2 position);
     double get_global_rotation() const { return get_global_transform().get_rotation(); }
@@ -243,7 +243,7 @@ private:
     void propagate_after_exit();
     void tree_changed() const;
     std::string unique_child_name(const std::string& wanted, const Node* ignore) const;
-    Transform2D parent_space_transform() const;
+    Transform parent_space_transform() const;
     /// Marks the cached global transform of this node and of everything below it stale. A
     /// stale node's descendants are stale too, so the walk stops at the first stale one.
     void invalidate_global_transform();
@@ -269,7 +269,7 @@ private:
     double _rotation = 0.0;
     Vector2 _scale{1.0, 1.0};
     bool _top_level = false;
-    mutable Transform2D _global_transform;
+    mutable Transform _global_transform;
     mutable bool _global_transform_stale = true;
     int _z_index = 0;
     bool _z_relative = true;

@@ -30,7 +30,7 @@ OwnerState Stage::owner_state(ObjectId owner) const {
     if (node == nullptr || node->get_stage() != this) {
         return OwnerState::GONE;
     }
-    return node->can_process() ? OwnerState::ACTIVE : OwnerState::PAUSED;
+    return node->can_update() ? OwnerState::ACTIVE : OwnerState::PAUSED;
 }
 
 void Stage::on_node_exiting(Node& node) {
@@ -154,7 +154,7 @@ void Stage::for_each_in_order(WalkKind kind, bool reverse, Fn&& fn) {
         if (unchanged && mode_epoch == _mode_epoch) {
             allowed = entry.mode == ProcessMode::ALWAYS || (entry.mode == ProcessMode::PAUSABLE && !_paused);
         } else {
-            allowed = node->can_process();
+            allowed = node->can_update();
         }
         if (!fn(*node, allowed)) {
             return;

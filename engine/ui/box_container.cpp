@@ -128,8 +128,8 @@ void BoxContainer::sort_children() {
         const double begin = std::round(pen);
         const double end = i + 1 == children.size() && any_expand ? std::max(begin + slots[i].min, extent)
                                                                   : std::round(pen + slots[i].length);
-        const Rect2 rect = _vertical ? Rect2(0.0, begin, cross_extent, end - begin)
-                                     : Rect2(begin, 0.0, end - begin, cross_extent);
+        const Rect rect = _vertical ? Rect(0.0, begin, cross_extent, end - begin)
+                                    : Rect(begin, 0.0, end - begin, cross_extent);
         fit_child_in_rect(*children[i], rect);
         pen += slots[i].length + separation;
     }

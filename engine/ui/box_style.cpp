@@ -23,7 +23,7 @@ DrawVertex vertex(Vector2 p, Color c) {
 
 /// The outline of a rounded rectangle, clockwise from the top-left corner's arc. Every corner
 /// gives `detail + 1` points, so outlines of one detail can be stitched point by point.
-std::vector<Vector2> rounded_outline(const Rect2& rect, const double radius[4], int detail) {
+std::vector<Vector2> rounded_outline(const Rect& rect, const double radius[4], int detail) {
     std::vector<Vector2> points;
     points.reserve(static_cast<size_t>(4 * (detail + 1)));
     const double limit = std::max(0.0, std::min(rect.size.x, rect.size.y) * 0.5);
@@ -115,13 +115,13 @@ Vector2 BoxStyle::get_minimum_size() const {
             get_margin(Side::TOP) + get_margin(Side::BOTTOM)};
 }
 
-Rect2 BoxStyle::content_rect(const Rect2& rect) const {
+Rect BoxStyle::content_rect(const Rect& rect) const {
     const Vector2 begin = rect.position + Vector2(get_margin(Side::LEFT), get_margin(Side::TOP));
     const Vector2 size = rect.size - get_minimum_size();
-    return Rect2(begin, Vector2(std::max(0.0, size.x), std::max(0.0, size.y)));
+    return Rect(begin, Vector2(std::max(0.0, size.x), std::max(0.0, size.y)));
 }
 
-void BoxStyle::draw(DrawList& list, const Rect2& rect) const {
+void BoxStyle::draw(DrawList& list, const Rect& rect) const {
     if (rect.size.x <= 0.0 || rect.size.y <= 0.0) {
         return;
     }
@@ -130,7 +130,7 @@ void BoxStyle::draw(DrawList& list, const Rect2& rect) const {
     std::vector<uint32_t> indices;
 
     if (shadow_size > 0.0 && shadow_color.a > 0.0f) {
-        const Rect2 base(rect.position + shadow_offset, rect.size);
+        const Rect base(rect.position + shadow_offset, rect.size);
         double grown_radius[4];
         for (int c = 0; c < 4; ++c) {
             grown_radius[c] = corner_radius[c] + shadow_size;
@@ -146,7 +146,7 @@ void BoxStyle::draw(DrawList& list, const Rect2& rect) const {
         border_color.a > 0.0f &&
         std::any_of(std::begin(border_width), std::end(border_width), [](double w) { return w > 0; });
     if (has_border) {
-        const Rect2 inner_rect(
+        const Rect inner_rect(
             rect.position + Vector2(border_width[0], border_width[1]),
             rect.size - Vector2(border_width[0] + border_width[2], border_width[1] + border_width[3]));
         const double adjacent[4] = {
@@ -156,8 +156,8 @@ void BoxStyle::draw(DrawList& list, const Rect2& rect) const {
         for (int c = 0; c < 4; ++c) {
             inner_radius[c] = std::max(0.0, corner_radius[c] - adjacent[c]);
         }
-        const Rect2 safe_inner(inner_rect.position,
-                               Vector2(std::max(0.0, inner_rect.size.x), std::max(0.0, inner_rect.size.y)));
+        const Rect safe_inner(inner_rect.position,
+                              Vector2(std::max(0.0, inner_rect.size.x), std::max(0.0, inner_rect.size.y)));
         const std::vector<Vector2> inner = rounded_outline(safe_inner, inner_radius, detail);
         if (draw_center && bg_color.a > 0.0f && safe_inner.size.x > 0 && safe_inner.size.y > 0) {
             add_fill(vertices, indices, inner, bg_color);

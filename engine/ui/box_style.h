@@ -42,10 +42,10 @@ public:
     /// Left + right and top + bottom margins.
     Vector2 get_minimum_size() const;
     /// `rect` shrunk by the content margins.
-    Rect2 content_rect(const Rect2& rect) const;
+    Rect content_rect(const Rect& rect) const;
 
     /// Records the box over `rect` (local space): shadow, fill, then border.
-    void draw(DrawList& list, const Rect2& rect) const;
+    void draw(DrawList& list, const Rect& rect) const;
 };
 
 }  // namespace eng

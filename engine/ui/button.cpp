@@ -105,7 +105,7 @@ Vector2 Button::get_minimum_size() const {
 void Button::on_resized() {
     // The text sits inside the normal style's content margins.
     const BoxStyle& style = get_style(State::NORMAL);
-    const Rect2 inner = style.content_rect(Rect2(Vector2(), get_size()));
+    const Rect inner = style.content_rect(Rect(Vector2(), get_size()));
     _label->set_anchors_preset(AnchorPreset::TOP_LEFT);
     _label->set_rect(inner);
 }
@@ -169,7 +169,7 @@ void Button::on_mouse_exited() {
 }
 
 void Button::draw(DrawList& list) {
-    get_style(get_draw_state()).draw(list, Rect2(Vector2(), get_size()));
+    get_style(get_draw_state()).draw(list, Rect(Vector2(), get_size()));
 }
 
 }  // namespace eng

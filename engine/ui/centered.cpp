@@ -18,8 +18,8 @@ void Centered::sort_children() {
     const Vector2 size = get_size();
     for (Widget* child : layout_children()) {
         const Vector2 min = child->get_combined_minimum_size();
-        place_child(*child, Rect2(std::floor((size.x - min.x) * 0.5), std::floor((size.y - min.y) * 0.5),
-                                  min.x, min.y));
+        place_child(*child, Rect(std::floor((size.x - min.x) * 0.5), std::floor((size.y - min.y) * 0.5),
+                                 min.x, min.y));
     }
 }
 

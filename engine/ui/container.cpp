@@ -51,9 +51,9 @@ std::vector<Widget*> Container::layout_children() const {
     return out;
 }
 
-void Container::fit_child_in_rect(Widget& child, const Rect2& rect) {
+void Container::fit_child_in_rect(Widget& child, const Rect& rect) {
     const Vector2 min = child.get_combined_minimum_size();
-    Rect2 placed = rect;
+    Rect placed = rect;
     const auto axis = [](int flags, double start, double extent, double min_len, double& out_pos,
                          double& out_len) {
         if ((flags & SIZE_FILL) != 0) {

@@ -23,9 +23,9 @@ public:
 
     /// Places `child` inside `rect` according to its size flags: FILL takes the whole extent,
     /// otherwise the child keeps its minimum size at the start, centre or end.
-    static void fit_child_in_rect(Widget& child, const Rect2& rect);
+    static void fit_child_in_rect(Widget& child, const Rect& rect);
     /// Places `child` at exactly `rect` (grown to its minimum size).
-    static void place_child(Widget& child, const Rect2& rect) { child.place(rect); }
+    static void place_child(Widget& child, const Rect& rect) { child.place(rect); }
 
     /// Once per frame: lays out again when children were reordered since the last layout
     /// (moving a child tells the container nothing). Subclasses overriding it call this too.

@@ -118,8 +118,8 @@ void Grid::sort_children() {
             ++row;
             x = 0.0;
         }
-        fit_child_in_rect(*children[i], Rect2(std::round(x), std::round(y), std::round(t.widths[c]),
-                                              std::round(t.heights[row])));
+        fit_child_in_rect(*children[i], Rect(std::round(x), std::round(y), std::round(t.widths[c]),
+                                             std::round(t.heights[row])));
         x += t.widths[c] + hsep;
     }
 }

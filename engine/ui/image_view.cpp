@@ -42,11 +42,11 @@ Vector2 ImageView::get_minimum_size() const {
     return _texture && !_shrinkable ? _texture->size() : Vector2();
 }
 
-void ImageView::get_draw_rects(Rect2& target, Rect2& source) const {
+void ImageView::get_draw_rects(Rect& target, Rect& source) const {
     const Vector2 size = get_size();
     const Vector2 tex = _texture ? _texture->size() : Vector2();
-    source = Rect2(Vector2(), tex);
-    target = Rect2(Vector2(), size);
+    source = Rect(Vector2(), tex);
+    target = Rect(Vector2(), size);
     if (tex.x <= 0.0 || tex.y <= 0.0 || size.x <= 0.0 || size.y <= 0.0) {
         return;
     }
@@ -54,19 +54,19 @@ void ImageView::get_draw_rects(Rect2& target, Rect2& source) const {
         case StretchMode::SCALE:
             break;
         case StretchMode::KEEP_CENTERED:
-            target = Rect2(((size - tex) * 0.5).x, ((size - tex) * 0.5).y, tex.x, tex.y);
+            target = Rect(((size - tex) * 0.5).x, ((size - tex) * 0.5).y, tex.x, tex.y);
             break;
         case StretchMode::KEEP_ASPECT_CENTERED: {
             const double scale = std::min(size.x / tex.x, size.y / tex.y);
             const Vector2 drawn = tex * scale;
-            target = Rect2((size - drawn) * 0.5, drawn);
+            target = Rect((size - drawn) * 0.5, drawn);
             break;
         }
         case StretchMode::KEEP_ASPECT_COVERED: {
             // Fill the rect and crop the texture's overflow evenly.
             const double scale = std::max(size.x / tex.x, size.y / tex.y);
             const Vector2 visible = size / scale;
-            source = Rect2((tex - visible) * 0.5, visible);
+            source = Rect((tex - visible) * 0.5, visible);
             break;
         }
     }
@@ -76,12 +76,12 @@ void ImageView::draw(DrawList& list) {
     if (!_texture) {
         return;
     }
-    Rect2 target;
-    Rect2 source;
+    Rect target;
+    Rect source;
     get_draw_rects(target, source);
     if (_flip_h) {
         // A negative source width mirrors the region.
-        source = Rect2(source.position.x + source.size.x, source.position.y, -source.size.x, source.size.y);
+        source = Rect(source.position.x + source.size.x, source.position.y, -source.size.x, source.size.y);
     }
     list.draw_texture_region(_texture, target, source, _tint);
 }

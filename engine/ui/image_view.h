@@ -24,7 +24,7 @@ public:
     void set_flip_h(bool flip);
     void set_modulate_color(Color color);
     /// Where the texture lands in local space, and which part of it.
-    void get_draw_rects(Rect2& target, Rect2& source) const;
+    void get_draw_rects(Rect& target, Rect& source) const;
 
     Vector2 get_minimum_size() const override;
     void draw(DrawList& list) override;

@@ -158,7 +158,7 @@ void Label::draw(DrawList& list) {
         y = spare;
     }
     if (_clip_text) {
-        list.push_clip(Rect2(Vector2(), get_size()));
+        list.push_clip(Rect(Vector2(), get_size()));
     }
     layout.draw(list, Vector2(0.0, y));
     if (_clip_text) {

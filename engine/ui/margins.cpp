@@ -27,8 +27,8 @@ Vector2 Margins::get_minimum_size() const {
 
 void Margins::sort_children() {
     const Vector2 size = get_size();
-    const Rect2 inner(_margins[0], _margins[1], std::max(0.0, size.x - _margins[0] - _margins[2]),
-                      std::max(0.0, size.y - _margins[1] - _margins[3]));
+    const Rect inner(_margins[0], _margins[1], std::max(0.0, size.x - _margins[0] - _margins[2]),
+                     std::max(0.0, size.y - _margins[1] - _margins[3]));
     for (Widget* child : layout_children()) {
         fit_child_in_rect(*child, inner);
     }

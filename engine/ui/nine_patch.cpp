@@ -14,7 +14,7 @@ void NinePatch::set_texture(TextureRef texture) {
     queue_redraw();
 }
 
-void NinePatch::set_region(const Rect2& region) {
+void NinePatch::set_region(const Rect& region) {
     _region = region;
     queue_redraw();
 }
@@ -38,7 +38,7 @@ void NinePatch::draw(DrawList& list) {
     if (!_texture) {
         return;
     }
-    list.draw_nine_patch(_texture, Rect2(Vector2(), get_size()), _region, _margins[0], _margins[1],
+    list.draw_nine_patch(_texture, Rect(Vector2(), get_size()), _region, _margins[0], _margins[1],
                          _margins[2], _margins[3], _draw_center);
 }
 

@@ -16,7 +16,7 @@ public:
     void set_texture(TextureRef texture);
     const TextureRef& get_texture() const { return _texture; }
     /// The part of the texture to use (texture pixels); an empty region uses all of it.
-    void set_region(const Rect2& region);
+    void set_region(const Rect& region);
     void set_patch_margin(Side side, double margin);
     double get_patch_margin(Side side) const { return _margins[static_cast<int>(side)]; }
     void set_draw_center(bool draw_center);
@@ -26,7 +26,7 @@ public:
 
 private:
     TextureRef _texture;
-    Rect2 _region;
+    Rect _region;
     double _margins[4] = {0.0, 0.0, 0.0, 0.0};
     bool _draw_center = true;
 };

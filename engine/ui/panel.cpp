@@ -34,14 +34,14 @@ Vector2 Panel::get_minimum_size() const {
 }
 
 void Panel::sort_children() {
-    const Rect2 inner = get_style().content_rect(Rect2(Vector2(), get_size()));
+    const Rect inner = get_style().content_rect(Rect(Vector2(), get_size()));
     for (Widget* child : layout_children()) {
         fit_child_in_rect(*child, inner);
     }
 }
 
 void Panel::draw(DrawList& list) {
-    get_style().draw(list, Rect2(Vector2(), get_size()));
+    get_style().draw(list, Rect(Vector2(), get_size()));
 }
 
 }  // namespace eng

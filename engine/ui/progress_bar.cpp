@@ -47,14 +47,14 @@ void ProgressBar::set_fill_style(const BoxStyle& style) {
     queue_redraw();
 }
 
-Rect2 ProgressBar::get_fill_rect() const {
+Rect ProgressBar::get_fill_rect() const {
     const Vector2 size = get_size();
     const double ratio = _range.ratio();
     if (_vertical) {
         const double h = std::round(size.y * ratio);
-        return Rect2(0.0, size.y - h, size.x, h);
+        return Rect(0.0, size.y - h, size.x, h);
     }
-    return Rect2(0.0, 0.0, std::round(size.x * ratio), size.y);
+    return Rect(0.0, 0.0, std::round(size.x * ratio), size.y);
 }
 
 Vector2 ProgressBar::get_minimum_size() const {
@@ -63,8 +63,8 @@ Vector2 ProgressBar::get_minimum_size() const {
 
 void ProgressBar::draw(DrawList& list) {
     const Theme& theme = get_theme();
-    (_background ? *_background : theme.progress_background).draw(list, Rect2(Vector2(), get_size()));
-    const Rect2 fill = get_fill_rect();
+    (_background ? *_background : theme.progress_background).draw(list, Rect(Vector2(), get_size()));
+    const Rect fill = get_fill_rect();
     if (fill.size.x > 0.0 && fill.size.y > 0.0) {
         (_fill ? *_fill : theme.progress_fill).draw(list, fill);
     }

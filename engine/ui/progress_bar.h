@@ -23,7 +23,7 @@ public:
     void set_background_style(const BoxStyle& style);
     void set_fill_style(const BoxStyle& style);
     /// The filled part in local space.
-    Rect2 get_fill_rect() const;
+    Rect get_fill_rect() const;
 
     Signal<double> value_changed;
 

@@ -170,7 +170,7 @@ void RichText::draw(DrawList& list) {
     const RichTextLayout& layout = get_layout();
     const bool clip = !_fit_content && layout.content_height() > get_size().y;
     if (clip) {
-        list.push_clip(Rect2(Vector2(), get_size()));
+        list.push_clip(Rect(Vector2(), get_size()));
     }
     layout.draw(list, Vector2());
     if (clip) {

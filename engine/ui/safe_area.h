@@ -11,7 +11,7 @@ public:
     /// `display_safe_area` is in window pixels. When it is empty, wider or taller than the
     /// window, or the window has no size, the result is the whole viewport; otherwise it is the
     /// safe area scaled by viewport size / window size on each axis.
-    static Rect2 to_viewport(const Rect2& display_safe_area, Vector2 window_size, Vector2 viewport_size);
+    static Rect to_viewport(const Rect& display_safe_area, Vector2 window_size, Vector2 viewport_size);
 };
 
 }  // namespace eng

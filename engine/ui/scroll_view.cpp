@@ -70,7 +70,7 @@ void ScrollView::set_scroll(Vector2 scroll) {
     }
     _scroll = clamped;
     if (Widget* child = content()) {
-        place_child(*child, Rect2(-_scroll, child->get_size()));
+        place_child(*child, Rect(-_scroll, child->get_size()));
     }
     queue_redraw();
     _bar_overlay->queue_redraw();
@@ -107,13 +107,13 @@ void ScrollView::sort_children() {
     const Vector2 min = child->get_combined_minimum_size();
     const Vector2 content_size(scrolls(false) ? std::max(min.x, size.x) : size.x,
                                scrolls(true) ? std::max(min.y, size.y) : size.y);
-    place_child(*child, Rect2(-_scroll, content_size));
+    place_child(*child, Rect(-_scroll, content_size));
     // The content may have shrunk below the offset.
     const Vector2 max = get_max_scroll();
     const Vector2 clamped(std::min(_scroll.x, max.x), std::min(_scroll.y, max.y));
     if (clamped != _scroll) {
         _scroll = clamped;
-        place_child(*child, Rect2(-_scroll, content_size));
+        place_child(*child, Rect(-_scroll, content_size));
         scrolled.emit();
     }
 }
@@ -132,13 +132,13 @@ bool ScrollView::is_bar_visible(bool vertical) const {
     return false;
 }
 
-Rect2 ScrollView::get_bar_rect(bool vertical) const {
+Rect ScrollView::get_bar_rect(bool vertical) const {
     if (!is_bar_visible(vertical)) {
         return {};
     }
     const Vector2 size = get_size();
     const double width = get_bar_width();
-    return vertical ? Rect2(size.x - width, 0.0, width, size.y) : Rect2(0.0, size.y - width, size.x, width);
+    return vertical ? Rect(size.x - width, 0.0, width, size.y) : Rect(0.0, size.y - width, size.x, width);
 }
 
 ScrollView* ScrollView::nearest_ancestor(const Node* node) {
@@ -206,7 +206,7 @@ void ScrollView::gui_input(const InputEvent& event) {
     }
     if (event.is_pointer_press()) {
         for (const bool vertical : {true, false}) {
-            const Rect2 bar = get_bar_rect(vertical);
+            const Rect bar = get_bar_rect(vertical);
             if (bar.size.x > 0.0 && bar.has_point(event.position)) {
                 track_press(event.index, global);
                 _bar_drag = true;
@@ -259,7 +259,7 @@ void ScrollView::draw_bars(DrawList& list) {
     const BoxStyle& grabber_style = _grabber_style ? *_grabber_style : theme.scroll_grabber;
     const Widget* child = content();
     for (const bool vertical : {true, false}) {
-        const Rect2 bar = get_bar_rect(vertical);
+        const Rect bar = get_bar_rect(vertical);
         if (bar.size.x <= 0.0 || child == nullptr) {
             continue;
         }
@@ -270,8 +270,8 @@ void ScrollView::draw_bars(DrawList& list) {
         const double track = vertical ? bar.size.y : bar.size.x;
         const double grab = length > 0.0 ? std::max(get_bar_width() * 2.0, track * view / length) : track;
         const double pos = length > view ? (track - grab) * offset / (length - view) : 0.0;
-        grabber_style.draw(list, vertical ? Rect2(bar.position.x, pos, bar.size.x, grab)
-                                          : Rect2(pos, bar.position.y, grab, bar.size.y));
+        grabber_style.draw(list, vertical ? Rect(bar.position.x, pos, bar.size.x, grab)
+                                          : Rect(pos, bar.position.y, grab, bar.size.y));
     }
 }
 

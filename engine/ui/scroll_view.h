@@ -55,7 +55,7 @@ public:
     /// Whether the bar of the axis is shown now.
     bool is_bar_visible(bool vertical) const;
     /// The bar's track in local space (empty when hidden).
-    Rect2 get_bar_rect(bool vertical) const;
+    Rect get_bar_rect(bool vertical) const;
 
     /// The nearest ScrollView above `node` (not `node` itself), or null.
     static ScrollView* nearest_ancestor(const Node* node);

@@ -118,10 +118,10 @@ void Slider::draw(DrawList& list) {
     const BoxStyle& fill = _fill ? *_fill : theme.slider_grabber_area;
     const Vector2 size = get_size();
     const double thickness = std::max(2.0, track.get_minimum_size().y);
-    const Rect2 bar(0.0, std::floor((size.y - thickness) * 0.5), size.x, thickness);
+    const Rect bar(0.0, std::floor((size.y - thickness) * 0.5), size.x, thickness);
     track.draw(list, bar);
     const Vector2 centre = get_grabber_center();
-    fill.draw(list, Rect2(bar.position, Vector2(centre.x, bar.size.y)));
+    fill.draw(list, Rect(bar.position, Vector2(centre.x, bar.size.y)));
     if (_grabber) {
         list.draw_texture(_grabber, centre - Vector2(_grabber->width(), _grabber->height()) * 0.5);
     } else {

@@ -87,14 +87,14 @@ double TabView::bar_height() const {
     return _tabs_visible ? get_theme().tab_height : 0.0;
 }
 
-Rect2 TabView::get_tab_rect(int index) const {
+Rect TabView::get_tab_rect(int index) const {
     const int count = get_tab_count();
     if (!_tabs_visible || index < 0 || index >= count) {
         return {};
     }
     const double width = get_size().x / count;
-    return Rect2(std::round(width * index), 0.0, std::round(width * (index + 1)) - std::round(width * index),
-                 bar_height());
+    return Rect(std::round(width * index), 0.0, std::round(width * (index + 1)) - std::round(width * index),
+                bar_height());
 }
 
 Vector2 TabView::get_minimum_size() const {
@@ -109,8 +109,8 @@ Vector2 TabView::get_minimum_size() const {
 void TabView::sort_children() {
     const int current = get_current_tab();
     const double bar = bar_height();
-    const Rect2 area =
-        get_theme().tab_panel.content_rect(Rect2(0.0, bar, get_size().x, std::max(0.0, get_size().y - bar)));
+    const Rect area =
+        get_theme().tab_panel.content_rect(Rect(0.0, bar, get_size().x, std::max(0.0, get_size().y - bar)));
     const std::vector<Widget*> all = pages();
     for (size_t i = 0; i < all.size(); ++i) {
         all[i]->set_visible(static_cast<int>(i) == current);
@@ -137,7 +137,7 @@ void TabView::gui_input(const InputEvent& event) {
 void TabView::draw(DrawList& list) {
     const Theme& theme = get_theme();
     const double bar = bar_height();
-    theme.tab_panel.draw(list, Rect2(0.0, bar, get_size().x, std::max(0.0, get_size().y - bar)));
+    theme.tab_panel.draw(list, Rect(0.0, bar, get_size().x, std::max(0.0, get_size().y - bar)));
     if (!_tabs_visible) {
         return;
     }
@@ -146,7 +146,7 @@ void TabView::draw(DrawList& list) {
     Font* font = metrics.font(size, false);
     const int current = get_current_tab();
     for (int i = 0; i < get_tab_count(); ++i) {
-        const Rect2 rect = get_tab_rect(i);
+        const Rect rect = get_tab_rect(i);
         const bool selected = i == current;
         (selected ? theme.tab_selected : theme.tab_unselected).draw(list, rect);
         const std::string title = get_tab_title(i);

@@ -26,7 +26,7 @@ public:
     bool is_tab_disabled(int index) const;
     void set_tabs_visible(bool visible);
     /// The tab's button area in local space.
-    Rect2 get_tab_rect(int index) const;
+    Rect get_tab_rect(int index) const;
 
     Signal<int> tab_changed;
 

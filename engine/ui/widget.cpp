@@ -55,10 +55,10 @@ void Widget::set_position(Vector2 position) {
 }
 
 void Widget::set_size(Vector2 size) {
-    set_rect(Rect2(_rect_position, size));
+    set_rect(Rect(_rect_position, size));
 }
 
-void Widget::set_rect(const Rect2& rect) {
+void Widget::set_rect(const Rect& rect) {
     _rect_position = rect.position;
     const Vector2 size = max_each(rect.size, get_combined_minimum_size());
     const bool changed = size != _size;
@@ -81,19 +81,19 @@ void Widget::set_rect(const Rect2& rect) {
     }
 }
 
-void Widget::place(const Rect2& rect) {
+void Widget::place(const Rect& rect) {
     set_rect(rect);
 }
 
-Rect2 Widget::get_global_rect() const {
-    const Transform2D global = get_global_transform();
+Rect Widget::get_global_rect() const {
+    const Transform global = get_global_transform();
     const Vector2 scale = global.get_scale();
-    return Rect2(global.origin, Vector2(_size.x * std::fabs(scale.x), _size.y * std::fabs(scale.y)));
+    return Rect(global.origin, Vector2(_size.x * std::fabs(scale.x), _size.y * std::fabs(scale.y)));
 }
 
 void Widget::set_global_position(Vector2 position) {
     // The parent's global transform is ours without our own local part.
-    const Transform2D parent = get_global_transform() * get_transform().affine_inverse();
+    const Transform parent = get_global_transform() * get_transform().affine_inverse();
     const Vector2 current_corner = get_global_transform().origin;
     const Vector2 local_delta = parent.affine_inverse().basis_xform(position - current_corner);
     set_position(_rect_position + local_delta);
@@ -201,7 +201,7 @@ void Widget::apply_anchors() {
     const Vector2 begin(area.x * _anchors[0] + _offsets[0], area.y * _anchors[1] + _offsets[1]);
     const Vector2 end(area.x * _anchors[2] + _offsets[2], area.y * _anchors[3] + _offsets[3]);
     const double offsets[4] = {_offsets[0], _offsets[1], _offsets[2], _offsets[3]};
-    set_rect(Rect2(begin, end - begin));
+    set_rect(Rect(begin, end - begin));
     // Growing to the minimum size must not rewrite the offsets the caller chose.
     std::copy(std::begin(offsets), std::end(offsets), std::begin(_offsets));
 }
@@ -215,7 +215,7 @@ void Widget::store_offsets_from_rect() {
 }
 
 void Widget::sync_node_transform() {
-    const Transform2D basis = Transform2D::from_parts(Vector2(), _widget_rotation, _widget_scale);
+    const Transform basis = Transform::from_parts(Vector2(), _widget_rotation, _widget_scale);
     Node::set_position(_rect_position + _pivot_offset - basis.basis_xform(_pivot_offset));
     Node::set_rotation(_widget_rotation);
     Node::set_scale(_widget_scale);
@@ -295,7 +295,7 @@ void Widget::set_clip_contents(bool clip) {
 }
 
 bool Widget::has_point(Vector2 local_point) const {
-    return Rect2(Vector2(), _size).has_point(local_point);
+    return Rect(Vector2(), _size).has_point(local_point);
 }
 
 void Widget::gui_input(const InputEvent& event) {
@@ -375,12 +375,12 @@ void Widget::on_exit_tree() {
         ConnectFlags::ONE_SHOT);
 }
 
-bool Widget::query_clip(const Node& node, Rect2& local_rect) {
+bool Widget::query_clip(const Node& node, Rect& local_rect) {
     const auto* widget = dynamic_cast<const Widget*>(&node);
     if (widget == nullptr || !widget->is_clipping_contents()) {
         return false;
     }
-    local_rect = Rect2(Vector2(), widget->get_size());
+    local_rect = Rect(Vector2(), widget->get_size());
     return true;
 }
 

@@ -62,13 +62,13 @@ public:
     /// Never below the combined minimum size.
     Vector2 get_size() const { return _size; }
     void set_size(Vector2 size);
-    Rect2 get_rect() const { return Rect2(_rect_position, _size); }
+    Rect get_rect() const { return Rect(_rect_position, _size); }
     /// Screen-space rectangle: the global position of the top-left corner and the size scaled
     /// by the global scale (rotation is ignored).
-    Rect2 get_global_rect() const;
+    Rect get_global_rect() const;
     void set_global_position(Vector2 position);
     /// Position and size at once, with a single resize notification.
-    void set_rect(const Rect2& rect);
+    void set_rect(const Rect& rect);
 
     // ---- anchors and offsets -------------------------------------------------------------
     double get_anchor(Side side) const { return _anchors[static_cast<int>(side)]; }
@@ -152,7 +152,7 @@ public:
     static void layout_tree(Node* root);
     /// For CanvasRenderer::set_clip_query: whether `node` is a widget clipping its children, and
     /// to which local rect.
-    static bool query_clip(const Node& node, Rect2& local_rect);
+    static bool query_clip(const Node& node, Rect& local_rect);
     /// The area top-level widgets outside a stage anchor to (720 x 1280 by default); inside a
     /// stage they anchor to its visible size.
     static Vector2 viewport_size();
@@ -179,7 +179,7 @@ protected:
     void on_exit_tree() override;
 
     /// Containers place their children through this: position and size in the container's space.
-    void place(const Rect2& rect);
+    void place(const Rect& rect);
 
 private:
     friend class Container;

@@ -52,13 +52,13 @@ namespace {
 // Simple drawn rectangles for the board's fixed parts; the actors draw themselves.
 class ColorRect : public eng::Node {
 public:
-    ColorRect(std::string name, eng::Rect2 rect, eng::Color color)
+    ColorRect(std::string name, eng::Rect rect, eng::Color color)
         : eng::Node(std::move(name)), _rect(rect), _color(color) {}
     void draw(eng::DrawList& list) override { list.draw_rect(_rect, _color); }
-    eng::Rect2 rect() const { return _rect; }
+    eng::Rect rect() const { return _rect; }
 
 private:
-    eng::Rect2 _rect;
+    eng::Rect _rect;
     eng::Color _color;
 };
 
@@ -66,11 +66,11 @@ class BoardBackdrop : public eng::Node {
 public:
     BoardBackdrop() : eng::Node("Backdrop") { set_z_index(-10); }
     void draw(eng::DrawList& list) override {
-        list.draw_rect(eng::Rect2(0.0, 0.0, BoardScene::DESIGN_WIDTH, BoardScene::DESIGN_HEIGHT),
+        list.draw_rect(eng::Rect(0.0, 0.0, BoardScene::DESIGN_WIDTH, BoardScene::DESIGN_HEIGHT),
                        eng::Color(0.12, 0.14, 0.21, 1.0));
-        list.draw_rect(eng::Rect2(60.0, 180.0, 600.0, 900.0), eng::Color(0.16, 0.19, 0.28, 1.0));
-        list.draw_rect(eng::Rect2(60.0, 180.0, 24.0, 900.0), eng::Color(0.30, 0.24, 0.20, 1.0));
-        list.draw_rect(eng::Rect2(636.0, 180.0, 24.0, 900.0), eng::Color(0.30, 0.24, 0.20, 1.0));
+        list.draw_rect(eng::Rect(60.0, 180.0, 600.0, 900.0), eng::Color(0.16, 0.19, 0.28, 1.0));
+        list.draw_rect(eng::Rect(60.0, 180.0, 24.0, 900.0), eng::Color(0.30, 0.24, 0.20, 1.0));
+        list.draw_rect(eng::Rect(636.0, 180.0, 24.0, 900.0), eng::Color(0.30, 0.24, 0.20, 1.0));
     }
 };
 
@@ -116,7 +116,7 @@ void BoardScene::_build_tree() {
     _buckets = ensure("BucketsContainer");
     _slot_rim = _board->find_child("SlotRimBar");
     if (_slot_rim == nullptr) {
-        _slot_rim = _board->make_child<ColorRect>("SlotRimBar", eng::Rect2(60.0, 1110.0, 600.0, 10.0),
+        _slot_rim = _board->make_child<ColorRect>("SlotRimBar", eng::Rect(60.0, 1110.0, 600.0, 10.0),
                                                   eng::Color(0.58, 0.46, 0.30, 1.0));
     }
     _drop_area = _board->find_child("DropArea");
@@ -207,7 +207,7 @@ void BoardScene::_build_parts() {
     _aim->set_next_ball_source([this] { return _launches->next_ball(); });
     _aim->set_press_filter([this](eng::Vector2 at) {
         // The bar's buttons and the card's toggle take their own presses.
-        const eng::Rect2 bar(_bottom->get_global_position(), _bottom->get_size());
+        const eng::Rect bar(_bottom->get_global_position(), _bottom->get_size());
         return bar.has_point(at) || _objectives->is_toggle_at(at);
     });
     _feedback->hud_update_due.connect([this](bool) { _turn->update_hud(); });
@@ -414,21 +414,21 @@ void BoardScene::_connect_gameplay_signals(GameplayController& controller) {
         [this](Bucket*) { _feedback->on_board_bucket_landed_audio(monotonic_seconds()); });
 }
 
-eng::Rect2 BoardScene::_get_safe_area_rect() const {
+eng::Rect BoardScene::_get_safe_area_rect() const {
     const eng::Stage* stage = get_stage();
     const eng::Vector2 visible =
         stage != nullptr ? stage->get_visible_size() : eng::Vector2(DESIGN_WIDTH, DESIGN_HEIGHT);
     if (stage != nullptr && _host != nullptr) {
         return _host->safe_area_rect(*stage);
     }
-    return eng::Rect2(eng::Vector2(), visible);
+    return eng::Rect(eng::Vector2(), visible);
 }
 
 void BoardScene::_layout() {
     const eng::Stage* stage = get_stage();
     const eng::Vector2 visible =
         stage != nullptr ? stage->get_visible_size() : eng::Vector2(DESIGN_WIDTH, DESIGN_HEIGHT);
-    const eng::Rect2 safe = _get_safe_area_rect();
+    const eng::Rect safe = _get_safe_area_rect();
     // Centred across, resting on the bottom of the safe area.
     _board->set_position(safe.position + eng::Vector2(std::max(0.0, (safe.size.x - DESIGN_WIDTH) * 0.5),
                                                       std::max(0.0, safe.size.y - DESIGN_HEIGHT)));

@@ -225,7 +225,7 @@ private:
     void _connect_gameplay_signals(GameplayController& controller);
     void _layout();
     /// The display's safe area in canvas units (the whole visible rectangle without a host).
-    eng::Rect2 _get_safe_area_rect() const;
+    eng::Rect _get_safe_area_rect() const;
 
     BoardSceneHost* _host = nullptr;
     BoardPreferences* _preferences = nullptr;

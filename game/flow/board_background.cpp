@@ -139,7 +139,7 @@ eng::Vector2 BoardBackground::viewport_size() const {
 }
 
 std::vector<BoardBackground::Quad> BoardBackground::tile(const eng::TextureRef& texture,
-                                                         const eng::Rect2& area, eng::Color modulate) {
+                                                         const eng::Rect& area, eng::Color modulate) {
     std::vector<Quad> quads;
     const eng::Vector2 size = texture_size(texture);
     if (!texture || size.x <= 0.0 || size.y <= 0.0 || area.size.x <= 0.0 || area.size.y <= 0.0) {
@@ -151,7 +151,7 @@ std::vector<BoardBackground::Quad> BoardBackground::tile(const eng::TextureRef& 
         const double h = std::min(size.y, bottom - y);
         for (double x = area.position.x; x < right; x += size.x) {
             const double w = std::min(size.x, right - x);
-            quads.push_back({texture, eng::Rect2(x, y, w, h), eng::Rect2(0, 0, w, h), modulate});
+            quads.push_back({texture, eng::Rect(x, y, w, h), eng::Rect(0, 0, w, h), modulate});
         }
     }
     return quads;
@@ -167,10 +167,10 @@ eng::Vector2 BoardBackground::fit_strip(eng::Vector2 picture, eng::Vector2 margi
 
 std::vector<BoardBackground::Quad> BoardBackground::layout(eng::Vector2 viewport) const {
     std::vector<Quad> quads =
-        tile(background_base_tile, eng::Rect2(0, 0, viewport.x, viewport.y), eng::Color());
+        tile(background_base_tile, eng::Rect(0, 0, viewport.x, viewport.y), eng::Color());
     const float b = static_cast<float>(_playfield_brightness);
     std::vector<Quad> channel =
-        tile(playfield_base_tile, eng::Rect2(_playfield_x, 0, PLAYFIELD_CHANNEL_WIDTH, viewport.y),
+        tile(playfield_base_tile, eng::Rect(_playfield_x, 0, PLAYFIELD_CHANNEL_WIDTH, viewport.y),
              eng::Color(b, b, b, 1.0f));
     quads.insert(quads.end(), channel.begin(), channel.end());
 
@@ -183,7 +183,7 @@ std::vector<BoardBackground::Quad> BoardBackground::layout(eng::Vector2 viewport
         const double x = flush_right ? viewport.x - fitted.x : 0.0;
         const double y = (viewport.y - fitted.y) * 0.5;
         quads.push_back(
-            {picture, eng::Rect2(x, y, fitted.x, fitted.y), eng::Rect2(eng::Vector2(), own), eng::Color()});
+            {picture, eng::Rect(x, y, fitted.x, fitted.y), eng::Rect(eng::Vector2(), own), eng::Color()});
     };
     strip(left_strip, std::max(_playfield_x, 0.0), false);
     strip(right_strip, std::max(viewport.x - (_playfield_x + PLAYFIELD_CHANNEL_WIDTH), 0.0), true);

@@ -11,11 +11,11 @@ FlowBoardSceneHost& FlowBoardSceneHost::shared() {
     return host;
 }
 
-eng::Rect2 FlowBoardSceneHost::safe_area_rect(const eng::Stage& stage) const {
+eng::Rect FlowBoardSceneHost::safe_area_rect(const eng::Stage& stage) const {
     if (const SceneController* controller = SceneController::instance()) {
         return controller->safe_area_rect(stage);
     }
-    return eng::Rect2(eng::Vector2(), stage.get_visible_size());
+    return eng::Rect(eng::Vector2(), stage.get_visible_size());
 }
 
 eng::Node* FlowBoardSceneHost::take_prewarmed_world_vfx_layer() {

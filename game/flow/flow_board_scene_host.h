@@ -15,7 +15,7 @@ class FlowBoardSceneHost final : public BoardSceneHost {
 public:
     static FlowBoardSceneHost& shared();
 
-    eng::Rect2 safe_area_rect(const eng::Stage& stage) const override;
+    eng::Rect safe_area_rect(const eng::Stage& stage) const override;
     eng::Node* take_prewarmed_world_vfx_layer() override;
     void bind_overlay(const char* scene_path, eng::Node& overlay,
                       const std::shared_ptr<GameContext>& context) override;

@@ -21,7 +21,7 @@ void OverlayCardDeck::on_resized() {
     for (int i = 0; i < CARD_COUNT; ++i) {
         if (auto* back = dynamic_cast<eng::Widget*>(get_child(i))) {
             const double shift = CARD_OFFSET * (CARD_COUNT - 1 - i);
-            back->set_rect(eng::Rect2(shift, shift, card.x, card.y));
+            back->set_rect(eng::Rect(shift, shift, card.x, card.y));
         }
     }
 }

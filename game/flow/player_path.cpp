@@ -337,12 +337,12 @@ eng::Task PlayerPath::settle(const Target& target, double timeout, bool* found, 
         co_return;
     }
     const int64_t start = eng::Clock::monotonic_usec();
-    std::optional<eng::Rect2> last;
+    std::optional<eng::Rect> last;
     int still = 0;
     while (elapsed_since(start) <= timeout) {
         eng::Node* node = get_node_or_null(target.node);
         if (is_pressable(node)) {
-            eng::Rect2 rect(node->get_global_position(), eng::Vector2());
+            eng::Rect rect(node->get_global_position(), eng::Vector2());
             if (const auto* widget = dynamic_cast<const eng::Widget*>(node)) {
                 rect = widget->get_global_rect();
             }
@@ -489,7 +489,7 @@ void PlayerPath::dump_tree(const std::string& name) const {
         }
         text += node.get_path();
         if (const auto* widget = dynamic_cast<const eng::Widget*>(&node)) {
-            const eng::Rect2 rect = widget->get_global_rect();
+            const eng::Rect rect = widget->get_global_rect();
             text += "  [" + seconds_text(rect.position.x) + ", " + seconds_text(rect.position.y) + " " +
                     seconds_text(rect.size.x) + "x" + seconds_text(rect.size.y) + "]";
         }

@@ -44,11 +44,11 @@ RewardChoiceOverlay::RewardChoiceOverlay() : eng::Widget("RewardChoiceOverlay") 
     layout.slot_prefix = "RewardSlot";
     eng::Widget* deck_slot = OverlayCardRow::build(*this, layout);
     auto* skip = deck_slot->make_child<eng::Button>("SkipButton", skip_text());
-    skip->set_rect(eng::Rect2(240, 190, 240, 80));
+    skip->set_rect(eng::Rect(240, 190, 240, 80));
     skip->set_disabled(true);
     auto* confirm_button = deck_slot->make_child<eng::Button>(
         "ConfirmButton", eng::Translation::instance().tr(CONFIRM_TEXT_KEY));
-    confirm_button->set_rect(eng::Rect2(240, 190, 240, 80));
+    confirm_button->set_rect(eng::Rect(240, 190, 240, 80));
     confirm_button->set_disabled(true);
     confirm_button->hide();
 }
@@ -385,7 +385,7 @@ void RewardChoiceOverlay::show_item_detail(int64_t index) {
         _item_detail_popover = popover->id();
     }
     _detail_anchor_rect = card->get_global_rect();
-    eng::Rect2 bounds(eng::Vector2(), eng::Widget::viewport_size());
+    eng::Rect bounds(eng::Vector2(), eng::Widget::viewport_size());
     if (auto* area = dynamic_cast<eng::Widget*>(get_parent())) {
         bounds = area->get_global_rect();
     }

@@ -88,7 +88,7 @@ private:
 
     int64_t _selected_index = -1;
     eng::ObjectId _item_detail_popover;
-    eng::Rect2 _detail_anchor_rect;
+    eng::Rect _detail_anchor_rect;
     eng::ObjectId _objectives_panel;
     eng::ObjectId _objectives_home_parent;
     int _objectives_home_index = -1;

@@ -222,27 +222,27 @@ BoardSceneHost* SceneController::board_scene_host() {
     return &FlowBoardSceneHost::shared();
 }
 
-eng::Rect2 SceneController::safe_area_rect(eng::Vector2 viewport_size, eng::Vector2 window_size,
-                                           eng::Rect2 safe_area) {
+eng::Rect SceneController::safe_area_rect(eng::Vector2 viewport_size, eng::Vector2 window_size,
+                                          eng::Rect safe_area) {
     const eng::Vector2 size = safe_area.size;
     const bool empty = size.x == 0.0 && size.y == 0.0;
     if (empty || size.x > window_size.x || size.y > window_size.y || window_size.x <= 0.0 ||
         window_size.y <= 0.0) {
-        return eng::Rect2(eng::Vector2(), viewport_size);
+        return eng::Rect(eng::Vector2(), viewport_size);
     }
     const eng::Vector2 k(viewport_size.x / window_size.x, viewport_size.y / window_size.y);
-    return eng::Rect2(eng::Vector2(safe_area.position.x * k.x, safe_area.position.y * k.y),
-                      eng::Vector2(size.x * k.x, size.y * k.y));
+    return eng::Rect(eng::Vector2(safe_area.position.x * k.x, safe_area.position.y * k.y),
+                     eng::Vector2(size.x * k.x, size.y * k.y));
 }
 
-eng::Rect2 SceneController::safe_area_rect(const eng::Stage& stage) const {
+eng::Rect SceneController::safe_area_rect(const eng::Stage& stage) const {
     if (_os == nullptr) {
-        return eng::Rect2(eng::Vector2(), stage.get_visible_size());
+        return eng::Rect(eng::Vector2(), stage.get_visible_size());
     }
     return safe_area_rect(stage.get_visible_size(), _os->get_window_size(), _os->get_safe_area());
 }
 
-double SceneController::playfield_x_for(const eng::Rect2& safe_area) {
+double SceneController::playfield_x_for(const eng::Rect& safe_area) {
     const double offset = std::max((safe_area.size.x - DESIGN_WIDTH) * 0.5, 0.0);
     return safe_area.position.x + offset + PLAYFIELD_LEFT_X;
 }

@@ -78,12 +78,12 @@ public:
 
     /// The display's safe area in viewport units: the whole viewport when the safe area is empty
     /// or larger than the window, else the safe area scaled from window pixels.
-    static eng::Rect2 safe_area_rect(eng::Vector2 viewport_size, eng::Vector2 window_size,
-                                     eng::Rect2 safe_area);
-    eng::Rect2 safe_area_rect(const eng::Stage& stage) const override;
+    static eng::Rect safe_area_rect(eng::Vector2 viewport_size, eng::Vector2 window_size,
+                                    eng::Rect safe_area);
+    eng::Rect safe_area_rect(const eng::Stage& stage) const override;
     /// Where the 592-wide playfield channel starts for a safe area: the 720-wide column centred
     /// in it (or at its left edge when narrower) plus the 64 px margin.
-    static double playfield_x_for(const eng::Rect2& safe_area);
+    static double playfield_x_for(const eng::Rect& safe_area);
     /// The shared background's playfield edge, in viewport pixels.
     void set_playfield_x(double x) override;
     double get_playfield_x() const { return _playfield_x; }

@@ -48,7 +48,7 @@ StartBallRollOverlay::StartBallRollOverlay() : eng::Widget("StartBallRollOverlay
     }
     auto* confirm_button = deck_slot->make_child<eng::Button>(
         "ConfirmButton", eng::Translation::instance().tr(CONFIRM_TEXT_KEY));
-    confirm_button->set_rect(eng::Rect2(240, 190, 240, 80));
+    confirm_button->set_rect(eng::Rect(240, 190, 240, 80));
     confirm_button->set_disabled(true);
 }
 

@@ -86,7 +86,7 @@ void HomeBallDemo::physics_update(double delta) {
 
 void HomeBallDemo::stop() {
     _stopped = true;
-    set_physics_process(false);
+    set_physics_update_enabled(false);
     for (Ball* ball : get_balls()) {
         ball->suspend_collisions();
     }

@@ -82,8 +82,8 @@ void HomeBoard::_free_bodies() {
 
 void HomeBoard::draw(eng::DrawList& list) {
     const eng::Color rail(0.30f, 0.52f, 0.38f, 0.55f);
-    list.draw_rect(eng::Rect2(RAIL_X - RAIL_WIDTH, 0.0, RAIL_WIDTH, BOARD_HEIGHT), rail);
-    list.draw_rect(eng::Rect2(BOARD_WIDTH - RAIL_X, 0.0, RAIL_WIDTH, BOARD_HEIGHT), rail);
+    list.draw_rect(eng::Rect(RAIL_X - RAIL_WIDTH, 0.0, RAIL_WIDTH, BOARD_HEIGHT), rail);
+    list.draw_rect(eng::Rect(BOARD_WIDTH - RAIL_X, 0.0, RAIL_WIDTH, BOARD_HEIGHT), rail);
     const eng::Color peg_glow(0.55f, 0.85f, 0.62f, 0.16f);
     const eng::Color peg_body(0.80f, 0.93f, 0.80f, 1.0f);
     const eng::Color peg_shade(0.30f, 0.52f, 0.38f, 1.0f);

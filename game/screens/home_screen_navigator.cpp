@@ -5,8 +5,8 @@
 
 namespace game {
 
-eng::Rect2 HomeScreenNavigator::safe_area_rect(const eng::Stage& stage) const {
-    return eng::Rect2(eng::Vector2(), stage.get_visible_size());
+eng::Rect HomeScreenNavigator::safe_area_rect(const eng::Stage& stage) const {
+    return eng::Rect(eng::Vector2(), stage.get_visible_size());
 }
 
 eng::Task HomeScreenNavigator::prewarm_fx_layer(eng::Node&, std::function<void()>, double) {

@@ -35,7 +35,7 @@ public:
     /// Shows the collection panel; false when there is none (the button then does nothing).
     virtual bool open_collection() { return false; }
     /// The display's safe area in design units; the whole visible viewport by default.
-    virtual eng::Rect2 safe_area_rect(const eng::Stage& stage) const;
+    virtual eng::Rect safe_area_rect(const eng::Stage& stage) const;
     /// Where the shared screen background draws the playfield's left edge.
     virtual void set_playfield_x(double x) {}
 

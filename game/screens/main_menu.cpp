@@ -208,14 +208,14 @@ void MainMenu::build() {
     _card->set_offset(eng::Side::RIGHT, CARD_WIDTH / 2.0);
 
     _tagline = _card->make_child<eng::Label>("Tagline");
-    _tagline->set_rect(eng::Rect2(BUTTON_X, 96.0, BUTTON_WIDTH, 56.0));
+    _tagline->set_rect(eng::Rect(BUTTON_X, 96.0, BUTTON_WIDTH, 56.0));
     _tagline->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
     _tagline->set_vertical_alignment(eng::VerticalAlignment::CENTER);
     _tagline->set_font_size(34);
     _tagline->set_bold(true);
     _tagline->set_font_color(INK);
     auto* rule = _card->make_child<eng::Panel>("TaglineRule");
-    rule->set_rect(eng::Rect2(180.0, 168.0, 240.0, 4.0));
+    rule->set_rect(eng::Rect(180.0, 168.0, 240.0, 4.0));
     rule->set_style(eng::BoxStyle::filled(AMBER, 2.0));
     rule->set_pointer_filter(eng::PointerFilter::IGNORE);
 
@@ -227,17 +227,17 @@ void MainMenu::build() {
     _home_actions = _card->make_child<eng::Widget>("HomeActions");
     _collection = card_button(*_home_actions, "CollectionButton", CREAM);
     _collection->set_rect(
-        eng::Rect2(0.0, 0.0, BUTTON_WIDTH - SETTINGS_BUTTON_WIDTH - HOME_ACTIONS_GAP, HOME_ACTIONS_HEIGHT));
+        eng::Rect(0.0, 0.0, BUTTON_WIDTH - SETTINGS_BUTTON_WIDTH - HOME_ACTIONS_GAP, HOME_ACTIONS_HEIGHT));
     _collection->label().set_font_size(30);
     _collection->label().set_bold(true);
     _settings = card_button(*_home_actions, "SettingsButton", CREAM);
     _settings->set_rect(
-        eng::Rect2(BUTTON_WIDTH - SETTINGS_BUTTON_WIDTH, 0.0, SETTINGS_BUTTON_WIDTH, HOME_ACTIONS_HEIGHT));
+        eng::Rect(BUTTON_WIDTH - SETTINGS_BUTTON_WIDTH, 0.0, SETTINGS_BUTTON_WIDTH, HOME_ACTIONS_HEIGHT));
     _settings->label().set_font_size(34);
     _settings->label().set_bold(true);
     auto* gear = _settings->make_child<eng::ImageView>("Icon", make_gear_texture());
     gear->set_rect(
-        eng::Rect2((SETTINGS_BUTTON_WIDTH - 40.0) / 2.0, (HOME_ACTIONS_HEIGHT - 40.0) / 2.0, 40.0, 40.0));
+        eng::Rect((SETTINGS_BUTTON_WIDTH - 40.0) / 2.0, (HOME_ACTIONS_HEIGHT - 40.0) / 2.0, 40.0, 40.0));
     gear->set_pointer_filter(eng::PointerFilter::IGNORE);
     for (eng::Button* button : {_collection, _settings}) {
         for (auto state :
@@ -247,9 +247,9 @@ void MainMenu::build() {
     }
 
     _prewarm_layer = _card->make_child<eng::Widget>("PrewarmLayer");
-    _prewarm_layer->set_rect(eng::Rect2(BUTTON_X, BUTTON_TOP_Y, BUTTON_WIDTH, BUTTON_HEIGHT));
+    _prewarm_layer->set_rect(eng::Rect(BUTTON_X, BUTTON_TOP_Y, BUTTON_WIDTH, BUTTON_HEIGHT));
     _loading_text = _prewarm_layer->make_child<eng::Label>("LoadingText");
-    _loading_text->set_rect(eng::Rect2(0.0, 0.0, BUTTON_WIDTH, 40.0));
+    _loading_text->set_rect(eng::Rect(0.0, 0.0, BUTTON_WIDTH, 40.0));
     _loading_text->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
     _loading_text->set_font_size(26);
     _loading_text->set_bold(true);
@@ -257,12 +257,12 @@ void MainMenu::build() {
     // The track is a plain widget (a panel would stretch the fill over it); its groove and fill
     // are panels inside it, the border drawn last so the fill's ends stay tidy.
     _track = _prewarm_layer->make_child<eng::Widget>("Track");
-    _track->set_rect(eng::Rect2(0.0, TRACK_Y, BUTTON_WIDTH, TRACK_HEIGHT));
+    _track->set_rect(eng::Rect(0.0, TRACK_Y, BUTTON_WIDTH, TRACK_HEIGHT));
     auto* groove = _track->make_child<eng::Panel>("Groove");
     groove->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
     groove->set_style(eng::BoxStyle::filled(eng::Color(0.84f, 0.78f, 0.66f, 1.0f), TRACK_HEIGHT / 2.0));
     _fill = _track->make_child<eng::Panel>("Fill");
-    _fill->set_rect(eng::Rect2(0.0, 0.0, 0.0, TRACK_HEIGHT));
+    _fill->set_rect(eng::Rect(0.0, 0.0, 0.0, TRACK_HEIGHT));
     _fill->set_style(eng::BoxStyle::filled(AMBER, TRACK_HEIGHT / 2.0));
     auto* rim = _track->make_child<eng::Panel>("Rim");
     rim->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
@@ -272,8 +272,8 @@ void MainMenu::build() {
     rim_style.set_border_width_all(3.0);
     rim->set_style(rim_style);
     _bar_ball = _prewarm_layer->make_child<eng::ImageView>("Ball", make_bar_ball_texture());
-    _bar_ball->set_rect(eng::Rect2(-BAR_BALL_SIZE / 2.0, TRACK_Y + TRACK_HEIGHT / 2.0 - BAR_BALL_SIZE / 2.0,
-                                   BAR_BALL_SIZE, BAR_BALL_SIZE));
+    _bar_ball->set_rect(eng::Rect(-BAR_BALL_SIZE / 2.0, TRACK_Y + TRACK_HEIGHT / 2.0 - BAR_BALL_SIZE / 2.0,
+                                  BAR_BALL_SIZE, BAR_BALL_SIZE));
     _bar_ball->set_pivot_offset(eng::Vector2(BAR_BALL_SIZE / 2.0, BAR_BALL_SIZE / 2.0));
 
     _settings_panel = make_child<SettingsPanel>();
@@ -366,8 +366,8 @@ void MainMenu::layout_screen() {
     if (stage == nullptr) {
         return;
     }
-    const eng::Rect2 safe = _navigator != nullptr ? _navigator->safe_area_rect(*stage)
-                                                  : eng::Rect2(eng::Vector2(), stage->get_visible_size());
+    const eng::Rect safe = _navigator != nullptr ? _navigator->safe_area_rect(*stage)
+                                                 : eng::Rect(eng::Vector2(), stage->get_visible_size());
     const eng::Vector2 offset(std::max((safe.size.x - DESIGN_WIDTH) * 0.5, 0.0),
                               std::max(safe.size.y - DESIGN_HEIGHT, 0.0));
     _board->set_position(safe.position + offset);
@@ -382,17 +382,17 @@ void MainMenu::layout_card_for_continue() {
     _continue->set_visible(with_continue);
     double start_y = BUTTON_TOP_Y;
     if (with_continue) {
-        _continue->set_rect(eng::Rect2(BUTTON_X, BUTTON_TOP_Y, BUTTON_WIDTH, BUTTON_HEIGHT));
+        _continue->set_rect(eng::Rect(BUTTON_X, BUTTON_TOP_Y, BUTTON_WIDTH, BUTTON_HEIGHT));
         start_y = BUTTON_TOP_Y + BUTTON_HEIGHT + BUTTON_GAP;
     }
-    _start->set_rect(eng::Rect2(BUTTON_X, start_y, BUTTON_WIDTH, BUTTON_HEIGHT));
+    _start->set_rect(eng::Rect(BUTTON_X, start_y, BUTTON_WIDTH, BUTTON_HEIGHT));
     double height = start_y + BUTTON_HEIGHT + CARD_BOTTOM_PAD;
     if (_home_actions->is_visible()) {
         const double row_y = start_y + BUTTON_HEIGHT + HOME_ACTIONS_GAP;
-        _home_actions->set_rect(eng::Rect2(BUTTON_X, row_y, BUTTON_WIDTH, HOME_ACTIONS_HEIGHT));
+        _home_actions->set_rect(eng::Rect(BUTTON_X, row_y, BUTTON_WIDTH, HOME_ACTIONS_HEIGHT));
         height = row_y + HOME_ACTIONS_HEIGHT + CARD_BOTTOM_PAD;
     }
-    _prewarm_layer->set_rect(eng::Rect2(BUTTON_X, BUTTON_TOP_Y, BUTTON_WIDTH, BUTTON_HEIGHT));
+    _prewarm_layer->set_rect(eng::Rect(BUTTON_X, BUTTON_TOP_Y, BUTTON_WIDTH, BUTTON_HEIGHT));
     const double top = -height / 2.0;
     _card->set_offset(eng::Side::TOP, top);
     _card->set_offset(eng::Side::BOTTOM, top + height);
@@ -423,7 +423,7 @@ void MainMenu::report_prewarm_progress() {
 void MainMenu::update_prewarm_bar() {
     const double ratio = get_prewarm_ratio();
     const double width = _track->get_size().x;
-    _fill->set_rect(eng::Rect2(0.0, 0.0, width * ratio, TRACK_HEIGHT));
+    _fill->set_rect(eng::Rect(0.0, 0.0, width * ratio, TRACK_HEIGHT));
     _bar_ball->set_position(eng::Vector2(_track->get_position().x + width * ratio - BAR_BALL_SIZE / 2.0,
                                          TRACK_Y + TRACK_HEIGHT / 2.0 - BAR_BALL_SIZE / 2.0));
 }

@@ -27,7 +27,7 @@ eng::BoxStyle menu_button_style(eng::Color fill) {
 
 eng::Button* menu_button(eng::Widget& parent, const char* name, double y, eng::Color fill, eng::Color text) {
     auto* button = parent.make_child<eng::Button>(name);
-    button->set_rect(eng::Rect2(48.0, y, 424.0, 88.0));
+    button->set_rect(eng::Rect(48.0, y, 424.0, 88.0));
     button->set_style(eng::Button::State::NORMAL, menu_button_style(fill));
     button->set_style(eng::Button::State::HOVER,
                       menu_button_style(fill.lerp(eng::Color(1.0f, 1.0f, 1.0f, fill.a), 0.12f)));
@@ -72,7 +72,7 @@ SettingsMenuPopup::SettingsMenuPopup() : eng::Widget("SettingsMenuPopup") {
     sheet_panel->set_style(sheet);
 
     _title = window->make_child<eng::Label>("Title");
-    _title->set_rect(eng::Rect2(0.0, 36.0, 520.0, 64.0));
+    _title->set_rect(eng::Rect(0.0, 36.0, 520.0, 64.0));
     _title->set_font_size(46);
     _title->set_bold(true);
     _title->set_font_color(INK);

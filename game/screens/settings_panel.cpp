@@ -30,7 +30,7 @@ bool is_supported(const std::string& locale) {
                        [&locale](const char* known) { return locale == known; });
 }
 
-eng::Label* caption(eng::Widget& parent, const char* name, eng::Rect2 rect, int size) {
+eng::Label* caption(eng::Widget& parent, const char* name, eng::Rect rect, int size) {
     auto* label = parent.make_child<eng::Label>(name);
     label->set_rect(rect);
     label->set_font_size(size);
@@ -50,7 +50,7 @@ eng::BoxStyle button_style(eng::Color fill) {
     return style;
 }
 
-eng::Button* action_button(eng::Widget& parent, const char* name, eng::Rect2 rect, eng::Color fill,
+eng::Button* action_button(eng::Widget& parent, const char* name, eng::Rect rect, eng::Color fill,
                            eng::Color text) {
     auto* button = parent.make_child<eng::Button>(name);
     button->set_rect(rect);
@@ -99,23 +99,23 @@ void SettingsPanel::build() {
     sheet_panel->set_style(sheet);
 
     auto* header = window->make_child<eng::Panel>("Header");
-    header->set_rect(eng::Rect2(0.0, 0.0, 560.0, 104.0));
+    header->set_rect(eng::Rect(0.0, 0.0, 560.0, 104.0));
     eng::BoxStyle band = eng::BoxStyle::filled(AMBER);
     band.corner_radius[eng::BoxStyle::TOP_LEFT] = 28.0;
     band.corner_radius[eng::BoxStyle::TOP_RIGHT] = 28.0;
     band.border_color = INK;
     band.border_width[static_cast<int>(eng::Side::BOTTOM)] = 4.0;
     header->set_style(band);
-    _title = caption(*window, "Title", eng::Rect2(0.0, 18.0, 560.0, 68.0), 44);
+    _title = caption(*window, "Title", eng::Rect(0.0, 18.0, 560.0, 68.0), 44);
     _title->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
 
-    _sfx_caption = caption(*window, "SfxCaption", eng::Rect2(48.0, 134.0, 320.0, 48.0), 30);
-    _value = caption(*window, "SfxValue", eng::Rect2(392.0, 134.0, 120.0, 48.0), 30);
+    _sfx_caption = caption(*window, "SfxCaption", eng::Rect(48.0, 134.0, 320.0, 48.0), 30);
+    _value = caption(*window, "SfxValue", eng::Rect(392.0, 134.0, 120.0, 48.0), 30);
     _value->set_horizontal_alignment(eng::HorizontalAlignment::RIGHT);
     _value->set_font_color(MUTED_INK);
 
     _slider = window->make_child<eng::Slider>("SfxSlider");
-    _slider->set_rect(eng::Rect2(48.0, 192.0, 464.0, 48.0));
+    _slider->set_rect(eng::Rect(48.0, 192.0, 464.0, 48.0));
     _slider->set_range(0.0, 100.0);
     // Unsnapped: the value is kept as dragged and shown cut to a whole number.
     _slider->set_step(0.0);
@@ -126,27 +126,27 @@ void SettingsPanel::build() {
     _slider->set_fill_style(eng::BoxStyle::filled(AMBER, 9.0));
     _slider->set_grabber_texture(make_grabber_texture());
 
-    _vibration_caption = caption(*window, "VibrationCaption", eng::Rect2(48.0, 282.0, 320.0, 56.0), 30);
+    _vibration_caption = caption(*window, "VibrationCaption", eng::Rect(48.0, 282.0, 320.0, 56.0), 30);
     _vibration = window->make_child<SettingsPanelToggle>("VibrationToggle");
-    _vibration->set_rect(eng::Rect2(380.0, 280.0, 132.0, 60.0));
-    _shake_caption = caption(*window, "ScreenShakeCaption", eng::Rect2(48.0, 366.0, 320.0, 56.0), 30);
+    _vibration->set_rect(eng::Rect(380.0, 280.0, 132.0, 60.0));
+    _shake_caption = caption(*window, "ScreenShakeCaption", eng::Rect(48.0, 366.0, 320.0, 56.0), 30);
     _screen_shake = window->make_child<SettingsPanelToggle>("ScreenShakeToggle");
-    _screen_shake->set_rect(eng::Rect2(380.0, 364.0, 132.0, 60.0));
+    _screen_shake->set_rect(eng::Rect(380.0, 364.0, 132.0, 60.0));
 
-    _language_caption = caption(*window, "LanguageCaption", eng::Rect2(48.0, 452.0, 464.0, 48.0), 30);
-    _lang_en = action_button(*window, "LangEN", eng::Rect2(48.0, 508.0, 220.0, 76.0), AMBER, eng::Color());
+    _language_caption = caption(*window, "LanguageCaption", eng::Rect(48.0, 452.0, 464.0, 48.0), 30);
+    _lang_en = action_button(*window, "LangEN", eng::Rect(48.0, 508.0, 220.0, 76.0), AMBER, eng::Color());
     _lang_en->set_text("English");
-    _lang_zh = action_button(*window, "LangZh", eng::Rect2(292.0, 508.0, 220.0, 76.0),
+    _lang_zh = action_button(*window, "LangZh", eng::Rect(292.0, 508.0, 220.0, 76.0),
                              eng::Color(0.92, 0.87, 0.76, 1.0), INK);
     _lang_zh->set_text("中文");
 
     auto* rule = window->make_child<eng::Panel>("Rule");
-    rule->set_rect(eng::Rect2(48.0, 620.0, 464.0, 3.0));
+    rule->set_rect(eng::Rect(48.0, 620.0, 464.0, 3.0));
     rule->set_style(eng::BoxStyle::filled(eng::Color(0.12, 0.09, 0.07, 0.25)));
 
-    _reset = action_button(*window, "ResetButton", eng::Rect2(48.0, 652.0, 220.0, 84.0),
+    _reset = action_button(*window, "ResetButton", eng::Rect(48.0, 652.0, 220.0, 84.0),
                            eng::Color(0.92, 0.87, 0.76, 1.0), INK);
-    _close = action_button(*window, "CloseButton", eng::Rect2(292.0, 652.0, 220.0, 84.0),
+    _close = action_button(*window, "CloseButton", eng::Rect(292.0, 652.0, 220.0, 84.0),
                            eng::Color(0.20, 0.45, 0.30, 1.0), eng::Color());
 }
 

@@ -89,14 +89,14 @@ void TicketCard::draw(eng::DrawList& list) {
     const double tw = _texture->width();
     const Layout layout = layout_for(h, _texture->height());
     for (const Band& band : layout.bands) {
-        list.draw_texture_region(_texture, eng::Rect2(0.0, band.card_y, SIDE_W, band.card_h),
-                                 eng::Rect2(0.0, band.source_y, SIDE_W, band.source_h));
+        list.draw_texture_region(_texture, eng::Rect(0.0, band.card_y, SIDE_W, band.card_h),
+                                 eng::Rect(0.0, band.source_y, SIDE_W, band.source_h));
         if (w - 2.0 * SIDE_W > 0.0) {
-            list.draw_texture_region(_texture, eng::Rect2(SIDE_W, band.card_y, w - 2.0 * SIDE_W, band.card_h),
-                                     eng::Rect2(SIDE_W, band.source_y, tw - 2.0 * SIDE_W, band.source_h));
+            list.draw_texture_region(_texture, eng::Rect(SIDE_W, band.card_y, w - 2.0 * SIDE_W, band.card_h),
+                                     eng::Rect(SIDE_W, band.source_y, tw - 2.0 * SIDE_W, band.source_h));
         }
-        list.draw_texture_region(_texture, eng::Rect2(w - SIDE_W, band.card_y, SIDE_W, band.card_h),
-                                 eng::Rect2(tw - SIDE_W, band.source_y, SIDE_W, band.source_h));
+        list.draw_texture_region(_texture, eng::Rect(w - SIDE_W, band.card_y, SIDE_W, band.card_h),
+                                 eng::Rect(tw - SIDE_W, band.source_y, SIDE_W, band.source_h));
     }
     for (const double x : {DOT_SIDE_INSET, w - DOT_SIDE_INSET}) {
         for (double y = FIRST_UPPER_DOT_Y; y + _dot_radius <= layout.notch_y; y += DOT_PERIOD) {

@@ -151,7 +151,7 @@ TEST_F(BoardActorsShot, PegsCardsAndBalls) {
     board->set_position({-250.0 * 2.5, -1000.0 * 2.5 + 400.0});
     run_frames(1);
     capture("board_actors_zoom");
-    EXPECT_GT(frame().count_near(eng::Rect2(0, 0, 720, 1280), eng::Color::from_html("#fcd459")), 800)
+    EXPECT_GT(frame().count_near(eng::Rect(0, 0, 720, 1280), eng::Color::from_html("#fcd459")), 800)
         << "the yellow cards drawn large";
 
     // board_actors_balls.png: the three balls and two ambient pegs at 2 times.
@@ -159,7 +159,7 @@ TEST_F(BoardActorsShot, PegsCardsAndBalls) {
     board->set_position({-120.0 * 2.0, -200.0 * 2.0});
     run_frames(1);
     capture("board_actors_balls");
-    EXPECT_GT(frame().count_near(eng::Rect2(0, 0, 720, 1280), eng::Color::from_html("#f2f2e6")), 1500)
+    EXPECT_GT(frame().count_near(eng::Rect(0, 0, 720, 1280), eng::Color::from_html("#f2f2e6")), 1500)
         << "the balls' light faces drawn large";
 }
 

@@ -18,8 +18,8 @@ TEST_F(BoardScreenShot, ReadyToAimThenMidShot) {
     capture("board_ready");
     EXPECT_TRUE(scene->bottom_actions()->is_drop_enabled());
     EXPECT_LT(pixel(360, 640) >> 24, 0x80u) << "a dark board behind the pegs";
-    const eng::Rect2 whole(0, 0, 720, 1280);
-    const eng::Rect2 drop_button(300, 1150, 120, 100);
+    const eng::Rect whole(0, 0, 720, 1280);
+    const eng::Rect drop_button(300, 1150, 120, 100);
     EXPECT_GT(frame().count_near(whole, eng::Color::from_html("#293047")), 300000) << "the board's field";
     EXPECT_GT(frame().count_near(drop_button, eng::Color::from_html("#f2732e")), 4000)
         << "the orange drop button";

@@ -72,7 +72,7 @@ TEST_F(FeedbackScreensRenderTest, ScoreExpressionMidFlightWithShaderBursts) {
     // The last arrival reaches a fifth of the target: the number burns gold.
     run_frames(30);
     capture("feedback_score_expression_gold");
-    EXPECT_GT(frame().count_near(eng::Rect2(0, 0, 720, 1280), eng::Color::from_html("#691f00")), 3000)
+    EXPECT_GT(frame().count_near(eng::Rect(0, 0, 720, 1280), eng::Color::from_html("#691f00")), 3000)
         << "the burning number's glow";
     EXPECT_FALSE(log.contains("GlBackend: shader")) << "the burn program builds";
 }
@@ -98,7 +98,7 @@ TEST_F(FeedbackScreensRenderTest, ScoreExpressionLegacyGlowSparks) {
     context->bus->score_expression_requested.emit(expression_payload());
     run_frames(66);  // the first arrival's sparks are flying
     capture("feedback_score_expression_legacy");
-    EXPECT_GT(frame().count_near(eng::Rect2(0, 0, 720, 1280), eng::Color(1, 1, 1)), 2000)
+    EXPECT_GT(frame().count_near(eng::Rect(0, 0, 720, 1280), eng::Color(1, 1, 1)), 2000)
         << "the white terms and their sparks";
     EXPECT_FALSE(log.contains("GlBackend: shader")) << "the particle glow and burn programs build";
     EXPECT_TRUE(game::ScoreExpressionFloat::runtime_resources_warmed());
@@ -116,13 +116,13 @@ TEST_F(FeedbackScreensRenderTest, MegaTextFireFaceOverItsGlow) {
     crit->play("+96000", 2.0, true);
     run_frames(8);  // the sparks have just burst out of the slam
     capture("feedback_mega_text_sparks");
-    const eng::Rect2 whole(0, 0, 720, 1280);
+    const eng::Rect whole(0, 0, 720, 1280);
     EXPECT_GT(frame().count_near(whole, eng::Color::from_html("#730c00")), 8000)
         << "the red glow of the slam";
     run_frames(32);
     capture("feedback_mega_text_fire");
     EXPECT_GT(frame().count_near(whole, eng::Color::from_html("#730c00")), 1500) << "the fire face's glow";
-    EXPECT_GT(frame().count_unlike(eng::Rect2(160, 780, 400, 80), eng::Color(0, 0, 0)), 3000)
+    EXPECT_GT(frame().count_unlike(eng::Rect(160, 780, 400, 80), eng::Color(0, 0, 0)), 3000)
         << "the crit text at its anchor";
     EXPECT_FALSE(log.contains("GlBackend: shader")) << "the fire and particle glow programs build";
     EXPECT_NE(normal->fire_material(), nullptr);
@@ -158,7 +158,7 @@ TEST_F(FeedbackScreensRenderTest, ScreenShakeMovesThePictureThroughItsPostShader
     test::ScopedLogCapture log;
     test::FeedbackBackendShakeTarget target(_backend);
     auto* label = stage().get_root()->make_child<eng::Label>("Still");
-    label->set_rect(eng::Rect2(160, 600, 400, 80));
+    label->set_rect(eng::Rect(160, 600, 400, 80));
     label->set_font_size(64);
     label->set_text("+12345");
     auto* shake = stage().get_root()->make_child<game::ScreenShake>();

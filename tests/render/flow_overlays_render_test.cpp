@@ -21,7 +21,7 @@ class FlowOverlaysShot : public test::FrontDoorScreenShotTest {
 protected:
     /// The roll slot's card face: its cream paper and the dark ink of its title and text.
     void expect_face_drawn(const game::RollSlot& slot) {
-        const eng::Rect2 box = slot.get_global_rect();
+        const eng::Rect box = slot.get_global_rect();
         EXPECT_GT(frame().count_near(box, eng::Color::from_html("#fcf2db")),
                   int(box.size.x * box.size.y * 0.4))
             << "the card's paper";
@@ -67,7 +67,7 @@ TEST_F(FlowOverlaysShot, RewardChoiceAndItsDetailsInBothLanguages) {
         std::shared_ptr<game::GameContext> context = begin(locale);
         context->state->roll_rewards();
         auto* area = stage().get_root()->make_child<eng::Widget>("OverlayArea");
-        area->set_rect(eng::Rect2(0, 0, 720, 1280));
+        area->set_rect(eng::Rect(0, 0, 720, 1280));
         area->set_pointer_filter(eng::PointerFilter::PASS);
         auto overlay = std::make_unique<game::RewardChoiceOverlay>();
         overlay->bind(context);
@@ -87,7 +87,7 @@ TEST_F(FlowOverlaysShot, RewardChoiceAndItsDetailsInBothLanguages) {
         ASSERT_NE(reward->detail_popover(), nullptr);
         EXPECT_TRUE(reward->detail_popover()->is_visible());
         capture(std::string("flow_reward_detail_") + locale);
-        const eng::Rect2 detail = reward->detail_popover()->get_global_rect();
+        const eng::Rect detail = reward->detail_popover()->get_global_rect();
         EXPECT_GT(frame().count_near(detail, eng::Color::from_html("#141f3b")), 50000) << "the details panel";
     }
 }
@@ -97,7 +97,7 @@ TEST_F(FlowOverlaysShot, TheSharedBackgroundFillsTheScreen) {
     begin("en");
     auto* controller = game::SceneController::instance();
     ASSERT_NE(controller, nullptr);
-    controller->set_playfield_x(game::SceneController::playfield_x_for(eng::Rect2(0, 0, 720, 1280)));
+    controller->set_playfield_x(game::SceneController::playfield_x_for(eng::Rect(0, 0, 720, 1280)));
     run_frames(1);
     capture("flow_background");
     // The channel is lighter than the margins on both sides.

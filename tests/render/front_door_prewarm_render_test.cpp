@@ -35,7 +35,7 @@ TEST_F(FrontDoorPrewarmShot, ThePlayScreenWarmsOutOfSight) {
     ASSERT_NE(preview_of(*menu), nullptr);
     capture("front_door_prewarm_play_screen");
     // What the player sees instead: the home screen's amber title.
-    const eng::Rect2 title(70, 260, 580, 110);
+    const eng::Rect title(70, 260, 580, 110);
     const eng::Color amber = eng::Color::from_html("#f5ad24");
     EXPECT_GT(frame().count_near(title, amber), 15000) << "the home screen's title";
 

@@ -15,7 +15,7 @@ namespace {
 
 using eng::Color;
 using eng::DrawList;
-using eng::Rect2;
+using eng::Rect;
 using eng::Vector2;
 
 class GalleryTest : public test::OffscreenGlTest {
@@ -42,7 +42,7 @@ TEST_F(GalleryTest, EverythingDrawsTogether) {
     const Color background(0.08f, 0.09f, 0.14f);
 
     // Shapes: outline, ring, filled circle, concave polygon with vertex colours.
-    list.draw_rect(Rect2(10, 10, 100, 60), Color(1, 0.8f, 0.2f), false, 3);
+    list.draw_rect(Rect(10, 10, 100, 60), Color(1, 0.8f, 0.2f), false, 3);
     list.draw_arc(Vector2(170, 40), 26, 0, eng::TAU, 48, Color(0.3f, 0.8f, 1), 4);
     list.draw_arc(Vector2(240, 40), 26, -eng::PI / 2, eng::PI / 2, 24, Color(1, 0.3f, 0.5f), 6);
     list.draw_circle(Vector2(310, 40), 24, Color(0.9f, 0.9f, 0.9f));
@@ -95,7 +95,7 @@ TEST_F(GalleryTest, EverythingDrawsTogether) {
             frame->set_pixel(x, y, border ? Color(0.9f, 0.6f, 0.2f) : Color(0.2f, 0.25f, 0.4f));
         }
     }
-    list.draw_nine_patch(frame, Rect2(10, 310, 200, 90), Rect2(), 6, 6, 6, 6);
+    list.draw_nine_patch(frame, Rect(10, 310, 200, 90), Rect(), 6, 6, 6, 6);
 
     // An additive particle burst of soft dots.
     auto dot = eng::TextureGenerator::soft_dot(16);
@@ -112,7 +112,7 @@ TEST_F(GalleryTest, EverythingDrawsTogether) {
     s.quad_size = Vector2(14, 14);
     s.color = Color(1.0f, 0.55f, 0.2f, 0.8f);
     s.blend = eng::BlendMode::ADD;
-    burst.update(0.0, eng::Transform2D::from_parts(Vector2(280, 360), 0, Vector2(1, 1)));
+    burst.update(0.0, eng::Transform::from_parts(Vector2(280, 360), 0, Vector2(1, 1)));
     burst.update(0.3);
     burst.draw(list, dot);
 
@@ -123,8 +123,8 @@ TEST_F(GalleryTest, EverythingDrawsTogether) {
     for (int i = 0; i < 40; ++i) {
         const double a = i * eng::TAU / 40;
         batch.set_instance_transform(
-            i, eng::Transform2D::from_parts(Vector2(180 + 70 * std::cos(a), 520 + 70 * std::sin(a)), 0,
-                                            Vector2(1, 1) * (0.5 + i / 40.0)));
+            i, eng::Transform::from_parts(Vector2(180 + 70 * std::cos(a), 520 + 70 * std::sin(a)), 0,
+                                          Vector2(1, 1) * (0.5 + i / 40.0)));
         batch.set_instance_color(i, Color(0.16f, 0.78f, 0.08f, 0.95f));
     }
     list.draw_instances(batch, dot);

@@ -15,7 +15,7 @@ namespace {
 
 using eng::Color;
 using eng::DrawList;
-using eng::Rect2;
+using eng::Rect;
 using eng::Vector2;
 
 constexpr uint32_t RED = 0xFF0000FF;
@@ -25,7 +25,7 @@ class GlBackendTest : public test::OffscreenGlTest {};
 
 TEST_F(GlBackendTest, DrawsShapesAtTheirDesignPixels) {
     DrawList list;
-    list.draw_rect(Rect2(10, 20, 30, 40), Color(1, 0, 0));
+    list.draw_rect(Rect(10, 20, 30, 40), Color(1, 0, 0));
     list.draw_circle(Vector2(200, 300), 50, Color(0, 1, 0));
     render(list);
     save("shapes");
@@ -38,14 +38,14 @@ TEST_F(GlBackendTest, DrawsShapesAtTheirDesignPixels) {
 
 TEST_F(GlBackendTest, BlendModesAndOverbrightModulate) {
     DrawList list;
-    list.draw_rect(Rect2(0, 0, 100, 100), Color(0.5f, 0, 0));
+    list.draw_rect(Rect(0, 0, 100, 100), Color(0.5f, 0, 0));
     list.set_blend_mode(eng::BlendMode::ADD);
-    list.draw_rect(Rect2(0, 0, 50, 100), Color(0.25f, 0, 0, 1));
+    list.draw_rect(Rect(0, 0, 50, 100), Color(0.25f, 0, 0, 1));
     list.set_blend_mode(eng::BlendMode::NORMAL);
-    list.draw_rect(Rect2(0, 0, 100, 10), Color(0, 0, 1, 0.5f));
+    list.draw_rect(Rect(0, 0, 100, 10), Color(0, 0, 1, 0.5f));
     // A modulate above 1 brightens beyond the colour itself instead of clamping at it.
     list.set_modulate(Color(2, 2, 2, 1));
-    list.draw_rect(Rect2(200, 0, 20, 20), Color(0.3f, 0.3f, 0.3f));
+    list.draw_rect(Rect(200, 0, 20, 20), Color(0.3f, 0.3f, 0.3f));
     render(list);
     EXPECT_NEAR(channel(25, 50, 0), 191, 2);  // 0.5 + 0.25 added
     EXPECT_NEAR(channel(75, 50, 0), 128, 2);
@@ -56,10 +56,10 @@ TEST_F(GlBackendTest, BlendModesAndOverbrightModulate) {
 
 TEST_F(GlBackendTest, ClipLimitsDrawingToTheScissorRect) {
     DrawList list;
-    list.push_clip(Rect2(50, 50, 20, 20));
-    list.draw_rect(Rect2(0, 0, 200, 200), Color(1, 0, 0));
+    list.push_clip(Rect(50, 50, 20, 20));
+    list.draw_rect(Rect(0, 0, 200, 200), Color(1, 0, 0));
     list.pop_clip();
-    list.draw_rect(Rect2(300, 0, 10, 10), Color(1, 0, 0));
+    list.draw_rect(Rect(300, 0, 10, 10), Color(1, 0, 0));
     render(list);
     EXPECT_EQ(pixel(60, 60), RED);
     EXPECT_EQ(pixel(45, 60), BLACK);
@@ -75,7 +75,7 @@ TEST_F(GlBackendTest, TexturesSampleWithTheirFilterAndReuploadWhenEdited) {
     texture->set_pixel(1, 1, Color(1, 1, 1));
     texture->set_filter(eng::TextureFilter::NEAREST);
     DrawList list;
-    list.draw_texture_rect(texture, Rect2(0, 0, 100, 100));
+    list.draw_texture_rect(texture, Rect(0, 0, 100, 100));
     render(list);
     EXPECT_EQ(pixel(25, 25), RED);
     EXPECT_EQ(pixel(75, 25), 0x00FF00FFu);
@@ -98,7 +98,7 @@ TEST_F(GlBackendTest, DeadTexturesLeaveTheGpu) {
     {
         auto texture = eng::TextureGenerator::solid(4, 4, Color(1, 1, 1));
         DrawList list;
-        list.draw_texture_rect(texture, Rect2(0, 0, 10, 10));
+        list.draw_texture_rect(texture, Rect(0, 0, 10, 10));
         render(list);
         EXPECT_EQ(_backend.gpu_texture_count(), 1u);
     }
@@ -110,15 +110,15 @@ TEST_F(GlBackendTest, InstancedBatchDrawsVisibleInstancesWithColoursAndPlacement
     eng::InstanceBatch batch(true, false);
     batch.set_instance_count(3);
     batch.set_quad_size(Vector2(20, 20));
-    batch.set_instance_transform(0, eng::Transform2D::from_parts(Vector2(20, 20), 0, Vector2(1, 1)));
+    batch.set_instance_transform(0, eng::Transform::from_parts(Vector2(20, 20), 0, Vector2(1, 1)));
     batch.set_instance_color(0, Color(1, 0, 0));
-    batch.set_instance_transform(1, eng::Transform2D::from_parts(Vector2(60, 20), 0, Vector2(2, 1)));
+    batch.set_instance_transform(1, eng::Transform::from_parts(Vector2(60, 20), 0, Vector2(2, 1)));
     batch.set_instance_color(1, Color(0, 1, 0));
-    batch.set_instance_transform(2, eng::Transform2D::from_parts(Vector2(100, 20), 0, Vector2(1, 1)));
+    batch.set_instance_transform(2, eng::Transform::from_parts(Vector2(100, 20), 0, Vector2(1, 1)));
     batch.set_visible_count(2);
     auto white = eng::TextureGenerator::solid(2, 2, Color(1, 1, 1));
     DrawList list;
-    list.set_transform(eng::Transform2D::from_parts(Vector2(0, 100), 0, Vector2(1, 1)));
+    list.set_transform(eng::Transform::from_parts(Vector2(0, 100), 0, Vector2(1, 1)));
     list.draw_instances(batch, white);
     render(list);
     save("instances");
@@ -143,9 +143,9 @@ void main() { frag_color = vec4(tint.rgb * strength, 1.0); }
     auto broken = std::make_shared<eng::Material>(std::make_shared<eng::Shader>("broken", "", "not glsl"));
     DrawList list;
     list.set_material(material);
-    list.draw_rect(Rect2(0, 0, 10, 10), Color(1, 0, 0));
+    list.draw_rect(Rect(0, 0, 10, 10), Color(1, 0, 0));
     list.set_material(broken);
-    list.draw_rect(Rect2(20, 0, 10, 10), Color(1, 0, 0));
+    list.draw_rect(Rect(20, 0, 10, 10), Color(1, 0, 0));
     test::ScopedLogCapture capture;
     render(list);
     EXPECT_NEAR(channel(5, 5, 2), 128, 2);
@@ -168,10 +168,10 @@ void main() { frag_color = vec4(v_custom.x, v_custom.y * current_time, v_color.b
     eng::InstanceBatch batch(true, true);
     batch.set_instance_count(2);
     batch.set_quad_size(Vector2(20, 20));
-    batch.set_instance_transform(0, eng::Transform2D::from_parts(Vector2(20, 20), 0, Vector2(1, 1)));
+    batch.set_instance_transform(0, eng::Transform::from_parts(Vector2(20, 20), 0, Vector2(1, 1)));
     batch.set_instance_custom_data(0, 1.0f, 1.0f, 0, 0);
     batch.set_instance_color(0, Color(0, 0, 1));
-    batch.set_instance_transform(1, eng::Transform2D::from_parts(Vector2(60, 20), 0, Vector2(1, 1)));
+    batch.set_instance_transform(1, eng::Transform::from_parts(Vector2(60, 20), 0, Vector2(1, 1)));
     batch.set_instance_custom_data(1, 0.0f, 2.0f, 0, 0);
     batch.set_instance_color(1, Color(0, 0, 0));
     DrawList list;
@@ -186,7 +186,7 @@ void main() { frag_color = vec4(v_custom.x, v_custom.y * current_time, v_color.b
 
 TEST_F(GlBackendTest, ScreenOffsetMovesTheWholePicture) {
     DrawList list;
-    list.draw_rect(Rect2(100, 100, 10, 10), Color(1, 0, 0));
+    list.draw_rect(Rect(100, 100, 10, 10), Color(1, 0, 0));
     _backend.set_screen_offset(Vector2(20, -30));
     render(list);
     EXPECT_EQ(pixel(125, 75), RED);
@@ -209,7 +209,7 @@ void main() {
 )"));
     invert->set_uniform("amount", 1.0);
     DrawList list;
-    list.draw_rect(Rect2(0, 0, 10, 10), Color(1, 0, 0));
+    list.draw_rect(Rect(0, 0, 10, 10), Color(1, 0, 0));
     _backend.set_post_material(invert);
     render(list);
     EXPECT_EQ(pixel(5, 5), 0x00FFFFFFu);

@@ -15,15 +15,15 @@
 namespace {
 
 using eng::Color;
-using eng::Rect2;
+using eng::Rect;
 
 class Box : public eng::Node {
 public:
-    Box(Rect2 rect, Color color) : eng::Node("Box"), _rect(rect), _color(color) {}
+    Box(Rect rect, Color color) : eng::Node("Box"), _rect(rect), _color(color) {}
     void draw(eng::DrawList& list) override { list.draw_rect(_rect, _color); }
 
 private:
-    Rect2 _rect;
+    Rect _rect;
     Color _color;
 };
 
@@ -67,15 +67,15 @@ TEST_F(GlFramePresenterTest, PresentsTheStageLetterboxedAndCapturesAfterTheSwap)
 
     eng::Stage stage;
     _presenter.set_clear_color(Color(0, 0, 1));
-    stage.get_root()->add_child(std::make_unique<Box>(Rect2(0, 0, 720, 1280), Color(0.2f, 0.2f, 0.2f)));
-    stage.get_root()->add_child(std::make_unique<Box>(Rect2(0, 0, 360, 640), Color(1, 0, 0)));
+    stage.get_root()->add_child(std::make_unique<Box>(Rect(0, 0, 720, 1280), Color(0.2f, 0.2f, 0.2f)));
+    stage.get_root()->add_child(std::make_unique<Box>(Rect(0, 0, 360, 640), Color(1, 0, 0)));
     auto* hud = stage.get_root()->add(std::make_unique<eng::Layer>("Hud", 4));
-    hud->add_child(std::make_unique<Box>(Rect2(0, 0, 720, 64), Color(0, 1, 0)));
+    hud->add_child(std::make_unique<Box>(Rect(0, 0, 720, 64), Color(0, 1, 0)));
     // Drawn earlier in the tree but on a higher layer than the board, so it stays on top.
     stage.get_root()->move_child(hud, 0);
 
     _presenter.present(stage);
-    EXPECT_EQ(_presenter.last_target().viewport, Rect2(60, 0, 180, 320));
+    EXPECT_EQ(_presenter.last_target().viewport, Rect(60, 0, 180, 320));
     ASSERT_TRUE(_presenter.capture(path));
 
     std::string error;

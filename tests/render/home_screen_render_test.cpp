@@ -52,9 +52,9 @@ TEST_F(HomeScreenShot, LoadingBarWhileEffectsWarm) {
     capture("home_en_loading");
     EXPECT_TRUE(menu->prewarm_layer()->is_visible());
     // The amber bar under its dark "warming up" line on the card.
-    EXPECT_GT(frame().count_near(eng::Rect2(160, 788, 400, 22), eng::Color::from_html("#f5ad24")), 3000)
+    EXPECT_GT(frame().count_near(eng::Rect(160, 788, 400, 22), eng::Color::from_html("#f5ad24")), 3000)
         << "the loading bar";
-    EXPECT_GT(frame().count_near(eng::Rect2(200, 745, 320, 30), eng::Color::from_html("#1f1712"), 3), 300)
+    EXPECT_GT(frame().count_near(eng::Rect(200, 745, 320, 30), eng::Color::from_html("#1f1712"), 3), 300)
         << "the loading line's text";
 }
 

@@ -22,8 +22,8 @@ using ItemWidgetsShot = test::FrontDoorScreenShotTest;
 class ItemWidgetsBackdrop : public eng::Widget {
 public:
     void draw(eng::DrawList& list) override {
-        list.draw_rect(eng::Rect2(0, 0, 720, 1280), eng::Color(0.16f, 0.11f, 0.20f, 1.0f));
-        list.draw_rect(eng::Rect2(0, 640, 720, 640), eng::Color(0.10f, 0.08f, 0.14f, 1.0f));
+        list.draw_rect(eng::Rect(0, 0, 720, 1280), eng::Color(0.16f, 0.11f, 0.20f, 1.0f));
+        list.draw_rect(eng::Rect(0, 640, 720, 640), eng::Color(0.10f, 0.08f, 0.14f, 1.0f));
     }
 };
 
@@ -48,10 +48,10 @@ TEST_F(ItemWidgetsShot, RewardCardOfferCardAndPopoverInBothLanguages) {
         _stage.reset();
         eng::Translation::instance().set_locale(locale);
         auto* root = stage().get_root()->make_child<ItemWidgetsBackdrop>();
-        root->set_rect(eng::Rect2(0, 0, 720, 1280));
+        root->set_rect(eng::Rect(0, 0, 720, 1280));
 
         auto* reward = root->make_child<game::RollSlot>();
-        reward->set_rect(eng::Rect2(30, 40, 300, 420));
+        reward->set_rect(eng::Rect(30, 40, 300, 420));
         reward->index = 0;
         reward->set_text_sizes(28, 24, 16);
         reward->prepare_for_deal();
@@ -62,14 +62,14 @@ TEST_F(ItemWidgetsShot, RewardCardOfferCardAndPopoverInBothLanguages) {
         reward->set_selected(true);
 
         auto* offer = root->make_child<game::ShopOfferButton>();
-        offer->set_rect(eng::Rect2(370, 40, 320, 420));
+        offer->set_rect(eng::Rect(370, 40, 320, 420));
         run_frames(1);
         offer->set_item(sample_ball());
         offer->set_buy_state(static_cast<int>(game::ShopOfferButton::BuyState::AFFORDABLE));
 
         auto* popover = root->make_child<game::ItemDetailPopover>();
         run_frames(1);
-        popover->show_for(sample_ball(), reward->get_global_rect(), eng::Rect2(0, 0, 720, 1280));
+        popover->show_for(sample_ball(), reward->get_global_rect(), eng::Rect(0, 0, 720, 1280));
         run_frames(3);
         EXPECT_TRUE(popover->is_visible());
         EXPECT_TRUE(reward->is_face_up());
@@ -81,10 +81,10 @@ TEST_F(ItemWidgetsShot, RewardCardOfferCardAndPopoverInBothLanguages) {
         const eng::Color paper = eng::Color::from_html("#fcf2db");
         for (const eng::Widget* card :
              {static_cast<eng::Widget*>(reward), static_cast<eng::Widget*>(offer)}) {
-            const eng::Rect2 box = card->get_global_rect();
+            const eng::Rect box = card->get_global_rect();
             EXPECT_GT(shot.count_near(box, paper), int(box.size.x * box.size.y * 0.5)) << "a card's paper";
         }
-        const eng::Rect2 popover_box = popover->get_global_rect();
+        const eng::Rect popover_box = popover->get_global_rect();
         EXPECT_GT(shot.count_near(popover_box, eng::Color::from_html("#d49bff")), 300)
             << "the popover's title";
         EXPECT_GT(shot.count_near(popover_box, eng::Color::from_html("#dbe6fa")), 300)

@@ -46,7 +46,7 @@ protected:
         eng::FrameTarget target;
         target.design_size = {double(WIDTH), double(HEIGHT)};
         target.framebuffer_size = _context.drawable_size();
-        target.viewport = eng::Rect2(eng::Vector2(), target.framebuffer_size);
+        target.viewport = eng::Rect(eng::Vector2(), target.framebuffer_size);
         target.clear_color = clear;
         _backend.begin_frame(target);
         _backend.submit(list);

@@ -22,7 +22,7 @@ TEST_F(PlayScreenHudShot, TheTargetCardAndTheBallStripAtTheFirstShot) {
     capture("play_hud_card");
     EXPECT_TRUE(scene->get_objectives_panel()->is_expanded());
     // The target card at the top left: its red header over the paper, and the target's digits.
-    const eng::Rect2 card(12, 190, 272, 186);
+    const eng::Rect card(12, 190, 272, 186);
     EXPECT_GT(frame().count_near(card, eng::Color::from_html("#d95c3d")), 10000) << "the card's header";
     EXPECT_GT(frame().count_near(card, eng::Color::from_html("#efe6cf")), 20000) << "the card's paper";
     EXPECT_GT(frame().count_near(card, eng::Color::from_html("#241c1a")), 500) << "the target's digits";
@@ -42,15 +42,15 @@ TEST_F(PlayScreenHudShot, TheEarlyFinishButtonMidHoldAndTheFailurePopup) {
     button->show_coachmark();
     frames(20);
     capture("play_hud_coachmark");
-    EXPECT_GT(frame().count_near(eng::Rect2(150, 1085, 230, 30), eng::Color::from_html("#ffeb98")), 100)
+    EXPECT_GT(frame().count_near(eng::Rect(150, 1085, 230, 30), eng::Color::from_html("#ffeb98")), 100)
         << "the coachmark's highlight over the cards";
     button->press();
     frames(24);
     capture("play_hud_early_finish");
     EXPECT_TRUE(button->is_hold_feedback_visible());
-    EXPECT_GT(frame().count_near(eng::Rect2(150, 1085, 230, 30), eng::Color::from_html("#fff2db")), 200)
+    EXPECT_GT(frame().count_near(eng::Rect(150, 1085, 230, 30), eng::Color::from_html("#fff2db")), 200)
         << "the hold hint's text";
-    EXPECT_GT(frame().count_near(eng::Rect2(55, 1175, 65, 65), eng::Color::from_html("#f2b840")), 2000)
+    EXPECT_GT(frame().count_near(eng::Rect(55, 1175, 65, 65), eng::Color::from_html("#f2b840")), 2000)
         << "the amber early-finish button";
     button->release();
 
@@ -59,7 +59,7 @@ TEST_F(PlayScreenHudShot, TheEarlyFinishButtonMidHoldAndTheFailurePopup) {
     capture("play_hud_failure");
     EXPECT_TRUE(scene->retry_overlay()->is_visible());
     // The pop-up in the middle: its orange retry button and its light texts.
-    const eng::Rect2 popup(110, 430, 500, 360);
+    const eng::Rect popup(110, 430, 500, 360);
     EXPECT_GT(frame().count_near(popup, eng::Color::from_html("#e88c38")), 20000) << "the retry button";
     EXPECT_GT(frame().count_near(popup, eng::Color::from_html("#faf2e6")), 2000) << "the pop-up's texts";
 }
@@ -75,7 +75,7 @@ TEST_F(PlayScreenHudShot, TheRoundClearSequence) {
     capture("play_hud_round_clear");
     EXPECT_TRUE(scene->get_node("UI/ClearOverlay")->is_visible());
     // The banner's yellow letters with their dark brown outline across the middle.
-    const eng::Rect2 banner(40, 580, 640, 90);
+    const eng::Rect banner(40, 580, 640, 90);
     EXPECT_GT(frame().count_near(banner, eng::Color::from_html("#ffdb52")), 8000) << "the banner's letters";
     EXPECT_GT(frame().count_near(banner, eng::Color::from_html("#59290d")), 12000) << "the banner's outline";
 }

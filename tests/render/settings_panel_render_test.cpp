@@ -28,10 +28,10 @@ TEST_F(SettingsPanelShot, OverTheHomeScreenInBothLanguages) {
         EXPECT_TRUE(menu->settings_panel()->is_visible());
         // The amber title band with its dark title, over the card's cream body.
         const test::FramePixels shot = frame();
-        const eng::Rect2 title(100, 260, 520, 85);
+        const eng::Rect title(100, 260, 520, 85);
         EXPECT_GT(shot.count_near(title, eng::Color::from_html("#f5ad24")), 35000) << "the title band";
         EXPECT_GT(shot.count_near(title, eng::Color::from_html("#1f1712")), 800) << "the title's text";
-        EXPECT_GT(shot.count_near(eng::Rect2(100, 360, 520, 650), eng::Color::from_html("#faf0d9")), 150000)
+        EXPECT_GT(shot.count_near(eng::Rect(100, 360, 520, 650), eng::Color::from_html("#faf0d9")), 150000)
             << "the card's body";
     }
 }

@@ -27,7 +27,7 @@ using EditTab = game::GameState::EditTab;
 class BoardBackdrop : public eng::Widget {
 public:
     void draw(eng::DrawList& list) override {
-        list.draw_rect(eng::Rect2(0, 0, 720, 1280), eng::Color(0.20f, 0.32f, 0.42f, 1.0f));
+        list.draw_rect(eng::Rect(0, 0, 720, 1280), eng::Color(0.20f, 0.32f, 0.42f, 1.0f));
         for (int i = 0; i < 27; ++i) {
             list.draw_circle(eng::Vector2(90.0 + (i % 6) * 108.0, 300.0 + (i / 6) * 100.0), 15.0,
                              eng::Color(0.85f, 0.78f, 0.35f, 1.0f));
@@ -38,7 +38,7 @@ public:
 /// The screen's own paper covers much of the frame, with its dark ink (texts, outlines) on it;
 /// the ink is matched closely, so the dark purple around the screens does not count as ink.
 void expect_paper_and_ink(const test::FramePixels& shot, const char* paper, int min_paper) {
-    const eng::Rect2 whole(0, 0, 720, 1280);
+    const eng::Rect whole(0, 0, 720, 1280);
     EXPECT_GT(shot.count_near(whole, eng::Color::from_html(paper)), min_paper)
         << "the screen's paper " << paper;
     EXPECT_GT(shot.count_near(whole, eng::Color::from_html("#1f1712"), 3), 5000) << "its dark ink";
@@ -99,14 +99,14 @@ TEST_F(ShopScreensShot, ALongOneWordNameShrinksOntoOneLine) {
     // The first card's name column, right of its icon: ink on the first line, bare paper where a
     // cut word would have put its second line.
     const eng::Color paper = shot.colour_at(300, 350);
-    EXPECT_GT(shot.count_unlike(eng::Rect2(146, 275, 190, 32), paper), 300) << "the name's one line";
-    EXPECT_LT(shot.count_unlike(eng::Rect2(146, 312, 190, 28), paper), 10) << "no second line";
+    EXPECT_GT(shot.count_unlike(eng::Rect(146, 275, 190, 32), paper), 300) << "the name's one line";
+    EXPECT_LT(shot.count_unlike(eng::Rect(146, 312, 190, 28), paper), 10) << "no second line";
 }
 
 TEST_F(ShopScreensShot, TheEditorOverTheBoardTheBagAndTheStandaloneShop) {
     std::shared_ptr<game::GameContext> context = game::GameContext::create_debug_default();
     context->state->last_edit_tab = EditTab::BALLS;
-    stage().get_root()->make_child<BoardBackdrop>()->set_rect(eng::Rect2(0, 0, 720, 1280));
+    stage().get_root()->make_child<BoardBackdrop>()->set_rect(eng::Rect(0, 0, 720, 1280));
     auto editor = std::make_unique<game::EditScene>(false);
     editor->bind(context);
     editor->set_z_index(80);

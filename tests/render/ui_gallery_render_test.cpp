@@ -30,10 +30,10 @@ TEST_F(UiGallery, RichLabelsPanelAndScrollList) {
         card.corner_radius[i] = 24.0;
     }
     panel->set_style(card);
-    panel->set_rect(eng::Rect2(40, 60, 640, 420));
+    panel->set_rect(eng::Rect(40, 60, 640, 420));
 
     auto* english = root->make_child<eng::RichText>("English");
-    english->set_rect(eng::Rect2(70, 90, 580, 160));
+    english->set_rect(eng::Rect(70, 90, 580, 160));
     english->set_all_font_sizes(34);
     english->set_outline_size(4);
     english->set_outline_color(eng::Color(0.1f, 0.05f, 0.0f, 1.0f));
@@ -43,7 +43,7 @@ TEST_F(UiGallery, RichLabelsPanelAndScrollList) {
         "[color=#5fdc6a]$3[/color][lb]bonus[rb][/center]");
 
     auto* chinese = root->make_child<eng::RichText>("Chinese");
-    chinese->set_rect(eng::Rect2(70, 270, 580, 180));
+    chinese->set_rect(eng::Rect(70, 270, 580, 180));
     chinese->set_all_font_sizes(34);
     chinese->set_outline_size(4);
     chinese->set_outline_color(eng::Color(0.1f, 0.05f, 0.0f, 1.0f));
@@ -52,7 +52,7 @@ TEST_F(UiGallery, RichLabelsPanelAndScrollList) {
         "[center]幸运钉得分[color=#ffcc33]x2[/color]，落入桶中获得[color=#5fdc6a]$3[/color]奖励[/center]");
 
     auto* scroll = root->make_child<eng::ScrollView>("List");
-    scroll->set_rect(eng::Rect2(60, 540, 600, 480));
+    scroll->set_rect(eng::Rect(60, 540, 600, 480));
     auto* rows = scroll->make_child<eng::VBox>("Rows");
     rows->set_separation(8);
     for (int i = 0; i < 20; ++i) {

@@ -40,14 +40,14 @@ public:
     }
 
     /// Pixels of `box` (clipped to the frame) that match `colour`.
-    int count_near(const eng::Rect2& box, eng::Color colour, int tolerance = TOLERANCE) const {
+    int count_near(const eng::Rect& box, eng::Color colour, int tolerance = TOLERANCE) const {
         int found = 0;
         for_each_in(box, [&](int x, int y) { found += is_near(x, y, colour, tolerance) ? 1 : 0; });
         return found;
     }
 
     /// Pixels of `box` (clipped to the frame) that do not match `colour`: what was drawn over it.
-    int count_unlike(const eng::Rect2& box, eng::Color colour, int tolerance = TOLERANCE) const {
+    int count_unlike(const eng::Rect& box, eng::Color colour, int tolerance = TOLERANCE) const {
         int found = 0;
         for_each_in(box, [&](int x, int y) { found += is_near(x, y, colour, tolerance) ? 0 : 1; });
         return found;
@@ -76,7 +76,7 @@ private:
     }
 
     template <class Visit>
-    void for_each_in(const eng::Rect2& box, Visit visit) const {
+    void for_each_in(const eng::Rect& box, Visit visit) const {
         const int x0 = std::max(0, int(std::floor(box.position.x)));
         const int y0 = std::max(0, int(std::floor(box.position.y)));
         const int x1 = std::min(_width, int(std::ceil(box.position.x + box.size.x)));

@@ -26,7 +26,7 @@ public:
     void play(const eng::Dictionary& params) override {
         ++plays;
         last_params = params;
-        set_process(true);
+        set_update_enabled(true);
     }
     bool has_play_with_completion() const override { return merge == Merge::PLAY_WITH_COMPLETION; }
     void play_with_completion(eng::Vector2, const eng::Dictionary& params, Completion completion) override {

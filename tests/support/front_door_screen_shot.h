@@ -97,13 +97,13 @@ protected:
         renderer.set_clip_query(&eng::Widget::query_clip);
         eng::DrawList list;
         if (backdrop) {
-            list.draw_rect(eng::Rect2(0, 0, WIDTH, HEIGHT), *backdrop);
+            list.draw_rect(eng::Rect(0, 0, WIDTH, HEIGHT), *backdrop);
         }
         renderer.record(root, list);
         eng::FrameTarget target;
         target.design_size = {double(WIDTH), double(HEIGHT)};
         target.framebuffer_size = _context.drawable_size();
-        target.viewport = eng::Rect2(eng::Vector2(), target.framebuffer_size);
+        target.viewport = eng::Rect(eng::Vector2(), target.framebuffer_size);
         target.clear_color = eng::Color(0.0f, 0.0f, 0.0f, 1.0f);
         _backend.begin_frame(target);
         _backend.submit(list);

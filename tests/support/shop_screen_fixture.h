@@ -126,7 +126,7 @@ protected:
         }
     }
 
-    static eng::Vector2 centre(const eng::Rect2& rect) { return rect.position + rect.size * 0.5; }
+    static eng::Vector2 centre(const eng::Rect& rect) { return rect.position + rect.size * 0.5; }
     static eng::Vector2 centre_of(const eng::Widget* widget) { return centre(widget->get_global_rect()); }
 
     // ---- pointer input ---------------------------------------------------------------------

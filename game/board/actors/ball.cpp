@@ -404,8 +404,8 @@ void Ball::activate_from_pool() {
     if (_teleporting) {
         _teleporting = false;
     }
-    set_process(true);
-    set_physics_process(true);
+    set_update_enabled(true);
+    set_physics_update_enabled(true);
     if (eng::Node* visual = visual_container()) {
         visual->set_scale({1.0, 1.0});
         visual->show();
@@ -575,8 +575,8 @@ void Ball::begin_teleport() {
     target_scale = {1.0, 1.0};
     set_collision_layer(0);
     set_collision_mask(0);
-    set_process(false);
-    set_physics_process(false);
+    set_update_enabled(false);
+    set_physics_update_enabled(false);
     if (trail != nullptr) {
         trail->stop_emit();
         trail->hide();
@@ -597,8 +597,8 @@ void Ball::end_teleport() {
     }
     set_collision_layer(_teleport_layer);
     set_collision_mask(_teleport_mask);
-    set_process(_teleport_process_was_on);
-    set_physics_process(_teleport_physics_was_on);
+    set_update_enabled(_teleport_process_was_on);
+    set_physics_update_enabled(_teleport_physics_was_on);
     set_frozen(false);
     set_sleeping(false);
     if (_teleport_trail_was_on) {
@@ -629,7 +629,7 @@ void Ball::_refresh_look() {
         if (s2d)
             s2d->hide();
         if (s3d) {
-            s3d->set_process(true);
+            s3d->set_update_enabled(true);
             s3d->show();
             s3d->set_ball_texture(_item->ball_texture
                                       ? _item->ball_texture
@@ -648,7 +648,7 @@ void Ball::_refresh_look() {
     } else {
         if (s3d) {
             s3d->hide();
-            s3d->set_process(false);
+            s3d->set_update_enabled(false);
         }
         if (border)
             border->hide();

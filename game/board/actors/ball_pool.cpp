@@ -19,8 +19,8 @@ bool contains(const std::vector<eng::ObjectId>& list, eng::ObjectId id) {
 }  // namespace
 
 BallPool::BallPool(std::string name) : eng::Node(std::move(name)) {
-    set_process(false);
-    set_physics_process(false);
+    set_update_enabled(false);
+    set_physics_update_enabled(false);
 }
 
 eng::Node* BallPool::fade_root() const {
@@ -35,7 +35,7 @@ void BallPool::on_ready() {
     for (int i = 0; i < spares; ++i) {
         auto trail = _make_trail();
         trail->hide();
-        trail->set_process(false);
+        trail->set_update_enabled(false);
         _free_trails.push_back(trail->id());
         root->add_child(std::move(trail));
     }
@@ -45,8 +45,8 @@ void BallPool::on_ready() {
     for (int i = 0; i < balls; ++i) {
         Ball* ball = _instance();
         ball->hide();
-        ball->set_process(false);
-        ball->set_physics_process(false);
+        ball->set_update_enabled(false);
+        ball->set_physics_update_enabled(false);
         _free_items.push_back(ball->id());
     }
 }
@@ -141,8 +141,8 @@ Ball* BallPool::get_first_available(const std::string& catalog_id, const std::st
     }
     _prepare(*chosen);
     chosen->show();
-    chosen->set_process(true);
-    chosen->set_physics_process(true);
+    chosen->set_update_enabled(true);
+    chosen->set_physics_update_enabled(true);
     _active_items.push_back(chosen->id());
     return chosen;
 }
@@ -189,8 +189,8 @@ void BallPool::return_item(Ball* ball) {
     }
     ball->deactivate_for_pool();
     ball->hide();
-    ball->set_process(false);
-    ball->set_physics_process(false);
+    ball->set_update_enabled(false);
+    ball->set_physics_update_enabled(false);
     if (!contains(_free_items, ball->id())) {
         _free_items.push_back(ball->id());
     }
@@ -205,7 +205,7 @@ void BallPool::_on_fade_finished(eng::ObjectId trail_id) {
     }
     trail->stop_emit();
     trail->hide();
-    trail->set_process(false);
+    trail->set_update_enabled(false);
     if (!contains(_free_trails, trail_id)) {
         _free_trails.push_back(trail_id);
     }

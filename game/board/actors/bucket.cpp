@@ -39,7 +39,7 @@ Bucket::Bucket(std::string name) : eng::Node(std::move(name)), _bucket_item(std:
     _label = text->id();
     text->font_size = LABEL_FONT_SIZE;
     text->outline_size = LABEL_OUTLINE_SIZE;
-    set_physics_process(false);
+    set_physics_update_enabled(false);
 }
 
 eng::Node* Bucket::visual_container() const {
@@ -183,7 +183,7 @@ void Bucket::_apply_geometry() {
         face->patch_margin = CARD_PATCH_MARGIN;
     }
     if (BucketLabel* text = label()) {
-        text->box = eng::Rect2(_bucket_size * -0.5, _bucket_size);
+        text->box = eng::Rect(_bucket_size * -0.5, _bucket_size);
         text->font_size = LABEL_FONT_SIZE;
         text->outline_size = LABEL_OUTLINE_SIZE;
     }

@@ -11,7 +11,7 @@ void BucketCardPanel::draw(eng::DrawList& list) {
     if (material) {
         list.set_material(material);
     }
-    list.draw_nine_patch(texture, eng::Rect2(size * -0.5, size), eng::Rect2(), patch_margin, patch_margin,
+    list.draw_nine_patch(texture, eng::Rect(size * -0.5, size), eng::Rect(), patch_margin, patch_margin,
                          patch_margin, patch_margin, true, color);
     if (material) {
         list.set_material(nullptr);

@@ -13,7 +13,7 @@ namespace game {
 /// container; the bucket sets every field.
 class BucketCardPanel : public eng::Node {
 public:
-    explicit BucketCardPanel(std::string name) : eng::Node(std::move(name)) { set_process(false); }
+    explicit BucketCardPanel(std::string name) : eng::Node(std::move(name)) { set_update_enabled(false); }
 
     eng::TextureRef texture;
     eng::Vector2 size;

@@ -42,7 +42,7 @@ void BucketDivider::_rebuild() {
 
 void BucketDivider::draw(eng::DrawList& list) {
     const double w = capsule_radius() * 2.0;
-    const eng::Rect2 rect(-w / 2.0, -bar_height / 2.0, w, bar_height);
+    const eng::Rect rect(-w / 2.0, -bar_height / 2.0, w, bar_height);
     list.draw_texture_rect(texture ? texture : BoardTextures::divider_bar(), rect);
 }
 

@@ -18,7 +18,7 @@ public:
     static constexpr double WALL_FRICTION = 0.4;
 
     explicit BucketDivider(std::string name = "BucketDivider") : eng::Node(std::move(name)) {
-        set_process(false);
+        set_update_enabled(false);
     }
 
     double bar_height = 110.0;

@@ -24,11 +24,13 @@ public:
     /// Height of a capital or a digit over the font size (the game's sans face).
     static constexpr double CAP_HEIGHT = 0.72;
 
-    explicit BucketLabel(std::string name = "Label") : eng::Node(std::move(name)) { set_process(false); }
+    explicit BucketLabel(std::string name = "Label") : eng::Node(std::move(name)) {
+        set_update_enabled(false);
+    }
 
     std::string text;
     /// The box the text is centred in, in the label's own space.
-    eng::Rect2 box;
+    eng::Rect box;
     int font_size = 28;
     int outline_size = 2;
     bool bold = true;

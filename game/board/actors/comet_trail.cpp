@@ -30,7 +30,7 @@ CometTrail::CometTrail(std::string name) : eng::Node(std::move(name)), particles
                                  {1.0, eng::Color(0.05f, 0.35f, 0.8f, 0.0f)}};
     s.quad_size = {1.0, 1.0};
     particles.set_emitting(false);
-    set_process(false);
+    set_update_enabled(false);
 }
 
 void CometTrail::start_emit() {
@@ -48,7 +48,7 @@ void CometTrail::start_emit() {
     _finish_elapsed = 0.0;
     particles.restart();
     particles.set_emitting(true);
-    set_process(true);
+    set_update_enabled(true);
     queue_redraw();
 }
 
@@ -62,7 +62,7 @@ void CometTrail::stop_emit() {
     _head = 0;
     _line.clear();
     _dirty = false;
-    set_process(false);
+    set_update_enabled(false);
     queue_redraw();
 }
 
@@ -71,7 +71,7 @@ void CometTrail::finish_emit() {
     _finishing = true;
     _finish_elapsed = 0.0;
     particles.set_emitting(false);
-    set_process(true);
+    set_update_enabled(true);
 }
 
 std::vector<eng::Vector2> CometTrail::recorded_points() const {
@@ -109,7 +109,7 @@ void CometTrail::_expire() {
 void CometTrail::_rebuild_line() {
     _line.clear();
     if (_count > 0) {
-        const eng::Transform2D to_local = get_global_transform().affine_inverse();
+        const eng::Transform to_local = get_global_transform().affine_inverse();
         for (const eng::Vector2& p : recorded_points()) {
             _line.push_back(to_local.xform(p));
         }
@@ -136,7 +136,7 @@ void CometTrail::update(double delta) {
     }
     if (_finishing && _count == 0 && _finish_elapsed >= particles.settings().lifetime) {
         _finishing = false;
-        set_process(false);
+        set_update_enabled(false);
         fade_finished.emit();
     }
 }
@@ -152,7 +152,7 @@ void CometTrail::draw(eng::DrawList& list) {
     }
     if (particles.active_count() > 0) {
         // Particles live in world space: draw them untransformed by this node.
-        const eng::Transform2D saved = list.transform();
+        const eng::Transform saved = list.transform();
         list.set_transform(saved * get_global_transform().affine_inverse());
         particles.draw(list, nullptr);
         list.set_transform(saved);

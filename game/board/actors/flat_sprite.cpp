@@ -22,7 +22,7 @@ void FlatSprite::draw(eng::DrawList& list) {
     if (material) {
         list.set_material(material);
     }
-    list.draw_texture_rect(texture, eng::Rect2(size * -0.5, size));
+    list.draw_texture_rect(texture, eng::Rect(size * -0.5, size));
     if (material) {
         list.set_material(saved);
     }

@@ -11,7 +11,9 @@ namespace game {
 /// triangles. With no texture it draws nothing.
 class FlatSprite : public eng::Node {
 public:
-    explicit FlatSprite(std::string name = "Sprite") : eng::Node(std::move(name)) { set_process(false); }
+    explicit FlatSprite(std::string name = "Sprite") : eng::Node(std::move(name)) {
+        set_update_enabled(false);
+    }
 
     eng::TextureRef texture;
     eng::MaterialRef material;

@@ -40,8 +40,8 @@ Peg::Peg(std::string name) : eng::Node(std::move(name)) {
     _visual_container = visual->id();
     _sprite = visual->make_child<FlatSprite>("Sprite")->id();
     _overlay = visual->make_child<PegHitEffectOverlay>()->id();
-    set_process(false);
-    set_physics_process(false);
+    set_update_enabled(false);
+    set_physics_update_enabled(false);
 }
 
 eng::Node* Peg::visual_container() const {
@@ -214,7 +214,7 @@ void Peg::knock_peg(eng::Vector2 direction, double speed) {
             overlay->play_hit(direction);
     }
     _knock_active = true;
-    set_process(true);
+    set_update_enabled(true);
 }
 
 void Peg::_reset_knock_visual() {
@@ -229,7 +229,7 @@ void Peg::_reset_knock_visual() {
 
 void Peg::_update_process() {
     const bool ambient = _peg_item && _peg_item->ambient_vfx_config;
-    set_process(_knock_active || ambient);
+    set_update_enabled(_knock_active || ambient);
 }
 
 void Peg::update(double delta) {
@@ -317,7 +317,7 @@ void Peg::_refresh_ambient(bool hidden_empty, const eng::TextureRef& texture) {
         if (sprite_node)
             sprite_node->set_visible(sprite_default);
         if (!_knock_active)
-            set_process(false);
+            set_update_enabled(false);
         return;
     }
     const std::string node_name = config->get("node_name", eng::Variant("AmbientPegVfx")).as_string();
@@ -364,7 +364,7 @@ void Peg::_refresh_ambient(bool hidden_empty, const eng::TextureRef& texture) {
     const bool hide_sprite = config->get("hide_sprite", eng::Variant(false)).as_bool();
     if (sprite_node)
         sprite_node->set_visible(!hide_sprite && sprite_default);
-    set_process(true);
+    set_update_enabled(true);
 }
 
 void Peg::reset_for_round() {

@@ -42,7 +42,7 @@ void PegAmbientGlow::draw(eng::DrawList& list) {
     const eng::BlendMode saved = list.blend_mode();
     list.set_blend_mode(eng::BlendMode::ADD);
     const eng::Vector2 size{_radius * 2.0, _radius * 2.0};
-    list.draw_texture_rect(halo_texture(), eng::Rect2(size * -0.5, size),
+    list.draw_texture_rect(halo_texture(), eng::Rect(size * -0.5, size),
                            color.with_alpha(static_cast<float>(_alpha)));
     list.set_blend_mode(saved);
 }

@@ -5,7 +5,7 @@ namespace game {
 PegAmbientVfxNode::PegAmbientVfxNode(std::string name, std::unique_ptr<PegAmbientBehavior> behavior)
     : eng::Node(std::move(name)), _behavior(std::move(behavior)) {
     // The slot drives it through update_vfx; it needs no per-frame work of its own.
-    set_process(false);
+    set_update_enabled(false);
 }
 
 void PegAmbientVfxNode::update_vfx(double elapsed_seconds, double base_sprite_scale,

@@ -12,14 +12,14 @@ void PegHitEffectOverlay::play_hit(eng::Vector2 direction) {
         _hit_angle = std::atan2(direction.y, direction.x);
     }
     _pulse = 1.0;
-    set_process(true);
+    set_update_enabled(true);
     queue_redraw();
 }
 
 void PegHitEffectOverlay::update(double delta) {
     _pulse = std::max(0.0, _pulse - delta * 5.2);
     if (_pulse <= 0.0) {
-        set_process(false);
+        set_update_enabled(false);
     }
     queue_redraw();
 }

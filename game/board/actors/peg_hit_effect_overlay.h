@@ -9,7 +9,7 @@ namespace game {
 /// side of the peg from the ball. Owned by the peg slot's visual container.
 class PegHitEffectOverlay : public eng::Node {
 public:
-    PegHitEffectOverlay() : eng::Node("HitEffectOverlay") { set_process(false); }
+    PegHitEffectOverlay() : eng::Node("HitEffectOverlay") { set_update_enabled(false); }
 
     double radius = 15.5;
     eng::Color accent_color{1.0f, 0.72f, 0.18f, 1.0f};

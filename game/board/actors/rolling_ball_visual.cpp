@@ -38,7 +38,7 @@ const eng::TextureRef& plate_texture() {
 }  // namespace
 
 RollingBallVisual::RollingBallVisual() : eng::Node("RollingBallVisual") {
-    set_process(false);
+    set_update_enabled(false);
     ball_texture = BoardTextures::fallback_ball("ball.standard");
     decal_texture = plate_texture();
 }
@@ -100,7 +100,7 @@ int RollingBallVisual::label_font_size() const {
 void RollingBallVisual::draw(eng::DrawList& list) {
     const double side = 2.25 * radius;
     if (ball_texture) {
-        list.draw_texture_rect(ball_texture, eng::Rect2(-side / 2.0, -side / 2.0, side, side));
+        list.draw_texture_rect(ball_texture, eng::Rect(-side / 2.0, -side / 2.0, side, side));
     }
     if (!plate_visible()) {
         return;
@@ -108,10 +108,10 @@ void RollingBallVisual::draw(eng::DrawList& list) {
     const double depth = plate_depth();
     const double plate = radius;
     const eng::Vector2 centre(surface_point.x * radius * 0.72, surface_point.y * radius * 0.72);
-    const eng::Transform2D saved = list.transform();
-    list.set_transform(saved * eng::Transform2D::from_parts(centre, surface_spin, {depth, depth}));
+    const eng::Transform saved = list.transform();
+    list.set_transform(saved * eng::Transform::from_parts(centre, surface_spin, {depth, depth}));
     if (decal_texture) {
-        list.draw_texture_rect(decal_texture, eng::Rect2(-plate / 2.0, -plate / 2.0, plate, plate));
+        list.draw_texture_rect(decal_texture, eng::Rect(-plate / 2.0, -plate / 2.0, plate, plate));
     }
     const int size = label_font_size();
     eng::TextMetrics& metrics = eng::Theme::get_default().text_metrics();

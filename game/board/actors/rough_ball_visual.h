@@ -8,7 +8,7 @@ namespace game {
 /// A plain placeholder disc for a ball's picture: a filled circle with a 2 px outline.
 class RoughBallVisual : public eng::Node {
 public:
-    RoughBallVisual() : eng::Node("RoughBallVisual") { set_process(false); }
+    RoughBallVisual() : eng::Node("RoughBallVisual") { set_update_enabled(false); }
 
     double radius = 18.0;
     eng::Color fill{0.95f, 0.95f, 0.9f, 1.0f};

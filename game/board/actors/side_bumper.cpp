@@ -9,7 +9,7 @@
 namespace game {
 
 SideBumper::SideBumper(std::string name, Side side) : eng::Node(std::move(name)), _side(side) {
-    set_process(false);
+    set_update_enabled(false);
 }
 
 void SideBumper::set_side(Side side) {
@@ -61,7 +61,7 @@ void SideBumper::draw(eng::DrawList& list) {
     const std::vector<eng::Vector2> points = triangle();
     if (texture) {
         const double x = _side == Side::RIGHT ? 0.0 : -BUMPER_SIZE;
-        list.draw_texture_rect(texture, eng::Rect2(x, -BUMPER_SIZE, BUMPER_SIZE, BUMPER_SIZE * 2.0));
+        list.draw_texture_rect(texture, eng::Rect(x, -BUMPER_SIZE, BUMPER_SIZE, BUMPER_SIZE * 2.0));
         return;
     }
     const eng::Color colors[] = {eng::Color(0.95f, 0.55f, 0.2f, 1.0f)};

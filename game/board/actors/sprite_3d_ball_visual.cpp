@@ -100,7 +100,7 @@ void Sprite3DBallVisual::draw(eng::DrawList& list) {
     // A sphere is round whatever the map's proportions (a 2:1 map is common for a sphere).
     const double side = std::max(texture->width(), texture->height());
     const eng::Vector2 size{side, side};
-    list.draw_texture_rect(texture, eng::Rect2(size * -0.5, size));
+    list.draw_texture_rect(texture, eng::Rect(size * -0.5, size));
     list.set_material(saved);
 }
 

@@ -108,8 +108,8 @@ Ball* AimGuide::_ensure_preview_ball() {
     ball->set_collision_layer(0);
     ball->set_collision_mask(0);
     ball->set_frozen(true);
-    ball->set_process(false);
-    ball->set_physics_process(false);
+    ball->set_update_enabled(false);
+    ball->set_physics_update_enabled(false);
     _preview_ball = ball->id();
     _preview_item.reset();
     return ball;

@@ -85,26 +85,26 @@ void BottomActions::on_resized() {
 }
 
 void BottomActions::_place_early_finish_home() {
-    const eng::Rect2 bag = _bag_rect();
+    const eng::Rect bag = _bag_rect();
     _early_finish_home = bag.position;
     _early_finish->set_position(bag.position);
     _early_finish->set_size(bag.size);
     _early_finish->set_pivot_offset(bag.size * 0.5);
 }
 
-eng::Rect2 BottomActions::_drop_rect() const {
+eng::Rect BottomActions::_drop_rect() const {
     const eng::Vector2 size = get_size();
-    return eng::Rect2(size.x * 0.5 - 52.0, size.y - 120.0, 104.0, 104.0);
+    return eng::Rect(size.x * 0.5 - 52.0, size.y - 120.0, 104.0, 104.0);
 }
 
-eng::Rect2 BottomActions::_bag_rect() const {
+eng::Rect BottomActions::_bag_rect() const {
     const eng::Vector2 size = get_size();
-    return eng::Rect2(48.0, size.y - 100.0, 80.0, 80.0);
+    return eng::Rect(48.0, size.y - 100.0, 80.0, 80.0);
 }
 
-eng::Rect2 BottomActions::_settings_rect() const {
+eng::Rect BottomActions::_settings_rect() const {
     const eng::Vector2 size = get_size();
-    return eng::Rect2(size.x - 128.0, size.y - 100.0, 80.0, 80.0);
+    return eng::Rect(size.x - 128.0, size.y - 100.0, 80.0, 80.0);
 }
 
 bool BottomActions::is_switch_animating() const {
@@ -271,12 +271,12 @@ eng::Vector2 BottomActions::get_bag_button_center() const {
     if (_early_finish_mode) {
         return _early_finish->get_global_transform().xform(_early_finish->get_size() * 0.5);
     }
-    const eng::Rect2 bag = _bag_rect();
+    const eng::Rect bag = _bag_rect();
     return get_global_transform().xform(bag.position + bag.size * 0.5);
 }
 
 eng::Vector2 BottomActions::get_drop_button_center() const {
-    const eng::Rect2 drop = _drop_rect();
+    const eng::Rect drop = _drop_rect();
     return get_global_transform().xform(drop.position + drop.size * 0.5);
 }
 
@@ -354,8 +354,8 @@ void BottomActions::gui_input(const eng::InputEvent& event) {
 void BottomActions::draw(eng::DrawList& list) {
     const eng::Vector2 size = get_size();
     // Only a strip under the buttons: the bucket row shows through the bar's upper part.
-    list.draw_rect(eng::Rect2(0.0, size.y - 112.0, size.x, 112.0), eng::Color(0.09, 0.10, 0.15, 0.92));
-    const eng::Rect2 drop = _drop_rect();
+    list.draw_rect(eng::Rect(0.0, size.y - 112.0, size.x, 112.0), eng::Color(0.09, 0.10, 0.15, 0.92));
+    const eng::Rect drop = _drop_rect();
     const eng::Vector2 center = drop.position + drop.size * 0.5;
     // The horns flank the drop button and pulse on every press.
     for (const double side : {-1.0, 1.0}) {
@@ -375,18 +375,18 @@ void BottomActions::draw(eng::DrawList& list) {
     list.draw_line(face + eng::Vector2(-16.0, -6.0), face + eng::Vector2(0.0, 10.0), mark, 7.0, true);
     list.draw_line(face + eng::Vector2(16.0, -6.0), face + eng::Vector2(0.0, 10.0), mark, 7.0, true);
     if (_bag_visible) {
-        const eng::Rect2 bag = _bag_rect();
+        const eng::Rect bag = _bag_rect();
         eng::Color tint = _bag_enabled && !_early_finish_mode ? BAG_ENABLED_MODULATE : BAG_DISABLED_MODULATE;
         tint.a *= _bag_switch_alpha;
         const double s = _bag_icon_scale * _bag_switch_scale;
         const eng::Vector2 bag_center = bag.position + bag.size * 0.5;
         list.draw_circle(bag_center, 38.0 * s, eng::Color(0.36, 0.55, 0.78, 1.0) * tint);
-        list.draw_rect(eng::Rect2(bag_center + eng::Vector2(-16.0, -8.0) * s, eng::Vector2(32.0, 24.0) * s),
+        list.draw_rect(eng::Rect(bag_center + eng::Vector2(-16.0, -8.0) * s, eng::Vector2(32.0, 24.0) * s),
                        eng::Color(0.93, 0.88, 0.74, 1.0) * tint);
-        list.draw_rect(eng::Rect2(bag_center + eng::Vector2(-8.0, -16.0) * s, eng::Vector2(16.0, 8.0) * s),
+        list.draw_rect(eng::Rect(bag_center + eng::Vector2(-8.0, -16.0) * s, eng::Vector2(16.0, 8.0) * s),
                        eng::Color(0.93, 0.88, 0.74, 1.0) * tint);
     }
-    const eng::Rect2 settings = _settings_rect();
+    const eng::Rect settings = _settings_rect();
     const eng::Vector2 gear = settings.position + settings.size * 0.5;
     list.draw_circle(gear, 40.0 * _settings_icon_scale, eng::Color(0.55, 0.58, 0.66, 1.0));
     list.draw_circle(gear, 16.0 * _settings_icon_scale, eng::Color(0.20, 0.22, 0.28, 1.0));

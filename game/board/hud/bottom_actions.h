@@ -90,9 +90,9 @@ protected:
 private:
     enum class Pressed { NONE, DROP, BAG, SETTINGS };
 
-    eng::Rect2 _drop_rect() const;
-    eng::Rect2 _bag_rect() const;
-    eng::Rect2 _settings_rect() const;
+    eng::Rect _drop_rect() const;
+    eng::Rect _bag_rect() const;
+    eng::Rect _settings_rect() const;
     void _apply_bag_state();
     void _pulse_horns();
     /// Animates one icon's scale field (bag or settings) to `to`, replacing its running tween.

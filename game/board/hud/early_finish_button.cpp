@@ -63,8 +63,8 @@ class HintPanel : public eng::Widget {
 public:
     HintPanel(std::string name, eng::Color fill) : eng::Widget(std::move(name)), _fill(fill) {}
     void draw(eng::DrawList& list) override {
-        list.draw_rect(eng::Rect2(eng::Vector2(), get_size()), _fill);
-        list.draw_rect(eng::Rect2(eng::Vector2(), get_size()), eng::Color(0.96, 0.78, 0.36, 0.9), false, 2.0);
+        list.draw_rect(eng::Rect(eng::Vector2(), get_size()), _fill);
+        list.draw_rect(eng::Rect(eng::Vector2(), get_size()), eng::Color(0.96, 0.78, 0.36, 0.9), false, 2.0);
     }
 
 private:
@@ -379,7 +379,7 @@ void EarlyFinishButton::gui_input(const eng::InputEvent& event) {
     } else if (event.is_pointer_release()) {
         release();
     } else if (event.is_pointer_motion() && _holding &&
-               !eng::Rect2(eng::Vector2(), get_size()).has_point(event.position)) {
+               !eng::Rect(eng::Vector2(), get_size()).has_point(event.position)) {
         release();  // the finger slid off the button
     }
 }

@@ -145,12 +145,12 @@ eng::Label* ObjectivesPanel::row_label(int index) const {
 }
 
 void ObjectivesPanel::set_expanded_slot_offsets(double left, double top, double right, double bottom) {
-    _expanded_slot = eng::Rect2(left, top, right - left, bottom - top);
+    _expanded_slot = eng::Rect(left, top, right - left, bottom - top);
     queue_redraw();
 }
 
 void ObjectivesPanel::set_collapsed_slot_offsets(double left, double top, double right, double bottom) {
-    _collapsed_slot = eng::Rect2(left, top, right - left, bottom - top);
+    _collapsed_slot = eng::Rect(left, top, right - left, bottom - top);
     queue_redraw();
 }
 
@@ -240,27 +240,27 @@ void ObjectivesPanel::set_expanded(bool value) {
         .set_ease(eng::EaseType::OUT);
 }
 
-eng::Rect2 ObjectivesPanel::_form_rect(bool expanded) const {
+eng::Rect ObjectivesPanel::_form_rect(bool expanded) const {
     if (!expanded) {
-        const eng::Rect2 tab = _collapsed_slot;
-        return eng::Rect2(tab.position + eng::Vector2(0.0, -_slide * (tab.size.y + OFFSCREEN_PAD)), tab.size);
+        const eng::Rect tab = _collapsed_slot;
+        return eng::Rect(tab.position + eng::Vector2(0.0, -_slide * (tab.size.y + OFFSCREEN_PAD)), tab.size);
     }
     const double height = card_height(_shown_rows);
     const eng::Vector2 origin =
         _expanded_slot.position +
         eng::Vector2(0.0, -_slide * (std::max(height, _expanded_slot.size.y) + OFFSCREEN_PAD));
-    return eng::Rect2(origin, {CARD_WIDTH, height});
+    return eng::Rect(origin, {CARD_WIDTH, height});
 }
 
 bool ObjectivesPanel::is_toggle_at(eng::Vector2 point) const {
     if (!is_visible()) {
         return false;
     }
-    const eng::Rect2 form = _form_rect(_drawn_expanded);
+    const eng::Rect form = _form_rect(_drawn_expanded);
     if (!_drawn_expanded) {
         return form.has_point(point);
     }
-    return eng::Rect2(form.position, {CARD_WIDTH, 56.0}).has_point(point);
+    return eng::Rect(form.position, {CARD_WIDTH, 56.0}).has_point(point);
 }
 
 bool ObjectivesPanel::has_point(eng::Vector2 local_point) const {
@@ -317,19 +317,19 @@ void ObjectivesPanel::_layout_labels() {
 
 void ObjectivesPanel::draw(eng::DrawList& list) {
     if (!_drawn_expanded) {
-        const eng::Rect2 tab = _form_rect(false);
+        const eng::Rect tab = _form_rect(false);
         list.draw_rect(tab, eng::Color(0.96, 0.90, 0.76, 0.95));
-        list.draw_rect(eng::Rect2(tab.position, {tab.size.x, 6.0}), eng::Color(0.85, 0.36, 0.24, 1.0));
+        list.draw_rect(eng::Rect(tab.position, {tab.size.x, 6.0}), eng::Color(0.85, 0.36, 0.24, 1.0));
         // A small chevron says the tab pulls down into the card.
         const eng::Vector2 c = tab.position + eng::Vector2(tab.size.x * 0.5, tab.size.y - 18.0);
         list.draw_line(c + eng::Vector2(-8.0, -5.0), c, eng::Color(0.45, 0.2, 0.14, 1.0), 3.0, true);
         list.draw_line(c + eng::Vector2(8.0, -5.0), c, eng::Color(0.45, 0.2, 0.14, 1.0), 3.0, true);
         return;
     }
-    const eng::Rect2 card = _form_rect(true);
+    const eng::Rect card = _form_rect(true);
     const eng::Vector2 origin = card.position;
     list.draw_rect(card, eng::Color(0.97, 0.93, 0.83, 0.96));
-    list.draw_rect(eng::Rect2(origin, {CARD_WIDTH, 56.0}), eng::Color(0.85, 0.36, 0.24, 1.0));
+    list.draw_rect(eng::Rect(origin, {CARD_WIDTH, 56.0}), eng::Color(0.85, 0.36, 0.24, 1.0));
     if (_shown_rows > 0) {
         const double divider_y =
             origin.y + CARD_MARGIN_TOP + SCORE_VALUE_HEIGHT + CONTENT_SEPARATION + DIVIDER_HEIGHT * 0.5;

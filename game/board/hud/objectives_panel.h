@@ -103,7 +103,7 @@ private:
 
     void _layout_labels();
     void _fill_rows();
-    eng::Rect2 _form_rect(bool expanded) const;
+    eng::Rect _form_rect(bool expanded) const;
     double _viewport_height() const;
     void _set_slide(double value);
 
@@ -119,8 +119,8 @@ private:
     eng::Array _rows;
     int64_t _redraws = 0;
     int64_t _auto_collapse_token = 0;
-    eng::Rect2 _expanded_slot{12.0, 190.0, CARD_WIDTH, 400.0};
-    eng::Rect2 _collapsed_slot{12.0, 150.0, 34.0, 120.0};
+    eng::Rect _expanded_slot{12.0, 190.0, CARD_WIDTH, 400.0};
+    eng::Rect _collapsed_slot{12.0, 150.0, 34.0, 120.0};
     double _slide = 0.0;
     std::shared_ptr<eng::Tween> _animation;
     eng::Label* _title_label = nullptr;

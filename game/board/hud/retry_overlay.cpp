@@ -11,9 +11,9 @@ namespace game {
 
 namespace {
 
-const eng::Rect2 PANEL_RECT(110.0, 430.0, 500.0, 360.0);
+const eng::Rect PANEL_RECT(110.0, 430.0, 500.0, 360.0);
 // In the panel's own space.
-const eng::Rect2 BUTTON_RECT(100.0, 230.0, 300.0, 90.0);
+const eng::Rect BUTTON_RECT(100.0, 230.0, 300.0, 90.0);
 
 eng::Label* make_label(eng::Widget& parent, const char* name, int size, double y, eng::Color color) {
     auto* label = parent.make_child<eng::Label>(name);
@@ -32,7 +32,7 @@ class RetryPanel : public eng::Widget {
 public:
     explicit RetryPanel(const RetryOverlay& owner) : eng::Widget("Panel"), _owner(owner) {}
     void draw(eng::DrawList& list) override {
-        const eng::Rect2 card(eng::Vector2(), PANEL_RECT.size);
+        const eng::Rect card(eng::Vector2(), PANEL_RECT.size);
         list.draw_rect(card, eng::Color(0.13, 0.15, 0.22, 0.97));
         list.draw_rect(card, eng::Color(0.85, 0.36, 0.28, 1.0), false, 4.0);
         list.draw_rect(BUTTON_RECT, _owner.is_button_enabled() ? eng::Color(0.91, 0.55, 0.22, 1.0)
@@ -127,14 +127,14 @@ void RetryOverlay::gui_input(const eng::InputEvent& event) {
     if (!event.is_pointer_press()) {
         return;
     }
-    const eng::Rect2 button(_panel->get_position() + BUTTON_RECT.position, BUTTON_RECT.size);
+    const eng::Rect button(_panel->get_position() + BUTTON_RECT.position, BUTTON_RECT.size);
     if (button.has_point(event.position)) {
         press_button();
     }
 }
 
 void RetryOverlay::draw(eng::DrawList& list) {
-    list.draw_rect(eng::Rect2(eng::Vector2(), get_size()), eng::Color(0.02, 0.03, 0.06, 0.62));
+    list.draw_rect(eng::Rect(eng::Vector2(), get_size()), eng::Color(0.02, 0.03, 0.06, 0.62));
 }
 
 }  // namespace game

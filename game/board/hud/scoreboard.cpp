@@ -188,10 +188,10 @@ Scoreboard::StripLayout Scoreboard::strip_layout(int count, double width, double
 
 void Scoreboard::draw(eng::DrawList& list) {
     const eng::Vector2 size = get_size();
-    list.draw_rect(eng::Rect2(0.0, 0.0, size.x, size.y), PANEL_COLOR);
+    list.draw_rect(eng::Rect(0.0, 0.0, size.x, size.y), PANEL_COLOR);
     // A darker well behind the ball strip.
-    list.draw_rect(eng::Rect2(STRIP_SIDE_MARGIN, size.y - STRIP_HEIGHT - STRIP_BOTTOM_MARGIN,
-                              size.x - 2.0 * STRIP_SIDE_MARGIN, STRIP_HEIGHT),
+    list.draw_rect(eng::Rect(STRIP_SIDE_MARGIN, size.y - STRIP_HEIGHT - STRIP_BOTTOM_MARGIN,
+                             size.x - 2.0 * STRIP_SIDE_MARGIN, STRIP_HEIGHT),
                    eng::Color(0.05, 0.06, 0.10, 0.5));
 }
 

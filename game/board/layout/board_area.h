@@ -13,8 +13,8 @@ class BoardArea : public eng::Node {
 public:
     explicit BoardArea(std::string name = "BoardArea", eng::Vector2 size = {100.0, 100.0})
         : eng::Node(std::move(name)), size(size) {
-        set_process(false);
-        set_physics_process(false);
+        set_update_enabled(false);
+        set_physics_update_enabled(false);
     }
 
     /// Only read when the area is made (first entry into the tree).

@@ -12,15 +12,15 @@ public:
     explicit BoardRect(std::string name = "BoardRect", eng::Vector2 size = {},
                        eng::Color color = eng::Color())
         : eng::Node(std::move(name)), size(size), color(color) {
-        set_process(false);
-        set_physics_process(false);
+        set_update_enabled(false);
+        set_physics_update_enabled(false);
     }
 
     eng::Vector2 size;
     eng::Color color;
 
     /// The rectangle in global coordinates (ignores rotation).
-    eng::Rect2 get_global_rect() const;
+    eng::Rect get_global_rect() const;
 
     void draw(eng::DrawList& list) override;
 };

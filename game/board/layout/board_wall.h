@@ -15,8 +15,8 @@ public:
 
     explicit BoardWall(std::string name = "Wall", eng::Vector2 size = {60.0, 1400.0})
         : eng::Node(std::move(name)), size(size) {
-        set_process(false);
-        set_physics_process(false);
+        set_update_enabled(false);
+        set_physics_update_enabled(false);
     }
 
     eng::Vector2 size;

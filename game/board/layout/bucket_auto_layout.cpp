@@ -5,8 +5,8 @@
 namespace game {
 
 BucketAutoLayout::BucketAutoLayout(std::string name) : eng::Node(std::move(name)) {
-    set_process(false);
-    set_physics_process(false);
+    set_update_enabled(false);
+    set_physics_update_enabled(false);
 }
 
 double BucketAutoLayout::bucket_width() const {

@@ -20,8 +20,8 @@ const std::vector<int64_t>& PegAutoLayout::row_counts_of(const PegActor* peg) {
 }
 
 PegAutoLayout::PegAutoLayout(std::string name) : eng::Node(std::move(name)) {
-    set_process(false);
-    set_physics_process(false);
+    set_update_enabled(false);
+    set_physics_update_enabled(false);
 }
 
 std::vector<eng::Vector2> PegAutoLayout::slot_positions() const {

@@ -8,7 +8,7 @@ namespace game {
 /// A plain drawn placeholder for a peg's picture: a filled circle with a 2 px outline.
 class RoughPegVisual : public eng::Node {
 public:
-    RoughPegVisual() : eng::Node("RoughPegVisual") { set_process(false); }
+    RoughPegVisual() : eng::Node("RoughPegVisual") { set_update_enabled(false); }
 
     double radius = 15.3;
     eng::Color fill{0.85f, 0.78f, 0.35f, 1.0f};

@@ -61,7 +61,7 @@ void BoardBallController::reset_round_runtime() {
     _teleport_tweens.clear();
 }
 
-bool BoardBallController::_has_drop_area_rect(eng::Rect2& rect) const {
+bool BoardBallController::_has_drop_area_rect(eng::Rect& rect) const {
     if (auto* widget = eng::object_cast<eng::Widget>(_drop_area)) {
         rect = widget->get_global_rect();
         return true;
@@ -138,7 +138,7 @@ Ball* BoardBallController::drop_ball(
 }
 
 eng::Vector2 BoardBallController::get_random_ball_global_start_position() const {
-    eng::Rect2 rect;
+    eng::Rect rect;
     if (!_has_drop_area_rect(rect)) {
         return {0.0f, 0.0f};
     }
@@ -155,7 +155,7 @@ eng::Vector2 BoardBallController::get_random_ball_global_start_position() const 
 }
 
 eng::Vector2 BoardBallController::get_board_launch_point() {
-    eng::Rect2 rect;
+    eng::Rect rect;
     if (!_has_drop_area_rect(rect)) {
         return launch_offset;
     }

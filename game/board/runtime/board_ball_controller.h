@@ -90,7 +90,7 @@ private:
     eng::Task _run_teleport(eng::ObjectId ball_id, int64_t sequence, ItemRef source_item);
     bool _teleport_current(eng::ObjectId ball_id, int64_t sequence) const;
     void _forget_teleport(eng::ObjectId ball_id, int64_t sequence);
-    bool _has_drop_area_rect(eng::Rect2& rect) const;
+    bool _has_drop_area_rect(eng::Rect& rect) const;
     eng::Node* _tween_host(eng::Node* ball) const;
 
     GameplayController* _board = nullptr;

@@ -23,7 +23,7 @@ public:
     virtual ~BoardSceneHost() = default;
 
     /// The display's safe area in design units.
-    virtual eng::Rect2 safe_area_rect(const eng::Stage& stage) const = 0;
+    virtual eng::Rect safe_area_rect(const eng::Stage& stage) const = 0;
     /// The warmed world effect layer, handed out once (null when there is none or it was taken);
     /// it stays where it is until the screen moves it under its board.
     virtual eng::Node* take_prewarmed_world_vfx_layer() = 0;

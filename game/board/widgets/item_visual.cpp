@@ -166,7 +166,7 @@ void ItemVisual::draw(eng::DrawList& list) {
         if (!_rolling) {
             if (_ball_texture != nullptr) {
                 const eng::Vector2 drawn = _ball_texture->size() * (_flat_scale * _pivot_scale);
-                list.draw_texture_rect(_ball_texture, eng::Rect2(_pivot_position - drawn * 0.5, drawn));
+                list.draw_texture_rect(_ball_texture, eng::Rect(_pivot_position - drawn * 0.5, drawn));
             } else {
                 draw_plain_ball(list, radius);
             }
@@ -186,7 +186,7 @@ void ItemVisual::draw(eng::DrawList& list) {
         const eng::Vector2 tex = _icon_texture->size();
         const double fit = std::min(size.x / std::max(1.0, tex.x), size.y / std::max(1.0, tex.y));
         const eng::Vector2 drawn = tex * fit;
-        list.draw_texture_rect(_icon_texture, eng::Rect2((size - drawn) * 0.5, drawn));
+        list.draw_texture_rect(_icon_texture, eng::Rect((size - drawn) * 0.5, drawn));
         return;
     }
     // No art: a rounded badge in the item's own colour with a second-hue core.

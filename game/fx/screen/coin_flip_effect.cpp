@@ -13,7 +13,7 @@ constexpr double PI = 3.14159265358979323846;
 }
 
 CoinFlipEffect::CoinFlipEffect() : eng::Node("CoinFlipEffect") {
-    set_process(false);
+    set_update_enabled(false);
 }
 
 bool CoinFlipEffect::shows_front(double multiplier, double time) {
@@ -28,7 +28,7 @@ void CoinFlipEffect::play(double value) {
     _multiplier = value;
     _elapsed = 0.0;
     _playing = true;
-    set_process(true);
+    set_update_enabled(true);
     queue_redraw();
 }
 
@@ -40,7 +40,7 @@ void CoinFlipEffect::update(double delta) {
     // Compared with a little slack so the 1.04 s finish is not lost to frame-time rounding.
     if (_elapsed >= SPIN_DURATION + RESULT_DELAY - 1e-9) {
         _playing = false;
-        set_process(false);
+        set_update_enabled(false);
         finished.emit(_multiplier, get_position() + TEXT_OFFSET);
         free_later();
         return;
@@ -63,9 +63,9 @@ void CoinFlipEffect::draw(eng::DrawList& list) {
     const eng::Vector2 centre(0.0, -RISE_DISTANCE * arc);
     const bool front = shows_front(_multiplier, _elapsed);
     const eng::Color tint = front ? eng::Color(1.0f, 0.84f, 0.25f) : eng::Color(0.72f, 0.45f, 0.22f);
-    list.draw_texture_rect(
-        front ? _front : _back,
-        eng::Rect2(centre - eng::Vector2(width, height) * 0.5, eng::Vector2(width, height)), tint);
+    list.draw_texture_rect(front ? _front : _back,
+                           eng::Rect(centre - eng::Vector2(width, height) * 0.5, eng::Vector2(width, height)),
+                           tint);
 }
 
 }  // namespace game

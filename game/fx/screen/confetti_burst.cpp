@@ -22,7 +22,7 @@ double in_range(eng::Rng& rng, eng::Vector2 range) {
 }  // namespace
 
 ConfettiBurst::ConfettiBurst() : eng::Node("ConfettiLayer") {
-    set_process(false);
+    set_update_enabled(false);
     set_process_input(false);
 }
 
@@ -37,13 +37,13 @@ void ConfettiBurst::play() {
         _spawn(true, screen);
         _spawn(false, screen);
     }
-    set_process(true);
+    set_update_enabled(true);
     queue_redraw();
 }
 
 void ConfettiBurst::clear() {
     _pieces.clear();
-    set_process(false);
+    set_update_enabled(false);
     queue_redraw();
 }
 
@@ -99,16 +99,16 @@ void ConfettiBurst::update(double delta) {
                           : std::max(0.0, 1.0 - (piece.age - fade_from) / (piece.life - fade_from));
     }
     if (_pieces.empty()) {
-        set_process(false);
+        set_update_enabled(false);
     }
     queue_redraw();
 }
 
 void ConfettiBurst::draw(eng::DrawList& list) {
-    const eng::Transform2D base = list.transform();
+    const eng::Transform base = list.transform();
     for (const Piece& piece : _pieces) {
-        list.set_transform(base * eng::Transform2D::from_parts(piece.position, piece.rotation, piece.scale));
-        list.draw_rect(eng::Rect2(piece.size * -0.5, piece.size),
+        list.set_transform(base * eng::Transform::from_parts(piece.position, piece.rotation, piece.scale));
+        list.draw_rect(eng::Rect(piece.size * -0.5, piece.size),
                        piece.color.with_alpha(static_cast<float>(piece.alpha)));
     }
     list.set_transform(base);

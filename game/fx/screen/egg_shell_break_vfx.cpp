@@ -16,7 +16,7 @@ constexpr double PI = 3.14159265358979323846;
 }
 
 EggShellBreakVfx::EggShellBreakVfx() : eng::Node("EggShellBreakVfx") {
-    set_process(false);
+    set_update_enabled(false);
 }
 
 const std::vector<eng::TextureRef>& EggShellBreakVfx::shard_images() {
@@ -69,13 +69,13 @@ void EggShellBreakVfx::play(const eng::Dictionary& params) {
     }
     _elapsed = 0.0;
     _playing = true;
-    set_process(true);
+    set_update_enabled(true);
     queue_redraw();
 }
 
 void EggShellBreakVfx::_finish() {
     _playing = false;
-    set_process(false);
+    set_update_enabled(false);
     finished.emit();
     if (get_parent() != nullptr) {
         free_later();
@@ -103,13 +103,13 @@ void EggShellBreakVfx::draw(eng::DrawList& list) {
     const auto& images = shard_images();
     const double alpha =
         _elapsed < FADE_START ? 1.0 : std::max(0.0, 1.0 - (_elapsed - FADE_START) / (DURATION - FADE_START));
-    const eng::Transform2D base = list.transform();
+    const eng::Transform base = list.transform();
     for (const Piece& piece : _pieces) {
         const eng::TextureRef& image = images[static_cast<size_t>(piece.image)];
-        list.set_transform(base * eng::Transform2D::from_parts(piece.position, piece.rotation,
-                                                               eng::Vector2(piece.scale, piece.scale)));
+        list.set_transform(base * eng::Transform::from_parts(piece.position, piece.rotation,
+                                                             eng::Vector2(piece.scale, piece.scale)));
         const eng::Vector2 size = image->size();
-        list.draw_texture_rect(image, eng::Rect2(size * -0.5, size),
+        list.draw_texture_rect(image, eng::Rect(size * -0.5, size),
                                eng::Color(1.0f, 0.97f, 0.9f, static_cast<float>(alpha)));
     }
     list.set_transform(base);

@@ -50,7 +50,7 @@ FloatingTextLayer::FloatingTextLayer() : eng::Node("FloatingTextLayer") {
 }
 
 void FloatingTextLayer::on_ready() {
-    set_process(false);
+    set_update_enabled(false);
     if (_burst_vfx != nullptr) {
         _burst_vfx->set_visible(uses_shader_score_bursts());
     }
@@ -159,7 +159,7 @@ eng::Vector2 FloatingTextLayer::_clamp_to_screen(eng::Vector2 position, eng::Vec
             screen_size = visible;
         }
     }
-    const eng::Transform2D to_screen = get_global_transform();
+    const eng::Transform to_screen = get_global_transform();
     eng::Vector2 screen = to_screen.xform(position);
     // A text wider than the screen is centred rather than flipped by an inverted range.
     const double min_x = SCREEN_MARGIN + half_width;
@@ -175,7 +175,7 @@ eng::Vector2 FloatingTextLayer::_clamp_to_screen(eng::Vector2 position, eng::Vec
 
 void FloatingTextLayer::_push_record(const FloatingTextRecordRef& record) {
     _records.push_back(record);
-    set_process(true);
+    set_update_enabled(true);
     queue_redraw();
 }
 
@@ -310,7 +310,7 @@ void FloatingTextLayer::clear_all() {
             }
         }
     }
-    set_process(false);
+    set_update_enabled(false);
     queue_redraw();
 }
 
@@ -329,7 +329,7 @@ void FloatingTextLayer::update(double delta) {
     }
     std::erase_if(_records, [](const FloatingTextRecordRef& r) { return r->elapsed >= r->duration; });
     if (_records.empty()) {
-        set_process(false);
+        set_update_enabled(false);
     }
     queue_redraw();
 }
@@ -340,7 +340,7 @@ void FloatingTextLayer::draw(eng::DrawList& list) {
     if (font == nullptr) {
         return;
     }
-    const eng::Transform2D base = list.transform();
+    const eng::Transform base = list.transform();
     for (const auto& record : _records) {
         const double p = std::clamp(record->elapsed / record->duration, 0.0, 1.0);
         const double eased = 1.0 - std::pow(1.0 - p, 3.0);
@@ -351,7 +351,7 @@ void FloatingTextLayer::draw(eng::DrawList& list) {
                                                std::sin(record->elapsed * 18.0 * 1.35) * 2.0);
         }
         const double scale = style_scale(record->style, record->elapsed) * record->size_scale;
-        list.set_transform(base * eng::Transform2D::from_parts(position, 0.0, eng::Vector2(scale, scale)));
+        list.set_transform(base * eng::Transform::from_parts(position, 0.0, eng::Vector2(scale, scale)));
         const eng::Vector2 origin(-record->base_size.x * 0.5, record->base_size.y);
         const eng::Color fill = record->color.with_alpha(static_cast<float>(record->color.a * alpha));
         list.draw_string(font, origin, record->text, fill, OUTLINE_SIZE,

@@ -83,7 +83,7 @@ int FxLayer::haptic_duration_ms(double score) {
 }
 
 void FxLayer::on_ready() {
-    set_process(false);
+    set_update_enabled(false);
     _fill_pool();
     start_task(_resource_warmup());
     if (_context != nullptr) {
@@ -177,7 +177,7 @@ void FxLayer::_on_haptic(double score_amount) {
     if (std::isfinite(score_amount)) {
         _pending_haptic += score_amount;
     }
-    set_process(true);
+    set_update_enabled(true);
 }
 
 void FxLayer::update(double delta) {
@@ -191,7 +191,7 @@ void FxLayer::_flush_haptic() {
     const double score = _pending_haptic;
     _pending_haptic = 0.0;
     _haptic_elapsed = 0.0;
-    set_process(false);
+    set_update_enabled(false);
     if (_haptics != nullptr) {
         _haptics->vibrate(haptic_duration_ms(score));
     }
@@ -423,7 +423,7 @@ void FxLayer::prepare_for_scene_cache() {
     // A parked hub processes nothing, so a shake still running would leave the picture moved
     // (and the post shader on) until the next run; it ends here, exactly unshifted.
     _shake->stop();
-    set_process(false);
+    set_update_enabled(false);
     hide();
     set_process_mode(eng::ProcessMode::DISABLED);
 }

@@ -149,7 +149,7 @@ void MegaScoreText::play(const std::string& display_text, double score_ratio, bo
     set_scale(eng::Vector2(_visual_scale, _visual_scale));
     show();
     _playing = true;
-    set_process(true);
+    set_update_enabled(true);
     const double width = FloatingTextLayer::measure_text(display_text, _font_size).x;
     auto* layer = dynamic_cast<FloatingTextLayer*>(get_parent());
     if (layer != nullptr && layer->uses_shader_score_bursts()) {
@@ -175,18 +175,18 @@ void MegaScoreText::prepare_for_pool() {
     _glow_label->set_alpha(0.0);
     _main_label->set_alpha(0.0);
     hide();
-    set_process(false);
+    set_update_enabled(false);
 }
 
 void MegaScoreText::update(double delta) {
     if (!_playing) {
-        set_process(false);
+        set_update_enabled(false);
         return;
     }
     _rate += (_target_rate - _rate) * (1.0 - std::exp(-9.0 * delta));
     if (_particles_live) {
         // The burst stays where the text slammed down, so it is emitted in the layer's space.
-        _particles.update(delta * _rate, eng::Transform2D::from_parts(_start, 0.0, eng::Vector2(1.0, 1.0)));
+        _particles.update(delta * _rate, eng::Transform::from_parts(_start, 0.0, eng::Vector2(1.0, 1.0)));
     }
     _age += delta * _rate;
     const double p = std::clamp(_age / _duration, 0.0, 1.0);
@@ -223,7 +223,7 @@ void MegaScoreText::update(double delta) {
     queue_redraw();
     if (p >= 1.0) {
         _playing = false;
-        set_process(false);
+        set_update_enabled(false);
         finished.emit(*this);
         if (recycle_on_finish) {
             _alpha = 0.0;
@@ -240,7 +240,7 @@ void MegaScoreText::draw(eng::DrawList& list) {
     }
     if (_particles_live) {
         // Particles live in the layer's space: undo this node's own transform for them.
-        const eng::Transform2D own = list.transform();
+        const eng::Transform own = list.transform();
         list.set_transform(own * get_transform().affine_inverse());
         _particles.draw(list, nullptr);
         list.set_transform(own);

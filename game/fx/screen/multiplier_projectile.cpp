@@ -44,7 +44,7 @@ MultiplierProjectile::MultiplierProjectile() : eng::Node("MultiplierProjectile")
     _wants_shader =
         eng::ProjectSettings::get_string("brimwold/performance/vfx_backend", "legacy") == "shader";
     hide();
-    set_process(false);
+    set_update_enabled(false);
 }
 
 ScoreProjectileShaderVisual* MultiplierProjectile::shader_visual() const {
@@ -158,7 +158,7 @@ void MultiplierProjectile::init(const eng::Dictionary& term, ScoreExpressionFloa
                           glow_color(_style, _negative), core_color(_style, _negative));
     }
     show();
-    set_process(true);
+    set_update_enabled(true);
     queue_redraw();
 }
 
@@ -173,7 +173,7 @@ void MultiplierProjectile::prepare_for_pool() {
     }
     set_modulate(eng::Color(1, 1, 1, 1));
     hide();
-    set_process(false);
+    set_update_enabled(false);
 }
 
 eng::Vector2 MultiplierProjectile::_bezier(double t) const {
@@ -186,7 +186,7 @@ eng::Vector2 MultiplierProjectile::_bezier(double t) const {
 void MultiplierProjectile::update(double delta) {
     auto* display = eng::object_cast<ScoreExpressionFloat>(_display_id);
     if (display == nullptr || _phase == Phase::POOLED) {
-        set_process(false);
+        set_update_enabled(false);
         return;
     }
     const double step = delta * _speed;
@@ -278,9 +278,9 @@ void MultiplierProjectile::draw(eng::DrawList& list) {
         eng::TextMetrics& metrics = eng::Theme::get_default().text_metrics();
         if (eng::Font* font = metrics.font(LABEL_FONT_SIZE, true)) {
             const eng::Vector2 size = FloatingTextLayer::measure_text(_label, LABEL_FONT_SIZE);
-            const eng::Transform2D base = list.transform();
-            list.set_transform(base * eng::Transform2D::from_parts(_position, 0.0,
-                                                                   eng::Vector2(_label_scale, _label_scale)));
+            const eng::Transform base = list.transform();
+            list.set_transform(
+                base * eng::Transform::from_parts(_position, 0.0, eng::Vector2(_label_scale, _label_scale)));
             list.draw_string(font, eng::Vector2(-size.x * 0.5, size.y), _label,
                              label_color(_style, _negative), 6, eng::Color(0, 0, 0, 0.85f));
             list.set_transform(base);

@@ -50,7 +50,7 @@ ScoreBurstShaderVfx::ScoreBurstShaderVfx() : eng::Node("ScoreBurstShaderVfx") {
         _write_hidden(slot);
     }
     _active.reserve(static_cast<size_t>(_capacity));
-    set_process(false);
+    set_update_enabled(false);
 }
 
 void ScoreBurstShaderVfx::on_ready() {
@@ -61,7 +61,7 @@ void ScoreBurstShaderVfx::on_ready() {
             _material = std::make_shared<eng::Material>(shader);
         }
     }
-    set_process(!_active.empty());
+    set_update_enabled(!_active.empty());
 }
 
 int ScoreBurstShaderVfx::requested_count(const std::string& style, double intensity, bool gold) {
@@ -72,7 +72,7 @@ int ScoreBurstShaderVfx::requested_count(const std::string& style, double intens
 }
 
 void ScoreBurstShaderVfx::_write_hidden(int slot) {
-    _batch.set_instance_transform(slot, eng::Transform2D());
+    _batch.set_instance_transform(slot, eng::Transform());
     _batch.set_instance_color(slot, eng::Color(0, 0, 0, 0));
     _batch.set_instance_custom_data(slot, 0.0f, 0.0f, static_cast<float>(FREE_EXPIRY), 0.2f);
     _expiry[static_cast<size_t>(slot)] = FREE_EXPIRY;
@@ -152,8 +152,7 @@ void ScoreBurstShaderVfx::emit_burst(eng::Vector2 position, const std::string& s
         }
         size *= intensity;
         const eng::Color color = gold ? GOLD_COLORS[i % 4] : plain;
-        _batch.set_instance_transform(slot,
-                                      eng::Transform2D::from_parts(origin, 0.0, eng::Vector2(1.0, 1.0)));
+        _batch.set_instance_transform(slot, eng::Transform::from_parts(origin, 0.0, eng::Vector2(1.0, 1.0)));
         _batch.set_instance_color(
             slot, eng::Color(color.r, color.g, color.b,
                              static_cast<float>(std::clamp(size / MAX_ENCODED_PARTICLE_SIZE, 0.0, 1.0))));
@@ -166,7 +165,7 @@ void ScoreBurstShaderVfx::emit_burst(eng::Vector2 position, const std::string& s
         _active.push_back(slot);
     }
     _last_spawn = spawn;
-    set_process(true);
+    set_update_enabled(true);
     queue_redraw();
 }
 
@@ -178,7 +177,7 @@ void ScoreBurstShaderVfx::clear_all() {
         }
     }
     _active.clear();
-    set_process(false);
+    set_update_enabled(false);
     queue_redraw();
 }
 
@@ -189,7 +188,7 @@ void ScoreBurstShaderVfx::update(double delta) {
     }
     _return_expired();
     if (_active.empty()) {
-        set_process(false);
+        set_update_enabled(false);
     }
     queue_redraw();
 }

@@ -76,7 +76,7 @@ ScoreExpressionFloat::ScoreExpressionFloat() : eng::Node("ScoreExpressionFloat")
         1,
         eng::ProjectSettings::get_int("brimwold/performance/score_expression_projectiles_per_instance", 6)));
     hide();
-    set_process(false);
+    set_update_enabled(false);
 }
 
 ScoreExpressionFloat::~ScoreExpressionFloat() = default;
@@ -142,7 +142,7 @@ eng::Task ScoreExpressionFloat::prewarm_runtime_resources(eng::Node* parent) {
         co_return;
     }
     auto* container = parent->make_child<eng::Widget>("ScoreExpressionWarmupClip");
-    container->set_rect(eng::Rect2(0.0, 0.0, 1.0, 1.0));
+    container->set_rect(eng::Rect(0.0, 0.0, 1.0, 1.0));
     container->set_clip_contents(true);
     container->set_pointer_filter(eng::PointerFilter::IGNORE);
     container->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, 0.01f));
@@ -240,12 +240,12 @@ void ScoreExpressionFloat::prepare_for_pool() {
         emitter->particles.set_emitting(false);
     }
     hide();
-    set_process(false);
+    set_update_enabled(false);
 }
 
 void ScoreExpressionFloat::on_exit_tree() {
     _abandon();
-    set_process(false);
+    set_update_enabled(false);
 }
 
 void ScoreExpressionFloat::prewarm_instance_effects() {
@@ -299,7 +299,7 @@ void ScoreExpressionFloat::play(const eng::Dictionary& payload) {
     _text = amount_text(_current, _negative);
     _start_delays.clear();
     show();
-    set_process(true);
+    set_update_enabled(true);
 
     if (terms.size() == 0) {
         _roll_target = _final;
@@ -561,7 +561,7 @@ eng::Vector2 ScoreExpressionFloat::get_score_attachment_position(int index) cons
 
 void ScoreExpressionFloat::update(double delta) {
     if (_stage_kind == StageKind::IDLE) {
-        set_process(false);
+        set_update_enabled(false);
         return;
     }
     const double step = delta * _speed;
@@ -631,7 +631,7 @@ void ScoreExpressionFloat::update(double delta) {
             continue;
         }
         emitter->particles.update(
-            step, eng::Transform2D::from_parts(emitter->position, emitter->rotation, eng::Vector2(1.0, 1.0)));
+            step, eng::Transform::from_parts(emitter->position, emitter->rotation, eng::Vector2(1.0, 1.0)));
         emitter->age += step;
         if (emitter->age >= emitter->release_after) {
             emitter->busy = false;
@@ -678,7 +678,7 @@ void ScoreExpressionFloat::update(double delta) {
             _alpha = 1.0 - std::clamp((p - 0.15) / 0.85, 0.0, 1.0);
             if (p >= 1.0) {
                 _stage_kind = StageKind::IDLE;
-                set_process(false);
+                set_update_enabled(false);
                 finished.emit(*this);
                 // A listener may have reused the display for a new play inside the emission.
                 if (token != _play_token) {
@@ -723,8 +723,8 @@ void ScoreExpressionFloat::draw(eng::DrawList& list) {
     const double s = _size_scale * _pulse_scale;
     const eng::Vector2 top_left = centre - size * 0.5;
     const double baseline = size.y * 0.5 + FloatingTextLayer::measure_text(_text, BASE_FONT_SIZE).y;
-    const eng::Transform2D base = list.transform();
-    list.set_transform(base * eng::Transform2D::from_parts(top_left, 0.0, eng::Vector2(s, s)));
+    const eng::Transform base = list.transform();
+    list.set_transform(base * eng::Transform::from_parts(top_left, 0.0, eng::Vector2(s, s)));
     const float a = static_cast<float>(_alpha);
     eng::Color halo_text(0, 0, 0, 0);
     eng::Color halo_outline = OUTLINE_COLOR;

@@ -38,14 +38,14 @@ ScoreProjectileShaderVisual::ScoreProjectileShaderVisual() : eng::Node("ScorePro
     _batch.set_quad_size(eng::Vector2(1.0, 1.0));
     // Each instance is told apart by its code alone; the program places every one of them.
     for (int i = 0; i < INSTANCE_COUNT; ++i) {
-        _batch.set_instance_transform(i, eng::Transform2D());
+        _batch.set_instance_transform(i, eng::Transform());
         _batch.set_instance_custom_data(i, static_cast<float>(i) / LAST_INSTANCE_CODE, 0.0f, 0.0f, 0.0f);
     }
     if (const eng::ShaderRef& shader = shared_shader()) {
         _material = std::make_shared<eng::Material>(shader);
     }
     _texture = shared_texture();
-    set_process(false);
+    set_update_enabled(false);
     hide();
 }
 

@@ -11,7 +11,7 @@ namespace game {
 
 ScreenShake::ScreenShake() : eng::Node("ScreenShake") {
     hide();
-    set_process(false);
+    set_update_enabled(false);
 }
 
 void ScreenShake::on_ready() {
@@ -23,7 +23,7 @@ void ScreenShake::on_ready() {
             }
         }
     }
-    set_process(_remaining > 0.0);
+    set_update_enabled(_remaining > 0.0);
 }
 
 void ScreenShake::on_exit_tree() {
@@ -50,7 +50,7 @@ void ScreenShake::shake(double custom_amplitude, double custom_duration) {
     _active_duration = custom_duration < 0.0 ? duration : custom_duration;
     _remaining = _active_duration;
     show();
-    set_process(true);
+    set_update_enabled(true);
 }
 
 void ScreenShake::stop() {
@@ -60,7 +60,7 @@ void ScreenShake::stop() {
     _write_offset(eng::Vector2());
     _release_target();
     hide();
-    set_process(false);
+    set_update_enabled(false);
 }
 
 void ScreenShake::update(double delta) {

@@ -3,7 +3,7 @@
 namespace game {
 
 void PegVfxEffect::finish() {
-    set_process(false);
+    set_update_enabled(false);
     const bool keep = recycle_on_finish;
     const eng::ObjectId self = id();
     finished.emit();

@@ -171,7 +171,7 @@ void PegVfxFactory::park(const std::string& scene, eng::ObjectId node_id) {
     eng::Color modulate = node->get_modulate();
     modulate.a = 1.0;
     node->set_modulate(modulate);
-    node->set_process(false);
+    node->set_update_enabled(false);
     node->set_process_mode(eng::ProcessMode::DISABLED);
     if (std::find(pool.pooled_nodes.begin(), pool.pooled_nodes.end(), node_id) == pool.pooled_nodes.end()) {
         pool.pooled_nodes.push_back(node_id);

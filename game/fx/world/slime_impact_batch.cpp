@@ -21,11 +21,11 @@ SlimeImpactBatch::SlimeImpactBatch() : SlimeImpactEffect("SlimeImpactBatch", "le
 void SlimeImpactBatch::on_ready() {
     SlimeImpactEffect::on_ready();
     // Instance 0 once, identity and transparent, so the batch's own buffer exists to be measured.
-    _batch.set_instance_transform(0, eng::Transform2D());
+    _batch.set_instance_transform(0, eng::Transform());
     _batch.set_instance_color(0, eng::Color(0, 0, 0, 0));
     _bulk_supported = _batch.buffer().size() == static_cast<size_t>(_max_particles) * STRIDE;
     _bulk_checked_after_frame = false;
-    set_process(!_positions.empty());
+    set_update_enabled(!_positions.empty());
 }
 
 void SlimeImpactBatch::_drop_all() {
@@ -116,8 +116,7 @@ void SlimeImpactBatch::_rebuild() {
             out[10] = color.b;
             out[11] = color.a;
         } else {
-            _batch.set_instance_transform(i,
-                                          eng::Transform2D::from_parts(at, 0.0, eng::Vector2(scale, scale)));
+            _batch.set_instance_transform(i, eng::Transform::from_parts(at, 0.0, eng::Vector2(scale, scale)));
             _batch.set_instance_color(i, color);
         }
     }

@@ -17,7 +17,7 @@ SlimeImpactEffect::SlimeImpactEffect(std::string name, std::string backend, bool
         std::max<int64_t>(PARTICLES_PER_IMPACT, eng::ProjectSettings::get_int(CAPACITY_SETTING, 768)));
     _budget = static_cast<int>(std::max<int64_t>(1, eng::ProjectSettings::get_int(BUDGET_SETTING, 16)));
     _batch.set_instance_count(_max_particles);
-    set_process(false);
+    set_update_enabled(false);
 }
 
 void SlimeImpactEffect::on_ready() {
@@ -68,7 +68,7 @@ bool SlimeImpactEffect::_to_local(eng::Vector2 world_position, eng::Vector2& loc
 
 void SlimeImpactEffect::_note_spawned() {
     _peak = std::max(_peak, active_particle_count());
-    set_process(true);
+    set_update_enabled(true);
     show();
 }
 

@@ -35,11 +35,11 @@ void SlimeImpactShader::on_ready() {
             _material->set_uniform("current_time", _clock);
         }
     }
-    set_process(!_entries.empty());
+    set_update_enabled(!_entries.empty());
 }
 
 void SlimeImpactShader::_write_hidden(int slot) {
-    _batch.set_instance_transform(slot, eng::Transform2D());
+    _batch.set_instance_transform(slot, eng::Transform());
     _batch.set_instance_color(slot, eng::Color(0, 0, 0, 0));
     _batch.set_instance_custom_data(slot, 0.0f, 0.0f, HIDDEN_START, 0.01f);
 }
@@ -79,7 +79,7 @@ void SlimeImpactShader::emit_impact(eng::Vector2 world_position) {
         const double speed = rng.randf_range(35.0, 90.0);
         const double life = rng.randf_range(MIN_LIFETIME, MAX_LIFETIME);
         const double size = rng.randf_range(10.0, 18.0);
-        _batch.set_instance_transform(slot, eng::Transform2D::from_parts(local, 0.0, eng::Vector2(1.0, 1.0)));
+        _batch.set_instance_transform(slot, eng::Transform::from_parts(local, 0.0, eng::Vector2(1.0, 1.0)));
         _batch.set_instance_color(slot, eng::Color(0.18f, 0.92f, 0.1f, static_cast<float>(size)));
         _batch.set_instance_custom_data(slot, static_cast<float>(std::cos(angle) * speed),
                                         static_cast<float>(std::sin(angle) * speed),

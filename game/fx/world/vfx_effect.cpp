@@ -18,7 +18,7 @@ void VfxEffect::append_play_with_completion(eng::Vector2, const eng::Dictionary&
 void VfxEffect::append_play(eng::Vector2, const eng::Dictionary&) {}
 
 void VfxEffect::finish() {
-    set_process(false);
+    set_update_enabled(false);
     // A listener may park or free us; decide on freeing from the flag as it stood before.
     const bool keep = recycle_on_finish;
     const eng::ObjectId self = id();

@@ -21,7 +21,7 @@ void prepare_parked(eng::Node& node) {
     eng::Color modulate = node.get_modulate();
     modulate.a = 1.0;
     node.set_modulate(modulate);
-    node.set_process(false);
+    node.set_update_enabled(false);
     node.set_process_mode(eng::ProcessMode::DISABLED);
 }
 

@@ -41,8 +41,8 @@ bool is_ball_kind(const std::string& kind) {
            kind == LoadoutEditorController::KIND_BALL_RESERVE;
 }
 
-std::vector<eng::Rect2> child_rects(const eng::Node* grid) {
-    std::vector<eng::Rect2> rects;
+std::vector<eng::Rect> child_rects(const eng::Node* grid) {
+    std::vector<eng::Rect> rects;
     if (grid == nullptr) {
         return rects;
     }
@@ -60,7 +60,7 @@ void set_icon_modulate(ShopItemToken& token, eng::Color color) {
     }
 }
 
-eng::Vector2 top_left_centred_on(const eng::Rect2& rect, eng::Vector2 size) {
+eng::Vector2 top_left_centred_on(const eng::Rect& rect, eng::Vector2 size) {
     return rect.center() - size * 0.5;
 }
 

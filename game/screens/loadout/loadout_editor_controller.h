@@ -128,7 +128,7 @@ public:
     const std::string& get_drag_source_kind() const { return _drag_source_kind; }
     int get_drag_source_slot() const { return _drag_source_slot; }
     ShopItemToken* get_swap_preview_token() const;
-    const std::vector<eng::Rect2>& get_drag_slot_rects() const { return _drag_slot_rects; }
+    const std::vector<eng::Rect>& get_drag_slot_rects() const { return _drag_slot_rects; }
     /// Ghost token showing equipped slot `index` now, or null.
     ShopItemToken* get_ghost_for_slot(int index) const;
     /// The slot ghost `index` shows now; -1 when there is no ghost for it.
@@ -136,7 +136,7 @@ public:
     int get_ghost_count() const { return static_cast<int>(_ghosts.size()); }
 
     /// A token with an item was tapped: the item and the token's global rectangle.
-    eng::Signal<std::shared_ptr<Item>, eng::Rect2> item_tapped;
+    eng::Signal<std::shared_ptr<Item>, eng::Rect> item_tapped;
 
 private:
     struct Ghost {
@@ -192,7 +192,7 @@ private:
     std::string _drag_source_kind;
     int _drag_source_slot = -1;
     eng::ObjectId _swap_preview_token;
-    std::vector<eng::Rect2> _drag_slot_rects;
+    std::vector<eng::Rect> _drag_slot_rects;
     std::map<int, Ghost> _ghosts;
     bool _ghosts_made = false;
     int _drag_pointer = NO_POINTER;

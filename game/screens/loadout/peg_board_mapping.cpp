@@ -6,7 +6,7 @@
 namespace game {
 
 std::vector<eng::Vector2> PegBoardMapping::map_slots(const std::vector<eng::Vector2>& source_positions,
-                                                     const eng::Rect2& target_rect) {
+                                                     const eng::Rect& target_rect) {
     std::vector<eng::Vector2> mapped;
     if (source_positions.empty()) {
         return mapped;
@@ -20,9 +20,9 @@ std::vector<eng::Vector2> PegBoardMapping::map_slots(const std::vector<eng::Vect
     const eng::Vector2 source_center = (low + high) * 0.5;
     // One marker is added to the span so the outermost markers still fit inside the target.
     const eng::Vector2 span = (high - low) + eng::Vector2(SLOT_MARKER_SIZE, SLOT_MARKER_SIZE);
-    const eng::Rect2 target(target_rect.position + eng::Vector2(BOARD_INSET, BOARD_INSET),
-                            eng::Vector2(std::max(0.0, target_rect.size.x - 2.0 * BOARD_INSET),
-                                         std::max(0.0, target_rect.size.y - 2.0 * BOARD_INSET)));
+    const eng::Rect target(target_rect.position + eng::Vector2(BOARD_INSET, BOARD_INSET),
+                           eng::Vector2(std::max(0.0, target_rect.size.x - 2.0 * BOARD_INSET),
+                                        std::max(0.0, target_rect.size.y - 2.0 * BOARD_INSET)));
     const double scale = std::min(target.size.x / span.x, target.size.y / span.y);
     const eng::Vector2 target_center = target.center();
     mapped.reserve(source_positions.size());

@@ -21,7 +21,7 @@ public:
     /// shrunk by BOARD_INSET: centred, one uniform scale over the span of the positions plus one
     /// marker. Empty in, empty out.
     static std::vector<eng::Vector2> map_slots(const std::vector<eng::Vector2>& source_positions,
-                                               const eng::Rect2& target_rect);
+                                               const eng::Rect& target_rect);
 
     /// The slot within `radius` of `point` (a slot exactly at the radius counts); on equal
     /// distances the higher index wins. -1 when none.

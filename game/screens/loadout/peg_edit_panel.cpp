@@ -99,7 +99,7 @@ void PegEditPanel::sync_slots_from_pegs(const eng::Node* pegs_container) {
             sources.push_back(child->get_global_position());
         }
     }
-    slot_positions = PegBoardMapping::map_slots(sources, eng::Rect2(eng::Vector2(), board_area->get_size()));
+    slot_positions = PegBoardMapping::map_slots(sources, eng::Rect(eng::Vector2(), board_area->get_size()));
     if (slot_positions.empty()) {
         hide_slot_highlight();
     }
@@ -116,7 +116,7 @@ void PegEditPanel::_rebuild_markers() {
         auto* marker = marker_layer->make_child<eng::Panel>("SlotMarker");
         marker->set_style(marker_style);
         marker->set_pointer_filter(eng::PointerFilter::IGNORE);
-        marker->set_rect(eng::Rect2(position - SLOT_MARKER_SIZE * 0.5, SLOT_MARKER_SIZE));
+        marker->set_rect(eng::Rect(position - SLOT_MARKER_SIZE * 0.5, SLOT_MARKER_SIZE));
     }
 }
 
@@ -142,8 +142,8 @@ void PegEditPanel::show_slot_highlight(int slot) {
         hide_slot_highlight();
         return;
     }
-    slot_highlight->set_rect(eng::Rect2(slot_positions[static_cast<size_t>(slot)] - SLOT_HIGHLIGHT_SIZE * 0.5,
-                                        SLOT_HIGHLIGHT_SIZE));
+    slot_highlight->set_rect(eng::Rect(slot_positions[static_cast<size_t>(slot)] - SLOT_HIGHLIGHT_SIZE * 0.5,
+                                       SLOT_HIGHLIGHT_SIZE));
     slot_highlight->show();
 }
 

@@ -107,7 +107,7 @@ void BagScene::_wire() {
 void BagScene::apply_safe_area_layout() {
     eng::Stage* stage = get_stage();
     const eng::Vector2 viewport = stage != nullptr ? stage->get_visible_size() : eng::Widget::viewport_size();
-    const eng::Rect2 safe = ShopSafeArea::current(stage);
+    const eng::Rect safe = ShopSafeArea::current(stage);
     _margins->set_margin(eng::Side::LEFT, safe.position.x + 18.0);
     _margins->set_margin(eng::Side::TOP, safe.position.y + 32.0);
     _margins->set_margin(eng::Side::RIGHT,

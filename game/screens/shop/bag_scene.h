@@ -46,7 +46,7 @@ public:
     InventoryPanel* inventory_panel() const { return _panel; }
     ItemDetailPopover* detail_popover() const { return _popover; }
     eng::Margins* panel_margins() const { return _margins; }
-    const eng::Rect2& get_detail_anchor_rect() const { return _detail_anchor_rect; }
+    const eng::Rect& get_detail_anchor_rect() const { return _detail_anchor_rect; }
 
     /// A press outside the popover and the last tapped token closes the popover.
     void input(const eng::InputEvent& event) override;
@@ -61,7 +61,7 @@ private:
 
     std::shared_ptr<GameContext> _context;
     bool _wired = false;
-    eng::Rect2 _detail_anchor_rect;
+    eng::Rect _detail_anchor_rect;
     eng::Margins* _margins = nullptr;
     InventoryPanel* _panel = nullptr;
     ItemDetailPopover* _popover = nullptr;

@@ -240,7 +240,7 @@ void EditScene::_bind_now() {
     _loadout_editor->setup(state.run_state.get(), state.database.get(), state.loadout.get(),
                            _peg_source->pegs_container(), _peg_panel, _ball_panel, _relic_panel, _sell_zone,
                            _drag_preview);
-    _loadout_editor->item_tapped.connect(id(), [this](std::shared_ptr<Item> item, eng::Rect2 anchor) {
+    _loadout_editor->item_tapped.connect(id(), [this](std::shared_ptr<Item> item, eng::Rect anchor) {
         _toggle_item_detail(item, anchor, true);
     });
 
@@ -252,7 +252,7 @@ void EditScene::_bind_now() {
             _context->bus->shop_offer_buy_requested.emit(index);
         }
     });
-    _shop_panel->offer_detail_requested.connect(id(), [this](std::shared_ptr<Item> item, eng::Rect2 anchor) {
+    _shop_panel->offer_detail_requested.connect(id(), [this](std::shared_ptr<Item> item, eng::Rect anchor) {
         _toggle_item_detail(item, anchor, false);
     });
     _refresh_button->pressed.connect(id(), [this] { _on_refresh_pressed(); });
@@ -308,10 +308,10 @@ void EditScene::_refresh_texts() {
 void EditScene::apply_safe_area_layout() {
     eng::Stage* stage = get_stage();
     const eng::Vector2 viewport = stage != nullptr ? stage->get_visible_size() : eng::Widget::viewport_size();
-    const eng::Rect2 safe = ShopSafeArea::current(stage);
-    const eng::Rect2 panel = ShopSafeArea::fit_design_panel(safe, viewport, PANEL_MARGIN);
+    const eng::Rect safe = ShopSafeArea::current(stage);
+    const eng::Rect panel = ShopSafeArea::fit_design_panel(safe, viewport, PANEL_MARGIN);
     const eng::Vector2 origin = get_global_position();
-    _main_panel->set_rect(eng::Rect2(panel.position - origin, panel.size));
+    _main_panel->set_rect(eng::Rect(panel.position - origin, panel.size));
 }
 
 int EditScene::get_current_edit_tab() const {
@@ -593,7 +593,7 @@ void EditScene::_on_done_pressed() {
     }
 }
 
-void EditScene::_toggle_item_detail(const std::shared_ptr<Item>& item, const eng::Rect2& anchor,
+void EditScene::_toggle_item_detail(const std::shared_ptr<Item>& item, const eng::Rect& anchor,
                                     bool show_refund) {
     _detail_anchor_rect = anchor;
     if (_popover->is_visible() && item != nullptr && _popover->item == item) {
@@ -623,7 +623,7 @@ eng::Vector2 EditScene::get_tab_center(int tab) const {
     if (button == nullptr) {
         button = _tab_buttons[static_cast<size_t>(EditTab::BALLS)];
     }
-    const eng::Rect2 rect = button->get_global_rect();
+    const eng::Rect rect = button->get_global_rect();
     return rect.position + rect.size * 0.5;
 }
 
@@ -636,7 +636,7 @@ std::vector<eng::Vector2> EditScene::get_ball_drag_hint_points() const {
 }
 
 eng::Vector2 EditScene::get_done_center() const {
-    const eng::Rect2 rect = _done->get_global_rect();
+    const eng::Rect rect = _done->get_global_rect();
     return rect.position + rect.size * 0.5;
 }
 

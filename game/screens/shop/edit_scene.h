@@ -89,7 +89,7 @@ public:
     // ---- state and parts, for the owner and tests ---------------------------------------------
     bool is_sell_mode_active() const { return _sell_mode_active; }
     bool is_sell_hovered() const { return _sell_hovered; }
-    const eng::Rect2& get_detail_anchor_rect() const { return _detail_anchor_rect; }
+    const eng::Rect& get_detail_anchor_rect() const { return _detail_anchor_rect; }
     LoadoutEditorController* loadout_editor() const { return _loadout_editor.get(); }
     eng::Widget* main_panel() const { return _main_panel; }
     eng::Button* tab_button(int tab) const;
@@ -132,7 +132,7 @@ private:
     void _on_refresh_pressed();
     void _spin_refresh_button();
     void _on_done_pressed();
-    void _toggle_item_detail(const std::shared_ptr<Item>& item, const eng::Rect2& anchor, bool show_refund);
+    void _toggle_item_detail(const std::shared_ptr<Item>& item, const eng::Rect& anchor, bool show_refund);
     bool _is_panel_shown(const eng::Widget* panel) const;
 
     bool _shop_mode = false;
@@ -140,7 +140,7 @@ private:
     std::unique_ptr<LoadoutEditorController> _loadout_editor;
     bool _bound = false;
     bool _debug_context_pending = false;
-    eng::Rect2 _detail_anchor_rect;
+    eng::Rect _detail_anchor_rect;
     bool _sell_mode_active = false;
     bool _sell_hovered = false;
     int _external_tab_lock = -1;

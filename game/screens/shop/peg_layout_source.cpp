@@ -8,8 +8,8 @@
 namespace game {
 
 PegLayoutSource::PegLayoutSource() : eng::Node("PegLayoutSource") {
-    set_process(false);
-    set_physics_process(false);
+    set_update_enabled(false);
+    set_physics_update_enabled(false);
     set_process_input(false);
     hide();
     _container = make_child<eng::Node>(CONTAINER_NAME);
@@ -26,8 +26,8 @@ void PegLayoutSource::set_slot_positions(const std::vector<eng::Vector2>& positi
     for (size_t i = 0; i < positions.size(); ++i) {
         auto* slot = _container->make_child<eng::Node>("Slot" + std::to_string(i));
         slot->set_position(positions[i]);
-        slot->set_process(false);
-        slot->set_physics_process(false);
+        slot->set_update_enabled(false);
+        slot->set_physics_update_enabled(false);
         slot->set_process_input(false);
     }
 }

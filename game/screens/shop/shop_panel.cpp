@@ -136,7 +136,7 @@ ShopOfferButton* ShopPanel::_add_card() {
     card->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
     card->index = static_cast<int>(_cards.size());
     card->picked.connect(id(), [this](int index) { offer_picked.emit(index); });
-    card->detail_requested.connect(id(), [this](int, std::shared_ptr<Item> item, eng::Rect2 anchor) {
+    card->detail_requested.connect(id(), [this](int, std::shared_ptr<Item> item, eng::Rect anchor) {
         offer_detail_requested.emit(std::move(item), anchor);
     });
     _cards.push_back(card);
@@ -207,7 +207,7 @@ void ShopPanel::_layout_standalone() {
     if (_embedded) {
         return;
     }
-    const eng::Rect2 safe = ShopSafeArea::current(get_stage());
+    const eng::Rect safe = ShopSafeArea::current(get_stage());
     const double width = std::min(DESIGN_WIDTH, safe.size.x - 2.0 * BLEED);
     // The content's own height: the fixed rows plus every card of the list.
     const double content = _column->get_combined_minimum_size().y + _grid->get_combined_minimum_size().y +
@@ -215,9 +215,8 @@ void ShopPanel::_layout_standalone() {
     const double height = std::min(content, safe.size.y - 2.0 * BLEED);
     const eng::Vector2 origin = get_global_position();
     _card_root->set_anchors_preset(eng::AnchorPreset::TOP_LEFT);
-    _card_root->set_rect(eng::Rect2(safe.position.x - origin.x + (safe.size.x - width) * 0.5,
-                                    safe.position.y - origin.y + (safe.size.y - height) * 0.5, width,
-                                    height));
+    _card_root->set_rect(eng::Rect(safe.position.x - origin.x + (safe.size.x - width) * 0.5,
+                                   safe.position.y - origin.y + (safe.size.y - height) * 0.5, width, height));
 }
 
 void ShopPanel::set_read_only(bool value) {

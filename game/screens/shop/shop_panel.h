@@ -89,7 +89,7 @@ public:
     /// A card's buy button.
     eng::Signal<int64_t> offer_picked;
     /// A tap on a card: its item and the card's screen rectangle.
-    eng::Signal<std::shared_ptr<Item>, eng::Rect2> offer_detail_requested;
+    eng::Signal<std::shared_ptr<Item>, eng::Rect> offer_detail_requested;
     eng::Signal<> bag_pressed;
     eng::Signal<> next_pressed;
     eng::Signal<> refresh_pressed;

@@ -22,9 +22,9 @@ const HomeScreenNavigator*& scene_flow_slot() {
 
 }  // namespace
 
-eng::Rect2 ShopSafeArea::current(const eng::Stage* stage) {
+eng::Rect ShopSafeArea::current(const eng::Stage* stage) {
     if (stage == nullptr) {
-        return eng::Rect2(0.0, 0.0, DESIGN_WIDTH, DESIGN_HEIGHT);
+        return eng::Rect(0.0, 0.0, DESIGN_WIDTH, DESIGN_HEIGHT);
     }
     if (source_slot()) {
         return source_slot()(*stage);
@@ -32,7 +32,7 @@ eng::Rect2 ShopSafeArea::current(const eng::Stage* stage) {
     if (const HomeScreenNavigator* flow = scene_flow_slot()) {
         return flow->safe_area_rect(*stage);
     }
-    return eng::Rect2(eng::Vector2(), stage->get_visible_size());
+    return eng::Rect(eng::Vector2(), stage->get_visible_size());
 }
 
 void ShopSafeArea::set_source(Source source) {
@@ -49,7 +49,7 @@ void ShopSafeArea::clear_scene_flow(const HomeScreenNavigator* flow) {
     }
 }
 
-eng::Rect2 ShopSafeArea::fit_design_panel(const eng::Rect2& safe, eng::Vector2 viewport, double margin) {
+eng::Rect ShopSafeArea::fit_design_panel(const eng::Rect& safe, eng::Vector2 viewport, double margin) {
     const double left = safe.position.x;
     const double top = safe.position.y;
     const double right = viewport.x - (safe.position.x + safe.size.x);
@@ -60,7 +60,7 @@ eng::Rect2 ShopSafeArea::fit_design_panel(const eng::Rect2& safe, eng::Vector2 v
     const double height = width * DESIGN_HEIGHT / DESIGN_WIDTH;
     const double spare_w = std::max(0.0, usable_w - width);
     const double spare_h = std::max(0.0, usable_h - height);
-    return eng::Rect2(left + margin + spare_w * 0.5, top + margin + spare_h * 0.5, width, height);
+    return eng::Rect(left + margin + spare_w * 0.5, top + margin + spare_h * 0.5, width, height);
 }
 
 }  // namespace game

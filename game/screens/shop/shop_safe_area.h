@@ -20,11 +20,11 @@ public:
     static constexpr double DESIGN_WIDTH = 720.0;
     static constexpr double DESIGN_HEIGHT = 1280.0;
 
-    using Source = std::function<eng::Rect2(const eng::Stage&)>;
+    using Source = std::function<eng::Rect(const eng::Stage&)>;
 
     /// The safe area of the stage's viewport: from the scene controller's display when there is
     /// one, else the whole visible viewport. Null stage: the 720 x 1280 design viewport.
-    static eng::Rect2 current(const eng::Stage* stage);
+    static eng::Rect current(const eng::Stage* stage);
     /// Replaces where `current` reads from (an empty function restores the display's).
     static void set_source(Source source);
     /// The scene flow whose display `current` reads when no source is set; the scene controller
@@ -34,7 +34,7 @@ public:
 
     /// The design-aspect panel of the edit screen: inset `margin` from the safe area, as large as
     /// fits at 720:1280, centred in the spare room. `viewport` is the whole viewport.
-    static eng::Rect2 fit_design_panel(const eng::Rect2& safe, eng::Vector2 viewport, double margin);
+    static eng::Rect fit_design_panel(const eng::Rect& safe, eng::Vector2 viewport, double margin);
 };
 
 }  // namespace game

@@ -76,14 +76,14 @@ ItemDetailPopover::ChipColors ItemDetailPopover::chip_colors(Item::Tag tag) {
     }
 }
 
-double ItemDetailPopover::popover_width(double screen_width, const eng::Rect2& bounds) {
+double ItemDetailPopover::popover_width(double screen_width, const eng::Rect& bounds) {
     const double limit =
         std::min({POPOVER_SCREEN_WIDTH_RATIO * screen_width, POPOVER_SCREEN_WIDTH_RATIO * bounds.size.x,
                   bounds.size.x - 2.0 * EDGE_MARGIN});
     return std::max(KEYWORD_CARD_WIDTH, limit);
 }
 
-eng::Vector2 ItemDetailPopover::place(eng::Vector2 size, const eng::Rect2& anchor, const eng::Rect2& bounds) {
+eng::Vector2 ItemDetailPopover::place(eng::Vector2 size, const eng::Rect& anchor, const eng::Rect& bounds) {
     double x = anchor.position.x + anchor.size.x * 0.5 - size.x * 0.5;
     double y = anchor.position.y + anchor.size.y + ANCHOR_GAP;
     const double bottom = bounds.position.y + bounds.size.y;
@@ -179,7 +179,7 @@ void ItemDetailPopover::on_ready() {
         if (item != nullptr && is_visible()) {
             _fill();
             const eng::Vector2 size = _stack->get_combined_minimum_size();
-            _stack->set_rect(eng::Rect2(eng::Vector2(), size));
+            _stack->set_rect(eng::Rect(eng::Vector2(), size));
             set_size(size);
         }
     });
@@ -202,8 +202,8 @@ int ItemDetailPopover::keyword_card_count() const {
     return _keyword_row->get_child_count();
 }
 
-void ItemDetailPopover::show_for(std::shared_ptr<Item> value, const eng::Rect2& anchor,
-                                 const eng::Rect2& bounds, RunState* run_state_, bool show_refund) {
+void ItemDetailPopover::show_for(std::shared_ptr<Item> value, const eng::Rect& anchor,
+                                 const eng::Rect& bounds, RunState* run_state_, bool show_refund) {
     if (value == nullptr) {
         hide_popover();
         return;
@@ -215,7 +215,7 @@ void ItemDetailPopover::show_for(std::shared_ptr<Item> value, const eng::Rect2& 
     _fill();
     show();
     const eng::Vector2 size = _stack->get_combined_minimum_size();
-    _stack->set_rect(eng::Rect2(eng::Vector2(), size));
+    _stack->set_rect(eng::Rect(eng::Vector2(), size));
     set_size(size);
     set_global_position(place(size, anchor, bounds));
 }
@@ -233,7 +233,7 @@ void ItemDetailPopover::hide_popover() {
 bool ItemDetailPopover::contains_global_point(eng::Vector2 point) const {
     if (!is_visible())
         return false;
-    const eng::Rect2 rect = get_global_rect();
+    const eng::Rect rect = get_global_rect();
     return point.x >= rect.position.x && point.y >= rect.position.y &&
            point.x <= rect.position.x + rect.size.x && point.y <= rect.position.y + rect.size.y;
 }

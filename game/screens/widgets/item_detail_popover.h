@@ -65,10 +65,10 @@ public:
     static ChipColors chip_colors(Item::Tag tag);
 
     /// max(260, min(0.9 × screen width, 0.9 × bounds width, bounds width − 16)).
-    static double popover_width(double screen_width, const eng::Rect2& bounds);
+    static double popover_width(double screen_width, const eng::Rect& bounds);
     /// The popover's screen position: centred below the anchor, above it when it would pass the
     /// bounds' bottom, then kept 8 inside the bounds (left and top win when it cannot fit).
-    static eng::Vector2 place(eng::Vector2 size, const eng::Rect2& anchor, const eng::Rect2& bounds);
+    static eng::Vector2 place(eng::Vector2 size, const eng::Rect& anchor, const eng::Rect& bounds);
     /// The largest size from 21 down to 13 at which `width_at(size)` fits `available`; 13 when
     /// nothing fits (the title is clipped then).
     static int fit_keyword_title_size(const std::function<double(int)>& width_at, double available);
@@ -84,7 +84,7 @@ public:
 
     /// No item hides it; otherwise fills, shows, sizes and places it. `anchor` and `bounds` are
     /// screen rectangles; `run_state` may be null.
-    void show_for(std::shared_ptr<Item> value, const eng::Rect2& anchor, const eng::Rect2& bounds,
+    void show_for(std::shared_ptr<Item> value, const eng::Rect& anchor, const eng::Rect& bounds,
                   RunState* run_state_ = nullptr, bool show_refund = false);
     void hide_popover();
     bool contains_global_point(eng::Vector2 point) const;

@@ -47,8 +47,8 @@ void RarityStars::set_overlap_offset(double offset) {
     _relayout();
 }
 
-eng::Rect2 RarityStars::star_rect(int i) const {
-    return eng::Rect2(eng::Vector2(_overlap_offset * i, 0.0), _star_size);
+eng::Rect RarityStars::star_rect(int i) const {
+    return eng::Rect(eng::Vector2(_overlap_offset * i, 0.0), _star_size);
 }
 
 eng::Vector2 RarityStars::get_minimum_size() const {
@@ -67,7 +67,7 @@ void RarityStars::_relayout() {
 void RarityStars::draw(eng::DrawList& list) {
     // Drawn back to front so each star overlaps the one before it.
     for (int i = 0; i < _star_count; ++i) {
-        const eng::Rect2 rect = star_rect(i);
+        const eng::Rect rect = star_rect(i);
         const eng::Vector2 center = rect.position + rect.size * 0.5;
         const double outer = std::min(rect.size.x, rect.size.y) * 0.5;
         auto star_points = [&](double radius_outer, double radius_inner) {

@@ -24,7 +24,7 @@ public:
     double get_overlap_offset() const { return _overlap_offset; }
 
     /// Where star `i` sits inside the widget (visible only for i < count).
-    eng::Rect2 star_rect(int i) const;
+    eng::Rect star_rect(int i) const;
     eng::Vector2 get_minimum_size() const override;
 
     void draw(eng::DrawList& list) override;

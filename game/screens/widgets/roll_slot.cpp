@@ -197,7 +197,7 @@ void RollSlot::deal_in(eng::Vector2 from_global_center, double delay) {
             return;
         _sync_layout();
         deal_started.emit();
-        const eng::Rect2 global = get_global_rect();
+        const eng::Rect global = get_global_rect();
         const eng::Vector2 start_offset = from_global_center - (global.position + global.size * 0.5);
         _body_offset = start_offset;
         _body_scale = {DEAL_START_SCALE, DEAL_START_SCALE};
@@ -307,16 +307,16 @@ void RollSlot::_sync_layout() {
                                : std::clamp(0.36 * std::min(size.x, size.y), 52.0, 120.0);
     const double spacing = expand ? std::trunc(std::clamp(0.025 * size.y, 4.0, 14.0)) : 8.0;
     _icon->set_custom_minimum_size(eng::Vector2(icon, icon));
-    _icon->set_rect(eng::Rect2((size.x - icon) * 0.5, pad + spacing, icon, icon));
+    _icon->set_rect(eng::Rect((size.x - icon) * 0.5, pad + spacing, icon, icon));
     const double title_top = pad + spacing + icon + spacing;
     _column_width = std::max(0.0, size.x - 2 * pad);
     _title->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
-    _title->set_rect(eng::Rect2(pad, title_top, _column_width, _name_font_size * 1.4));
+    _title->set_rect(eng::Rect(pad, title_top, _column_width, _name_font_size * 1.4));
     // A wrapped (non-Latin) title may take more than one line.
     const double title_height = std::max(_name_font_size * 1.4, _title->get_combined_minimum_size().y);
     _title->set_size(eng::Vector2(_column_width, title_height));
     const double desc_top = title_top + title_height + spacing * 0.75;
-    _description->set_rect(eng::Rect2(pad, desc_top, _column_width, std::max(0.0, size.y - desc_top - pad)));
+    _description->set_rect(eng::Rect(pad, desc_top, _column_width, std::max(0.0, size.y - desc_top - pad)));
     if (expand)
         _apply_text_sizes();
 }

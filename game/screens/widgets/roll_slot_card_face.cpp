@@ -18,19 +18,19 @@ void RollSlotCardFace::draw(eng::DrawList& list) {
     const eng::Vector2 size = get_size();
     if (size.x <= 0 || size.y <= 0)
         return;
-    const eng::Rect2 whole(eng::Vector2(), size);
+    const eng::Rect whole(eng::Vector2(), size);
     eng::BoxStyle::filled(eng::Color(0.0f, 0.0f, 0.0f, 0.3f), 18.0)
-        .draw(list, eng::Rect2(eng::Vector2(0, 6), size));
+        .draw(list, eng::Rect(eng::Vector2(0, 6), size));
     if (selected && face_up) {
         eng::BoxStyle::filled(eng::Color(1.0f, 0.84f, 0.25f, 1.0f), 22.0)
-            .draw(list, eng::Rect2(eng::Vector2(-6, -6), size + eng::Vector2(12, 12)));
+            .draw(list, eng::Rect(eng::Vector2(-6, -6), size + eng::Vector2(12, 12)));
     }
     if (!face_up) {
         // The back: deep violet with a gold frame and a ball emblem.
         eng::BoxStyle::filled(eng::Color(0.86f, 0.66f, 0.28f, 1.0f), 18.0).draw(list, whole);
         eng::BoxStyle::filled(eng::Color(0.22f, 0.14f, 0.36f, 1.0f), 15.0)
-            .draw(list, eng::Rect2(eng::Vector2(4, 4), size - eng::Vector2(8, 8)));
-        const eng::Rect2 inner(size * 0.07, size * 0.86);
+            .draw(list, eng::Rect(eng::Vector2(4, 4), size - eng::Vector2(8, 8)));
+        const eng::Rect inner(size * 0.07, size * 0.86);
         list.draw_rect(inner, eng::Color(0.86f, 0.66f, 0.28f, 0.6f), false, 2.0);
         const eng::Vector2 c = size * 0.5;
         const double r = std::min(size.x, size.y) * 0.2;
@@ -41,7 +41,7 @@ void RollSlotCardFace::draw(eng::DrawList& list) {
     }
     eng::BoxStyle::filled(rim_color, 18.0).draw(list, whole);
     eng::BoxStyle::filled(eng::Color(0.99f, 0.95f, 0.86f, 1.0f), 14.0)
-        .draw(list, eng::Rect2(eng::Vector2(5, 5), size - eng::Vector2(10, 10)));
+        .draw(list, eng::Rect(eng::Vector2(5, 5), size - eng::Vector2(10, 10)));
     if (selected) {
         const eng::Vector2 badge(size.x - 20, 20);
         list.draw_circle(badge, 16, eng::Color(1, 1, 1, 1));

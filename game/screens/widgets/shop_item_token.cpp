@@ -114,13 +114,13 @@ void ShopItemToken::_layout_parts() {
     const eng::Vector2 size = get_size();
     const double inner_w = std::max(0.0, size.x - 2 * _margin);
     if (visual_only) {
-        item_visual->set_rect(eng::Rect2(_margin, _margin, inner_w, std::max(0.0, size.y - 2 * _margin)));
+        item_visual->set_rect(eng::Rect(_margin, _margin, inner_w, std::max(0.0, size.y - 2 * _margin)));
         return;
     }
     const double icon_h = std::max(0.0, size.y - 2 * _margin - 2 * LABEL_HEIGHT);
-    item_visual->set_rect(eng::Rect2(_margin, _margin, inner_w, icon_h));
-    name_label->set_rect(eng::Rect2(_margin, _margin + icon_h, inner_w, LABEL_HEIGHT));
-    value_label->set_rect(eng::Rect2(_margin, _margin + icon_h + LABEL_HEIGHT, inner_w, LABEL_HEIGHT));
+    item_visual->set_rect(eng::Rect(_margin, _margin, inner_w, icon_h));
+    name_label->set_rect(eng::Rect(_margin, _margin + icon_h, inner_w, LABEL_HEIGHT));
+    value_label->set_rect(eng::Rect(_margin, _margin + icon_h + LABEL_HEIGHT, inner_w, LABEL_HEIGHT));
 }
 
 void ShopItemToken::apply_circle_frame(eng::Vector2 frame_size, double padding, eng::Color border_color,
@@ -284,8 +284,8 @@ void ShopItemToken::draw(eng::DrawList& list) {
     }
     if (visual_only)
         return;
-    list.draw_rect(eng::Rect2(eng::Vector2(), size), eng::Color(0.99f, 0.95f, 0.86f, 1.0f));
-    list.draw_rect(eng::Rect2(eng::Vector2(), size), DEFAULT_CIRCLE_BORDER_COLOR, false, 2.0);
+    list.draw_rect(eng::Rect(eng::Vector2(), size), eng::Color(0.99f, 0.95f, 0.86f, 1.0f));
+    list.draw_rect(eng::Rect(eng::Vector2(), size), DEFAULT_CIRCLE_BORDER_COLOR, false, 2.0);
 }
 
 }  // namespace game

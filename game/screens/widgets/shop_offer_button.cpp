@@ -144,16 +144,16 @@ void ShopOfferButton::_layout() {
     const eng::Vector2 size = get_size();
     const double inner = std::max(0.0, size.x - 2 * PAD);
     _stars->set_position(eng::Vector2(size.x - PAD - _stars->get_size().x, PAD + 1));
-    _visual->set_rect(eng::Rect2(PAD, PAD + HEADER_HEIGHT, ICON_SIZE, ICON_SIZE));
+    _visual->set_rect(eng::Rect(PAD, PAD + HEADER_HEIGHT, ICON_SIZE, ICON_SIZE));
     const double name_x = PAD + ICON_SIZE + 10.0;
-    _name->set_rect(eng::Rect2(name_x, PAD + HEADER_HEIGHT + 8, std::max(0.0, size.x - name_x - PAD),
-                               _name->get_combined_minimum_size().y));
+    _name->set_rect(eng::Rect(name_x, PAD + HEADER_HEIGHT + 8, std::max(0.0, size.x - name_x - PAD),
+                              _name->get_combined_minimum_size().y));
     const double desc_top = PAD + HEADER_HEIGHT + ICON_SIZE + 10.0;
-    _description->set_rect(eng::Rect2(PAD, desc_top, inner, _description->get_combined_minimum_size().y));
+    _description->set_rect(eng::Rect(PAD, desc_top, inner, _description->get_combined_minimum_size().y));
     const double buy_top = std::max(desc_top + _description->get_size().y + 10.0, size.y - PAD - BUY_HEIGHT);
-    _cost->set_rect(eng::Rect2(PAD, buy_top, inner * 0.45, BUY_HEIGHT));
+    _cost->set_rect(eng::Rect(PAD, buy_top, inner * 0.45, BUY_HEIGHT));
     _cost->set_vertical_alignment(eng::VerticalAlignment::CENTER);
-    _buy->set_rect(eng::Rect2(PAD + inner * 0.5, buy_top, inner * 0.5, BUY_HEIGHT));
+    _buy->set_rect(eng::Rect(PAD + inner * 0.5, buy_top, inner * 0.5, BUY_HEIGHT));
 }
 
 void ShopOfferButton::_sync_min_height() {
@@ -243,7 +243,7 @@ void ShopOfferButton::suppress_purchase_for_scroll(bool value) {
     }
 }
 
-eng::Rect2 ShopOfferButton::get_detail_anchor_rect() const {
+eng::Rect ShopOfferButton::get_detail_anchor_rect() const {
     return get_global_rect();
 }
 
@@ -277,25 +277,25 @@ void ShopOfferButton::draw(eng::DrawList& list) {
         return;
     // Card: a soft drop shadow, a dark rim and the cream face.
     eng::BoxStyle shadow = eng::BoxStyle::filled(eng::Color(0, 0, 0, 0.25f), 16.0);
-    shadow.draw(list, eng::Rect2(eng::Vector2(0, 5), size));
+    shadow.draw(list, eng::Rect(eng::Vector2(0, 5), size));
     eng::BoxStyle rim = eng::BoxStyle::filled(CARD_RIM, 16.0);
-    rim.draw(list, eng::Rect2(eng::Vector2(), size));
+    rim.draw(list, eng::Rect(eng::Vector2(), size));
     eng::BoxStyle face = eng::BoxStyle::filled(CARD_FACE, 13.0);
-    face.draw(list, eng::Rect2(eng::Vector2(3, 3), size - eng::Vector2(6, 6)));
+    face.draw(list, eng::Rect(eng::Vector2(3, 3), size - eng::Vector2(6, 6)));
     // Icon well.
     eng::BoxStyle well = eng::BoxStyle::filled(eng::Color(0.93f, 0.86f, 0.72f, 1.0f), 12.0);
-    well.draw(list, eng::Rect2(eng::Vector2(PAD, PAD + HEADER_HEIGHT), eng::Vector2(ICON_SIZE, ICON_SIZE)));
+    well.draw(list, eng::Rect(eng::Vector2(PAD, PAD + HEADER_HEIGHT), eng::Vector2(ICON_SIZE, ICON_SIZE)));
     // Type tag pill.
     if (_type_tag[0] != '\0') {
         const bool ball = std::string_view(_type_tag) == TAG_BALL_PATH;
         eng::BoxStyle tag = eng::BoxStyle::filled(
             ball ? eng::Color(0.16f, 0.45f, 0.80f, 1.0f) : eng::Color(0.55f, 0.30f, 0.70f, 1.0f), 10.0);
-        tag.draw(list, eng::Rect2(eng::Vector2(PAD, PAD), eng::Vector2(56, 22)));
+        tag.draw(list, eng::Rect(eng::Vector2(PAD, PAD), eng::Vector2(56, 22)));
         list.draw_circle(eng::Vector2(PAD + 14, PAD + 11), 6, eng::Color(1, 1, 1, 0.9f));
     }
     // Buy control.
     if (item != nullptr) {
-        const eng::Rect2 buy = _buy->get_rect();
+        const eng::Rect buy = _buy->get_rect();
         eng::Color fill = _sold_look ? SOLD_GREY : BUY_GREEN;
         fill.a *= _buy_alpha;
         eng::BoxStyle button = eng::BoxStyle::filled(fill, 12.0);

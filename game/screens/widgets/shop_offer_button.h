@@ -51,7 +51,7 @@ public:
     void set_purchasable(bool enabled);
     void suppress_purchase_for_scroll(bool value);
     /// The card panel's rectangle in screen coordinates.
-    eng::Rect2 get_detail_anchor_rect() const;
+    eng::Rect get_detail_anchor_rect() const;
 
     bool is_buy_enabled() const;
     /// The buy background in use ("assets/ui/shop/button_buy" or the sold look) and its opacity.
@@ -69,7 +69,7 @@ public:
     eng::Button* buy_button() const { return _buy; }
 
     eng::Signal<int> picked;
-    eng::Signal<int, std::shared_ptr<Item>, eng::Rect2> detail_requested;
+    eng::Signal<int, std::shared_ptr<Item>, eng::Rect> detail_requested;
 
     void gui_input(const eng::InputEvent& event) override;
     void draw(eng::DrawList& list) override;

@@ -5,21 +5,21 @@
 namespace {
 
 using eng::Letterbox;
-using eng::Rect2;
+using eng::Rect;
 using eng::Vector2;
 
 TEST(Letterbox, FitsTheDesignAndMapsBothWays) {
     struct Case {
         Vector2 window;
         double scale;
-        Rect2 viewport;
+        Rect viewport;
     };
     const Case cases[] = {
-        {{720, 1280}, 1.0, Rect2(0, 0, 720, 1280)},
-        {{405, 720}, 0.5625, Rect2(0, 0, 405, 720)},
-        {{1000, 1280}, 1.0, Rect2(140, 0, 720, 1280)},  // bars left and right
-        {{720, 1600}, 1.0, Rect2(0, 160, 720, 1280)},   // bars top and bottom
-        {{1920, 1080}, 0.84375, Rect2(656.25, 0, 607.5, 1080)},
+        {{720, 1280}, 1.0, Rect(0, 0, 720, 1280)},
+        {{405, 720}, 0.5625, Rect(0, 0, 405, 720)},
+        {{1000, 1280}, 1.0, Rect(140, 0, 720, 1280)},  // bars left and right
+        {{720, 1600}, 1.0, Rect(0, 160, 720, 1280)},   // bars top and bottom
+        {{1920, 1080}, 0.84375, Rect(656.25, 0, 607.5, 1080)},
     };
     for (const Case& c : cases) {
         const Letterbox box(c.window);

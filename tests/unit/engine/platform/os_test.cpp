@@ -30,10 +30,10 @@ TEST(Os, WindowSafeAreaFpsAndQuit) {
     os.set_window_size({1080, 1920});
     os.set_window_size({1080, 1920});
     EXPECT_EQ(resizes, 1);
-    EXPECT_EQ(os.get_safe_area(), eng::Rect2(0, 0, 1080, 1920))
+    EXPECT_EQ(os.get_safe_area(), eng::Rect(0, 0, 1080, 1920))
         << "SDL2 reports no safe area: the whole window";
-    os.set_safe_area(eng::Rect2(0, 40, 1080, 1800));
-    EXPECT_EQ(os.get_safe_area(), eng::Rect2(0, 40, 1080, 1800));
+    os.set_safe_area(eng::Rect(0, 40, 1080, 1800));
+    EXPECT_EQ(os.get_safe_area(), eng::Rect(0, 40, 1080, 1800));
 
     for (int i = 0; i <= 60; ++i) {
         os.count_frame(i * 1000000 / 60);

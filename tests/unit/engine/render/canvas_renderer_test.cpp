@@ -23,12 +23,12 @@ public:
         seen_transform = list.transform();
         seen_modulate = list.modulate();
         seen_clip = list.is_clipping();
-        list.draw_rect(eng::Rect2(0, 0, 1, 1), Color());
+        list.draw_rect(eng::Rect(0, 0, 1, 1), Color());
         // Leaks that the renderer must not carry into the next node.
         list.set_blend_mode(eng::BlendMode::ADD);
-        list.push_clip(eng::Rect2(0, 0, 1, 1));
+        list.push_clip(eng::Rect(0, 0, 1, 1));
     }
-    eng::Transform2D seen_transform;
+    eng::Transform seen_transform;
     Color seen_modulate;
     bool seen_clip = false;
 
@@ -93,11 +93,11 @@ TEST(CanvasRenderer, ClipQueryClipsDescendantsButNotTheNextLayer) {
     auto* sibling = root.make_child<Marker>("sibling", &log);
 
     eng::CanvasRenderer renderer;
-    renderer.set_clip_query([&](const eng::Node& node, eng::Rect2& rect) {
+    renderer.set_clip_query([&](const eng::Node& node, eng::Rect& rect) {
         if (&node != panel) {
             return false;
         }
-        rect = eng::Rect2(0, 0, 50, 40);
+        rect = eng::Rect(0, 0, 50, 40);
         return true;
     });
     eng::DrawList list;
@@ -108,7 +108,7 @@ TEST(CanvasRenderer, ClipQueryClipsDescendantsButNotTheNextLayer) {
     EXPECT_FALSE(sibling->seen_clip);
     bool found = false;
     for (const auto& command : list.commands()) {
-        if (command.clip_enabled && command.clip == eng::Rect2(10, 10, 50, 40)) {
+        if (command.clip_enabled && command.clip == eng::Rect(10, 10, 50, 40)) {
             found = true;
         }
     }

@@ -21,7 +21,7 @@ TEST(CpuParticles, OneShotBurstEmitsItsCycleOnceAndFinishes) {
     s.emission_radius = 10;
     s.speed_min = s.speed_max = 100;
     s.spread_degrees = 180;
-    const auto emitter = eng::Transform2D::from_parts(Vector2(200, 300), 0, Vector2(1, 1));
+    const auto emitter = eng::Transform::from_parts(Vector2(200, 300), 0, Vector2(1, 1));
     particles.update(0.0, emitter);
     ASSERT_EQ(particles.active_count(), 24);
     for (const auto& p : particles.particles()) {
@@ -69,7 +69,7 @@ TEST(CpuParticles, GravityDampingAndTheEmitterRotationShapeTheFlight) {
     s.speed_min = s.speed_max = 50;
     s.direction = Vector2(1, 0);
     // Turned a quarter clockwise, "right" points down the screen.
-    particles.update(0.0, eng::Transform2D::from_parts(Vector2(), eng::PI / 2, Vector2(1, 1)));
+    particles.update(0.0, eng::Transform::from_parts(Vector2(), eng::PI / 2, Vector2(1, 1)));
     ASSERT_EQ(particles.active_count(), 1);
     EXPECT_NEAR(particles.particles()[0].velocity.x, 0, 1e-9);
     EXPECT_NEAR(particles.particles()[0].velocity.y, 50, 1e-9);

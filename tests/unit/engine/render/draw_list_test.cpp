@@ -14,7 +14,7 @@ using eng::BlendMode;
 using eng::Color;
 using eng::DrawCommand;
 using eng::DrawList;
-using eng::Rect2;
+using eng::Rect;
 using eng::Vector2;
 
 eng::TextureRef make_texture(int size = 8) {
@@ -22,7 +22,7 @@ eng::TextureRef make_texture(int size = 8) {
 }
 
 // Screen-space bounding box of every vertex recorded.
-Rect2 bounds(const DrawList& list) {
+Rect bounds(const DrawList& list) {
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
     for (const auto& v : list.vertices()) {
         x0 = std::min<double>(x0, v.x);
@@ -30,14 +30,14 @@ Rect2 bounds(const DrawList& list) {
         x1 = std::max<double>(x1, v.x);
         y1 = std::max<double>(y1, v.y);
     }
-    return Rect2(x0, y0, x1 - x0, y1 - y0);
+    return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 TEST(DrawListBatching, SharedStateMergesIntoOneCommand) {
     auto texture = make_texture();
     DrawList list;
     for (int i = 0; i < 27; ++i) {
-        list.draw_texture_rect(texture, Rect2(i * 10, 0, 8, 8));
+        list.draw_texture_rect(texture, Rect(i * 10, 0, 8, 8));
         // Plain shapes between the sprites (a trail, a ring) do not sample and ride along.
         list.draw_circle(Vector2(i * 10, 20), 3, Color(1, 0, 0));
     }
@@ -49,8 +49,8 @@ TEST(DrawListBatching, SharedStateMergesIntoOneCommand) {
 TEST(DrawListBatching, PlainShapesAdoptTheFirstTextureThatFollows) {
     auto texture = make_texture();
     DrawList list;
-    list.draw_rect(Rect2(0, 0, 5, 5), Color());
-    list.draw_texture_rect(texture, Rect2(0, 0, 5, 5));
+    list.draw_rect(Rect(0, 0, 5, 5), Color());
+    list.draw_texture_rect(texture, Rect(0, 0, 5, 5));
     ASSERT_EQ(list.command_count(), 1u);
     EXPECT_EQ(list.commands()[0].texture, texture);
     // The plain rect's vertices still do not sample it.
@@ -69,28 +69,28 @@ TEST(DrawListBatching, EachStateChangeStartsANewCommand) {
     };
     const Case cases[] = {
         {"texture", [](DrawList& l, const eng::TextureRef& t,
-                       const eng::MaterialRef&) { l.draw_texture_rect(t, Rect2(0, 0, 1, 1)); }},
+                       const eng::MaterialRef&) { l.draw_texture_rect(t, Rect(0, 0, 1, 1)); }},
         {"blend", [](DrawList& l, const eng::TextureRef&,
                      const eng::MaterialRef&) { l.set_blend_mode(BlendMode::ADD); }},
         {"material",
          [](DrawList& l, const eng::TextureRef&, const eng::MaterialRef& m) { l.set_material(m); }},
-        {"clip", [](DrawList& l, const eng::TextureRef&,
-                    const eng::MaterialRef&) { l.push_clip(Rect2(0, 0, 4, 4)); }},
+        {"clip",
+         [](DrawList& l, const eng::TextureRef&, const eng::MaterialRef&) { l.push_clip(Rect(0, 0, 4, 4)); }},
         {"filter", [](DrawList& l, const eng::TextureRef&,
                       const eng::MaterialRef&) { l.set_filter_override(eng::TextureFilter::NEAREST); }},
     };
     for (const Case& c : cases) {
         DrawList list;
-        list.draw_texture_rect(a, Rect2(0, 0, 1, 1));
+        list.draw_texture_rect(a, Rect(0, 0, 1, 1));
         c.change(list, b, material);
-        list.draw_texture_rect(a, Rect2(0, 0, 1, 1));
+        list.draw_texture_rect(a, Rect(0, 0, 1, 1));
         EXPECT_GE(list.command_count(), 2u) << c.name;
     }
     // The same state again after a change merges with nothing before it, but does with itself.
     DrawList list;
     list.set_blend_mode(BlendMode::ADD);
     for (int i = 0; i < 2000; ++i) {
-        list.draw_texture_rect(a, Rect2(i, 0, 2, 2), Color(1, 0.5f, 0));
+        list.draw_texture_rect(a, Rect(i, 0, 2, 2), Color(1, 0.5f, 0));
     }
     EXPECT_EQ(list.command_count(), 1u);
     EXPECT_EQ(list.commands()[0].blend, BlendMode::ADD);
@@ -100,11 +100,11 @@ TEST(DrawListBatching, InstancedBatchesAreCommandsOfTheirOwnAndSkippedWhenNothin
     eng::InstanceBatch batch(true, true);
     batch.set_instance_count(10);
     DrawList list;
-    list.draw_rect(Rect2(0, 0, 1, 1), Color());
-    list.set_transform(eng::Transform2D::from_parts(Vector2(5, 6), 0, Vector2(1, 1)));
+    list.draw_rect(Rect(0, 0, 1, 1), Color());
+    list.set_transform(eng::Transform::from_parts(Vector2(5, 6), 0, Vector2(1, 1)));
     list.set_modulate(Color(1, 1, 1, 0.5f));
     list.draw_instances(batch, nullptr);
-    list.draw_rect(Rect2(0, 0, 1, 1), Color());
+    list.draw_rect(Rect(0, 0, 1, 1), Color());
     ASSERT_EQ(list.command_count(), 3u);
     const DrawCommand& command = list.commands()[1];
     EXPECT_EQ(command.type, DrawCommand::Type::INSTANCES);
@@ -120,11 +120,11 @@ TEST(DrawListBatching, InstancedBatchesAreCommandsOfTheirOwnAndSkippedWhenNothin
 
 TEST(DrawList, TransformAndModulateApplyToRecordedVertices) {
     DrawList list;
-    list.set_transform(eng::Transform2D::from_parts(Vector2(100, 50), eng::PI / 2, Vector2(2, 2)));
+    list.set_transform(eng::Transform::from_parts(Vector2(100, 50), eng::PI / 2, Vector2(2, 2)));
     list.set_modulate(Color(0.5f, 1, 1, 0.5f));
-    list.draw_rect(Rect2(0, 0, 10, 5), Color(1, 0.5f, 1, 1));
+    list.draw_rect(Rect(0, 0, 10, 5), Color(1, 0.5f, 1, 1));
     // Rotated a quarter turn clockwise and doubled: x runs down, y runs left.
-    const Rect2 box = bounds(list);
+    const Rect box = bounds(list);
     EXPECT_NEAR(box.position.x, 90, 1e-4);
     EXPECT_NEAR(box.position.y, 50, 1e-4);
     EXPECT_NEAR(box.size.x, 10, 1e-4);
@@ -136,14 +136,14 @@ TEST(DrawList, TransformAndModulateApplyToRecordedVertices) {
 
 TEST(DrawList, ClipsNestAndTransformToScreenSpace) {
     DrawList list;
-    list.set_transform(eng::Transform2D::from_parts(Vector2(10, 10), 0, Vector2(2, 2)));
-    list.push_clip(Rect2(0, 0, 50, 50));  // screen 10..110
-    list.set_transform(eng::Transform2D());
-    list.push_clip(Rect2(100, 0, 100, 30));
-    list.draw_rect(Rect2(0, 0, 1, 1), Color());
+    list.set_transform(eng::Transform::from_parts(Vector2(10, 10), 0, Vector2(2, 2)));
+    list.push_clip(Rect(0, 0, 50, 50));  // screen 10..110
+    list.set_transform(eng::Transform());
+    list.push_clip(Rect(100, 0, 100, 30));
+    list.draw_rect(Rect(0, 0, 1, 1), Color());
     ASSERT_EQ(list.command_count(), 1u);
     EXPECT_TRUE(list.commands()[0].clip_enabled);
-    EXPECT_EQ(list.commands()[0].clip, Rect2(100, 10, 10, 20));
+    EXPECT_EQ(list.commands()[0].clip, Rect(100, 10, 10, 20));
     list.pop_clip();
     list.pop_clip();
     list.pop_clip();  // one too many is harmless
@@ -152,8 +152,8 @@ TEST(DrawList, ClipsNestAndTransformToScreenSpace) {
 
 TEST(DrawListShapes, RectOutlineStaysInsideTheRect) {
     DrawList list;
-    list.draw_rect(Rect2(10, 10, 20, 30), Color(), false, 3);
-    EXPECT_EQ(bounds(list), Rect2(10, 10, 20, 30));
+    list.draw_rect(Rect(10, 10, 20, 30), Color(), false, 3);
+    EXPECT_EQ(bounds(list), Rect(10, 10, 20, 30));
     EXPECT_EQ(list.indices().size(), 4u * 6u);
 }
 
@@ -180,7 +180,7 @@ TEST(DrawListShapes, PolylineFollowsWidthCurveGradientAndRoundCaps) {
     style.round_caps = true;
     DrawList capped;
     capped.draw_polyline(points, style);
-    const Rect2 box = bounds(capped);
+    const Rect box = bounds(capped);
     EXPECT_NEAR(box.position.x, -5, 1e-3);  // the cap reaches half the width past each end
     EXPECT_NEAR(box.end().x, 105, 1e-3);
 }
@@ -193,7 +193,7 @@ TEST(DrawListShapes, SharpCornersAreRoundNotSpiked) {
     style.antialiased = false;
     DrawList list;
     list.draw_polyline(bounce, style);
-    const Rect2 box = bounds(list);
+    const Rect box = bounds(list);
     EXPECT_NEAR(box.end().x, 105, 0.05);  // the round join reaches one half-width past the corner
     EXPECT_GT(box.end().x, 104.9);
     // A gentle bend stays one mitred strip: two edge vertices per point.
@@ -226,7 +226,7 @@ TEST(DrawListShapes, DegenerateInputDrawsNothing) {
     list.draw_polyline(same, eng::LineStyle());
     list.draw_circle(Vector2(), 0, Color());
     list.draw_polygon(crossing, white);
-    list.draw_texture_rect(nullptr, Rect2(0, 0, 5, 5));
+    list.draw_texture_rect(nullptr, Rect(0, 0, 5, 5));
     list.draw_string(nullptr, Vector2(), "text", Color());
     const eng::DrawVertex vertex;
     const uint32_t bad_indices[] = {0, 1, 7};
@@ -246,7 +246,7 @@ TEST(DrawListShapes, ConcavePolygonKeepsPerVertexColours) {
 TEST(DrawListTextures, NinePatchKeepsCornersAndShrinksMarginsInSmallRects) {
     auto texture = make_texture(30);
     DrawList list;
-    list.draw_nine_patch(texture, Rect2(0, 0, 100, 60), Rect2(), 10, 10, 10, 10);
+    list.draw_nine_patch(texture, Rect(0, 0, 100, 60), Rect(), 10, 10, 10, 10);
     ASSERT_EQ(list.vertices().size(), 9u * 4u);
     // The top-left patch: 10 x 10 on screen, a third of the texture.
     EXPECT_FLOAT_EQ(list.vertices()[2].x, 10.0f);
@@ -254,8 +254,8 @@ TEST(DrawListTextures, NinePatchKeepsCornersAndShrinksMarginsInSmallRects) {
     EXPECT_FLOAT_EQ(list.vertices()[2].u, 1.0f / 3.0f);
 
     DrawList small;
-    small.draw_nine_patch(texture, Rect2(0, 0, 10, 60), Rect2(), 10, 10, 10, 10, false);
-    EXPECT_EQ(bounds(small), Rect2(0, 0, 10, 60));
+    small.draw_nine_patch(texture, Rect(0, 0, 10, 60), Rect(), 10, 10, 10, 10, false);
+    EXPECT_EQ(bounds(small), Rect(0, 0, 10, 60));
     EXPECT_FLOAT_EQ(small.vertices()[2].x, 5.0f);  // each side margin halved to fit
     EXPECT_EQ(small.vertices().size(), 6u * 4u);   // no centre, and the empty middle column dropped
 }
@@ -263,7 +263,7 @@ TEST(DrawListTextures, NinePatchKeepsCornersAndShrinksMarginsInSmallRects) {
 TEST(DrawListTextures, RegionMapsSourcePixelsToUvs) {
     auto texture = make_texture(64);
     DrawList list;
-    list.draw_texture_region(texture, Rect2(0, 0, 8, 8), Rect2(16, 32, 16, 16));
+    list.draw_texture_region(texture, Rect(0, 0, 8, 8), Rect(16, 32, 16, 16));
     EXPECT_FLOAT_EQ(list.vertices()[0].u, 0.25f);
     EXPECT_FLOAT_EQ(list.vertices()[0].v, 0.5f);
     EXPECT_FLOAT_EQ(list.vertices()[2].u, 0.5f);
@@ -274,8 +274,8 @@ TEST(DrawList, ClearResetsStateAndRecording) {
     DrawList list;
     list.set_blend_mode(BlendMode::ADD);
     list.set_modulate(Color(0, 0, 0, 0));
-    list.push_clip(Rect2(0, 0, 1, 1));
-    list.draw_rect(Rect2(0, 0, 1, 1), Color());
+    list.push_clip(Rect(0, 0, 1, 1));
+    list.draw_rect(Rect(0, 0, 1, 1), Color());
     list.clear();
     EXPECT_EQ(list.command_count(), 0u);
     EXPECT_TRUE(list.vertices().empty());

@@ -16,16 +16,16 @@ TEST(InstanceBatch, LayoutFollowsTheOneCallUploadFormat) {
     EXPECT_EQ(custom_only.stride(), 12);
 
     full.set_instance_count(2);
-    full.set_instance_transform(1, eng::Transform2D({2, 3}, {4, 5}, {6, 7}));
+    full.set_instance_transform(1, eng::Transform({2, 3}, {4, 5}, {6, 7}));
     full.set_instance_color(1, eng::Color(0.1f, 0.2f, 0.3f, 0.4f));
     full.set_instance_custom_data(1, 9, 8, 7, 6);
     const std::vector<float> expected = {2, 4, 0, 6, 3, 5, 0, 7, 0.1f, 0.2f, 0.3f, 0.4f, 9, 8, 7, 6};
     const std::vector<float> second(full.buffer().begin() + 16, full.buffer().end());
     EXPECT_EQ(second, expected);
     // New instances are identity and opaque white, so an unwritten instance is visible as a plain quad.
-    EXPECT_EQ(full.get_instance_transform(0), eng::Transform2D());
+    EXPECT_EQ(full.get_instance_transform(0), eng::Transform());
     EXPECT_EQ(full.get_instance_color(0), eng::Color());
-    EXPECT_EQ(full.get_instance_transform(1), eng::Transform2D({2, 3}, {4, 5}, {6, 7}));
+    EXPECT_EQ(full.get_instance_transform(1), eng::Transform({2, 3}, {4, 5}, {6, 7}));
 }
 
 TEST(InstanceBatch, WholeBufferUploadIsRefusedUnlessTheSizeMatches) {
@@ -50,8 +50,8 @@ TEST(InstanceBatch, VisibleCountAndOutOfRangeWritesAreBounded) {
     batch.set_visible_count(-1);
     EXPECT_EQ(batch.visible_count(), 0);
     const std::vector<float> before = batch.buffer();
-    batch.set_instance_transform(3, eng::Transform2D({0, 0}, {0, 0}, {1, 1}));
-    batch.set_instance_transform(-1, eng::Transform2D({0, 0}, {0, 0}, {1, 1}));
+    batch.set_instance_transform(3, eng::Transform({0, 0}, {0, 0}, {1, 1}));
+    batch.set_instance_transform(-1, eng::Transform({0, 0}, {0, 0}, {1, 1}));
     batch.set_instance_color(0, eng::Color(0, 0, 0, 0));  // the batch has no colours
     EXPECT_EQ(batch.buffer(), before);
     batch.set_instance_count(1);

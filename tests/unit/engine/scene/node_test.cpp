@@ -243,7 +243,7 @@ TEST(NodeTransform, CachedGlobalTransformFollowsEveryChangeAbove) {
     expect_at(10, 3, "grandparent turned");
     layer->set_offset({0, 100});
     expect_at(10, 103, "layer offset");
-    a->set_transform(eng::Transform2D::from_parts({0, 0}, 0.0, {1, 1}));
+    a->set_transform(eng::Transform::from_parts({0, 0}, 0.0, {1, 1}));
     expect_at(3, 100, "grandparent transform set");
     Node* other = layer->make_child<Node>("Other");
     other->set_position({50, 0});

@@ -36,8 +36,8 @@ TEST(StagePause, ModesDecideWhoRuns) {
     auto* disabled = menu->make_child<Ticker>("Disabled");
     disabled->set_process_mode(ProcessMode::DISABLED);
     auto* switched_off = stage.get_root()->make_child<Ticker>("Off");
-    switched_off->set_process(false);
-    switched_off->set_physics_process(false);
+    switched_off->set_update_enabled(false);
+    switched_off->set_physics_update_enabled(false);
 
     stage.set_paused(true);
     stage.process_physics(Stage::PHYSICS_STEP);

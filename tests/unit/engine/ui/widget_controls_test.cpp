@@ -19,7 +19,7 @@ namespace {
 
 using eng::InputEvent;
 using eng::InputEventType;
-using eng::Rect2;
+using eng::Rect;
 using eng::Vector2;
 
 InputEvent touch(InputEventType type, Vector2 at) {
@@ -39,11 +39,11 @@ protected:
 
 TEST_F(WidgetControlsTest, ProgressBarClampsItsValueAndFillsItsShare) {
     auto* bar = stage.get_root()->make_child<eng::ProgressBar>();
-    bar->set_rect(Rect2(0, 0, 200, 20));
+    bar->set_rect(Rect(0, 0, 200, 20));
     std::vector<double> changes;
     bar->value_changed.connect([&](double v) { changes.push_back(v); });
     bar->set_value(25);
-    EXPECT_EQ(bar->get_fill_rect(), Rect2(0, 0, 50, 20));
+    EXPECT_EQ(bar->get_fill_rect(), Rect(0, 0, 50, 20));
     bar->set_value(250);
     EXPECT_DOUBLE_EQ(bar->get_value(), 100);
     bar->set_value(std::nan(""));
@@ -54,7 +54,7 @@ TEST_F(WidgetControlsTest, ProgressBarClampsItsValueAndFillsItsShare) {
     bar->set_range(0, 10);
     bar->set_value(5);
     bar->set_vertical(true);
-    EXPECT_EQ(bar->get_fill_rect(), Rect2(0, 10, 200, 10));
+    EXPECT_EQ(bar->get_fill_rect(), Rect(0, 10, 200, 10));
 }
 
 TEST_F(WidgetControlsTest, SliderFollowsThePointerSnappedToItsStep) {
@@ -64,7 +64,7 @@ TEST_F(WidgetControlsTest, SliderFollowsThePointerSnappedToItsStep) {
     auto grabber = std::make_shared<eng::Texture>(20, 30);
     slider->set_grabber_texture(grabber);
     EXPECT_EQ(slider->get_combined_minimum_size(), Vector2(20, 30));
-    slider->set_rect(Rect2(0, 0, 220, 30));  // track from x 10 to 210: 20 px per step
+    slider->set_rect(Rect(0, 0, 220, 30));  // track from x 10 to 210: 20 px per step
     std::vector<double> values;
     bool changed_in_drag = false;
     slider->value_changed.connect([&](double v) { values.push_back(v); });
@@ -89,7 +89,7 @@ TEST_F(WidgetControlsTest, TabViewShowsOnePageAndSwitchesOnTabPress) {
     theme->tab_panel.set_content_margin_all(0);
     auto* tabs = stage.get_root()->make_child<eng::TabView>();
     tabs->set_theme(theme);
-    tabs->set_rect(Rect2(0, 0, 300, 400));
+    tabs->set_rect(Rect(0, 0, 300, 400));
     eng::Widget* pages[3];
     for (int i = 0; i < 3; ++i) {
         pages[i] = tabs->make_child<eng::Widget>("Page" + std::to_string(i));
@@ -100,7 +100,7 @@ TEST_F(WidgetControlsTest, TabViewShowsOnePageAndSwitchesOnTabPress) {
     EXPECT_EQ(tabs->get_current_tab(), 0);
     EXPECT_TRUE(pages[0]->is_visible());
     EXPECT_FALSE(pages[1]->is_visible());
-    EXPECT_EQ(pages[0]->get_rect(), Rect2(0, 40, 300, 360));
+    EXPECT_EQ(pages[0]->get_rect(), Rect(0, 40, 300, 360));
     EXPECT_EQ(tabs->get_tab_title(1), "Page1");
 
     stage.push_input(touch(InputEventType::TOUCH_DOWN, Vector2(250, 20)));
@@ -119,21 +119,21 @@ TEST_F(WidgetControlsTest, TabViewShowsOnePageAndSwitchesOnTabPress) {
 TEST(ImageViewTest, StretchModesPlaceTheTexture) {
     struct Case {
         eng::ImageView::StretchMode mode;
-        Rect2 target;
-        Rect2 source;
+        Rect target;
+        Rect source;
     };
     const Case cases[] = {
-        {eng::ImageView::StretchMode::SCALE, Rect2(0, 0, 200, 100), Rect2(0, 0, 50, 50)},
-        {eng::ImageView::StretchMode::KEEP_CENTERED, Rect2(75, 25, 50, 50), Rect2(0, 0, 50, 50)},
-        {eng::ImageView::StretchMode::KEEP_ASPECT_CENTERED, Rect2(50, 0, 100, 100), Rect2(0, 0, 50, 50)},
-        {eng::ImageView::StretchMode::KEEP_ASPECT_COVERED, Rect2(0, 0, 200, 100), Rect2(0, 12.5, 50, 25)},
+        {eng::ImageView::StretchMode::SCALE, Rect(0, 0, 200, 100), Rect(0, 0, 50, 50)},
+        {eng::ImageView::StretchMode::KEEP_CENTERED, Rect(75, 25, 50, 50), Rect(0, 0, 50, 50)},
+        {eng::ImageView::StretchMode::KEEP_ASPECT_CENTERED, Rect(50, 0, 100, 100), Rect(0, 0, 50, 50)},
+        {eng::ImageView::StretchMode::KEEP_ASPECT_COVERED, Rect(0, 0, 200, 100), Rect(0, 12.5, 50, 25)},
     };
     for (const Case& c : cases) {
         eng::ImageView view("Image", std::make_shared<eng::Texture>(50, 50));
         view.set_size(Vector2(200, 100));
         view.set_stretch_mode(c.mode);
-        Rect2 target;
-        Rect2 source;
+        Rect target;
+        Rect source;
         view.get_draw_rects(target, source);
         EXPECT_EQ(target, c.target);
         EXPECT_EQ(source, c.source);
@@ -146,30 +146,30 @@ TEST(BoxStyleTest, MarginsDefaultToBorderWidthsAndDrawingSkipsWhatIsOff) {
     style.border_width[3] = 1;
     style.content_margin[1] = 14;
     EXPECT_EQ(style.get_minimum_size(), Vector2(3, 15));
-    EXPECT_EQ(style.content_rect(Rect2(0, 0, 100, 100)), Rect2(3, 14, 97, 85));
+    EXPECT_EQ(style.content_rect(Rect(0, 0, 100, 100)), Rect(3, 14, 97, 85));
 
-    const auto triangles = [](const eng::BoxStyle& s, Rect2 rect) {
+    const auto triangles = [](const eng::BoxStyle& s, Rect rect) {
         eng::DrawList list;
         s.draw(list, rect);
         return list.indices().size() / 3;
     };
     eng::BoxStyle fill_only = eng::BoxStyle::filled(eng::Color(1, 0, 0), 10);
-    const size_t fill = triangles(fill_only, Rect2(0, 0, 100, 50));
+    const size_t fill = triangles(fill_only, Rect(0, 0, 100, 50));
     EXPECT_GT(fill, 0u);
     eng::BoxStyle off = fill_only;
     off.draw_center = false;
-    EXPECT_EQ(triangles(off, Rect2(0, 0, 100, 50)), 0u) << "fill off and no border draws nothing";
+    EXPECT_EQ(triangles(off, Rect(0, 0, 100, 50)), 0u) << "fill off and no border draws nothing";
     off.set_border_width_all(2);
-    EXPECT_EQ(triangles(off, Rect2(0, 0, 100, 50)), 2 * fill) << "only the border ring";
+    EXPECT_EQ(triangles(off, Rect(0, 0, 100, 50)), 2 * fill) << "only the border ring";
     eng::BoxStyle shadowed = fill_only;
     shadowed.shadow_size = 10;
-    EXPECT_EQ(triangles(shadowed, Rect2(0, 0, 100, 50)), 4 * fill) << "shadow fill and fade ring";
-    EXPECT_EQ(triangles(fill_only, Rect2(0, 0, 0, 50)), 0u);
+    EXPECT_EQ(triangles(shadowed, Rect(0, 0, 100, 50)), 4 * fill) << "shadow fill and fade ring";
+    EXPECT_EQ(triangles(fill_only, Rect(0, 0, 0, 50)), 0u);
 
     // A radius larger than half the box is cut to it: every outline point stays inside the box.
     eng::BoxStyle round = eng::BoxStyle::filled(eng::Color(1, 1, 1), 500);
     eng::DrawList list;
-    round.draw(list, Rect2(0, 0, 100, 40));
+    round.draw(list, Rect(0, 0, 100, 40));
     for (const eng::DrawVertex& v : list.vertices()) {
         EXPECT_GE(v.x, -1e-3);
         EXPECT_LE(v.x, 100 + 1e-3);

@@ -24,7 +24,7 @@
 
 namespace {
 
-using eng::Rect2;
+using eng::Rect;
 using eng::Vector2;
 
 // Every control records through the real renderer walk with real fonts: no GPU needed.
@@ -76,7 +76,7 @@ TEST(WidgetDrawingTest, ControlsRecordIntoTheDrawListAndScrollViewsClip) {
     renderer.record(*stage.get_root(), out);
     EXPECT_GT(renderer.recorded_nodes(), 20);
     bool clipped_to_list = false;
-    const Rect2 list_rect = list->get_global_rect();
+    const Rect list_rect = list->get_global_rect();
     for (const eng::DrawCommand& command : out.commands()) {
         if (command.clip_enabled && command.clip == list_rect) {
             clipped_to_list = true;

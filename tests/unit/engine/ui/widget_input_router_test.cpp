@@ -17,7 +17,7 @@ namespace {
 using eng::InputEvent;
 using eng::InputEventType;
 using eng::PointerFilter;
-using eng::Rect2;
+using eng::Rect;
 using eng::Vector2;
 using eng::Widget;
 
@@ -85,7 +85,7 @@ protected:
         root->set_size(Vector2(720, 1280));
     }
 
-    Probe* probe(Widget* parent, const char* name, Rect2 rect, PointerFilter filter = PointerFilter::STOP) {
+    Probe* probe(Widget* parent, const char* name, Rect rect, PointerFilter filter = PointerFilter::STOP) {
         auto* p = parent->make_child<Probe>(name, &log);
         p->set_rect(rect);
         p->set_pointer_filter(filter);
@@ -100,8 +100,8 @@ protected:
 
 TEST_F(WidgetInputRouterTest, PicksTopmostInDrawOrderHonouringFiltersVisibilityAndClips) {
     root->set_pointer_filter(PointerFilter::IGNORE);
-    Probe* under = probe(root, "Under", Rect2(0, 0, 200, 200));
-    Probe* over = probe(root, "Over", Rect2(100, 100, 200, 200));
+    Probe* under = probe(root, "Under", Rect(0, 0, 200, 200));
+    Probe* over = probe(root, "Over", Rect(100, 100, 200, 200));
     EXPECT_EQ(router.pick(Vector2(150, 150)), over) << "the later sibling draws on top";
     EXPECT_EQ(router.pick(Vector2(50, 50)), under);
 
@@ -117,9 +117,9 @@ TEST_F(WidgetInputRouterTest, PicksTopmostInDrawOrderHonouringFiltersVisibilityA
     over->show();
 
     // A child sticking out of a clipping parent is not hit outside the parent.
-    Probe* clipper = probe(root, "Clipper", Rect2(400, 400, 100, 100));
+    Probe* clipper = probe(root, "Clipper", Rect(400, 400, 100, 100));
     clipper->set_clip_contents(true);
-    Probe* inner = probe(clipper, "Inner", Rect2(50, 50, 100, 100));
+    Probe* inner = probe(clipper, "Inner", Rect(50, 50, 100, 100));
     EXPECT_EQ(router.pick(Vector2(460, 460)), inner);
     EXPECT_EQ(router.pick(Vector2(520, 520)), nullptr);
     EXPECT_EQ(router.pick(Vector2(700, 5)), nullptr);
@@ -127,9 +127,9 @@ TEST_F(WidgetInputRouterTest, PicksTopmostInDrawOrderHonouringFiltersVisibilityA
 
 TEST_F(WidgetInputRouterTest, EventsBubbleThroughPassUntilAcceptedOrStopped) {
     root->set_pointer_filter(PointerFilter::IGNORE);
-    Probe* outer = probe(root, "Outer", Rect2(100, 100, 300, 300), PointerFilter::PASS);
-    Probe* middle = probe(outer, "Middle", Rect2(10, 10, 200, 200), PointerFilter::IGNORE);
-    Probe* leaf = probe(middle, "Leaf", Rect2(10, 10, 50, 50), PointerFilter::PASS);
+    Probe* outer = probe(root, "Outer", Rect(100, 100, 300, 300), PointerFilter::PASS);
+    Probe* middle = probe(outer, "Middle", Rect(10, 10, 200, 200), PointerFilter::IGNORE);
+    Probe* leaf = probe(middle, "Leaf", Rect(10, 10, 50, 50), PointerFilter::PASS);
 
     stage.push_input(touch(InputEventType::TOUCH_DOWN, Vector2(125, 125)));
     EXPECT_EQ(log, (std::vector<std::string>{"Leaf", "Outer"})) << "IGNORE ancestors are skipped";
@@ -156,7 +156,7 @@ TEST_F(WidgetInputRouterTest, EventsBubbleThroughPassUntilAcceptedOrStopped) {
 TEST_F(WidgetInputRouterTest, PreWidgetPassCanConsumeBeforePicking) {
     auto* filter = stage.get_root()->make_child<Filter>();
     filter->armed = true;
-    probe(root, "Target", Rect2(0, 0, 100, 100));
+    probe(root, "Target", Rect(0, 0, 100, 100));
     stage.push_input(touch(InputEventType::TOUCH_DOWN, Vector2(10, 10)));
     EXPECT_TRUE(log.empty());
     filter->armed = false;
@@ -166,12 +166,12 @@ TEST_F(WidgetInputRouterTest, PreWidgetPassCanConsumeBeforePicking) {
 
 TEST_F(WidgetInputRouterTest, PressCapturesItsPointerUntilRelease) {
     auto* button = root->make_child<eng::Button>("Buy", "Buy");
-    button->set_rect(Rect2(100, 100, 200, 80));
+    button->set_rect(Rect(100, 100, 200, 80));
     int pressed = 0, down = 0, up = 0;
     button->pressed.connect([&] { ++pressed; });
     button->button_down.connect([&] { ++down; });
     button->button_up.connect([&] { ++up; });
-    Probe* elsewhere = probe(root, "Elsewhere", Rect2(400, 400, 100, 100));
+    Probe* elsewhere = probe(root, "Elsewhere", Rect(400, 400, 100, 100));
 
     // Pressed, dragged off the button, released elsewhere: the button hears it all, no press.
     stage.push_input(touch(InputEventType::TOUCH_DOWN, Vector2(150, 150), 0));
@@ -200,7 +200,7 @@ TEST_F(WidgetInputRouterTest, PressCapturesItsPointerUntilRelease) {
 
 TEST_F(WidgetInputRouterTest, DisabledButtonConsumesButDoesNothing) {
     auto* button = root->make_child<eng::Button>("Buy", "Buy");
-    button->set_rect(Rect2(0, 0, 100, 100));
+    button->set_rect(Rect(0, 0, 100, 100));
     button->set_disabled(true);
     int signals = 0;
     button->pressed.connect([&] { ++signals; });
@@ -214,7 +214,7 @@ TEST_F(WidgetInputRouterTest, DisabledButtonConsumesButDoesNothing) {
 
 TEST_F(WidgetInputRouterTest, HoverFollowsTheMouse) {
     auto* button = root->make_child<eng::Button>("Buy", "Buy");
-    button->set_rect(Rect2(0, 0, 100, 100));
+    button->set_rect(Rect(0, 0, 100, 100));
     int entered = 0, exited = 0;
     button->mouse_entered.connect([&] { ++entered; });
     button->mouse_exited.connect([&] { ++exited; });
@@ -232,7 +232,7 @@ protected:
     ScrollDragTest() {
         view = root->make_child<eng::ScrollView>("List");
         view->set_horizontal_mode(eng::ScrollView::ScrollMode::DISABLED);
-        view->set_rect(Rect2(0, 0, 400, 400));
+        view->set_rect(Rect(0, 0, 400, 400));
         auto* column = view->make_child<eng::VBox>("Column");
         button = column->make_child<eng::Button>("Buy", "Buy");
         button->set_custom_minimum_size(Vector2(0, 100));
@@ -298,7 +298,7 @@ TEST_F(ScrollDragTest, DeadZoneOffOrDragDisabled) {
 TEST_F(ScrollDragTest, AWidgetAcceptingTheMotionKeepsThePointer) {
     // A draggable token decides itself: while it accepts motions, the list does not scroll.
     auto* column = dynamic_cast<Widget*>(button->get_parent());
-    Probe* token = probe(column, "Token", Rect2(), PointerFilter::PASS);
+    Probe* token = probe(column, "Token", Rect(), PointerFilter::PASS);
     token->set_custom_minimum_size(Vector2(0, 100));
     column->move_child(token, 0);
     stage.process_frame(0.0);  // the reorder is picked up at the next frame
@@ -317,8 +317,8 @@ TEST_F(ScrollDragTest, AWidgetAcceptingTheMotionKeepsThePointer) {
 
 TEST_F(ScrollDragTest, TheBarIsHitAboveTheContentAndDragsTheGrabber) {
     view->set_bar_width(18);
-    const Rect2 bar = view->get_bar_rect(true);
-    ASSERT_EQ(bar, Rect2(382, 0, 18, 400));
+    const Rect bar = view->get_bar_rect(true);
+    ASSERT_EQ(bar, Rect(382, 0, 18, 400));
     EXPECT_EQ(router.pick(Vector2(390, 50)), view);
     // The track (400 px) stands for the whole content (1104 px).
     stage.push_input(touch(InputEventType::TOUCH_DOWN, Vector2(390, 50)));
@@ -351,7 +351,7 @@ TEST_F(ScrollDragTest, DragOnTheContentBackgroundAndWheelScroll) {
 TEST_F(WidgetInputRouterTest, NestedViewsEachTakeTheDragAlongTheirOwnAxis) {
     auto* outer = root->make_child<eng::ScrollView>("Outer");
     outer->set_horizontal_mode(eng::ScrollView::ScrollMode::DISABLED);
-    outer->set_rect(Rect2(0, 0, 400, 400));
+    outer->set_rect(Rect(0, 0, 400, 400));
     auto* column = outer->make_child<eng::VBox>();
     auto* strip = column->make_child<eng::ScrollView>("Strip");
     strip->set_vertical_mode(eng::ScrollView::ScrollMode::DISABLED);

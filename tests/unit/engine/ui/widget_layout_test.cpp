@@ -20,7 +20,7 @@
 
 namespace {
 
-using eng::Rect2;
+using eng::Rect;
 using eng::Vector2;
 using eng::Widget;
 
@@ -54,16 +54,16 @@ TEST_F(WidgetLayoutTest, AnchorsAndOffsetsFollowTheParent) {
     Widget* corner = add<Widget>(root.get(), Vector2(20, 20));
     corner->set_anchors_and_offsets_preset(eng::AnchorPreset::BOTTOM_RIGHT, 5);
 
-    EXPECT_EQ(full->get_rect(), Rect2(10, 10, 380, 280));
-    EXPECT_EQ(centred->get_rect(), Rect2(150, 125, 100, 50));
-    EXPECT_EQ(corner->get_rect(), Rect2(375, 275, 20, 20));
+    EXPECT_EQ(full->get_rect(), Rect(10, 10, 380, 280));
+    EXPECT_EQ(centred->get_rect(), Rect(150, 125, 100, 50));
+    EXPECT_EQ(corner->get_rect(), Rect(375, 275, 20, 20));
 
     int resized = 0;
     full->resized.connect([&] { ++resized; });
     root->set_size(Vector2(600, 500));
-    EXPECT_EQ(full->get_rect(), Rect2(10, 10, 580, 480));
-    EXPECT_EQ(centred->get_rect(), Rect2(250, 225, 100, 50));
-    EXPECT_EQ(corner->get_rect(), Rect2(575, 475, 20, 20));
+    EXPECT_EQ(full->get_rect(), Rect(10, 10, 580, 480));
+    EXPECT_EQ(centred->get_rect(), Rect(250, 225, 100, 50));
+    EXPECT_EQ(corner->get_rect(), Rect(575, 475, 20, 20));
     EXPECT_EQ(resized, 1);
     root->set_size(Vector2(600, 500));
     EXPECT_EQ(resized, 1) << "no notification without a change";
@@ -89,15 +89,15 @@ TEST_F(WidgetLayoutTest, BoxesStackWithSeparationExpandAndAlignment) {
     Widget* c = add<Widget>(box, Vector2(10, 20));
 
     EXPECT_EQ(box->get_combined_minimum_size(), Vector2(30, 108));
-    EXPECT_EQ(a->get_rect(), Rect2(0, 0, 400, 50));
-    EXPECT_EQ(b->get_rect(), Rect2(190, 54, 20, 30));
-    EXPECT_EQ(c->get_rect(), Rect2(0, 88, 400, 20));
+    EXPECT_EQ(a->get_rect(), Rect(0, 0, 400, 50));
+    EXPECT_EQ(b->get_rect(), Rect(190, 54, 20, 30));
+    EXPECT_EQ(c->get_rect(), Rect(0, 88, 400, 20));
 
     box->set_alignment(eng::BoxContainer::Alignment::END);
     EXPECT_DOUBLE_EQ(a->get_position().y, 300 - 108);
 
     c->set_size_flags_vertical(eng::SIZE_EXPAND_FILL);
-    EXPECT_EQ(c->get_rect(), Rect2(0, 88, 400, 212)) << "an expander takes the spare room; alignment is moot";
+    EXPECT_EQ(c->get_rect(), Rect(0, 88, 400, 212)) << "an expander takes the spare room; alignment is moot";
 
     hidden->show();
     EXPECT_DOUBLE_EQ(b->get_position().y, 558) << "showing a child reflows the box";
@@ -132,9 +132,9 @@ TEST_F(WidgetLayoutTest, GridColumnsTakeTheirWidestChild) {
     Widget* d = add<Widget>(grid, Vector2(10, 10));
     Widget::layout_tree(root.get());
     EXPECT_EQ(grid->get_combined_minimum_size(), Vector2(50 + 10 + 60, 20 + 5 + 30));
-    EXPECT_EQ(a->get_rect(), Rect2(0, 0, 50, 20));
-    EXPECT_EQ(c->get_rect(), Rect2(0, 25, 50, 30));
-    EXPECT_EQ(d->get_rect(), Rect2(60, 25, 60, 30));
+    EXPECT_EQ(a->get_rect(), Rect(0, 0, 50, 20));
+    EXPECT_EQ(c->get_rect(), Rect(0, 25, 50, 30));
+    EXPECT_EQ(d->get_rect(), Rect(60, 25, 60, 30));
 }
 
 TEST_F(WidgetLayoutTest, MarginsCentredAndPanelPlaceTheirChildren) {
@@ -143,13 +143,13 @@ TEST_F(WidgetLayoutTest, MarginsCentredAndPanelPlaceTheirChildren) {
     margins->set_margin(eng::Side::TOP, 20);
     Widget* in_margins = add<Widget>(margins, Vector2(30, 30));
     margins->set_size(Vector2(200, 100));
-    EXPECT_EQ(in_margins->get_rect(), Rect2(10, 20, 180, 70));
+    EXPECT_EQ(in_margins->get_rect(), Rect(10, 20, 180, 70));
     EXPECT_EQ(margins->get_combined_minimum_size(), Vector2(50, 60));
 
     auto* centred = root->make_child<eng::Centered>();
     Widget* middle = add<Widget>(centred, Vector2(40, 20));
     centred->set_size(Vector2(100, 100));
-    EXPECT_EQ(middle->get_rect(), Rect2(30, 40, 40, 20));
+    EXPECT_EQ(middle->get_rect(), Rect(30, 40, 40, 20));
 
     auto* panel = root->make_child<eng::Panel>();
     eng::BoxStyle style = eng::BoxStyle::filled(eng::Color(0, 0, 0), 14);
@@ -158,7 +158,7 @@ TEST_F(WidgetLayoutTest, MarginsCentredAndPanelPlaceTheirChildren) {
     Widget* content = add<Widget>(panel, Vector2(100, 40));
     EXPECT_EQ(panel->get_combined_minimum_size(), Vector2(136, 68));
     panel->set_size(Vector2(300, 100));
-    EXPECT_EQ(content->get_rect(), Rect2(18, 14, 264, 72));
+    EXPECT_EQ(content->get_rect(), Rect(18, 14, 264, 72));
 }
 
 TEST_F(WidgetLayoutTest, PivotScalesAndRotatesAboutItsPoint) {
@@ -166,7 +166,7 @@ TEST_F(WidgetLayoutTest, PivotScalesAndRotatesAboutItsPoint) {
     w->set_position(Vector2(50, 50));
     w->set_pivot_offset(Vector2(50, 50));
     w->set_scale(Vector2(2, 2));
-    EXPECT_EQ(w->get_global_rect(), Rect2(0, 0, 200, 200));
+    EXPECT_EQ(w->get_global_rect(), Rect(0, 0, 200, 200));
     EXPECT_EQ(w->get_position(), Vector2(50, 50)) << "the layout position is unchanged";
     w->set_scale(Vector2(1, 1));
     w->set_rotation(eng::PI);
@@ -225,35 +225,35 @@ TEST(WidgetStageTest, TopLevelWidgetsFollowTheStageSize) {
     eng::Stage stage;
     auto* screen = stage.get_root()->make_child<Widget>("Screen");
     screen->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT, 18);
-    EXPECT_EQ(screen->get_rect(), Rect2(18, 18, 684, 1244));
+    EXPECT_EQ(screen->get_rect(), Rect(18, 18, 684, 1244));
     stage.set_visible_size(Vector2(800, 1280));
-    EXPECT_EQ(screen->get_rect(), Rect2(18, 18, 764, 1244));
+    EXPECT_EQ(screen->get_rect(), Rect(18, 18, 764, 1244));
     // Out of the tree it no longer listens; back in, it listens once.
     std::unique_ptr<eng::Node> detached = stage.get_root()->remove_child(screen);
     stage.set_visible_size(Vector2(720, 1280));
     EXPECT_DOUBLE_EQ(screen->get_size().x, 764);
     stage.get_root()->add_child(std::move(detached));
     EXPECT_DOUBLE_EQ(screen->get_size().x, 684);
-    Rect2 clip;
+    Rect clip;
     screen->set_clip_contents(true);
     EXPECT_TRUE(Widget::query_clip(*screen, clip));
-    EXPECT_EQ(clip, Rect2(0, 0, 684, 1244));
+    EXPECT_EQ(clip, Rect(0, 0, 684, 1244));
     EXPECT_FALSE(Widget::query_clip(*stage.get_root(), clip));
 }
 
 TEST(SafeAreaTest, ScalesTheDisplaySafeAreaOrFallsBackToTheViewport) {
     struct Case {
-        Rect2 safe;
+        Rect safe;
         Vector2 window;
-        Rect2 expected;
+        Rect expected;
     };
     const Vector2 viewport(720, 1280);
     const Case cases[] = {
-        {Rect2(0, 60, 360, 580), Vector2(360, 640), Rect2(0, 120, 720, 1160)},
-        {Rect2(), Vector2(360, 640), Rect2(0, 0, 720, 1280)},
-        {Rect2(0, 0, 400, 640), Vector2(360, 640), Rect2(0, 0, 720, 1280)},
-        {Rect2(0, 0, 360, 700), Vector2(360, 640), Rect2(0, 0, 720, 1280)},
-        {Rect2(0, 0, 10, 10), Vector2(0, 0), Rect2(0, 0, 720, 1280)},
+        {Rect(0, 60, 360, 580), Vector2(360, 640), Rect(0, 120, 720, 1160)},
+        {Rect(), Vector2(360, 640), Rect(0, 0, 720, 1280)},
+        {Rect(0, 0, 400, 640), Vector2(360, 640), Rect(0, 0, 720, 1280)},
+        {Rect(0, 0, 360, 700), Vector2(360, 640), Rect(0, 0, 720, 1280)},
+        {Rect(0, 0, 10, 10), Vector2(0, 0), Rect(0, 0, 720, 1280)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(eng::SafeArea::to_viewport(c.safe, c.window, viewport), c.expected);

@@ -26,14 +26,14 @@ std::unique_ptr<BoardBackground> background_with(int strip_w, int strip_h) {
 }
 
 TEST(BoardBackground, TilesStartTopLeftAndCutTheLastRowAndColumn) {
-    const auto tiles = BoardBackground::tile(texture(100, 100), eng::Rect2(10, 0, 250, 120), eng::Color());
+    const auto tiles = BoardBackground::tile(texture(100, 100), eng::Rect(10, 0, 250, 120), eng::Color());
     ASSERT_EQ(tiles.size(), 6u);  // 3 columns x 2 rows
-    EXPECT_EQ(tiles[0].rect, eng::Rect2(10, 0, 100, 100));
-    EXPECT_EQ(tiles[2].rect, eng::Rect2(210, 0, 50, 100));
-    EXPECT_EQ(tiles[2].source, eng::Rect2(0, 0, 50, 100));  // the top-left part, unscaled
-    EXPECT_EQ(tiles[5].rect, eng::Rect2(210, 100, 50, 20));
-    EXPECT_TRUE(BoardBackground::tile(nullptr, eng::Rect2(0, 0, 10, 10), eng::Color()).empty());
-    EXPECT_TRUE(BoardBackground::tile(texture(8, 8), eng::Rect2(0, 0, 0, 10), eng::Color()).empty());
+    EXPECT_EQ(tiles[0].rect, eng::Rect(10, 0, 100, 100));
+    EXPECT_EQ(tiles[2].rect, eng::Rect(210, 0, 50, 100));
+    EXPECT_EQ(tiles[2].source, eng::Rect(0, 0, 50, 100));  // the top-left part, unscaled
+    EXPECT_EQ(tiles[5].rect, eng::Rect(210, 100, 50, 20));
+    EXPECT_TRUE(BoardBackground::tile(nullptr, eng::Rect(0, 0, 10, 10), eng::Color()).empty());
+    EXPECT_TRUE(BoardBackground::tile(texture(8, 8), eng::Rect(0, 0, 0, 10), eng::Color()).empty());
 }
 
 TEST(BoardBackground, StripsFitTheirMarginsByOneScale) {

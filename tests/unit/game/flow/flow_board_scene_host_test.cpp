@@ -21,7 +21,7 @@ TEST(FlowBoardSceneHostTest, WithoutAControllerTheWholeViewportIsSafeAndNothingI
     eng::Stage stage;
     stage.set_visible_size({800.0, 1400.0});
     FlowBoardSceneHost& host = FlowBoardSceneHost::shared();
-    EXPECT_EQ(host.safe_area_rect(stage), eng::Rect2(0.0, 0.0, 800.0, 1400.0));
+    EXPECT_EQ(host.safe_area_rect(stage), eng::Rect(0.0, 0.0, 800.0, 1400.0));
     EXPECT_EQ(host.take_prewarmed_world_vfx_layer(), nullptr);
 
     // An overlay binds through the operations registered for its path, and a path without any

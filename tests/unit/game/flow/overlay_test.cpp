@@ -210,7 +210,7 @@ eng::InputEvent touch(eng::Vector2 at, bool down) {
 TEST_F(OverlayTest, ALongPressShowsTheRewardAndAPressElsewhereHidesIt) {
     context->state->roll_rewards();
     auto* area = harness.root()->make_child<eng::Widget>("Area");
-    area->set_rect(eng::Rect2(0, 0, 720, 1280));
+    area->set_rect(eng::Rect(0, 0, 720, 1280));
     auto overlay = std::make_unique<RewardChoiceOverlay>();
     overlay->bind(context);
     RewardChoiceOverlay* reward = area->add(std::move(overlay));
@@ -259,7 +259,7 @@ eng::Task play(eng::Widget* target, bool enter, bool* done) {
 
 TEST_F(OverlayTest, PopupMotionEndsAtRestOrOneViewportBelow) {
     auto* panel = harness.root()->make_child<eng::Widget>("Panel");
-    panel->set_rect(eng::Rect2(100, 200, 300, 400));
+    panel->set_rect(eng::Rect(100, 200, 300, 400));
     bool entered = false;
     panel->start_task(play(panel, true, &entered));
     harness.advance(0.2);
@@ -288,12 +288,12 @@ namespace {
 TEST_F(OverlayTest, TheLentTargetCardLeavesTheRewardCardsAndSkipToTheTouch) {
     context->state->roll_rewards();
     auto* screen = harness.root()->make_child<eng::Widget>("Screen");
-    screen->set_rect(eng::Rect2(0, 0, 720, 1280));
+    screen->set_rect(eng::Rect(0, 0, 720, 1280));
     auto* panel = screen->make_child<game::ObjectivesPanel>();
-    panel->set_rect(eng::Rect2(0, 0, 720, 1280));
+    panel->set_rect(eng::Rect(0, 0, 720, 1280));
     panel->show();
     auto* area = harness.root()->make_child<eng::Widget>("Area");
-    area->set_rect(eng::Rect2(0, 0, 720, 1280));
+    area->set_rect(eng::Rect(0, 0, 720, 1280));
     auto overlay = std::make_unique<RewardChoiceOverlay>();
     overlay->bind(context);
     overlay->set_objectives_panel(panel);

@@ -144,8 +144,8 @@ TEST_F(SceneControllerTest, AHubFreedDuringItsWarmUpIsNotKept) {
 struct SafeAreaCase {
     eng::Vector2 viewport;
     eng::Vector2 window;
-    eng::Rect2 safe_area;
-    eng::Rect2 expected;
+    eng::Rect safe_area;
+    eng::Rect expected;
     double playfield_x;
 };
 
@@ -160,7 +160,7 @@ TEST(SceneControllerSafeArea, SafeAreaAndPlayfieldLineUp) {
         {{720, 1280}, {1440, 2560}, {40, 100, 1360, 2400}, {20, 50, 680, 1200}, 84.0},
     };
     for (const SafeAreaCase& c : cases) {
-        const eng::Rect2 rect = game::SceneController::safe_area_rect(c.viewport, c.window, c.safe_area);
+        const eng::Rect rect = game::SceneController::safe_area_rect(c.viewport, c.window, c.safe_area);
         EXPECT_EQ(rect, c.expected);
         EXPECT_DOUBLE_EQ(game::SceneController::playfield_x_for(rect), c.playfield_x);
     }

@@ -135,8 +135,8 @@ TEST_F(MainMenuTest, EffectStageDrawsAThrowawayPlayScreenWithEightBallsOffScreen
     game::register_board_scenes(stage.scenes());
     // The preview lays out in the flow's safe area, as the real play screen will.
     struct InsetHost : game::BoardSceneHost {
-        eng::Rect2 safe_area_rect(const eng::Stage&) const override {
-            return eng::Rect2(0.0, 60.0, 720.0, 1280.0);
+        eng::Rect safe_area_rect(const eng::Stage&) const override {
+            return eng::Rect(0.0, 60.0, 720.0, 1280.0);
         }
         eng::Node* take_prewarmed_world_vfx_layer() override { return nullptr; }
         void bind_overlay(const char*, eng::Node&, const std::shared_ptr<game::GameContext>&) override {}

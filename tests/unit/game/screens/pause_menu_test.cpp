@@ -45,7 +45,7 @@ TEST(SettingsMenuPopup, KeepsTheGamesEarlierPauseState) {
         popup->pause_and_show(stage);
         EXPECT_TRUE(stage.is_paused());
         EXPECT_EQ(popup->focused_button(), popup->return_game_button());
-        EXPECT_TRUE(popup->can_process()) << "the menu works while the game is paused";
+        EXPECT_TRUE(popup->can_update()) << "the menu works while the game is paused";
         popup->return_game_button()->pressed.emit();
         EXPECT_EQ(stage.is_paused(), paused_before);
     }

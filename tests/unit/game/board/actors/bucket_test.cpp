@@ -258,7 +258,7 @@ TEST_F(BucketCard, GeometryLabelAndEmptyCard) {
     EXPECT_EQ(bucket->card_outline()->size, eng::Vector2(70.0, 60.0 * 1.18));
     EXPECT_EQ(bucket->card_face()->size, eng::Vector2(62.0, 60.0 * 1.18 - 8.0));
     EXPECT_DOUBLE_EQ(bucket->card_face()->patch_margin, 14.0);
-    EXPECT_EQ(bucket->label()->box, eng::Rect2(-35.0, -30.0, 70.0, 60.0));
+    EXPECT_EQ(bucket->label()->box, eng::Rect(-35.0, -30.0, 70.0, 60.0));
     EXPECT_EQ(bucket->label()->font_size, 28);
     EXPECT_EQ(bucket->label()->outline_size, 2);
     EXPECT_EQ(bucket->triangle()->get_position(), eng::Vector2(0.0, -30.0 - 52.0));
@@ -279,7 +279,7 @@ TEST(BucketLabelLayout, LinesAreCentredAcrossAndTheBlockInTheBox) {
     test::FixedAdvanceMetrics metrics;
     game::BucketLabel label;
     label.metrics = &metrics;
-    label.box = eng::Rect2(-35.0, -30.0, 70.0, 60.0);
+    label.box = eng::Rect(-35.0, -30.0, 70.0, 60.0);
     label.text = "x2\n$+3";
     const auto lines = label.layout();
     ASSERT_EQ(lines.size(), 2u);

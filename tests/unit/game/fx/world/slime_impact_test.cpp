@@ -119,9 +119,9 @@ TEST(SlimeImpactBackends, LegacyShowsNothingUntilAnImpactThenShrinksAndFallsShad
     EXPECT_EQ(legacy->debug_metrics().get("backend").as_string(), "legacy");
     legacy->emit_impact(eng::Vector2(100, 100));
     EXPECT_EQ(legacy->batch().visible_count(), 8);
-    const eng::Transform2D first = legacy->batch().get_instance_transform(0);
+    const eng::Transform first = legacy->batch().get_instance_transform(0);
     fixture.frames(12);
-    const eng::Transform2D later = legacy->batch().get_instance_transform(0);
+    const eng::Transform later = legacy->batch().get_instance_transform(0);
     EXPECT_LT(later.x.x, first.x.x) << "the droplet shrinks";
     EXPECT_LT(legacy->batch().get_instance_color(0).a, 0.95f) << "and fades";
 

@@ -83,7 +83,7 @@ TEST_F(BallEditPanelTest, SlotLookupAndHintPoints) {
     EXPECT_EQ(hint[1], center(*empty)) << "an empty slot is a fine target";
 
     EXPECT_EQ(ball_panel->get_equipped_slot_at_screen(center(*empty)), 1);
-    const eng::Rect2 area = ball_panel->equipped_area->get_global_rect();
+    const eng::Rect area = ball_panel->equipped_area->get_global_rect();
     EXPECT_EQ(ball_panel->get_equipped_slot_at_screen(area.position + eng::Vector2(4, 4)), 4)
         << "in the section between frames: one past the last slot";
     EXPECT_EQ(ball_panel->get_equipped_slot_at_screen(area.position - eng::Vector2(4, 4)), -1);

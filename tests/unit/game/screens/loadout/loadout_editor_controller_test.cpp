@@ -76,7 +76,7 @@ TEST_F(LoadoutBallDragTest, ReserveBallReplacesAppendsAndIsRefusedWhenTheRowIsFu
     EXPECT_TRUE(drag(center(*reserve(0)), center(*equipped(1))));
     EXPECT_EQ(equipped_names(), (Strings{"A", "R1", "C"}));
     // Between the slots but inside the section: appended.
-    const eng::Rect2 area = ball_panel->equipped_area->get_global_rect();
+    const eng::Rect area = ball_panel->equipped_area->get_global_rect();
     // The replaced B went back to the reserve, first in item pool order.
     EXPECT_TRUE(drag(center(*reserve(0)), area.position + eng::Vector2(20, 20)));
     EXPECT_EQ(equipped_names(), (Strings{"A", "R1", "C", "B"}));
@@ -154,7 +154,7 @@ TEST_F(LoadoutBallDragTest, OnlyTheDraggingFingerEndsTheDrop) {
 
 TEST_F(LoadoutBallDragTest, TapReportsTheItemAndItsRect) {
     std::vector<std::string> tapped;
-    controller.item_tapped.connect([&](std::shared_ptr<game::Item> item, eng::Rect2 rect) {
+    controller.item_tapped.connect([&](std::shared_ptr<game::Item> item, eng::Rect rect) {
         tapped.push_back(item->display_name);
         EXPECT_EQ(rect, equipped(1)->get_global_rect());
     });
@@ -324,7 +324,7 @@ TEST_F(LoadoutRelicDragTest, EquippedRelicsSwapMoveToTheEndAndUnequip) {
 }
 
 TEST_F(LoadoutRelicDragTest, ReserveRelicBetweenSlotsIsRefusedButOnASlotReplaces) {
-    const eng::Rect2 area = relic_panel->slots_area->get_global_rect();
+    const eng::Rect area = relic_panel->slots_area->get_global_rect();
     EXPECT_FALSE(drag(center(*reserve(0)), area.position + eng::Vector2(12, 12)));
     EXPECT_EQ(equipped_names(), (Strings{"E0", "E1", "E2"}));
     EXPECT_TRUE(drag(center(*reserve(0)), slot_center(1)));

@@ -16,7 +16,7 @@ TEST(PegBoardMapping, FitsTheBoardLayoutKeepingItsProportions) {
     board.rebuild_pegs();
     const std::vector<Vector2> source = board.slot_positions();
     ASSERT_EQ(source.size(), 27u);
-    const std::vector<Vector2> mapped = PegBoardMapping::map_slots(source, eng::Rect2(0, 0, 684, 600));
+    const std::vector<Vector2> mapped = PegBoardMapping::map_slots(source, eng::Rect(0, 0, 684, 600));
     ASSERT_EQ(mapped.size(), 27u);
     // Span 550 + 76 wide and 400 + 76 high into 648 x 564: the width limits the scale.
     const double scale = 648.0 / 626.0;
@@ -36,13 +36,13 @@ TEST(PegBoardMapping, FitsTheBoardLayoutKeepingItsProportions) {
 TEST(PegBoardMapping, OneHorizontalLineStillMaps) {
     const std::vector<Vector2> line = {{100, 500}, {200, 500}, {300, 500}};
     // Span 276 x 76 into 664 x 64: the height limits the scale.
-    const std::vector<Vector2> mapped = PegBoardMapping::map_slots(line, eng::Rect2(0, 0, 700, 100));
+    const std::vector<Vector2> mapped = PegBoardMapping::map_slots(line, eng::Rect(0, 0, 700, 100));
     ASSERT_EQ(mapped.size(), 3u);
     const double scale = 64.0 / 76.0;
     EXPECT_NEAR(mapped[0].x, 350.0 - 100.0 * scale, 1e-9);
     EXPECT_NEAR(mapped[2].x, 350.0 + 100.0 * scale, 1e-9);
     EXPECT_NEAR(mapped[1].y, 50.0, 1e-9);
-    EXPECT_TRUE(PegBoardMapping::map_slots({}, eng::Rect2(0, 0, 10, 10)).empty());
+    EXPECT_TRUE(PegBoardMapping::map_slots({}, eng::Rect(0, 0, 10, 10)).empty());
 }
 
 TEST(PegBoardMapping, NearestSlotCountsTheRadiusAndGivesTiesToTheHigherIndex) {

@@ -102,7 +102,7 @@ TEST_F(BagSceneTest, TapsToggleTheDetailsAndTheInsetsFollowTheViewport) {
     EXPECT_DOUBLE_EQ(bag->panel_margins()->get_margin(eng::Side::LEFT), 18.0);
     EXPECT_DOUBLE_EQ(bag->panel_margins()->get_margin(eng::Side::TOP), 32.0);
     EXPECT_DOUBLE_EQ(bag->panel_margins()->get_margin(eng::Side::BOTTOM), 24.0);
-    game::ShopSafeArea::set_source([](const eng::Stage&) { return eng::Rect2(10.0, 60.0, 780.0, 1180.0); });
+    game::ShopSafeArea::set_source([](const eng::Stage&) { return eng::Rect(10.0, 60.0, 780.0, 1180.0); });
     stage.set_visible_size({800.0, 1280.0});
     EXPECT_DOUBLE_EQ(bag->panel_margins()->get_margin(eng::Side::LEFT), 28.0);
     EXPECT_DOUBLE_EQ(bag->panel_margins()->get_margin(eng::Side::TOP), 92.0);

@@ -51,7 +51,7 @@ protected:
 TEST_F(EditSceneTest, MainPanelFitsTheSafeArea) {
     auto context = make_context();
     game::EditScene* scene = open(context);
-    const eng::Rect2 panel = scene->main_panel()->get_global_rect();
+    const eng::Rect panel = scene->main_panel()->get_global_rect();
     EXPECT_DOUBLE_EQ(panel.position.x, 18.0);
     EXPECT_DOUBLE_EQ(panel.position.y, 32.0);
     EXPECT_DOUBLE_EQ(panel.size.x, 684.0);
@@ -59,9 +59,9 @@ TEST_F(EditSceneTest, MainPanelFitsTheSafeArea) {
 
     // A wider viewport with a notch of 88 at the top and a home bar of 34: the panel keeps
     // 720:1280 inside the insets and centres in the spare width, as soon as the size changes.
-    game::ShopSafeArea::set_source([](const eng::Stage&) { return eng::Rect2(0.0, 88.0, 800.0, 1158.0); });
+    game::ShopSafeArea::set_source([](const eng::Stage&) { return eng::Rect(0.0, 88.0, 800.0, 1158.0); });
     stage.set_visible_size({800.0, 1280.0});
-    const eng::Rect2 notched = scene->main_panel()->get_global_rect();
+    const eng::Rect notched = scene->main_panel()->get_global_rect();
     const double usable_w = 800.0 - 36.0;
     const double usable_h = 1280.0 - 88.0 - 34.0 - 36.0;
     EXPECT_NEAR(notched.size.x, usable_h * 720.0 / 1280.0, 1e-9);

@@ -19,7 +19,7 @@ protected:
     /// The embedded list in a 684 x 600 area, filled with `count` offers costing 7 each.
     game::ShopPanel* embedded_list(int count) {
         auto* area = stage.get_root()->make_child<eng::Widget>("Area");
-        area->set_rect(eng::Rect2(18.0, 200.0, 684.0, 600.0));
+        area->set_rect(eng::Rect(18.0, 200.0, 684.0, 600.0));
         game::ShopPanel* panel = area->add(std::make_unique<game::ShopPanel>(true));
         frames(1);
         panel->refresh_offers(offers(count), {}, 100.0, std::vector<double>(static_cast<size_t>(count), 7.0));
@@ -117,7 +117,7 @@ TEST_F(ShopPanelTest, TheStandaloneFormHasItsHeaderActionsAndLayout) {
     frames(1);
     panel->refresh_offers(offers(6), {}, 12.0, std::vector<double>(6, 3.0));
     frames(1);
-    const eng::Rect2 card = panel->card_root()->get_global_rect();
+    const eng::Rect card = panel->card_root()->get_global_rect();
     EXPECT_DOUBLE_EQ(card.size.x, game::ShopPanel::DESIGN_WIDTH);
     EXPECT_DOUBLE_EQ(card.position.x, 24.0);
     EXPECT_LE(card.size.y, 1280.0 - 2.0 * game::ShopPanel::BLEED);

@@ -15,25 +15,25 @@
 
 namespace {
 
-using eng::Rect2;
+using eng::Rect;
 using eng::Vector2;
 using game::ItemDetailPopover;
 
 TEST(ItemDetailPopoverPlacement, BelowAboveAndClampedInsideTheBounds) {
-    const Rect2 bounds(0, 0, 720, 1280);
+    const Rect bounds(0, 0, 720, 1280);
     struct Case {
         const char* name;
         Vector2 size;
-        Rect2 anchor;
+        Rect anchor;
         Vector2 expected;
     };
     const std::vector<Case> cases = {
-        {"centred below the anchor", {400, 300}, Rect2(300, 200, 100, 100), {150, 312}},
-        {"above when it would pass the bottom", {400, 300}, Rect2(300, 1000, 100, 100), {150, 688}},
-        {"neither fits: 8 inside the top", {400, 900}, Rect2(300, 500, 100, 100), {150, 8}},
-        {"left edge: shifted to 8 inside", {400, 300}, Rect2(0, 200, 60, 60), {8, 272}},
-        {"right edge", {400, 300}, Rect2(680, 200, 40, 40), {312, 252}},
-        {"wider than the bounds: keeps to the left", {800, 300}, Rect2(300, 200, 100, 100), {8, 312}},
+        {"centred below the anchor", {400, 300}, Rect(300, 200, 100, 100), {150, 312}},
+        {"above when it would pass the bottom", {400, 300}, Rect(300, 1000, 100, 100), {150, 688}},
+        {"neither fits: 8 inside the top", {400, 900}, Rect(300, 500, 100, 100), {150, 8}},
+        {"left edge: shifted to 8 inside", {400, 300}, Rect(0, 200, 60, 60), {8, 272}},
+        {"right edge", {400, 300}, Rect(680, 200, 40, 40), {312, 252}},
+        {"wider than the bounds: keeps to the left", {800, 300}, Rect(300, 200, 100, 100), {8, 312}},
     };
     for (const Case& c : cases) {
         const Vector2 at = ItemDetailPopover::place(c.size, c.anchor, bounds);
@@ -41,16 +41,16 @@ TEST(ItemDetailPopoverPlacement, BelowAboveAndClampedInsideTheBounds) {
         EXPECT_DOUBLE_EQ(at.y, c.expected.y) << c.name;
     }
     // The bottom test keeps the 8 px margin: a popover ending exactly there still opens below.
-    EXPECT_DOUBLE_EQ(ItemDetailPopover::place({100, 100}, Rect2(0, 1160, 10, 0), bounds).y, 1172);
-    EXPECT_DOUBLE_EQ(ItemDetailPopover::place({100, 101}, Rect2(0, 1160, 10, 0), bounds).y, 1160 - 12 - 101);
+    EXPECT_DOUBLE_EQ(ItemDetailPopover::place({100, 100}, Rect(0, 1160, 10, 0), bounds).y, 1172);
+    EXPECT_DOUBLE_EQ(ItemDetailPopover::place({100, 101}, Rect(0, 1160, 10, 0), bounds).y, 1160 - 12 - 101);
 }
 
 TEST(ItemDetailPopoverPlacement, WidthFromScreenAndBounds) {
-    EXPECT_DOUBLE_EQ(ItemDetailPopover::popover_width(720, Rect2(0, 0, 720, 1280)), 648);
-    EXPECT_DOUBLE_EQ(ItemDetailPopover::popover_width(720, Rect2(0, 0, 600, 1280)), 540);
-    EXPECT_DOUBLE_EQ(ItemDetailPopover::popover_width(720, Rect2(0, 0, 100, 800)), 260);  // never below 260
-    EXPECT_DOUBLE_EQ(ItemDetailPopover::popover_width(720, Rect2(0, 0, 275, 800)), 260);
-    EXPECT_DOUBLE_EQ(ItemDetailPopover::popover_width(400, Rect2(0, 0, 720, 1280)), 360);
+    EXPECT_DOUBLE_EQ(ItemDetailPopover::popover_width(720, Rect(0, 0, 720, 1280)), 648);
+    EXPECT_DOUBLE_EQ(ItemDetailPopover::popover_width(720, Rect(0, 0, 600, 1280)), 540);
+    EXPECT_DOUBLE_EQ(ItemDetailPopover::popover_width(720, Rect(0, 0, 100, 800)), 260);  // never below 260
+    EXPECT_DOUBLE_EQ(ItemDetailPopover::popover_width(720, Rect(0, 0, 275, 800)), 260);
+    EXPECT_DOUBLE_EQ(ItemDetailPopover::popover_width(400, Rect(0, 0, 720, 1280)), 360);
 }
 
 TEST(ItemDetailPopoverKeywordTitle, ShrinksPointByPointDownToThirteen) {
@@ -77,13 +77,13 @@ TEST(ItemDetailPopoverChips, KnownTagsAndTheFallback) {
 TEST(ItemDetailPopoverShow, RowsFollowTheItemAndShowingAgainRefills) {
     eng::Stage stage;
     auto* popover = stage.get_root()->add(std::make_unique<ItemDetailPopover>());
-    const Rect2 bounds(0, 0, 720, 1280);
+    const Rect bounds(0, 0, 720, 1280);
     EXPECT_FALSE(popover->is_visible());
 
     auto ball = std::make_shared<game::BallItem>();
     ball->tags = {game::Item::Tag::MONEY, game::Item::Tag::GEM};
     ball->keyword_ids = {"x", "copy"};
-    popover->show_for(ball, Rect2(300, 100, 80, 80), bounds);
+    popover->show_for(ball, Rect(300, 100, 80, 80), bounds);
     EXPECT_TRUE(popover->is_visible());
     EXPECT_EQ(popover->tag_chip_count(), 2);
     EXPECT_EQ(popover->keyword_card_count(), 2);
@@ -95,7 +95,7 @@ TEST(ItemDetailPopoverShow, RowsFollowTheItemAndShowingAgainRefills) {
     // A relic without tags, keywords or text: no tag row, no strip, no description, price only.
     auto relic = std::make_shared<game::RelicItem>();
     relic->rules.push_back(nullptr);
-    popover->show_for(relic, Rect2(300, 100, 80, 80), Rect2(0, 0, 500, 900));
+    popover->show_for(relic, Rect(300, 100, 80, 80), Rect(0, 0, 500, 900));
     stage.process_frame(1.0 / 60.0);  // emptied rows free their old children
     EXPECT_EQ(popover->tag_chip_count(), 0);
     EXPECT_FALSE(popover->tag_row()->is_visible());
@@ -104,10 +104,10 @@ TEST(ItemDetailPopoverShow, RowsFollowTheItemAndShowingAgainRefills) {
     EXPECT_EQ(popover->stats_right_label()->get_text(), "");
     EXPECT_DOUBLE_EQ(popover->get_popover_width(), 450);
 
-    popover->show_for(ball, Rect2(300, 100, 80, 80), bounds);
+    popover->show_for(ball, Rect(300, 100, 80, 80), bounds);
     EXPECT_DOUBLE_EQ(popover->keyword_strip()->get_scroll().x, 0.0);
 
-    popover->show_for(nullptr, Rect2(), bounds);
+    popover->show_for(nullptr, Rect(), bounds);
     EXPECT_FALSE(popover->is_visible());
     EXPECT_EQ(popover->item, nullptr);
     EXPECT_FALSE(popover->contains_global_point(Vector2(10, 10)));

@@ -31,7 +31,7 @@ protected:
         ball->shop_cost = 7.9;
         ball->rarity = game::Item::Rarity::EPIC;
         card->set_item(ball);
-        card->detail_requested.connect([this](int i, std::shared_ptr<game::Item>, eng::Rect2) {
+        card->detail_requested.connect([this](int i, std::shared_ptr<game::Item>, eng::Rect) {
             log.push_back("detail " + std::to_string(i));
         });
     }

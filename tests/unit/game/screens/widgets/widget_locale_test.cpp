@@ -85,7 +85,7 @@ TEST_F(WidgetLocaleTest, EnglishTextsWrapByWordChineseByCharacter) {
         auto* card = popover->keyword_row()->get_child(0);
         return card->get_node_as<eng::RichText>("Texts/Detail");
     };
-    popover->show_for(ball, eng::Rect2(300, 100, 80, 80), eng::Rect2(0, 0, 720, 1280));
+    popover->show_for(ball, eng::Rect(300, 100, 80, 80), eng::Rect(0, 0, 720, 1280));
     ASSERT_EQ(popover->keyword_card_count(), 1);
     EXPECT_EQ(keyword_detail()->get_wrap_mode(), eng::WrapMode::WORD);
     EXPECT_EQ(popover->description_label()->get_wrap_mode(), eng::WrapMode::WORD);
