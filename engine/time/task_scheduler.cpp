@@ -105,12 +105,13 @@ void TaskScheduler::mark_cancelled(Record& record) {
     ++_cancelled_count;
 }
 
-uint64_t TaskScheduler::add_wait(const TaskContext& context, std::coroutine_handle<> handle, WaitSpec spec) {
+uint64_t TaskScheduler::add_wait(const TaskContext& context, std::coroutine_handle<> handle,
+                                 WaitRequest request) {
     const uint64_t ticket = _next_ticket++;
     PendingWait wait;
     wait.task = context.id;
     wait.handle = handle;
-    wait.spec = std::move(spec);
+    wait.request = std::move(request);
     wait.registered_frame = _frame;
     wait.registered_physics_frame = _physics_frame;
     _waits.emplace(ticket, std::move(wait));
@@ -215,20 +216,20 @@ void TaskScheduler::pump_frame(double delta) {
         }
         bool resume_now = false;
         bool by_condition = true;
-        switch (wait.spec.kind) {
+        switch (wait.request.kind) {
             case WaitKind::SECONDS:
                 wait.elapsed += delta;
-                resume_now = wait.elapsed + TIME_EPSILON >= wait.spec.seconds;
+                resume_now = wait.elapsed + TIME_EPSILON >= wait.request.seconds;
                 break;
             case WaitKind::FRAME:
                 resume_now = true;
                 break;
             case WaitKind::PREDICATE:
-                if (!wait.spec.ready || wait.spec.ready()) {
+                if (!wait.request.ready || wait.request.ready()) {
                     resume_now = true;
-                } else if (wait.spec.deadline >= 0.0) {
+                } else if (wait.request.deadline >= 0.0) {
                     wait.elapsed += delta;
-                    if (wait.elapsed + TIME_EPSILON >= wait.spec.deadline) {
+                    if (wait.elapsed + TIME_EPSILON >= wait.request.deadline) {
                         resume_now = true;
                         by_condition = false;
                     }
@@ -248,8 +249,8 @@ void TaskScheduler::pump_frame(double delta) {
         }
         PendingWait taken = std::move(it->second);
         _waits.erase(it);
-        if (taken.spec.on_resume) {
-            taken.spec.on_resume(by_condition);
+        if (taken.request.on_resume) {
+            taken.request.on_resume(by_condition);
         }
         resume(taken.task, taken.handle);
     }
@@ -258,7 +259,7 @@ void TaskScheduler::pump_frame(double delta) {
 void TaskScheduler::pump_physics_frame() {
     std::vector<uint64_t> tickets;
     for (const auto& [ticket, wait] : _waits) {
-        if (wait.spec.kind == WaitKind::PHYSICS_FRAME && wait.registered_physics_frame < _physics_frame) {
+        if (wait.request.kind == WaitKind::PHYSICS_FRAME && wait.registered_physics_frame < _physics_frame) {
             tickets.push_back(ticket);
         }
     }

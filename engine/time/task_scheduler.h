@@ -26,7 +26,7 @@ public:
 
     /// One suspended coroutine. `ready` (for PREDICATE) is asked each rendered frame; `on_resume`
     /// is told whether the wait ended by its condition (true) or its deadline (false).
-    struct WaitSpec {
+    struct WaitRequest {
         WaitKind kind = WaitKind::FRAME;
         double seconds = 0.0;
         /// Deadline of a PREDICATE wait in seconds; negative means none.
@@ -72,7 +72,7 @@ public:
 
     /// For awaiters: registers a wait of the running task `context.id` that will resume `handle`.
     /// An EXTERNAL wait returns a ticket for `wake`; other kinds return 0.
-    uint64_t add_wait(const TaskContext& context, std::coroutine_handle<> handle, WaitSpec spec);
+    uint64_t add_wait(const TaskContext& context, std::coroutine_handle<> handle, WaitRequest request);
     /// Resumes an EXTERNAL wait now (signal waits), unless its task was cancelled meanwhile.
     void wake(uint64_t ticket);
 
@@ -88,7 +88,7 @@ private:
     struct PendingWait {
         TaskId task = 0;
         std::coroutine_handle<> handle;
-        WaitSpec spec;
+        WaitRequest request;
         uint64_t registered_frame = 0;
         uint64_t registered_physics_frame = 0;
         double elapsed = 0.0;

@@ -33,9 +33,9 @@ class Tween;
 /// be named first, as `ready` above; never `co_await Wait::until([p] { ... })`.
 class Wait {
 public:
-    /// Shared suspend logic: registers `spec` with the task's scheduler.
+    /// Shared suspend logic: registers `request` with the task's scheduler.
     struct Awaiter {
-        TaskScheduler::WaitSpec spec;
+        TaskScheduler::WaitRequest request;
 
         bool await_ready() const noexcept { return false; }
         bool await_suspend(Task::Handle handle) {
@@ -44,7 +44,7 @@ public:
                 Log::error("Wait", "co_await outside a started task; not waiting");
                 return false;
             }
-            context.scheduler->add_wait(context, handle, std::move(spec));
+            context.scheduler->add_wait(context, handle, std::move(request));
             return true;
         }
         void await_resume() const noexcept {}
@@ -52,18 +52,18 @@ public:
 
     /// Resumes with true when the condition was met, false when the deadline passed first.
     struct UntilAwaiter {
-        TaskScheduler::WaitSpec spec;
+        TaskScheduler::WaitRequest request;
         std::shared_ptr<bool> by_condition = std::make_shared<bool>(true);
 
-        bool await_ready() const { return !spec.ready || spec.ready(); }
+        bool await_ready() const { return !request.ready || request.ready(); }
         bool await_suspend(Task::Handle handle) {
             const TaskContext context = handle.promise().context;
             if (context.scheduler == nullptr) {
                 Log::error("Wait", "co_await outside a started task; not waiting");
                 return false;
             }
-            spec.on_resume = [flag = by_condition](bool met) { *flag = met; };
-            context.scheduler->add_wait(context, handle, std::move(spec));
+            request.on_resume = [flag = by_condition](bool met) { *flag = met; };
+            context.scheduler->add_wait(context, handle, std::move(request));
             return true;
         }
         bool await_resume() const { return *by_condition; }
@@ -83,10 +83,10 @@ public:
                 Log::error("Wait", "co_await outside a started task; not waiting");
                 return false;
             }
-            TaskScheduler::WaitSpec spec;
-            spec.kind = TaskScheduler::WaitKind::EXTERNAL;
+            TaskScheduler::WaitRequest request;
+            request.kind = TaskScheduler::WaitKind::EXTERNAL;
             TaskScheduler* scheduler = context.scheduler;
-            const uint64_t ticket = scheduler->add_wait(context, handle, std::move(spec));
+            const uint64_t ticket = scheduler->add_wait(context, handle, std::move(request));
             // The awaiter lives in the suspended frame; if the task is cancelled the frame (and
             // with it this connection) is destroyed before the signal can call into it.
             connection = ScopedConnection(*signal, signal->connect(
@@ -122,12 +122,12 @@ public:
                 Log::error("Wait", "co_await outside a started task; not waiting");
                 return false;
             }
-            TaskScheduler::WaitSpec spec;
-            spec.kind = TaskScheduler::WaitKind::PREDICATE;
-            spec.deadline = deadline;
-            spec.ready = [flag = fired] { return *flag; };
-            spec.on_resume = [flag = by_condition](bool met) { *flag = met; };
-            context.scheduler->add_wait(context, handle, std::move(spec));
+            TaskScheduler::WaitRequest request;
+            request.kind = TaskScheduler::WaitKind::PREDICATE;
+            request.deadline = deadline;
+            request.ready = [flag = fired] { return *flag; };
+            request.on_resume = [flag = by_condition](bool met) { *flag = met; };
+            context.scheduler->add_wait(context, handle, std::move(request));
             return true;
         }
         bool await_resume() {
@@ -139,18 +139,19 @@ public:
     /// At or below zero: the next rendered frame.
     static Awaiter seconds(double seconds) {
         Awaiter awaiter;
-        awaiter.spec.kind = seconds > 0.0 ? TaskScheduler::WaitKind::SECONDS : TaskScheduler::WaitKind::FRAME;
-        awaiter.spec.seconds = seconds;
+        awaiter.request.kind =
+            seconds > 0.0 ? TaskScheduler::WaitKind::SECONDS : TaskScheduler::WaitKind::FRAME;
+        awaiter.request.seconds = seconds;
         return awaiter;
     }
     static Awaiter next_frame() {
         Awaiter awaiter;
-        awaiter.spec.kind = TaskScheduler::WaitKind::FRAME;
+        awaiter.request.kind = TaskScheduler::WaitKind::FRAME;
         return awaiter;
     }
     static Awaiter next_physics_frame() {
         Awaiter awaiter;
-        awaiter.spec.kind = TaskScheduler::WaitKind::PHYSICS_FRAME;
+        awaiter.request.kind = TaskScheduler::WaitKind::PHYSICS_FRAME;
         return awaiter;
     }
     /// The signal must outlive the wait or disconnect it by dying (Signal does both safely).
@@ -165,9 +166,9 @@ public:
     /// (ids, shared pointers), never raw pointers to nodes.
     static UntilAwaiter until(std::function<bool()> done, double deadline_seconds = -1.0) {
         UntilAwaiter awaiter;
-        awaiter.spec.kind = TaskScheduler::WaitKind::PREDICATE;
-        awaiter.spec.ready = std::move(done);
-        awaiter.spec.deadline = deadline_seconds;
+        awaiter.request.kind = TaskScheduler::WaitKind::PREDICATE;
+        awaiter.request.ready = std::move(done);
+        awaiter.request.deadline = deadline_seconds;
         return awaiter;
     }
     /// "Handle completed or deadline": true when `completed` emitted (or `already_done`), false

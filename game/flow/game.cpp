@@ -33,10 +33,10 @@ Game::Game() : eng::Node(NODE_NAME) {
     auto* overlays = flow->make_child<OverlayController>();
     overlays->host_path = std::string("../../") + OVERLAYS_LAYER;
     make_child<eng::Layer>(OVERLAYS_LAYER, OVERLAYS_LAYER_INDEX);
-    auto* fx_canvas = make_child<eng::Layer>(FX_CANVAS_LAYER, FX_LAYER_INDEX);
+    auto* effects_overlay = make_child<eng::Layer>(EFFECTS_OVERLAY, FX_LAYER_INDEX);
     auto hub = std::make_unique<FxLayer>();
     hub->set_name(FX_LAYER);
-    fx_canvas->add_child(std::move(hub));
+    effects_overlay->add_child(std::move(hub));
 }
 
 GameFlowController* Game::flow_controller() const {
@@ -44,7 +44,7 @@ GameFlowController* Game::flow_controller() const {
 }
 
 eng::Node* Game::fx_layer() const {
-    return get_node_or_null(std::string(FX_CANVAS_LAYER) + "/" + FX_LAYER);
+    return get_node_or_null(std::string(EFFECTS_OVERLAY) + "/" + FX_LAYER);
 }
 
 std::shared_ptr<GameContext> Game::restore_context() {
@@ -111,7 +111,7 @@ void Game::line_up_background() {
 void Game::adopt_prewarmed_fx_layer() {
     SceneController* scenes = SceneController::instance();
     eng::Node* prewarmed = scenes != nullptr ? scenes->take_prewarmed_fx_layer() : nullptr;
-    auto* canvas = get_node_as<eng::Layer>(FX_CANVAS_LAYER);
+    auto* canvas = get_node_as<eng::Layer>(EFFECTS_OVERLAY);
     if (prewarmed == nullptr || canvas == nullptr) {
         return;
     }

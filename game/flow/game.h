@@ -26,7 +26,7 @@ public:
     static constexpr const char* NODE_NAME = "Game";
     static constexpr const char* SCENES_LAYER = "ScenesLayer";
     static constexpr const char* OVERLAYS_LAYER = "OverlaysLayer";
-    static constexpr const char* FX_CANVAS_LAYER = "FxCanvasLayer";
+    static constexpr const char* EFFECTS_OVERLAY = "EffectsOverlay";
     static constexpr const char* FX_LAYER = "FxLayer";
     static constexpr double DESIGN_WIDTH = 720.0;
     static constexpr double PLAYFIELD_LEFT_X = 64.0;

@@ -236,7 +236,7 @@ std::shared_ptr<RuleDefinition> RuleDefinition::from_dictionary(const eng::Dicti
     }
     const eng::Variant description = data.get("description_spec");
     if (description.is_dictionary()) {
-        definition->description_spec = DescriptionSpec::from_dictionary(description.as_dictionary());
+        definition->description_spec = DescriptionTemplate::from_dictionary(description.as_dictionary());
     }
     definition->trace_key = data.get("trace_key", "").as_string();
     definition->once_key = data.get("once_key", "").as_string();

@@ -9,7 +9,7 @@
 
 #include "engine/core/dictionary.h"
 #include "game/items/item.h"
-#include "game/items/rules/description_spec.h"
+#include "game/items/rules/description_template.h"
 #include "game/items/rules/rule_condition.h"
 #include "game/items/rules/rule_contribution_definition.h"
 #include "game/items/rules/rule_executor.h"
@@ -43,7 +43,7 @@ public:
     std::vector<RuleConditionRef> conditions;
     TargetSelectorRef selector;
     RuleContributionDefinitionRef contribution;
-    DescriptionSpecRef description_spec;
+    DescriptionTemplateRef description_spec;
     std::string trace_key;
     /// The binding's once key, also the score entries' consume key.
     std::string once_key;

@@ -10,7 +10,7 @@ namespace game {
 
 /// A description record of content: a translation key, a fallback text and the arguments to fill
 /// the translation with. Shared by the definitions that name it; read-only after load.
-class DescriptionSpec {
+class DescriptionTemplate {
 public:
     std::string key;
     std::string fallback_text;
@@ -22,9 +22,9 @@ public:
     std::string render() const;
 
     /// {"key", "fallback_text", "args"}; missing fields keep their defaults.
-    static std::shared_ptr<DescriptionSpec> from_dictionary(const eng::Dictionary& data);
+    static std::shared_ptr<DescriptionTemplate> from_dictionary(const eng::Dictionary& data);
 };
 
-using DescriptionSpecRef = std::shared_ptr<DescriptionSpec>;
+using DescriptionTemplateRef = std::shared_ptr<DescriptionTemplate>;
 
 }  // namespace game

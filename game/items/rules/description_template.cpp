@@ -1,11 +1,11 @@
-#include "game/items/rules/description_spec.h"
+#include "game/items/rules/description_template.h"
 
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
 
 namespace game {
 
-std::string DescriptionSpec::render() const {
+std::string DescriptionTemplate::render() const {
     if (key.empty()) {
         return fallback_text;
     }
@@ -20,8 +20,8 @@ std::string DescriptionSpec::render() const {
     return eng::fill_text(text, args);
 }
 
-std::shared_ptr<DescriptionSpec> DescriptionSpec::from_dictionary(const eng::Dictionary& data) {
-    auto spec = std::make_shared<DescriptionSpec>();
+std::shared_ptr<DescriptionTemplate> DescriptionTemplate::from_dictionary(const eng::Dictionary& data) {
+    auto spec = std::make_shared<DescriptionTemplate>();
     spec->key = data.get("key", "").as_string();
     spec->fallback_text = data.get("fallback_text", "").as_string();
     const eng::Variant args = data.get("args");
