@@ -9,6 +9,7 @@
 #include "engine/audio/mixer_update_node.h"
 #include "engine/platform/app.h"
 #include "engine/platform/app_config.h"
+#include "engine/platform/os.h"
 #include "engine/platform/sdl_pointer_injector.h"
 #include "engine/render/font_library.h"
 #include "engine/render/gl_frame_presenter.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_input_router.h"
 #include "game/board/register_board_scenes.h"
+#include "game/flow/analytics_service.h"
 #include "game/flow/app_services.h"
 #include "game/flow/player_path.h"
 #include "game/flow/register_flow_scenes.h"
@@ -85,6 +87,13 @@ int main(int argc, char** argv) {
     game::register_board_scenes(app.stage().scenes());
     game::register_flow_scenes(app.stage().scenes());
     game::register_shop_scenes(app.stage().scenes());
+    // Analytics decides from the project settings, which live in the content folder: without
+    // content it stays out, so the one line above remains the only one.
+    if (content_ready) {
+        eng::Os& os = app.os();
+        app.stage().get_root()->add_child(std::make_unique<game::AnalyticsService>(
+            &app.analytics(), eng::Os::get_os_name(), [&os] { return os.get_fps(); }));
+    }
     auto* scene_controller = app.stage().get_root()->make_child<game::SceneController>();
     scene_controller->set_os(&app.os());
     game::register_front_door_scenes(app.stage().scenes(), scene_controller);

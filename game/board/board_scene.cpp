@@ -660,8 +660,8 @@ void BoardScene::on_restart_requested() {
     _turn->on_restart_requested();
 }
 
-void BoardScene::set_analytics(eng::AnalyticsSdk* sdk) {
-    _analytics->set_sdk(sdk);
+void BoardScene::set_analytics(StageCompleteTracker* tracker) {
+    _analytics->set_tracker(tracker);
 }
 
 // ---- frames and input -------------------------------------------------------------------------

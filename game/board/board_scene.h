@@ -16,7 +16,6 @@
 #include "game/items/item.h"
 
 namespace eng {
-class AnalyticsSdk;
 class Layer;
 class Label;
 class Widget;
@@ -46,6 +45,7 @@ class RetryOverlay;
 class RoundFeedback;
 class Scoreboard;
 class ShotCountdownOverlay;
+class StageCompleteTracker;
 class TestLogger;
 class WorldVfxLayer;
 
@@ -200,9 +200,9 @@ public:
     /// The edit overlay, already bound to the run and added to the UI layer; its owner shows
     /// the tab the game state remembers.
     eng::Signal<eng::Node*> edit_overlay_opened;
-    /// The analytics SDK that receives the stage-complete events of cleared rounds. Not owned;
-    /// the app sets it only while analytics is switched on, so null (the default) sends nothing.
-    void set_analytics(eng::AnalyticsSdk* sdk);
+    /// Receives the stage-complete report of each cleared round (the app's analytics service).
+    /// Not owned; null (the default) reports nothing.
+    void set_analytics(StageCompleteTracker* tracker);
 
     // ---- node callbacks -----------------------------------------------------------------
     void update(double delta) override;

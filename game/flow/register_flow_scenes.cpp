@@ -6,6 +6,7 @@
 #include "engine/scene/scene_registry.h"
 #include "game/board/board_scene.h"
 #include "game/core/test_logger.h"
+#include "game/flow/analytics_service.h"
 #include "game/flow/board_background.h"
 #include "game/flow/flow_board_scene_host.h"
 #include "game/flow/game.h"
@@ -43,6 +44,7 @@ void register_board_scene_ops() {
         board->set_scripted_run(scripted && scenario->is_auto_fire_enabled(),
                                 scripted && scenario->should_quit_after_round());
         board->set_test_logger(&TestLogger::instance());
+        board->set_analytics(AnalyticsService::instance());
         board->quit_requested.connect(board->id(), [] {
             if (TestScenario* service = TestScenario::instance()) {
                 service->quit(0);

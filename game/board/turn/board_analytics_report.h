@@ -1,25 +1,23 @@
 #pragma once
 
-namespace eng {
-class AnalyticsSdk;
-}  // namespace eng
-
 namespace game {
 
 class RunState;
+class StageCompleteTracker;
 
-/// The play screen's analytics: a cleared round reports the stage it cleared. The SDK is set only
-/// while analytics is switched on, so with none (the default) nothing is sent.
+/// The play screen's analytics: a cleared round reports the stage it cleared to the tracker the
+/// flow gave it (the app-wide analytics service, which sends nothing while analytics is off).
+/// With none set (a test screen) nothing is reported.
 ///
 /// Owned by `BoardScene`; the turn cycle reports through it once a round's clear sequence ends.
 class BoardAnalyticsReport {
 public:
     /// Not owned; must outlive the screen or be reset to null first.
-    void set_sdk(eng::AnalyticsSdk* sdk) { _sdk = sdk; }
+    void set_tracker(StageCompleteTracker* tracker) { _tracker = tracker; }
     void report_round_cleared(const RunState& run) const;
 
 private:
-    eng::AnalyticsSdk* _sdk = nullptr;
+    StageCompleteTracker* _tracker = nullptr;
 };
 
 }  // namespace game

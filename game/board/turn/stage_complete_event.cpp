@@ -5,9 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/dictionary.h"
-#include "engine/core/json.h"
 #include "engine/core/text_filler.h"
-#include "engine/platform/analytics_sdk.h"
 #include "game/core/score_value.h"
 #include "game/items/run_state.h"
 
@@ -48,24 +46,19 @@ std::string StageCompleteEvent::score_band(double score) {
     return "1b_plus";
 }
 
-void StageCompleteEvent::send(eng::AnalyticsSdk& sdk, const RunState& run) {
-    const std::string stage = stage_id(run.current_level);
-    const std::string round = round_id(run.level_round);
+StageCompleteEvent::Report StageCompleteEvent::describe(const RunState& run) {
+    Report report;
+    report.stage = stage_id(run.current_level);
+    report.round = round_id(run.level_round);
+    report.design_event_id = "stage_score:complete:" + report.stage + ":" + report.round;
     const double score = std::max(0.0, ScoreValue::finite(run.score));
-    sdk.add_progression_event("complete", "run", stage, round, eng::Dictionary());
-
-    eng::Dictionary fields;
-    fields.set("level", static_cast<int64_t>(run.current_level));
-    fields.set("round", static_cast<int64_t>(run.level_round));
-    fields.set("score_sci", ScoreValue::format_scientific(score, 5));
-    fields.set("score_band", score_band(score));
-    fields.set("score_encoding", std::string(SCORE_ENCODING_LABEL));
-    eng::JsonStyle compact;
-    compact.sort_keys = true;
-    eng::Dictionary options;
-    options.set("fields", eng::Json::stringify(eng::Variant(fields), compact));
-    options.set("value", encode_score(score));
-    sdk.add_design_event("stage_score:complete:" + stage + ":" + round, options);
+    report.encoded_score = encode_score(score);
+    report.fields.set("level", static_cast<int64_t>(run.current_level));
+    report.fields.set("round", static_cast<int64_t>(run.level_round));
+    report.fields.set("score_sci", ScoreValue::format_scientific(score, 5));
+    report.fields.set("score_band", score_band(score));
+    report.fields.set("score_encoding", std::string(SCORE_ENCODING_LABEL));
+    return report;
 }
 
 }  // namespace game

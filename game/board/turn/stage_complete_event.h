@@ -1,10 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-namespace eng {
-class AnalyticsSdk;
-}
+#include "engine/core/dictionary.h"
 
 namespace game {
 
@@ -14,9 +13,9 @@ class RunState;
 /// round) and the design event "stage_score:complete:<stage>:<round>" whose value is the round's
 /// score in a compact encoding (linear up to 100000, then 10000 per factor of ten).
 ///
-/// Stateless. The play screen sends it after the round-clear sequence and before the round
-/// advances, so the level and round are those of the round just cleared; it sends nothing unless
-/// the app gave it an SDK that is switched on.
+/// Stateless: it only describes the events; the analytics service sends them. The play screen
+/// reports after the round-clear sequence and before the round advances, so the level and round
+/// are those of the round just cleared.
 class StageCompleteEvent {
 public:
     static constexpr double SCORE_ENCODING_LINEAR_LIMIT = 100000.0;
@@ -30,9 +29,17 @@ public:
     static double encode_score(double score);
     /// "0_1k", "1k_10k", "10k_100k", "100k_1m", "1m_1b" or "1b_plus".
     static std::string score_band(double score);
-    /// Both events for `run`'s current level, round and score. Not owned; called on the main
-    /// thread.
-    static void send(eng::AnalyticsSdk& sdk, const RunState& run);
+    /// Both events of `run`'s current level, round and score.
+    struct Report {
+        std::string stage;
+        std::string round;
+        /// "stage_score:complete:<stage>:<round>".
+        std::string design_event_id;
+        double encoded_score = 0.0;
+        /// "level", "round", "score_sci", "score_band", "score_encoding".
+        eng::Dictionary fields;
+    };
+    static Report describe(const RunState& run);
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/core/project_settings.h"
 #include "engine/platform/recording_analytics_sdk.h"
 #include "game/board/actors/ball.h"
 #include "game/board/aim/aim_guide.h"
@@ -12,6 +13,7 @@
 #include "game/board/scene/board_overlays.h"
 #include "game/board/turn/stage_complete_event.h"
 #include "game/core/vfx_request.h"
+#include "game/flow/analytics_service.h"
 #include "game/flow/flow_board_scene_host.h"
 #include "game/flow/main_scene_router.h"
 #include "game/flow/scene_controller.h"
@@ -46,7 +48,14 @@ TEST(BoardSceneHookupTest, TheScoreboardFollowsTheRoundsScoreDuringAShot) {
 TEST(BoardSceneHookupTest, AClearedRoundReportsTheStageItClearedToAnalytics) {
     test::PlayScreenHarness h;
     eng::RecordingAnalyticsSdk sdk;
-    h.scene->set_analytics(&sdk);
+    eng::ProjectSettings::set_override("brimwold/analytics/enabled", true);
+    eng::ProjectSettings::set_override("brimwold/analytics/game_key", std::string("k"));
+    eng::ProjectSettings::set_override("brimwold/analytics/secret_key", std::string("s"));
+    game::AnalyticsService analytics(&sdk, "Linux");
+    analytics.initialize_from_project_settings();
+    eng::ProjectSettings::clear_overrides();
+    ASSERT_TRUE(analytics.is_initialized());
+    h.scene->set_analytics(&analytics);
     start_round(h);
     const int64_t level = h.run().current_level;
     const int64_t round = h.run().level_round;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/json.h"
-#include "engine/platform/recording_analytics_sdk.h"
 #include "game/items/run_state.h"
 
 namespace {
@@ -27,35 +25,20 @@ TEST(StageCompleteEventTest, ScoreEncodingAndBands) {
     EXPECT_EQ(StageCompleteEvent::round_id(12), "round_12");
 }
 
-TEST(StageCompleteEventTest, SendsTheProgressionAndTheScoreDesignEvent) {
-    eng::RecordingAnalyticsSdk sdk;
+TEST(StageCompleteEventTest, DescribesTheStageRoundAndScoreFields) {
     game::RunState run;
     run.current_level = 2;
     run.level_round = 3;
-    run.score = 2500.0;
-    StageCompleteEvent::send(sdk, run);
-
-    const auto progression = sdk.calls_named("add_progression_event");
-    ASSERT_EQ(progression.size(), 1u);
-    EXPECT_EQ(progression[0].args[0].as_string(), "complete");
-    EXPECT_EQ(progression[0].args[1].as_string(), "run");
-    EXPECT_EQ(progression[0].args[2].as_string(), "stage_02");
-    EXPECT_EQ(progression[0].args[3].as_string(), "round_03");
-    EXPECT_TRUE(progression[0].options.empty());
-
-    const auto design = sdk.calls_named("add_design_event");
-    ASSERT_EQ(design.size(), 1u);
-    EXPECT_EQ(design[0].args[0].as_string(), "stage_score:complete:stage_02:round_03");
-    EXPECT_DOUBLE_EQ(design[0].options.get("value").as_float(), 2500.0);
-    const std::string fields = design[0].options.get("fields").as_string();
-    EXPECT_EQ(fields.find(' '), std::string::npos) << "compact JSON";
-    EXPECT_LT(fields.find("\"level\""), fields.find("\"round\"")) << "keys in sorted order";
-    const auto parsed = eng::Json::parse(fields);
-    ASSERT_TRUE(parsed.has_value());
-    const eng::Dictionary record = parsed->as_dictionary();
-    EXPECT_EQ(record.get("score_band").as_string(), "1k_10k");
-    EXPECT_EQ(record.get("score_encoding").as_string(), "linear_100k_log10_step_10k");
-    EXPECT_EQ(record.get("level").as_int(), 2);
+    run.score = 1e6;
+    const StageCompleteEvent::Report report = StageCompleteEvent::describe(run);
+    EXPECT_EQ(report.stage, "stage_02");
+    EXPECT_EQ(report.round, "round_03");
+    EXPECT_EQ(report.design_event_id, "stage_score:complete:stage_02:round_03");
+    EXPECT_NEAR(report.encoded_score, 110000.0, 1e-6);
+    EXPECT_EQ(report.fields.get("score_band").as_string(), "1m_1b");
+    EXPECT_EQ(report.fields.get("score_encoding").as_string(), "linear_100k_log10_step_10k");
+    EXPECT_EQ(report.fields.get("level").as_int(), 2);
+    EXPECT_EQ(report.fields.get("round").as_int(), 3);
 }
 
 }  // namespace
