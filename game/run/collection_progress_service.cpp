@@ -56,6 +56,11 @@ void CollectionProgressService::_ensure_loaded() {
     }
 }
 
+eng::Dictionary CollectionProgressService::stored_discoveries() {
+    _ensure_loaded();
+    return cache().discovered;
+}
+
 bool CollectionProgressService::_add(std::string_view catalog_id) {
     if (catalog_id.empty()) {
         return false;

@@ -27,6 +27,9 @@ public:
     /// saves once when anything was new. Returns a copy of the discovered set (id -> true).
     /// Runs during test scenarios too.
     static eng::Dictionary merge_run_discoveries(const RunState& run_state);
+    /// A copy of the stored set (id -> true), adding nothing: for a screen that shows the
+    /// collection outside any real run.
+    static eng::Dictionary stored_discoveries();
     /// Adds one id and saves when it was new; "" changes nothing. Does nothing while a test
     /// scenario is active.
     static void record_discovery(std::string_view catalog_id);

@@ -31,6 +31,7 @@
 #include "game/run/items_database.h"
 #include "game/run/run_save_service.h"
 #include "game/screens/button_press_feedback.h"
+#include "game/screens/collection/collection_panel.h"
 #include "game/screens/home_ball_demo.h"
 #include "game/screens/home_board.h"
 #include "game/screens/home_screen_navigator.h"
@@ -277,6 +278,7 @@ void MainMenu::build() {
     _bar_ball->set_pivot_offset(eng::Vector2(BAR_BALL_SIZE / 2.0, BAR_BALL_SIZE / 2.0));
 
     _settings_panel = make_child<SettingsPanel>();
+    _collection_panel = make_child<CollectionPanel>();
 }
 
 void MainMenu::on_ready() {
@@ -310,6 +312,7 @@ void MainMenu::on_ready() {
     _collection->pressed.connect(self, [this] { press_collection(); });
     _settings->pressed.connect(self, [this] { press_settings(); });
     _settings_panel->close_requested.connect(self, [this] { _settings_panel->hide_panel(); });
+    _collection_panel->close_requested.connect(self, [this] { _collection_panel->hide_panel(); });
     for (eng::Button* button : {_start, _continue, _collection, _settings}) {
         ButtonPressFeedback::attach(*button, BUTTON_PRESS_SCALE, BUTTON_PRESS_DURATION);
     }
@@ -753,9 +756,20 @@ void MainMenu::press_continue() {
 }
 
 void MainMenu::press_collection() {
-    if (_navigator != nullptr) {
-        _navigator->open_collection();
+    // Made on the first press and kept: the autosaved run when it loads, else a fresh run that is
+    // never saved and whose random starting items must not count as discoveries.
+    if (_collection_context == nullptr) {
+        RunSaveService saves;
+        std::shared_ptr<GameState> restored;
+        if (saves.has_save()) {
+            restored = saves.restore_game_state(saves.load_save_payload());
+        }
+        _collection_from_save = restored != nullptr;
+        _collection_context =
+            restored != nullptr ? std::make_shared<GameContext>(restored) : GameContext::create_runtime();
     }
+    _collection_panel->bind(_collection_context, _collection_from_save);
+    _collection_panel->show_panel();
 }
 
 void MainMenu::press_settings() {

@@ -24,6 +24,7 @@ class BallItem;
 class GameContext;
 class HomeBallDemo;
 class HomeScreenNavigator;
+class CollectionPanel;
 class SettingsPanel;
 class TicketCard;
 
@@ -129,6 +130,7 @@ public:
     eng::Widget* prewarm_layer() const { return _prewarm_layer; }
     eng::Node* prewarm_render_layer() const { return _prewarm_render_layer; }
     SettingsPanel* settings_panel() const { return _settings_panel; }
+    CollectionPanel* collection_panel() const { return _collection_panel; }
     eng::Node* board() const { return _board; }
 
     eng::Signal<PrewarmStage> prewarm_stage_changed;
@@ -174,6 +176,9 @@ private:
     eng::ImageView* _bar_ball = nullptr;
     eng::Label* _loading_text = nullptr;
     SettingsPanel* _settings_panel = nullptr;
+    CollectionPanel* _collection_panel = nullptr;
+    std::shared_ptr<GameContext> _collection_context;
+    bool _collection_from_save = false;
 
     PrewarmStage _stage = PrewarmStage::IDLE;
     std::vector<PrewarmStage> _stages_run;

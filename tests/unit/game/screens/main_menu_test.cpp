@@ -20,6 +20,7 @@
 #include "game/items/ball_item.h"
 #include "game/run/run_save_service.h"
 #include "game/screens/home_ball_demo.h"
+#include "game/screens/collection/collection_panel.h"
 #include "game/screens/settings_panel.h"
 #include "game/screens/settings_store.h"
 #include "game/screens/ticket_card.h"
@@ -295,7 +296,10 @@ TEST_F(MainMenuTest, SettingsAndCollectionButtonsWorkDuringThePrewarm) {
     menu->settings_panel()->close_button()->pressed.emit();
     EXPECT_FALSE(menu->settings_panel()->is_visible());
     menu->collection_button()->pressed.emit();
-    EXPECT_EQ(std::count(navigator.calls.begin(), navigator.calls.end(), "open_collection"), 1);
+    EXPECT_TRUE(menu->collection_panel()->is_visible());
+    EXPECT_FALSE(menu->collection_panel()->cards().empty());
+    menu->collection_panel()->back_button()->pressed.emit();
+    EXPECT_FALSE(menu->collection_panel()->is_visible());
 }
 
 }  // namespace
