@@ -7,6 +7,7 @@
 #include "engine/scene/stage.h"
 #include "game/core/perf_trace.h"
 #include "game/flow/game_flow_controller.h"
+#include "game/flow/intro_tutorial_director.h"
 #include "game/flow/intro_tutorial_gate.h"
 #include "game/flow/main_scene_router.h"
 #include "game/flow/overlay_controller.h"
@@ -81,9 +82,22 @@ void Game::on_ready() {
         eng::Log::error("Game", "the game scene has no flow controller");
         return;
     }
+    auto* router = flow->get_node_as<MainSceneRouter>(MainSceneRouter::NODE_NAME);
     if (IntroTutorialGate::pending_phase(context, from_save) != IntroTutorialGate::Phase::NONE) {
-        // The tutorial director takes over here once it exists; until then the normal flow runs.
-        eng::Log::warning("Game", "intro tutorial pending but not available; starting the normal flow");
+        auto* director = make_child<IntroTutorialDirector>();
+        director->bind(context, router);
+        director->tutorial_completed.connect(
+            id(), [this] { start_flow(); }, eng::ConnectFlags::ONE_SHOT);
+        director->start();
+        return;
+    }
+    start_flow();
+}
+
+void Game::start_flow() {
+    GameFlowController* flow = flow_controller();
+    if (flow == nullptr) {
+        return;
     }
     flow->bind(context, flow->get_node_as<MainSceneRouter>(MainSceneRouter::NODE_NAME),
                flow->get_node_as<OverlayController>(OverlayController::NODE_NAME));

@@ -53,6 +53,8 @@ protected:
 
 private:
     void line_up_background();
+    /// Binds and starts the run flow (at once, or when the first-run tutorial completes).
+    void start_flow();
     void adopt_prewarmed_fx_layer();
 
     eng::Connection _size_connection;

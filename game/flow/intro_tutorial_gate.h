@@ -6,17 +6,19 @@ namespace game {
 
 class GameContext;
 
-/// Decides whether a new game hands its run to the first-run tutorial. The tutorial itself comes
-/// later; until then no phase is ever pending, which is also the answer for a continued game and
-/// while a test scenario runs. Stateless; asked once by the in-run root when it starts.
+/// Decides whether a new game hands its run to the first-run tutorial, and which phase: the
+/// practice shot (aim and drop) until it is seen, then the bag edit until that is seen. A
+/// continued game and a test scenario never get one. Stateless; asked once by the in-run root
+/// when it starts, and by the tutorial director.
 class IntroTutorialGate {
 public:
     enum class Phase {
         NONE,
-        PRACTICE_SHOT,
+        AIM_DROP,
         BAG_EDIT,
     };
 
+    /// The context is not consulted; it is there for the callers' symmetry with the director.
     static Phase pending_phase(const std::shared_ptr<GameContext>& context, bool load_from_save);
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/config_file.h"
 #include "game/screens/settings_store.h"
+#include "game/screens/tutorial/intro_tutorial_prefs.h"
 
 namespace game {
 
@@ -27,11 +28,11 @@ eng::Dictionary SettingsFileBoardPreferences::feedback_preferences() const {
 }
 
 bool SettingsFileBoardPreferences::has_seen_early_finish_hint() const {
-    return SettingsStore::read_bool(SettingsStore::KEY_HAS_SEEN_EARLY_FINISH_HINT, false);
+    return IntroTutorialPrefs::has_seen_early_finish();
 }
 
 void SettingsFileBoardPreferences::mark_early_finish_hint_seen() {
-    SettingsStore::write_value(SettingsStore::KEY_HAS_SEEN_EARLY_FINISH_HINT, true);
+    IntroTutorialPrefs::mark_early_finish_seen();
 }
 
 }  // namespace game

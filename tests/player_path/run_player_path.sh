@@ -9,6 +9,12 @@ NAME="$2"
 OUT="$3"
 EXPECTED="${4:-0}"
 rm -rf "$OUT" && mkdir -p "$OUT/user" "$OUT/shots"
+# A path named first_start* plays a fresh install, first-run tutorial included; every other path
+# plays as a player who has seen the tutorial.
+case "$NAME" in
+    first_start*) ;;
+    *) printf '[preferences]\nhas_seen_intro_tutorial = true\n' > "$OUT/user/settings.cfg" ;;
+esac
 env BRIMWOLD_USER_DIR="$OUT/user" BRIMWOLD_TEST_SEED="${BRIMWOLD_TEST_SEED:-8}" \
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
     "$BRIMWOLD" --headless --render-offscreen "--player-path=$NAME" "--player-path-shots=$OUT/shots"
