@@ -754,7 +754,9 @@ void MainMenu::press_continue() {
 
 void MainMenu::press_collection() {
     if (_navigator != nullptr) {
-        _navigator->open_collection();
+        CollectionRequest request;
+        request.host = this;
+        _navigator->open_collection(request);
     }
 }
 

@@ -296,6 +296,8 @@ TEST_F(MainMenuTest, SettingsAndCollectionButtonsWorkDuringThePrewarm) {
     EXPECT_FALSE(menu->settings_panel()->is_visible());
     menu->collection_button()->pressed.emit();
     EXPECT_EQ(std::count(navigator.calls.begin(), navigator.calls.end(), "open_collection"), 1);
+    EXPECT_EQ(navigator.last_collection_request.host, menu) << "the panel opens over the home screen";
+    EXPECT_EQ(navigator.last_collection_request.context, nullptr);
 }
 
 }  // namespace
