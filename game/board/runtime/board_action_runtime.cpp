@@ -1,6 +1,4 @@
 #include "game/board/runtime/board_action_runtime.h"
-#include "game/board/runtime/board_round_runtime.h"
-#include "game/board/runtime/shot_score_attribution.h"
 
 #include <algorithm>
 
@@ -19,6 +17,8 @@
 #include "game/board/actors/bucket.h"
 #include "game/board/actors/peg.h"
 #include "game/board/gameplay_controller.h"
+#include "game/board/runtime/board_round_runtime.h"
+#include "game/board/runtime/shot_score_attribution.h"
 #include "game/core/vfx_handle.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"

@@ -317,8 +317,8 @@ void ShotScoreAttribution::record_action_frame(const std::shared_ptr<ActionFrame
             out.set("source_item_id", entry->source_item_id);
             out.set("source_catalog_id", entry->source_catalog_id);
             out.set("source_rule_index", entry->source_rule_index);
-            out.set("source_label",
-                    source_label_of(entry->source_item.get(), entry->source_item_id, entry->source_catalog_id));
+            out.set("source_label", source_label_of(entry->source_item.get(), entry->source_item_id,
+                                                    entry->source_catalog_id));
             out.set("lane", entry->lane);
             out.set("operation", entry->operation);
             out.set("value", v);
@@ -503,7 +503,8 @@ void ShotScoreAttribution::print_report(const eng::Dictionary& record) {
     std::string out;
     const std::string tag = LOG_PREFIX;
     const auto line = [&out, &tag](const std::string& text) { out += tag + " " + text + "\n"; };
-    line("Shot #" + std::to_string(record.get("shot_index").as_int()) + " " + text_of(record, "root_ball_label") +
+    line("Shot #" + std::to_string(record.get("shot_index").as_int()) + " " +
+         text_of(record, "root_ball_label") +
          " score_delta=" + format_number(record.get("score_delta").as_float()) +
          " run_score=" + format_number(record.get("run_score").as_float()));
     if (log_to_file && _file == nullptr) {
@@ -522,7 +523,8 @@ void ShotScoreAttribution::print_report(const eng::Dictionary& record) {
     for (const eng::Variant& item : array_of(record, "balls")) {
         const eng::Dictionary& ball = item.as_dictionary();
         std::string generated;
-        if (!text_of(ball, "generated_by_item_id").empty() || ball.get("generated_by_action_id").as_int() != 0) {
+        if (!text_of(ball, "generated_by_item_id").empty() ||
+            ball.get("generated_by_action_id").as_int() != 0) {
             generated = " generated_by=" + text_of(ball, "generated_by_item_id") + " action#" +
                         std::to_string(ball.get("generated_by_action_id").as_int());
         }
@@ -556,8 +558,8 @@ void ShotScoreAttribution::print_report(const eng::Dictionary& record) {
             }
             tail += " hits=" + list;
         }
-        line("  #" + std::to_string(entry.get("action_id").as_int()) + " " + text_of(entry, "action_type") + " " +
-             text_of(entry, "ball_catalog_id") + " " + text_of(entry, "lane") + " " + summary +
+        line("  #" + std::to_string(entry.get("action_id").as_int()) + " " + text_of(entry, "action_type") +
+             " " + text_of(entry, "ball_catalog_id") + " " + text_of(entry, "lane") + " " + summary +
              " subtotal=" + format_number(entry.get("subtotal").as_float()) +
              " source=" + text_of(entry, "source_label") + tail);
     }
@@ -603,8 +605,9 @@ void ShotScoreAttribution::open_log_file() {
         // Two reports opened within one second would share a name; the later gets "_2", "_3" ...
         // Only a new file is opened, never through a link.
         for (int attempt = 1; attempt <= MAX_NAME_ATTEMPTS; ++attempt) {
-            const std::string name =
-                attempt == 1 ? stem + LOG_FILENAME_SUFFIX : stem + "_" + std::to_string(attempt) + LOG_FILENAME_SUFFIX;
+            const std::string name = attempt == 1
+                                         ? stem + LOG_FILENAME_SUFFIX
+                                         : stem + "_" + std::to_string(attempt) + LOG_FILENAME_SUFFIX;
             path = join_path(dir, name);
             errno = 0;
             _file = eng::Files::create_private(path);

@@ -139,7 +139,8 @@ TEST(BoardSceneRealBoardTest, TheShotReportFollowsAGeneratedBallAndOneTakenByThe
     const std::shared_ptr<game::PegItem> peg = database.get_equipped_pegs().front();
     const std::string peg_id = peg->id();
     game::BoardBallServices::TempSpawn spawn;
-    spawn.ball_item = std::dynamic_pointer_cast<game::BallItem>(database.get_equipped_balls().front()->clone_item());
+    spawn.ball_item =
+        std::dynamic_pointer_cast<game::BallItem>(database.get_equipped_balls().front()->clone_item());
     spawn.source_item = peg;
     spawn.target = h.scene->gameplay()->balls()->get_board_launch_point();
     game::BallActor* generated = h.scene->gameplay()->balls()->spawn_temp_ball(spawn);
