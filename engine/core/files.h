@@ -47,6 +47,10 @@ public:
     /// Creates the folder and its missing parents, each made private to the user (mode 0700); true
     /// when it exists afterwards.
     static bool make_dirs(const std::string& path);
+    /// A folder in a place others may write to (a shared temporary folder): creates it with mode
+    /// 0700, or accepts an existing one only when it is a real folder, not a link, owned by this
+    /// user and writable by no one else. False otherwise (errno tells why; EPERM for a refusal).
+    static bool make_private_dir(const std::string& path);
     /// Removes one file (never a folder); true when it is gone afterwards, including when it was
     /// never there.
     static bool remove_file(const std::string& path);

@@ -264,6 +264,10 @@ GameContext* BoardScene::context() const {
     return _links->context();
 }
 
+std::shared_ptr<GameContext> BoardScene::shared_context() const {
+    return _links->shared_context();
+}
+
 void BoardScene::on_enter_tree() {
     if (_links->context() == nullptr) {
         _links->set_context(GameContext::create_debug_default());

@@ -176,6 +176,8 @@ public:
 
     // ---- nodes ------------------------------------------------------------------------------
     GameContext* context() const;
+    /// The bound run context, for what the screen's panels show; null before `bind`.
+    std::shared_ptr<GameContext> shared_context() const;
     AimGuide* aim_guide() const { return _aim_guide; }
     BottomActions* bottom_actions() const { return _bottom; }
     Scoreboard* scoreboard() const { return _scoreboard; }

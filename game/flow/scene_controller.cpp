@@ -218,6 +218,10 @@ eng::Node* SceneController::take_prewarmed_world_vfx_layer() {
     return take_layer(_prewarmed_world_vfx_layer);
 }
 
+bool SceneController::open_collection(const CollectionRequest& request) {
+    return _collection_opener && request.host != nullptr && _collection_opener(request);
+}
+
 BoardSceneHost* SceneController::board_scene_host() {
     return &FlowBoardSceneHost::shared();
 }

@@ -97,6 +97,12 @@ public:
     /// warm-up (the home screen left) is simply not kept.
     eng::Task prewarm_fx_layer(eng::Node& render_parent, std::function<void()> progress,
                                double playback_speed) override;
+    /// What opens the collection panel for the home screen and the pause menu; until one is set
+    /// there is no panel and `open_collection` answers false without a word.
+    using CollectionOpener = std::function<bool(const CollectionRequest&)>;
+    void set_collection_opener(CollectionOpener opener) { _collection_opener = std::move(opener); }
+    bool open_collection(const CollectionRequest& request) override;
+
     /// The flow's hooks for play screens made outside the router (the home screen's preview).
     BoardSceneHost* board_scene_host() override;
 
@@ -115,6 +121,7 @@ private:
     eng::ObjectId _prewarmed_fx_layer;
     eng::ObjectId _prewarmed_world_vfx_layer;
     eng::ObjectId _board_background;
+    CollectionOpener _collection_opener;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 #include "engine/time/task.h"
+#include "game/screens/collection_request.h"
 
 namespace eng {
 class Node;
@@ -32,8 +33,9 @@ public:
 
     /// Builds the game screen ahead of use (a prewarm stage).
     virtual void preload_game() {}
-    /// Shows the collection panel; false when there is none (the button then does nothing).
-    virtual bool open_collection() { return false; }
+    /// Shows the collection panel over `request.host`; false when there is none (the button
+    /// then does nothing).
+    virtual bool open_collection([[maybe_unused]] const CollectionRequest& request) { return false; }
     /// The display's safe area in design units; the whole visible viewport by default.
     virtual eng::Rect safe_area_rect(const eng::Stage& stage) const;
     /// Where the shared screen background draws the playfield's left edge.

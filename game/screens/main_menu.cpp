@@ -23,6 +23,7 @@
 #include "game/board/board_scene.h"
 #include "game/board/gameplay_controller.h"
 #include "game/board/runtime/board_ball_controller.h"
+#include "game/fx/screen/overlay_popup_motion.h"
 #include "game/fx/world/world_vfx_layer.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
@@ -784,23 +785,8 @@ eng::Task MainMenu::leave(bool from_save) {
     auto fade = create_tween();
     fade->tween_modulate_alpha(_board, 0.0, 0.25);
 
-    const eng::ObjectId card_id = _card->id();
-    const eng::Vector2 from = _card->get_position();
-    const double drop = get_stage() != nullptr ? get_stage()->get_visible_size().y : DESIGN_HEIGHT;
-    auto move_card = [card_id](eng::Vector2 position) {
-        if (auto* card = eng::object_cast<TicketCard>(card_id)) {
-            card->set_position(position);
-        }
-    };
-    auto exit = create_tween();
-    exit->tween_method(move_card, from, from + eng::Vector2(0.0, -22.0), 0.12)
-        .set_trans(eng::TransitionType::QUAD)
-        .set_ease(eng::EaseType::OUT);
-    exit->tween_method(move_card, from + eng::Vector2(0.0, -22.0), from + eng::Vector2(0.0, drop), 0.38)
-        .set_trans(eng::TransitionType::QUAD)
-        .set_ease(eng::EaseType::IN);
-    exit->parallel().tween_modulate_alpha(_card, 0.0, 0.38);
-    co_await eng::Wait::tween(exit);
+    // The card leaves like every pop-up panel of the game: a short lift, then a drop with a fade.
+    co_await OverlayPopupMotion::play_exit(_card);
     co_await eng::Wait::seconds(EXIT_ANIM_BREATH);
 
     HomeScreenNavigator* navigator = _navigator;

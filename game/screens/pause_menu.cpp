@@ -1,6 +1,7 @@
 #include "game/screens/pause_menu.h"
 
 #include "engine/core/translation.h"
+#include "engine/platform/input_event.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/box_style.h"
 #include "engine/ui/button.h"
@@ -120,6 +121,28 @@ void SettingsMenuPopup::refresh_texts() {
 
 void SettingsMenuPopup::show_popup() {
     show();
+    // Enter or Space then goes back to the game, the least surprising thing a key can do here.
+    _focus = _return_game;
+}
+
+void SettingsMenuPopup::input(const eng::InputEvent& event) {
+    if (event.type != eng::InputEventType::KEY || !event.pressed || event.echo ||
+        (event.key != eng::Key::ENTER && event.key != eng::Key::SPACE)) {
+        return;
+    }
+    eng::Button* focused = focused_button();
+    if (focused == nullptr || !is_visible_in_tree() || focused->is_disabled()) {
+        return;
+    }
+    get_stage()->set_input_as_handled();
+    focused->pressed.emit();
+}
+
+eng::Button* SettingsMenuPopup::focused_button() const {
+    if (!is_visible()) {
+        return nullptr;
+    }
+    return _focus;
 }
 
 void SettingsMenuPopup::hide_popup() {

@@ -22,7 +22,7 @@ public:
 
     SettingsMenuPopup();
 
-    /// Shows the popup; `ReturnGameButton` is the button a keyboard confirm would press.
+    /// Shows the popup and gives `ReturnGameButton` the keyboard focus (Enter or Space press it).
     void show_popup();
     void hide_popup();
 
@@ -43,11 +43,13 @@ public:
     eng::Button* settings_button() const { return _settings; }
     eng::Button* collection_button() const { return _collection; }
     eng::Button* return_home_button() const { return _return_home; }
-    /// The button that has the keyboard focus while shown.
-    eng::Button* focused_button() const { return is_visible() ? _return_game : nullptr; }
+    /// The menu's button that has the keyboard focus while shown, or null.
+    eng::Button* focused_button() const;
 
 protected:
     void on_ready() override;
+    /// Enter or Space presses the focused button while the popup shows.
+    void input(const eng::InputEvent& event) override;
 
 private:
     void refresh_texts();
@@ -58,6 +60,7 @@ private:
     eng::Button* _collection = nullptr;
     eng::Button* _return_home = nullptr;
     eng::Label* _title = nullptr;
+    eng::Button* _focus = nullptr;
     bool _was_paused = false;
 };
 

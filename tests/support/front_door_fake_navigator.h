@@ -20,6 +20,7 @@ public:
     int fx_units_announced = 0;
     int fx_units_reported = 0;
     bool has_collection = false;
+    game::CollectionRequest last_collection_request;
     std::unique_ptr<game::WorldVfxLayer> kept_world_layer;
     /// Called with each FX unit as it is reported (to look at the bar mid-way).
     std::function<void(int)> on_fx_unit;
@@ -29,8 +30,9 @@ public:
     void load_game() override { calls.push_back("load_game"); }
     void load_game_from_save() override { calls.push_back("load_game_from_save"); }
     void preload_game() override { calls.push_back("preload_game"); }
-    bool open_collection() override {
+    bool open_collection(const game::CollectionRequest& request) override {
         calls.push_back("open_collection");
+        last_collection_request = request;
         return has_collection;
     }
     int fx_layer_prewarm_units() const override { return fx_units_announced; }

@@ -17,6 +17,8 @@
 #include "game/board/actors/bucket.h"
 #include "game/board/actors/peg.h"
 #include "game/board/gameplay_controller.h"
+#include "game/board/runtime/board_round_runtime.h"
+#include "game/board/runtime/shot_score_attribution.h"
 #include "game/core/vfx_handle.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
@@ -63,6 +65,10 @@ void BoardActionRuntime::setup_action_resolver() {
     _board->_ensure_command_runtime();
     auto resolver = std::make_shared<ActionResolver>();
     resolver->setup(_board, build_rule_registry(), _board->commands()->command_dispatcher());
+    // The shot report sees every action the board resolves.
+    if (_board->rounds() != nullptr && _board->rounds()->shot_attribution() != nullptr) {
+        resolver->set_frame_observer(_board->rounds()->shot_attribution(), true);
+    }
     _resolver = std::move(resolver);
 }
 

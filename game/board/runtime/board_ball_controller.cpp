@@ -8,11 +8,15 @@
 #include "engine/time/tween.h"
 #include "engine/time/wait.h"
 #include "engine/ui/widget.h"
+#include "game/actions/action_frame.h"
+#include "game/actions/action_resolver.h"
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/ball_pool.h"
 #include "game/board/gameplay_controller.h"
 #include "game/board/layout/board_rect.h"
+#include "game/board/runtime/board_round_runtime.h"
+#include "game/board/runtime/shot_score_attribution.h"
 #include "game/core/test_logger.h"
 #include "game/core/vfx_handle.h"
 #include "game/items/ball_item.h"
@@ -130,6 +134,9 @@ Ball* BoardBallController::drop_ball(
         if (_board != nullptr) {
             _board->begin_shot_budget();
         }
+        if (ShotScoreAttribution* attribution = _attribution()) {
+            attribution->begin_shot(ball, pending);
+        }
     }
     if (actions != nullptr) {
         actions->notify_ball_dropped(ball, pending);
@@ -219,6 +226,15 @@ Ball* BoardBallController::spawn_temp_ball_with_reason(const TempSpawn& spawn,
                            spawn.rule_value_snapshot, spawn.exclude_multiplier_snapshot, reason);
     if (ball != nullptr) {
         CollectionProgressService::record_discovery(item->catalog_id);
+    }
+    if (ShotScoreAttribution* attribution = _attribution()) {
+        int64_t action_id = spawn.source_action_id;
+        if (action_id == 0 && _board->action_resolver() != nullptr &&
+            _board->action_resolver()->current_frame() != nullptr &&
+            _board->action_resolver()->current_frame()->action != nullptr) {
+            action_id = _board->action_resolver()->current_frame()->action->action_id;
+        }
+        attribution->record_ball_spawn(ball, spawn.source_item, action_id);
     }
     if (spawn.source_item && _board->actions() != nullptr) {
         _board->actions()->notify_ball_generated(spawn.source_item, item, spawn.generation_kind);
@@ -417,6 +433,9 @@ void BoardBallController::return_active_balls_for_timeout() {
                 data.set("bumps_fire", ball->bumps_this_fire());
                 logger->event("ball_timeout", data);
             }
+            if (ShotScoreAttribution* attribution = _attribution()) {
+                attribution->record_ball_landed(ball, nullptr);
+            }
             if (_board->rounds() != nullptr) {
                 _board->rounds()->flush_ball_bump_stats(ball);
             }
@@ -450,7 +469,15 @@ std::vector<Ball*> BoardBallController::active_ball_nodes() const {
 }
 
 void BoardBallController::return_ball(BallActor* ball_actor) {
+    // The return area took it: the shot report lists it as landed, in no bucket.
+    if (ShotScoreAttribution* attribution = _attribution(); attribution != nullptr && ball_actor != nullptr) {
+        attribution->record_ball_landed(ball_actor, nullptr);
+    }
     return_item(ball_actor);
+}
+
+ShotScoreAttribution* BoardBallController::_attribution() const {
+    return _board != nullptr && _board->rounds() != nullptr ? _board->rounds()->shot_attribution() : nullptr;
 }
 
 void BoardBallController::return_item(BallActor* ball_actor) {

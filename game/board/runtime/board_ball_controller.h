@@ -22,6 +22,7 @@ namespace game {
 class Ball;
 class BallPool;
 class GameplayController;
+class ShotScoreAttribution;
 class SpawnBallCommand;
 
 /// Puts ball bodies into play and takes them out again: the player's drops, temporary
@@ -84,6 +85,8 @@ public:
     int64_t player_drop_pending_count_after_drop = -1;
 
 private:
+    /// The round runtime's shot report, or null.
+    ShotScoreAttribution* _attribution() const;
     BallPool* _pool() const;
     eng::Node* _container() const;
     void _cancel_teleport(Ball* ball);

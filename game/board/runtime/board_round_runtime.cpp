@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "game/board/actors/bucket.h"
 #include "game/board/gameplay_controller.h"
+#include "game/board/runtime/shot_score_attribution.h"
 #include "game/core/test_logger.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
@@ -39,13 +40,23 @@ void BoardRoundRuntime::setup(GameplayController* board, RunState* run_state, It
     _run_state = run_state;
     _database = database;
     _buckets_container = buckets_container ? buckets_container->id() : eng::ObjectId();
+    if (_shot_attribution == nullptr) {
+        _shot_attribution = std::make_unique<ShotScoreAttribution>();
+        _shot_attribution->set_enabled(ShotScoreAttribution::wanted_by_environment());
+    }
 }
+
+BoardRoundRuntime::BoardRoundRuntime() = default;
+BoardRoundRuntime::~BoardRoundRuntime() = default;
 
 void BoardRoundRuntime::reset_round_runtime() {
     _discard_pile.clear();
     _discard_skips.clear();
     _unlaunched.clear();
     _balls_landed = 0;
+    if (_shot_attribution != nullptr) {
+        _shot_attribution->drop_open_shot();
+    }
 }
 
 bool BoardRoundRuntime::_logging() const {
@@ -220,6 +231,9 @@ void BoardRoundRuntime::on_bucket_ball_landed(BallActor* ball, Bucket* bucket) {
         data.set("bumps_fire", ball ? ball->bumps_this_fire() : 0);
         _log("bucket_land", data);
     }
+    if (_shot_attribution != nullptr) {
+        _shot_attribution->record_ball_landed(ball, bucket);
+    }
     if (_board != nullptr && _board->actions() != nullptr) {
         _board->actions()->pump_action_queue();
     }
@@ -265,8 +279,10 @@ std::shared_ptr<BallItem> BoardRoundRuntime::resolve_split_settlement_ball_item(
 }
 
 void BoardRoundRuntime::flush_shot_score_attribution() {
-    // The per-shot attribution recorder is a development tool that this build does not carry;
-    // nothing is recorded, so there is nothing to write when a shot settles.
+    if (_shot_attribution != nullptr) {
+        _shot_attribution->end_shot(_run_state != nullptr ? _run_state->score : 0.0,
+                                    _board != nullptr ? _board->test_logger() : nullptr);
+    }
 }
 
 void BoardRoundRuntime::record_round_score_attribution_entries(const std::vector<eng::Dictionary>& entries,

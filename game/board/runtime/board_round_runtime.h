@@ -21,6 +21,7 @@ class Bucket;
 class GameplayController;
 class ItemsDatabase;
 class RunState;
+class ShotScoreAttribution;
 
 /// The board's per-round bookkeeping: finishes every bucket landing (pump, count, discard, return,
 /// flush), keeps the round's bump statistics and discard pile, clears round and launch
@@ -32,6 +33,8 @@ class RunState;
 /// One per play screen (the board's `rounds`), owned by GameplayController; references only.
 class BoardRoundRuntime : public BoardRoundServices {
 public:
+    BoardRoundRuntime();
+    ~BoardRoundRuntime() override;
     void setup(GameplayController* board, RunState* run_state, ItemsDatabase* database,
                eng::Node* buckets_container);
     void reset_round_runtime();
@@ -61,7 +64,11 @@ public:
     /// The owned ball a split ball settles as, or null.
     std::shared_ptr<BallItem> resolve_split_settlement_ball_item(
         const std::shared_ptr<BallItem>& ball_item) const;
+    /// Ends the recorder's shot with the run's score and the test logger (a report only when on).
     void flush_shot_score_attribution();
+    /// The per-shot score report, made at the first `setup` and kept for the runtime's life; the
+    /// action runtime installs it as the resolver's frame observer.
+    ShotScoreAttribution* shot_attribution() const { return _shot_attribution.get(); }
     int64_t get_balls_landed_count() const { return _balls_landed; }
 
     void record_round_score_attribution_entries(const std::vector<eng::Dictionary>& entries,
@@ -83,6 +90,7 @@ private:
     std::vector<std::string> _unlaunched;
     int64_t _balls_landed = 0;
     int64_t _regeneration_layers = 0;
+    std::unique_ptr<ShotScoreAttribution> _shot_attribution;
 };
 
 }  // namespace game

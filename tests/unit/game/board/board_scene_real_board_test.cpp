@@ -2,6 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "game/board/layout/board_area.h"
+#include "game/board/runtime/board_ball_controller.h"
+#include "game/board/runtime/shot_score_attribution.h"
+#include "game/core/test_logger.h"
+#include "game/items/ball_actor.h"
+#include "game/items/ball_item.h"
+#include "game/items/peg_item.h"
+#include "game/run/items_database.h"
+
 #include "game/board/actors/bucket.h"
 #include "game/board/gameplay_controller.h"
 #include "game/board/runtime/board_round_runtime.h"
@@ -78,6 +94,93 @@ TEST(BoardSceneRealBoardTest, EveryLandingRequestsTheLandingSoundOnce) {
     h.scene->gameplay()->bucket_cards_refresh_requested.emit(bucket);
     h.run_seconds(0.5);
     EXPECT_EQ(landing_sounds, 0);
+}
+
+std::vector<eng::Dictionary> json_lines(const std::string& path, const std::string& kind = "") {
+    std::vector<eng::Dictionary> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        const std::optional<eng::Variant> parsed = eng::Json::parse(line);
+        if (parsed && parsed->is_dictionary() &&
+            (kind.empty() || parsed->as_dictionary().get("t").as_string() == kind)) {
+            out.push_back(parsed->as_dictionary());
+        }
+    }
+    return out;
+}
+
+/// The report's switch for one test; the play screen reads it when its runtimes are set up.
+class ScopedShotReportSwitch {
+public:
+    ScopedShotReportSwitch() { ::setenv(game::ShotScoreAttribution::ENV_SWITCH, "", 1); }
+    ~ScopedShotReportSwitch() { ::unsetenv(game::ShotScoreAttribution::ENV_SWITCH); }
+};
+
+// A player's shot over the real runtimes with a ball that a peg generated and the return area
+// took: the printed report, its file and the test log tell the same lineage.
+TEST(BoardSceneRealBoardTest, TheShotReportFollowsAGeneratedBallAndOneTakenByTheReturnArea) {
+    ScopedShotReportSwitch report_switch;
+    test::PlayScreenHarness h(false);
+    ASSERT_NE(h.scene->gameplay(), nullptr);
+    game::ShotScoreAttribution* report = h.scene->gameplay()->rounds()->shot_attribution();
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->is_enabled());
+    ASSERT_FALSE(report->log_path().empty());
+    game::TestLogger& logger = game::TestLogger::instance();
+    logger.set_enabled(true);
+
+    h.scene->begin_round();
+    ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::SHOT_READY, 5.0));
+    testing::internal::CaptureStdout();
+    h.scene->launch_aimed_ball();
+    ASSERT_TRUE(h.run_until([report] { return report->is_active(); }, 3.0));
+
+    game::ItemsDatabase& database = *h.state().database;
+    const std::shared_ptr<game::PegItem> peg = database.get_equipped_pegs().front();
+    const std::string peg_id = peg->id();
+    game::BoardBallServices::TempSpawn spawn;
+    spawn.ball_item =
+        std::dynamic_pointer_cast<game::BallItem>(database.get_equipped_balls().front()->clone_item());
+    spawn.source_item = peg;
+    spawn.target = h.scene->gameplay()->balls()->get_board_launch_point();
+    game::BallActor* generated = h.scene->gameplay()->balls()->spawn_temp_ball(spawn);
+    ASSERT_NE(generated, nullptr);
+    auto* area = dynamic_cast<game::BoardArea*>(h.scene->board()->find_child("BallReturnArea"));
+    ASSERT_NE(area, nullptr);
+    area->body_entered.emit(dynamic_cast<eng::Node*>(generated));
+
+    ASSERT_TRUE(h.run_until([report] { return !report->is_active(); }, 30.0));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string log_path = logger.get_log_path();
+    logger.set_enabled(false);
+
+    EXPECT_NE(printed.find("[SHOT_ATTR] Shot #1 "), std::string::npos);
+    EXPECT_NE(printed.find("[SHOT_ATTR] Log " + report->log_path() + "\n"), std::string::npos);
+    EXPECT_NE(printed.find("[SHOT_ATTR] Ball Lineage\n"), std::string::npos);
+    EXPECT_NE(printed.find(" generated_by=" + peg_id + " action#0 landed=true bucket=\n"), std::string::npos)
+        << printed;
+
+    const std::vector<eng::Dictionary> written = json_lines(report->log_path());
+    ASSERT_EQ(written.size(), 1u);
+    const eng::Dictionary& record = written[0];
+    EXPECT_EQ(record.get("shot_index").as_int(), 1);
+    const eng::Array balls = record.get("balls").as_array();
+    ASSERT_EQ(balls.size(), 2u);
+    const eng::Dictionary root = balls[0].as_dictionary();
+    const eng::Dictionary child = balls[1].as_dictionary();
+    EXPECT_EQ(root.get("generated_by_item_id").as_string(), "");
+    EXPECT_TRUE(root.get("landed").as_bool());
+    EXPECT_NE(root.get("landed_bucket").as_string(), "") << "the dropped ball fell into a bucket";
+    EXPECT_EQ(child.get("generated_by_item_id").as_string(), peg_id);
+    EXPECT_TRUE(child.get("landed").as_bool());
+    EXPECT_EQ(child.get("landed_bucket").as_string(), "") << "the return area is no bucket";
+    EXPECT_FALSE(record.get("actions").as_array().empty()) << "the resolver's frames reached the report";
+
+    const std::vector<eng::Dictionary> events = json_lines(log_path, "shot_score_attribution");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].get("shot_index").as_int(), 1);
+    EXPECT_EQ(events[0].get("balls").as_array().size(), 2u);
+    EXPECT_EQ(events[0].get("score_delta").as_float(), record.get("score_delta").as_float());
 }
 
 }  // namespace

@@ -275,6 +275,7 @@ TEST_F(MainMenuTest, StartWaitsForReadyThenLeavesAndLoadsTheGame) {
     EXPECT_FALSE(menu->is_leaving()) << "Start and Continue wait for the prewarm";
     run_until_ready(*menu);
 
+    const eng::Vector2 rest = menu->card()->get_position();
     menu->continue_button()->pressed.emit();
     EXPECT_TRUE(menu->is_leaving());
     EXPECT_TRUE(menu->start_button()->is_disabled());
@@ -287,6 +288,9 @@ TEST_F(MainMenuTest, StartWaitsForReadyThenLeavesAndLoadsTheGame) {
     EXPECT_EQ(std::count(navigator.calls.begin(), navigator.calls.end(), "load_game_from_save"), 1);
     EXPECT_EQ(std::count(navigator.calls.begin(), navigator.calls.end(), "load_game"), 0);
     EXPECT_FLOAT_EQ(menu->board()->get_modulate().a, 0.0f);
+    // The card left with the shared pop-up exit: out of sight below its rest place, transparent.
+    EXPECT_NEAR(menu->card()->get_position().y, rest.y + stage.get_visible_size().y, 0.5);
+    EXPECT_FLOAT_EQ(menu->card()->get_modulate().a, 0.0f);
 }
 
 TEST_F(MainMenuTest, SettingsAndCollectionButtonsWorkDuringThePrewarm) {
