@@ -3,7 +3,7 @@ PRESET ?= $(if $(filter true,$(CI)),ci,dev)
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench asan format format-check clean
+.PHONY: deps configure build run test bench balance asan format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,9 +24,18 @@ run: configure
 		bash tests/scenario/run_demo.sh $(BUILD_DIR)/brimwold $(BUILD_DIR)/demo; \
 	fi
 
-# `make test LABEL=unit` runs one ctest label alone: unit, content, scenario, render or player_path.
+# `make test LABEL=unit` runs one ctest label alone: unit, content, scenario, render, player_path
+# or balance.
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS) $(if $(LABEL),-L '^$(LABEL)$$')
+
+# The automatic player's seeded runs over every core: clear rates per level and round, scores
+# against the targets, run lengths. `make balance RUNS=200 LEVELS=3` plays fewer or longer runs.
+balance: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target brimwold
+	@mkdir -p $(BUILD_DIR)/balance/user
+	@BRIMWOLD_USER_DIR=$(BUILD_DIR)/balance/user $(BUILD_DIR)/brimwold --headless \
+		--balance=$(or $(RUNS),1000) --balance-levels=$(or $(LEVELS),2)
 
 bench: PRESET = release
 bench: deps

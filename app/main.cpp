@@ -9,6 +9,7 @@
 #include "engine/audio/mixer_update_node.h"
 #include "engine/platform/app.h"
 #include "engine/platform/app_config.h"
+#include "engine/platform/child_process.h"
 #include "engine/platform/os.h"
 #include "engine/platform/sdl_pointer_injector.h"
 #include "engine/render/font_library.h"
@@ -20,6 +21,7 @@
 #include "game/board/register_board_scenes.h"
 #include "game/flow/analytics_service.h"
 #include "game/flow/app_services.h"
+#include "game/flow/balance_run.h"
 #include "game/flow/player_path.h"
 #include "game/flow/register_flow_scenes.h"
 #include "game/flow/register_shop_scenes.h"
@@ -40,6 +42,19 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "brimwold: %s\n", error.c_str());
         }
         return 2;
+    }
+    std::string balance_error;
+    const std::optional<game::BalanceRun::Options> balance = game::BalanceRun::parse(config.args, balance_error);
+    if (!balance_error.empty()) {
+        std::fprintf(stderr, "brimwold: %s\n", balance_error.c_str());
+        return game::BalanceRun::EXIT_BAD_SWITCH;
+    }
+    if (balance && balance->jobs > 1) {
+        // The runs are played by workers, each a headless game of its own; this one only adds up.
+        return game::BalanceRun::fan_out(*balance, eng::ChildProcess::self_executable(argv[0]), config.args);
+    }
+    if (balance) {
+        config.headless = true;
     }
 
     // These outlive the App so that nodes freed with its stage may still talk to them.
@@ -107,13 +122,18 @@ int main(int argc, char** argv) {
         }
     });
     game::TestScenario* scenario_service = app.stage().get_root()->add(std::move(scenario));
+    if (balance && content_ready) {
+        auto player = std::make_unique<game::BalanceRun>(*balance);
+        player->set_quit_handler([&app](int code) { app.os().request_quit(code); });
+        app.stage().get_root()->add_child(std::move(player));
+    }
     // Headless nobody is there to pick another way: a run that cannot play ends at once, its cause
     // already logged. A window shows the home screen instead.
     if (app.is_headless() && !content_ready) {
         app.os().request_quit(game::AppServices::EXIT_CONTENT_UNUSABLE);
     } else if (app.is_headless() && scenario_service != nullptr && scenario_service->has_failed_scenario()) {
         app.os().request_quit(game::TestScenario::EXIT_SCENARIO_BROKEN);
-    } else if (scenario_service == nullptr || !scenario_service->has_active_scenario()) {
+    } else if (!balance && (scenario_service == nullptr || !scenario_service->has_active_scenario())) {
         scene_controller->load_main_menu();
     }
     // A player-path test plays from the home screen through the real event queue.

@@ -140,13 +140,24 @@ std::optional<TestScenario::Script> TestScenario::load_script(const std::string&
         fault = (parsed ? "not a JSON object: " : "not valid JSON: ") + *path;
         return std::nullopt;
     }
-    const eng::Dictionary& data = parsed->as_dictionary();
+    return parse_script(parsed->as_dictionary());
+}
+
+TestScenario::Script TestScenario::parse_script(const eng::Dictionary& data) {
     Script script;
     script.run_state = optional_dictionary(data, "run_state");
     script.populate = optional_dictionary(data, "populate");
     script.auto_fire = optional_bool(data, "auto_fire");
     script.quit_after_round = optional_bool(data, "quit_after_round");
+    script.starting_roll = optional_bool(data, "starting_roll").value_or(false);
     return script;
+}
+
+void TestScenario::set_script(const std::string& scenario_name, const eng::Dictionary& script) {
+    _name = scenario_name;
+    _script = parse_script(script);
+    _load_failed = false;
+    _quit_scheduled = false;
 }
 
 bool TestScenario::load(const std::string& scenario_name) {
@@ -230,7 +241,14 @@ std::unique_ptr<RunState> TestScenario::build_test_run_state() {
 }
 
 void TestScenario::populate_test_state(GameState& game_state) {
-    if (!_script || !_script->populate || !game_state.run_state) {
+    if (!_script || !game_state.run_state) {
+        return;
+    }
+    if (_script->starting_roll) {
+        game_state.roll_starting_balls();
+        game_state.confirm_starting_balls();
+    }
+    if (!_script->populate) {
         return;
     }
     const eng::Dictionary& data = *_script->populate;

@@ -30,7 +30,9 @@ class RunState;
 ///
 /// The script's keys: "run_state" {"seed", "level", "round", "wallet_cash", "balls_per_run",
 /// "luck", "skip_default_pegs"}; "populate" {"balls": [ids], "relics": [ids], "pegs":
-/// [{"catalog_id", "position"}]}; "auto_fire" (default true); "quit_after_round" (default false).
+/// [{"catalog_id", "position"}]}; "starting_roll" (default false: the run takes its seeded
+/// starting roll, as a player who confirms it at once); "auto_fire" (default true);
+/// "quit_after_round" (default false).
 class TestScenario : public eng::Node, public TestScenarioInterface {
 public:
     static constexpr const char* NODE_NAME = "TestScenario";
@@ -68,6 +70,9 @@ public:
     /// missing, not regular, outside the content folder, not a JSON object); otherwise the logger
     /// is switched on and "scenario_boot" logged with the name and the options. Starts no game.
     bool set_scenario(const std::string& scenario_name, const eng::Dictionary& options = {});
+    /// A script given as data rather than a file (the balance run's), read like a file's; the
+    /// test logger is left as it is and no game starts by itself.
+    void set_script(const std::string& scenario_name, const eng::Dictionary& script);
 
     /// The script's run state; null without a scenario, or (with the error "scenario <name>
     /// missing build_run_state()") when the script has no "run_state".
@@ -106,8 +111,10 @@ private:
         std::optional<eng::Dictionary> populate;
         std::optional<bool> auto_fire;
         std::optional<bool> quit_after_round;
+        bool starting_roll = false;
     };
 
+    static Script parse_script(const eng::Dictionary& data);
     static std::optional<Script> load_script(const std::string& name, std::string& fault);
     /// Loads the script under `scenario_name`, logging why when it cannot.
     bool load(const std::string& scenario_name);

@@ -10,11 +10,15 @@
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/paths.h"
+#include "engine/core/translation.h"
+#include "game/flow/csv_translation_loader.h"
+#include "game/itemtext/item_description.h"
 #include "game/items/item.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/run/item_manifest.h"
 #include "game/run/items_database.h"
 #include "game/run/offer_pool_config.h"
+#include "game/rules/score/current_ball_score_hit_score.h"
 #include "tests/support/log_capture.h"
 #include "tools/manifest_generator/manifest_generator.h"
 
@@ -186,3 +190,28 @@ TEST_F(ContentTest, OfferPoolsCanAlwaysFillTheirRolls) {
 }
 
 }  // namespace
+
+// "A plain ball that scores what it hits": the standard ball carries the hit rule, and its card
+// says so through the rule's own text with the number, not through a hand-written line.
+TEST_F(ContentTest, PlainBallScoresItsHitsThroughARuleItsCardShows) {
+    const game::ItemRef ball = game::ItemsDatabase::load_definition("items/ball/standard/standard.json");
+    ASSERT_TRUE(ball);
+    const game::CurrentBallScoreHitScore* rule = nullptr;
+    for (const auto& candidate : ball->rules) {
+        if (auto* hit_rule = dynamic_cast<const game::CurrentBallScoreHitScore*>(candidate.get())) {
+            rule = hit_rule;
+        }
+    }
+    ASSERT_NE(rule, nullptr) << "ball.standard has no CurrentBallScoreHitScore";
+    EXPECT_GT(rule->hit_score_layers, 0);
+    EXPECT_TRUE(ball->description_key.empty()) << "a hand-written description would hide the rule text";
+
+    eng::Translation& catalogue = eng::Translation::instance();
+    game::CsvTranslationLoader(catalogue).reload_translations();
+    catalogue.set_locale("en");
+    const std::string card =
+        game::ItemDescription::describe_rich(ball.get(), nullptr, game::ItemDescription::Mode::CARD);
+    catalogue.clear();
+    EXPECT_NE(card.find(std::to_string(rule->hit_score_layers) + " layers"), std::string::npos) << card;
+    EXPECT_NE(card.find("hit score"), std::string::npos) << card;
+}

@@ -95,7 +95,8 @@ std::vector<Measured> measure(const std::vector<json>& events, const json& round
     return {{"score", true, round_over.value("score", json())},
             {"wallet_cash", true, round_over.value("wallet_cash", json())},
             {"landings", false, count_kind(events, "bucket_land")},
-            {"peg_hits", true, count_kind(events, "peg_hit")}};
+            {"peg_hits", true, count_kind(events, "peg_hit")},
+            {"peg_scores", true, count_kind(events, "peg_score")}};
 }
 
 /// Numbers compare by value (the log writes 120 and 120.0 alike); anything else must be equal.

@@ -89,9 +89,7 @@ void EditScene::_build() {
     tabs->set_separation(8.0);
     for (int i = 0; i < TAB_COUNT; ++i) {
         auto* button = tabs->make_child<eng::Button>("TabButton" + std::to_string(i));
-        ShopScreenStyle::style_button(
-            *button, i == static_cast<int>(EditTab::SHOP) ? ShopScreenStyle::AMBER : ShopScreenStyle::CREAM,
-            ShopScreenStyle::INK, 24);
+        ShopScreenStyle::style_tab_button(*button, false);
         button->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
         button->set_custom_minimum_size({0.0, 72.0});
         _tab_buttons[static_cast<size_t>(i)] = button;
@@ -412,6 +410,7 @@ void EditScene::_refresh_tab_buttons() {
     const int current = get_current_edit_tab();
     for (int i = 0; i < TAB_COUNT; ++i) {
         eng::Button* button = _tab_buttons[static_cast<size_t>(i)];
+        ShopScreenStyle::style_tab_button(*button, i == current);
         if (_external_tab_lock >= 0) {
             button->set_disabled(i != _external_tab_lock);
         } else {

@@ -30,4 +30,13 @@ void ShopScreenStyle::style_button(eng::Button& button, eng::Color fill, eng::Co
     button.label().set_bold(true);
 }
 
+void ShopScreenStyle::style_tab_button(eng::Button& button, bool selected) {
+    using State = eng::Button::State;
+    style_button(button, selected ? AMBER : CREAM, INK, 24);
+    if (selected) {
+        button.set_style(State::DISABLED, button.get_style(State::NORMAL));
+        button.set_font_color(State::DISABLED, INK);
+    }
+}
+
 }  // namespace game

@@ -27,6 +27,9 @@ public:
     /// Gives `button` the rounded ink-bordered look in `fill`, lighter on hover, darker pressed
     /// and greyed while disabled; `text` for its font in every enabled state.
     static void style_button(eng::Button& button, eng::Color fill, eng::Color text, int font_size = 30);
+    /// A tab of the edit screen's tab bar: the shown tab amber, the others cream. The shown tab
+    /// cannot be pressed again yet keeps its selected look rather than a greyed one.
+    static void style_tab_button(eng::Button& button, bool selected);
 };
 
 }  // namespace game

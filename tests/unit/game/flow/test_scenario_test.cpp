@@ -9,6 +9,7 @@
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
 #include "game/core/test_logger.h"
+#include "game/items/ball_item.h"
 #include "game/items/run_state.h"
 #include "game/run/game_state.h"
 #include "tests/support/log_capture.h"
@@ -208,3 +209,29 @@ TEST_F(TestScenarioTest, AnActiveScenarioKeepsSavesOff) {
 }
 
 }  // namespace
+
+// The balance run's script comes as data: a new seeded run that takes its starting roll, as a
+// player confirming it at once, with no file and no test log.
+TEST_F(TestScenarioTest, AScriptGivenAsDataTakesTheSeededStartingRoll) {
+    game::TestScenario scenario;
+    scenario.set_script("balance", eng::Dictionary{{"run_state", eng::Dictionary{{"seed", 77}}},
+                                                   {"starting_roll", true},
+                                                   {"auto_fire", false}});
+    EXPECT_TRUE(scenario.has_active_scenario());
+    EXPECT_FALSE(scenario.is_auto_fire_enabled());
+    EXPECT_FALSE(game::TestLogger::instance().is_enabled());
+
+    std::vector<std::vector<std::string>> rolled;
+    for (int pass = 0; pass < 2; ++pass) {
+        game::GameState state(scenario.build_test_run_state());
+        scenario.populate_test_state(state);
+        ASSERT_EQ(static_cast<int64_t>(state.run_state->equipped_ball_ids.size()), state.run_state->balls_per_run());
+        std::vector<std::string> catalog_ids;
+        for (const auto& ball : state.start_roll_results) {
+            catalog_ids.push_back(ball->catalog_id);
+        }
+        EXPECT_EQ(catalog_ids.front(), "ball.standard");
+        rolled.push_back(catalog_ids);
+    }
+    EXPECT_EQ(rolled[0], rolled[1]) << "the roll follows the run seed";
+}

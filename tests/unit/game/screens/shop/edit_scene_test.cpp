@@ -16,6 +16,7 @@
 #include "game/screens/shop/sell_drop_zone.h"
 #include "game/screens/shop/shop_panel.h"
 #include "game/screens/shop/shop_scene.h"
+#include "game/screens/shop/shop_screen_style.h"
 #include "game/screens/widgets/item_detail_popover.h"
 #include "game/screens/widgets/shop_item_token.h"
 #include "game/screens/widgets/shop_offer_button.h"
@@ -93,6 +94,15 @@ TEST_F(EditSceneTest, TabsSetHintsButtonsAndTheFlowState) {
         for (int i = 0; i < game::EditScene::TAB_COUNT; ++i) {
             EXPECT_EQ(scene->tab_button(i)->is_disabled(), i == static_cast<int>(c.tab))
                 << c.hint << " " << i;
+            // The shown tab looks selected, not greyed out; the others look alike.
+            const eng::Color fill = scene->tab_button(i)->get_style(eng::Button::State::DISABLED).bg_color;
+            const eng::Color normal = scene->tab_button(i)->get_style(eng::Button::State::NORMAL).bg_color;
+            if (i == static_cast<int>(c.tab)) {
+                EXPECT_EQ(normal, game::ShopScreenStyle::AMBER) << c.hint << " " << i;
+                EXPECT_EQ(fill, normal) << c.hint << " " << i;
+            } else {
+                EXPECT_EQ(normal, game::ShopScreenStyle::CREAM) << c.hint << " " << i;
+            }
         }
     }
     // Over the board the shop tab shows the offers read-only, with the refresh disabled and dimmed.
