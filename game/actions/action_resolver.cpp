@@ -148,7 +148,11 @@ std::shared_ptr<BallItem> settlement_ball_item_for_landing(const GameplayAction&
 }
 
 std::string owner_label(const RuleBinding& binding) {
-    return binding.owner_item ? binding.owner_item->catalog_id : std::string(SYSTEM_OWNER);
+    if (!binding.has_owner()) {
+        return std::string(SYSTEM_OWNER);
+    }
+    const std::shared_ptr<Item> owner = binding.owner();
+    return owner ? owner->catalog_id : std::string();
 }
 
 eng::Dictionary frame_data(const ActionFrame& frame) {
@@ -524,7 +528,7 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
                                               ? current->bindings_for(*type_id, phase, role.role)
                                               : current->bindings_for(type, phase, participant->role);
             for (const RuleBindingRef& binding : *bindings) {
-                if (!binding || (binding->owner_item && binding->owner_item != participant->item.get())) {
+                if (!binding || !binding->serves_item(participant->item.get())) {
                     continue;
                 }
                 _run_binding(context, frame, *binding, participant, phase);
@@ -597,7 +601,7 @@ void ActionResolver::_run_binding(RuleContext& context, const ActionFrameRef& fr
                                   const RuleBinding& binding, const ActionTargetRef& participant,
                                   std::string_view phase_label) {
     context.bind_owner(participant, binding.owner_rule, binding.owner_rule_index,
-                       binding.owner_item ? participant->item : nullptr);
+                       binding.has_owner() ? participant->item : nullptr);
     if (!binding.once_key.empty() && frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding.once_key)) {
         return;
     }
@@ -694,7 +698,7 @@ void ActionResolver::_dispatch_fact(const ActionFrameRef& frame, const ActionPay
         RuleBindingListRef bindings = rules->fact_bindings_for(fact_type, participant->role);
         for (size_t b = 0; b < bindings->size(); ++b) {
             const RuleBindingRef& binding = (*bindings)[b];
-            if (binding && (!binding->owner_item || binding->owner_item == participant->item.get())) {
+            if (binding && binding->serves_item(participant->item.get())) {
                 reactions.push_back({binding->priority, p, b, binding, participant});
             }
         }
@@ -996,11 +1000,11 @@ void ActionResolver::_short_path(const ActionFrameRef& frame) {
                 rules->bindings_for(ActionType::BUCKET_LAND, ActionPhase::MODIFY, ActionRole::SOURCE_BALL);
             for (const RuleBindingRef& binding : *bindings) {
                 if (!binding || binding->rule_id != PENDING_REGENERATION_REFIRE ||
-                    (binding->owner_item && binding->owner_item != source_ball->item.get())) {
+                    !binding->serves_item(source_ball->item.get())) {
                     continue;
                 }
                 context.bind_owner(source_ball, binding->owner_rule, binding->owner_rule_index,
-                                   binding->owner_item ? source_ball->item : nullptr);
+                                   binding->has_owner() ? source_ball->item : nullptr);
                 if (!binding->once_key.empty() &&
                     frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding->once_key)) {
                     continue;

@@ -27,7 +27,7 @@ class StatModifierRegistry;
 /// makes a faithful duplicate (same id) for the round-retry snapshot.
 ///
 /// Items own no board actors; the board sets and clears the plain links the kinds keep.
-class Item {
+class Item : public std::enable_shared_from_this<Item> {
 public:
     enum class Rarity {
         COMMON = 0,

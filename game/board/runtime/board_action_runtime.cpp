@@ -76,12 +76,7 @@ void BoardActionRuntime::_register_item(RuleRegistry& registry, Item* item, bool
     if (item == nullptr) {
         return;
     }
-    for (size_t index = 0; index < item->rules.size(); ++index) {
-        if (item->rules[index]) {
-            item->rules[index]->setup_rules(registry, item, static_cast<int64_t>(index));
-        }
-    }
-    KeywordRegistry::setup_item_keyword_rules(registry, item);
+    ItemsDatabase::setup_item_rules(registry, *item);
     if (with_passives) {
         KeywordRegistry::setup_item_keyword_passives(
             _run_state ? &_run_state->ensure_rule_value_store() : nullptr, item);
@@ -89,35 +84,20 @@ void BoardActionRuntime::_register_item(RuleRegistry& registry, Item* item, bool
 }
 
 RuleRegistryRef BoardActionRuntime::build_rule_registry() {
-    auto registry = std::make_shared<RuleRegistry>();
-    RuleValueStore* store = _run_state ? &_run_state->ensure_rule_value_store() : nullptr;
-    KeywordRegistry::setup_global_keyword_rules(*registry);
-    KeywordRegistry::setup_global_keyword_passives(store);
+    // The loadout's rules come from the catalogue's one build; the board adds only what lives on
+    // the board itself: balls in play that are not equipped, the dealt buckets and its two
+    // system rules.
+    RuleRegistryRef registry = _database != nullptr ? _database->build_rule_registry(_board)
+                                                    : std::make_shared<RuleRegistry>();
+    if (_database == nullptr) {
+        KeywordRegistry::setup_global_keyword_rules(*registry);
+        KeywordRegistry::setup_global_keyword_passives(_run_state ? &_run_state->ensure_rule_value_store()
+                                                                  : nullptr);
+    }
     std::vector<const Item*> registered;
     if (_database != nullptr) {
-        // Pegs that copy other items' rules rebuild those copies before they are registered.
-        for (const auto& peg : _database->get_equipped_pegs()) {
-            if (!peg) {
-                continue;
-            }
-            for (const auto& rule : peg->rules) {
-                if (rule && rule->offers_generated_rules_refresh()) {
-                    rule->refresh_generated_rules(*peg, _database, _board);
-                }
-            }
-        }
         for (const auto& ball : _database->get_equipped_balls()) {
-            _register_item(*registry, ball.get(), true);
             registered.push_back(ball.get());
-        }
-        for (const auto& peg : _database->get_equipped_pegs()) {
-            _register_item(*registry, peg.get(), true);
-        }
-        for (const auto& relic : _database->get_equipped_relics()) {
-            _register_item(*registry, relic.get(), true);
-        }
-        for (const auto& relic : _database->get_active_bag_relics()) {
-            _register_item(*registry, relic.get(), true);
         }
     }
     if (_board != nullptr && _board->balls() != nullptr) {
@@ -134,11 +114,7 @@ RuleRegistryRef BoardActionRuntime::build_rule_registry() {
         for (Bucket* bucket : _board->buckets()->get_active_bucket_nodes()) {
             const auto item = static_cast<BucketActor*>(bucket)->bucket_item();
             if (item) {
-                for (size_t index = 0; index < item->rules.size(); ++index) {
-                    if (item->rules[index]) {
-                        item->rules[index]->setup_rules(*registry, item.get(), static_cast<int64_t>(index));
-                    }
-                }
+                _register_item(*registry, item.get(), false);
             }
         }
     }
@@ -176,7 +152,7 @@ void BoardActionRuntime::ensure_ball_item_rules_registered(const std::shared_ptr
         return;
     }
     for (const RuleBindingRef& binding : _resolver->registry->all_bindings()) {
-        if (binding && binding->owner_item == ball_item.get()) {
+        if (binding && binding->is_owned_by(ball_item.get())) {
             return;
         }
     }
@@ -269,7 +245,7 @@ bool BoardActionRuntime::_owned_binding(const std::string& action_type, const It
     const RuleBindingListRef bindings =
         _resolver->registry->bindings_for(action_type, "modify", "source_ball");
     for (const RuleBindingRef& binding : *bindings) {
-        if (binding && binding->owner_item == owner) {
+        if (binding && binding->is_owned_by(owner)) {
             return true;
         }
     }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "game/items/item.h"
+
 namespace game {
 
 std::shared_ptr<RuleBinding> RuleBinding::make(const std::string& rule_id, ActionType action_type,
@@ -33,7 +35,8 @@ std::shared_ptr<RuleBinding> RuleBinding::make_fact(const std::string& rule_id, 
 
 std::shared_ptr<RuleBinding> RuleBinding::with_owner(Item* item, std::shared_ptr<ItemRule> rule,
                                                      int64_t rule_index) {
-    owner_item = item;
+    owner_item = item != nullptr ? item->weak_from_this() : std::weak_ptr<Item>();
+    _has_owner = item != nullptr;
     owner_rule = std::move(rule);
     owner_rule_index = rule_index;
     std::shared_ptr<RuleBinding> self = _self.lock();
@@ -43,6 +46,14 @@ std::shared_ptr<RuleBinding> RuleBinding::with_owner(Item* item, std::shared_ptr
         self->_self = self;
     }
     return self;
+}
+
+bool RuleBinding::is_owned_by(const Item* item) const {
+    if (!_has_owner || item == nullptr) {
+        return false;
+    }
+    const std::shared_ptr<Item> owner = owner_item.lock();
+    return owner && owner.get() == item;
 }
 
 }  // namespace game

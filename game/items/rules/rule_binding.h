@@ -25,9 +25,11 @@ using RuleHandler = std::function<void(RuleContext&)>;
 /// RuleRegistry they register into, never edited after registration (the keyword registry
 /// renames `rule_id` just before registering).
 ///
-/// Lifetime: `owner_item` is an identity, not an owner: the registry lives for one board build,
-/// the run and the loadout hold the items for longer, and the board unregisters a temporary
-/// ball's bindings before it drops the ball. `owner_rule` is shared (rules are shared records).
+/// Lifetime: `owner_item` is a weak reference, not an owner: the registry lives for one board
+/// build, the run and the loadout hold the items for longer, and the board unregisters a
+/// temporary ball's bindings before it drops the ball. Holding it weakly means a binding whose
+/// item was freed serves nobody, and a new item that happens to reuse the freed address is
+/// never mistaken for the old one. `owner_rule` is shared (rules are shared records).
 /// `executor_owner` is a real owner: a handler object that nothing else keeps (a scripted
 /// executor, a board system rule) lives exactly as long as its bindings.
 class RuleBinding {
@@ -47,8 +49,8 @@ public:
     std::string once_key;
     RuleHandler executor;
     std::shared_ptr<void> executor_owner;
-    /// Null = every participant of the role.
-    Item* owner_item = nullptr;
+    /// Unset (see `has_owner`) = every participant of the role. Set but expired = nobody.
+    std::weak_ptr<Item> owner_item;
     /// Handed to the handler as the context's owner rule.
     std::shared_ptr<ItemRule> owner_rule;
     /// Index of `owner_rule` in the owner's rules; -1 = no state slot.
@@ -66,11 +68,21 @@ public:
                                                   int64_t priority = 0, const std::string& once_key = "",
                                                   std::shared_ptr<void> keep_alive = nullptr);
 
-    /// Sets the three owner fields; returns the same binding for chaining after `make`.
+    /// Sets the three owner fields; returns the same binding for chaining after `make`. The item
+    /// must be held by a `std::shared_ptr` (every run and catalogue item is); an item that is not
+    /// yields a binding that serves nobody, never one that serves everybody.
     std::shared_ptr<RuleBinding> with_owner(Item* item, std::shared_ptr<ItemRule> rule = nullptr,
                                             int64_t rule_index = -1);
 
     bool is_fact_binding() const { return !fact_type.empty(); }
+    /// Whether `with_owner` tied this binding to an item (even one freed since).
+    bool has_owner() const { return _has_owner; }
+    /// The owner while it is alive; null for a binding without owner or a freed owner.
+    std::shared_ptr<Item> owner() const { return owner_item.lock(); }
+    /// True only for the very item the binding was made for, while it is alive.
+    bool is_owned_by(const Item* item) const;
+    /// A binding without owner serves every item; an owned one only its living owner.
+    bool serves_item(const Item* item) const { return !_has_owner || is_owned_by(item); }
     /// Passes when the query names no role, the binding serves every role, or both are equal.
     bool serves_role(std::string_view query_role) const {
         return query_role.empty() || role.is_any() || role == query_role;
@@ -79,6 +91,7 @@ public:
 private:
     // `with_owner` hands out the same shared record, so bindings only exist through `make`.
     std::weak_ptr<RuleBinding> _self;
+    bool _has_owner = false;
 };
 
 using RuleBindingRef = std::shared_ptr<RuleBinding>;

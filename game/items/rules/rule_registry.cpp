@@ -162,7 +162,7 @@ size_t RuleRegistry::unregister_owner(const Item* item) {
         for (const std::string& key : keys) {
             RuleBindingList& list = table.lists[key];
             for (size_t i = list.size(); i-- > 0;) {
-                if (list[i]->owner_item != item) {
+                if (!list[i]->is_owned_by(item)) {
                     continue;
                 }
                 if (facts) {

@@ -201,8 +201,8 @@ TEST_F(ItemsDatabaseShippedTest, RegistryFollowsBallsPegsRelicsThenBagRelics) {
     std::vector<std::string> owners;
     for (const auto& binding : registry->all_bindings()) {
         // Run-wide keyword rules are registered without an owner item.
-        if (binding->owner_item != nullptr) {
-            owners.push_back(binding->owner_item->display_name);
+        if (const auto owner = binding->owner()) {
+            owners.push_back(owner->display_name);
         }
     }
     // The peg's regenerated list (two rules) is what gets registered.

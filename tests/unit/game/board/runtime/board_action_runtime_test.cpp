@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "game/actions/commands/queue_neutron_star_pulse_command.h"
 #include "game/actions/commands/queue_relay_chain_command.h"
 #include "game/actions/event_record.h"
@@ -9,7 +12,11 @@
 #include "game/board/actors/ball.h"
 #include "game/board/actors/bucket.h"
 #include "game/items/hit_event.h"
+#include "game/items/bucket_item.h"
 #include "game/items/item_rule.h"
+#include "game/items/peg_item.h"
+#include "game/items/rules/rule_binding.h"
+#include "game/items/rules/rule_registry.h"
 #include "tests/support/board_runtime_fixture.h"
 
 namespace {
@@ -91,6 +98,74 @@ TEST(BoardActionRuntime, SettingAPegLevelResyncsLevelStatsOfRulesThatKeepThem) {
     actions.set_peg_level(peg, 0);
     // After the level is stored, so the hook sees the new (clamped) level.
     EXPECT_EQ(*probe->synced, (std::vector<int64_t>{4, 1}));
+}
+
+// ---- rule registry -----------------------------------------------------------------------------------
+
+/// Registers one binding under its id; as a generated-rules source it swaps its peg's whole rule
+/// list for a fresh copy of itself while the build is walking that list.
+class RegistryProbeRule : public game::ItemRule {
+public:
+    std::string id;
+    bool regenerates = false;
+    explicit RegistryProbeRule(std::string binding_id, bool swaps = false)
+        : id(std::move(binding_id)), regenerates(swaps) {}
+    std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<RegistryProbeRule>(*this); }
+    void setup_rules(game::RuleRegistry& registry, game::Item* owner, int64_t rule_index) override {
+        registry.register_binding(game::RuleBinding::make(id, game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+                                                          [](game::RuleContext&) {})
+                                      ->with_owner(owner, nullptr, rule_index));
+    }
+    bool offers_generated_rules_refresh() const override { return regenerates; }
+    void refresh_generated_rules(game::PegItem& peg_item, game::ItemsDatabase*, game::GameplayBoard*) override {
+        peg_item.rules = {std::make_shared<RegistryProbeRule>(id, true)};
+    }
+};
+
+TEST(BoardActionRuntime, TheBoardRegistryIsTheLoadoutsPlusTheBoardsOwnParticipants) {
+    test::BoardRuntimeFixture board;
+    auto peg = std::make_shared<game::PegItem>();
+    peg->catalog_id = "peg.probe";
+    peg->rules = {std::make_shared<RegistryProbeRule>("peg_rule", true)};
+    board.database.add_item(peg, false);
+    board.run.peg_layout.push_back({peg->id(), 1});
+    auto equipped = test::BoardRuntimeFixture::ball_item("ball_1", false);
+    equipped->rules = {std::make_shared<RegistryProbeRule>("equipped_ball_rule")};
+    board.database.add_item(equipped, true);
+    board.controller.pegs()->setup_pegs();
+    auto* bucket = dynamic_cast<game::Bucket*>(board.buckets->get_child(0));
+    ASSERT_NE(bucket, nullptr);
+    auto bucket_item = std::make_shared<game::BucketItem>();
+    bucket_item->catalog_id = "bucket.probe";
+    bucket_item->rules = {std::make_shared<RegistryProbeRule>("bucket_rule")};
+    bucket_item->behavior_keyword_ids = {"imperishable"};
+    bucket->assign_bucket_item(bucket_item, false);
+    auto spawned = test::BoardRuntimeFixture::ball_item("ball_2", true);
+    spawned->rules = {std::make_shared<RegistryProbeRule>("spawned_ball_rule")};
+    ASSERT_NE(board.controller.balls()->drop_ball(equipped, {300.0f, 400.0f}), nullptr);
+    ASSERT_NE(board.controller.balls()->drop_ball(spawned, {340.0f, 400.0f}), nullptr);
+
+    board.controller.actions()->rebuild_rule_registry();
+    const auto registry = board.controller.action_resolver()->registry;
+    ASSERT_NE(registry, nullptr);
+    std::map<std::string, int> counts;
+    for (const auto& binding : registry->all_bindings()) {
+        ++counts[binding->rule_id];
+        if (binding->rule_id == "bucket_rule") {
+            EXPECT_TRUE(binding->is_owned_by(bucket_item.get())) << binding->rule_id;
+        }
+    }
+    EXPECT_EQ(counts["peg_rule"], 1) << "the regenerated list, registered once";
+    EXPECT_EQ(counts["equipped_ball_rule"], 1) << "an equipped ball in play is not registered twice";
+    EXPECT_EQ(counts["spawned_ball_rule"], 1);
+    EXPECT_EQ(counts["bucket_rule"], 1);
+    EXPECT_EQ(counts["system.bucket_ball_base"], 1);
+    EXPECT_EQ(counts["system.marked_bucket_multiplier"], 1);
+    int bucket_keyword_bindings = 0;
+    for (const auto& binding : registry->all_bindings()) {
+        bucket_keyword_bindings += binding->is_owned_by(bucket_item.get()) && binding->rule_id != "bucket_rule";
+    }
+    EXPECT_GT(bucket_keyword_bindings, 0) << "a bucket item's keyword rules take part too";
 }
 
 // ---- relay chains ----------------------------------------------------------------------------------

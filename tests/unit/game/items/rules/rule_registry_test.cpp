@@ -115,6 +115,31 @@ TEST(RuleRegistry, UnregisterOwnerRemovesByIdentityAndRefreshesPresence) {
     EXPECT_EQ(ids(registry.bindings_for("peg_hit", "modify")), (std::vector<std::string>{"theirs"}));
 }
 
+// A binding's owner is held weakly: once the item is freed the binding serves nobody, and an item
+// made afterwards (the allocator may hand it the very same address) is never taken for the old one.
+TEST(RuleRegistry, AFreedOwnerIsNeverMistakenForANewItem) {
+    RuleRegistry registry;
+    auto ball = test::rules_item("ball_1");
+    const game::Item* old_address = ball.get();
+    auto binding = test::rules_binding("mine", game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+                                       game::ActionRole::ANY, 0)
+                       ->with_owner(ball.get());
+    registry.register_binding(binding);
+    auto unowned = test::rules_binding("system", game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+                                       game::ActionRole::ANY, 0);
+    ASSERT_TRUE(binding->serves_item(ball.get()));
+    EXPECT_EQ(binding->owner(), ball);
+
+    ball.reset();
+    auto newcomer = test::rules_item("ball_2");
+    EXPECT_TRUE(binding->has_owner());
+    EXPECT_EQ(binding->owner(), nullptr);
+    EXPECT_FALSE(binding->serves_item(newcomer.get()));
+    EXPECT_FALSE(binding->serves_item(old_address));
+    EXPECT_EQ(registry.unregister_owner(newcomer.get()), 0u);
+    EXPECT_TRUE(unowned->serves_item(newcomer.get())) << "a binding without owner serves everyone";
+}
+
 // The typed queries answer from their own table: the same lists as the text queries, current
 // after every registration and removal, including answers cached before the change.
 TEST(RuleRegistry, TypedQueriesAgreeWithTextQueriesThroughChanges) {

@@ -189,7 +189,7 @@ TEST_F(KeywordRegistryTest, ItemAutoAndGlobalKeywordsRegisterByTheirFlags) {
                                         "imperishable_destroy_guard.peg", "imperishable_destroy_guard.peg",
                                         "critical.plain_keyword_rule"}));
     for (const auto& binding : registry.all_bindings()) {
-        EXPECT_EQ(binding->owner_item, peg.get());
+        EXPECT_TRUE(binding->is_owned_by(peg.get()));
         EXPECT_EQ(binding->owner_rule_index, -1);
     }
 
@@ -207,7 +207,7 @@ TEST_F(KeywordRegistryTest, ItemAutoAndGlobalKeywordsRegisterByTheirFlags) {
     KeywordRegistry::setup_global_keyword_rules(global);
     ASSERT_EQ(global.all_bindings().size(), 1u);
     EXPECT_EQ(global.all_bindings()[0]->rule_id, "isolated.plain_keyword_rule");
-    EXPECT_EQ(global.all_bindings()[0]->owner_item, nullptr);
+    EXPECT_FALSE(global.all_bindings()[0]->has_owner());
 }
 
 TEST_F(KeywordRegistryTest, AMisspeltActionTypeInAKeywordFileNamesTheFileAndField) {
