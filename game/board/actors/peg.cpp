@@ -187,7 +187,7 @@ void Peg::knock_peg(eng::Vector2 direction, double speed) {
     PegFieldController* field = BoardLinks::pegs(_board);
     BoardFeedback* feedback = BoardLinks::feedback(_board);
     if (_peg_item && _peg_item->hit_vfx_config && field != nullptr) {
-        field->play_peg_hit_vfx(*_peg_item->hit_vfx_config, get_global_position(), direction, speed);
+        field->play_peg_hit_vfx(_peg_item->hit_vfx_config, get_global_position(), direction, speed);
     }
     if (_peg_item && _peg_item->has_imperishable_charges() && feedback != nullptr) {
         eng::Dictionary params;

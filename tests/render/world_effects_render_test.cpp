@@ -1,0 +1,121 @@
+// Offscreen frames of the board effects mid-flight, checked by eye: PNGs in
+// <temp>/brimwold_render_tests/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/json.h"
+#include "engine/core/paths.h"
+#include "engine/core/project_settings.h"
+#include "game/fx/world/black_hole_vfx.h"
+#include "game/fx/world/coil_counter_lightning_vfx.h"
+#include "game/fx/world/ocean_star_hit_vfx.h"
+#include "game/fx/world/peg_mineral_chip_burst.h"
+#include "game/fx/world/peg_shard_destroy_vfx.h"
+#include "game/fx/world/peg_space_ripple_vfx.h"
+#include "game/fx/world/peg_star_particle_vfx.h"
+#include "game/fx/world/peg_texture_pop_vfx.h"
+#include "game/fx/world/peg_vortex_vfx.h"
+#include "game/fx/world/relay_lightning_batch_vfx.h"
+#include "game/fx/world/relay_lightning_shader_vfx.h"
+#include "tests/support/front_door_screen_shot.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+class WorldEffectsRenderTest : public test::FrontDoorScreenShotTest {
+protected:
+    void TearDown() override {
+        eng::ProjectSettings::clear_overrides();
+        test::FrontDoorScreenShotTest::TearDown();
+    }
+
+    /// Whether any pixel within `radius` of (x, y) is brighter than `floor` in some channel.
+    bool lit_near(int x, int y, int radius, int floor = 40) const {
+        for (int dy = -radius; dy <= radius; dy += 2) {
+            for (int dx = -radius; dx <= radius; dx += 2) {
+                const uint32_t p = pixel(std::clamp(x + dx, 0, WIDTH - 1), std::clamp(y + dy, 0, HEIGHT - 1));
+                if (int((p >> 24) & 0xff) > floor || int((p >> 16) & 0xff) > floor ||
+                    int((p >> 8) & 0xff) > floor) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    static eng::Dictionary shipped(const std::string& name) {
+        return eng::Json::read_file(eng::Paths::content_path("fx/peg_hit/" + name + ".json"));
+    }
+
+    template <class Effect>
+    Effect* place(eng::Vector2 at) {
+        auto* effect = stage().get_root()->make_child<Effect>();
+        effect->recycle_on_finish = true;
+        effect->set_position(at);
+        return effect;
+    }
+};
+
+TEST_F(WorldEffectsRenderTest, PegHitEffectsMidFlight) {
+    test::ScopedLogCapture log;
+    auto* chips = place<game::PegMineralChipBurst>({140, 240});
+    auto* ripple = place<game::PegSpaceRippleVfx>({360, 240});
+    auto* stars = place<game::PegStarParticleVfx>({580, 240});
+    auto* pop = place<game::PegTexturePopVfx>({140, 560});
+    auto* vortex = place<game::PegVortexVfx>({360, 560});
+    auto* hole = place<game::BlackHoleVfx>({580, 560});
+    auto* ocean = place<game::OceanStarHitVfx>({140, 880});
+    auto* shards = place<game::PegShardDestroyVfx>({360, 880});
+    run_frames(1);
+    chips->play_hit({0, 1}, 600, shipped("mineral_chip_burst"));
+    ripple->play_hit({0, 1}, 600, shipped("space_ripple"));
+    stars->play_hit({0, 1}, 600, shipped("star_particles"));
+    pop->play_hit({0, 1}, 600, shipped("star_pop"));
+    pop->append_play_hit({200, 620}, {1, 0}, 600, shipped("star_pop"));
+    vortex->play_hit({}, 0, shipped("black_hole_vortex"));
+    hole->play_hit({}, 0, {});
+    ocean->play_hit({0, 1}, 600, shipped("ocean_star"));
+    eng::Dictionary shard_look;
+    shards->play_destroy({360, 880}, {460, 760}, shard_look);
+    run_frames(7);
+    capture("world_peg_hit_effects");
+    EXPECT_FALSE(log.contains("GlBackend: shader")) << "the pop and vortex programs build";
+    EXPECT_TRUE(lit_near(140, 262, 24)) << "chips fly out on the far side of the first peg";
+    EXPECT_TRUE(lit_near(360, 240, 60)) << "the ripple's rings";
+    EXPECT_TRUE(lit_near(580, 240, 60)) << "the stars";
+    EXPECT_TRUE(lit_near(140, 560, 30)) << "the pop";
+    EXPECT_TRUE(lit_near(360, 560, 50)) << "the vortex";
+    EXPECT_TRUE(lit_near(580, 560, 50)) << "the black hole";
+    EXPECT_TRUE(lit_near(140, 860, 70)) << "the ocean stars";
+    EXPECT_TRUE(lit_near(360, 880, 60)) << "the shards";
+}
+
+TEST_F(WorldEffectsRenderTest, LightningBoltsOfBothKindsAndBothRelayBackends) {
+    test::ScopedLogCapture log;
+    auto* coil = place<game::CoilCounterLightningVfx>({0, 0});
+    auto* legacy = place<game::RelayLightningBatchVfx>({0, 0});
+    auto* shader = place<game::RelayLightningShaderVfx>({0, 0});
+    run_frames(1);
+    auto bolt = [](eng::Vector2 from, eng::Vector2 to) {
+        eng::Dictionary params;
+        params["origin"] = from;
+        params["target"] = to;
+        return params;
+    };
+    coil->play(bolt({120, 200}, {600, 260}));
+    legacy->play(bolt({360, 420}, {140, 620}));
+    legacy->append_play({}, bolt({360, 420}, {580, 640}));
+    shader->play(bolt({360, 820}, {140, 1020}));
+    shader->append_play({360, 820}, bolt({360, 820}, {580, 1040}));
+    run_frames(5);
+    capture("world_lightning_bolts");
+    EXPECT_FALSE(log.contains("GlBackend: shader")) << "the relay program builds";
+    EXPECT_TRUE(lit_near(360, 230, 20)) << "the coil bolt's middle";
+    EXPECT_TRUE(lit_near(250, 520, 20)) << "a legacy relay bolt";
+    EXPECT_TRUE(lit_near(250, 920, 20)) << "a shader relay bolt";
+    EXPECT_TRUE(lit_near(470, 930, 20)) << "the other shader relay bolt";
+}
+
+}  // namespace
