@@ -8,8 +8,15 @@
 #include "engine/core/json.h"
 #include "engine/core/paths.h"
 #include "engine/core/project_settings.h"
+#include "game/fx/world/ambient_black_hole_vfx.h"
+#include "game/fx/world/ambient_neutron_star_vfx.h"
+#include "game/fx/world/ambient_ocean_star_vfx.h"
+#include "game/fx/world/ambient_portal_vfx.h"
 #include "game/fx/world/black_hole_vfx.h"
 #include "game/fx/world/coil_counter_lightning_vfx.h"
+#include "game/fx/world/echo_refire_shader_vfx.h"
+#include "game/fx/world/echo_refire_vfx.h"
+#include "game/fx/world/imperishable_shield_vfx.h"
 #include "game/fx/world/ocean_star_hit_vfx.h"
 #include "game/fx/world/peg_mineral_chip_burst.h"
 #include "game/fx/world/peg_shard_destroy_vfx.h"
@@ -19,6 +26,8 @@
 #include "game/fx/world/peg_vortex_vfx.h"
 #include "game/fx/world/relay_lightning_batch_vfx.h"
 #include "game/fx/world/relay_lightning_shader_vfx.h"
+#include "game/fx/world/substitute_redirect_pulse_vfx.h"
+#include "game/items/peg_item.h"
 #include "tests/support/front_door_screen_shot.h"
 #include "tests/support/log_capture.h"
 
@@ -52,7 +61,9 @@ protected:
     template <class Effect>
     Effect* place(eng::Vector2 at) {
         auto* effect = stage().get_root()->make_child<Effect>();
-        effect->recycle_on_finish = true;
+        if constexpr (requires { effect->recycle_on_finish; }) {
+            effect->recycle_on_finish = true;
+        }
         effect->set_position(at);
         return effect;
     }
@@ -116,6 +127,73 @@ TEST_F(WorldEffectsRenderTest, LightningBoltsOfBothKindsAndBothRelayBackends) {
     EXPECT_TRUE(lit_near(250, 520, 20)) << "a legacy relay bolt";
     EXPECT_TRUE(lit_near(250, 920, 20)) << "a shader relay bolt";
     EXPECT_TRUE(lit_near(470, 930, 20)) << "the other shader relay bolt";
+}
+
+TEST_F(WorldEffectsRenderTest, ShieldFlashesAndRedirectPulses) {
+    test::ScopedLogCapture log;
+    auto* shield = place<game::ImperishableShieldVfx>({200, 300});
+    auto* pulse = place<game::SubstituteRedirectPulseVfx>({0, 0});
+    run_frames(1);
+    eng::Dictionary knock;
+    knock["scale"] = 0.7;
+    eng::Dictionary spent;
+    spent["prevent_destroy"] = true;
+    shield->play(knock);
+    shield->append_play({480, 300}, spent);
+    eng::Dictionary chord;
+    chord["origin"] = eng::Vector2(140, 800);
+    chord["target"] = eng::Vector2(580, 800);
+    pulse->play(chord);
+    chord["origin"] = eng::Vector2(140, 1000);
+    chord["target"] = eng::Vector2(400, 1000);
+    pulse->append_play({}, chord);
+    run_frames(14);
+    capture("world_shield_and_pulse");
+    EXPECT_FALSE(log.contains("GlBackend: shader")) << "the shield and pulse programs build";
+    EXPECT_TRUE(lit_near(200 + 11, 300, 12)) << "the knock's small flash";
+    EXPECT_TRUE(lit_near(480 + 20, 300, 12)) << "the spent charge's flash";
+    EXPECT_TRUE(lit_near(230, 800, 40)) << "the long pulse on its way";
+}
+
+TEST_F(WorldEffectsRenderTest, EchoRefireStarsOfBothBackendsMidFlight) {
+    test::ScopedLogCapture log;
+    auto* legacy = place<game::EchoRefireVfx>({0, 0});
+    auto* shader = place<game::EchoRefireShaderVfx>({0, 0});
+    run_frames(1);
+    eng::Dictionary params;
+    params["target_position"] = eng::Vector2(200, 200);
+    legacy->play_with_completion({200, 560}, params, {});
+    params["target_position"] = eng::Vector2(520, 200);
+    shader->play_with_completion({520, 560}, params, {});
+    run_frames(12);  // the stars weave on their way up
+    capture("world_echo_refire_mid_flight");
+    EXPECT_FALSE(log.contains("GlBackend: shader")) << "the echo program builds";
+    EXPECT_TRUE(lit_near(200, 400, 170)) << "legacy stars in the air";
+    EXPECT_TRUE(lit_near(520, 400, 170)) << "shader stars in the air";
+    run_frames(10);
+    capture("world_echo_refire_landing");
+}
+
+TEST_F(WorldEffectsRenderTest, AmbientPegsGlowAndTurnOnTheBoard) {
+    test::ScopedLogCapture log;
+    auto item = std::make_shared<game::PegItem>();
+    item->times_used = 3;
+    eng::Node* ambient[4] = {
+        place<game::AmbientBlackHoleVfx>({180, 320}), place<game::AmbientNeutronStarVfx>({540, 320}),
+        place<game::AmbientOceanStarVfx>({180, 800}), place<game::AmbientPortalVfx>({540, 800})};
+    run_frames(1);
+    for (int frame = 0; frame < 20; ++frame) {
+        for (eng::Node* node : ambient) {
+            dynamic_cast<game::PegAmbientVfx*>(node)->update_vfx(frame / 60.0, 0.3, item);
+        }
+        run_frames(1);
+    }
+    capture("world_ambient_pegs");
+    EXPECT_FALSE(log.contains("GlBackend: shader")) << "the black hole and portal programs build";
+    EXPECT_TRUE(lit_near(180, 320, 60)) << "the black hole's disk";
+    EXPECT_TRUE(lit_near(540, 320, 20)) << "the neutron star's core";
+    EXPECT_TRUE(lit_near(180, 800, 20)) << "the ocean star's rays";
+    EXPECT_TRUE(lit_near(540, 800, 90)) << "the portal";
 }
 
 }  // namespace
