@@ -12,13 +12,13 @@
 #include "game/board/actors/board_textures.h"
 #include "game/board/actors/flat_sprite.h"
 #include "game/board/actors/peg_ambient_behavior_registry.h"
-#include "game/board/actors/peg_ambient_vfx.h"
 #include "game/board/actors/peg_ambient_vfx_node.h"
 #include "game/board/actors/peg_field_controller.h"
 #include "game/board/actors/peg_hit_effect_overlay.h"
 #include "game/board/actors/physics_host.h"
 #include "game/board/layout/peg_auto_layout.h"
 #include "game/core/test_logger.h"
+#include "game/fx/world/peg_ambient_vfx.h"
 #include "game/items/gameplay_board.h"
 #include "game/items/hit_event.h"
 #include "game/items/run_state.h"
@@ -187,7 +187,7 @@ void Peg::knock_peg(eng::Vector2 direction, double speed) {
     PegFieldController* field = BoardLinks::pegs(_board);
     BoardFeedback* feedback = BoardLinks::feedback(_board);
     if (_peg_item && _peg_item->hit_vfx_config && field != nullptr) {
-        field->play_peg_hit_vfx(*_peg_item->hit_vfx_config, get_global_position(), direction, speed);
+        field->play_peg_hit_vfx(_peg_item->hit_vfx_config, get_global_position(), direction, speed);
     }
     if (_peg_item && _peg_item->has_imperishable_charges() && feedback != nullptr) {
         eng::Dictionary params;

@@ -288,15 +288,16 @@ eng::Vector2 PegFieldController::get_source_position_for_peg_item(const std::sha
     return {};
 }
 
-void PegFieldController::play_peg_hit_vfx(const eng::Dictionary& config, eng::Vector2 canvas_position,
-                                          eng::Vector2 direction, double speed) {
+void PegFieldController::play_peg_hit_vfx(const std::shared_ptr<const eng::Dictionary>& config,
+                                          eng::Vector2 canvas_position, eng::Vector2 direction,
+                                          double speed) {
     if (auto* layer = dynamic_cast<PegVfxLayer*>(world_vfx_layer())) {
         layer->play_peg_hit_vfx(config, canvas_position, direction, speed);
     }
 }
 
-void PegFieldController::play_peg_destroy_vfx(const eng::Dictionary& config, eng::Vector2 canvas_position,
-                                              eng::Vector2 target_position) {
+void PegFieldController::play_peg_destroy_vfx(const std::shared_ptr<const eng::Dictionary>& config,
+                                              eng::Vector2 canvas_position, eng::Vector2 target_position) {
     if (auto* layer = dynamic_cast<PegVfxLayer*>(world_vfx_layer())) {
         layer->play_peg_destroy_vfx(config, canvas_position, target_position);
     }
@@ -308,7 +309,7 @@ void PegFieldController::play_destroy_vfx_for_item(const std::shared_ptr<PegItem
     if (!peg_item || !peg_item->destroy_vfx_config) {
         return;
     }
-    play_peg_destroy_vfx(*peg_item->destroy_vfx_config, canvas_position, target_position);
+    play_peg_destroy_vfx(peg_item->destroy_vfx_config, canvas_position, target_position);
 }
 
 eng::Vector2 PegFieldController::get_destroy_vfx_target_position(const eng::Node* source_ball,

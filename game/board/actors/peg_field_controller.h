@@ -13,6 +13,7 @@
 #include "engine/scene/node.h"
 #include "game/actions/board/board_peg_field.h"
 #include "game/board/actors/peg.h"
+#include "game/fx/world/peg_vfx_layer.h"
 
 namespace game {
 
@@ -21,17 +22,6 @@ class ItemsDatabase;
 class PegItem;
 class RunLoadoutService;
 class RunState;
-
-/// What the peg field controller hands the board-space effect layer (the play screen's
-/// WorldVfxLayer implements it). Positions are canvas positions; the target may be unset.
-class PegVfxLayer {
-public:
-    virtual ~PegVfxLayer() = default;
-    virtual void play_peg_hit_vfx(const eng::Dictionary& config, eng::Vector2 canvas_position,
-                                  eng::Vector2 direction, double speed) = 0;
-    virtual void play_peg_destroy_vfx(const eng::Dictionary& config, eng::Vector2 canvas_position,
-                                      eng::Vector2 target_position) = 0;
-};
 
 /// Binds the run's peg layout to the peg slots of one play screen: fills every slot with the
 /// item the layout places there (or the plain peg), keeps the slots destroyed for the rest of
@@ -91,9 +81,11 @@ public:
     /// Where an effect or text for the peg item starts; the origin when unknown.
     eng::Vector2 get_source_position_for_peg_item(const std::shared_ptr<PegItem>& peg_item,
                                                   const std::string& item_id = "") const;
-    void play_peg_hit_vfx(const eng::Dictionary& config, eng::Vector2 canvas_position, eng::Vector2 direction,
-                          double speed);
-    void play_peg_destroy_vfx(const eng::Dictionary& config, eng::Vector2 canvas_position,
+    /// Hands the effect to the world effect layer when it serves the peg routes; else dropped.
+    void play_peg_hit_vfx(const std::shared_ptr<const eng::Dictionary>& config, eng::Vector2 canvas_position,
+                          eng::Vector2 direction, double speed);
+    void play_peg_destroy_vfx(const std::shared_ptr<const eng::Dictionary>& config,
+                              eng::Vector2 canvas_position,
                               eng::Vector2 target_position = eng::Vector2::unset());
     void play_destroy_vfx_for_item(const std::shared_ptr<PegItem>& peg_item, eng::Vector2 canvas_position,
                                    eng::Vector2 target_position = eng::Vector2::unset());

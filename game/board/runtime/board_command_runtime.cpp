@@ -546,8 +546,13 @@ eng::Task BoardCommandRuntime::_run_refire(RefireRequest request, int64_t epoch)
     if (_board->feedback() != nullptr) {
         eng::Dictionary params;
         params.set("target_position", target);
-        // Textures are not values; the effect layer finds the look from the ball item's id.
+        // A picture is not a value: "ball_texture" names it by its texture id, or by the standard
+        // ball's content path when the item has no picture of its own. The item's id goes along
+        // so an effect can find the whole look.
         params.set("ball_item_id", request.ball_item->id());
+        const eng::TextureRef& face = request.ball_item->ball_texture;
+        params.set("ball_texture", face ? eng::Variant(static_cast<int64_t>(face->id()))
+                                        : eng::Variant(STANDARD_BALL_TEXTURE));
         handle = _board->feedback()->emit_vfx("ball.echo_refire", start, params, true);
     }
     if (handle && !handle->completed) {

@@ -44,6 +44,8 @@ public:
     static constexpr double ECHO_REFIRE_VFX_TIMEOUT_MARGIN_SECONDS = 0.25;
     static constexpr int64_t REFIRE_QUEUE_COMPACT_PREFIX = 64;
     static constexpr eng::Vector2 REFIRE_FALLBACK_START{360.0f, 960.0f};
+    /// The echo refire's "ball_texture" for a ball without a picture of its own.
+    static constexpr const char* STANDARD_BALL_TEXTURE = "items/balls/standard_ball/standard_ball";
     static constexpr const char* REFIRES_PER_FRAME_SETTING = "brimwold/performance/refires_per_physics_frame";
     static constexpr const char* REFIRES_IN_FLIGHT_SETTING =
         "brimwold/performance/refire_animations_in_flight";

@@ -6,9 +6,11 @@ class SceneRegistry;
 
 namespace game {
 
-/// Registers the world effect scenes that exist so far by the paths the effect id table names
-/// (the slime impact's two backends). An id whose scene is not registered is refused by the pool
-/// with "unregistered_vfx". Called once at start-up, with the other scene registrations.
+/// Registers every board effect scene that is built: the ones the world effect id table names
+/// (played by id through the pool) and the peg hit, destroy and ambient effects the peg
+/// definitions' configs name. An id whose scene is missing is refused by the pool with
+/// "no_available_node". Called once at start-up, with the other scene registrations; a new
+/// effect adds one line here.
 void register_world_vfx_scenes(eng::SceneRegistry& registry);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/rng.h"
 #include "engine/render/draw_list.h"
+#include "game/fx/world/vfx_random.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ void SlimeImpactBatch::emit_impact(eng::Vector2 world_position) {
     if (count == 0 || !_to_local(world_position, local)) {
         return;
     }
-    eng::Rng& rng = eng::Rng::global();
+    eng::Rng& rng = VfxRandom::get();
     for (int i = 0; i < count; ++i) {
         const double angle = rng.randf_range(0.0, TAU);
         const double speed = rng.randf_range(35.0, 90.0);

@@ -8,6 +8,7 @@
 #include "engine/core/rng.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/shader.h"
+#include "game/fx/world/vfx_random.h"
 
 namespace game {
 
@@ -71,7 +72,7 @@ void SlimeImpactShader::emit_impact(eng::Vector2 world_position) {
     if (count == 0 || !_to_local(world_position, local)) {
         return;
     }
-    eng::Rng& rng = eng::Rng::global();
+    eng::Rng& rng = VfxRandom::get();
     for (int i = 0; i < count; ++i) {
         const int slot = _free.back();
         _free.pop_back();

@@ -345,12 +345,9 @@ eng::Dictionary WorldVfxLayer::get_vfx_pool_debug_counter_snapshot() {
 }
 
 eng::Dictionary WorldVfxLayer::get_vfx_pool_debug_metrics() {
-    auto* factory = eng::object_cast<PegVfxFactory>(_factory);
-    if (factory == nullptr) {
-        return {};
-    }
     eng::Dictionary metrics = ensure_pool()->debug_metrics();
-    metrics["peg_hit_vfx"] = factory->debug_metrics();
+    auto* factory = eng::object_cast<PegVfxFactory>(_factory);
+    metrics["peg_hit_vfx"] = factory != nullptr ? factory->debug_metrics() : eng::Dictionary();
     return metrics;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/node.h"
 #include "engine/time/task.h"
 #include "game/core/vfx_request.h"
+#include "game/fx/world/peg_vfx_layer.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ class VfxPool;
 /// the bus's requests to it, and prewarms what the run can play. Each play screen has one as
 /// its board's child "WorldVfxLayer"; the home screen builds a bare one to warm every effect
 /// once and hands it on. Playing effects are its children. Main thread only.
-class WorldVfxLayer : public eng::Node {
+class WorldVfxLayer : public eng::Node, public PegVfxLayer {
 public:
     static constexpr const char* VFX_ASTEROID_SHATTER = "peg.asteroid_shatter";
     static constexpr const char* VFX_SOLAR_FLARE_BEAM = "peg.sun_solar_flare_beam";
@@ -86,10 +87,10 @@ public:
     void prepare_for_scene_use();
 
     void play_peg_hit_vfx(const std::shared_ptr<const eng::Dictionary>& config, eng::Vector2 canvas_position,
-                          eng::Vector2 direction, double velocity);
+                          eng::Vector2 direction, double velocity) override;
     void play_peg_destroy_vfx(const std::shared_ptr<const eng::Dictionary>& config,
                               eng::Vector2 canvas_position,
-                              eng::Vector2 target_global_position = eng::Vector2::unset());
+                              eng::Vector2 target_global_position = eng::Vector2::unset()) override;
 
     /// While disabled, requests of the id complete with "benchmark_disabled" (awaited ones
     /// after `completion_delay` seconds; a negative delay counts as 0).
@@ -103,6 +104,8 @@ public:
 
     void reset_vfx_pool_debug_counters();
     eng::Dictionary get_vfx_pool_debug_counter_snapshot();
+    /// The pool's metrics plus "peg_hit_vfx": the factory's, or an empty dictionary before the
+    /// factory exists.
     eng::Dictionary get_vfx_pool_debug_metrics();
 
     /// Made on first need.

@@ -4,6 +4,11 @@
 
 #include "game/board/actors/peg.h"
 #include "game/board/layout/peg_auto_layout.h"
+#include "game/fx/world/peg_mineral_chip_burst.h"
+#include "game/fx/world/peg_shard_destroy_vfx.h"
+#include "game/fx/world/peg_vfx_factory.h"
+#include "game/fx/world/register_world_vfx_scenes.h"
+#include "game/fx/world/world_vfx_layer.h"
 #include "game/items/peg_item.h"
 #include "game/items/run_state.h"
 #include "game/run/collection_progress_service.h"
@@ -107,6 +112,52 @@ TEST_F(PegField, ImpactsAreRelayedOnceAndChargesSpentInSlotOrder) {
     EXPECT_TRUE(field.consume_any_peg_imperishable_charge());
     EXPECT_EQ(owned->imperishable_charges, 1);
     EXPECT_EQ(empty_slot_item->imperishable_charges, 5) << "a board-empty slot is never charged";
+}
+
+TEST(PegFieldEffects, HitsAndDestroysReachTheRealWorldEffectLayer) {
+    test::ScopedUserDir user_dir;
+    test::ScopedLogCapture quiet;
+    test::BoardActorsStage board;
+    game::register_world_vfx_scenes(board.stage.scenes());
+    auto* layer = board.stage.get_root()->make_child<game::WorldVfxLayer>();
+    auto layout = std::make_unique<game::PegAutoLayout>();
+    layout->rebuild_pegs();
+    game::PegAutoLayout* container = board.host->add(std::move(layout));
+    test::BoardActorsRecordingBoard links;
+    game::RunState run;
+    game::ItemsDatabase database(&run);
+    game::PegFieldController field;
+    field.setup(&links, &run, &database, nullptr, container, layer);
+
+    auto hit = std::make_shared<eng::Dictionary>();
+    (*hit)["vfx_scene"] = game::PegMineralChipBurst::SCENE_PATH;
+    (*hit)["piece_count"] = int64_t{6};
+    auto destroy = std::make_shared<eng::Dictionary>();
+    (*destroy)["vfx_scene"] = game::PegShardDestroyVfx::SCENE_PATH;
+    auto peg = std::make_shared<game::PegItem>();
+    peg->hit_vfx_config = hit;
+    peg->destroy_vfx_config = destroy;
+
+    field.play_peg_hit_vfx(peg->hit_vfx_config, eng::Vector2(120.0, 300.0), eng::Vector2(0.0, 1.0), 500.0);
+    field.play_destroy_vfx_for_item(peg, eng::Vector2(200.0, 310.0), eng::Vector2(220.0, 200.0));
+    game::PegVfxFactory* factory = layer->ensure_factory();
+    const game::PegVfxPoolEntry* chips = factory->find_pool(game::PegMineralChipBurst::SCENE_PATH);
+    const game::PegVfxPoolEntry* shards = factory->find_pool(game::PegShardDestroyVfx::SCENE_PATH);
+    ASSERT_NE(chips, nullptr);
+    ASSERT_NE(shards, nullptr);
+    ASSERT_EQ(chips->active_nodes.size(), 1u);
+    ASSERT_EQ(shards->active_nodes.size(), 1u);
+    auto* burst = eng::object_cast<game::PegMineralChipBurst>(chips->active_nodes.front());
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->chips().size(), 6u);
+    EXPECT_EQ(burst->get_global_position(), eng::Vector2(120.0, 300.0));
+    // The chip burst lasts its config's default life (0.42 s) and is parked again for the next hit.
+    for (int i = 0; i < 30; ++i) {
+        board.stage.process_frame(1.0 / 60.0);
+    }
+    EXPECT_EQ(chips->active_nodes.size(), 0u);
+    EXPECT_EQ(chips->pooled_nodes.size(), 1u);
+    EXPECT_EQ(shards->active_nodes.size(), 0u) << "the shards end after 0.45 s";
 }
 
 }  // namespace

@@ -144,7 +144,9 @@ TEST_F(WorldVfxLayerTest, SceneCacheParksPlayingNodesAndHides) {
     layer->prepare_for_scene_use();
     EXPECT_TRUE(layer->is_visible());
     EXPECT_EQ(layer->get_process_mode(), eng::ProcessMode::INHERIT);
-    EXPECT_TRUE(layer->get_vfx_pool_debug_metrics().empty()) << "no factory made yet";
+    const eng::Dictionary before = layer->get_vfx_pool_debug_metrics();
+    EXPECT_TRUE(before.has("entries")) << "the pool answers before any factory exists";
+    EXPECT_TRUE(before.get("peg_hit_vfx").as_dictionary().empty()) << "no factory made yet";
     layer->ensure_factory();
     EXPECT_TRUE(layer->get_vfx_pool_debug_metrics().has("peg_hit_vfx"));
 }

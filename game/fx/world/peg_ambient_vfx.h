@@ -7,7 +7,8 @@ namespace game {
 class PegItem;
 
 /// Offered by an ambient peg effect node (made from a peg item's ambient effect configuration);
-/// the slot calls it when the node is made and on every rendered frame.
+/// the slot calls it when the node is made and on every rendered frame. Below the board so that
+/// the board effects can offer it; the peg slot is the only caller.
 class PegAmbientVfx {
 public:
     virtual ~PegAmbientVfx() = default;

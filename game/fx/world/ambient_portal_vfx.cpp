@@ -1,0 +1,141 @@
+#include "game/fx/world/ambient_portal_vfx.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "engine/render/draw_list.h"
+#include "game/fx/world/vfx_draw.h"
+#include "game/fx/world/vfx_shaders.h"
+#include "game/fx/world/vfx_textures.h"
+
+namespace game {
+
+namespace {
+
+constexpr double PI = std::numbers::pi;
+
+const std::array<eng::Color, 5> PALETTE = {
+    eng::Color(0.3f, 0.95f, 1.0f, 1.0f), eng::Color(0.35f, 0.6f, 1.0f, 1.0f),
+    eng::Color(0.55f, 0.4f, 1.0f, 1.0f), eng::Color(0.78f, 0.55f, 1.0f, 1.0f),
+    eng::Color(0.92f, 0.95f, 1.0f, 1.0f)};
+
+}  // namespace
+
+AmbientPortalVfx::AmbientPortalVfx() : AmbientPegVfxBase("AmbientPortalVfx") {
+    for (int i = 0; i < PARTICLE_COUNT; ++i) {
+        _particles[static_cast<size_t>(i)] = particle(i);
+    }
+}
+
+double AmbientPortalVfx::hash(double x) {
+    const double v = std::sin(x) * 43758.5453123;
+    return v - std::floor(v);
+}
+
+AmbientPortalVfx::Particle AmbientPortalVfx::particle(int index) {
+    static constexpr int CELLS[5] = {0, 1, 2, 3, 7};
+    const double s = 12.9898 * index + 78.233;
+    Particle p{};
+    p.phase = hash(s);
+    p.start_angle = 2.0 * PI * hash(s + 17.0);
+    p.spawn_radius = SPAWN_RADIUS_MIN + (SPAWN_RADIUS_MAX - SPAWN_RADIUS_MIN) * hash(s + 29.0);
+    p.cycle = 2.2 + (4.8 - 2.2) * hash(s + 43.0);
+    p.spin_direction = hash(s + 53.0) < 0.5 ? 1.0 : -1.0;
+    p.swirl_turns = 0.45 + (1.35 - 0.45) * hash(s + 59.0);
+    p.swirl_phase = 2.0 * PI * hash(s + 67.0);
+    p.push = 0.25 + (0.85 - 0.25) * hash(s + 71.0);
+    p.size = 0.045 + (0.135 - 0.045) * hash(s + 101.0);
+    p.opacity = 0.55 + (0.95 - 0.55) * hash(s + 113.0);
+    p.spin = -2.6 + 5.2 * hash(s + 127.0);
+    p.palette_index = std::min(4, static_cast<int>(std::floor(5.0 * hash(s + 131.0))));
+    p.cell = CELLS[index % 5];
+    return p;
+}
+
+void AmbientPortalVfx::on_ready() {
+    set_z_index(3);
+    _atlas = VfxTextures::get(VfxTextures::PORTAL_ATLAS);
+    if (!_atlas) {
+        return;
+    }
+    _sprite.texture = VfxTextures::get(VfxTextures::PORTAL_FACE);
+    _sprite.texture_size = _sprite.texture ? _sprite.texture->width() : 128.0;
+    if (!_sprite.material) {
+        _sprite.material = VfxShaders::make_material(SHADER_PATH);
+    }
+}
+
+double AmbientPortalVfx::swirl_speed() const {
+    return 1.0 + std::min(0.015 * static_cast<double>(_hits), 0.16) + 0.16 * _flash;
+}
+
+void AmbientPortalVfx::_advance(double time, double delta, double base_sprite_scale, const PegItem*, bool hit,
+                                int64_t hits) {
+    _time = time;
+    _hits = hits;
+    if (!_atlas) {
+        return;
+    }
+    _flash = hit ? 1.0 : std::max(0.0, _flash - 2.8 * delta);
+    _sprite.scale = base_sprite_scale * 1.56;
+    _sprite.set_param("hit_pulse", _flash);
+    _sprite.set_param("current_time", time);
+}
+
+void AmbientPortalVfx::draw(eng::DrawList& list) {
+    if (!_atlas) {
+        return;
+    }
+    _sprite.draw(list);
+    const eng::BlendMode blend = list.blend_mode();
+    list.set_blend_mode(eng::BlendMode::ADD);
+    const double speed = swirl_speed();
+    const double cell = VfxTextures::PORTAL_CELL_SIZE;
+    for (const Particle& p : _particles) {
+        const double head = _time / (p.cycle / speed) + p.phase;
+        for (int k = TRAIL_COUNT; k >= 0; --k) {
+            double t = head - TRAIL_SAMPLE_STEP * k;
+            t -= std::floor(t);
+            const double e = std::pow(t, 1.7);
+            const double distance = p.spawn_radius * (1.0 - e);
+            const double angle =
+                p.start_angle + p.spin_direction * p.swirl_turns * 2.0 * PI * e + p.swirl_phase * 0.25;
+            const eng::Vector2 radial = eng::Vector2::from_angle(angle);
+            const eng::Vector2 sideways = eng::Vector2(-radial.y, radial.x) * p.spin_direction;
+            const eng::Vector2 at =
+                radial * distance + sideways * (p.push * (1.0 - e) * e * 0.35 * p.spawn_radius);
+            double alpha = std::min(t / 0.15, 1.0) * std::min((1.0 - t) / 0.25, 1.0) * p.opacity;
+            alpha *= k == 0 ? 1.0 : (k == 1 ? 0.5 : 0.0) * TRAIL_FADE;
+            alpha = std::min(alpha + 0.12 * _flash * (k == 0 ? 1.0 : 0.0), 0.92);
+            if (alpha <= 0.01) {
+                continue;
+            }
+            const double size = p.size * std::sin(PI * t) * (1.0 - 0.65 * t) * (1.0 + 0.14 * _flash) *
+                                (1.0 - 0.175 * k) * cell;
+            if (size <= 0.0) {
+                continue;
+            }
+            const int column = p.cell % VfxTextures::PORTAL_ATLAS_COLUMNS;
+            const int row = p.cell / VfxTextures::PORTAL_ATLAS_COLUMNS;
+            const eng::Rect source(column * cell, row * cell, cell, cell);
+            const eng::Vector2 x = eng::Vector2::from_angle(angle + PI / 2.0 + _time * p.spin) * (size * 0.5);
+            const eng::Vector2 y(-x.y, x.x);
+            const std::array<eng::Vector2, 4> corners = {at - x - y, at + x - y, at + x + y, at - x + y};
+            const double w = _atlas->width();
+            const double h = _atlas->height();
+            const std::array<eng::Vector2, 4> uvs = {
+                eng::Vector2(source.position.x / w, source.position.y / h),
+                eng::Vector2((source.position.x + cell) / w, source.position.y / h),
+                eng::Vector2((source.position.x + cell) / w, (source.position.y + cell) / h),
+                eng::Vector2(source.position.x / w, (source.position.y + cell) / h)};
+            const std::array<eng::Color, 1> colors = {
+                VfxDraw::faded(PALETTE[static_cast<size_t>(p.palette_index)], alpha)};
+            list.draw_polygon(corners, colors, uvs, _atlas);
+        }
+    }
+    list.set_blend_mode(blend);
+}
+
+}  // namespace game

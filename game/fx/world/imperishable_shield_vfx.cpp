@@ -1,0 +1,59 @@
+#include "game/fx/world/imperishable_shield_vfx.h"
+
+#include "game/fx/world/world_vfx_layer.h"
+#include "game/run/game_context.h"
+#include "game/run/game_event_bus.h"
+
+namespace game {
+
+ImperishableShieldVfx::ImperishableShieldVfx()
+    : SlotBatchVfx("ImperishableShieldVfx", CAPACITY_SETTING, 256, SHADER_PATH, "active_play_count",
+                   "peak_active_play_count") {}
+
+void ImperishableShieldVfx::_write_hidden(int slot) {
+    _batch.set_instance_transform(slot, eng::Transform(eng::Vector2(), eng::Vector2(), eng::Vector2()));
+    _batch.set_instance_color(slot, eng::Color(0, 0, 0, 0));
+    _batch.set_instance_custom_data(slot, -1000.0f, static_cast<float>(LIFETIME_SECONDS), 0.0f, 0.0f);
+}
+
+void ImperishableShieldVfx::_add(eng::Vector2 canvas_position, const eng::Dictionary& params,
+                                 Completion completion) {
+    const bool prevent = params.get("prevent_destroy", false).as_bool();
+    const double scale = params.get("scale", 1.0).as_float();
+    const int slot = _take_slot();
+    if (slot >= 0) {
+        const double size = (prevent ? PREVENT_DESTROY_SIZE : DEFAULT_SIZE) * scale;
+        _batch.set_instance_transform(
+            slot, eng::Transform::from_parts(_to_local(canvas_position), 0.0, eng::Vector2(size, size)));
+        _batch.set_instance_color(slot, eng::Color(1, 1, 1, 1));
+        _batch.set_instance_custom_data(slot, static_cast<float>(_clock),
+                                        static_cast<float>(LIFETIME_SECONDS), 1.0f, 1.0f);
+    }
+    Play play;
+    play.slot = slot;
+    play.start = _clock;
+    play.expiry = _clock + LIFETIME_SECONDS;
+    play.completion = std::move(completion);
+    _record(std::move(play));
+    if (prevent) {
+        _send_feedback();
+    }
+}
+
+void ImperishableShieldVfx::_send_feedback() {
+    // The pool hands injected ids the run context; the layer's own field is the fallback. The
+    // home screen's prewarm layer has neither, and a prewarm flash shakes nothing.
+    std::shared_ptr<GameContext> run = context;
+    if (!run) {
+        if (const auto* layer = dynamic_cast<const WorldVfxLayer*>(get_parent())) {
+            run = layer->context;
+        }
+    }
+    if (!run || !run->bus) {
+        return;
+    }
+    run->bus->screen_shake_requested.emit(SHAKE_AMPLITUDE, SHAKE_DURATION);
+    run->bus->imperishable_shield_audio_requested.emit();
+}
+
+}  // namespace game

@@ -1,0 +1,141 @@
+#include "game/fx/world/relay_lightning_shader_vfx.h"
+
+#include <algorithm>
+
+#include "engine/core/project_settings.h"
+#include "engine/render/draw_list.h"
+#include "game/fx/world/relay_lightning_batch_vfx.h"
+#include "game/fx/world/vfx_random.h"
+#include "game/fx/world/vfx_shaders.h"
+#include "game/fx/world/vfx_textures.h"
+
+namespace game {
+
+RelayLightningShaderVfx::RelayLightningShaderVfx()
+    : VfxEffect("RelayLightningShaderVfx"), _batch(true, true) {
+    _max_active = static_cast<int>(
+        std::max<int64_t>(1, eng::ProjectSettings::get_int(RelayLightningBatchVfx::CAPACITY_SETTING, 12)));
+    _lifetime =
+        std::max(0.01, eng::ProjectSettings::get_float(RelayLightningBatchVfx::LIFETIME_SETTING, 0.4));
+    _batch.set_instance_count(_max_active * INSTANCES_PER_BOLT);
+    _batch.set_quad_size(eng::Vector2(1.0, 1.0));
+    for (int i = 0; i < _batch.instance_count(); ++i) {
+        _batch.set_instance_custom_data(i, 0.0f, 0.0f, HIDDEN_START, -1.0f);
+    }
+    _free.fill(_max_active, VfxSlotStack::Order::HIGHEST_FIRST);
+    set_update_enabled(false);
+}
+
+void RelayLightningShaderVfx::on_ready() {
+    if (!_material) {
+        _material = VfxShaders::make_material(SHADER_PATH);
+        if (_material) {
+            _material->set_uniform("bolt_lifetime", _lifetime);
+            _material->set_uniform("current_time", _clock);
+        }
+    }
+    _texture = VfxTextures::get(VfxTextures::WHITE);
+}
+
+void RelayLightningShaderVfx::play(const eng::Dictionary& params) {
+    for (const Bolt& bolt : _bolts) {
+        _free.push(bolt.slot);
+    }
+    _bolts.clear();
+    set_global_position(eng::Vector2());
+    append_play(eng::Vector2(), params);
+}
+
+void RelayLightningShaderVfx::append_play(eng::Vector2 canvas_position, const eng::Dictionary& params) {
+    const eng::Variant from = params.get("origin");
+    const eng::Vector2 origin = from.is_vector2() ? from.as_vector2() : canvas_position;
+    const eng::Variant to = params.get("target");
+    _add(origin, to.is_vector2() ? to.as_vector2() : origin);
+}
+
+void RelayLightningShaderVfx::_add(eng::Vector2 origin, eng::Vector2 target) {
+    const int slot = _free.pop();
+    if (slot < 0) {
+        ++_dropped;
+        return;
+    }
+    eng::Rng& rng = VfxRandom::get();
+    const eng::Vector2 local = get_global_transform().affine_inverse().xform(origin);
+    const eng::Vector2 delta = target - origin;
+    const auto start = static_cast<float>(_clock);
+    const float seed = static_cast<float>(rng.randf() * 0.999);
+    const eng::Transform at(eng::Vector2(1.0, 0.0), eng::Vector2(0.0, 1.0), local);
+    int index = slot * INSTANCES_PER_BOLT;
+    auto write = [&](int code, float code_seed) {
+        _batch.set_instance_transform(index, at);
+        _batch.set_instance_custom_data(index, static_cast<float>(delta.x), static_cast<float>(delta.y),
+                                        start, static_cast<float>(code) + code_seed);
+        ++index;
+    };
+    for (int k = 0; k < MAIN_SEGMENT_CAPACITY; ++k) {
+        write(k, seed);
+    }
+    for (int b = 0; b < BRANCH_CAPACITY; ++b) {
+        for (int k = 0; k < BRANCH_SEGMENTS; ++k) {
+            write(BRANCH_CODE_BASE + BRANCH_SEGMENTS * b + k, seed);
+        }
+    }
+    for (int s = 0; s < SPARK_COUNT; ++s) {
+        write(SPARK_CODE_BASE + s, static_cast<float>(rng.randf() * 0.999));
+    }
+    _bolts.push_back(Bolt{slot, 0.0});
+    ++_full;
+    _peak = std::max(_peak, active_bolt_count());
+    set_update_enabled(true);
+    queue_redraw();
+}
+
+void RelayLightningShaderVfx::update(double delta) {
+    _clock += delta;
+    if (_material) {
+        _material->set_uniform("current_time", _clock);
+    }
+    for (size_t i = _bolts.size(); i-- > 0;) {
+        _bolts[i].elapsed += delta;
+        if (_bolts[i].elapsed >= _lifetime) {
+            _free.push(_bolts[i].slot);
+            _bolts.erase(_bolts.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    queue_redraw();
+    if (_bolts.empty()) {
+        finish();
+    }
+}
+
+void RelayLightningShaderVfx::draw(eng::DrawList& list) {
+    if (!_material || _bolts.empty()) {
+        return;
+    }
+    const eng::MaterialRef previous = list.material();
+    const eng::BlendMode blend = list.blend_mode();
+    list.set_blend_mode(eng::BlendMode::ADD);
+    list.set_material(_material);
+    list.draw_instances(_batch, _texture);
+    list.set_material(previous);
+    list.set_blend_mode(blend);
+}
+
+eng::Dictionary RelayLightningShaderVfx::debug_metrics() const {
+    eng::Dictionary metrics;
+    metrics.set("backend", "shader");
+    metrics.set("visual_capacity", static_cast<int64_t>(_max_active));
+    metrics.set("active_bolt_count", static_cast<int64_t>(active_bolt_count()));
+    metrics.set("peak_active_bolt_count", static_cast<int64_t>(_peak));
+    metrics.set("full_visual_count", _full);
+    metrics.set("simplified_visual_count", _dropped);
+    return metrics;
+}
+
+void RelayLightningShaderVfx::reset_debug_metrics() {
+    _full = 0;
+    _dropped = 0;
+    _peak = active_bolt_count();
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/texture.h"
+
+namespace game {
+
+/// Small drawing steps the drawn board effects share: turned squares (plain or textured), filled
+/// stars and two-triangle ray kites, each in the list's current space. Stateless.
+class VfxDraw {
+public:
+    /// A square of side `size` centred on `center`, turned by `rotation`; textured when `texture`
+    /// is set.
+    static void quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation, eng::Color color,
+                     const eng::TextureRef& texture = nullptr);
+    /// A filled star of `points` tips with its first tip at `rotation` - pi/2, the inner corners at
+    /// `inner` times the outer radius.
+    static void star(eng::DrawList& list, eng::Vector2 center, double outer_radius, double inner, int points,
+                     double rotation, eng::Color color);
+    /// A kite from `from` (colour `base`) to `to` (colour `tip`), `width` across at its widest,
+    /// which lies a quarter of the way along.
+    static void kite(eng::DrawList& list, eng::Vector2 from, eng::Vector2 to, double width, eng::Color base,
+                     eng::Color tip);
+    /// `color` with its opacity times `alpha`.
+    static eng::Color faded(eng::Color color, double alpha);
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#include "game/fx/world/vfx_shader_sprite.h"
+
+#include "game/fx/world/vfx_draw.h"
+
+namespace game {
+
+void VfxShaderSprite::set_param(const std::string& name, eng::Material::Uniform value) {
+    if (material) {
+        material->set_uniform(name, value);
+    }
+}
+
+void VfxShaderSprite::set_param(const std::string& name, double value) {
+    if (material) {
+        material->set_uniform(name, value);
+    }
+}
+
+void VfxShaderSprite::draw(eng::DrawList& list) const {
+    if (!texture || alpha <= 0.0 || scale <= 0.0) {
+        return;
+    }
+    const eng::MaterialRef previous_material = list.material();
+    const eng::BlendMode previous_blend = list.blend_mode();
+    list.set_material(material);
+    if (additive) {
+        list.set_blend_mode(eng::BlendMode::ADD);
+    }
+    VfxDraw::quad(list, position, texture_size * scale, rotation, VfxDraw::faded(tint, alpha), texture);
+    list.set_material(previous_material);
+    list.set_blend_mode(previous_blend);
+}
+
+}  // namespace game

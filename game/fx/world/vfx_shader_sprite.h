@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+
+namespace game {
+
+/// One textured sprite of a board effect drawn through a material of its own: its texture is a
+/// square `texture_size` px across at scale 1, centred on `position` of the effect's space,
+/// turned by `rotation` and shown at `alpha`. Without a material it draws the plain texture, so
+/// an effect whose program failed to load still shows its scale, turn and opacity. A value owned
+/// by its effect.
+class VfxShaderSprite {
+public:
+    eng::TextureRef texture;
+    eng::MaterialRef material;
+    eng::Vector2 position;
+    double texture_size = 256.0;
+    double scale = 1.0;
+    double rotation = 0.0;
+    double alpha = 1.0;
+    eng::Color tint{1.0f, 1.0f, 1.0f, 1.0f};
+    bool additive = false;
+
+    /// Sets a uniform when the sprite has a material; ignored otherwise.
+    void set_param(const std::string& name, eng::Material::Uniform value);
+    void set_param(const std::string& name, double value);
+    void draw(eng::DrawList& list) const;
+};
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/texture.h"
+
+namespace game {
+
+/// The board effects' pictures, all made in code the first time they are asked for and shared
+/// from then on: the particle pack's stars, glows and smoke, the portal's idle atlas, the space
+/// pegs' faces, the hit effects' sprites and the plain white quad of the shader-drawn batches.
+/// Found by the content path the effects and configs name, so a config's "effect_texture" picks
+/// one by its path. Main thread only (the cache is not locked).
+class VfxTextures {
+public:
+    static constexpr const char* SHARP_STAR = "addons/ombrel_particle_pack/star_09";
+    static constexpr const char* GLOW_STAR = "addons/ombrel_particle_pack/star_01";
+    static constexpr const char* ROUND_GLOW = "addons/ombrel_particle_pack/light_03";
+    static constexpr const char* SMOKE = "addons/ombrel_particle_pack/smoke_04";
+    static constexpr const char* PORTAL_ATLAS = "items/pegs/_core/assets/vfx/portal_idle_vfx_atlas";
+    static constexpr const char* BLACK_HOLE_FACE = "items/pegs/black_hole_peg/black_hole_peg";
+    static constexpr const char* PORTAL_FACE = "items/pegs/portal_peg/portal_peg";
+    static constexpr const char* STAR_POP = "fx/peg_hit/star_pop";
+    static constexpr const char* VORTEX = "fx/peg_hit/vortex_swirl";
+    /// 2 x 2 opaque white: the quad of batches whose program draws the shape itself.
+    static constexpr const char* WHITE = "fx/white_2x2";
+    /// Cells of the portal atlas, four to a row.
+    static constexpr int PORTAL_CELL_SIZE = 256;
+    static constexpr int PORTAL_ATLAS_COLUMNS = 4;
+    static constexpr int PORTAL_ATLAS_ROWS = 2;
+
+    /// The picture named by `path`; null for a name no generator knows (an empty name included).
+    static eng::TextureRef get(const std::string& path);
+    static bool has(const std::string& path);
+
+private:
+    static eng::TextureRef make(const std::string& path);
+};
+
+}  // namespace game
