@@ -166,6 +166,7 @@ TEST_F(RelicLifecycleTest, SacrificeRemovesHalfTheOtherRelicsTheSameForTheSameSe
     const std::vector<std::string> kept = play(5, 99);
     EXPECT_EQ(kept.size(), 3u);
     EXPECT_EQ(play(5, 99), kept) << "the same seed sacrifices the same relics";
+    EXPECT_EQ(play(0, 99).size(), 0u);
     EXPECT_EQ(play(1, 99).size(), 1u) << "one other relic: none leaves";
     EXPECT_EQ(play(3, 99).size(), 2u);
     EXPECT_EQ(play(4, 99).size(), 2u);
@@ -205,6 +206,15 @@ TEST_F(RelicLifecycleTest, EquipEffectsSurviveARestoreAndAreUndoneByTheUnequip) 
     ASSERT_TRUE(restored->loadout->unequip_relic_from_slot(relic_slot_of(*restored, crown)));
     EXPECT_DOUBLE_EQ(store.resolve_real(1.0, nullptr, nullptr, "x_effect"), 1.0);
     EXPECT_EQ(store.size(), 0u);
+}
+
+TEST_F(RelicLifecycleTest, APouchEquippedAtTheSlotCapGivesBackOnlyWhatItAdded) {
+    auto state = new_state();
+    state->run_state->set_balls_per_run(RunState::MAX_BALLS_PER_RUN);
+    const ItemRef pouch = add(*state, "relic.ball_pouch");
+    EXPECT_EQ(state->run_state->balls_per_run(), RunState::MAX_BALLS_PER_RUN);
+    ASSERT_TRUE(state->loadout->unequip_relic_from_slot(relic_slot_of(*state, pouch)));
+    EXPECT_EQ(state->run_state->balls_per_run(), RunState::MAX_BALLS_PER_RUN);
 }
 
 TEST_F(RelicLifecycleTest, DiscountCardsLowerShopPricesWhileTheyAct) {

@@ -15,6 +15,7 @@
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/stat_modifier.h"
 #include "game/items/stat_modifier_registry.h"
+#include "game/rules/bucket/demon_bucket_score_value.h"
 #include "game/rules/relic_run/acquired_bucket_value_multiplier_consume.h"
 #include "game/rules/relic_run/acquired_remove_bucket_catalog_consume.h"
 #include "game/rules/relic_run/add_ball_slots.h"
@@ -181,6 +182,12 @@ TEST(RelicRunRules, DemonContractRebuildsTheDeckAndRecordsTheSatanicCount) {
         EXPECT_EQ(std::count(deck.draw_pile.begin(), deck.draw_pile.end(), "bucket.demon_greed"), 3);
         EXPECT_EQ(std::count(deck.draw_pile.begin(), deck.draw_pile.end(), "bucket.demon_boon_small"), 5);
         EXPECT_DOUBLE_EQ(global_value(h, "demon_contract_item_count"), c.demon_count);
+        // The demon buckets read that count for the round.
+        game::DemonBucketScoreValue demon;
+        demon.base_value = 1.0;
+        demon.value_per_demon_item = 2.0;
+        EXPECT_DOUBLE_EQ(demon.get_bucket_score_value_with_registry(h.board.get_stat_modifier_registry()),
+                         1.0 + 2.0 * c.demon_count);
         EXPECT_EQ(h.board.run.ensure_stat_modifier_registry()
                       .get_global_modifier("demon_contract_item_count")
                       ->duration,
