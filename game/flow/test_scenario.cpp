@@ -16,6 +16,7 @@
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/run/progression.h"
+#include "game/run/run_loadout_service.h"
 
 namespace game {
 
@@ -264,7 +265,14 @@ void TestScenario::populate_test_state(GameState& game_state) {
     for (const std::string& catalog_id : string_list(data, "relics")) {
         if (ItemRef relic = owned_copy(game_state, catalog_id, ItemType::Type::RELIC)) {
             game_state.database->add_item(relic, false);
-            run.equipped_relic_ids.push_back(relic->id());
+            // Equipped through the loadout, so a relic's equip rules act as in play (extra ball
+            // slots, run-wide rule values); a relic spent on acquisition is no longer owned here.
+            if (game_state.database->get_item_by_id(relic->id()) &&
+                !game_state.loadout->move_relic_to_equipped(
+                    relic->id(), RunLoadoutService::SOURCE_RELIC_INVENTORY, -1,
+                    static_cast<int64_t>(run.equipped_relic_ids.size()))) {
+                eng::Log::error(REPORTER, "scenario relic has no free slot: " + catalog_id);
+            }
         }
     }
     if (const eng::Variant* pegs = data.lookup("pegs"); pegs != nullptr && pegs->is_array()) {

@@ -3,7 +3,9 @@
 #include "game/items/rules/rule_factory.h"
 #include "game/rules/bucket/bucket_value_rules.h"
 #include "game/rules/bucket_landing/bucket_landing_rules.h"
+#include "game/rules/gem_relic/gem_relic_rules.h"
 #include "game/rules/keywords/register_keyword_rules.h"
+#include "game/rules/relic_run/relic_run_rules.h"
 #include "game/rules/score/score_rules.h"
 
 namespace game {
@@ -14,6 +16,8 @@ void register_rule_families(RuleFactory& factory) {
     register_bucket_value_rules(factory);
     register_bucket_landing_rules(factory);
     register_score_rules(factory);
+    register_relic_run_rules(factory);
+    register_gem_relic_rules(factory);
 }
 
 }  // namespace game
