@@ -3,8 +3,11 @@
 #include "game/items/rules/rule_factory.h"
 #include "game/rules/bucket/bucket_value_rules.h"
 #include "game/rules/bucket_landing/bucket_landing_rules.h"
+#include "game/rules/gem/gem_rules.h"
 #include "game/rules/keywords/register_keyword_rules.h"
+#include "game/rules/mineral/mineral_rules.h"
 #include "game/rules/score/score_rules.h"
+#include "game/rules/transform/peg_transform_rules.h"
 
 namespace game {
 
@@ -14,6 +17,9 @@ void register_rule_families(RuleFactory& factory) {
     register_bucket_value_rules(factory);
     register_bucket_landing_rules(factory);
     register_score_rules(factory);
+    register_peg_transform_rules(factory);
+    register_mineral_rules(factory);
+    register_gem_rules(factory);
 }
 
 }  // namespace game

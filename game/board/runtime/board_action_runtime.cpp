@@ -94,7 +94,9 @@ RuleRegistryRef BoardActionRuntime::build_rule_registry() {
             if (!peg) {
                 continue;
             }
-            for (const auto& rule : peg->rules) {
+            // A copy: the hook may replace the peg's rule list while it is walked.
+            const std::vector<std::shared_ptr<ItemRule>> rules = peg->rules;
+            for (const auto& rule : rules) {
                 if (rule && rule->offers_generated_rules_refresh()) {
                     rule->refresh_generated_rules(*peg, _database, _board);
                 }
