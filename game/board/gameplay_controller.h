@@ -155,6 +155,9 @@ public:
     std::vector<PegActor*> peg_container_nodes() override;
     std::vector<BucketActor*> bucket_container_nodes() override;
     int64_t physics_frame_counter() override;
+    ItemRef item_template(std::string_view catalog_id) override;
+    eng::Dictionary unavailable_unique_peg_catalog_ids(const std::vector<ItemRef>& definitions) override;
+    int64_t shot_sequence() override;
     void add_item_to_run(ItemRef item) override;
     void emit_item_fly_to_bag_requested(const ItemRef& item, eng::Vector2 position) override;
     bool remove_relic_from_run(const std::string& relic_id) override;

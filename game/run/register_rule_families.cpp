@@ -3,10 +3,13 @@
 #include "game/items/rules/rule_factory.h"
 #include "game/rules/bucket/bucket_value_rules.h"
 #include "game/rules/bucket_landing/bucket_landing_rules.h"
+#include "game/rules/gem/gem_rules.h"
 #include "game/rules/gem_relic/gem_relic_rules.h"
 #include "game/rules/keywords/register_keyword_rules.h"
+#include "game/rules/mineral/mineral_rules.h"
 #include "game/rules/relic_run/relic_run_rules.h"
 #include "game/rules/score/score_rules.h"
+#include "game/rules/transform/peg_transform_rules.h"
 
 namespace game {
 
@@ -18,6 +21,9 @@ void register_rule_families(RuleFactory& factory) {
     register_score_rules(factory);
     register_relic_run_rules(factory);
     register_gem_relic_rules(factory);
+    register_peg_transform_rules(factory);
+    register_mineral_rules(factory);
+    register_gem_rules(factory);
 }
 
 }  // namespace game

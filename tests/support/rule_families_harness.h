@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/dictionary.h"
 #include "engine/core/rng.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/action_resolver.h"
@@ -51,6 +54,43 @@ public:
         return removed;
     }
 
+    /// The catalogue the rules look definitions up in, by catalogue id.
+    std::map<std::string, game::ItemRef> catalogue;
+    int64_t shot = 0;
+
+    game::ItemRef item_template(std::string_view catalog_id) override {
+        auto found = catalogue.find(std::string(catalog_id));
+        return found != catalogue.end() ? found->second : nullptr;
+    }
+    /// Unique definitions of which the run owns an item already.
+    eng::Dictionary unavailable_unique_peg_catalog_ids(
+        const std::vector<game::ItemRef>& definitions) override {
+        eng::Dictionary out;
+        for (const auto& definition : definitions) {
+            for (const auto& owned : run.item_pool) {
+                if (definition && definition->unique && owned &&
+                    owned->catalog_id == definition->catalog_id) {
+                    out.set(definition->catalog_id, true);
+                }
+            }
+        }
+        return out;
+    }
+    int64_t shot_sequence() override { return shot; }
+    /// As the board does: the new peg takes the slot and joins the run in the old one's place.
+    void perm_transform_peg_index(int64_t index, std::shared_ptr<game::PegItem> new_peg) override {
+        ResolverFakeBoard::perm_transform_peg_index(index, new_peg);
+        auto* slot = dynamic_cast<ResolverFakePeg*>(get_peg_node_at(index));
+        if (slot == nullptr || !new_peg) {
+            return;
+        }
+        std::erase(run.item_pool, std::static_pointer_cast<game::Item>(slot->item));
+        new_peg->global_peg_position = slot->position;
+        slot->item = new_peg;
+        run.item_pool.push_back(new_peg);
+        run.register_permanent_item_seen(new_peg.get());
+    }
+
 private:
     static std::shared_ptr<game::PegDestroyEvent> _record(game::PegActor* peg, int64_t source_kind,
                                                           const game::ItemRef& source_item,
@@ -70,6 +110,7 @@ private:
         payload.set("destroy_event", game::ActionValue(payout));
         payload.set("destroy_payout_event", game::ActionValue(payout));
         payload.set("peg", game::ActionValue(event->peg.get()));
+        payload.set("source_ball", game::ActionValue(event->source_ball.get()));
         payload.set("excluded_peg_item", game::ActionValue(event->peg_item));
         payout_resolver->resolve_now(game::GameplayAction::make("destroy_payout", std::move(payload)));
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/items/gameplay_board.h"
 #include "game/items/item.h"
@@ -49,6 +50,16 @@ public:
     virtual std::vector<BucketActor*> bucket_container_nodes() = 0;
     /// The physics frame counter since start.
     virtual int64_t physics_frame_counter() = 0;
+    /// The catalogue's shared definition of that catalogue id (clone it before use); null for an
+    /// unknown id or without a catalogue.
+    virtual ItemRef item_template(std::string_view /*catalog_id*/) { return nullptr; }
+    /// The catalogue ids (keys, value true) of the unique definitions among `definitions` that
+    /// the run cannot take again: owned already or waiting in a unique peg transform.
+    virtual eng::Dictionary unavailable_unique_peg_catalog_ids(const std::vector<ItemRef>& /*definitions*/) {
+        return {};
+    }
+    /// The count of player launches on the current play screen; -1 without a shot budget.
+    virtual int64_t shot_sequence() { return -1; }
 
     /// Adds a new owned item without equipping it (its acquisition rules resolve at once).
     virtual void add_item_to_run(ItemRef item) = 0;

@@ -8,6 +8,7 @@
 #include "game/actions/board/board_feedback.h"
 #include "game/board/actors/board_links.h"
 #include "game/board/actors/peg.h"
+#include "game/core/test_logger.h"
 #include "game/items/peg_item.h"
 #include "game/items/run_state.h"
 #include "game/items/stat_block.h"
@@ -139,6 +140,12 @@ void PegFieldController::perm_transform_peg_index(int64_t slot_index, std::share
         return;
     }
     const std::shared_ptr<PegItem> current = slot->peg_item();
+    if (TestLogger& logger = BoardLinks::test_logger(board); logger.is_enabled()) {
+        logger.event("peg_transform", eng::Dictionary{{"slot", slot_index},
+                                                      {"from", current->catalog_id},
+                                                      {"to", new_peg->catalog_id},
+                                                      {"level", new_peg->level}});
+    }
     carry_peg_runtime_growth(current, new_peg);
     loadout->remove_peg_from_run(current->id(), true);
     loadout->add_new_peg_runtime(slot_index, new_peg);

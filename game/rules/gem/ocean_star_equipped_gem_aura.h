@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/items/rule_kind.h"
+
+namespace game {
+
+/// The ocean star: before every rule registry build it copies the rules of the other equipped
+/// gems onto its own peg (equal rubies folded into one copy that counts them), so it acts as each
+/// of them at its own level; each hit elsewhere plays a beam from it to the gems; its detail text
+/// names what it copied.
+class OceanStarEquippedGemAura : public RuleKind<OceanStarEquippedGemAura> {
+public:
+    static constexpr const char* RULE_CLASS = "OceanStarEquippedGemAura";
+    static constexpr const char* DEFAULT_RULE_ID = "ocean_star_equipped_gem_aura";
+    static constexpr const char* TEXT_KEY = "rule.ocean_star_equipped_gem_aura";
+    static constexpr const char* AURA_VFX_ID = "ocean_star_aura";
+    static constexpr const char* AURA_CACHE_SHOT_SEQUENCE = "ocean_star_aura_cache_shot_sequence";
+    static constexpr const char* AURA_CACHE_ORIGIN_SLOT = "ocean_star_aura_cache_origin_slot";
+    static constexpr const char* AURA_CACHE_GEM_SLOTS = "ocean_star_aura_cache_gem_slots";
+    static constexpr const char* COPIED_EFFECTS_KEY = "rule.ocean_star_equipped_gem_aura.copied_effects";
+    static constexpr const char* COPIED_EFFECT_COUNT_KEY =
+        "rule.ocean_star_equipped_gem_aura.copied_effect_count";
+    static constexpr const char* JOIN_KEY = "rule.join.comma";
+
+    /// One copy this rule made, with the count it stands for. Kept on the rule, never saved: the
+    /// copies are made again at the next registry build.
+    struct GeneratedRule {
+        std::shared_ptr<ItemRule> rule;
+        int64_t count = 1;
+    };
+    std::vector<GeneratedRule> generated;
+
+    void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
+    void on_peg_hit_after(RuleContext& ctx);
+
+    bool offers_generated_rules_refresh() const override { return true; }
+    /// The other equipped gems are found through the board's runtime (the same catalogue's
+    /// owned items in peg-layout order); without a board the copies stay as they are.
+    void refresh_generated_rules(PegItem& peg_item, ItemsDatabase* catalogue, GameplayBoard* board) override;
+    bool is_generated(const ItemRule* rule) const;
+    int64_t generated_count(const ItemRule* rule) const;
+
+    std::string render_supplemental_description(RuleTextContext* context) override;
+    std::string render_supplemental_rich_description(RuleTextContext* context) override;
+
+private:
+    std::string _supplemental(RuleTextContext* context, bool rich);
+    std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
+};
+
+}  // namespace game

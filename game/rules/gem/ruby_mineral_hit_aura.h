@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/items/rule_kind.h"
+
+namespace game {
+
+/// A peg aura: every hit on another mineral of the board adds hit score from the ball's base,
+/// more layers the higher the ruby's level.
+class RubyMineralHitAura : public RuleKind<RubyMineralHitAura> {
+public:
+    static constexpr const char* RULE_CLASS = "RubyMineralHitAura";
+    static constexpr const char* DEFAULT_RULE_ID = "ruby_mineral_hit_aura";
+    static constexpr const char* TEXT_KEY = "rule.ruby_mineral_hit_aura";
+
+    int64_t hit_score_layers_per_level = 1;
+    /// How many rubies this one stands for (an ocean star folds equal copies into one).
+    int64_t repeat_count = 1;
+
+    void describe_tunables(RuleTunables& tunables) override;
+    void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
+    void on_peg_hit(RuleContext& ctx);
+    bool offers_state_badges() const override { return true; }
+    std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
+
+private:
+    double _layers(const Item* owner) const;
+    std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
+};
+
+}  // namespace game

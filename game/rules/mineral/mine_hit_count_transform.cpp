@@ -1,0 +1,68 @@
+#include "game/rules/mineral/mine_hit_count_transform.h"
+
+#include <algorithm>
+
+#include "game/actions/rule_context.h"
+#include "game/items/peg_actor.h"
+#include "game/items/peg_item.h"
+#include "game/items/rules/rule_text_context.h"
+#include "game/rules/mineral/mineral_discovery_picker.h"
+#include "game/rules/mineral/mineral_level_helpers.h"
+#include "game/rules/mineral/mineral_rule_support.h"
+#include "game/rules/rule_helpers.h"
+
+namespace game {
+
+void MineHitCountTransform::describe_tunables(RuleTunables& tunables) {
+    ItemRule::describe_tunables(tunables);
+    tunables.add("hits_to_transform", &hits_to_transform);
+    tunables.add("mineral_templates", &mineral_templates);
+}
+
+void MineHitCountTransform::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
+    RuleHelpers::bind(registry, owner, this, rule_index, DEFAULT_RULE_ID, ActionType::PEG_HIT,
+                      ActionPhase::MODIFY, ActionRole::TARGET_PEG, &MineHitCountTransform::on_peg_hit);
+}
+
+void MineHitCountTransform::on_peg_hit(RuleContext& ctx) {
+    if (!RuleHelpers::valid_hit(ctx)) {
+        return;
+    }
+    if (ctx.bump_owner_state(STATE_HIT_PROGRESS, 1) < hits_to_transform) {
+        return;
+    }
+    // Reset before the attempt: a transform that cannot happen still starts a new count.
+    ctx.set_owner_state(STATE_HIT_PROGRESS, int64_t{0});
+    PegActor* peg = MineralRuleSupport::hit_peg_node(ctx);
+    if (peg == nullptr) {
+        return;
+    }
+    std::shared_ptr<PegItem> mineral = MineralRuleSupport::make_mineral(
+        ctx, mineral_templates, MineralDiscoveryPicker::DEFAULT_FIRST_DISCOVERY_ORDER());
+    if (!mineral) {
+        return;
+    }
+    const Item* mine = ctx.owner ? ctx.owner->item.get() : nullptr;
+    mineral->level = std::max<int64_t>(mine != nullptr ? mine->level : 1, 1);
+    MineralLevelHelpers::sync_level_stats(mineral.get(), false);
+    const eng::Vector2 position = peg->get_global_position();
+    const Item* made = mineral.get();
+    MineralRuleSupport::transform_permanently(ctx, peg, mineral);
+    MineralRuleSupport::emit_converge(ctx, position, made);
+}
+
+std::vector<RuleStateBadgeRef> MineHitCountTransform::get_state_badges(RuleTextContext& context) {
+    if (context.run_state == nullptr) {
+        return {};
+    }
+    const int64_t threshold =
+        resolve_rule_value(&context, VALUE_HITS_TO_TRANSFORM, eng::Variant(hits_to_transform)).as_int();
+    const eng::Variant progress = context.get_state(STATE_HIT_PROGRESS, int64_t{0});
+    return {RuleStateBadge::make(RuleStateBadge::StatKey::PROGRESS, progress, eng::Variant(threshold))};
+}
+
+eng::Array MineHitCountTransform::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    return eng::Array{resolve_rule_value(context, VALUE_HITS_TO_TRANSFORM, eng::Variant(hits_to_transform))};
+}
+
+}  // namespace game
