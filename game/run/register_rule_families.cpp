@@ -5,6 +5,9 @@
 #include "game/rules/bucket_landing/bucket_landing_rules.h"
 #include "game/rules/keywords/register_keyword_rules.h"
 #include "game/rules/score/score_rules.h"
+#include "game/rules/space/space_rules.h"
+#include "game/rules/spawn/spawn_rules.h"
+#include "game/rules/special/special_rules.h"
 
 namespace game {
 
@@ -14,6 +17,9 @@ void register_rule_families(RuleFactory& factory) {
     register_bucket_value_rules(factory);
     register_bucket_landing_rules(factory);
     register_score_rules(factory);
+    register_special_rules(factory);
+    register_space_rules(factory);
+    register_spawn_rules(factory);
 }
 
 }  // namespace game
