@@ -5,6 +5,7 @@
 
 #include "engine/core/rng.h"
 #include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_ball_services.h"
 #include "game/actions/commands/destroy_peg_command.h"
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/actions/rule_context.h"
@@ -36,8 +37,13 @@ int64_t SunBehavior::_hits(RuleContextView context) const {
                                                                static_cast<double>(hits_per_trigger))));
 }
 
-SunBehavior::PlayRect SunBehavior::default_play_rect(eng::Vector2 sun) {
-    PlayRect rect{sun.x - 260.0, sun.x + 260.0, sun.y - 280.0, sun.y + 360.0};
+SunBehavior::PlayRect SunBehavior::play_rect(eng::Vector2 sun, const eng::Dictionary& bounds) {
+    const auto edge = [&bounds](const char* key, double fallback) {
+        const eng::Variant value = bounds.get(key);
+        return value.is_number() ? value.as_float() : fallback;
+    };
+    PlayRect rect{edge("left", sun.x - 260.0), edge("right", sun.x + 260.0), edge("top", sun.y - 280.0),
+                  edge("bottom", sun.y + 360.0)};
     if (rect.bottom <= rect.top) {
         rect.bottom = rect.top + 420.0;
     }
@@ -62,7 +68,10 @@ SunBehavior::PlayRect SunBehavior::_play_rect(RuleContext& ctx, eng::Vector2 sun
             return {left.as_float(), right.as_float(), top.as_float(), bottom.as_float()};
         }
     }
-    const PlayRect rect = default_play_rect(sun);
+    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    BoardBallServices* balls = runtime != nullptr ? runtime->balls() : nullptr;
+    const PlayRect rect =
+        play_rect(sun, balls != nullptr ? balls->get_board_play_bounds(wall_margin) : eng::Dictionary{});
     ctx.set_owner_state(
         STATE_BOARD_PLAY_RECT,
         eng::Dictionary{

@@ -48,8 +48,10 @@ public:
     bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
-    /// The default play area around a sun at `sun`, corrected so that it is never empty.
-    static PlayRect default_play_rect(eng::Vector2 sun);
+    /// The play area around a sun at `sun`: 260 to either side, 280 above and 360 below, each
+    /// edge replaced by what the board knows (`bounds`, see BoardBallServices), and corrected so
+    /// that it is never empty.
+    static PlayRect play_rect(eng::Vector2 sun, const eng::Dictionary& bounds);
     /// The direction a flare leaves the wall point `wall` in, shot from `sun` at the left
     /// (`left_wall`) or right wall: the incoming direction mirrored at the wall.
     static eng::Vector2 reflected_direction(eng::Vector2 sun, eng::Vector2 wall, bool left_wall);

@@ -368,6 +368,18 @@ TEST(SpaceRules, TheSunFiresAFlareEveryEighthHitAndLeavesTheShotFromItsThirdOn) 
     }
     const eng::Dictionary rect = sun->rule_state[0].get("board_play_rect").as_dictionary();
     EXPECT_LT(rect.get("left").as_float(), rect.get("right").as_float());
+
+    // The board's walls, drop area and buckets win over the defaults around the sun; a rectangle
+    // that would be empty opens downwards and to the right.
+    const eng::Vector2 at(300.0, 500.0);
+    auto board_rect = game::SunBehavior::play_rect(at, {{"left", 22.0}, {"top", 100.0}});
+    EXPECT_DOUBLE_EQ(board_rect.left, 22.0);
+    EXPECT_DOUBLE_EQ(board_rect.right, 560.0);
+    EXPECT_DOUBLE_EQ(board_rect.top, 100.0);
+    EXPECT_DOUBLE_EQ(board_rect.bottom, 860.0);
+    board_rect = game::SunBehavior::play_rect(at, {{"right", 10.0}, {"bottom", 50.0}});
+    EXPECT_DOUBLE_EQ(board_rect.right, board_rect.left + 520.0);
+    EXPECT_DOUBLE_EQ(board_rect.bottom, board_rect.top + 420.0);
     const eng::Vector2 reflected =
         game::SunBehavior::reflected_direction({300.0, 400.0}, {100.0, 500.0}, true);
     EXPECT_GT(reflected.x, 0.0) << "off the left wall, back into the board";
