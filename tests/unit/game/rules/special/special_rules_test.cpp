@@ -6,14 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/translation.h"
 #include "game/actions/gameplay_action.h"
+#include "game/flow/csv_translation_loader.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/rule_factory.h"
+#include "game/items/rules/rule_text_context.h"
 #include "game/rules/special/adjacent_imperishable_to_ball_regeneration.h"
 #include "game/rules/special/area_destroy_on_first_hit.h"
 #include "game/rules/special/line_destroy_on_first_hit.h"
 #include "game/rules/special/random_destroy_on_peg_hit.h"
 #include "game/rules/special/spike_peg_behavior.h"
+#include "game/run/items_database.h"
 #include "tests/support/rule_families_harness.h"
 
 namespace {
@@ -40,6 +44,46 @@ int64_t first_logged(const RuleFamiliesHarness& h, const std::string& prefix) {
 
 std::shared_ptr<game::PegItem> plain_peg(RuleFamiliesHarness& h, int64_t slot) {
     return h.place_peg_with(slot, "peg.plain");
+}
+
+/// Every item these families ship, with a number its card must show.
+TEST(SpecialRules, TheShippedItemsShowTheirRuleTextsWithTheirNumbers) {
+    struct Shipped {
+        const char* path;
+        const char* shows;
+    };
+    eng::Translation::instance().clear();
+    game::CsvTranslationLoader().reload_translations();
+    eng::Translation::instance().set_locale("en");
+    for (const Shipped& item_case : {
+             Shipped{"items/ball/bomb/bomb.json", "explodes"},
+             Shipped{"items/ball/laser/laser.json", "laser"},
+             Shipped{"items/ball/egg/egg.json", "10%"},
+             Shipped{"items/ball/space_debris/space_debris.json", "3 pieces"},
+             Shipped{"items/ball/solar_flare/solar_flare.json", "+0.05"},
+             Shipped{"items/ball/slime/slime.json", "Every 5 hits"},
+             Shipped{"items/peg/spike/spike.json", "3x"},
+             Shipped{"items/peg/echo_shield/echo_shield.json", "+1"},
+             Shipped{"items/peg/black_hole/black_hole.json", "0.1"},
+             Shipped{"items/peg/neutron_star/neutron_star.json", "sweeps"},
+             Shipped{"items/peg/supernova/supernova.json", "After 120 hits"},
+             Shipped{"items/peg/wishing_star/wishing_star.json", "x4"},
+             Shipped{"items/peg/asteroid_belt/asteroid_belt.json", "2x"},
+             Shipped{"items/peg/sun/sun.json", "Solar Flare Ball"},
+             Shipped{"items/peg/chicken/chicken.json", "lays 3 eggs"},
+             Shipped{"items/peg/mitosis/mitosis.json", "makes 1"},
+         }) {
+        const game::ItemRef item = game::ItemsDatabase::load_definition(item_case.path);
+        ASSERT_TRUE(item) << item_case.path;
+        ASSERT_EQ(item->rules.size(), 1u) << item_case.path;
+        auto context = game::RuleTextContext::make(item.get(), item->rules[0], 0, nullptr,
+                                                   game::RuleTextContext::Mode::CARD);
+        const std::string text = item->rules[0]->render_description(context.get());
+        EXPECT_NE(text.find(item_case.shows), std::string::npos) << item_case.path << ": " << text;
+        EXPECT_EQ(text.find("%s"), std::string::npos) << text;
+        EXPECT_EQ(text.find("missing"), std::string::npos) << text;
+    }
+    eng::Translation::instance().clear();
 }
 
 TEST(SpecialRules, EveryClassRegistersByName) {
