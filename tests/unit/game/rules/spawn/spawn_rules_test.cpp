@@ -7,11 +7,15 @@
 #include <numbers>
 #include <string>
 
+#include "game/actions/gameplay_action.h"
+#include "game/items/destroy_payout_event.h"
+#include "game/items/peg_destroy_event.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/rules/spawn/chicken_spawn_egg_balls.h"
 #include "game/rules/spawn/mitosis_copy_on_hit.h"
 #include "game/rules/spawn/slime_split_on_bumps.h"
+#include "game/rules/special/rule_ball_handle.h"
 #include "tests/support/rule_families_harness.h"
 
 namespace {
@@ -94,6 +98,34 @@ TEST(SpawnRules, MitosisCopiesTheHittingBallOnceAndCopiesCannotBeCopied) {
     for (size_t i = log_before; i < h.board.log.size(); ++i) {
         EXPECT_NE(h.board.log[i].rfind("destroy_peg", 0), 0u) << h.board.log[i];
     }
+}
+
+TEST(SpawnRules, AMitosisPayoutWithoutASourceBallCopiesTheRememberedBallOnlyWhileItIsStillThere) {
+    RuleFamiliesHarness h;
+    auto& ball = h.add_ball(10.0);
+    auto mitosis = h.place_peg_with(8, "peg.mitosis", std::make_shared<game::MitosisCopyOnHit>());
+    h.rebuild();
+    // Another rule's destroy of the peg names no ball: the payout falls back to the remembered one.
+    const auto pay_out_without_ball = [&] {
+        h.slots[8]->item = mitosis;
+        auto event = std::make_shared<game::PegDestroyEvent>();
+        event->init_temp(h.slots[8].get(), game::PegDestroyEvent::Source::RELIC);
+        auto payout = game::DestroyPayoutEvent::from_peg_destroy(event);
+        h.resolver.resolve_now(
+            game::GameplayAction::make("destroy_payout", {{"destroy_event", game::ActionValue(payout)},
+                                                          {"destroy_payout_event", game::ActionValue(payout)},
+                                                          {"peg", game::ActionValue(h.slots[8].get())}}));
+    };
+    mitosis->ensure_state_slot(0)["source_ball"] = game::RuleBallHandle::make(&ball);
+    pay_out_without_ball();
+    EXPECT_EQ(h.board.spawns.size(), 1u);
+
+    // The same handle read back from a save written by an earlier start names no ball.
+    eng::Dictionary restored = mitosis->rule_state[0].get("source_ball").as_dictionary();
+    restored["process"] = restored.get("process").as_int() + 1;
+    mitosis->rule_state[0]["source_ball"] = restored;
+    pay_out_without_ball();
+    EXPECT_EQ(h.board.spawns.size(), 1u);
 }
 
 TEST(SpawnRules, TheSlimesFifthHitMakesThreeClonesSharingItsValues) {
