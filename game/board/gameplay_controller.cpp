@@ -390,6 +390,10 @@ ItemRef GameplayController::find_item_by_id(std::string_view item_id) {
     return _database ? _database->get_item_by_id(item_id) : nullptr;
 }
 
+ItemRef GameplayController::get_item_template(std::string_view catalog_id) {
+    return _database ? _database->get_template_by_catalog_id(catalog_id) : nullptr;
+}
+
 std::vector<std::shared_ptr<BallItem>> GameplayController::equipped_balls() {
     return _database ? _database->get_equipped_balls() : std::vector<std::shared_ptr<BallItem>>{};
 }

@@ -147,6 +147,7 @@ public:
     StatModifierRegistry* get_stat_modifier_registry() override;
     bool has_database() override { return _database != nullptr; }
     ItemRef find_item_by_id(std::string_view item_id) override;
+    ItemRef get_item_template(std::string_view catalog_id) override;
     std::vector<std::shared_ptr<BallItem>> equipped_balls() override;
     std::vector<std::shared_ptr<RelicItem>> equipped_relics() override;
     std::vector<std::shared_ptr<RelicItem>> active_bag_relics() override;

@@ -9,6 +9,9 @@
 #include "game/rules/mineral/mineral_rules.h"
 #include "game/rules/relic_run/relic_run_rules.h"
 #include "game/rules/score/score_rules.h"
+#include "game/rules/space/space_rules.h"
+#include "game/rules/spawn/spawn_rules.h"
+#include "game/rules/special/special_rules.h"
 #include "game/rules/transform/peg_transform_rules.h"
 
 namespace game {
@@ -24,6 +27,9 @@ void register_rule_families(RuleFactory& factory) {
     register_peg_transform_rules(factory);
     register_mineral_rules(factory);
     register_gem_rules(factory);
+    register_special_rules(factory);
+    register_space_rules(factory);
+    register_spawn_rules(factory);
 }
 
 }  // namespace game

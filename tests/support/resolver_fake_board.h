@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,8 @@ public:
     int64_t slot_index() const override { return slot; }
     eng::Vector2 get_global_position() const override { return position; }
     bool is_board_empty_slot() const override { return !item || item->board_slot_empty; }
+    bool disabled = false;
+    bool is_disabled() const override { return disabled; }
 };
 
 /// A field bucket for resolver and handler tests; feedback points follow the real layout.
@@ -143,6 +146,8 @@ public:
     std::vector<std::shared_ptr<game::RelicItem>> relics_in_bag;
     std::vector<game::PegActor*> peg_container;
     std::vector<game::BucketActor*> bucket_container;
+    /// The catalogue's definitions by catalogue id (`get_item_template`).
+    std::map<std::string, game::ItemRef, std::less<>> templates;
     int64_t physics_frame = 0;
     bool queue_world = false;
     bool queue_generation = false;
@@ -211,6 +216,10 @@ public:
             }
         }
         return nullptr;
+    }
+    game::ItemRef get_item_template(std::string_view catalog_id) override {
+        const auto found = has_catalog ? templates.find(catalog_id) : templates.end();
+        return found != templates.end() ? found->second : nullptr;
     }
     std::vector<std::shared_ptr<game::BallItem>> equipped_balls() override { return balls_equipped; }
     std::vector<std::shared_ptr<game::RelicItem>> equipped_relics() override { return relics_equipped; }

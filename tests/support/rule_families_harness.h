@@ -35,6 +35,20 @@ namespace test {
 class RuleFamiliesBoard : public ResolverFakeBoard {
 public:
     game::ActionResolver* payout_resolver = nullptr;
+    /// Every temporary spawn the board was asked for, and the ball put into play for each (at the
+    /// spawn's target), so tests see what the spawn handler then sets on it.
+    std::vector<TempSpawn> spawns;
+    std::vector<std::unique_ptr<ResolverFakeBall>> spawned_balls;
+
+    game::BallActor* spawn_temp_ball(const TempSpawn& spawn) override {
+        ResolverFakeBoard::spawn_temp_ball(spawn);
+        spawns.push_back(spawn);
+        auto ball = std::make_unique<ResolverFakeBall>();
+        ball->carried_item = spawn.ball_item;
+        ball->position = spawn.target.is_unset() ? eng::Vector2(360.0, 100.0) : spawn.target;
+        spawned_balls.push_back(std::move(ball));
+        return spawned_balls.back().get();
+    }
 
     void destroy_peg_temp_node(game::PegActor* peg, int64_t source_kind, const game::ItemRef& source_item,
                                game::BallActor* source_ball, game::PegActor* source_peg,

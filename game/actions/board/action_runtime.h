@@ -37,6 +37,9 @@ public:
     virtual bool has_database() = 0;
     /// The run's owned item with that instance id, or null.
     virtual ItemRef find_item_by_id(std::string_view item_id) = 0;
+    /// The catalogue's definition of that catalogue id (rules clone it, never change it); null
+    /// for an unknown id or a runtime without catalogue.
+    virtual ItemRef get_item_template(std::string_view /*catalog_id*/) { return nullptr; }
     virtual std::vector<std::shared_ptr<BallItem>> equipped_balls() = 0;
     virtual std::vector<std::shared_ptr<RelicItem>> equipped_relics() = 0;
     /// Relics that act while in the bag and are not equipped.

@@ -35,6 +35,9 @@ public:
     /// Resolves an "item_upgraded" action at once when any rule listens.
     virtual void notify_level_item_upgraded(const ItemRef& item) = 0;
     virtual void record_gem_level_gain(int64_t amount) = 0;
+    /// The run's copy and split layers for no particular item or rule, at least 1.
+    virtual int64_t resolve_copy_layers(int64_t base_layers) { return base_layers < 1 ? 1 : base_layers; }
+    virtual int64_t resolve_split_layers(int64_t base_layers) { return base_layers < 1 ? 1 : base_layers; }
 };
 
 }  // namespace game

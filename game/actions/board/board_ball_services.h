@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/items/item.h"
 #include "game/items/stat_modifier.h"
@@ -42,6 +43,10 @@ public:
     virtual bool teleport_ball_to_top(BallActor* ball, const ItemRef& source_item) = 0;
     /// The global centre of the drop area.
     virtual eng::Vector2 get_board_launch_point() = 0;
+    /// What the board knows of its play area, each entry only when the board has that part:
+    /// "left" and "right" (the side walls' inner faces, `wall_margin` further in), "top" (the
+    /// drop area's top) and "bottom" (90 above the buckets' row). Empty when it knows none.
+    virtual eng::Dictionary get_board_play_bounds(double /*wall_margin*/) { return {}; }
 };
 
 }  // namespace game

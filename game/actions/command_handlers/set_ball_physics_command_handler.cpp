@@ -1,5 +1,7 @@
 #include "game/actions/command_handlers/set_ball_physics_command_handler.h"
 
+#include <algorithm>
+
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/ball_physics_actor.h"
 #include "game/actions/commands/set_ball_physics_command.h"
@@ -32,6 +34,11 @@ ActionValue SetBallPhysicsCommandHandler::_commit(const SetBallPhysicsCommandRef
     }
     if (command->gravity_scale >= 0.0) {
         physics->set_gravity_scale(command->gravity_scale);
+    }
+    if (command->bounce_multiplier >= 0.0) {
+        physics->set_bounce_multiplier(
+            std::min(physics->get_bounce_multiplier(), command->bounce_multiplier));
+        physics->refresh_physics_bounce();
     }
     return {};
 }

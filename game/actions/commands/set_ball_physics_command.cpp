@@ -21,6 +21,7 @@ const std::vector<DirectiveField>& SetBallPhysicsCommand::_fields() const {
         {"has_resume_velocity", DirectiveField::is_set_of(&SetBallPhysicsCommand::resume_linear_velocity),
          DESCRIBE},
         {"gravity_scale", &SetBallPhysicsCommand::gravity_scale, READ_AND_DESCRIBE},
+        {"bounce_multiplier", &SetBallPhysicsCommand::bounce_multiplier, READ_AND_DESCRIBE},
         {"pause_duration", &SetBallPhysicsCommand::pause_duration, READ_AND_DESCRIBE},
         {"stop_speed_charge", &SetBallPhysicsCommand::stop_speed_charge},
     };

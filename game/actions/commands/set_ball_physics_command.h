@@ -33,6 +33,9 @@ public:
     eng::Vector2 resume_linear_velocity = eng::Vector2::unset();
     /// -1 keeps the ball's own.
     double gravity_scale = -1.0;
+    /// -1 keeps the ball's own; otherwise the ball's bounce multiplier is lowered to at most this
+    /// and its physical bounce refreshed at once.
+    double bounce_multiplier = -1.0;
     /// Seconds.
     double pause_duration = 0.0;
     bool stop_speed_charge = false;

@@ -15,6 +15,7 @@
 #include "game/board/actors/ball_pool.h"
 #include "game/board/gameplay_controller.h"
 #include "game/board/layout/board_rect.h"
+#include "game/board/layout/board_wall.h"
 #include "game/board/runtime/board_round_runtime.h"
 #include "game/board/runtime/shot_score_attribution.h"
 #include "game/core/test_logger.h"
@@ -167,6 +168,37 @@ eng::Vector2 BoardBallController::get_board_launch_point() {
         return launch_offset;
     }
     return rect.position + rect.size * 0.5f + launch_offset;
+}
+
+eng::Dictionary BoardBallController::get_board_play_bounds(double wall_margin) {
+    eng::Dictionary bounds;
+    eng::Node* board_node = _board != nullptr ? _board->board_node() : nullptr;
+    if (board_node == nullptr) {
+        return bounds;
+    }
+    // The inner face of a side wall: its centre plus or minus half its scaled width.
+    const auto inner_x = [wall_margin](const eng::Node* wall, double side) {
+        const double centre = wall->get_global_position().x;
+        const auto* box = dynamic_cast<const BoardWall*>(wall);
+        const double half = box != nullptr ? box->size.x * std::abs(wall->get_global_scale().x) / 2.0 : 0.0;
+        return centre - side * (half + wall_margin);
+    };
+    if (const eng::Node* walls = board_node->find_child("Walls")) {
+        if (const eng::Node* left = walls->find_child("LeftWall")) {
+            bounds["left"] = inner_x(left, -1.0);
+        }
+        if (const eng::Node* right = walls->find_child("RightWall")) {
+            bounds["right"] = inner_x(right, 1.0);
+        }
+    }
+    eng::Rect drop;
+    if (_has_drop_area_rect(drop)) {
+        bounds["top"] = static_cast<double>(drop.position.y);
+    }
+    if (const eng::Node* buckets = _board->buckets_container()) {
+        bounds["bottom"] = buckets->get_global_position().y - 90.0;
+    }
+    return bounds;
 }
 
 std::shared_ptr<SpawnBallCommand> BoardBallController::make_spawn_ball_command(const TempSpawn& spawn) const {

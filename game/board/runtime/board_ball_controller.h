@@ -53,6 +53,7 @@ public:
     eng::Vector2 get_random_ball_global_start_position() const;
     void reset_launch_offset() { launch_offset = eng::Vector2(0.0f, 0.0f); }
     eng::Vector2 get_board_launch_point() override;
+    eng::Dictionary get_board_play_bounds(double wall_margin) override;
     /// A temporary ball now, or null when it was queued as a world mutation or refused.
     BallActor* spawn_temp_ball(const TempSpawn& spawn) override;
     Ball* spawn_temp_ball_with_reason(const TempSpawn& spawn, const std::string& pool_reason);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/board/actors/ball.h"
+#include "game/board/layout/board_wall.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_duration.h"
 #include "game/items/stat_modifier.h"
@@ -43,6 +44,22 @@ TEST(BoardBallController, RandomStartsStayInsideTheDropAreaMargin) {
     const eng::Vector2 centre = balls.get_board_launch_point();
     EXPECT_FLOAT_EQ(centre.x, 360.0f);
     EXPECT_FLOAT_EQ(centre.y, 100.0f);
+}
+
+TEST(BoardBallController, ThePlayBoundsAreTheWallsInnerFacesTheDropAreaTopAndAboveTheBuckets) {
+    test::BoardRuntimeFixture board;
+    EXPECT_FALSE(board.controller.balls()->get_board_play_bounds(12.0).has("left")) << "no walls yet";
+    auto* walls = board.board->make_child<eng::Node>("Walls");
+    walls->make_child<game::BoardWall>("LeftWall", eng::Vector2(40.0, 1400.0))->set_position({0.0, 640.0});
+    auto* right = walls->make_child<game::BoardWall>("RightWall", eng::Vector2(40.0, 1400.0));
+    right->set_position({720.0, 640.0});
+    right->set_scale({2.0, 1.0});
+    board.buckets->set_position({0.0, 1100.0});
+    const eng::Dictionary bounds = board.controller.balls()->get_board_play_bounds(12.0);
+    EXPECT_DOUBLE_EQ(bounds.get("left").as_float(), 32.0);
+    EXPECT_DOUBLE_EQ(bounds.get("right").as_float(), 668.0) << "a scaled wall is that much wider";
+    EXPECT_DOUBLE_EQ(bounds.get("top").as_float(), 40.0);
+    EXPECT_DOUBLE_EQ(bounds.get("bottom").as_float(), 1010.0);
 }
 
 TEST(BoardBallController, SnapshotsRestoreWithoutTheirMultiplierWhenAsked) {

@@ -1,0 +1,86 @@
+#include "game/rules/spawn/slime_split_on_bumps.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_action_services.h"
+#include "game/actions/commands/spawn_ball_command.h"
+#include "game/actions/rule_context.h"
+#include "game/items/ball_actor.h"
+#include "game/items/ball_item.h"
+#include "game/items/stat_id.h"
+#include "game/rules/rule_helpers.h"
+#include "game/rules/special/ball_motion.h"
+#include "game/rules/special/split_share.h"
+
+namespace game {
+
+void SlimeSplitOnBumps::describe_tunables(RuleTunables& tunables) {
+    ItemRule::describe_tunables(tunables);
+    tunables.add("hits_per_split", &hits_per_split);
+    tunables.add("split_layers", &split_layers);
+    tunables.add("spawn_radius", &spawn_radius);
+    tunables.add("speed_ratio", &speed_ratio);
+}
+
+void SlimeSplitOnBumps::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+                      ActionRole::SOURCE_BALL, &SlimeSplitOnBumps::on_peg_hit);
+}
+
+int64_t SlimeSplitOnBumps::_hits(RuleContextView context) const {
+    return std::max<int64_t>(1, std::llround(resolve_rule_real(context, VALUE_HITS_PER_SPLIT,
+                                                               static_cast<double>(hits_per_split))));
+}
+
+void SlimeSplitOnBumps::on_peg_hit(RuleContext& ctx) {
+    const HitEventRef hit = RuleHelpers::valid_hit(ctx);
+    BallActor* ball = RuleHelpers::ball_node(ctx);
+    const ActionTargetRef source = ctx.source_ball();
+    const auto ball_item = source ? std::dynamic_pointer_cast<BallItem>(source->item) : nullptr;
+    if (!hit || ball == nullptr || !ball_item) {
+        return;
+    }
+    const int64_t progress = ctx.get_owner_state(STATE_PROGRESS, int64_t{0}).as_int() + 1;
+    if (progress < _hits(ctx)) {
+        ctx.set_owner_state(STATE_PROGRESS, progress);
+        return;
+    }
+    ctx.set_owner_state(STATE_PROGRESS, int64_t{0});
+    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    BoardActionServices* services = runtime != nullptr ? runtime->action_services() : nullptr;
+    const int64_t clones = services != nullptr ? services->resolve_split_layers(split_layers)
+                                               : std::max<int64_t>(1, split_layers);
+    const eng::Vector2 velocity = BallMotion::velocity(ball);
+    const eng::Vector2 forward = BallMotion::direction_or(velocity, eng::Vector2(0.0, 1.0));
+    StatModifierRegistry* registry = ctx.stat_registry();
+    const double score = ball_item->get_stat_value(StatId::SCORE, registry, ball_item->score_value);
+    const double multiplier = ball_item->get_multiplier_value(registry);
+    const double damage = ball_item->get_damage_value(registry);
+    const eng::Vector2 at = ball->get_global_position();
+    for (int64_t i = 0; i < clones; ++i) {
+        auto clone = std::dynamic_pointer_cast<BallItem>(ball_item->clone_item());
+        if (!clone) {
+            continue;
+        }
+        SplitShare::apply(*clone, score, multiplier, damage, 1.0 / static_cast<double>(clones));
+        const eng::Vector2 direction =
+            forward.rotated(SplitShare::fan_angle(i, clones, FAN_SPREAD, SINGLE_SPREAD));
+        auto spawn = SpawnBallCommand::make(clone, ctx.source_for_owner());
+        spawn->target_position = at + direction * spawn_radius;
+        spawn->feedback_position = at;
+        spawn->spawn_source_item = ball_item;
+        spawn->generation_kind = "split";
+        spawn->split_settlement_source_ball_id = ball_item->id();
+        spawn->initial_velocity = direction * (velocity.length() * speed_ratio);
+        ctx.commit_command(spawn);
+    }
+}
+
+eng::Array SlimeSplitOnBumps::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    const double layers = resolve_rule_real(context, VALUE_SPLIT_LAYERS, static_cast<double>(split_layers));
+    return eng::Array{eng::Variant(_hits(context)), eng::Variant(std::max<int64_t>(1, std::llround(layers)))};
+}
+
+}  // namespace game
