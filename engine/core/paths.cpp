@@ -146,6 +146,15 @@ std::optional<std::string> Paths::read_user_file(const std::string& path, std::s
     return Files::read_text_no_follow(*resolved);
 }
 
+bool Paths::write_user_file(const std::string& path, std::string_view text) {
+    const std::optional<std::string> resolved = resolve_inside(user_dir(), std::filesystem::path(path));
+    if (!resolved) {
+        Log::error("Paths", "refused to write " + path + ": a link on the path leads outside the user folder");
+        return false;
+    }
+    return Files::write_text_atomic(*resolved, text);
+}
+
 std::string Paths::user_path(std::string_view rel) {
     return user_dir() + std::string(rel);
 }

@@ -64,12 +64,12 @@ void BestScoreService::save_best_score(const eng::Variant& value) {
     eng::Files::make_dirs(eng::Paths::user_path(SAVES_DIR));
     eng::Dictionary data;
     data.set("schema_version", SCHEMA_VERSION);
-    data.set("saved_at", eng::Clock::utc_iso());
+    data.set("saved_at", eng::Clock::local_iso());
     data.set("best_score", score);
     eng::JsonStyle style;
     style.indent_tabs = true;
     style.sort_keys = true;
-    if (!eng::Files::write_text_atomic(path, eng::Json::stringify(data, style))) {
+    if (!eng::Paths::write_user_file(path, eng::Json::stringify(data, style))) {
         eng::Log::warning(REPORTER, "failed to write best score file: " + path);
     }
 }

@@ -84,7 +84,7 @@ void CollectionProgressService::_save() {
     }
     // A failed write is not worth interrupting play for: the cache keeps the discoveries and the
     // next new one tries again.
-    file.save(eng::Paths::user_path(SAVE_PATH));
+    file.save_user_file(eng::Paths::user_path(SAVE_PATH));
 }
 
 eng::Dictionary CollectionProgressService::merge_run_discoveries(const RunState& run_state) {

@@ -563,7 +563,7 @@ eng::Dictionary RunSaveService::make_save_payload(const GameState& game_state, S
     const RunState* run_state = game_state.run_state.get();
     eng::Dictionary payload;
     payload.set("schema_version", SCHEMA_VERSION);
-    payload.set("saved_at", eng::Clock::utc_iso());
+    payload.set("saved_at", eng::Clock::local_iso());
     payload.set("save_point", save_point_name(save_point));
     payload.set("flow_state", static_cast<int64_t>(game_state.flow_state()));
     if (run_state == nullptr) {
@@ -614,7 +614,7 @@ void RunSaveService::save(GameState* game_state, SavePoint save_point) {
     eng::JsonStyle style;
     style.indent_tabs = true;
     const std::string path = file_path();
-    if (!eng::Files::write_text_atomic(path, eng::Json::stringify(payload, style))) {
+    if (!eng::Paths::write_user_file(path, eng::Json::stringify(payload, style))) {
         eng::Log::warning(REPORTER, "failed to write save file: " + path);
     }
 }

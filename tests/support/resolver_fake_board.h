@@ -160,6 +160,8 @@ public:
     double wallet = 0.0;
     double score = 0.0;
     int64_t extra_gem_levels = 0;
+    /// What the board's rule queries answer for the owned MONEY items; none = no queries.
+    std::optional<int64_t> owned_money_items;
     game::BallActor* next_spawned_ball = nullptr;
     game::BucketActor* marked_bucket = nullptr;
     double marked_multiplier = 1.0;
@@ -312,6 +314,7 @@ public:
     void flush_rule_participants_changed() override { log.push_back("flush_participants"); }
     void queue_relay_chain(const game::GameplayCommand&) override { log.push_back("relay"); }
     void queue_neutron_star_pulse(const game::GameplayCommand&) override { log.push_back("pulse"); }
+    std::optional<int64_t> get_owned_money_item_count() override { return owned_money_items; }
     std::vector<game::PegActor*> get_board_gem_pegs() override {
         std::vector<game::PegActor*> gems;
         for (game::PegActor* peg : peg_container) {
@@ -387,13 +390,12 @@ public:
 
     // ---- BoardBucketField ----
     std::vector<game::BucketActor*> bucket_nodes() override { return bucket_container; }
-    eng::Dictionary peek_marked_bucket_multiplier(game::BucketActor* bucket) override {
+    game::MarkedBucketMultiplier peek_marked_bucket_multiplier(game::BucketActor* bucket) override {
         if (!bucket || bucket != marked_bucket) {
             return {};
         }
-        return eng::Dictionary{{"multiplier", marked_multiplier}};
+        return {true, marked_multiplier, marked_source};
     }
-    game::ItemRef marked_bucket_source_item() override { return marked_bucket ? marked_source : nullptr; }
     void mark_bucket_multiplier(game::BucketActor* bucket, double multiplier,
                                 const game::ItemRef& source) override {
         marked_bucket = nullptr;
@@ -405,8 +407,8 @@ public:
             marked_source = source;
         }
     }
-    eng::Dictionary consume_marked_bucket_multiplier(game::BucketActor* bucket) override {
-        eng::Dictionary mark = peek_marked_bucket_multiplier(bucket);
+    game::MarkedBucketMultiplier consume_marked_bucket_multiplier(game::BucketActor* bucket) override {
+        game::MarkedBucketMultiplier mark = peek_marked_bucket_multiplier(bucket);
         if (!mark.empty()) {
             marked_bucket = nullptr;
             marked_multiplier = 1.0;

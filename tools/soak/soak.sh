@@ -22,7 +22,7 @@ cp -R "$content" "$work/content"
 scenarios="$work/content/tests/scenarios"
 
 balls=(ball.standard ball.copper ball.iron ball.glass ball.comet ball.coin_flip)
-pegs=(peg.wood peg.stone peg.bell peg.spring peg.star peg.coffee peg.tally)
+pegs=(peg.wood peg.stone peg.brick peg.ban peg.star peg.coffee peg.tally)
 
 crashes=0
 hangs=0

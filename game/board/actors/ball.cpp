@@ -986,7 +986,8 @@ void Ball::handle_contact_began(const eng::ContactInfo& info) {
         }
     }
     if (auto* bumper = dynamic_cast<SideBumper*>(other_node)) {
-        bumper->apply_center_rebound(*this, projectile_enabled ? get_linear_velocity() : incoming);
+        // The bumper reads the ball's velocity as it is now, after the solver and any flight bounce.
+        bumper->apply_center_rebound(*this);
     }
 }
 

@@ -66,10 +66,9 @@ public:
         int64_t count, const std::string& empty_catalog_id = "bucket.empty") override;
     void mark_bucket_multiplier(BucketActor* bucket, double multiplier,
                                 const ItemRef& source_item = nullptr) override;
-    /// {"multiplier", "source_item" (the marking item's id)} for the marked bucket, else empty.
-    eng::Dictionary peek_marked_bucket_multiplier(BucketActor* bucket) override;
-    ItemRef marked_bucket_source_item() override { return marked_bucket_multiplier_source; }
-    eng::Dictionary consume_marked_bucket_multiplier(BucketActor* bucket) override;
+    /// The mark, its multiplier and its source item for the marked bucket, else an empty answer.
+    MarkedBucketMultiplier peek_marked_bucket_multiplier(BucketActor* bucket) override;
+    MarkedBucketMultiplier consume_marked_bucket_multiplier(BucketActor* bucket) override;
     void clear_marked_bucket_multiplier() override;
     void refresh_labels_and_top_markers() override;
     eng::Dictionary apply_demon_contract_buckets(const eng::Dictionary& replacement_counts,

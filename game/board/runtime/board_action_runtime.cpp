@@ -467,6 +467,13 @@ int64_t BoardActionRuntime::extra_gem_level_gain(const GameplayCommand& level_co
     return 0;
 }
 
+std::optional<int64_t> BoardActionRuntime::get_owned_money_item_count() {
+    if (_board != nullptr && _board->queries() != nullptr) {
+        return _board->queries()->get_owned_money_item_count();
+    }
+    return std::nullopt;
+}
+
 std::vector<PegActor*> BoardActionRuntime::get_board_gem_pegs() {
     if (_board != nullptr && _board->queries() != nullptr) {
         return _board->queries()->get_board_gem_pegs();

@@ -67,7 +67,7 @@ TEST_F(TestScenarioTest, NamesLeavingTheScenarioFolderCountAsNotFound) {
         test::ScopedLogCapture log;
         EXPECT_FALSE(load(scenario, name)) << name;
         EXPECT_FALSE(scenario.has_active_scenario()) << name;
-        EXPECT_TRUE(log.contains("TestScenario: scenario not found: " + name)) << name;
+        EXPECT_TRUE(log.contains("[TestScenario] scenario not found: " + name)) << name;
     }
     EXPECT_FALSE(game::TestLogger::instance().is_enabled());
     game::TestScenario scenario;
@@ -96,7 +96,7 @@ TEST_F(TestScenarioTest, DefaultsWithoutAScenarioAndWithAnEmptyScript) {
     EXPECT_FALSE(scenario.should_quit_after_round());
     test::ScopedLogCapture log;
     EXPECT_EQ(scenario.build_test_run_state(), nullptr);
-    EXPECT_TRUE(log.contains("TestScenario: scenario empty missing build_run_state()"));
+    EXPECT_TRUE(log.contains("[TestScenario] scenario empty missing build_run_state()"));
     // Without "populate" nothing is populated and nothing is logged.
     game::GameState state;
     const size_t owned = state.run_state->item_pool.size();
@@ -110,7 +110,7 @@ TEST_F(TestScenarioTest, BuildsTheRunStateAndPopulatesIt) {
       "run_state": {"seed": 1234, "level": 2, "round": 3, "wallet_cash": 7.5,
                     "balls_per_run": 2, "luck": 10, "skip_default_pegs": true},
       "populate": {"balls": ["ball.standard", "ball.copper", "ball.iron", "ball.nope"],
-                   "relics": ["relic.compass"],
+                   "relics": ["relic.telescope"],
                    "pegs": [{"catalog_id": "peg.wood", "position": 13},
                             {"catalog_id": "peg.stone", "position": 13},
                             {"catalog_id": "peg.stone", "position": 999}]},
