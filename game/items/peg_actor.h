@@ -24,6 +24,8 @@ public:
     virtual eng::Vector2 get_global_position() const = 0;
     /// True when the slot has no item or its item stands for an empty slot.
     virtual bool is_board_empty_slot() const = 0;
+    /// True while the peg is switched off (gone for now, taking no hits).
+    virtual bool is_disabled() const { return false; }
     /// The pegs per row of the layout that holds the slot; the default grid for a slot outside
     /// any layout. Never dangling while the slot lives.
     virtual const std::vector<int64_t>& layout_row_counts() const {

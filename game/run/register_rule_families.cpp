@@ -2,7 +2,10 @@
 
 #include "game/items/rules/rule_factory.h"
 #include "game/rules/bucket/bucket_value_rules.h"
+#include "game/rules/bucket_field/bucket_field_rules.h"
 #include "game/rules/bucket_landing/bucket_landing_rules.h"
+#include "game/rules/echo/echo_rules.h"
+#include "game/rules/growth/growth_rules.h"
 #include "game/rules/keywords/register_keyword_rules.h"
 #include "game/rules/score/score_rules.h"
 
@@ -14,6 +17,9 @@ void register_rule_families(RuleFactory& factory) {
     register_bucket_value_rules(factory);
     register_bucket_landing_rules(factory);
     register_score_rules(factory);
+    register_echo_rules(factory);
+    register_growth_rules(factory);
+    register_bucket_field_rules(factory);
 }
 
 }  // namespace game

@@ -19,6 +19,9 @@ public:
 
     /// Every bucket of the field in order. Not owning.
     virtual std::vector<BucketActor*> bucket_nodes() = 0;
+    /// One bucket of preview score above 0, drawn from the run's content stream `content_key`
+    /// (the global generator without a run); null when no bucket pays.
+    virtual BucketActor* pick_random_positive_bucket(const std::string& content_key) = 0;
     /// {"multiplier", "source_item"} when this bucket carries the mark, else empty. Changes nothing.
     virtual eng::Dictionary peek_marked_bucket_multiplier(BucketActor* bucket) = 0;
     /// The item that marked the bucket, or null (dictionaries hold no items).

@@ -59,6 +59,7 @@ public:
     bool impact_animation_enabled() const { return _impact_animation_enabled; }
     void set_impact_animation_enabled(bool enabled);
     bool disabled() const { return _disabled; }
+    bool is_disabled() const override { return _disabled; }
     void set_disabled(bool disabled);
     /// Not owning; written by the peg field controller.
     void set_board(GameplayBoard* board) { _board = board; }
