@@ -146,6 +146,21 @@ TEST(EchoRules, NinetyNineRefiresARoundAtMost) {
     EXPECT_EQ(refires(h), 1u);
 }
 
+TEST(EchoRules, ABallThatSettlesNothingInBucketsIsStillRefiredAndNothingElseActs) {
+    RuleFamiliesHarness h;
+    auto& bucket = h.add_bucket(3.0);
+    auto& ball = echo_ball(h, 1);
+    ball.carried_item->bucket_score_enabled = false;
+    auto every = std::make_shared<game::RefireEveryNBucketLands>();
+    every->lands_per_refire = 1;
+    auto relic = h.add_relic(every);
+    h.rebuild();
+    h.land(ball, bucket);
+    EXPECT_EQ(refires(h), 1u);
+    EXPECT_EQ(ball.carried_item->pending_regeneration_refires, 0);
+    EXPECT_FALSE(relic->ensure_state_slot(0).has(game::RefireEveryNBucketLands::STATE_LAND_COUNT));
+}
+
 TEST(EchoRules, EveryThirdLandingRefiresWithoutTouchingThePendingEcho) {
     RuleFamiliesHarness h;
     auto& bucket = h.add_bucket(2.0);
