@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -11,6 +12,7 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
+#include "engine/core/rng.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/ball_physics_actor.h"
@@ -51,8 +53,11 @@ public:
     double paused_for = 0.0;
     eng::Vector2 resume_velocity = eng::Vector2::unset();
     double projectile_speed = 0.0;
+    /// False while the ball is meant to be still falling.
+    bool landed = true;
 
     std::shared_ptr<game::BallItem> item() const override { return carried_item; }
+    bool has_landed_in_bucket() const override { return landed; }
     game::GameplayBoard* board() const override { return nullptr; }
     int64_t bumps_this_fire() const override { return bumps; }
     eng::Vector2 get_global_position() const override { return position; }
@@ -156,6 +161,8 @@ public:
     bool split_over_limit = false;
     int64_t current_action_id = 0;
     int64_t refires_queued = 0;
+    /// Ball items the board already holds a refire for.
+    std::vector<const game::BallItem*> pending_refire_items;
     double cash_room = 1.0e9;
     double wallet = 0.0;
     double score = 0.0;
@@ -274,6 +281,10 @@ public:
         ++refires_queued;
     }
     int64_t queued_refire_count() override { return refires_queued; }
+    bool has_pending_refire_for(const game::BallItem* ball_item) override {
+        return std::find(pending_refire_items.begin(), pending_refire_items.end(), ball_item) !=
+               pending_refire_items.end();
+    }
 
     // ---- BoardDestroyServices ----
     bool destroy_ball_temp(game::BallActor*, const std::string& text, int64_t source_kind,
@@ -390,6 +401,20 @@ public:
 
     // ---- BoardBucketField ----
     std::vector<game::BucketActor*> bucket_nodes() override { return bucket_container; }
+    game::BucketActor* pick_random_positive_bucket(const std::string& content_key) override {
+        std::vector<game::BucketActor*> positive;
+        for (game::BucketActor* bucket : bucket_container) {
+            auto item = bucket ? bucket->bucket_item() : nullptr;
+            if (item && item->get_preview_score_value(get_stat_modifier_registry()) > 0.0) {
+                positive.push_back(bucket);
+            }
+        }
+        if (positive.empty()) {
+            return nullptr;
+        }
+        eng::Rng rng = run.make_content_rng(content_key);
+        return positive[static_cast<size_t>(rng.randi_range(0, static_cast<int64_t>(positive.size()) - 1))];
+    }
     game::MarkedBucketMultiplier peek_marked_bucket_multiplier(game::BucketActor* bucket) override {
         if (!bucket || bucket != marked_bucket) {
             return {};

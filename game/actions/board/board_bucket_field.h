@@ -20,6 +20,9 @@ public:
 
     /// Every bucket of the field in order. Not owning.
     virtual std::vector<BucketActor*> bucket_nodes() = 0;
+    /// One bucket of preview score above 0, drawn from the run's content stream `content_key`
+    /// (the global generator without a run); null when no bucket pays.
+    virtual BucketActor* pick_random_positive_bucket(const std::string& content_key) = 0;
     /// The mark with its multiplier and source item when this bucket carries it, else an empty
     /// answer. Changes nothing.
     virtual MarkedBucketMultiplier peek_marked_bucket_multiplier(BucketActor* bucket) = 0;

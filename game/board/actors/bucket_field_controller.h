@@ -58,7 +58,7 @@ public:
     std::vector<Bucket*> get_reward_buckets() const;
     std::vector<Bucket*> get_active_bucket_nodes() const { return get_reward_buckets(); }
     std::vector<Bucket*> get_positive_buckets() const;
-    Bucket* pick_random_positive_bucket(const std::string& content_key = "positive_bucket_pick");
+    Bucket* pick_random_positive_bucket(const std::string& content_key = "positive_bucket_pick") override;
     std::vector<BucketActor*> replace_lowest_buckets(int64_t count) override;
     bool replace_field_with_empty_and_bonus_bucket(const std::string& empty_catalog_id,
                                                    const std::string& bonus_catalog_id) override;

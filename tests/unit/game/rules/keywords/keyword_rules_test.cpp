@@ -292,7 +292,9 @@ TEST_F(KeywordRegistryTest, TheShippedDefinitionsLoadWithoutComplaint) {
     std::vector<std::string> global_ids;
     for (const auto& binding : global.all_bindings())
         global_ids.push_back(binding->rule_id);
-    EXPECT_EQ(global_ids, (std::vector<std::string>{"stimulant_bucket_extra_multiplier_runtime.bucket",
+    // Regeneration's echo engine too, so that every ball spends the echo it is given.
+    EXPECT_EQ(global_ids, (std::vector<std::string>{"pending_regeneration_refire",
+                                                    "stimulant_bucket_extra_multiplier_runtime.bucket",
                                                     "stimulant_bucket_extra_multiplier_runtime.reset"}));
 }
 
