@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string balance_error;
-    const std::optional<game::BalanceRun::Options> balance = game::BalanceRun::parse(config.args, balance_error);
+    const std::optional<game::BalanceRun::Options> balance =
+        game::BalanceRun::parse(config.args, balance_error);
     if (!balance_error.empty()) {
         std::fprintf(stderr, "brimwold: %s\n", balance_error.c_str());
         return game::BalanceRun::EXIT_BAD_SWITCH;
