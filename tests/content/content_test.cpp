@@ -18,10 +18,11 @@
 #include "game/itemtext/item_description.h"
 #include "game/itemtext/keyword_text.h"
 #include "game/items/rules/rule_factory.h"
+#include "game/itemtext/item_description.h"
+#include "game/rules/score/current_ball_score_hit_score.h"
 #include "game/run/item_manifest.h"
 #include "game/run/items_database.h"
 #include "game/run/offer_pool_config.h"
-#include "game/rules/score/current_ball_score_hit_score.h"
 #include "tests/support/log_capture.h"
 #include "tools/manifest_generator/manifest_generator.h"
 

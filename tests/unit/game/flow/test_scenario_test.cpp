@@ -225,7 +225,8 @@ TEST_F(TestScenarioTest, AScriptGivenAsDataTakesTheSeededStartingRoll) {
     for (int pass = 0; pass < 2; ++pass) {
         game::GameState state(scenario.build_test_run_state());
         scenario.populate_test_state(state);
-        ASSERT_EQ(static_cast<int64_t>(state.run_state->equipped_ball_ids.size()), state.run_state->balls_per_run());
+        ASSERT_EQ(static_cast<int64_t>(state.run_state->equipped_ball_ids.size()),
+                  state.run_state->balls_per_run());
         std::vector<std::string> catalog_ids;
         for (const auto& ball : state.start_roll_results) {
             catalog_ids.push_back(ball->catalog_id);
