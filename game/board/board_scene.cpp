@@ -30,6 +30,7 @@
 #include "game/board/presentation/board_feedback_relay.h"
 #include "game/board/presentation/board_feedback_throttle.h"
 #include "game/board/presentation/board_refresh_animator.h"
+#include "game/board/runtime/round_score_breakdown_tracker.h"
 #include "game/board/scene/board_overlays.h"
 #include "game/board/scene/board_preferences.h"
 #include "game/board/scene/board_scene_host.h"
@@ -42,7 +43,6 @@
 #include "game/items/run_state.h"
 #include "game/run/game_context.h"
 #include "game/run/game_state.h"
-#include "game/board/runtime/round_score_breakdown_tracker.h"
 #include "game/run/items_database.h"
 #include "game/run/run_save_service.h"
 

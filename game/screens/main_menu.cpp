@@ -20,10 +20,10 @@
 #include "game/board/actors/ball.h"
 #include "game/board/actors/ball_pool.h"
 #include "game/board/actors/physics_host.h"
-#include "game/board/widgets/item_visual.h"
 #include "game/board/board_scene.h"
 #include "game/board/gameplay_controller.h"
 #include "game/board/runtime/board_ball_controller.h"
+#include "game/board/widgets/item_visual.h"
 #include "game/fx/screen/overlay_popup_motion.h"
 #include "game/fx/world/world_vfx_layer.h"
 #include "game/items/ball_item.h"
@@ -308,7 +308,6 @@ void MainMenu::on_ready() {
                                                         [this](const std::string&) { refresh_texts(); });
     refresh_texts();
 }
-
 
 void MainMenu::apply_saved_locale() {
     eng::ConfigFile config;

@@ -15,10 +15,9 @@
 #include "game/flow/csv_translation_loader.h"
 #include "game/items/item.h"
 #include "game/items/keywords/keyword_registry.h"
-#include "game/itemtext/item_description.h"
-#include "game/itemtext/keyword_text.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/itemtext/item_description.h"
+#include "game/itemtext/keyword_text.h"
 #include "game/rules/score/current_ball_score_hit_score.h"
 #include "game/run/item_manifest.h"
 #include "game/run/items_database.h"
@@ -164,13 +163,14 @@ TEST_F(ContentTest, ItemTextsExistInEveryLocale) {
 std::string raw_key_in(const std::string& text) {
     for (const char* prefix : {"rule.", "item.", "keyword.", "badge.", "feedback."}) {
         for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
-            if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) != 0 || text[at - 1] == '_')) {
+            if (at > 0 &&
+                (std::isalnum(static_cast<unsigned char>(text[at - 1])) != 0 || text[at - 1] == '_')) {
                 continue;
             }
             size_t end = at;
-            while (end < text.size() &&
-                   (std::islower(static_cast<unsigned char>(text[end])) != 0 ||
-                    std::isdigit(static_cast<unsigned char>(text[end])) != 0 || text[end] == '_' || text[end] == '.')) {
+            while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) != 0 ||
+                                         std::isdigit(static_cast<unsigned char>(text[end])) != 0 ||
+                                         text[end] == '_' || text[end] == '.')) {
                 ++end;
             }
             const std::string candidate = text.substr(at, end - at);
@@ -205,13 +205,14 @@ TEST_F(ContentTest, ShippedCardsShowTextsNeverKeysAndNameOnlyKnownRulesAndKeywor
                 EXPECT_NE(game::KeywordText::find(keyword), nullptr)
                     << entry.path << ": unknown keyword " << keyword;
             }
-            for (const std::string& text :
-                 {game::ItemDescription::card_text_rich(item.get()), game::ItemDescription::card_text_rich_left(item.get()),
-                  game::ItemDescription::detail_text_rich_dark(item.get()),
-                  eng::Translation::instance().tr(item->display_name)}) {
+            for (const std::string& text : {game::ItemDescription::card_text_rich(item.get()),
+                                            game::ItemDescription::card_text_rich_left(item.get()),
+                                            game::ItemDescription::detail_text_rich_dark(item.get()),
+                                            eng::Translation::instance().tr(item->display_name)}) {
                 EXPECT_EQ(raw_key_in(text), "") << entry.path << " (" << locale << "): " << text;
             }
-            for (const eng::Dictionary& card : game::ItemDescription::keyword_explanations_rich_dark(item.get())) {
+            for (const eng::Dictionary& card :
+                 game::ItemDescription::keyword_explanations_rich_dark(item.get())) {
                 for (const char* field : {"title_rich", "detail_rich"}) {
                     const std::string text = card.get(field).as_string();
                     EXPECT_EQ(raw_key_in(text), "") << entry.path << " (" << locale << "): " << text;

@@ -21,7 +21,7 @@ mkdir -p "$work"
 cp -R "$content" "$work/content"
 scenarios="$work/content/tests/scenarios"
 
-balls=(ball.standard ball.copper ball.iron ball.glass ball.comet ball.coin_flip)
+balls=(ball.standard ball.copper ball.iron ball.marble ball.comet ball.coin_flip)
 pegs=(peg.wood peg.stone peg.brick peg.ban peg.star peg.coffee peg.tally)
 
 crashes=0

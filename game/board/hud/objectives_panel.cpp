@@ -309,7 +309,8 @@ void ObjectivesPanel::_layout_labels() {
     _score_label->set_position(origin + eng::Vector2(0.0, CARD_MARGIN_TOP));
     _score_label->set_size({CARD_WIDTH, SCORE_VALUE_HEIGHT});
     _divider->set_visible(_drawn_expanded && _shown_rows > 0);
-    _divider->set_position(origin + eng::Vector2(16.0, CARD_MARGIN_TOP + SCORE_VALUE_HEIGHT + CONTENT_SEPARATION));
+    _divider->set_position(origin +
+                           eng::Vector2(16.0, CARD_MARGIN_TOP + SCORE_VALUE_HEIGHT + CONTENT_SEPARATION));
     _divider->set_size({CARD_WIDTH - 32.0, DIVIDER_HEIGHT});
     const double rows_top = origin.y + CARD_MARGIN_TOP + SCORE_VALUE_HEIGHT + CONTENT_SEPARATION +
                             DIVIDER_HEIGHT + CONTENT_SEPARATION;

@@ -117,7 +117,8 @@ void SetMultiplierOnRoll::on_ball_roll(RuleContext& ctx) {
     ball->display_name = label_prefix + multiplier_label(m);
     BallActor* node = RuleHelpers::ball_node(ctx);
     if (show_coin_flip_feedback && !was_prepared && node != nullptr) {
-        const eng::Vector2 position = _coin_flip_position(RuleHelpers::runtime(ctx), node->get_global_position());
+        const eng::Vector2 position =
+            _coin_flip_position(RuleHelpers::runtime(ctx), node->get_global_position());
         ctx.commit_command(EmitVfxCommand::make("coin.flip", position, eng::Dictionary{{"multiplier", m}},
                                                 ctx.source_for_owner()));
     }

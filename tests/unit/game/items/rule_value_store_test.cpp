@@ -199,7 +199,8 @@ TEST(RuleValueStore, ClearsByDurationAndBySource) {
     snapshot->get_modifier("keyword")->value = 50;
     EXPECT_DOUBLE_EQ(store.get_modifier("keyword")->value, 1);
 
-    EXPECT_EQ(snapshot->clear_modifiers_by_source(nullptr, nullptr), 2u) << "no source at all empties the store";
+    EXPECT_EQ(snapshot->clear_modifiers_by_source(nullptr, nullptr), 2u)
+        << "no source at all empties the store";
     EXPECT_EQ(snapshot->size(), 0u);
 }
 

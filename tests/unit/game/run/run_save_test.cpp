@@ -156,7 +156,8 @@ TEST_F(RunSaveTest, VersionThreeBallSlotsBecomeBaseFourPlusABonus) {
               (std::vector<std::string>{"standard_ball_1", "copper_ball_2"}));
     EXPECT_DOUBLE_EQ(two->run_state->score, 0.0) << "an object score loads as 0";
     EXPECT_EQ(two->flow_state(), FlowState::REWARD);
-    EXPECT_EQ(catalog_ids(two->reward_roll_results), (std::vector<std::string>{"relic.telescope", "peg.brick"}))
+    EXPECT_EQ(catalog_ids(two->reward_roll_results),
+              (std::vector<std::string>{"relic.telescope", "peg.brick"}))
         << "a result without template is dropped";
 }
 

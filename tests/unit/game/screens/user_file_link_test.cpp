@@ -125,7 +125,8 @@ TEST(UserFileLinkTest, WritesThroughASavesFolderLinkedOutsideAreRefused) {
         std::function<void()> write;
     };
     const WriteCase cases[] = {
-        {"best_score", "saves/best_score.json", [] { BestScoreService().save_best_score(eng::Variant(150.0)); }},
+        {"best_score", "saves/best_score.json",
+         [] { BestScoreService().save_best_score(eng::Variant(150.0)); }},
         {"autosave", "saves/autosave_current_run.json",
          [] {
              GameState state;
