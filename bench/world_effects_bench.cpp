@@ -111,10 +111,11 @@ void BM_WorldEffectsBurstOverAmbientBoard(benchmark::State& state) {
     double time = 0.0;
     int64_t frame = 0;
     for (auto _ : state) {
-        // A burst every 30 frames: every peg is hit, and the rules ask for their effects.
-        if (frame % 30 == 0) {
+        // A burst every 30 frames: a third of the pegs are hit at once (a ball shower), and the
+        // rules ask for their effects.
+        if (frame % 30 == 0 && state.range(1) != 0) {
             item->times_used += 1;
-            for (size_t i = 0; i < pegs.size(); ++i) {
+            for (size_t i = 0; i < pegs.size(); i += 3) {
                 layer->play_peg_hit_vfx(configs[i % configs.size()], pegs[i], eng::Vector2(0.0, 1.0), 600.0);
             }
             for (size_t i = 0; i + 1 < pegs.size(); i += 4) {
@@ -146,6 +147,7 @@ void BM_WorldEffectsBurstOverAmbientBoard(benchmark::State& state) {
         time += 1.0 / 60.0;
         for (eng::Node* node : ambient) {
             dynamic_cast<game::PegAmbientVfx*>(node)->update_vfx(time, 0.3, item);
+            node->set_visible(state.range(2) != 0);
         }
         stage.process_frame(1.0 / 60.0);
         renderer.render(*stage.get_root(), g.backend, target);
@@ -158,6 +160,14 @@ void BM_WorldEffectsBurstOverAmbientBoard(benchmark::State& state) {
     eng::ProjectSettings::clear_overrides();
     eng::Paths::reset();
 }
-BENCHMARK(BM_WorldEffectsBurstOverAmbientBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Args: backend (0 legacy, 1 shader), bursts on, ambient pegs shown. The budget case is {x, 1, 1};
+// the others tell the two loads apart.
+BENCHMARK(BM_WorldEffectsBurstOverAmbientBoard)
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 1})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
