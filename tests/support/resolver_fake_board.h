@@ -131,6 +131,10 @@ public:
         int64_t source_action_id;
     };
 
+    /// Where and with what the last effect was asked for.
+    eng::Vector2 last_vfx_position = eng::Vector2::unset();
+    eng::Dictionary last_vfx_params;
+
     // Switches.
     bool has_scheduler = true;
     bool has_destroy = true;
@@ -501,9 +505,11 @@ public:
     void emit_money_text(double amount, eng::Vector2 position) override {
         texts.push_back({"money " + std::to_string(static_cast<int64_t>(std::llround(amount))), position});
     }
-    game::VfxHandleRef emit_vfx(const std::string& vfx_id, eng::Vector2, const eng::Dictionary&,
-                                bool await) override {
+    game::VfxHandleRef emit_vfx(const std::string& vfx_id, eng::Vector2 position,
+                                const eng::Dictionary& params, bool await) override {
         log.push_back("vfx:" + vfx_id);
+        last_vfx_position = position;
+        last_vfx_params = params;
         if (!await) {
             return nullptr;
         }
