@@ -8,11 +8,16 @@
 #include <vector>
 
 #include "engine/core/paths.h"
+#include "game/board/board_scene.h"
+#include "game/board/turn/board_turn_phase.h"
 #include "game/flow/intro_tutorial_controller.h"
 #include "game/flow/intro_tutorial_gate.h"
 #include "game/items/run_state.h"
+#include "game/run/game_context.h"
+#include "game/run/game_event_bus.h"
 #include "game/screens/tutorial/circle_cutout_mask.h"
 #include "game/screens/tutorial/intro_tutorial_prefs.h"
+#include "tests/support/play_screen_harness.h"
 #include "tests/support/scoped_user_dir.h"
 
 namespace {
@@ -128,6 +133,41 @@ TEST(CircleCutoutMaskTest, DimsEverythingButASteppedCircle) {
         covered_rows = std::max(covered_rows, slice.position.y + slice.size.y);
     }
     EXPECT_DOUBLE_EQ(covered_rows, 100.0) << "the last slice is as high as what is left (100 = 12 * 8 + 4)";
+}
+
+// On a real play screen: an aim change under 2 degrees keeps the drop locked, the step moves on
+// from 2 degrees, the drop ends the phase and writes its flag, and the locks are gone.
+TEST(IntroTutorialControllerTest, TheAimStepHoldsTheDropUntilTheAimReallyMoved) {
+    test::ScopedUserDir user;
+    test::PlayScreenHarness h;
+    h.scene->begin_round();
+    ASSERT_TRUE(h.run_until_phase(game::BoardTurnPhase::SHOT_READY, 5.0));
+    auto* controller = h.stage.get_root()->make_child<IntroTutorialController>();
+    controller->bind(h.context, h.scene);
+    controller->start(IntroTutorialGate::Phase::AIM_DROP);
+    h.frame();
+    ASSERT_EQ(controller->step(), IntroTutorialController::Step::AIM);
+    ASSERT_NE(controller->overlay(), nullptr);
+    EXPECT_FALSE(h.scene->can_player_drop());
+
+    const double start = h.scene->aim_angle();
+    h.scene->set_aim_angle(start + IntroTutorialController::AIM_DIRTY_THRESHOLD * 0.9);
+    h.frame();
+    EXPECT_EQ(controller->step(), IntroTutorialController::Step::AIM);
+    EXPECT_FALSE(h.scene->can_player_drop()) << "a small wobble keeps the drop locked";
+
+    h.scene->set_aim_angle(start + IntroTutorialController::AIM_DIRTY_THRESHOLD * 1.1);
+    h.frame();
+    EXPECT_EQ(controller->step(), IntroTutorialController::Step::PRESS_DROP);
+    EXPECT_TRUE(h.scene->can_player_drop());
+    EXPECT_FALSE(IntroTutorialPrefs::has_seen_aim_drop());
+
+    h.context->bus->drop_all_requested.emit();
+    EXPECT_EQ(controller->step(), IntroTutorialController::Step::DONE);
+    EXPECT_TRUE(IntroTutorialPrefs::has_seen_aim_drop());
+    EXPECT_FALSE(IntroTutorialPrefs::has_seen_bag_edit());
+    h.frame();
+    EXPECT_EQ(h.stage.get_root()->find_child("IntroTutorialController"), nullptr) << "it freed itself";
 }
 
 }  // namespace
