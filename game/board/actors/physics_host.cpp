@@ -19,6 +19,15 @@ eng::Vector2 PhysicsHost::to_global(eng::Vector2 world_position) const {
     return get_global_transform().xform(world_position);
 }
 
+std::optional<eng::RayHit> PhysicsHost::cast_vfx_ray(eng::Vector2 from, eng::Vector2 to,
+                                                     uint32_t mask) const {
+    std::optional<eng::RayHit> hit = _world->raycast(to_world(from), to_world(to), mask);
+    if (hit) {
+        hit->point = to_global(hit->point);
+    }
+    return hit;
+}
+
 PhysicsHost* PhysicsHost::find_for(const eng::Node* node) {
     for (const eng::Node* at = node; at != nullptr; at = at->get_parent()) {
         if (auto* host = dynamic_cast<PhysicsHost*>(const_cast<eng::Node*>(at))) {

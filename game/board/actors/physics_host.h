@@ -6,6 +6,7 @@
 #include "engine/physics/body_id.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/node.h"
+#include "game/fx/world/vfx_ray_caster.h"
 
 namespace game {
 
@@ -17,8 +18,9 @@ namespace game {
 /// The host owns the world through a shared_ptr; actors keep a weak_ptr, so a body outliving its
 /// world (the board torn down child by child) is simply forgotten. By default the host steps the
 /// world once in each of its own physics frames; the play screen may switch that off and call
-/// `step_physics` itself.
-class PhysicsHost : public eng::Node {
+/// `step_physics` itself. It also answers the board effects' ray queries, so their debris bounces
+/// off the board's bodies.
+class PhysicsHost : public eng::Node, public VfxRayCaster {
 public:
     explicit PhysicsHost(std::string name = "PhysicsHost");
 
@@ -41,6 +43,7 @@ public:
     static eng::Node* node_of(const eng::PhysicsWorld& world, eng::BodyId body);
 
     void physics_update(double delta) override;
+    std::optional<eng::RayHit> cast_vfx_ray(eng::Vector2 from, eng::Vector2 to, uint32_t mask) const override;
 
 private:
     std::shared_ptr<eng::PhysicsWorld> _world;

@@ -722,6 +722,9 @@ eng::Task BoardActionRuntime::_drain_pulses() {
         auto source = ActionSource::from_item(record.source_item);
         source->catalog_id = record.source_catalog_id;
         source->rule_id = record.source_rule_id;
+        if (eng::Node* pegs = _board->pegs_container()) {
+            record.vfx_params["board"] = pegs->id();
+        }
         VfxHandleRef handle;
         if (BoardCommandRuntime* commands = _board->commands()) {
             auto sweep_command = EmitVfxCommand::make(

@@ -7,12 +7,19 @@
 #include "game/fx/world/ambient_neutron_star_vfx.h"
 #include "game/fx/world/ambient_ocean_star_vfx.h"
 #include "game/fx/world/ambient_portal_vfx.h"
+#include "game/fx/world/asteroid_shatter_vfx.h"
+#include "game/fx/world/axe_absorb_vfx.h"
+#include "game/fx/world/black_hole_absorb_vfx.h"
+#include "game/fx/world/black_hole_burst_vfx.h"
 #include "game/fx/world/black_hole_vfx.h"
+#include "game/fx/world/bomb_explosion_vfx.h"
 #include "game/fx/world/coil_counter_lightning_vfx.h"
 #include "game/fx/world/crystal_conversion_vfx.h"
 #include "game/fx/world/echo_refire_shader_vfx.h"
 #include "game/fx/world/echo_refire_vfx.h"
 #include "game/fx/world/imperishable_shield_vfx.h"
+#include "game/fx/world/neutron_star_laser_sweep_vfx.h"
+#include "game/fx/world/ocean_star_aura_vfx.h"
 #include "game/fx/world/ocean_star_hit_vfx.h"
 #include "game/fx/world/peg_mineral_chip_burst.h"
 #include "game/fx/world/peg_shard_destroy_vfx.h"
@@ -26,6 +33,9 @@
 #include "game/fx/world/slime_impact_shader.h"
 #include "game/fx/world/solar_flare_beam_vfx.h"
 #include "game/fx/world/substitute_redirect_pulse_vfx.h"
+#include "game/fx/world/supernova_decay_vfx.h"
+#include "game/fx/world/supernova_full_board_impact_vfx.h"
+#include "game/fx/world/teleport_rift_vfx.h"
 
 namespace game {
 
@@ -54,6 +64,16 @@ void register_world_vfx_scenes(eng::SceneRegistry& registry) {
     add<EchoRefireShaderVfx>(registry);
     add<CrystalConversionVfx>(registry);
     add<SolarFlareBeamVfx>(registry);
+    add<NeutronStarLaserSweepVfx>(registry);
+    add<TeleportRiftVfx>(registry);
+    add<BombExplosionVfx>(registry);
+    add<BlackHoleAbsorbVfx>(registry);
+    add<BlackHoleBurstVfx>(registry);
+    add<SupernovaFullBoardImpactVfx>(registry);
+    add<SupernovaDecayVfx>(registry);
+    add<AxeAbsorbVfx>(registry);
+    add<AsteroidShatterVfx>(registry);
+    add<OceanStarAuraVfx>(registry);
     // Peg hit and destroy effects, named by the peg definitions' effect configs.
     add<PegMineralChipBurst>(registry);
     add<PegSpaceRippleVfx>(registry);
