@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/physics/static_body_def.h"
+#include "game/board/actors/physics_host.h"
 #include "game/fx/world/asteroid_shatter_vfx.h"
 #include "game/fx/world/axe_absorb_vfx.h"
 #include "game/fx/world/black_hole_absorb_vfx.h"
@@ -11,8 +13,6 @@
 #include "game/fx/world/ocean_star_aura_vfx.h"
 #include "game/fx/world/supernova_decay_vfx.h"
 #include "game/fx/world/supernova_full_board_impact_vfx.h"
-#include "engine/physics/static_body_def.h"
-#include "game/board/actors/physics_host.h"
 #include "game/itemtext/item_text.h"
 #include "game/run/game_event_bus.h"
 #include "tests/support/world_vfx_fixture.h"
