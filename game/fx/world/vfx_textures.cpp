@@ -18,69 +18,59 @@ float smooth(double edge0, double edge1, double x) {
     return static_cast<float>(t * t * (3.0 - 2.0 * t));
 }
 
-/// A white star of `points` tips: `sharpness` near 1 gives thin spikes, near 0 a round blob;
-/// `glow` adds a soft halo of that strength around it.
-eng::TextureRef star(int size, int points, double sharpness, double glow) {
+/// A white square texture whose alpha at each pixel is `alpha_at(dx, dy)`, with dx and dy the
+/// pixel's offset from the centre in half-sizes (so the inscribed circle has radius 1); the
+/// answer is clamped to 0..1.
+template <typename AlphaAt>
+eng::TextureRef white_alpha_texture(int size, AlphaAt alpha_at) {
     auto texture = std::make_shared<eng::Texture>(size, size);
     const double centre = (size - 1) * 0.5;
     const double half = size * 0.5;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const double dx = (x - centre) / half;
-            const double dy = (y - centre) / half;
-            const double r = std::hypot(dx, dy);
-            const double a = std::atan2(dy, dx) + PI / 2.0;
-            // Distance to the star's rim along this angle: 1 at a tip, less between them.
-            const double lobe = std::pow(std::abs(std::cos(a * points * 0.5)), 1.0 + 6.0 * sharpness);
-            const double rim = 0.28 + 0.72 * lobe;
-            const double body = 1.0 - smooth(rim * 0.82, rim, r);
-            const double halo = glow * std::pow(std::clamp(1.0 - r, 0.0, 1.0), 2.2);
-            const double alpha = std::clamp(std::max(body, halo), 0.0, 1.0);
+            const double alpha = std::clamp(alpha_at((x - centre) / half, (y - centre) / half), 0.0, 1.0);
             texture->set_pixel(x, y, eng::Color(1, 1, 1, static_cast<float>(alpha)));
         }
     }
     return texture;
+}
+
+/// A white star of `points` tips: `sharpness` near 1 gives thin spikes, near 0 a round blob;
+/// `glow` adds a soft halo of that strength around it.
+eng::TextureRef star(int size, int points, double sharpness, double glow) {
+    return white_alpha_texture(size, [=](double dx, double dy) {
+        const double r = std::hypot(dx, dy);
+        const double a = std::atan2(dy, dx) + PI / 2.0;
+        // Distance to the star's rim along this angle: 1 at a tip, less between them.
+        const double lobe = std::pow(std::abs(std::cos(a * points * 0.5)), 1.0 + 6.0 * sharpness);
+        const double rim = 0.28 + 0.72 * lobe;
+        const double body = 1.0 - smooth(rim * 0.82, rim, r);
+        const double halo = glow * std::pow(std::clamp(1.0 - r, 0.0, 1.0), 2.2);
+        return std::max(body, halo);
+    });
 }
 
 /// Soft smoke: a few overlapping blobs from a fixed pattern, so every run looks the same.
 eng::TextureRef smoke(int size) {
-    auto texture = std::make_shared<eng::Texture>(size, size);
-    const double centre = (size - 1) * 0.5;
-    const double half = size * 0.5;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const double dx = (x - centre) / half;
-            const double dy = (y - centre) / half;
-            const double r = std::hypot(dx, dy);
-            const double a = std::atan2(dy, dx);
-            const double wobble = 0.78 + 0.12 * std::sin(3.0 * a + 0.6) + 0.08 * std::sin(7.0 * a + 2.1);
-            const double alpha = std::pow(std::clamp(1.0 - r / wobble, 0.0, 1.0), 1.6) *
-                                 (0.75 + 0.25 * std::sin(9.0 * dx + 5.0 * dy));
-            texture->set_pixel(x, y, eng::Color(1, 1, 1, static_cast<float>(std::clamp(alpha, 0.0, 1.0))));
-        }
-    }
-    return texture;
+    return white_alpha_texture(size, [](double dx, double dy) {
+        const double r = std::hypot(dx, dy);
+        const double a = std::atan2(dy, dx);
+        const double wobble = 0.78 + 0.12 * std::sin(3.0 * a + 0.6) + 0.08 * std::sin(7.0 * a + 2.1);
+        return std::pow(std::clamp(1.0 - r / wobble, 0.0, 1.0), 1.6) *
+               (0.75 + 0.25 * std::sin(9.0 * dx + 5.0 * dy));
+    });
 }
 
 /// A swirl of two spiral arms round a dark eye, white on transparent (the shaders tint it).
 eng::TextureRef vortex(int size) {
-    auto texture = std::make_shared<eng::Texture>(size, size);
-    const double centre = (size - 1) * 0.5;
-    const double half = size * 0.5;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const double dx = (x - centre) / half;
-            const double dy = (y - centre) / half;
-            const double r = std::hypot(dx, dy);
-            const double a = std::atan2(dy, dx);
-            const double arms = 0.5 + 0.5 * std::cos(2.0 * a + 9.0 * r);
-            const double fade = std::clamp(1.0 - r, 0.0, 1.0);
-            const double eye = smooth(0.08, 0.22, r);
-            const double alpha = std::clamp((0.25 + 0.75 * arms) * fade * eye * 1.4, 0.0, 1.0);
-            texture->set_pixel(x, y, eng::Color(1, 1, 1, static_cast<float>(alpha)));
-        }
-    }
-    return texture;
+    return white_alpha_texture(size, [](double dx, double dy) {
+        const double r = std::hypot(dx, dy);
+        const double a = std::atan2(dy, dx);
+        const double arms = 0.5 + 0.5 * std::cos(2.0 * a + 9.0 * r);
+        const double fade = std::clamp(1.0 - r, 0.0, 1.0);
+        const double eye = smooth(0.08, 0.22, r);
+        return (0.25 + 0.75 * arms) * fade * eye * 1.4;
+    });
 }
 
 /// A round face: a disc in `rim` fading to `core` at the centre, with a thin bright ring.
