@@ -4,10 +4,13 @@
 
 #include "engine/core/rng.h"
 #include "game/actions/board/action_runtime.h"
+#include "game/actions/commands/destroy_peg_command.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
+#include "game/items/peg_destroy_event.h"
+#include "game/items/peg_item.h"
 #include "game/items/rules/action_target.h"
 #include "game/items/run_state.h"
 
@@ -21,6 +24,27 @@ HitEventRef RuleHelpers::valid_hit(const RuleContext& ctx) {
 std::shared_ptr<DestroyPayoutEvent> RuleHelpers::payout_event(const RuleContext& ctx) {
     auto record = ctx.get_payload("destroy_payout_event").object<DestroyPayoutEvent>();
     return record ? record : ctx.get_payload("destroy_event").object<DestroyPayoutEvent>();
+}
+
+std::shared_ptr<DestroyPayoutEvent> RuleHelpers::own_temp_peg_payout(const RuleContext& ctx) {
+    const std::shared_ptr<DestroyPayoutEvent> payout = payout_event(ctx);
+    const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
+    if (!payout || !payout->is_peg_destroy() || !payout->is_temp_destroy() || !owner ||
+        static_cast<const Item*>(payout->peg_item.get()) != owner.get()) {
+        return nullptr;
+    }
+    return payout;
+}
+
+void RuleHelpers::commit_self_destroy(RuleContext& ctx, PegActor* peg, BallActor* ball,
+                                      const std::string& mode) {
+    auto destroy = DestroyPegCommand::make(peg, mode, ctx.source_for_owner());
+    destroy->source_kind = static_cast<int64_t>(PegDestroyEvent::Source::SELF);
+    if (ball != nullptr) {
+        destroy->source_ball = ActorLink<BallActor>(ball);
+    }
+    destroy->source_peg = ActorLink<PegActor>(peg);
+    ctx.commit_command(destroy);
 }
 
 std::shared_ptr<BallItem> RuleHelpers::ball_item(const RuleContext& ctx) {

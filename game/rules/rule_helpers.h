@@ -57,6 +57,12 @@ public:
     static HitEventRef valid_hit(const RuleContext& ctx);
     /// The payout record ("destroy_payout_event", else "destroy_event"), or null.
     static std::shared_ptr<DestroyPayoutEvent> payout_event(const RuleContext& ctx);
+    /// The payout of a temporary destroy of the owner's own peg, or null for any other payout.
+    static std::shared_ptr<DestroyPayoutEvent> own_temp_peg_payout(const RuleContext& ctx);
+    /// Commits a destroy of `peg` by its own rule ("round", "temp" or "perm"), crediting `ball`
+    /// (may be null) as its source.
+    static void commit_self_destroy(RuleContext& ctx, PegActor* peg, BallActor* ball,
+                                    const std::string& mode);
     /// The "source_ball" participant's ball item, else the item of its ball node; null for none.
     static std::shared_ptr<BallItem> ball_item(const RuleContext& ctx);
     /// The "source_ball" participant's item of any kind (its node's item as fallback).

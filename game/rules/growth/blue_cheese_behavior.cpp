@@ -28,10 +28,7 @@ void BlueCheeseBehavior::on_round_start(RuleContext& ctx) {
     if (peg == nullptr) {
         return;
     }
-    auto destroy = DestroyPegCommand::make(peg, "perm", ctx.source_for_owner());
-    destroy->source_kind = static_cast<int64_t>(PegDestroyEvent::Source::SELF);
-    destroy->source_peg = ActorLink<PegActor>(peg);
-    ctx.commit_command(destroy);
+    RuleHelpers::commit_self_destroy(ctx, peg, nullptr, "perm");
 }
 
 }  // namespace game

@@ -60,11 +60,7 @@ void TeleportBallToTopOnHit::on_peg_hit(RuleContext& ctx) {
     const ActionTargetRef target = ctx.primary_peg();
     PegActor* peg = target ? target->peg.get() : nullptr;
     if (total + 1 >= round_total_limit && peg != nullptr) {
-        auto destroy = DestroyPegCommand::make(peg, "temp", ctx.source_for_owner());
-        destroy->source_kind = static_cast<int64_t>(PegDestroyEvent::Source::SELF);
-        destroy->source_ball = ActorLink<BallActor>(ball);
-        destroy->source_peg = ActorLink<PegActor>(peg);
-        ctx.commit_command(destroy);
+        RuleHelpers::commit_self_destroy(ctx, peg, ball, "temp");
     }
 }
 

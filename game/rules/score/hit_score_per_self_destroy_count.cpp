@@ -46,11 +46,7 @@ void HitScorePerSelfDestroyCount::on_peg_hit(RuleContext& ctx) {
         _add_hit_score_from_ball_base(&ctx, ball, factor, owner, ball);
     }
     if (PegActor* peg = RuleHelpers::owner_peg_node(ctx)) {
-        auto command = DestroyPegCommand::make(peg, "temp", ctx.source_for_owner());
-        command->source_kind = static_cast<int64_t>(PegDestroyEvent::Source::SELF);
-        command->source_ball = RuleHelpers::ball_node(ctx);
-        command->source_peg = peg;
-        ctx.commit_command(command);
+        RuleHelpers::commit_self_destroy(ctx, peg, RuleHelpers::ball_node(ctx), "temp");
     }
 }
 

@@ -49,20 +49,15 @@ void AsteroidBeltBehavior::on_peg_hit(RuleContext& ctx) {
     ctx.commit_command(EmitVfxCommand::make("peg.asteroid_shatter", at,
                                             eng::Dictionary{{"direction", direction}, {"velocity", speed}},
                                             ctx.source_for_owner()));
-    auto shatter = DestroyPegCommand::make(peg, "temp", ctx.source_for_owner());
-    shatter->source_kind = static_cast<int64_t>(PegDestroyEvent::Source::SELF);
-    shatter->source_ball = ball;
-    shatter->source_peg = peg;
-    ctx.commit_command(shatter);
+    RuleHelpers::commit_self_destroy(ctx, peg, ball, "temp");
 }
 
 void AsteroidBeltBehavior::on_destroy_payout(RuleContext& ctx) {
-    const std::shared_ptr<DestroyPayoutEvent> payout = RuleHelpers::payout_event(ctx);
-    const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
-    if (!payout || !payout->is_peg_destroy() || !payout->is_temp_destroy() || !owner ||
-        static_cast<const Item*>(payout->peg_item.get()) != owner.get()) {
+    const std::shared_ptr<DestroyPayoutEvent> payout = RuleHelpers::own_temp_peg_payout(ctx);
+    if (!payout) {
         return;
     }
+    const ItemRef owner = ctx.owner->item;
     BallActor* ball = payout->source_ball.get();
     if (ball == nullptr) {
         ball = RuleBallHandle::resolve(ctx.get_owner_state(STATE_SOURCE_BALL));

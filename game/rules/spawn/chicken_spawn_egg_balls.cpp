@@ -49,20 +49,15 @@ void ChickenSpawnEggBalls::on_peg_hit(RuleContext& ctx) {
     if (peg == nullptr || ball == nullptr) {
         return;
     }
-    auto destroy = DestroyPegCommand::make(peg, "temp", ctx.source_for_owner());
-    destroy->source_kind = static_cast<int64_t>(PegDestroyEvent::Source::SELF);
-    destroy->source_ball = ball;
-    destroy->source_peg = peg;
-    ctx.commit_command(destroy);
+    RuleHelpers::commit_self_destroy(ctx, peg, ball, "temp");
 }
 
 void ChickenSpawnEggBalls::on_destroy_payout(RuleContext& ctx) {
-    const std::shared_ptr<DestroyPayoutEvent> payout = RuleHelpers::payout_event(ctx);
-    const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
-    if (!payout || !payout->is_peg_destroy() || !payout->is_temp_destroy() || !owner ||
-        static_cast<const Item*>(payout->peg_item.get()) != owner.get()) {
+    const std::shared_ptr<DestroyPayoutEvent> payout = RuleHelpers::own_temp_peg_payout(ctx);
+    if (!payout) {
         return;
     }
+    const ItemRef owner = ctx.owner->item;
     eng::Vector2 spawn_point = payout->position;
     if (spawn_point.is_unset()) {
         if (PegActor* peg = payout->peg.get()) {

@@ -43,18 +43,12 @@ void MitosisCopyOnHit::on_peg_hit(RuleContext& ctx) {
         return;
     }
     ctx.set_owner_state(STATE_SOURCE_BALL, RuleBallHandle::make(ball));
-    auto destroy = DestroyPegCommand::make(peg, "round", ctx.source_for_owner());
-    destroy->source_kind = static_cast<int64_t>(PegDestroyEvent::Source::SELF);
-    destroy->source_ball = ball;
-    destroy->source_peg = peg;
-    ctx.commit_command(destroy);
+    RuleHelpers::commit_self_destroy(ctx, peg, ball, "round");
 }
 
 void MitosisCopyOnHit::on_destroy_payout(RuleContext& ctx) {
-    const std::shared_ptr<DestroyPayoutEvent> payout = RuleHelpers::payout_event(ctx);
-    const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
-    if (!payout || !payout->is_peg_destroy() || !payout->is_temp_destroy() || !owner ||
-        static_cast<const Item*>(payout->peg_item.get()) != owner.get()) {
+    const std::shared_ptr<DestroyPayoutEvent> payout = RuleHelpers::own_temp_peg_payout(ctx);
+    if (!payout) {
         return;
     }
     BallActor* ball = payout->source_ball.get();
