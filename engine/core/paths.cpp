@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/background_file_writer.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 
@@ -146,6 +147,15 @@ std::optional<std::string> Paths::read_user_file(const std::string& path, std::s
     return Files::read_text_no_follow(*resolved);
 }
 
+bool Paths::write_user_file(const std::string& path, std::string_view text) {
+    const std::optional<std::string> resolved = resolve_inside(user_dir(), std::filesystem::path(path));
+    if (!resolved) {
+        Log::error("Paths", "refused to write " + path + ": a link on the path leads outside the user folder");
+        return false;
+    }
+    return Files::write_text_atomic(*resolved, text);
+}
+
 std::string Paths::user_path(std::string_view rel) {
     return user_dir() + std::string(rel);
 }
@@ -155,11 +165,13 @@ void Paths::set_content_dir(std::string dir) {
 }
 
 void Paths::set_user_dir(std::string dir) {
+    BackgroundFileWriter::flush_all();
     user_slot() = with_trailing_slash(std::move(dir));
     ensure_exists(*user_slot());
 }
 
 void Paths::reset() {
+    BackgroundFileWriter::flush_all();
     content_slot().reset();
     user_slot().reset();
 }

@@ -31,9 +31,15 @@ public:
     /// refusal is logged once here, naming the path, unless the caller asks for the reason through
     /// `refusal` to log it in its own line.
     static std::optional<std::string> read_user_file(const std::string& path, std::string* refusal = nullptr);
+    /// Writes a file of the user data folder atomically (Files::write_text_atomic) at its resolved
+    /// name, never through a link that leads outside the folder (a `saves` folder that is itself a
+    /// link out, for one): such a write is refused with one line naming the path. False when
+    /// refused or when the write fails (the writer has logged why).
+    static bool write_user_file(const std::string& path, std::string_view text);
 
     /// Test hooks: replace a folder for the rest of the process (until reset). The user folder is
-    /// created when missing.
+    /// created when missing. Both first wait for the background file writer, which writes into the
+    /// folder being replaced.
     static void set_content_dir(std::string dir);
     static void set_user_dir(std::string dir);
     /// Forgets both folders; the next query resolves them again from the environment.
