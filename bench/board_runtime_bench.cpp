@@ -39,8 +39,9 @@ public:
     }
 };
 
-std::shared_ptr<game::BallItem> make_ball(bool temp) {
+std::shared_ptr<game::BallItem> make_ball(bool temp, double score_value = 0.0) {
     auto item = std::make_shared<game::BallItem>();
+    item->score_value = score_value;
     item->catalog_id = "ball.standard";
     item->display_name = "Standard Ball";
     item->temp = temp;
@@ -63,6 +64,8 @@ std::shared_ptr<game::BallItem> make_ball(bool temp) {
 void BM_BoardRuntimeStressShot(benchmark::State& state) {
     const int64_t ball_count = state.range(0);
     const bool with_game_state = state.range(1) != 0;
+    // With a game state every peg hit scores a point, so the round beats its best all the way.
+    const double ball_score = with_game_state ? 1.0 : 0.0;
     test::ScopedTempDir user_dir;
     eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
     eng::Paths::set_user_dir(user_dir.path());
@@ -117,9 +120,9 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
                 to_return.push_back(ball);
         });
     game::BoardBallController& balls = *controller.balls();
-    balls.drop_ball(make_ball(false), balls.get_board_launch_point(), true);
+    balls.drop_ball(make_ball(false, ball_score), balls.get_board_launch_point(), true);
     for (int64_t i = 1; i < ball_count; ++i) {
-        balls.spawn_temp_ball(game::BoardBallServices::TempSpawn{make_ball(true)});
+        balls.spawn_temp_ball(game::BoardBallServices::TempSpawn{make_ball(true, ball_score)});
     }
     const std::vector<game::Peg*> slots = controller.pegs()->peg_slots();
 
@@ -147,7 +150,7 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
         game::BoardCommandRuntime& commands = *controller.commands();
         for (int64_t missing = ball_count - commands.effective_active_ball_count() - commands.queued_refire_count();
              missing > 0; --missing) {
-            commands.queue_refire_ball_item_after_land(make_ball(true), {360.0f, 1100.0f}, {}, {}, true);
+            commands.queue_refire_ball_item_after_land(make_ball(true, ball_score), {360.0f, 1100.0f}, {}, {}, true);
         }
         if (frame % 30 == 0 && slots.size() >= 4) {
             const auto active = balls.active_ball_nodes();
