@@ -23,6 +23,7 @@
 #include "game/flow/analytics_service.h"
 #include "game/flow/app_services.h"
 #include "game/flow/balance_run.h"
+#include "game/flow/pause_menu_link.h"
 #include "game/flow/player_path.h"
 #include "game/flow/register_flow_scenes.h"
 #include "game/flow/register_shop_scenes.h"
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string balance_error;
-    const std::optional<game::BalanceRun::Options> balance = game::BalanceRun::parse(config.args, balance_error);
+    const std::optional<game::BalanceRun::Options> balance =
+        game::BalanceRun::parse(config.args, balance_error);
     if (!balance_error.empty()) {
         std::fprintf(stderr, "brimwold: %s\n", balance_error.c_str());
         return game::BalanceRun::EXIT_BAD_SWITCH;
@@ -112,6 +114,9 @@ int main(int argc, char** argv) {
     }
     auto* scene_controller = app.stage().get_root()->make_child<game::SceneController>();
     scene_controller->set_os(&app.os());
+    // The play screen's pause menu opens the collection through the flow; the home screen hosts
+    // its own panel.
+    scene_controller->set_collection_opener(&game::PauseMenuLink::open_collection);
     game::register_front_door_scenes(app.stage().scenes(), scene_controller);
     // Without content there is no script to read either; the one line already says why.
     auto scenario =

@@ -59,7 +59,8 @@ void BM_BalanceRoundsOnOneCore(benchmark::State& state) {
             if (line.rfind(prefix, 0) != 0) {
                 continue;
             }
-            if (std::optional<game::BalanceTally::Run> run = game::BalanceTally::from_line(line.substr(prefix.size()))) {
+            if (std::optional<game::BalanceTally::Run> run =
+                    game::BalanceTally::from_line(line.substr(prefix.size()))) {
                 total_virtual += run->virtual_seconds;
                 rounds += static_cast<int64_t>(run->rounds.size());
             }

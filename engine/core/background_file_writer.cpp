@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -104,8 +105,13 @@ struct Writer {
             queued.erase(ready);
             busy = true;
             lock.unlock();
-            // The folder too ("saves/"), so the main thread never touches the disk for it.
-            Files::make_dirs(std::filesystem::path(writing).parent_path().string());
+            // The folder too ("saves/"), so the main thread never touches the disk for it; only a
+            // missing one, so that nothing is ever made through a link standing in its place.
+            const std::filesystem::path folder = std::filesystem::path(writing).parent_path();
+            std::error_code error;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error))) {
+                Files::make_dirs(folder.string());
+            }
             const bool written = Paths::write_user_file(writing, job.text);
             if (!written) {
                 Log::warning(job.reporter, job.failure_line);

@@ -28,16 +28,32 @@ int64_t real_usec(const ClockState& clock) {
     return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() + clock.real_offset_usec;
 }
 
-std::tm utc_fields(int64_t unix_msec) {
+std::time_t whole_seconds(int64_t unix_msec) {
     // Floor division keeps times before 1970 on the right second.
     int64_t seconds = unix_msec / 1000;
     if (unix_msec % 1000 < 0) {
         --seconds;
     }
-    const std::time_t t = static_cast<std::time_t>(seconds);
+    return static_cast<std::time_t>(seconds);
+}
+
+std::tm utc_fields(int64_t unix_msec) {
+    const std::time_t t = whole_seconds(unix_msec);
     std::tm fields{};
     gmtime_r(&t, &fields);
     return fields;
+}
+
+std::tm local_fields(int64_t unix_msec) {
+    const std::time_t t = whole_seconds(unix_msec);
+    std::tm fields{};
+    localtime_r(&t, &fields);
+    return fields;
+}
+
+std::string iso_text(const std::tm& f) {
+    return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday,
+                       f.tm_hour, f.tm_min, f.tm_sec);
 }
 
 }  // namespace
@@ -75,9 +91,15 @@ std::string Clock::utc_iso() {
 }
 
 std::string Clock::utc_iso(int64_t unix_msec) {
-    const std::tm f = utc_fields(unix_msec);
-    return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday,
-                       f.tm_hour, f.tm_min, f.tm_sec);
+    return iso_text(utc_fields(unix_msec));
+}
+
+std::string Clock::local_iso() {
+    return local_iso(unix_time_msec());
+}
+
+std::string Clock::local_iso(int64_t unix_msec) {
+    return iso_text(local_fields(unix_msec));
 }
 
 void Clock::set_virtual(bool enabled) {

@@ -24,6 +24,10 @@ public:
     /// "2026-12-25T21:49:00" for now (UTC).
     static std::string utc_iso();
     static std::string utc_iso(int64_t unix_msec);
+    /// "2026-12-25T22:49:00" for now in the machine's local time zone: the stamp a player reads
+    /// in a save file.
+    static std::string local_iso();
+    static std::string local_iso(int64_t unix_msec);
 
     /// Entering virtual mode freezes monotonic time at its current value; leaving it lets real
     /// time run on from the virtual value.

@@ -310,4 +310,8 @@ bool ConfigFile::save(const std::string& path) const {
     return Files::write_text_atomic(path, to_text());
 }
 
+bool ConfigFile::save_user_file(const std::string& path) const {
+    return Paths::write_user_file(path, to_text());
+}
+
 }  // namespace eng

@@ -45,6 +45,9 @@ public:
     bool load_user_file(const std::string& path);
     /// Writes the whole config atomically (see Files::write_text_atomic); false on failure.
     bool save(const std::string& path) const;
+    /// The same for a file of the user data folder, through Paths::write_user_file: never written
+    /// through a link that leads out of the folder.
+    bool save_user_file(const std::string& path) const;
 
     /// Replaces the contents with parsed TOML text without touching any file. On failure the
     /// config is empty and `error` (when given) holds "line N: <what went wrong>".

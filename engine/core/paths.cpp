@@ -150,7 +150,8 @@ std::optional<std::string> Paths::read_user_file(const std::string& path, std::s
 bool Paths::write_user_file(const std::string& path, std::string_view text) {
     const std::optional<std::string> resolved = resolve_inside(user_dir(), std::filesystem::path(path));
     if (!resolved) {
-        Log::error("Paths", "refused to write " + path + ": a link on the path leads outside the user folder");
+        Log::error("Paths",
+                   "refused to write " + path + ": a link on the path leads outside the user folder");
         return false;
     }
     return Files::write_text_atomic(*resolved, text);

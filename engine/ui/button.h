@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/ui/box_style.h"
 #include "engine/ui/label.h"
@@ -23,6 +24,9 @@ public:
     const std::string& get_text() const { return _label->get_text(); }
     /// The text's label, for font size, outline and wrapping.
     Label& label() { return *_label; }
+    /// The short hint a pointer hover may show for an icon-only button.
+    void set_tooltip_text(std::string text) { _tooltip_text = std::move(text); }
+    const std::string& get_tooltip_text() const { return _tooltip_text; }
 
     void set_disabled(bool disabled);
     bool is_disabled() const { return _disabled; }
@@ -54,6 +58,7 @@ private:
     void refresh_label();
 
     Label* _label;
+    std::string _tooltip_text;
     bool _disabled = false;
     bool _pressing = false;
     int _press_pointer = -2;

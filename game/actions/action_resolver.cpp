@@ -869,7 +869,9 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
             continue;
         }
         const int64_t start = tracing ? eng::Clock::monotonic_usec() : 0;
-        if (tracing) {
+        // Every marker of one command carries the same identification, so a trace reader can
+        // pair its start, its turn into an action and its end.
+        const auto marker_data = [&]() {
             eng::Dictionary data = command->describe();
             data.set("index", static_cast<int64_t>(index));
             data.set("action_id", action.action_id);
@@ -877,14 +879,17 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
             if (!command->source_catalog_id.empty()) {
                 data.set("source_catalog_id", command->source_catalog_id);
             }
-            PerfTrace::mark("command_start", data);
+            return data;
+        };
+        if (tracing) {
+            PerfTrace::mark("command_start", marker_data());
         }
         const std::string command_type = command->type_name();
         const ActionType child_type = lifecycle_child_type(command_type);
         if (!child_type.is_none() && action.action_type != child_type) {
             _queue_child(make_lifecycle_child(command, child_type), action);
             if (tracing) {
-                PerfTrace::mark("command_to_action", command->describe());
+                PerfTrace::mark("command_to_action", marker_data());
             }
         } else if (!command_dispatcher) {
             eng::Log::warning("ActionResolver", "no CommandDispatcher for " + command_type);
@@ -895,7 +900,7 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
             }
         }
         if (tracing) {
-            eng::Dictionary data = command->describe();
+            eng::Dictionary data = marker_data();
             data.set("duration_ms", static_cast<double>(eng::Clock::monotonic_usec() - start) / 1000.0);
             PerfTrace::mark("command_end", data);
         }

@@ -30,6 +30,7 @@
 #include "game/board/presentation/board_feedback_relay.h"
 #include "game/board/presentation/board_feedback_throttle.h"
 #include "game/board/presentation/board_refresh_animator.h"
+#include "game/board/runtime/round_score_breakdown_tracker.h"
 #include "game/board/scene/board_overlays.h"
 #include "game/board/scene/board_preferences.h"
 #include "game/board/scene/board_scene_host.h"
@@ -373,7 +374,12 @@ void BoardScene::_bind_context() {
         if (context == nullptr || context->state == nullptr || context->state->database == nullptr) {
             return nullptr;
         }
-        return context->state->database->get_item_by_id(item_id);
+        const ItemsDatabase& database = *context->state->database;
+        const std::string_view prefix = RoundScoreBreakdownTracker::CATALOG_KEY_PREFIX;
+        if (std::string_view(item_id).substr(0, prefix.size()) == prefix) {
+            return database.get_template_by_catalog_id(std::string_view(item_id).substr(prefix.size()));
+        }
+        return database.get_item_by_id(item_id);
     });
     _apply_preferences();
 }

@@ -14,6 +14,7 @@ namespace game {
 namespace {
 
 constexpr const char* LOG_CLASS = "TestLogger";
+constexpr const char* START_EVENT = "logger_start";
 // Enough for any burst of logs within one second; past it something is wrong with the folder.
 constexpr int MAX_NAME_ATTEMPTS = 1000;
 
@@ -63,7 +64,7 @@ void TestLogger::set_enabled(bool enabled) {
         return;
     }
     open_log();
-    event("logger_start", eng::Dictionary{{"path", _log_path}});
+    event(START_EVENT, eng::Dictionary{{"path", _log_path}});
 }
 
 void TestLogger::open_log() {
@@ -110,10 +111,17 @@ void TestLogger::event(const std::string& kind, const eng::Dictionary& data) {
     // Cut to milliseconds after the difference: the clock may start anywhere inside a millisecond,
     // and two runs of one seed must write the same log.
     line.set("ts_ms", (eng::Clock::monotonic_usec() - _opened_usec) / 1000);
-    const std::string json = eng::Json::stringify(eng::Variant(std::move(line)));
+    const std::string json = eng::Json::stringify(eng::Variant(line));
     print_line(std::string(STDOUT_PREFIX) + " " + json);
     if (_file != nullptr) {
-        std::fwrite(json.data(), 1, json.size(), _file);
+        // The printed start line tells where the log is; the file itself leaves its own path out
+        // (a time stamp in a per-run folder), so two runs of one seed write the same bytes.
+        std::string filed = json;
+        if (kind == START_EVENT && line.has("path")) {
+            line.erase("path");
+            filed = eng::Json::stringify(eng::Variant(std::move(line)));
+        }
+        std::fwrite(filed.data(), 1, filed.size(), _file);
         std::fputc('\n', _file);
         std::fflush(_file);
     }

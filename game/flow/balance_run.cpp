@@ -40,11 +40,10 @@ bool parse_number(std::string_view text, T& value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-
-
 }  // namespace
 
-std::optional<BalanceRun::Options> BalanceRun::parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<BalanceRun::Options> BalanceRun::parse(const std::vector<std::string>& args,
+                                                     std::string& error) {
     Options options;
     bool requested = false;
     options.jobs = std::max<int64_t>(1, static_cast<int64_t>(std::thread::hardware_concurrency()));
@@ -85,12 +84,14 @@ std::optional<BalanceRun::Options> BalanceRun::parse(const std::vector<std::stri
     return options;
 }
 
-int BalanceRun::fan_out(const Options& options, const std::string& executable, const std::vector<std::string>& args) {
+int BalanceRun::fan_out(const Options& options, const std::string& executable,
+                        const std::vector<std::string>& args) {
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::string> shared{executable};
     for (const std::string& arg : args) {
         const std::string_view a(arg);
-        if (a.rfind(ARG_PREFIX, 0) != 0 && a.rfind(SEED_ARG_PREFIX, 0) != 0 && a.rfind(JOBS_ARG_PREFIX, 0) != 0) {
+        if (a.rfind(ARG_PREFIX, 0) != 0 && a.rfind(SEED_ARG_PREFIX, 0) != 0 &&
+            a.rfind(JOBS_ARG_PREFIX, 0) != 0) {
             shared.push_back(arg);
         }
     }
@@ -132,21 +133,23 @@ int BalanceRun::fan_out(const Options& options, const std::string& executable, c
             if (line.rfind(LINE_PREFIX, 0) != 0) {
                 continue;
             }
-            if (std::optional<BalanceTally::Run> run = BalanceTally::from_line(line.substr(std::string_view(LINE_PREFIX).size()))) {
+            if (std::optional<BalanceTally::Run> run =
+                    BalanceTally::from_line(line.substr(std::string_view(LINE_PREFIX).size()))) {
                 tally.add(std::move(*run));
                 ++reported;
             }
         }
         if (reported < worker.runs || (code != 0 && code != EXIT_TROUBLE)) {
             tally.add_crash("worker for seeds " + std::to_string(worker.first_seed) + ".." +
-                            std::to_string(worker.first_seed + static_cast<uint64_t>(worker.runs) - 1) + " exit " +
-                            std::to_string(code) + " after " + std::to_string(reported) + " runs");
+                            std::to_string(worker.first_seed + static_cast<uint64_t>(worker.runs) - 1) +
+                            " exit " + std::to_string(code) + " after " + std::to_string(reported) + " runs");
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::string text = tally.summary();
     char line[160];
-    std::snprintf(line, sizeof(line), "  %lld workers, %.1f s wall time\n", static_cast<long long>(options.jobs), wall);
+    std::snprintf(line, sizeof(line), "  %lld workers, %.1f s wall time\n",
+                  static_cast<long long>(options.jobs), wall);
     text += line;
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
@@ -190,9 +193,9 @@ void BalanceRun::start_run() {
     _switching = true;
     if (TestScenario* scenario = TestScenario::instance()) {
         // A scripted run: no autosave, best score, tutorial or discoveries, and no one to tap.
-        scenario->set_script("balance", eng::Dictionary{{"run_state", eng::Dictionary{}},
-                                                        {"starting_roll", true},
-                                                        {"auto_fire", false}});
+        scenario->set_script(
+            "balance",
+            eng::Dictionary{{"run_state", eng::Dictionary{}}, {"starting_roll", true}, {"auto_fire", false}});
     }
     // Switched once the frame is over, so the screen of the last run is not freed under itself.
     eng::DeferredCalls::push([] {
@@ -319,7 +322,8 @@ bool BalanceRun::play(GameState& state) {
 
 bool BalanceRun::play_board(GameState& /*state*/) {
     Game* game = dynamic_cast<Game*>(get_stage()->get_current_scene());
-    MainSceneRouter* router = game != nullptr && game->flow_controller() != nullptr ? game->flow_controller()->router() : nullptr;
+    MainSceneRouter* router =
+        game != nullptr && game->flow_controller() != nullptr ? game->flow_controller()->router() : nullptr;
     auto* board = router != nullptr ? dynamic_cast<BoardScene*>(router->get_current_board()) : nullptr;
     if (board == nullptr) {
         return false;

@@ -21,9 +21,9 @@ class GameState;
 ///
 /// The player takes the starting roll, aims every shot at an angle drawn from the run's seed and
 /// drops the balls one by one, retries a failed round once, takes the first reward and buys the
-/// cheapest offer it can afford, as long as it can afford one, before going on. A run ends when a round fails for good, when it
-/// passes "--balance-levels=" levels (default 2), or after HANG_SECONDS of game time in which the
-/// player found nothing to do (a hang, reported as such).
+/// cheapest offer it can afford, as long as it can afford one, before going on. A run ends when a round fails
+/// for good, when it passes "--balance-levels=" levels (default 2), or after HANG_SECONDS of game time in
+/// which the player found nothing to do (a hang, reported as such).
 ///
 /// With "--balance-jobs=N" above 1 (default: every core) the runs are shared out to N worker
 /// processes of this executable (`fan_out`, before the App starts); each worker prints one line
@@ -62,7 +62,8 @@ public:
     static std::optional<Options> parse(const std::vector<std::string>& args, std::string& error);
     /// Shares the runs out to `options.jobs` workers started from `executable` with `args` (the
     /// game's own switches) and prints the summary. The process exit code.
-    static int fan_out(const Options& options, const std::string& executable, const std::vector<std::string>& args);
+    static int fan_out(const Options& options, const std::string& executable,
+                       const std::vector<std::string>& args);
 
     explicit BalanceRun(Options options);
 

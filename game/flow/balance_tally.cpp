@@ -30,7 +30,8 @@ double quantile(std::vector<double> values, double q) {
         return 0.0;
     }
     std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(q * static_cast<double>(values.size())));
+    const size_t index =
+        std::min(values.size() - 1, static_cast<size_t>(q * static_cast<double>(values.size())));
     return values[index];
 }
 
@@ -181,16 +182,18 @@ std::string BalanceTally::summary() const {
     std::string text = "balance: " + std::to_string(_runs.size()) + " runs\n";
     for (const auto& [key, cell] : cells) {
         const double attempts = static_cast<double>(cell.ratios.size());
-        text += "  level " + std::to_string(key.first) + " round " + std::to_string(key.second) + ": " +
-                std::to_string(cell.runs) + " runs, cleared " +
-                format("%.1f%%", 100.0 * static_cast<double>(cell.cleared) / static_cast<double>(cell.runs)) +
-                " (" + std::to_string(cell.retries) + " retries)" +
-                format(", score %.1f against target %.1f, score/target median %.2f (p10 %.2f", cell.score_sum / attempts,
-                       cell.target, median(cell.ratios), quantile(cell.ratios, 0.1)) +
-                format(", p90 %.2f)\n", quantile(cell.ratios, 0.9));
+        text +=
+            "  level " + std::to_string(key.first) + " round " + std::to_string(key.second) + ": " +
+            std::to_string(cell.runs) + " runs, cleared " +
+            format("%.1f%%", 100.0 * static_cast<double>(cell.cleared) / static_cast<double>(cell.runs)) +
+            " (" + std::to_string(cell.retries) + " retries)" +
+            format(", score %.1f against target %.1f, score/target median %.2f (p10 %.2f",
+                   cell.score_sum / attempts, cell.target, median(cell.ratios), quantile(cell.ratios, 0.1)) +
+            format(", p90 %.2f)\n", quantile(cell.ratios, 0.9));
     }
     for (int64_t level = 2; level <= max_level; ++level) {
-        text += format("  reached level %.0f: %.1f%% of runs\n", static_cast<double>(level), 100.0 * reach_rate(level));
+        text += format("  reached level %.0f: %.1f%% of runs\n", static_cast<double>(level),
+                       100.0 * reach_rate(level));
     }
     double mean_length = 0.0;
     for (const double length : lengths) {
@@ -202,11 +205,13 @@ std::string BalanceTally::summary() const {
         mean_seconds += value;
     }
     mean_seconds = seconds.empty() ? 0.0 : mean_seconds / static_cast<double>(seconds.size());
-    text += format("  run length: %.2f rounds cleared on average (median %.0f, max %.0f)", mean_length,
-                   median(lengths), lengths.empty() ? 0.0 : *std::max_element(lengths.begin(), lengths.end())) +
-            format(", %.1f s of game time on average\n", mean_seconds);
-    text += "  ends: " + std::to_string(ends[0]) + " failed, " + std::to_string(ends[1]) + " past the level cap, " +
-            std::to_string(ends[2]) + " hangs, " + std::to_string(_crashes.size()) + " crashed workers\n";
+    text +=
+        format("  run length: %.2f rounds cleared on average (median %.0f, max %.0f)", mean_length,
+               median(lengths), lengths.empty() ? 0.0 : *std::max_element(lengths.begin(), lengths.end())) +
+        format(", %.1f s of game time on average\n", mean_seconds);
+    text += "  ends: " + std::to_string(ends[0]) + " failed, " + std::to_string(ends[1]) +
+            " past the level cap, " + std::to_string(ends[2]) + " hangs, " + std::to_string(_crashes.size()) +
+            " crashed workers\n";
     for (const std::string& crash : _crashes) {
         text += "  crash: " + crash + "\n";
     }

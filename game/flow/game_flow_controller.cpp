@@ -244,6 +244,7 @@ void GameFlowController::open_shop(bool generate_new_offers) {
     state.set_flow_state(FlowState::SHOP);
     state.enter_shop(generate_new_offers);
     if (generate_new_offers) {
+        state.notify_shop_entered();
         state.trigger_autosave(SavePoint::SHOP_ENTER);
     }
     MainSceneRouter* scene_router = router();

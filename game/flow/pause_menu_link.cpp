@@ -7,6 +7,7 @@
 #include "engine/scene/layer.h"
 #include "game/board/board_scene.h"
 #include "game/flow/scene_controller.h"
+#include "game/screens/collection/collection_panel.h"
 #include "game/screens/collection_request.h"
 #include "game/screens/pause_menu.h"
 #include "game/screens/settings_panel.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* MENU_NAME = "SettingsMenuPopup";
 constexpr const char* SETTINGS_PANEL_NAME = "SettingsPanel";
+constexpr const char* COLLECTION_PANEL_NAME = "CollectionPanel";
 // The play screen's UI shares its draw layer with the board, whose aim guide and effects sit a
 // few steps up; the menu and its panel must cover them, as the loadout editor does.
 constexpr int PAUSE_MENU_Z_INDEX = 80;
@@ -124,6 +126,34 @@ SettingsMenuPopup* PauseMenuLink::open_over(BoardScene& board) {
 SettingsPanel* PauseMenuLink::settings_panel_of(BoardScene& board) {
     eng::Layer* ui = board.get_ui_overlay_layer();
     return ui != nullptr ? dynamic_cast<SettingsPanel*>(ui->find_child(SETTINGS_PANEL_NAME)) : nullptr;
+}
+
+bool PauseMenuLink::open_collection(const CollectionRequest& request) {
+    auto* ui = dynamic_cast<eng::Layer*>(request.host);
+    if (ui == nullptr || request.context == nullptr) {
+        return false;
+    }
+    bool made = false;
+    CollectionPanel* panel = take_place<CollectionPanel>(*ui, COLLECTION_PANEL_NAME, made);
+    if (panel == nullptr) {
+        return false;
+    }
+    // Each opening tells its own closer; the panel is the screen's for the screen's whole life.
+    panel->close_requested.disconnect_all();
+    std::function<void()> on_closed = request.on_closed;
+    panel->close_requested.connect(panel->id(), [on_closed] {
+        if (on_closed) {
+            on_closed();
+        }
+    });
+    panel->bind(request.context);
+    panel->show_panel();
+    return true;
+}
+
+CollectionPanel* PauseMenuLink::collection_panel_of(BoardScene& board) {
+    eng::Layer* ui = board.get_ui_overlay_layer();
+    return ui != nullptr ? dynamic_cast<CollectionPanel*>(ui->find_child(COLLECTION_PANEL_NAME)) : nullptr;
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 namespace game {
 
 class BoardScene;
+class CollectionPanel;
+struct CollectionRequest;
 class SettingsMenuPopup;
 class SettingsPanel;
 
@@ -19,6 +21,13 @@ public:
     static SettingsMenuPopup* open_over(BoardScene& board);
     /// The settings panel put on `board` by `open_over`, or null before.
     static SettingsPanel* settings_panel_of(BoardScene& board);
+    /// The scene flow's collection opener for the play screen: puts the screen's own collection
+    /// panel in its place on the request's UI layer (first use), binds it to the round's run and
+    /// shows it; closing it calls the request's `on_closed`. False when the host is not a play
+    /// screen's UI layer or there is no run.
+    static bool open_collection(const CollectionRequest& request);
+    /// The collection panel put on `board`, or null before.
+    static CollectionPanel* collection_panel_of(BoardScene& board);
 };
 
 }  // namespace game

@@ -167,8 +167,9 @@ bool TestScenario::load(const std::string& scenario_name) {
     _script = load_script(scenario_name, fault);
     _load_failed = !_script.has_value();
     if (_load_failed) {
-        eng::Log::error(REPORTER, "scenario not found: " + eng::Log::printable(scenario_name) + " (" +
-                                      eng::Log::printable(fault) + ")");
+        // The line begins with the fixed text that tools look for; the cause follows it.
+        eng::Log::error("", "[TestScenario] scenario not found: " + eng::Log::printable(scenario_name) +
+                                " (" + eng::Log::printable(fault) + ")");
     }
     return !_load_failed;
 }
@@ -211,7 +212,8 @@ std::unique_ptr<RunState> TestScenario::build_test_run_state() {
         return nullptr;
     }
     if (!_script->run_state) {
-        eng::Log::error(REPORTER, "scenario " + eng::Log::printable(_name) + " missing build_run_state()");
+        eng::Log::error(
+            "", "[TestScenario] scenario " + eng::Log::printable(_name) + " missing build_run_state()");
         return nullptr;
     }
     const eng::Dictionary& data = *_script->run_state;

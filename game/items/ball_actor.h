@@ -26,6 +26,9 @@ public:
     virtual int64_t bumps_this_fire() const = 0;
     /// Global position in board space.
     virtual eng::Vector2 get_global_position() const = 0;
+    /// True once the ball has come down in a bucket since it was last put into play. A landing
+    /// resolved while this is false is one a rule made up for a ball still falling.
+    virtual bool has_landed_in_bucket() const { return true; }
 };
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "game/items/item.h"
 #include "game/items/item_rule.h"
@@ -87,11 +86,6 @@ void RuleValueStore::clear_modifiers_by_duration(std::string_view duration) {
 }
 
 size_t RuleValueStore::clear_modifiers_by_source(const Item* source_item, const ItemRule* source_rule) {
-    if (source_item == nullptr && source_rule == nullptr) {
-        eng::Log::warning("RuleValueStore",
-                          "clear_modifiers_by_source without a source item or rule; nothing removed");
-        return 0;
-    }
     const std::string item_id = source_item != nullptr ? source_item->id() : std::string();
     const std::string rule_id = source_rule != nullptr ? source_rule->get_rule_id() : std::string();
     return _modifiers.erase_if([&](const RuleValueModifier& modifier) {

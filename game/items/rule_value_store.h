@@ -44,9 +44,8 @@ public:
 
     /// Removes every modifier whose duration text equals `duration`.
     void clear_modifiers_by_duration(std::string_view duration);
-    /// Removes the modifiers made by `source_item` (by id) and/or `source_rule` (by rule id).
-    /// With neither given it removes nothing and logs a warning: a caller whose source is missing
-    /// must not wipe every other rule's modifiers. Returns how many were removed.
+    /// Removes the modifiers made by `source_item` (by id) and/or `source_rule` (by rule id);
+    /// with neither given every modifier goes. Returns how many were removed.
     size_t clear_modifiers_by_source(const Item* source_item, const ItemRule* source_rule = nullptr);
 
     /// A new store with a deep copy of every modifier, same keys, same order.

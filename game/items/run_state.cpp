@@ -372,7 +372,8 @@ void RunState::_copy_from(const RunState& source, bool trim_to_slots) {
     gem_level_gain_total = source.gem_level_gain_total;
     skip_default_pegs = source.skip_default_pegs;
     // A copy, never the live deck: a retried round must not see the failed attempt's draws.
-    bucket_deck = source.bucket_deck ? source.bucket_deck->duplicate_runtime() : nullptr;
+    bucket_deck =
+        source.bucket_deck ? source.bucket_deck->duplicate_runtime() : std::make_shared<BucketDeck>();
 }
 
 }  // namespace game

@@ -91,7 +91,7 @@ void BestScoreService::save_best_score(const eng::Variant& value) {
     known_score() = KnownScore{path, score};
     eng::Dictionary data;
     data.set("schema_version", SCHEMA_VERSION);
-    data.set("saved_at", eng::Clock::utc_iso());
+    data.set("saved_at", eng::Clock::local_iso());
     data.set("best_score", score);
     eng::JsonStyle style;
     style.indent_tabs = true;

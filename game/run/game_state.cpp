@@ -538,9 +538,13 @@ void GameState::emit_destroy_event(const std::shared_ptr<DestroyEvent>& event) {
 std::vector<std::shared_ptr<RelicItem>> GameState::_get_event_relics() {
     std::vector<std::shared_ptr<RelicItem>> relics = database->get_equipped_relics();
     for (const auto& relic : relics) {
-        relic->board = event_board;
+        relic->board = event_board != nullptr ? event_board : static_cast<GameplayBoard*>(this);
     }
     return relics;
+}
+
+StatModifierRegistry* GameState::get_stat_modifier_registry() {
+    return run_state ? &run_state->ensure_stat_modifier_registry() : nullptr;
 }
 
 }  // namespace game

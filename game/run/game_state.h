@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/items/gameplay_board.h"
 #include "game/items/item.h"
 #include "game/run/run_save_service.h"
 
@@ -29,7 +30,7 @@ class ShopSession;
 /// Held by the run's GameContext through std::shared_ptr; the flow controller, the play screen,
 /// the edit and shop screens and the overlays call its operations for every step of a run. Not
 /// copyable: the services keep plain pointers into the run state it owns.
-class GameState {
+class GameState : public GameplayBoard {
 public:
     /// Saved by number in the autosave.
     enum class FlowState {
@@ -189,10 +190,16 @@ public:
     void add_perm_ball_to_deck(const std::shared_ptr<BallItem>& ball_item);
     /// For a PERMANENT event, every equipped relic emits `triggered`.
     void emit_destroy_event(const std::shared_ptr<DestroyEvent>& event);
-    /// The equipped relics, each bound to `event_board` (null without a board).
+    /// The equipped relics, each bound to `event_board`, or to this state between rounds so that
+    /// a relic event in the shop still finds the run's stat registry.
     std::vector<std::shared_ptr<RelicItem>> _get_event_relics();
     /// No effect here; the play screen's action runtime carries the acting versions.
     void notify_shop_entered() {}
+
+    // ---- GameplayBoard: what a relic bound between rounds may ask ----
+    StatModifierRegistry* get_stat_modifier_registry() override;
+    /// No action runtime outside a round.
+    BoardActions* actions() override { return nullptr; }
     void notify_cash_gained(double /*amount*/) {}
 
     /// "prefix:L<level>:R<round>" of the current level and round.

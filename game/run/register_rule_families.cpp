@@ -2,9 +2,12 @@
 
 #include "game/items/rules/rule_factory.h"
 #include "game/rules/bucket/bucket_value_rules.h"
+#include "game/rules/bucket_field/bucket_field_rules.h"
 #include "game/rules/bucket_landing/bucket_landing_rules.h"
+#include "game/rules/echo/echo_rules.h"
 #include "game/rules/gem/gem_rules.h"
 #include "game/rules/gem_relic/gem_relic_rules.h"
+#include "game/rules/growth/growth_rules.h"
 #include "game/rules/keywords/register_keyword_rules.h"
 #include "game/rules/mineral/mineral_rules.h"
 #include "game/rules/relic_run/relic_run_rules.h"
@@ -30,6 +33,9 @@ void register_rule_families(RuleFactory& factory) {
     register_special_rules(factory);
     register_space_rules(factory);
     register_spawn_rules(factory);
+    register_echo_rules(factory);
+    register_growth_rules(factory);
+    register_bucket_field_rules(factory);
 }
 
 }  // namespace game

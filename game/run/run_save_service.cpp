@@ -564,7 +564,7 @@ eng::Dictionary RunSaveService::make_save_payload(const GameState& game_state, S
     const RunState* run_state = game_state.run_state.get();
     eng::Dictionary payload;
     payload.set("schema_version", SCHEMA_VERSION);
-    payload.set("saved_at", eng::Clock::utc_iso());
+    payload.set("saved_at", eng::Clock::local_iso());
     payload.set("save_point", save_point_name(save_point));
     payload.set("flow_state", static_cast<int64_t>(game_state.flow_state()));
     if (run_state == nullptr) {

@@ -24,7 +24,7 @@ eng::Vector2 HomeBallDemo::ball_position(const Ball& ball) const {
     return get_global_transform().affine_inverse().xform(ball.get_global_position());
 }
 
-std::shared_ptr<BallItem> HomeBallDemo::_standard_ball_copy() const {
+std::shared_ptr<BallItem> HomeBallDemo::standard_ball_copy() {
     const ItemManifestEntry* entry = ItemsDatabase::get_entry_by_catalog_id(STANDARD_BALL_CATALOG_ID);
     if (entry == nullptr) {
         return nullptr;
@@ -50,7 +50,7 @@ void HomeBallDemo::_spawn() {
         ball = std::make_unique<Ball>();
     }
     ball->set_trail_enabled(false);
-    if (std::shared_ptr<BallItem> item = _standard_ball_copy()) {
+    if (std::shared_ptr<BallItem> item = standard_ball_copy()) {
         ball->set_item(std::move(item));
     }
     Ball* added = add(std::move(ball));

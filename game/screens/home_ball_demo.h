@@ -44,10 +44,12 @@ public:
 
     void physics_update(double delta) override;
 
+    /// A copy of its own of the standard ball definition, or null without a catalogue.
+    static std::shared_ptr<BallItem> standard_ball_copy();
+
 private:
     void _spawn();
     void _drop_from_top(Ball& ball);
-    std::shared_ptr<BallItem> _standard_ball_copy() const;
 
     std::vector<eng::ObjectId> _balls;
     double _spawn_timer = 0.0;

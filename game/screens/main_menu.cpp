@@ -23,6 +23,7 @@
 #include "game/board/board_scene.h"
 #include "game/board/gameplay_controller.h"
 #include "game/board/runtime/board_ball_controller.h"
+#include "game/board/widgets/item_visual.h"
 #include "game/fx/screen/overlay_popup_motion.h"
 #include "game/fx/world/world_vfx_layer.h"
 #include "game/items/ball_item.h"
@@ -88,33 +89,6 @@ eng::Label* button_text(eng::Button& button, const char* name, int size, eng::Co
     label->set_font_color(color);
     label->set_pointer_filter(eng::PointerFilter::IGNORE);
     return label;
-}
-
-eng::TextureRef make_bar_ball_texture() {
-    const int size = static_cast<int>(BAR_BALL_SIZE);
-    auto texture = std::make_shared<eng::Texture>(size, size);
-    const double radius = size / 2.0;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const double dx = x + 0.5 - radius;
-            const double dy = y + 0.5 - radius;
-            const double distance = std::sqrt(dx * dx + dy * dy);
-            if (distance > radius) {
-                continue;
-            }
-            eng::Color color = AMBER;
-            // A stripe across the middle makes the roll visible.
-            if (std::abs(dy) < 3.5) {
-                color = eng::Color(1.0f, 0.95f, 0.80f, 1.0f);
-            }
-            if (distance > radius - 3.0) {
-                color = INK;
-            }
-            color.a = static_cast<float>(std::clamp(radius - distance + 0.5, 0.0, 1.0));
-            texture->set_pixel(x, y, color);
-        }
-    }
-    return texture;
 }
 
 // A six-toothed cog in ink, the settings button's icon.
@@ -273,10 +247,13 @@ void MainMenu::build() {
     rim_style.border_color = INK;
     rim_style.set_border_width_all(3.0);
     rim->set_style(rim_style);
-    _bar_ball = _prewarm_layer->make_child<eng::ImageView>("Ball", make_bar_ball_texture());
+    _bar_ball = _prewarm_layer->make_child<ItemVisual>();
+    _bar_ball->set_name("Ball");
+    _bar_ball->set_pointer_filter(eng::PointerFilter::IGNORE);
+    _bar_ball->ball_padding = 0.0;
+    _bar_ball->spin_velocity = get_prewarm_ball_spin();
     _bar_ball->set_rect(eng::Rect(-BAR_BALL_SIZE / 2.0, TRACK_Y + TRACK_HEIGHT / 2.0 - BAR_BALL_SIZE / 2.0,
                                   BAR_BALL_SIZE, BAR_BALL_SIZE));
-    _bar_ball->set_pivot_offset(eng::Vector2(BAR_BALL_SIZE / 2.0, BAR_BALL_SIZE / 2.0));
 
     _settings_panel = make_child<SettingsPanel>();
     _collection_panel = make_child<CollectionPanel>();
@@ -290,6 +267,7 @@ void MainMenu::on_ready() {
     apply_saved_locale();
     layout_screen();
     layout_card_for_continue();
+    _bar_ball->set_item(HomeBallDemo::standard_ball_copy());
 
     _vfx_needed = is_vfx_prewarm_needed();
     if (_vfx_needed) {
@@ -331,16 +309,6 @@ void MainMenu::on_ready() {
     refresh_texts();
 }
 
-void MainMenu::update(double delta) {
-    // The riding ball rolls: its spin speed is a rim speed in px/s, so turn it by that over its
-    // radius.
-    if (_prewarm_layer->is_visible()) {
-        _ball_angle += get_prewarm_ball_spin().x / (BAR_BALL_SIZE / 2.0) * delta;
-        _ball_angle = std::fmod(_ball_angle, 2.0 * 3.14159265358979323846);
-        _bar_ball->set_rotation(_ball_angle);
-    }
-}
-
 void MainMenu::apply_saved_locale() {
     eng::ConfigFile config;
     if (!SettingsStore::load(config)) {
@@ -363,6 +331,7 @@ void MainMenu::refresh_texts() {
     _collection->set_text(texts.tr("COLLECTION"));
     _tagline->set_text(texts.tr("HOME_TAGLINE"));
     _loading_text->set_text(texts.tr("LOADING"));
+    _settings->set_tooltip_text(texts.tr("SETTINGS"));
 }
 
 void MainMenu::layout_screen() {
@@ -428,6 +397,8 @@ void MainMenu::update_prewarm_bar() {
     const double ratio = get_prewarm_ratio();
     const double width = _track->get_size().x;
     _fill->set_rect(eng::Rect(0.0, 0.0, width * ratio, TRACK_HEIGHT));
+    // It rolls faster as the bar fills.
+    _bar_ball->spin_velocity = get_prewarm_ball_spin();
     _bar_ball->set_position(eng::Vector2(_track->get_position().x + width * ratio - BAR_BALL_SIZE / 2.0,
                                          TRACK_Y + TRACK_HEIGHT / 2.0 - BAR_BALL_SIZE / 2.0));
 }

@@ -23,6 +23,7 @@ namespace game {
 class BallItem;
 class GameContext;
 class HomeBallDemo;
+class ItemVisual;
 class HomeScreenNavigator;
 class CollectionPanel;
 class SettingsPanel;
@@ -127,6 +128,8 @@ public:
     eng::Button* continue_button() const { return _continue; }
     eng::Button* collection_button() const { return _collection; }
     eng::Button* settings_button() const { return _settings; }
+    /// The ball that rides the progress bar: the standard ball, rolling.
+    ItemVisual* prewarm_bar_ball() const { return _bar_ball; }
     eng::Widget* prewarm_layer() const { return _prewarm_layer; }
     eng::Node* prewarm_render_layer() const { return _prewarm_render_layer; }
     SettingsPanel* settings_panel() const { return _settings_panel; }
@@ -135,7 +138,6 @@ public:
 
     eng::Signal<PrewarmStage> prewarm_stage_changed;
 
-    void update(double delta) override;
     void draw(eng::DrawList& list) override;
 
 protected:
@@ -173,7 +175,7 @@ private:
     eng::Widget* _prewarm_layer = nullptr;
     eng::Widget* _track = nullptr;
     eng::Panel* _fill = nullptr;
-    eng::ImageView* _bar_ball = nullptr;
+    ItemVisual* _bar_ball = nullptr;
     eng::Label* _loading_text = nullptr;
     SettingsPanel* _settings_panel = nullptr;
     CollectionPanel* _collection_panel = nullptr;
@@ -186,7 +188,6 @@ private:
     bool _leaving = false;
     int64_t _units_done = 0;
     int64_t _units_total = 1;
-    double _ball_angle = 0.0;
     int _prewarm_balls_launched = 0;
 };
 

@@ -48,7 +48,7 @@ bool SettingsStore::write(const eng::Dictionary& values) {
         config.set_value(SECTION, key.as_string(), value);
     }
     const std::string path = file_path();
-    if (!config.save(path)) {
+    if (!config.save_user_file(path)) {
         eng::Log::warning("SettingsStore", "failed to save " + path);
         return false;
     }

@@ -1,5 +1,6 @@
 // Checks of the shipped content: the committed manifest, the catalogue ids, the rule kinds
 // and tunables of every definition, tags against the manifest, and the item texts.
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -12,13 +13,15 @@
 #include "engine/core/paths.h"
 #include "engine/core/translation.h"
 #include "game/flow/csv_translation_loader.h"
-#include "game/itemtext/item_description.h"
 #include "game/items/item.h"
+#include "game/items/keywords/keyword_registry.h"
 #include "game/items/rules/rule_factory.h"
+#include "game/itemtext/item_description.h"
+#include "game/itemtext/keyword_text.h"
+#include "game/rules/score/current_ball_score_hit_score.h"
 #include "game/run/item_manifest.h"
 #include "game/run/items_database.h"
 #include "game/run/offer_pool_config.h"
-#include "game/rules/score/current_ball_score_hit_score.h"
 #include "tests/support/log_capture.h"
 #include "tools/manifest_generator/manifest_generator.h"
 
@@ -153,6 +156,74 @@ TEST_F(ContentTest, ItemTextsExistInEveryLocale) {
             }
         }
     }
+}
+
+/// The first text of the shape of a translation key ("rule.some_rule", "item.peg.x.desc") in
+/// `text`, or "" when there is none: what a card shows when a key has no translation.
+std::string raw_key_in(const std::string& text) {
+    for (const char* prefix : {"rule.", "item.", "keyword.", "badge.", "feedback."}) {
+        for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+            if (at > 0 &&
+                (std::isalnum(static_cast<unsigned char>(text[at - 1])) != 0 || text[at - 1] == '_')) {
+                continue;
+            }
+            size_t end = at;
+            while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) != 0 ||
+                                         std::isdigit(static_cast<unsigned char>(text[end])) != 0 ||
+                                         text[end] == '_' || text[end] == '.')) {
+                ++end;
+            }
+            const std::string candidate = text.substr(at, end - at);
+            if (candidate.size() > std::string(prefix).size() && candidate.back() != '.') {
+                return candidate;
+            }
+        }
+    }
+    return "";
+}
+
+// What the player reads on every card, popover and keyword card of the shipped items: no raw text
+// key, no unknown rule class or keyword behind it, in both locales.
+TEST_F(ContentTest, ShippedCardsShowTextsNeverKeysAndNameOnlyKnownRulesAndKeywords) {
+    game::CsvTranslationLoader().reload_translations();
+    EXPECT_TRUE(raw_key_in("Landing here scores x2.").empty());
+    EXPECT_EQ(raw_key_in("[center]rule.no_special_rule[/center]"), "rule.no_special_rule");
+    for (const char* locale : {"en", "zh"}) {
+        eng::Translation::instance().set_locale(locale);
+        for (const game::ItemManifestEntry& entry : committed_manifest().entries) {
+            test::ScopedLogCapture log;
+            const game::ItemRef item = game::ItemsDatabase::load_definition(entry.path);
+            ASSERT_TRUE(item) << entry.path;
+            for (const game::ItemRuleRef& rule : item->rules) {
+                EXPECT_TRUE(rule != nullptr) << entry.path << ": a rule of an unknown class";
+            }
+            for (const std::string& keyword : item->behavior_keyword_ids) {
+                EXPECT_NE(game::KeywordRegistry::get_definition(keyword), nullptr)
+                    << entry.path << ": unknown keyword " << keyword;
+            }
+            for (const std::string& keyword : item->keyword_ids) {
+                EXPECT_NE(game::KeywordText::find(keyword), nullptr)
+                    << entry.path << ": unknown keyword " << keyword;
+            }
+            for (const std::string& text : {game::ItemDescription::card_text_rich(item.get()),
+                                            game::ItemDescription::card_text_rich_left(item.get()),
+                                            game::ItemDescription::detail_text_rich_dark(item.get()),
+                                            eng::Translation::instance().tr(item->display_name)}) {
+                EXPECT_EQ(raw_key_in(text), "") << entry.path << " (" << locale << "): " << text;
+            }
+            for (const eng::Dictionary& card :
+                 game::ItemDescription::keyword_explanations_rich_dark(item.get())) {
+                for (const char* field : {"title_rich", "detail_rich"}) {
+                    const std::string text = card.get(field).as_string();
+                    EXPECT_EQ(raw_key_in(text), "") << entry.path << " (" << locale << "): " << text;
+                }
+            }
+            for (const std::string& line : log.lines) {
+                ADD_FAILURE() << entry.path << ": " << line;
+            }
+        }
+    }
+    eng::Translation::instance().set_locale("en");
 }
 
 TEST_F(ContentTest, OfferPoolsCanAlwaysFillTheirRolls) {

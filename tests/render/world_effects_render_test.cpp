@@ -14,6 +14,7 @@
 #include "game/fx/world/ambient_portal_vfx.h"
 #include "game/fx/world/black_hole_vfx.h"
 #include "game/fx/world/coil_counter_lightning_vfx.h"
+#include "game/fx/world/crystal_conversion_vfx.h"
 #include "game/fx/world/echo_refire_shader_vfx.h"
 #include "game/fx/world/echo_refire_vfx.h"
 #include "game/fx/world/imperishable_shield_vfx.h"
@@ -26,6 +27,7 @@
 #include "game/fx/world/peg_vortex_vfx.h"
 #include "game/fx/world/relay_lightning_batch_vfx.h"
 #include "game/fx/world/relay_lightning_shader_vfx.h"
+#include "game/fx/world/solar_flare_beam_vfx.h"
 #include "game/fx/world/substitute_redirect_pulse_vfx.h"
 #include "game/items/peg_item.h"
 #include "tests/support/front_door_screen_shot.h"
@@ -194,6 +196,27 @@ TEST_F(WorldEffectsRenderTest, AmbientPegsGlowAndTurnOnTheBoard) {
     EXPECT_TRUE(lit_near(540, 320, 20)) << "the neutron star's core";
     EXPECT_TRUE(lit_near(180, 800, 20)) << "the ocean star's rays";
     EXPECT_TRUE(lit_near(540, 800, 90)) << "the portal";
+}
+
+TEST_F(WorldEffectsRenderTest, SolarFlareBeamAndCrystalConversionMidFlight) {
+    test::ScopedLogCapture log;
+    auto* sun = place<game::SolarFlareBeamVfx>({0, 0});
+    auto* crystal = place<game::CrystalConversionVfx>({360, 950});
+    run_frames(1);
+    eng::Dictionary beam;
+    beam["origin"] = eng::Vector2(420, 520);
+    beam["wall_hit"] = eng::Vector2(40, 360);
+    beam["reflected_direction"] = eng::Vector2(0.8, -0.6);
+    sun->play_with_completion({}, beam, {});
+    eng::Dictionary ruby;
+    ruby["color"] = eng::Color(1.0f, 0.35f, 0.45f, 1.0f);
+    crystal->play(ruby);
+    run_frames(18);  // the beam has struck the wall and its sparks fly; the stars are on their way in
+    capture("world_solar_beam_and_crystal");
+    EXPECT_FALSE(log.contains("GlBackend: shader")) << "the beam program builds";
+    EXPECT_TRUE(lit_near(230, 440, 12)) << "the incoming leg";
+    EXPECT_TRUE(lit_near(40, 360, 20)) << "the impact flare";
+    EXPECT_TRUE(lit_near(360, 950, 160)) << "the converging stars";
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ case "$case_name" in
     misspelled)
         run 20 --scenario=one_ball_rund --quit-after=600
         expect_exit 3
-        expect_line "TestScenario: scenario not found: one_ball_rund (no file "
+        expect_line "[TestScenario] scenario not found: one_ball_rund (no file "
         ;;
     refused_name)
         run 20 --scenario=../scenarios/demo --quit-after=600
@@ -153,14 +153,14 @@ TestScenario: forged" --quit-after=600
         expect_line "App: the screenshot $work/late.png was not written"
         ;;
     same_seed)
-        # Two runs of one seed write the same log; only the log's own file name (a time stamp) may
-        # differ, and it appears once, in "logger_start".
+        # Two runs of one seed write the same log, byte for byte (the file leaves its own
+        # time-stamped path out; the printed start line carries it).
         for n in 1 2; do
             rm -rf "$work/user"
             mkdir -p "$work/user"
             run 60 --scenario=one_ball_round --quit-after=600
             expect_exit 0
-            sed -E 's#"path":"[^"]*"#"path":""#' "$work"/user/test_log_*.jsonl >"$work/log_$n.jsonl"
+            cp "$work"/user/test_log_*.jsonl "$work/log_$n.jsonl"
         done
         diff "$work/log_1.jsonl" "$work/log_2.jsonl" >"$work/log.diff" || fail "the logs differ: $(head -5 "$work/log.diff")"
         ;;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -11,6 +12,7 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
+#include "engine/core/rng.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/ball_physics_actor.h"
@@ -51,8 +53,11 @@ public:
     double paused_for = 0.0;
     eng::Vector2 resume_velocity = eng::Vector2::unset();
     double projectile_speed = 0.0;
+    /// False while the ball is meant to be still falling.
+    bool landed = true;
 
     std::shared_ptr<game::BallItem> item() const override { return carried_item; }
+    bool has_landed_in_bucket() const override { return landed; }
     game::GameplayBoard* board() const override { return nullptr; }
     int64_t bumps_this_fire() const override { return bumps; }
     eng::Vector2 get_global_position() const override { return position; }
@@ -126,6 +131,10 @@ public:
         int64_t source_action_id;
     };
 
+    /// Where and with what the last effect was asked for.
+    eng::Vector2 last_vfx_position = eng::Vector2::unset();
+    eng::Dictionary last_vfx_params;
+
     // Switches.
     bool has_scheduler = true;
     bool has_destroy = true;
@@ -156,10 +165,14 @@ public:
     bool split_over_limit = false;
     int64_t current_action_id = 0;
     int64_t refires_queued = 0;
+    /// Ball items the board already holds a refire for.
+    std::vector<const game::BallItem*> pending_refire_items;
     double cash_room = 1.0e9;
     double wallet = 0.0;
     double score = 0.0;
     int64_t extra_gem_levels = 0;
+    /// What the board's rule queries answer for the owned MONEY items; none = no queries.
+    std::optional<int64_t> owned_money_items;
     game::BallActor* next_spawned_ball = nullptr;
     game::BucketActor* marked_bucket = nullptr;
     double marked_multiplier = 1.0;
@@ -272,6 +285,10 @@ public:
         ++refires_queued;
     }
     int64_t queued_refire_count() override { return refires_queued; }
+    bool has_pending_refire_for(const game::BallItem* ball_item) override {
+        return std::find(pending_refire_items.begin(), pending_refire_items.end(), ball_item) !=
+               pending_refire_items.end();
+    }
 
     // ---- BoardDestroyServices ----
     bool destroy_ball_temp(game::BallActor*, const std::string& text, int64_t source_kind,
@@ -312,6 +329,7 @@ public:
     void flush_rule_participants_changed() override { log.push_back("flush_participants"); }
     void queue_relay_chain(const game::GameplayCommand&) override { log.push_back("relay"); }
     void queue_neutron_star_pulse(const game::GameplayCommand&) override { log.push_back("pulse"); }
+    std::optional<int64_t> get_owned_money_item_count() override { return owned_money_items; }
     std::vector<game::PegActor*> get_board_gem_pegs() override {
         std::vector<game::PegActor*> gems;
         for (game::PegActor* peg : peg_container) {
@@ -387,13 +405,26 @@ public:
 
     // ---- BoardBucketField ----
     std::vector<game::BucketActor*> bucket_nodes() override { return bucket_container; }
-    eng::Dictionary peek_marked_bucket_multiplier(game::BucketActor* bucket) override {
+    game::BucketActor* pick_random_positive_bucket(const std::string& content_key) override {
+        std::vector<game::BucketActor*> positive;
+        for (game::BucketActor* bucket : bucket_container) {
+            auto item = bucket ? bucket->bucket_item() : nullptr;
+            if (item && item->get_preview_score_value(get_stat_modifier_registry()) > 0.0) {
+                positive.push_back(bucket);
+            }
+        }
+        if (positive.empty()) {
+            return nullptr;
+        }
+        eng::Rng rng = run.make_content_rng(content_key);
+        return positive[static_cast<size_t>(rng.randi_range(0, static_cast<int64_t>(positive.size()) - 1))];
+    }
+    game::MarkedBucketMultiplier peek_marked_bucket_multiplier(game::BucketActor* bucket) override {
         if (!bucket || bucket != marked_bucket) {
             return {};
         }
-        return eng::Dictionary{{"multiplier", marked_multiplier}};
+        return {true, marked_multiplier, marked_source};
     }
-    game::ItemRef marked_bucket_source_item() override { return marked_bucket ? marked_source : nullptr; }
     void mark_bucket_multiplier(game::BucketActor* bucket, double multiplier,
                                 const game::ItemRef& source) override {
         marked_bucket = nullptr;
@@ -405,8 +436,8 @@ public:
             marked_source = source;
         }
     }
-    eng::Dictionary consume_marked_bucket_multiplier(game::BucketActor* bucket) override {
-        eng::Dictionary mark = peek_marked_bucket_multiplier(bucket);
+    game::MarkedBucketMultiplier consume_marked_bucket_multiplier(game::BucketActor* bucket) override {
+        game::MarkedBucketMultiplier mark = peek_marked_bucket_multiplier(bucket);
         if (!mark.empty()) {
             marked_bucket = nullptr;
             marked_multiplier = 1.0;
@@ -474,9 +505,11 @@ public:
     void emit_money_text(double amount, eng::Vector2 position) override {
         texts.push_back({"money " + std::to_string(static_cast<int64_t>(std::llround(amount))), position});
     }
-    game::VfxHandleRef emit_vfx(const std::string& vfx_id, eng::Vector2, const eng::Dictionary&,
-                                bool await) override {
+    game::VfxHandleRef emit_vfx(const std::string& vfx_id, eng::Vector2 position,
+                                const eng::Dictionary& params, bool await) override {
         log.push_back("vfx:" + vfx_id);
+        last_vfx_position = position;
+        last_vfx_params = params;
         if (!await) {
             return nullptr;
         }

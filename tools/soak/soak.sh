@@ -21,8 +21,8 @@ mkdir -p "$work"
 cp -R "$content" "$work/content"
 scenarios="$work/content/tests/scenarios"
 
-balls=(ball.standard ball.copper ball.iron ball.glass ball.comet ball.coin_flip)
-pegs=(peg.wood peg.stone peg.bell peg.spring peg.star peg.coffee peg.tally)
+balls=(ball.standard ball.copper ball.iron ball.marble ball.comet ball.coin_flip)
+pegs=(peg.wood peg.stone peg.brick peg.ban peg.star peg.coffee peg.tally)
 
 crashes=0
 hangs=0

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/items/item.h"
@@ -26,6 +27,9 @@ public:
     virtual void queue_neutron_star_pulse(const GameplayCommand& pulse_command) = 0;
     /// Pegs with an item, not empty slots, with the effective GEM tag, in slot order.
     virtual std::vector<PegActor*> get_board_gem_pegs() = 0;
+    /// Distinct owned MONEY items over the run's pool and the board's pegs; none when the board
+    /// has no rule queries to count them.
+    virtual std::optional<int64_t> get_owned_money_item_count() = 0;
     virtual bool item_has_effective_tag(const Item* item, Item::Tag tag) = 0;
     /// Extra levels the equipped relics grant per levelling; never below 0.
     virtual int64_t extra_gem_level_gain(const GameplayCommand& level_command) = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/dictionary.h"
+#include "game/actions/board/marked_bucket_multiplier.h"
 #include "game/items/item.h"
 
 namespace game {
@@ -19,13 +20,16 @@ public:
 
     /// Every bucket of the field in order. Not owning.
     virtual std::vector<BucketActor*> bucket_nodes() = 0;
-    /// {"multiplier", "source_item"} when this bucket carries the mark, else empty. Changes nothing.
-    virtual eng::Dictionary peek_marked_bucket_multiplier(BucketActor* bucket) = 0;
-    /// The item that marked the bucket, or null (dictionaries hold no items).
-    virtual ItemRef marked_bucket_source_item() = 0;
+    /// One bucket of preview score above 0, drawn from the run's content stream `content_key`
+    /// (the global generator without a run); null when no bucket pays.
+    virtual BucketActor* pick_random_positive_bucket(const std::string& content_key) = 0;
+    /// The mark with its multiplier and source item when this bucket carries it, else an empty
+    /// answer. Changes nothing.
+    virtual MarkedBucketMultiplier peek_marked_bucket_multiplier(BucketActor* bucket) = 0;
     virtual void mark_bucket_multiplier(BucketActor* bucket, double multiplier,
                                         const ItemRef& source_item) = 0;
-    virtual eng::Dictionary consume_marked_bucket_multiplier(BucketActor* bucket) = 0;
+    /// As peek; a non-empty answer also clears the mark.
+    virtual MarkedBucketMultiplier consume_marked_bucket_multiplier(BucketActor* bucket) = 0;
     virtual void clear_marked_bucket_multiplier() = 0;
     virtual void refresh_labels_and_top_markers() = 0;
     virtual bool consume_field_bucket(BucketActor* bucket) = 0;

@@ -42,6 +42,9 @@ public:
         const std::vector<std::shared_ptr<RuleValueModifier>>& rule_value_snapshot,
         bool exclude_multiplier_snapshot) = 0;
     virtual int64_t queued_refire_count() = 0;
+    /// True while a refire of that ball item waits as a world mutation, in the refire queue or in
+    /// its echo flight, so a second landing of the same fire does not ask for another.
+    virtual bool has_pending_refire_for(const BallItem* /*ball_item*/) { return false; }
 };
 
 }  // namespace game

@@ -24,14 +24,11 @@ ActionValue DamagePegCommandHandler::_commit(const DamagePegCommandRef& command,
     if (!item->uses_health()) {
         return {};
     }
-    // A command that already took its amount off and was queued to destroy the emptied peg must not
-    // take it again when the flush commits it once more.
-    if (!command->damage_applied) {
-        item->health = std::max(0.0, item->health - command->amount);
-        command->damage_applied = true;
-        if (BoardPegField* pegs = runtime->pegs()) {
-            pegs->refresh_peg(peg);
-        }
+    // The flush commits a queued command again and it runs whole: a peg healed in between takes
+    // the amount once more and survives only when its health stays above zero.
+    item->health = std::max(0.0, item->health - command->amount);
+    if (BoardPegField* pegs = runtime->pegs()) {
+        pegs->refresh_peg(peg);
     }
     if (item->health > 0.0) {
         return {};

@@ -24,25 +24,22 @@ ActionValue LevelMineralsCommandHandler::_commit(const LevelMineralsCommandRef& 
     const int64_t bonus = actions->extra_gem_level_gain(*command);
     const auto tag = static_cast<Item::Tag>(command->target_tag);
     int64_t total = 0;
-    bool raised = false;
     for (PegActor* peg : pegs->peg_nodes()) {
         std::shared_ptr<PegItem> item = peg ? peg->peg_item() : nullptr;
         if (!item || !actions->item_has_effective_tag(item.get(), tag)) {
             continue;
         }
         const bool gem = actions->item_has_effective_tag(item.get(), Item::Tag::GEM);
-        const int64_t before = item->level;
         const int64_t gain = actions->apply_peg_level_delta(peg, command->amount + (gem ? bonus : 0));
-        raised = raised || item->level > before;
         if (gem) {
             total += gain;
         }
         actions->notify_level_item_upgraded(item);
     }
     actions->record_gem_level_gain(total);
-    // "+Lv" tells the player a level went up; a lowering or a board without minerals says nothing.
+    // "+Lv" marks the rule's trigger at its peg, whatever the minerals gained.
     BoardFeedback* feedback = runtime->feedback();
-    if (raised && feedback && !command->feedback_position.is_unset()) {
+    if (feedback && !command->feedback_position.is_unset()) {
         feedback->show_feedback_text("+Lv", command->feedback_position);
     }
     return {};

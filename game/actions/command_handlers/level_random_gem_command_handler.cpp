@@ -41,7 +41,8 @@ ActionValue LevelRandomGemCommandHandler::_commit(const LevelRandomGemCommandRef
     }
     actions->record_gem_level_gain(total);
     BoardFeedback* feedback = runtime->feedback();
-    if (total > 0 && feedback && !command->feedback_position.is_unset()) {
+    // Shown for every trigger, also when the board holds no gem to raise.
+    if (feedback && !command->feedback_position.is_unset()) {
         feedback->show_feedback_text("+Gem Lv", command->feedback_position);
     }
     return {};

@@ -16,12 +16,8 @@ ActionValue MarkBucketMultiplierCommandHandler::_commit(
         return {};
     }
     BucketActor* bucket = command->bucket.get();
+    // A bucket without a reward is refused the mark, but the roll is still shown where it fell.
     buckets->mark_bucket_multiplier(bucket, command->multiplier, command->source_item);
-    // A bucket without a reward is refused; announcing a mark there would promise a multiplier
-    // that no landing will get.
-    if (buckets->peek_marked_bucket_multiplier(bucket).empty()) {
-        return {};
-    }
     if (BoardFeedback* feedback = runtime->feedback()) {
         std::string text = command->feedback_text;
         if (text.empty()) {

@@ -21,7 +21,6 @@ const std::vector<DirectiveField>& DamagePegCommand::_fields() const {
         {"peg", &DamagePegCommand::peg},
         {"amount", &DamagePegCommand::amount, READ_AND_DESCRIBE},
         {"source_ball", &DamagePegCommand::source_ball},
-        {"damage_applied", &DamagePegCommand::damage_applied},
         {"peg_catalog_id", &DamagePegCommand::peg_catalog_id, DESCRIBE},
     };
     return fields;

@@ -29,9 +29,6 @@ public:
     ActorLink<PegActor> peg;
     double amount = 0.0;
     ActorLink<BallActor> source_ball;
-    /// Set once the amount has been taken off, so that the flush's re-commit of a queued destroy does not
-    /// take it again.
-    bool damage_applied = false;
 
     static std::shared_ptr<DamagePegCommand> make(PegActor* peg, double amount,
                                                   ActionSourceRef source = nullptr);

@@ -967,7 +967,9 @@ void Ball::handle_contact_began(const eng::ContactInfo& info) {
     if (_item && get_parent() != nullptr) {
         if (_item->catalog_id == "ball.slime") {
             if (BoardFeedback* feedback = BoardLinks::feedback(_board)) {
-                const eng::Vector2 at = get_global_position();
+                // The splash belongs where the ball touched, not at its centre.
+                PhysicsHost* host = _host();
+                const eng::Vector2 at = host != nullptr ? host->to_global(info.point) : get_global_position();
                 eng::Dictionary params;
                 params.set("world_position", eng::Variant(at));
                 feedback->emit_vfx(SLIME_IMPACT_VFX_ID, at, params, false);
@@ -986,7 +988,8 @@ void Ball::handle_contact_began(const eng::ContactInfo& info) {
         }
     }
     if (auto* bumper = dynamic_cast<SideBumper*>(other_node)) {
-        bumper->apply_center_rebound(*this, projectile_enabled ? get_linear_velocity() : incoming);
+        // The bumper reads the ball's velocity as it is now, after the solver and any flight bounce.
+        bumper->apply_center_rebound(*this);
     }
 }
 

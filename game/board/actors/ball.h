@@ -68,6 +68,7 @@ public:
     int64_t bumps_this_fire() const override { return _bumps_this_fire; }
     /// The body's position while it has one (exact inside contact reports), else the node's.
     eng::Vector2 get_global_position() const override;
+    bool has_landed_in_bucket() const override { return bucket_landing_processed; }
 
     // ---- configuration ---------------------------------------------------------------------
     /// Collision radius in px; only read when the body is made (first entry into the tree).

@@ -275,21 +275,20 @@ void BucketFieldController::mark_bucket_multiplier(BucketActor* target, double m
     bucket->set_top_reward_triangle_visible(true);
 }
 
-eng::Dictionary BucketFieldController::peek_marked_bucket_multiplier(BucketActor* bucket) {
-    eng::Dictionary out;
+MarkedBucketMultiplier BucketFieldController::peek_marked_bucket_multiplier(BucketActor* bucket) {
+    MarkedBucketMultiplier out;
     Bucket* marked = marked_bucket();
     if (bucket == nullptr || marked == nullptr || static_cast<BucketActor*>(marked) != bucket) {
         return out;
     }
-    out.set("multiplier", eng::Variant(marked_bucket_multiplier_value));
-    out.set("source_item", marked_bucket_multiplier_source
-                               ? eng::Variant(marked_bucket_multiplier_source->id())
-                               : eng::Variant());
+    out.marked = true;
+    out.multiplier = marked_bucket_multiplier_value;
+    out.source_item = marked_bucket_multiplier_source;
     return out;
 }
 
-eng::Dictionary BucketFieldController::consume_marked_bucket_multiplier(BucketActor* bucket) {
-    eng::Dictionary out = peek_marked_bucket_multiplier(bucket);
+MarkedBucketMultiplier BucketFieldController::consume_marked_bucket_multiplier(BucketActor* bucket) {
+    MarkedBucketMultiplier out = peek_marked_bucket_multiplier(bucket);
     if (!out.empty()) {
         clear_marked_bucket_multiplier();
     }

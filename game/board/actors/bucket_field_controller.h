@@ -58,7 +58,7 @@ public:
     std::vector<Bucket*> get_reward_buckets() const;
     std::vector<Bucket*> get_active_bucket_nodes() const { return get_reward_buckets(); }
     std::vector<Bucket*> get_positive_buckets() const;
-    Bucket* pick_random_positive_bucket(const std::string& content_key = "positive_bucket_pick");
+    Bucket* pick_random_positive_bucket(const std::string& content_key = "positive_bucket_pick") override;
     std::vector<BucketActor*> replace_lowest_buckets(int64_t count) override;
     bool replace_field_with_empty_and_bonus_bucket(const std::string& empty_catalog_id,
                                                    const std::string& bonus_catalog_id) override;
@@ -66,10 +66,9 @@ public:
         int64_t count, const std::string& empty_catalog_id = "bucket.empty") override;
     void mark_bucket_multiplier(BucketActor* bucket, double multiplier,
                                 const ItemRef& source_item = nullptr) override;
-    /// {"multiplier", "source_item" (the marking item's id)} for the marked bucket, else empty.
-    eng::Dictionary peek_marked_bucket_multiplier(BucketActor* bucket) override;
-    ItemRef marked_bucket_source_item() override { return marked_bucket_multiplier_source; }
-    eng::Dictionary consume_marked_bucket_multiplier(BucketActor* bucket) override;
+    /// The mark, its multiplier and its source item for the marked bucket, else an empty answer.
+    MarkedBucketMultiplier peek_marked_bucket_multiplier(BucketActor* bucket) override;
+    MarkedBucketMultiplier consume_marked_bucket_multiplier(BucketActor* bucket) override;
     void clear_marked_bucket_multiplier() override;
     void refresh_labels_and_top_markers() override;
     eng::Dictionary apply_demon_contract_buckets(const eng::Dictionary& replacement_counts,

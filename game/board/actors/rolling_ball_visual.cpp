@@ -93,7 +93,8 @@ double RollingBallVisual::plate_depth() const {
 }
 
 int RollingBallVisual::label_font_size() const {
-    const double chars = static_cast<double>(label_text.size());
+    // Characters, not bytes: a two-character Chinese label is as wide as "12".
+    const double chars = static_cast<double>(eng::Utf8::decode(label_text).size());
     return static_cast<int>(std::clamp(radius * 0.54 - std::max(chars - 2.0, 0.0) * 2.0, 8.0, 13.0));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/scene/stage.h"
 #include "engine/time/tween.h"
 #include "engine/ui/label.h"
+#include "game/board/widgets/dashed_line.h"
 #include "game/board/widgets/item_visual.h"
 #include "game/core/score_value.h"
 
@@ -285,6 +286,8 @@ void ObjectivesPanel::on_ready() {
     };
     _title_label = make_label("TitleLabel", 28, eng::Color(1.0, 0.97, 0.9, 1.0));
     _score_label = make_label("ScoreValueLabel", _target_font, eng::Color(0.14, 0.11, 0.10, 1.0));
+    _divider = make_child<DashedLine>("Divider");
+    _divider->set_pointer_filter(eng::PointerFilter::IGNORE);
     eng::Translation::instance().locale_changed.connect(id(),
                                                         [this](const std::string&) { _layout_labels(); });
     _fill_rows();
@@ -305,6 +308,10 @@ void ObjectivesPanel::_layout_labels() {
     _score_label->set_font_size(_target_font);
     _score_label->set_position(origin + eng::Vector2(0.0, CARD_MARGIN_TOP));
     _score_label->set_size({CARD_WIDTH, SCORE_VALUE_HEIGHT});
+    _divider->set_visible(_drawn_expanded && _shown_rows > 0);
+    _divider->set_position(origin +
+                           eng::Vector2(16.0, CARD_MARGIN_TOP + SCORE_VALUE_HEIGHT + CONTENT_SEPARATION));
+    _divider->set_size({CARD_WIDTH - 32.0, DIVIDER_HEIGHT});
     const double rows_top = origin.y + CARD_MARGIN_TOP + SCORE_VALUE_HEIGHT + CONTENT_SEPARATION +
                             DIVIDER_HEIGHT + CONTENT_SEPARATION;
     for (size_t i = 0; i < _row_pool.size(); ++i) {
@@ -330,12 +337,6 @@ void ObjectivesPanel::draw(eng::DrawList& list) {
     const eng::Vector2 origin = card.position;
     list.draw_rect(card, eng::Color(0.97, 0.93, 0.83, 0.96));
     list.draw_rect(eng::Rect(origin, {CARD_WIDTH, 56.0}), eng::Color(0.85, 0.36, 0.24, 1.0));
-    if (_shown_rows > 0) {
-        const double divider_y =
-            origin.y + CARD_MARGIN_TOP + SCORE_VALUE_HEIGHT + CONTENT_SEPARATION + DIVIDER_HEIGHT * 0.5;
-        list.draw_dashed_line({origin.x + 16.0, divider_y}, {origin.x + CARD_WIDTH - 16.0, divider_y},
-                              eng::Color(0.094, 0.122, 0.184, 0.45), 3.0, 12.0);
-    }
 }
 
 }  // namespace game

@@ -20,6 +20,7 @@ namespace game {
 /// digits and the round's score breakdown rows; collapsed, a small tab under the scoreboard.
 /// Node "UI/ObjectivesPanel" of the play screen, refreshed at every HUD update; the reward
 /// overlay may borrow it after a cleared round.
+class DashedLine;
 class ItemVisual;
 
 /// Rows show the credited item's icon (an `ItemVisual`) and its signed compact score; the rows
@@ -72,6 +73,8 @@ public:
     bool is_animating() const;
     /// Row `index`'s icon and score label (null beyond the pool).
     ItemVisual* row_icon(int index) const;
+    /// The dashed rule above the breakdown rows (null before the panel is ready).
+    DashedLine* divider() const { return _divider; }
     eng::Label* row_label(int index) const;
 
     bool is_expanded() const { return _expanded; }
@@ -110,6 +113,8 @@ private:
     bool _expanded = true;
     bool _drawn_expanded = true;
     std::vector<Row> _row_pool;
+    /// Between the target score and the breakdown rows; shown with the rows.
+    DashedLine* _divider = nullptr;
     std::function<ItemRef(const std::string&)> _item_lookup;
     double _last_current = 0.0;
     double _last_target = -1.0;

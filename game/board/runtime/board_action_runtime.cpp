@@ -87,8 +87,8 @@ RuleRegistryRef BoardActionRuntime::build_rule_registry() {
     // The loadout's rules come from the catalogue's one build; the board adds only what lives on
     // the board itself: balls in play that are not equipped, the dealt buckets and its two
     // system rules.
-    RuleRegistryRef registry = _database != nullptr ? _database->build_rule_registry(_board)
-                                                    : std::make_shared<RuleRegistry>();
+    RuleRegistryRef registry =
+        _database != nullptr ? _database->build_rule_registry(_board) : std::make_shared<RuleRegistry>();
     if (_database == nullptr) {
         KeywordRegistry::setup_global_keyword_rules(*registry);
         KeywordRegistry::setup_global_keyword_passives(_run_state ? &_run_state->ensure_rule_value_store()
@@ -465,6 +465,13 @@ int64_t BoardActionRuntime::extra_gem_level_gain(const GameplayCommand& level_co
         return _board->queries()->extra_gem_level_gain(level_command);
     }
     return 0;
+}
+
+std::optional<int64_t> BoardActionRuntime::get_owned_money_item_count() {
+    if (_board != nullptr && _board->queries() != nullptr) {
+        return _board->queries()->get_owned_money_item_count();
+    }
+    return std::nullopt;
 }
 
 std::vector<PegActor*> BoardActionRuntime::get_board_gem_pegs() {

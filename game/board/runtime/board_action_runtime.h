@@ -118,6 +118,7 @@ public:
     bool item_has_effective_tag(const Item* item, Item::Tag tag) override;
     int64_t extra_gem_level_gain(const GameplayCommand& level_command) override;
     std::vector<PegActor*> get_board_gem_pegs() override;
+    std::optional<int64_t> get_owned_money_item_count() override;
     int64_t resolve_copy_layers(int64_t base_layers) override;
     int64_t resolve_split_layers(int64_t base_layers) override;
 

@@ -26,6 +26,7 @@
 #include "game/items/run_state.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_duration.h"
+#include "game/rules/echo/launch_snapshot.h"
 #include "game/run/collection_progress_service.h"
 
 namespace game {
@@ -530,30 +531,12 @@ void BoardBallController::return_item(BallActor* ball_actor) {
 
 std::vector<StatModifierRef> BoardBallController::snapshot_launch_stat_modifiers(
     const std::shared_ptr<BallItem>& ball_item) {
-    std::vector<StatModifierRef> out;
-    if (!ball_item || !ball_item->stat_block) {
-        return out;
-    }
-    for (const StatModifierRef& modifier : ball_item->stat_block->modifiers()) {
-        if (modifier && modifier->duration == StatDuration::LAUNCH) {
-            out.push_back(modifier->duplicate());
-        }
-    }
-    return out;
+    return LaunchSnapshot::stat_modifiers(ball_item);
 }
 
 std::vector<std::shared_ptr<RuleValueModifier>> BoardBallController::snapshot_launch_rule_value_modifiers()
     const {
-    std::vector<std::shared_ptr<RuleValueModifier>> out;
-    if (_board == nullptr || _board->run_state() == nullptr) {
-        return out;
-    }
-    for (const auto& modifier : _board->run_state()->ensure_rule_value_store().modifiers()) {
-        if (modifier && modifier->duration == RuleValueModifier::DURATION_LAUNCH) {
-            out.push_back(std::make_shared<RuleValueModifier>(*modifier));
-        }
-    }
-    return out;
+    return LaunchSnapshot::rule_value_modifiers(_board != nullptr ? _board->run_state() : nullptr);
 }
 
 void BoardBallController::restore_launch_snapshots(

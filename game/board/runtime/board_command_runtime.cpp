@@ -8,6 +8,7 @@
 #include "game/actions/action_frame.h"
 #include "game/actions/action_resolver.h"
 #include "game/actions/command_handlers/command_handler_registry.h"
+#include "game/actions/commands/refire_ball_command.h"
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/actions/commands/transform_peg_command.h"
 #include "game/board/actors/ball.h"
@@ -54,6 +55,7 @@ void BoardCommandRuntime::reset_round_runtime() {
     _queue.clear();
     _queued_refires.clear();
     _queued_refire_head = 0;
+    _refires_in_flight.clear();
     _flush_depth = 0;
     _reserved_slots = 0;
     _pending_delayed_spawns = 0;
@@ -449,6 +451,25 @@ int64_t BoardCommandRuntime::queued_refire_count() {
     return _queued_refire_count();
 }
 
+bool BoardCommandRuntime::has_pending_refire_for(const BallItem* ball_item) {
+    if (ball_item == nullptr) {
+        return false;
+    }
+    for (const WorldMutation& mutation : _queue) {
+        const auto* refire = dynamic_cast<const RefireBallCommand*>(mutation.command.get());
+        if (refire != nullptr && refire->ball_item.get() == ball_item) {
+            return true;
+        }
+    }
+    for (size_t index = _queued_refire_head; index < _queued_refires.size(); ++index) {
+        if (_queued_refires[index].ball_item.get() == ball_item) {
+            return true;
+        }
+    }
+    return std::find(_refires_in_flight.begin(), _refires_in_flight.end(), ball_item) !=
+           _refires_in_flight.end();
+}
+
 void BoardCommandRuntime::queue_refire_ball_item_after_land(
     std::shared_ptr<BallItem> ball_item, eng::Vector2 feedback_position,
     const std::vector<StatModifierRef>& stat_snapshot,
@@ -511,6 +532,7 @@ void BoardCommandRuntime::flush_queued_ball_refires(int64_t max_refires) {
         ++_refire_animations_in_flight;
         ++_refires_started_this_frame;
         ++started;
+        _refires_in_flight.push_back(request.ball_item.get());
         _board->start_board_task(_run_refire(std::move(request), _refire_epoch), _life.watch());
     }
     _compact_refire_queue();
@@ -530,7 +552,11 @@ void BoardCommandRuntime::_compact_refire_queue() {
     }
 }
 
-void BoardCommandRuntime::_end_refire() {
+void BoardCommandRuntime::_end_refire(const BallItem* ball_item) {
+    auto found = std::find(_refires_in_flight.begin(), _refires_in_flight.end(), ball_item);
+    if (found != _refires_in_flight.end()) {
+        _refires_in_flight.erase(found);
+    }
     _refire_animations_in_flight = std::max<int64_t>(0, _refire_animations_in_flight - 1);
     _pending_delayed_spawns = std::max<int64_t>(0, _pending_delayed_spawns - 1);
 }
@@ -568,7 +594,7 @@ eng::Task BoardCommandRuntime::_run_refire(RefireRequest request, int64_t epoch)
         if (_board->shot_budget() != nullptr) {
             _board->shot_budget()->record_refire_dropped();
         }
-        _end_refire();
+        _end_refire(request.ball_item.get());
         co_return;
     }
     balls = _board->balls();
@@ -597,7 +623,7 @@ eng::Task BoardCommandRuntime::_run_refire(RefireRequest request, int64_t epoch)
         }
     }
     _flush_depth = std::max<int64_t>(0, _flush_depth - 1);
-    _end_refire();
+    _end_refire(request.ball_item.get());
 }
 
 }  // namespace game

@@ -114,6 +114,7 @@ public:
         const std::vector<std::shared_ptr<RuleValueModifier>>& rule_value_snapshot,
         bool exclude_multiplier_snapshot) override;
     int64_t queued_refire_count() override;
+    bool has_pending_refire_for(const BallItem* ball_item) override;
 
     bool is_over_limit_spawn_command(const GameplayCommand& command);
     int64_t effective_active_ball_count();
@@ -156,7 +157,7 @@ private:
     eng::Task _run_delayed_spawn(std::shared_ptr<SpawnBallCommand> command, int64_t source_action_id,
                                  int64_t epoch);
     eng::Task _run_refire(RefireRequest request, int64_t epoch);
-    void _end_refire();
+    void _end_refire(const BallItem* ball_item);
 
     GameplayController* _board = nullptr;
     CommandDispatcherRef _dispatcher;
@@ -175,6 +176,8 @@ private:
     std::vector<Ball*> _spawned_this_flush;
     std::vector<RefireRequest> _queued_refires;
     size_t _queued_refire_head = 0;
+    /// The ball items whose echo is in flight (started, not yet dropped again).
+    std::vector<const BallItem*> _refires_in_flight;
     eng::CancelToken _life;
 };
 

@@ -17,7 +17,7 @@
 namespace game {
 namespace {
 
-constexpr std::string_view CATALOG_PREFIX = "catalog:";
+constexpr std::string_view CATALOG_PREFIX = RoundScoreBreakdownTracker::CATALOG_KEY_PREFIX;
 
 std::string source_key(const std::string& item_id, const std::string& catalog_id) {
     if (!item_id.empty()) {
@@ -54,7 +54,7 @@ void RoundScoreBreakdownTracker::_add_share(const std::string& key, const ItemRe
     if (key.empty() || !item || share <= 0.0) {
         return;
     }
-    auto [it, inserted] = _rows.try_emplace(key, Row{item, 0.0});
+    auto [it, inserted] = _rows.try_emplace(key, Row{item, 0.0, key});
     it->second.score = ScoreValue::finite(it->second.score + share);
 }
 

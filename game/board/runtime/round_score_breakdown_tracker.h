@@ -24,7 +24,11 @@ public:
     struct Row {
         ItemRef item;
         double score = 0.0;
+        /// The source key: the owned item's id, or "catalog:" and the catalogue id for a row
+        /// credited to a catalogue template (found again with `ItemsDatabase` by that id).
+        std::string key;
     };
+    static constexpr const char* CATALOG_KEY_PREFIX = "catalog:";
 
     /// The database is not owned; may be null.
     void setup(ItemsDatabase* database) { _database = database; }

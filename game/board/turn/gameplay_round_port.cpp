@@ -148,7 +148,8 @@ eng::Array GameplayRoundPort::get_round_score_breakdown() {
     }
     for (const auto& row : tracker->get_round_score_breakdown()) {
         eng::Dictionary entry;
-        entry.set("item", row.item != nullptr ? row.item->id() : std::string());
+        // The source key, so a row credited to a catalogue template finds that item's icon.
+        entry.set("item", row.key);
         entry.set("score", row.score);
         rows.push_back(entry);
     }

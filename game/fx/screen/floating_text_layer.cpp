@@ -14,6 +14,7 @@
 #include "engine/time/wait.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/widget.h"
 #include "game/core/score_value.h"
 #include "game/fx/screen/mega_score_text.h"
 #include "game/fx/screen/score_burst_shader_vfx.h"
@@ -449,8 +450,45 @@ void FloatingTextLayer::_update_mega_rates() {
 eng::Task FloatingTextLayer::prebuild_effect_pools() {
     while (is_inside_tree() && static_cast<int>(_mega_pool.size()) < MEGA_POOL_TARGET) {
         MegaScoreText* text = _make_mega();
-        _mega_pool.push_back(text->id());
+        const eng::ObjectId made = text->id();
+        if (!_mega_warmed) {
+            _mega_warmed = true;
+            co_await _warm_up_mega(made);
+        }
+        if (eng::is_alive(made)) {
+            _mega_pool.push_back(made);
+        }
         co_await eng::Wait::next_frame();
+    }
+}
+
+eng::Task FloatingTextLayer::_warm_up_mega(eng::ObjectId text_id) {
+    // The first big score of a run must not be the first time its fire program and fonts are
+    // drawn: one node plays both looks once, out of sight in a one-pixel clipped holder.
+    auto* text = eng::object_cast<MegaScoreText>(text_id);
+    if (text == nullptr) {
+        co_return;
+    }
+    auto* holder = make_child<eng::Widget>("MegaWarmupHolder");
+    holder->set_size(eng::Vector2(1.0, 1.0));
+    holder->set_clip_contents(true);
+    holder->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, 0.01f));
+    const eng::ObjectId holder_id = holder->id();
+    text->reparent(holder, false);
+    text->play("+999999", 2.0, false);
+    co_await eng::Wait::next_frame();
+    co_await eng::Wait::next_frame();
+    if (auto* again = eng::object_cast<MegaScoreText>(text_id)) {
+        again->play("+999999!", 2.0, true);
+    }
+    co_await eng::Wait::next_frame();
+    co_await eng::Wait::next_frame();
+    if (auto* done = eng::object_cast<MegaScoreText>(text_id)) {
+        done->prepare_for_pool();
+        done->reparent(this, false);
+    }
+    if (auto* box = eng::object_cast<eng::Widget>(holder_id)) {
+        box->free_later();
     }
 }
 

@@ -116,6 +116,8 @@ private:
     void _update_mega_rates();
     MegaScoreText* _take_mega_from_pool();
     MegaScoreText* _make_mega();
+    /// Plays the first mega text of the layer once in both looks, out of sight, then pools it.
+    eng::Task _warm_up_mega(eng::ObjectId text_id);
 
     std::vector<FloatingTextRecordRef> _records;
     std::vector<eng::ObjectId> _active_mega;
@@ -123,6 +125,7 @@ private:
     std::vector<eng::ObjectId> _mega_connected;
     std::vector<MegaRequest> _waiting_mega;
     ScoreBurstShaderVfx* _burst_vfx = nullptr;
+    bool _mega_warmed = false;
 };
 
 }  // namespace game

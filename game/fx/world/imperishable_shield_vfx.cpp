@@ -1,5 +1,6 @@
 #include "game/fx/world/imperishable_shield_vfx.h"
 
+#include "game/fx/world/vfx_context_handle.h"
 #include "game/fx/world/world_vfx_layer.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
@@ -36,14 +37,18 @@ void ImperishableShieldVfx::_add(eng::Vector2 canvas_position, const eng::Dictio
     play.completion = std::move(completion);
     _record(std::move(play));
     if (prevent) {
-        _send_feedback();
+        _send_feedback(params);
     }
 }
 
-void ImperishableShieldVfx::_send_feedback() {
-    // The pool hands injected ids the run context; the layer's own field is the fallback. The
-    // home screen's prewarm layer has neither, and a prewarm flash shakes nothing.
-    std::shared_ptr<GameContext> run = context;
+void ImperishableShieldVfx::_send_feedback(const eng::Dictionary& params) {
+    // The pool injects the run context into the params; the pool's field on the node and the
+    // layer's own are the fallbacks. The home screen's prewarm layer has none, and a prewarm
+    // flash shakes nothing.
+    std::shared_ptr<GameContext> run = VfxContextHandle::resolve(params.get("context"));
+    if (!run) {
+        run = context;
+    }
     if (!run) {
         if (const auto* layer = dynamic_cast<const WorldVfxLayer*>(get_parent())) {
             run = layer->context;

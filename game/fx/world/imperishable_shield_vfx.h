@@ -27,7 +27,7 @@ protected:
     void _write_hidden(int slot) override;
 
 private:
-    void _send_feedback();
+    void _send_feedback(const eng::Dictionary& params);
 };
 
 }  // namespace game

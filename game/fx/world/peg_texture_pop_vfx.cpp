@@ -103,7 +103,7 @@ void PegTexturePopVfx::_apply_config(const eng::Dictionary& given) {
 
 void PegTexturePopVfx::play_hit(eng::Vector2 direction, double velocity, const eng::Dictionary& config) {
     const eng::Vector2 at = get_global_position();
-    set_position(eng::Vector2());
+    set_global_position(eng::Vector2());
     for (const Hit& hit : _hits) {
         _hide(hit.slot);
         _free.push(hit.slot);

@@ -9,6 +9,7 @@
 #include "game/fx/world/ambient_portal_vfx.h"
 #include "game/fx/world/black_hole_vfx.h"
 #include "game/fx/world/coil_counter_lightning_vfx.h"
+#include "game/fx/world/crystal_conversion_vfx.h"
 #include "game/fx/world/echo_refire_shader_vfx.h"
 #include "game/fx/world/echo_refire_vfx.h"
 #include "game/fx/world/imperishable_shield_vfx.h"
@@ -23,6 +24,7 @@
 #include "game/fx/world/relay_lightning_shader_vfx.h"
 #include "game/fx/world/slime_impact_batch.h"
 #include "game/fx/world/slime_impact_shader.h"
+#include "game/fx/world/solar_flare_beam_vfx.h"
 #include "game/fx/world/substitute_redirect_pulse_vfx.h"
 
 namespace game {
@@ -50,6 +52,8 @@ void register_world_vfx_scenes(eng::SceneRegistry& registry) {
     add<SubstituteRedirectPulseVfx>(registry);
     add<EchoRefireVfx>(registry);
     add<EchoRefireShaderVfx>(registry);
+    add<CrystalConversionVfx>(registry);
+    add<SolarFlareBeamVfx>(registry);
     // Peg hit and destroy effects, named by the peg definitions' effect configs.
     add<PegMineralChipBurst>(registry);
     add<PegSpaceRippleVfx>(registry);

@@ -52,6 +52,7 @@ eng::Dictionary VfxPool::refusal(const std::string& reason) {
 
 void VfxPool::bind(std::shared_ptr<GameContext> context) {
     _context = std::move(context);
+    _context_handle = _context ? std::make_unique<VfxContextHandle>(_context) : nullptr;
 }
 
 void VfxPool::on_ready() {
@@ -219,9 +220,9 @@ void VfxPool::inject_context(const VfxEntry& record, eng::Dictionary& params, Vf
         return;
     }
     if (!params.has("context")) {
-        // A Variant cannot carry the context itself; the key says it was injected and the
-        // effect finds the context in its `context` field.
-        params["context"] = eng::Variant();
+        // A dictionary cannot hold the context itself: the key carries the checked id of the
+        // pool's handle on it (no value while unbound), which `VfxContextHandle::resolve` reads.
+        params["context"] = _context_handle ? eng::Variant(_context_handle->id()) : eng::Variant();
     }
     if (effect != nullptr) {
         effect->context = _context;

@@ -10,6 +10,7 @@
 #include "engine/time/task.h"
 #include "game/core/vfx_request.h"
 #include "game/fx/world/prewarm_queue.h"
+#include "game/fx/world/vfx_context_handle.h"
 #include "game/fx/world/vfx_entry.h"
 
 namespace game {
@@ -95,6 +96,8 @@ private:
     void count_by_id(std::map<std::string, int64_t>& table, const std::string& vfx_id);
 
     std::shared_ptr<GameContext> _context;
+    /// What "context" carries to injected effects; none while unbound.
+    std::unique_ptr<VfxContextHandle> _context_handle;
     int64_t _max_plays_per_frame = DEFAULT_MAX_PLAYS_PER_FRAME;
     std::map<std::string, VfxEntry> _entries;
     PrewarmQueue _prewarm;

@@ -149,7 +149,9 @@ eng::TextureRef VfxTextures::make(const std::string& path) {
         return portal_atlas();
     }
     if (path == BLACK_HOLE_FACE) {
-        return face(128, eng::Color(0.02f, 0.0f, 0.05f, 1.0f), eng::Color(0.42f, 0.12f, 0.78f, 1.0f));
+        // Small on purpose: the ambient sprite is drawn at five times the peg's scale, and every
+        // pixel of it runs the hole's program.
+        return face(64, eng::Color(0.02f, 0.0f, 0.05f, 1.0f), eng::Color(0.42f, 0.12f, 0.78f, 1.0f));
     }
     if (path == PORTAL_FACE) {
         return face(128, eng::Color(0.05f, 0.1f, 0.3f, 1.0f), eng::Color(0.35f, 0.75f, 1.0f, 1.0f));

@@ -147,6 +147,10 @@ std::shared_ptr<KeywordDefinition> KeywordDefinition::from_dictionary(const eng:
             const eng::Dictionary& entry = list[i].as_dictionary();
             auto modifier = std::make_shared<RuleValueModifier>();
             modifier->key = entry.get("key", "").as_string();
+            modifier->target_item_id = entry.get("target_item_id", "").as_string();
+            modifier->target_catalog_id = entry.get("target_catalog_id", "").as_string();
+            modifier->source_item_id = entry.get("source_item_id", "").as_string();
+            modifier->source_rule_id = entry.get("source_rule_id", "").as_string();
             modifier->target_rule_id = entry.get("target_rule_id", "").as_string();
             modifier->value_key = entry.get("value_key", "").as_string();
             modifier->operation = entry.get("operation", RuleValueModifier::OP_FLAT_ADD).as_string();

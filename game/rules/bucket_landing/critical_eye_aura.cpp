@@ -29,7 +29,9 @@ void CriticalEyeAura::on_bucket_land(RuleContext& ctx) {
     eng::Vector2 position = eng::Vector2::unset();
     if (PegActor* node = RuleHelpers::owner_peg_node(ctx)) {
         position = node->get_global_position();
-    } else if (auto peg_item = std::dynamic_pointer_cast<PegItem>(peg)) {
+    } else if (auto peg_item = std::dynamic_pointer_cast<PegItem>(peg);
+               peg_item && peg_item->global_peg_position != eng::Vector2()) {
+        // The origin is a peg that was never laid on a board: it has no position to fly from.
         position = peg_item->global_peg_position;
     }
     ctx.settlement().multiply_bucket_extra(multiplier, peg, RuleHelpers::ball_item(ctx));

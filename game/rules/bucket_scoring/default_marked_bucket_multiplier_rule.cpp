@@ -23,16 +23,16 @@ void DefaultMarkedBucketMultiplierRule::execute(RuleContext& context) {
     if (!field || !bucket) {
         return;
     }
-    const eng::Dictionary mark = field->peek_marked_bucket_multiplier(bucket);
+    const MarkedBucketMultiplier mark = field->peek_marked_bucket_multiplier(bucket);
     if (mark.empty()) {
         return;
     }
     context.commit_command(ConsumeMarkedBucketMultiplierCommand::make(bucket));
-    const double multiplier = mark.get("multiplier", 1.0).as_float();
+    const double multiplier = mark.multiplier;
     if (eng::is_equal_approx(multiplier, 1.0)) {
         return;
     }
-    const ItemRef source_item = field->marked_bucket_source_item();
+    const ItemRef& source_item = mark.source_item;
     ActionTargetRef source_ball = context.source_ball();
     ItemRef ball_item = source_ball ? std::dynamic_pointer_cast<BallItem>(source_ball->item) : nullptr;
     context.settlement().multiply_bucket_extra(multiplier, source_item, ball_item);

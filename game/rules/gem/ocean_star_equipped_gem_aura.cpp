@@ -38,18 +38,14 @@ void OceanStarEquippedGemAura::setup_rules(RuleRegistry& registry, Item* owner, 
                       &OceanStarEquippedGemAura::on_peg_hit_after);
 }
 
-bool OceanStarEquippedGemAura::is_generated(const ItemRule* rule) const {
-    return std::any_of(generated.begin(), generated.end(),
-                       [rule](const GeneratedRule& entry) { return entry.rule.get() == rule; });
+bool OceanStarEquippedGemAura::is_generated(const ItemRule* rule) {
+    return rule != nullptr && !rule->is_visible_in_item_text() &&
+           !rule->get_item_text_source_name_key().empty();
 }
 
-int64_t OceanStarEquippedGemAura::generated_count(const ItemRule* rule) const {
-    for (const GeneratedRule& entry : generated) {
-        if (entry.rule.get() == rule) {
-            return std::max<int64_t>(1, entry.count);
-        }
-    }
-    return 0;
+int64_t OceanStarEquippedGemAura::generated_count(const ItemRule* rule) {
+    const auto* ruby = dynamic_cast<const RubyMineralHitAura*>(rule);
+    return ruby != nullptr ? std::max<int64_t>(1, ruby->repeat_count) : 1;
 }
 
 void OceanStarEquippedGemAura::refresh_generated_rules(PegItem& peg_item, ItemsDatabase* /*catalogue*/,
@@ -65,24 +61,16 @@ void OceanStarEquippedGemAura::refresh_generated_rules(PegItem& peg_item, ItemsD
             rules.push_back(rule);
         }
     }
-    std::vector<GeneratedRule> made;
+    std::vector<std::shared_ptr<ItemRule>> made;
     std::map<std::string, size_t> ruby_folds;
     for (const RunState::PegPlacement& placement : run_state->peg_layout) {
         auto gem = std::dynamic_pointer_cast<PegItem>(runtime->find_item_by_id(placement.item_id));
         if (!is_other_gem(&peg_item, gem.get(), board)) {
             continue;
         }
-        // A gem may itself be a star: its copies are its own business, only its authored rules count.
-        const auto* other_star = [&]() -> const OceanStarEquippedGemAura* {
-            for (const auto& rule : gem->rules) {
-                if (auto star = std::dynamic_pointer_cast<OceanStarEquippedGemAura>(rule)) {
-                    return star.get();
-                }
-            }
-            return nullptr;
-        }();
         for (const auto& source : gem->rules) {
-            if (!source || (other_star != nullptr && other_star->is_generated(source.get()))) {
+            // Another star's copies are its own business: only authored rules are copied.
+            if (!source || is_generated(source.get())) {
                 continue;
             }
             std::shared_ptr<ItemRule> copy = source->clone();
@@ -93,23 +81,16 @@ void OceanStarEquippedGemAura::refresh_generated_rules(PegItem& peg_item, ItemsD
                     gem->display_name + "|" + std::to_string(ruby->hit_score_layers_per_level);
                 ruby->repeat_count = std::max<int64_t>(1, ruby->repeat_count);
                 if (auto found = ruby_folds.find(key); found != ruby_folds.end()) {
-                    GeneratedRule& folded = made[found->second];
-                    auto kept = std::static_pointer_cast<RubyMineralHitAura>(folded.rule);
+                    auto kept = std::static_pointer_cast<RubyMineralHitAura>(made[found->second]);
                     kept->repeat_count += ruby->repeat_count;
-                    folded.count = kept->repeat_count;
                     continue;
                 }
                 ruby_folds.emplace(key, made.size());
-                made.push_back({copy, ruby->repeat_count});
-                continue;
             }
-            made.push_back({copy, 1});
+            made.push_back(copy);
         }
     }
-    for (const GeneratedRule& entry : made) {
-        rules.push_back(entry.rule);
-    }
-    generated = std::move(made);
+    rules.insert(rules.end(), made.begin(), made.end());
     peg_item.rules = std::move(rules);
 }
 

@@ -27,14 +27,6 @@ public:
         "rule.ocean_star_equipped_gem_aura.copied_effect_count";
     static constexpr const char* JOIN_KEY = "rule.join.comma";
 
-    /// One copy this rule made, with the count it stands for. Kept on the rule, never saved: the
-    /// copies are made again at the next registry build.
-    struct GeneratedRule {
-        std::shared_ptr<ItemRule> rule;
-        int64_t count = 1;
-    };
-    std::vector<GeneratedRule> generated;
-
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_peg_hit_after(RuleContext& ctx);
 
@@ -42,8 +34,11 @@ public:
     /// The other equipped gems are found through the board's runtime (the same catalogue's
     /// owned items in peg-layout order); without a board the copies stay as they are.
     void refresh_generated_rules(PegItem& peg_item, ItemsDatabase* catalogue, GameplayBoard* board) override;
-    bool is_generated(const ItemRule* rule) const;
-    int64_t generated_count(const ItemRule* rule) const;
+    /// A copy made by a star: hidden from the item text and named after its source. Both marks
+    /// live on the rule and are copied with it, so a cloned star still knows its copies.
+    static bool is_generated(const ItemRule* rule);
+    /// How many gems the copy stands for: a folded ruby's repeat count, else 1.
+    static int64_t generated_count(const ItemRule* rule);
 
     std::string render_supplemental_description(RuleTextContext* context) override;
     std::string render_supplemental_rich_description(RuleTextContext* context) override;

@@ -1,11 +1,10 @@
 #include "game/rules/score/owned_money_item_bucket_multiplier.h"
 
-#include <set>
+#include <optional>
 
 #include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_action_services.h"
 #include "game/actions/rule_context.h"
-#include "game/items/peg_actor.h"
-#include "game/items/peg_item.h"
 #include "game/items/run_state.h"
 #include "game/rules/rule_helpers.h"
 
@@ -26,22 +25,19 @@ int64_t OwnedMoneyItemBucketMultiplier::owned_money_item_count(const RuleContext
     if (ctx.run_state == nullptr) {
         return 0;
     }
-    // Distinct ids: a money peg on the board that is also in the pool counts once.
-    std::set<std::string> ids;
+    // The board's queries count distinct ids over the pool and its pegs; without them, the pool.
+    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    BoardActionServices* actions = runtime != nullptr ? runtime->action_services() : nullptr;
+    if (actions != nullptr) {
+        if (const std::optional<int64_t> count = actions->get_owned_money_item_count()) {
+            return *count;
+        }
+    }
+    int64_t count = 0;
     for (const ItemRef& item : ctx.run_state->item_pool) {
-        if (item && item->has_tag(Item::Tag::MONEY)) {
-            ids.insert(item->id());
-        }
+        count += item && item->has_tag(Item::Tag::MONEY) ? 1 : 0;
     }
-    if (ActionRuntime* runtime = RuleHelpers::runtime(ctx)) {
-        for (PegActor* peg : runtime->peg_container_nodes()) {
-            auto item = peg != nullptr && !peg->is_board_empty_slot() ? peg->peg_item() : nullptr;
-            if (item && item->has_tag(Item::Tag::MONEY)) {
-                ids.insert(item->id());
-            }
-        }
-    }
-    return static_cast<int64_t>(ids.size());
+    return count;
 }
 
 void OwnedMoneyItemBucketMultiplier::on_bucket_land(RuleContext& ctx) {

@@ -84,11 +84,16 @@ eng::Dictionary SetMultiplierOnRoll::prepare_pre_drop_feedback(Item& owner, int6
     }
     const double m = _roll(values, run_state);
     owner.ensure_state_slot(rule_index)[STATE_PREPARED_MULTIPLIER] = m;
-    eng::Vector2 position = canvas_position;
+    return eng::Dictionary{{"has_feedback", true},
+                           {"multiplier", m},
+                           {"canvas_position", _coin_flip_position(runtime, canvas_position)}};
+}
+
+eng::Vector2 SetMultiplierOnRoll::_coin_flip_position(ActionRuntime* runtime, eng::Vector2 position) {
     if (runtime != nullptr && runtime->feedback() != nullptr) {
         position.y -= COIN_FLIP_OFFSET;
     }
-    return eng::Dictionary{{"has_feedback", true}, {"multiplier", m}, {"canvas_position", position}};
+    return position;
 }
 
 void SetMultiplierOnRoll::on_ball_roll(RuleContext& ctx) {
@@ -112,8 +117,8 @@ void SetMultiplierOnRoll::on_ball_roll(RuleContext& ctx) {
     ball->display_name = label_prefix + multiplier_label(m);
     BallActor* node = RuleHelpers::ball_node(ctx);
     if (show_coin_flip_feedback && !was_prepared && node != nullptr) {
-        eng::Vector2 position = node->get_global_position();
-        position.y -= COIN_FLIP_OFFSET;
+        const eng::Vector2 position =
+            _coin_flip_position(RuleHelpers::runtime(ctx), node->get_global_position());
         ctx.commit_command(EmitVfxCommand::make("coin.flip", position, eng::Dictionary{{"multiplier", m}},
                                                 ctx.source_for_owner()));
     }

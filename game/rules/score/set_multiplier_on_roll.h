@@ -8,6 +8,7 @@
 
 namespace game {
 
+class ActionRuntime;
 class RunState;
 
 /// A ball whose multiplier is drawn anew on every roll from `outcomes` (luck favours the later
@@ -46,6 +47,9 @@ public:
 
 private:
     static double _roll(const std::vector<double>& values, RunState* run_state);
+    /// Where the flip plays for a ball at `position`: lifted above it by the board's feedback
+    /// presenter, or the position itself on a board without one.
+    static eng::Vector2 _coin_flip_position(ActionRuntime* runtime, eng::Vector2 position);
     std::string _outcome_list(RuleTextContext* context, bool rich) const;
     std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
     eng::Array _text_args(RuleTextContext* context, bool rich) const override;

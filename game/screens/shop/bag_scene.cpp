@@ -64,8 +64,8 @@ BagScene::BagScene() : eng::Widget("BagScene") {
     _margins->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
     _panel = _margins->make_child<InventoryPanel>();
     _panel->hide();
+    // The popover keeps its own layer, above the screen and the drag preview.
     _popover = make_child<ItemDetailPopover>();
-    _popover->set_z_index(POPOVER_Z_INDEX);
     _popover->hide();
 }
 

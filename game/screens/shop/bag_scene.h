@@ -30,7 +30,6 @@ public:
     static constexpr int LIST_TOKEN_VALUE_FONT_SIZE = 18;
     static constexpr eng::Vector2 RELIC_SLOT_SIZE{104.0, 104.0};
     static constexpr const char* TOKEN_KIND = "inventory_item";
-    static constexpr int POPOVER_Z_INDEX = 120;
 
     BagScene();
     ~BagScene() override;

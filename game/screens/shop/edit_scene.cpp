@@ -170,8 +170,8 @@ void EditScene::_build() {
     _drag_preview = make_child<ItemVisual>();
     _drag_preview->set_pointer_filter(eng::PointerFilter::IGNORE);
     _drag_preview->hide();
+    // The popover keeps its own layer, above the screen and the drag preview.
     _popover = make_child<ItemDetailPopover>();
-    _popover->set_z_index(POPOVER_Z_INDEX);
     _popover->hide();
 }
 

@@ -50,7 +50,6 @@ public:
     static constexpr double REFRESH_SPIN_DURATION = 0.45;
     static constexpr float REFRESH_DISABLED_ALPHA = 0.4f;
     static constexpr int TAB_COUNT = 4;
-    static constexpr int POPOVER_Z_INDEX = 120;
     static constexpr const char* SCENE_PATH = "scenes/game/shop/edit_scene";
 
     explicit EditScene(bool shop_mode = false);

@@ -322,7 +322,7 @@ void ItemDetailPopover::_fit_title(eng::RichText* title) {
     auto width_at = [&](int size) {
         double width = 0.0;
         for (char32_t c : text)
-            width += metrics.advance(size, true, c);
+            width += metrics.advance(size, false, c);  // the title's normal font
         return width;
     };
     title->set_all_font_sizes(fit_keyword_title_size(width_at, available));

@@ -36,6 +36,8 @@ public:
     static constexpr double DETAIL_LONG_PRESS_SECONDS = 0.42;
     static constexpr int DEFAULT_NAME_FONT_SIZE = 24;
     static constexpr int DEFAULT_NAME_MIN_FONT_SIZE = 16;
+    /// A description too long for the card shrinks down to this size before it is cut off.
+    static constexpr int DESCRIPTION_MIN_FONT_SIZE = 14;
 
     static constexpr eng::Color RARITY_COMMON_COLOR{0.24f, 0.16f, 0.08f, 1.0f};
     static constexpr eng::Color RARITY_RARE_COLOR{0.10f, 0.42f, 0.95f, 1.0f};
@@ -115,6 +117,8 @@ private:
     void _sync_layout();
     void _apply_item();
     void _apply_text_sizes();
+    /// The description at its font size, or smaller (not below the floor) until it fits the card.
+    void _fit_description();
     void _show_face_down();
     void _refresh_selection_marks();
     void _fit_title();
@@ -141,6 +145,7 @@ private:
     int _name_font_size = DEFAULT_NAME_FONT_SIZE;
     int _name_min_font_size = DEFAULT_NAME_MIN_FONT_SIZE;
     int _description_font_size = 20;
+    double _description_room = 0.0;
     int _fitted_title_size = DEFAULT_NAME_FONT_SIZE;
     double _column_width = 0.0;
 

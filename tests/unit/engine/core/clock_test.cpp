@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 namespace {
 
 class ClockTest : public ::testing::Test {
@@ -29,6 +33,22 @@ TEST_F(ClockTest, UtcStampsForKnownTimes) {
         EXPECT_EQ(eng::Clock::utc_stamp(c.unix_msec), c.stamp) << c.unix_msec;
         EXPECT_EQ(eng::Clock::utc_iso(c.unix_msec), c.iso) << c.unix_msec;
     }
+}
+
+TEST_F(ClockTest, LocalStampsFollowTheTimeZone) {
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved != nullptr ? saved : "";
+    setenv("TZ", "XST-2", 1);  // two hours east of UTC, no daylight saving
+    tzset();
+    EXPECT_EQ(eng::Clock::local_iso(0), "1970-01-01T02:00:00");
+    EXPECT_EQ(eng::Clock::local_iso(1798235340000), "2026-12-25T23:49:00");
+    EXPECT_EQ(eng::Clock::utc_iso(1798235340000), "2026-12-25T21:49:00") << "UTC stamps are unmoved";
+    if (saved != nullptr) {
+        setenv("TZ", previous.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 TEST_F(ClockTest, WallClockOverrideFeedsTheStamps) {

@@ -290,7 +290,7 @@ TEST_F(CommandHandlersTest, KeywordCharges) {
     EXPECT_EQ(board.generated_layers, 6);
 }
 
-TEST_F(CommandHandlersTest, QueuedDamageIsNotTakenTwiceWhenTheFlushCommitsItAgain) {
+TEST_F(CommandHandlersTest, QueuedDamageRunsAgainWhenTheFlushCommitsIt) {
     test::ResolverFakePeg peg;
     auto item = std::make_shared<game::PegItem>();
     item->health = 3.0;
@@ -302,13 +302,14 @@ TEST_F(CommandHandlersTest, QueuedDamageIsNotTakenTwiceWhenTheFlushCommitsItAgai
     ASSERT_EQ(board.mutations.size(), 1u) << "emptied inside an action: destroy waits for the flush";
     EXPECT_EQ(peg.item, item);
 
-    // Something healed the peg before the flush: it survives instead of taking the damage again.
-    item->health = 1.0;
+    // Healed above the amount before the flush: the amount comes off again and the peg survives.
+    item->health = 4.0;
     board.queue_world = false;
     commit(damage, immediate());
     EXPECT_DOUBLE_EQ(item->health, 1.0);
     EXPECT_EQ(peg.item, item);
 
+    // Still at zero at the flush: taken off once more (stays at 0) and destroyed.
     item->health = 0.0;
     commit(damage, immediate());
     EXPECT_TRUE(board.logged("destroy_peg_temp:3:shown:self"))
@@ -403,14 +404,16 @@ TEST_F(CommandHandlersTest, GemLevelsAndTheirTexts) {
     EXPECT_EQ(board.upgraded.size(), 3u);
     EXPECT_TRUE(board.shown("+Gem Lv"));
 
-    // Nothing levelled, nothing announced.
+    // An empty board still marks the trigger; nothing is announced as upgraded.
     board.peg_container.clear();
     board.texts.clear();
+    board.upgraded.clear();
     commit(random);
-    EXPECT_FALSE(board.shown("+Gem Lv"));
+    EXPECT_TRUE(board.shown("+Gem Lv"));
+    EXPECT_TRUE(board.upgraded.empty());
 }
 
-TEST_F(CommandHandlersTest, MineralLevelsShowTheirTextOnlyWhenALevelRose) {
+TEST_F(CommandHandlersTest, MineralLevelsShowTheirTextWhateverTheGain) {
     test::ResolverFakePeg a, b;
     auto first = place_peg(a, 1, false, true);
     auto second = place_peg(b, 3, false, true);
@@ -420,9 +423,11 @@ TEST_F(CommandHandlersTest, MineralLevelsShowTheirTextOnlyWhenALevelRose) {
     EXPECT_EQ(first->level, 1);
     EXPECT_EQ(second->level, 2);
     EXPECT_EQ(board.upgraded.size(), 2u) << "every mineral touched is announced";
-    EXPECT_FALSE(board.shown("+Lv"));
+    EXPECT_TRUE(board.shown("+Lv")) << "a lowering still marks the trigger";
+    board.texts.clear();
     commit(game::LevelMineralsCommand::make(0));
     EXPECT_EQ(second->level, 2);
+    EXPECT_FALSE(board.shown("+Lv")) << "a zero amount does nothing at all";
     auto raise = game::LevelMineralsCommand::make(1);
     raise->feedback_position = {9.0f, 9.0f};
     commit(raise);
@@ -441,18 +446,16 @@ TEST_F(CommandHandlersTest, BucketCommands) {
     struct Case {
         game::BucketActor* bucket;
         double multiplier;
-        const char* text;  // "" for none
+        const char* text;
+        bool marked;
     };
-    for (const Case& c :
-         {Case{&empty, 15.0, ""}, Case{&reward, 15.0, "Marked x15"}, Case{&reward, 2.5, "Marked x2.5"}}) {
+    // A refused bucket is not marked, but the roll is still shown at it.
+    for (const Case& c : {Case{&empty, 15.0, "Marked x15", false}, Case{&reward, 15.0, "Marked x15", true},
+                          Case{&reward, 2.5, "Marked x2.5", true}}) {
         board.texts.clear();
         commit(game::MarkBucketMultiplierCommand::make(c.bucket, c.multiplier));
-        if (std::string(c.text).empty()) {
-            EXPECT_TRUE(board.texts.empty());
-            EXPECT_EQ(board.marked_bucket, nullptr);
-        } else {
-            EXPECT_TRUE(board.shown(c.text)) << c.text;
-        }
+        EXPECT_TRUE(board.shown(c.text)) << c.text;
+        EXPECT_EQ(board.marked_bucket, c.marked ? c.bucket : nullptr) << c.text;
     }
     commit(game::ConsumeMarkedBucketMultiplierCommand::make(&empty));
     EXPECT_EQ(board.marked_bucket, &reward);

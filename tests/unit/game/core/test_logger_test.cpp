@@ -59,13 +59,17 @@ TEST_F(TestLoggerTest, EventsGoToStdoutAndToTheFileAsTheyHappen) {
     const std::vector<std::string> lines = file_lines(path);
     ASSERT_EQ(lines.size(), 2u);
     ASSERT_EQ(printed.size(), 2u);
-    EXPECT_EQ(printed[0], "[TLOG] " + lines[0]);
     EXPECT_EQ(printed[1], "[TLOG] " + lines[1]);
 
+    // The printed start line names the log; the file leaves its own (per-run) path out, so two
+    // runs of one seed write the same file.
     const eng::Dictionary start = eng::Json::parse_object(lines[0], "line");
     EXPECT_EQ(start.get("t"), eng::Variant("logger_start"));
-    EXPECT_EQ(start.get("path"), eng::Variant(path));
+    EXPECT_FALSE(start.has("path"));
     EXPECT_EQ(start.get("ts_ms"), eng::Variant(0));
+    const eng::Dictionary printed_start = eng::Json::parse_object(printed[0].substr(7), "line");
+    EXPECT_EQ(printed_start.get("path"), eng::Variant(path));
+    EXPECT_EQ(printed_start.get("ts_ms"), eng::Variant(0));
 
     const eng::Dictionary hit = eng::Json::parse_object(lines[1], "line");
     EXPECT_EQ(hit.get("t"), eng::Variant("peg_hit"));  // the kind beats a "t" in the data

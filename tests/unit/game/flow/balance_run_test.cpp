@@ -20,8 +20,8 @@ Tally::Run run(uint64_t seed, std::vector<Tally::Round> rounds, Tally::End end) 
 }  // namespace
 
 TEST(BalanceTally, ARunSurvivesItsLineExactly) {
-    const Tally::Run sent = run(7, {{1, 1, 12.25, 30.0, false, false}, {1, 1, 31.0, 30.0, true, true}},
-                                Tally::End::CAP);
+    const Tally::Run sent =
+        run(7, {{1, 1, 12.25, 30.0, false, false}, {1, 1, 31.0, 30.0, true, true}}, Tally::End::CAP);
     const std::string line = Tally::to_line(sent);
     EXPECT_EQ(line.find('\n'), std::string::npos);
     const std::optional<Tally::Run> got = Tally::from_line(line);
@@ -33,8 +33,9 @@ TEST(BalanceTally, ARunSurvivesItsLineExactly) {
     EXPECT_DOUBLE_EQ(got->rounds[0].score, 12.25);
     EXPECT_FALSE(got->rounds[0].cleared);
     EXPECT_TRUE(got->rounds[1].cleared && got->rounds[1].retry);
-    for (const char* bad : {"", "not json", "[]", R"({"seed":1,"end":"won","rounds":[]})", R"({"seed":1,"end":"cap"})",
-                            R"({"end":"cap","rounds":[]})", R"({"seed":1,"end":"cap","rounds":[3]})"}) {
+    for (const char* bad :
+         {"", "not json", "[]", R"({"seed":1,"end":"won","rounds":[]})", R"({"seed":1,"end":"cap"})",
+          R"({"end":"cap","rounds":[]})", R"({"seed":1,"end":"cap","rounds":[3]})"}) {
         EXPECT_FALSE(Tally::from_line(bad)) << bad;
     }
 }
@@ -42,8 +43,11 @@ TEST(BalanceTally, ARunSurvivesItsLineExactly) {
 TEST(BalanceTally, RatesCountRunsNotAttempts) {
     Tally tally;
     // Cleared on the retry, then failed round 2 twice.
-    tally.add(run(1, {{1, 1, 10, 30, false, false}, {1, 1, 40, 30, true, true}, {1, 2, 5, 44, false, false},
-                      {1, 2, 6, 44, false, true}},
+    tally.add(run(1,
+                  {{1, 1, 10, 30, false, false},
+                   {1, 1, 40, 30, true, true},
+                   {1, 2, 5, 44, false, false},
+                   {1, 2, 6, 44, false, true}},
                   Tally::End::FAILED));
     tally.add(run(2, {{1, 1, 5, 30, false, false}, {1, 1, 6, 30, false, true}}, Tally::End::FAILED));
     tally.add(run(3, {{1, 1, 50, 30, true, false}, {2, 1, 0, 125, false, false}}, Tally::End::HANG));
@@ -57,7 +61,8 @@ TEST(BalanceTally, RatesCountRunsNotAttempts) {
     EXPECT_NE(text.find("balance: 3 runs"), std::string::npos) << text;
     EXPECT_NE(text.find("level 1 round 1: 3 runs, cleared 66.7% (2 retries)"), std::string::npos) << text;
     EXPECT_NE(text.find("reached level 2: 33.3% of runs"), std::string::npos) << text;
-    EXPECT_NE(text.find("2 failed, 0 past the level cap, 1 hangs, 1 crashed workers"), std::string::npos) << text;
+    EXPECT_NE(text.find("2 failed, 0 past the level cap, 1 hangs, 1 crashed workers"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("crash: worker for seeds 4..5"), std::string::npos) << text;
 }
 
@@ -66,8 +71,8 @@ TEST(BalanceRun, SwitchesParseOrNameWhatIsWrong) {
     EXPECT_FALSE(game::BalanceRun::parse({"--headless"}, error));
     EXPECT_TRUE(error.empty());
 
-    const auto options =
-        game::BalanceRun::parse({"--balance=10", "--balance-seed=40", "--balance-levels=3", "--balance-jobs=4"}, error);
+    const auto options = game::BalanceRun::parse(
+        {"--balance=10", "--balance-seed=40", "--balance-levels=3", "--balance-jobs=4"}, error);
     ASSERT_TRUE(options);
     EXPECT_TRUE(error.empty()) << error;
     EXPECT_EQ(options->runs, 10);
@@ -75,11 +80,15 @@ TEST(BalanceRun, SwitchesParseOrNameWhatIsWrong) {
     EXPECT_EQ(options->levels, 3);
     EXPECT_EQ(options->jobs, 4);
 
-    EXPECT_EQ(game::BalanceRun::parse({"--balance=2", "--balance-jobs=8"}, error)->jobs, 2) << "no idle workers";
-    EXPECT_EQ(game::BalanceRun::parse({"--balance=9", "--balance-jobs=8", "--balance-worker"}, error)->jobs, 1);
-    for (const char* bad : {"--balance=0", "--balance=x", "--balance-seed=-1", "--balance-levels=0", "--balance-jobs=0"}) {
+    EXPECT_EQ(game::BalanceRun::parse({"--balance=2", "--balance-jobs=8"}, error)->jobs, 2)
+        << "no idle workers";
+    EXPECT_EQ(game::BalanceRun::parse({"--balance=9", "--balance-jobs=8", "--balance-worker"}, error)->jobs,
+              1);
+    for (const char* bad :
+         {"--balance=0", "--balance=x", "--balance-seed=-1", "--balance-levels=0", "--balance-jobs=0"}) {
         error.clear();
         game::BalanceRun::parse({"--balance=5", bad}, error);
-        EXPECT_NE(error.find(std::string(bad).substr(0, std::string(bad).find('='))), std::string::npos) << bad;
+        EXPECT_NE(error.find(std::string(bad).substr(0, std::string(bad).find('='))), std::string::npos)
+            << bad;
     }
 }

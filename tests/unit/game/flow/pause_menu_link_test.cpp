@@ -9,6 +9,7 @@
 #include "engine/ui/widget_input_router.h"
 #include "game/flow/pause_menu_link.h"
 #include "game/flow/scene_controller.h"
+#include "game/screens/collection/collection_panel.h"
 #include "game/screens/pause_menu.h"
 #include "game/screens/settings_file_board_preferences.h"
 #include "game/screens/settings_panel.h"
@@ -180,6 +181,36 @@ TEST_F(PauseMenuFlow, CollectionAsksTheFlowForItsPanel) {
     EXPECT_TRUE(harness.stage.is_paused());
     ASSERT_TRUE(requests[0].on_closed);
     requests[0].on_closed();
+    EXPECT_FALSE(harness.stage.is_paused());
+}
+
+// The game's own opener: the play screen's collection panel over the paused round, on the round's
+// run, working while paused; Back gives the round back.
+TEST_F(PauseMenuFlow, CollectionOpensThePlayScreensPanelOverThePausedRound) {
+    auto* controller = harness.stage.get_root()->make_child<game::SceneController>();
+    controller->set_collection_opener(&game::PauseMenuLink::open_collection);
+    harness.frame();
+    press_gear();
+    tap(harness.stage, menu()->collection_button());
+    harness.frame();
+    game::CollectionPanel* collection = game::PauseMenuLink::collection_panel_of(board());
+    ASSERT_NE(collection, nullptr);
+    EXPECT_TRUE(collection->is_visible());
+    EXPECT_FALSE(menu()->is_visible());
+    EXPECT_TRUE(harness.stage.is_paused());
+    EXPECT_TRUE(collection->can_update()) << "the panel works while the game is paused";
+    EXPECT_FALSE(collection->cards().empty());
+    EXPECT_EQ(collection->get_name(), "CollectionPanel") << "it took the place the screen kept";
+
+    tap(harness.stage, collection->back_button());
+    EXPECT_FALSE(collection->is_visible());
+    EXPECT_FALSE(harness.stage.is_paused());
+
+    // A second opening reuses the same panel and still closes once.
+    press_gear();
+    tap(harness.stage, menu()->collection_button());
+    EXPECT_EQ(game::PauseMenuLink::collection_panel_of(board()), collection);
+    tap(harness.stage, collection->back_button());
     EXPECT_FALSE(harness.stage.is_paused());
 }
 

@@ -67,7 +67,7 @@ TEST_F(TestScenarioTest, NamesLeavingTheScenarioFolderCountAsNotFound) {
         test::ScopedLogCapture log;
         EXPECT_FALSE(load(scenario, name)) << name;
         EXPECT_FALSE(scenario.has_active_scenario()) << name;
-        EXPECT_TRUE(log.contains("TestScenario: scenario not found: " + name)) << name;
+        EXPECT_TRUE(log.contains("[TestScenario] scenario not found: " + name)) << name;
     }
     EXPECT_FALSE(game::TestLogger::instance().is_enabled());
     game::TestScenario scenario;
@@ -96,7 +96,7 @@ TEST_F(TestScenarioTest, DefaultsWithoutAScenarioAndWithAnEmptyScript) {
     EXPECT_FALSE(scenario.should_quit_after_round());
     test::ScopedLogCapture log;
     EXPECT_EQ(scenario.build_test_run_state(), nullptr);
-    EXPECT_TRUE(log.contains("TestScenario: scenario empty missing build_run_state()"));
+    EXPECT_TRUE(log.contains("[TestScenario] scenario empty missing build_run_state()"));
     // Without "populate" nothing is populated and nothing is logged.
     game::GameState state;
     const size_t owned = state.run_state->item_pool.size();
@@ -110,7 +110,7 @@ TEST_F(TestScenarioTest, BuildsTheRunStateAndPopulatesIt) {
       "run_state": {"seed": 1234, "level": 2, "round": 3, "wallet_cash": 7.5,
                     "balls_per_run": 2, "luck": 10, "skip_default_pegs": true},
       "populate": {"balls": ["ball.standard", "ball.copper", "ball.iron", "ball.nope"],
-                   "relics": ["relic.compass"],
+                   "relics": ["relic.telescope"],
                    "pegs": [{"catalog_id": "peg.wood", "position": 13},
                             {"catalog_id": "peg.stone", "position": 13},
                             {"catalog_id": "peg.stone", "position": 999}]},
@@ -225,7 +225,8 @@ TEST_F(TestScenarioTest, AScriptGivenAsDataTakesTheSeededStartingRoll) {
     for (int pass = 0; pass < 2; ++pass) {
         game::GameState state(scenario.build_test_run_state());
         scenario.populate_test_state(state);
-        ASSERT_EQ(static_cast<int64_t>(state.run_state->equipped_ball_ids.size()), state.run_state->balls_per_run());
+        ASSERT_EQ(static_cast<int64_t>(state.run_state->equipped_ball_ids.size()),
+                  state.run_state->balls_per_run());
         std::vector<std::string> catalog_ids;
         for (const auto& ball : state.start_roll_results) {
             catalog_ids.push_back(ball->catalog_id);

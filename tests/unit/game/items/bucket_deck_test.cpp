@@ -98,6 +98,17 @@ TEST_F(BucketDeckTest, RestoredSnapshotDealsTheSameField) {
     EXPECT_EQ(snapshot->bucket_deck->draw_pile.size(), 5u);
 }
 
+TEST_F(BucketDeckTest, ARunWithoutADeckSnapshotsAndRestoresToAnEmptyOne) {
+    run->bucket_deck = nullptr;
+    std::unique_ptr<game::RunState> snapshot = run->clone_runtime();
+    ASSERT_NE(snapshot->bucket_deck, nullptr);
+    EXPECT_TRUE(snapshot->bucket_deck->draw_pile.empty());
+    snapshot->bucket_deck = nullptr;
+    run->restore_runtime(*snapshot);
+    ASSERT_NE(run->bucket_deck, nullptr);
+    EXPECT_TRUE(run->bucket_deck->field_pile.empty());
+}
+
 TEST_F(BucketDeckTest, MissingDefinitionKeepsTheSlotAndWarns) {
     BucketDeck deck;
     deck.initialized = true;

@@ -320,7 +320,7 @@ TEST_F(GameStateTest, BestScoreRisesOnlyAboveTheHeldOneAndNeverDuringAScenario) 
 
 TEST_F(GameStateTest, RelicsTriggerOnlyOnPermanentDestroys) {
     GameState state;
-    ItemRef relic = state.database->get_template_by_catalog_id("relic.compass")->clone_item();
+    ItemRef relic = state.database->get_template_by_catalog_id("relic.brass_lens")->clone_item();
     state.database->add_item(relic, true);
     ASSERT_EQ(state.run_state->equipped_relic_ids.size(), 1u);
     int triggered = 0;
@@ -333,6 +333,9 @@ TEST_F(GameStateTest, RelicsTriggerOnlyOnPermanentDestroys) {
     const std::string destroyed = state.run_state->equipped_ball_ids[0];
     state.remove_ball_from_deck(destroyed, false, true);
     EXPECT_EQ(triggered, 1);
+    EXPECT_EQ(static_cast<RelicItem&>(*relic).board, static_cast<game::GameplayBoard*>(&state))
+        << "between rounds the relic is bound to the game state, never left without a board";
+    EXPECT_NE(static_cast<RelicItem&>(*relic).board->get_stat_modifier_registry(), nullptr);
     EXPECT_EQ(state.database->get_item_by_id(destroyed), nullptr);
     EXPECT_EQ(state.run_state->equipped_ball_ids.size(), 2u);
 }

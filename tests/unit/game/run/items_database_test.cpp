@@ -91,7 +91,9 @@ TEST_F(ItemsDatabaseShippedTest, DefinitionsCarryKindFieldsAndRules) {
 
     auto peg = database.get_peg_template_by_catalog_id("peg.empty");
     ASSERT_TRUE(peg);
-    EXPECT_TRUE(peg->board_slot_empty);
+    EXPECT_FALSE(peg->board_slot_empty) << "the plain peg is drawn and hit like any other";
+    EXPECT_TRUE(peg->sellable);
+    EXPECT_EQ(peg->display_name, "Empty");
     EXPECT_EQ(peg->item_type, game::ItemType::Type::PEG);
 }
 
@@ -134,12 +136,12 @@ TEST_F(ItemsDatabaseShippedTest, AutoEquipBallsAndRelicsRespectLimits) {
     EXPECT_EQ(database.get_equipped_balls().size(), 4u);
     EXPECT_EQ(run->item_pool.size(), 5u);
 
-    const game::ItemRef relic = database.get_template_by_catalog_id("relic.lucky_coin")->clone_item();
+    const game::ItemRef relic = database.get_template_by_catalog_id("relic.telescope")->clone_item();
     database.add_item(relic);
     EXPECT_EQ(run->equipped_relic_ids, (std::vector<std::string>{relic->id()}));
     EXPECT_EQ(static_cast<game::RelicItem*>(relic.get())->run_state, run.get());
 
-    const game::ItemRef bag_relic = database.get_template_by_catalog_id("relic.compass")->clone_item();
+    const game::ItemRef bag_relic = database.get_template_by_catalog_id("relic.pickaxe")->clone_item();
     static_cast<game::RelicItem*>(bag_relic.get())->active_in_bag = true;
     database.add_item(bag_relic);
     EXPECT_EQ(run->equipped_relic_ids.size(), 1u);

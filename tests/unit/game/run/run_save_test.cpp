@@ -160,7 +160,8 @@ TEST_F(RunSaveTest, VersionThreeBallSlotsBecomeBaseFourPlusABonus) {
               (std::vector<std::string>{"standard_ball_1", "copper_ball_2"}));
     EXPECT_DOUBLE_EQ(two->run_state->score, 0.0) << "an object score loads as 0";
     EXPECT_EQ(two->flow_state(), FlowState::REWARD);
-    EXPECT_EQ(catalog_ids(two->reward_roll_results), (std::vector<std::string>{"relic.compass", "peg.brick"}))
+    EXPECT_EQ(catalog_ids(two->reward_roll_results),
+              (std::vector<std::string>{"relic.telescope", "peg.brick"}))
         << "a result without template is dropped";
 }
 
@@ -354,7 +355,7 @@ TEST_F(RunSaveTest, RestoresEveryFieldOfAVersionFourSave) {
     EXPECT_EQ(state->flow_state(), FlowState::SELL);
     const ShopSession& shop = *state->shop_session;
     EXPECT_EQ(catalog_ids(shop.offer_items),
-              (std::vector<std::string>{"ball.glass", "peg.stone", "relic.crown"}));
+              (std::vector<std::string>{"ball.marble", "peg.stone", "relic.crown"}));
     EXPECT_EQ(shop.offer_sold, (std::vector<bool>{true, false, true}))
         << "the dropped offer took its flag along";
     EXPECT_EQ(shop.free_offer_index, 1) << "the free offer follows its offer";
@@ -397,7 +398,7 @@ TEST_F(RunSaveTest, ADamagedSaveNeverReadsOutOfRange) {
     EXPECT_EQ(run.peg_layout, layout);
 
     const ShopSession& shop = *state->shop_session;
-    EXPECT_EQ(catalog_ids(shop.offer_items), (std::vector<std::string>{"ball.glass", "peg.stone"}));
+    EXPECT_EQ(catalog_ids(shop.offer_items), (std::vector<std::string>{"ball.marble", "peg.stone"}));
     EXPECT_EQ(shop.offer_sold, (std::vector<bool>{true, false}));
     EXPECT_EQ(shop.free_offer_index, -1);
 }

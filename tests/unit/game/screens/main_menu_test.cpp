@@ -16,6 +16,7 @@
 #include "game/board/board_scene.h"
 #include "game/board/register_board_scenes.h"
 #include "game/board/scene/board_scene_host.h"
+#include "game/board/widgets/item_visual.h"
 #include "game/fx/world/vfx_pool.h"
 #include "game/items/ball_item.h"
 #include "game/run/run_save_service.h"
@@ -109,6 +110,10 @@ TEST_F(MainMenuTest, FirstStartWarmsEffectsAndStoresTheKeySecondStartSkipsThem) 
                                    PrewarmStage::VFX, PrewarmStage::READY}));
     EXPECT_EQ(SettingsStore::read_string(SettingsStore::KEY_VFX_PREWARM_CACHE_KEY, ""), "1.4.0:b77");
     EXPECT_EQ(first->get_prewarm_units_done(), first->get_prewarm_units_total()) << "every unit was reported";
+    ASSERT_NE(first->prewarm_bar_ball()->get_item(), nullptr);
+    EXPECT_EQ(first->prewarm_bar_ball()->get_item()->catalog_id, "ball.standard");
+    EXPECT_DOUBLE_EQ(first->prewarm_bar_ball()->spin_velocity.x, 340.0) << "a full bar rolls at 120 + 220";
+    EXPECT_EQ(first->settings_button()->get_tooltip_text(), eng::Translation::instance().tr("SETTINGS"));
     EXPECT_FALSE(first->prewarm_layer()->is_visible());
     EXPECT_TRUE(first->start_button()->is_visible());
     EXPECT_FALSE(first->start_button()->is_disabled());

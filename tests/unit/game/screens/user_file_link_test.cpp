@@ -5,11 +5,13 @@
 #include <ostream>
 #include <string>
 
+#include "engine/core/background_file_writer.h"
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
 #include "game/items/run_state.h"
 #include "game/run/best_score_service.h"
 #include "game/run/collection_progress_service.h"
+#include "game/run/game_state.h"
 #include "game/run/run_save_service.h"
 #include "game/screens/settings_store.h"
 #include "tests/support/log_capture.h"
@@ -114,6 +116,37 @@ INSTANTIATE_TEST_SUITE_P(EveryReader, UserFileLinkTest, ::testing::ValuesIn(CASE
                          [](const ::testing::TestParamInfo<LinkCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Writers meet a `saves` folder that is itself a link out of the user folder: nothing lands
+// outside, and each refusal is one line naming the file.
+TEST(UserFileLinkTest, WritesThroughASavesFolderLinkedOutsideAreRefused) {
+    struct WriteCase {
+        const char* name;
+        const char* file;
+        std::function<void()> write;
+    };
+    const WriteCase cases[] = {
+        {"best_score", "saves/best_score.json",
+         [] { BestScoreService().save_best_score(eng::Variant(150.0)); }},
+        {"autosave", "saves/autosave_current_run.json",
+         [] {
+             GameState state;
+             RunSaveService().save(&state, RunSaveService::SavePoint::SHOP_ENTER);
+         }},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScopedUserDir user_dir;
+        test::ScopedTempDir outside;
+        std::filesystem::create_directory_symlink(outside.path(), user_dir.file("saves"));
+        test::ScopedLogCapture log;
+        c.write();
+        eng::BackgroundFileWriter::flush_all();
+        EXPECT_TRUE(eng::Files::list_dir(outside.path()).empty()) << "a file was written outside";
+        EXPECT_TRUE(log.contains("Paths: refused to write " + user_dir.file(c.file) +
+                                 ": a link on the path leads outside the user folder"));
+    }
+}
 
 TEST(UserFileLinkTest, ALinkThatStaysInsideTheUserFolderIsFollowed) {
     test::ScopedUserDir user_dir;

@@ -8,6 +8,7 @@
 #include "game/board/actors/peg.h"
 #include "game/board/actors/side_bumper.h"
 #include "tests/support/board_actors_fixture.h"
+#include "tests/support/resolver_fake_board.h"
 
 namespace {
 
@@ -37,6 +38,19 @@ struct RestingOnPeg : ::testing::Test {
         ball->set_linear_velocity(velocity);
     }
 };
+
+TEST_F(RestingOnPeg, ASlimeBallSplashesWhereItTouchesNotAtItsCentre) {
+    test::ResolverFakeBoard links;
+    const double reach = game::Peg::BODY_RADIUS + ball->collision_radius - 0.5;
+    BoardActorsStage::drop(*ball, {360.0, 600.0 - reach}, BoardActorsStage::ball_item("ball.slime"), &links);
+    board.host->step_physics(DT);
+    ASSERT_FALSE(links.last_vfx_position.is_unset()) << "the contact asked for the splash";
+    const eng::Vector2 at = links.last_vfx_position;
+    EXPECT_EQ(links.last_vfx_params.get("world_position").as_vector2(), at);
+    EXPECT_LT(at.distance_to(eng::Vector2(360.0, 600.0)), game::Peg::BODY_RADIUS + 1.5) << "on the peg's rim";
+    EXPECT_GT(at.distance_to(ball->get_global_position()), ball->collision_radius - 2.0)
+        << "not the ball's centre";
+}
 
 TEST_F(RestingOnPeg, EscapesAtTheThresholdButNotJustAbove) {
     touch(8.0, BoardActorsStage::diagonal(28.0));

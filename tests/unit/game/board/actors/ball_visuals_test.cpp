@@ -27,7 +27,7 @@ TEST(RollingBallVisual, RollsFromFiveHundredthsOfAPixelAndHidesThePlateAtTheBack
 
 TEST(RollingBallVisual, LabelSizeShrinksForLongLabels) {
     game::RollingBallVisual ball;
-    for (const char* text : {"8", "12"}) {
+    for (const char* text : {"8", "12", "\xe5\x8d\x81\xe4\xba\x8c"}) {  // the last is two Chinese characters
         ball.set_visual_label(text);
         EXPECT_EQ(ball.label_font_size(), 9) << text;
     }

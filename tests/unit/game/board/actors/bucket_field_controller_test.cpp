@@ -8,6 +8,7 @@
 #include "game/board/layout/bucket_auto_layout.h"
 #include "game/items/bucket_deck.h"
 #include "game/items/bucket_item.h"
+#include "game/items/relic_item.h"
 #include "game/items/run_state.h"
 #include "game/items/stat_block.h"
 #include "game/run/items_database.h"
@@ -68,12 +69,14 @@ TEST_F(BucketField, MarkedMultiplierIsPeekedTwiceButConsumedOnce) {
     deal({"bucket.low", "bucket.mid", "bucket.empty"});
     field.mark_bucket_multiplier(bucket(2), 3.0);
     EXPECT_EQ(field.marked_bucket(), nullptr) << "an empty bucket is not marked";
-    field.mark_bucket_multiplier(bucket(1), 3.0);
+    const auto source = std::make_shared<game::RelicItem>();
+    field.mark_bucket_multiplier(bucket(1), 3.0, source);
     EXPECT_TRUE(bucket(1)->is_triangle_visible());
-    EXPECT_EQ(field.peek_marked_bucket_multiplier(bucket(1)).get("multiplier").as_float(), 3.0);
+    EXPECT_EQ(field.peek_marked_bucket_multiplier(bucket(1)).source_item, source);
+    EXPECT_EQ(field.peek_marked_bucket_multiplier(bucket(1)).multiplier, 3.0);
     EXPECT_FALSE(field.peek_marked_bucket_multiplier(bucket(1)).empty());
     EXPECT_TRUE(field.peek_marked_bucket_multiplier(bucket(0)).empty());
-    EXPECT_FALSE(field.consume_marked_bucket_multiplier(bucket(1)).empty());
+    EXPECT_EQ(field.consume_marked_bucket_multiplier(bucket(1)).source_item, source);
     EXPECT_TRUE(field.consume_marked_bucket_multiplier(bucket(1)).empty());
     EXPECT_DOUBLE_EQ(field.marked_bucket_multiplier_value, 1.0);
 }

@@ -10,6 +10,7 @@
 #include "game/board/hud/retry_overlay.h"
 #include "game/board/hud/round_feedback.h"
 #include "game/board/hud/scoreboard.h"
+#include "game/board/widgets/dashed_line.h"
 #include "game/board/widgets/item_visual.h"
 #include "game/fx/screen/confetti_burst.h"
 #include "game/items/ball_item.h"
@@ -163,9 +164,14 @@ TEST(HudObjectivesMotionTest, RowsShowTheItemIconAndTheSignedCompactScore) {
     EXPECT_EQ(panel->row_label(0)->get_text(), "+1.25K");
     EXPECT_EQ(panel->row_icon(1)->get_item(), nullptr) << "an id without an item shows no icon";
     EXPECT_EQ(panel->row_label(1)->get_text(), "0");
+    ASSERT_NE(panel->divider(), nullptr);
+    EXPECT_TRUE(panel->divider()->is_visible()) << "the dashed rule divides score and rows";
+    EXPECT_DOUBLE_EQ(panel->divider()->dash_length(), 12.0);
+    EXPECT_DOUBLE_EQ(panel->divider()->thickness(), 3.0);
 
     panel->update_breakdown(eng::Array());
     EXPECT_FALSE(panel->row_icon(0)->get_parent()->is_visible()) << "pooled rows are hidden, not freed";
+    EXPECT_FALSE(panel->divider()->is_visible()) << "no rows, no rule";
 }
 
 TEST(HudObjectivesMotionTest, ASwapSlidesTheLeavingFormOutBeforeTheOtherDropsIn) {

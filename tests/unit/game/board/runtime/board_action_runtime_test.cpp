@@ -11,8 +11,8 @@
 #include "game/actions/gameplay_action.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/bucket.h"
-#include "game/items/hit_event.h"
 #include "game/items/bucket_item.h"
+#include "game/items/hit_event.h"
 #include "game/items/item_rule.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/rule_binding.h"
@@ -110,14 +110,18 @@ public:
     bool regenerates = false;
     explicit RegistryProbeRule(std::string binding_id, bool swaps = false)
         : id(std::move(binding_id)), regenerates(swaps) {}
-    std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<RegistryProbeRule>(*this); }
+    std::shared_ptr<game::ItemRule> clone() const override {
+        return std::make_shared<RegistryProbeRule>(*this);
+    }
     void setup_rules(game::RuleRegistry& registry, game::Item* owner, int64_t rule_index) override {
-        registry.register_binding(game::RuleBinding::make(id, game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+        registry.register_binding(game::RuleBinding::make(id, game::ActionType::PEG_HIT,
+                                                          game::ActionPhase::MODIFY,
                                                           [](game::RuleContext&) {})
                                       ->with_owner(owner, nullptr, rule_index));
     }
     bool offers_generated_rules_refresh() const override { return regenerates; }
-    void refresh_generated_rules(game::PegItem& peg_item, game::ItemsDatabase*, game::GameplayBoard*) override {
+    void refresh_generated_rules(game::PegItem& peg_item, game::ItemsDatabase*,
+                                 game::GameplayBoard*) override {
         peg_item.rules = {std::make_shared<RegistryProbeRule>(id, true)};
     }
 };
@@ -163,7 +167,8 @@ TEST(BoardActionRuntime, TheBoardRegistryIsTheLoadoutsPlusTheBoardsOwnParticipan
     EXPECT_EQ(counts["system.marked_bucket_multiplier"], 1);
     int bucket_keyword_bindings = 0;
     for (const auto& binding : registry->all_bindings()) {
-        bucket_keyword_bindings += binding->is_owned_by(bucket_item.get()) && binding->rule_id != "bucket_rule";
+        bucket_keyword_bindings +=
+            binding->is_owned_by(bucket_item.get()) && binding->rule_id != "bucket_rule";
     }
     EXPECT_GT(bucket_keyword_bindings, 0) << "a bucket item's keyword rules take part too";
 }

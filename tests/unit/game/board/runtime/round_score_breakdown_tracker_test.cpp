@@ -123,6 +123,19 @@ TEST(RoundScoreBreakdownTracker, SpeedScoresFollowTheirEntriesDeltas) {
     lost.record_round_score_attribution_entries({entry("ball_1", 10.0), entry("peg_gone", 20.0)}, 30.0);
     ASSERT_EQ(lost.get_round_score_breakdown().size(), 1u);
     EXPECT_NEAR(score_of(lost, rocket), 30.0, 1e-9);
+
+    // A source named only by its catalogue id is credited to the template, under a key that
+    // finds that template again (the objectives card shows its icon).
+    game::RoundScoreBreakdownTracker templated;
+    templated.setup(&database);
+    templated.record_round_score_attribution_entries(
+        {eng::Dictionary{{"source_catalog_id", "ball.standard"}, {"delta", 5.0}}}, 5.0);
+    const auto rows = templated.get_round_score_breakdown();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].key, "catalog:ball.standard");
+    EXPECT_EQ(rows[0].item, database.get_template_by_catalog_id("ball.standard"));
+    EXPECT_EQ(rocket->id(), "ball_1");
+    EXPECT_EQ(lost.get_round_score_breakdown()[0].key, "ball_1") << "an owned item's row is keyed by its id";
 }
 
 }  // namespace

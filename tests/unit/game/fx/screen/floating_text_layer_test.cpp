@@ -120,6 +120,28 @@ TEST_F(FloatingTextLayerTest, MegaTextsQueueBeyondNineAndSpeedUpUnderLoad) {
     EXPECT_EQ(layer->waiting_mega_count(), 0);
 }
 
+TEST_F(FloatingTextLayerTest, TheFirstPooledMegaTextIsWarmedInBothLooksOutOfSight) {
+    fixture.frames(1);
+    eng::Node* holder = layer->find_child("MegaWarmupHolder");
+    ASSERT_NE(holder, nullptr) << "the warm-up starts when the layer is ready";
+    ASSERT_EQ(holder->get_child_count(), 1);
+    auto* text = dynamic_cast<game::MegaScoreText*>(holder->get_child(0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "+999999");
+    EXPECT_FALSE(text->is_crit());
+    EXPECT_FLOAT_EQ(holder->get_modulate().a, 0.01f);
+    fixture.frames(2);
+    EXPECT_EQ(text->text(), "+999999!");
+    EXPECT_TRUE(text->is_crit());
+    fixture.frames(2);
+    EXPECT_EQ(text->get_parent(), layer) << "back in the layer, pooled";
+    EXPECT_FALSE(text->is_playing());
+    EXPECT_GE(layer->mega_pool_size(), 1);
+    fixture.frames(12);
+    EXPECT_EQ(layer->mega_pool_size(), FloatingTextLayer::MEGA_POOL_TARGET);
+    EXPECT_EQ(layer->find_child("MegaWarmupHolder"), nullptr);
+}
+
 TEST_F(FloatingTextLayerTest, MegaBurstGoesToTheBatchOnlyWithTheShaderBackend) {
     layer->show_score(500.0, {360, 600}, 1000.0);
     auto* legacy = eng::object_cast<game::MegaScoreText>(layer->active_mega().back());

@@ -8,6 +8,9 @@
 #include "engine/core/project_settings.h"
 #include "engine/scene/stage.h"
 #include "game/core/vfx_request.h"
+#include "game/fx/world/vfx_context_handle.h"
+#include "game/run/game_context.h"
+#include "game/run/game_event_bus.h"
 #include "tests/support/front_door_fake_vfx.h"
 
 namespace {
@@ -241,6 +244,17 @@ TEST_F(VfxPoolTest, UnboundPoolInjectsAnEmptyContextWhereAsked) {
     EXPECT_TRUE(node->last_params.get("context").is_null());
     EXPECT_EQ(node->context, nullptr);
     EXPECT_EQ(node->get_global_position(), eng::Vector2(100.0, 200.0));
+
+    // Bound, the param itself leads to the run context.
+    auto context = std::make_shared<game::GameContext>(nullptr, std::make_shared<game::GameEventBus>());
+    pool->bind(context);
+    node->end();
+    test::front_door_frame(stage);
+    play("fx.context");
+    FrontDoorFakeVfx* again = playing("fx.context");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(game::VfxContextHandle::resolve(again->last_params.get("context")), context);
+    EXPECT_EQ(again->context, context);
 }
 
 }  // namespace

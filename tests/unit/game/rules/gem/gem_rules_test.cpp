@@ -192,6 +192,10 @@ TEST(GemRules, OceanStarCopiesOtherGemsFoldingEqualRubies) {
     EXPECT_EQ(ruby_copy->repeat_count, 2);
     EXPECT_FALSE(ruby_copy->is_visible_in_item_text());
     EXPECT_EQ(star->rules[2]->get_rule_id(), "sapphire_ball_score_aura");
+    const auto cloned = star->clone_item();
+    EXPECT_FALSE(game::OceanStarEquippedGemAura::is_generated(cloned->rules[0].get()));
+    EXPECT_TRUE(game::OceanStarEquippedGemAura::is_generated(cloned->rules[1].get()))
+        << "a cloned star still tells its copies from its own rules";
 
     test::RulesScopedTexts texts;
     texts.add("rule.ocean_star_equipped_gem_aura.copied_effects", "Copied: %s");
@@ -211,6 +215,24 @@ TEST(GemRules, OceanStarCopiesOtherGemsFoldingEqualRubies) {
     h.rebuild();
     auto frame = h.hit(ball, 1);
     EXPECT_GT(lane_from(frame, "hit_base_score_add", star.get()), 0.0);
+}
+
+TEST(GemRules, OceanStarBeamsToTheOtherGemsOnHitsElsewhere) {
+    RuleFamiliesHarness h;
+    auto& ball = h.add_ball();
+    auto star = gem(h, 0, "peg.ocean_star", 1, {std::make_shared<game::OceanStarEquippedGemAura>()});
+    gem(h, 1, "peg.ruby");
+    h.place_peg_with(2, "peg.stone");
+    h.rebuild();
+    h.board.shot = 4;
+    h.hit(ball, 2);
+    EXPECT_TRUE(h.board.logged("vfx:ocean_star_aura"));
+    EXPECT_EQ(star->rule_state[0].get("ocean_star_aura_cache_shot_sequence").as_int(), 4);
+    EXPECT_EQ(star->rule_state[0].get("ocean_star_aura_cache_origin_slot").as_int(), 0);
+    EXPECT_EQ(star->rule_state[0].get("ocean_star_aura_cache_gem_slots").as_array().size(), 1u);
+    h.board.log.clear();
+    h.hit(ball, 0);
+    EXPECT_FALSE(h.board.logged("vfx:ocean_star_aura")) << "not on its own peg";
 }
 
 }  // namespace

@@ -227,7 +227,9 @@ TEST_F(KeywordRegistryTest, PassiveModifiersAreKeyedPerOwnerOrShared) {
     write("regeneration",
           R"({"keyword_id": "regeneration", "global_register": true, "passive_value_modifiers": [
         {"value_key": "refires", "value": 1},
-        {"key": "shared_key", "value_key": "refires", "value": 2}]})");
+        {"key": "shared_key", "value_key": "refires", "value": 2},
+        {"key": "aimed", "value_key": "refires", "value": 3, "target_catalog_id": "ball.other",
+         "source_item_id": "relic_1", "source_rule_id": "aimed_rule"}]})");
     KeywordRegistry::load_from(dir.path());
     auto definition = KeywordRegistry::get_definition("regeneration");
     ASSERT_NE(definition, nullptr);
@@ -243,6 +245,13 @@ TEST_F(KeywordRegistryTest, PassiveModifiersAreKeyedPerOwnerOrShared) {
     EXPECT_EQ(own->target_catalog_id, "ball.seven");
     EXPECT_EQ(own->source_item_id, "ball_7");
     EXPECT_TRUE(definition->passive_value_modifiers[0]->key.empty());  // the asset is untouched
+    // Fields the asset names are kept: an aimed target is not redirected to the owner.
+    auto aimed = store.get_modifier("aimed");
+    ASSERT_NE(aimed, nullptr);
+    EXPECT_EQ(aimed->target_item_id, "");
+    EXPECT_EQ(aimed->target_catalog_id, "ball.other");
+    EXPECT_EQ(aimed->source_item_id, "relic_1");
+    EXPECT_EQ(aimed->source_rule_id, "aimed_rule");
 
     KeywordRegistry::setup_global_keyword_passives(&store);
     ASSERT_NE(store.get_modifier("keyword.regeneration.global.0"), nullptr);
@@ -254,7 +263,7 @@ TEST_F(KeywordRegistryTest, PassiveModifiersAreKeyedPerOwnerOrShared) {
     KeywordRegistry::setup_item_keyword_passives(&store, other.get());
     KeywordRegistry::setup_item_keyword_passives(&store, other.get());
     EXPECT_EQ(store.get_modifier("shared_key")->target_item_id, "ball_8");
-    EXPECT_EQ(store.size(), 4u);
+    EXPECT_EQ(store.size(), 5u);
 }
 
 TEST_F(KeywordRegistryTest, TheShippedDefinitionsLoadWithoutComplaint) {
@@ -283,7 +292,9 @@ TEST_F(KeywordRegistryTest, TheShippedDefinitionsLoadWithoutComplaint) {
     std::vector<std::string> global_ids;
     for (const auto& binding : global.all_bindings())
         global_ids.push_back(binding->rule_id);
-    EXPECT_EQ(global_ids, (std::vector<std::string>{"stimulant_bucket_extra_multiplier_runtime.bucket",
+    // Regeneration's echo engine too, so that every ball spends the echo it is given.
+    EXPECT_EQ(global_ids, (std::vector<std::string>{"pending_regeneration_refire",
+                                                    "stimulant_bucket_extra_multiplier_runtime.bucket",
                                                     "stimulant_bucket_extra_multiplier_runtime.reset"}));
 }
 

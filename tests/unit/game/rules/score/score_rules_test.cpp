@@ -79,6 +79,13 @@ TEST(ScoreRules, MoneyBucketMultipliesPerDistinctOwnedMoneyItem) {
         EXPECT_EQ(RuleFamiliesHarness::lane_entries(frame, "bucket_extra_multiplier"), c.entries)
             << "no money item adds no entry (not x0)";
     }
+    // With the board's rule queries the count is theirs (the board's pegs are counted there).
+    RuleFamiliesHarness h;
+    auto& bucket = h.add_bucket(1.0, {std::make_shared<game::OwnedMoneyItemBucketMultiplier>()});
+    auto& ball = h.add_ball();
+    h.board.owned_money_items = 3;
+    h.rebuild();
+    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::extra_multiplier(h.land(ball, bucket)), 105.0);
 }
 
 TEST(ScoreRules, TheShippedVaultBucketPaysSeventyForTwoMoneyItems) {
@@ -162,6 +169,14 @@ TEST(ScoreRules, RolledMultiplierReplacesTheBaseAndAPreparedDrawIsUsedOnce) {
     auto answer = rule->prepare_pre_drop_feedback(*ball.carried_item, 0, &h.board, {100.0f, 100.0f});
     EXPECT_TRUE(answer.get("has_feedback").as_bool());
     EXPECT_DOUBLE_EQ(answer.get("canvas_position").as_vector2().y, 52.0);
+    h.board.has_feedback = false;
+    EXPECT_DOUBLE_EQ(rule->prepare_pre_drop_feedback(*ball.carried_item, 0, &h.board, {100.0f, 100.0f})
+                         .get("canvas_position")
+                         .as_vector2()
+                         .y,
+                     100.0)
+        << "without a feedback presenter the flip plays at the ball itself";
+    h.board.has_feedback = true;
     ball.carried_item->rule_state[0]["prepared_multiplier"] = 0.5;  // the flip showed 0.5
     h.roll(ball);
     EXPECT_EQ(ball.carried_item->display_name, "x0.5");

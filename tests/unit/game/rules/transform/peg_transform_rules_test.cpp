@@ -97,4 +97,24 @@ TEST(PegTransformRules, RarityTableAndPayoutsOfOtherBallsOrBlockedHits) {
     EXPECT_NE(h.slots[1]->item, nullptr);
 }
 
+TEST(PegTransformRules, ABonusCopyOfAPayoutGainsASecondTime) {
+    RuleFamiliesHarness h;
+    auto& ball = h.add_ball(10.0, {std::make_shared<game::DestroyHitPegAddBallMultiplier>()});
+    h.add_ball();  // a second plain ball: no doubling
+    place_pegs(h, {game::Item::Rarity::COMMON});
+    h.rebuild();
+    const double base = multiplier(h, ball);
+    auto event = std::make_shared<game::PegDestroyEvent>();
+    event->init_temp(h.slots[0].get(), game::PegDestroyEvent::Source::BALL, ball.carried_item, &ball,
+                     nullptr);
+    const auto payout = game::DestroyPayoutEvent::from_peg_destroy(event);
+    for (const auto& record : {payout, payout->make_bonus_copy()}) {
+        game::ActionPayload payload;
+        payload.set("destroy_payout_event", game::ActionValue(record));
+        payload.set("source_ball", game::ActionValue(&ball));
+        h.resolver.resolve_now(game::GameplayAction::make("destroy_payout", std::move(payload)));
+    }
+    EXPECT_NEAR(multiplier(h, ball) - base, 0.3, 1e-9);
+}
+
 }  // namespace

@@ -89,6 +89,8 @@ TEST_F(BagSceneTest, TapsToggleTheDetailsAndTheInsetsFollowTheViewport) {
     auto* second = dynamic_cast<game::ShopItemToken*>(bag->inventory_panel()->balls_grid->get_child(1));
     first->tapped.emit(first);
     ASSERT_TRUE(bag->detail_popover()->is_visible());
+    EXPECT_EQ(bag->detail_popover()->get_z_index(), game::ItemDetailPopover::LAYER)
+        << "above the drag preview";
     EXPECT_TRUE(bag->detail_popover()->show_sell_refund);
     second->tapped.emit(second);
     EXPECT_EQ(bag->detail_popover()->item, balls[1]);

@@ -9,7 +9,10 @@
 #include "engine/core/translation.h"
 #include "engine/platform/input_event.h"
 #include "engine/scene/stage.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/theme.h"
 #include "game/items/item.h"
+#include "tests/support/fixed_advance_metrics.h"
 
 namespace {
 
@@ -200,6 +203,28 @@ TEST(RollSlotColors, RarityTable) {
     EXPECT_EQ(RollSlot::rarity_color(game::Item::Rarity::EPIC), RollSlot::RARITY_EPIC_COLOR);
     EXPECT_EQ(RollSlot::rarity_color(game::Item::Rarity::GOD), RollSlot::RARITY_MYTHIC_COLOR);
     EXPECT_EQ(RollSlot::rarity_color(static_cast<game::Item::Rarity>(9)), RollSlot::RARITY_COMMON_COLOR);
+}
+
+// A long rule text on a narrow starting-roll card shrinks to fit the card rather than running off
+// its bottom edge; a short one keeps its size.
+TEST_F(RollSlotTest, ALongDescriptionShrinksToFitTheCard) {
+    test::FixedAdvanceMetrics metrics;
+    auto theme = std::make_shared<eng::Theme>();
+    theme->metrics = &metrics;
+    slot.set_theme(theme);
+    slot.set_size({156, 232});
+    item->description_key = "A hit adds 10 layers of hit score from the ball, every time it bounces.";
+    reveal();
+    auto* description = dynamic_cast<eng::RichText*>(slot.find_descendant("Description"));
+    ASSERT_NE(description, nullptr);
+    // The card keeps its 12 px padding below the text.
+    EXPECT_LE(description->get_position().y + description->get_content_height(), 232.0 - 12.0);
+    EXPECT_LT(description->get_font_size(eng::FontVariant::NORMAL), 20);
+    EXPECT_GE(description->get_font_size(eng::FontVariant::NORMAL), RollSlot::DESCRIPTION_MIN_FONT_SIZE);
+
+    item->description_key = "Short.";
+    reveal();
+    EXPECT_EQ(description->get_font_size(eng::FontVariant::NORMAL), 20);
 }
 
 }  // namespace

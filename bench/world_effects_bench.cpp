@@ -1,0 +1,173 @@
+// The board effects' frame budget: every ambient peg on a full board plus a burst of hits (hit
+// effects on every peg, coil and relay lightning, shields, echo refires, a solar beam and crystal
+// conversions), updated and drawn on the offscreen renderer. Budget: under 8.3 ms a frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/core/paths.h"
+#include "engine/core/project_settings.h"
+#include "engine/render/canvas_renderer.h"
+#include "engine/render/gl_backend.h"
+#include "engine/render/gl_context.h"
+#include "engine/scene/stage.h"
+#include "game/core/vfx_request.h"
+#include "game/fx/world/ambient_black_hole_vfx.h"
+#include "game/fx/world/ambient_neutron_star_vfx.h"
+#include "game/fx/world/ambient_ocean_star_vfx.h"
+#include "game/fx/world/ambient_portal_vfx.h"
+#include "game/fx/world/peg_ambient_vfx.h"
+#include "game/fx/world/register_world_vfx_scenes.h"
+#include "game/fx/world/world_vfx_layer.h"
+#include "game/items/peg_item.h"
+
+namespace {
+
+constexpr int WIDTH = 720;
+constexpr int HEIGHT = 1280;
+
+struct OffscreenGl {
+    OffscreenGl() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ok = context.create_offscreen(WIDTH, HEIGHT) && backend.init();
+    }
+    ~OffscreenGl() {
+        backend.shutdown();
+        context.destroy();
+    }
+    eng::GlContext context;
+    eng::GlBackend backend;
+    bool ok = false;
+};
+
+eng::Dictionary pair(eng::Vector2 from, eng::Vector2 to) {
+    eng::Dictionary params;
+    params["origin"] = from;
+    params["target"] = to;
+    return params;
+}
+
+std::shared_ptr<const eng::Dictionary> hit_look(const char* scene) {
+    auto look = std::make_shared<eng::Dictionary>();
+    (*look)["vfx_scene"] = scene;
+    return look;
+}
+
+void BM_WorldEffectsBurstOverAmbientBoard(benchmark::State& state) {
+    static OffscreenGl g;
+    if (!g.ok) {
+        state.SkipWithError("offscreen GL is not available");
+        return;
+    }
+    eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
+    eng::ProjectSettings::set_override(game::WorldVfxLayer::VFX_BACKEND_SETTING,
+                                       state.range(0) == 1 ? "shader" : "legacy");
+    eng::Stage stage;
+    game::register_world_vfx_scenes(stage.scenes());
+    auto* layer = stage.get_root()->make_child<game::WorldVfxLayer>();
+    // A full board of 45 pegs, every fourth kind of ambient in turn.
+    std::vector<eng::Node*> ambient;
+    std::vector<eng::Vector2> pegs;
+    for (int i = 0; i < 45; ++i) {
+        const eng::Vector2 at(80.0 + (i % 9) * 70.0, 300.0 + (i / 9) * 140.0);
+        pegs.push_back(at);
+        eng::Node* node = nullptr;
+        switch (i % 4) {
+            case 0:
+                node = stage.get_root()->make_child<game::AmbientBlackHoleVfx>();
+                break;
+            case 1:
+                node = stage.get_root()->make_child<game::AmbientNeutronStarVfx>();
+                break;
+            case 2:
+                node = stage.get_root()->make_child<game::AmbientOceanStarVfx>();
+                break;
+            default:
+                node = stage.get_root()->make_child<game::AmbientPortalVfx>();
+                break;
+        }
+        node->set_position(at);
+        ambient.push_back(node);
+    }
+    for (int i = 0; i < 30; ++i) {
+        stage.process_frame(1.0 / 60.0);
+        stage.notify_frame_drawn();
+    }
+    const char* looks[] = {"fx/peg_hit/peg_mineral_chip_burst", "fx/peg_hit/peg_space_ripple_vfx",
+                           "fx/peg_hit/peg_star_particle_vfx",  "fx/peg_hit/peg_texture_pop_vfx",
+                           "fx/peg_hit/peg_vortex_vfx",         "fx/peg_hit/black_hole_vfx",
+                           "fx/peg_hit/ocean_star_hit_vfx"};
+    std::vector<std::shared_ptr<const eng::Dictionary>> configs;
+    for (const char* scene : looks) {
+        configs.push_back(hit_look(scene));
+    }
+    auto item = std::make_shared<game::PegItem>();
+    eng::CanvasRenderer renderer;
+    eng::FrameTarget target;
+    target.framebuffer_size = g.context.drawable_size();
+    target.viewport = eng::Rect(eng::Vector2(), target.framebuffer_size);
+    double time = 0.0;
+    int64_t frame = 0;
+    for (auto _ : state) {
+        // A burst every 30 frames: a third of the pegs are hit at once (a ball shower), and the
+        // rules ask for their effects.
+        if (frame % 30 == 0 && state.range(1) != 0) {
+            item->times_used += 1;
+            for (size_t i = 0; i < pegs.size(); i += 3) {
+                layer->play_peg_hit_vfx(configs[i % configs.size()], pegs[i], eng::Vector2(0.0, 1.0), 600.0);
+            }
+            for (size_t i = 0; i + 1 < pegs.size(); i += 4) {
+                layer->handle_vfx_request(game::VfxRequest::make(
+                    game::WorldVfxLayer::VFX_COIL_COUNTER_LIGHTNING, pegs[i], pair(pegs[i], pegs[i + 1])));
+                layer->handle_vfx_request(
+                    game::VfxRequest::make(game::WorldVfxLayer::VFX_RELAY_LIGHTNING, pegs[i],
+                                           pair(pegs[i], pegs[i + 1] + eng::Vector2(0, 140))));
+                eng::Dictionary shield;
+                shield["scale"] = 0.7;
+                layer->handle_vfx_request(
+                    game::VfxRequest::make(game::WorldVfxLayer::VFX_IMPERISHABLE_SHIELD, pegs[i], shield));
+            }
+            eng::Dictionary refire;
+            refire["target_position"] = eng::Vector2(360, 120);
+            for (int r = 0; r < 4; ++r) {
+                layer->handle_vfx_request(game::VfxRequest::make(
+                    game::WorldVfxLayer::VFX_ECHO_REFIRE, eng::Vector2(200.0 + 100 * r, 1000), refire, true));
+            }
+            eng::Dictionary sun;
+            sun["origin"] = pegs[22];
+            sun["wall_hit"] = eng::Vector2(40, 500);
+            sun["reflected_direction"] = eng::Vector2(0.8, -0.6);
+            layer->handle_vfx_request(
+                game::VfxRequest::make(game::WorldVfxLayer::VFX_SOLAR_FLARE_BEAM, pegs[22], sun, true));
+            layer->handle_vfx_request(
+                game::VfxRequest::make(game::WorldVfxLayer::VFX_CRYSTAL_STAR_CONVERGE, pegs[5]));
+        }
+        time += 1.0 / 60.0;
+        for (eng::Node* node : ambient) {
+            dynamic_cast<game::PegAmbientVfx*>(node)->update_vfx(time, 0.3, item);
+            node->set_visible(state.range(2) != 0);
+        }
+        stage.process_frame(1.0 / 60.0);
+        renderer.render(*stage.get_root(), g.backend, target);
+        g.backend.finish();
+        stage.notify_frame_drawn();
+        ++frame;
+    }
+    state.counters["draw_calls"] = g.backend.stats().draw_calls;
+    state.counters["instances"] = g.backend.stats().instances;
+    eng::ProjectSettings::clear_overrides();
+    eng::Paths::reset();
+}
+// Args: backend (0 legacy, 1 shader), bursts on, ambient pegs shown. The budget case is {x, 1, 1};
+// the others tell the two loads apart.
+BENCHMARK(BM_WorldEffectsBurstOverAmbientBoard)
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 1})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "game/rules/echo/imperishable_current_ball_every_hits.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/actions/effects/keyword_delta_effect.h"
+#include "game/actions/rule_context.h"
+#include "game/items/ball_actor.h"
+#include "game/items/rules/rule_text_context.h"
+#include "game/rules/rule_helpers.h"
+
+namespace game {
+
+void ImperishableCurrentBallEveryHits::describe_tunables(RuleTunables& tunables) {
+    ItemRule::describe_tunables(tunables);
+    tunables.add("hits_per_charge", &hits_per_charge);
+    tunables.add("charges", &charges);
+}
+
+void ImperishableCurrentBallEveryHits::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+                      ActionRole::EQUIPPED_RELIC, &ImperishableCurrentBallEveryHits::on_peg_hit);
+}
+
+int64_t ImperishableCurrentBallEveryHits::_every(RuleContextView view) const {
+    return std::max<int64_t>(1, std::llround(resolve_rule_real(view, VALUE_HITS_PER_CHARGE,
+                                                               static_cast<double>(hits_per_charge))));
+}
+
+void ImperishableCurrentBallEveryHits::on_peg_hit(RuleContext& ctx) {
+    const HitEventRef hit = RuleHelpers::valid_hit(ctx);
+    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
+    if (!hit || !ball) {
+        return;
+    }
+    const int64_t progress = hit->bumps_this_fire % _every(ctx);
+    ctx.set_owner_state(STATE_PROGRESS, progress);
+    if (progress != 0) {
+        return;
+    }
+    auto effect = KeywordDeltaEffect::make(ball, KEYWORD_IMPERISHABLE, charges, ctx.source_for_owner());
+    if (const BallActor* node = RuleHelpers::ball_node(ctx)) {
+        effect->feedback_position = node->get_global_position();
+    }
+    ctx.push_effect(effect);
+}
+
+std::vector<RuleStateBadgeRef> ImperishableCurrentBallEveryHits::get_state_badges(RuleTextContext& context) {
+    if (context.run_state == nullptr) {
+        return {};
+    }
+    return {RuleStateBadge::make(RuleStateBadge::StatKey::PROGRESS,
+                                 eng::Variant(context.get_state(STATE_PROGRESS, int64_t{0}).as_int()),
+                                 eng::Variant(_every(&context)))};
+}
+
+}  // namespace game
