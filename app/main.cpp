@@ -7,6 +7,7 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/audio/mixer_update_node.h"
+#include "engine/core/background_file_writer.h"
 #include "engine/platform/app.h"
 #include "engine/platform/app_config.h"
 #include "engine/platform/child_process.h"
@@ -159,6 +160,8 @@ int main(int argc, char** argv) {
     router.reset();
     game::FxLayer::set_platform_haptics(nullptr);
     app.shutdown();
+    // Saves and the best score still queued are written before the process ends.
+    eng::BackgroundFileWriter::shutdown();
     eng::Mixer::set_shared(nullptr);
     eng::Theme::set_default(nullptr);
     return exit_code;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/background_file_writer.h"
+#include "engine/core/paths.h"
 #include "engine/scene/stage.h"
 #include "game/actions/commands/queue_relay_chain_command.h"
 #include "game/board/actors/ball.h"
@@ -19,9 +21,12 @@
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 #include "game/items/run_state.h"
+#include "game/run/collection_progress_service.h"
 #include "game/run/game_event_bus.h"
+#include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
@@ -34,8 +39,9 @@ public:
     }
 };
 
-std::shared_ptr<game::BallItem> make_ball(bool temp) {
+std::shared_ptr<game::BallItem> make_ball(bool temp, double score_value = 0.0) {
     auto item = std::make_shared<game::BallItem>();
+    item->score_value = score_value;
     item->catalog_id = "ball.standard";
     item->display_name = "Standard Ball";
     item->temp = temp;
@@ -50,12 +56,36 @@ std::shared_ptr<game::BallItem> make_ball(bool temp) {
 // board runtime (shot budget, action pump, mutation flush); a rendered frame runs after every
 // second physics frame, as at 60 Hz, so refire and relay waits resume. Reports the p50 and p99 of
 // the physics frame (target: p99 below 1 ms) and the actions resolved per second of frame time.
+//
+// The first argument is the number of balls in play. With the second argument set, the board is
+// bound to a game state whose best score is 0, so every scoring hit beats the best score and
+// saves it, as in a player's best run: "best_score_saves" counts those saves, "file_writes" the
+// files the background writer actually wrote for them.
 void BM_BoardRuntimeStressShot(benchmark::State& state) {
+    const int64_t ball_count = state.range(0);
+    const bool with_game_state = state.range(1) != 0;
+    // With a game state every peg hit scores a point, so the round beats its best all the way.
+    const double ball_score = with_game_state ? 1.0 : 0.0;
+    test::ScopedTempDir user_dir;
+    eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
+    eng::Paths::set_user_dir(user_dir.path());
+    game::CollectionProgressService::set_headless(true);
+    std::unique_ptr<game::GameState> game_state;
+    if (with_game_state) {
+        game_state = std::make_unique<game::GameState>();
+    }
     eng::Stage stage;
     auto* board = stage.get_root()->add(game::BoardSceneBuilder::build(game::BoardConfig{}));
-    game::RunState run;
-    game::ItemsDatabase database(&run);
-    game::RunLoadoutService loadout(&run, &database);
+    game::RunState own_run;
+    game::RunState& run = game_state ? *game_state->run_state : own_run;
+    std::unique_ptr<game::ItemsDatabase> own_database;
+    std::unique_ptr<game::RunLoadoutService> own_loadout;
+    if (!game_state) {
+        own_database = std::make_unique<game::ItemsDatabase>(&run);
+        own_loadout = std::make_unique<game::RunLoadoutService>(&run, own_database.get());
+    }
+    game::ItemsDatabase& database = game_state ? *game_state->database : *own_database;
+    game::RunLoadoutService& loadout = game_state ? *game_state->loadout : *own_loadout;
     game::GameEventBus bus;
     eng::Node* pegs = board->get_node("PegsContainer");
     for (const auto& child : pegs->get_children()) {
@@ -72,6 +102,9 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
     controller.setup(&run, &database, &loadout, nullptr, board, pegs, board->get_node("BallsContainer"),
                      board->get_node("BucketsContainer"), board->get_node("DropArea"), pool,
                      board->get_node("WorldVfxLayer"), &bus);
+    if (game_state) {
+        controller.set_game_state(game_state.get());
+    }
     controller.reset_round_runtime();
     controller.actions()->rebuild_rule_registry();
     StageTimes times;
@@ -87,15 +120,18 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
                 to_return.push_back(ball);
         });
     game::BoardBallController& balls = *controller.balls();
-    balls.drop_ball(make_ball(false), balls.get_board_launch_point(), true);
-    for (int i = 1; i < 27; ++i) {
-        balls.spawn_temp_ball(game::BoardBallServices::TempSpawn{make_ball(true)});
+    balls.drop_ball(make_ball(false, ball_score), balls.get_board_launch_point(), true);
+    for (int64_t i = 1; i < ball_count; ++i) {
+        balls.spawn_temp_ball(game::BoardBallServices::TempSpawn{make_ball(true, ball_score)});
     }
     const std::vector<game::Peg*> slots = controller.pegs()->peg_slots();
 
     std::vector<double> frame_us;
     frame_us.reserve(1 << 16);
     int64_t frame = 0;
+    int64_t best_score_saves = 0;
+    double best_seen = game_state ? game_state->best_score : 0.0;
+    const uint64_t writes_before = eng::BackgroundFileWriter::completed_writes();
     const int64_t actions_before = budget.actions_processed;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -110,11 +146,11 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
             }
         }
         to_return.clear();
-        // Balls that landed come back as refires too, so 27 stay in play or on their way.
+        // Balls that landed come back as refires too, so all of them stay in play or on their way.
         game::BoardCommandRuntime& commands = *controller.commands();
-        for (int64_t missing = 27 - commands.effective_active_ball_count() - commands.queued_refire_count();
+        for (int64_t missing = ball_count - commands.effective_active_ball_count() - commands.queued_refire_count();
              missing > 0; --missing) {
-            commands.queue_refire_ball_item_after_land(make_ball(true), {360.0f, 1100.0f}, {}, {}, true);
+            commands.queue_refire_ball_item_after_land(make_ball(true, ball_score), {360.0f, 1100.0f}, {}, {}, true);
         }
         if (frame % 30 == 0 && slots.size() >= 4) {
             const auto active = balls.active_ball_nodes();
@@ -127,6 +163,10 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
             }
         }
         const auto end = std::chrono::steady_clock::now();
+        if (game_state && game_state->best_score > best_seen) {
+            best_seen = game_state->best_score;
+            ++best_score_saves;
+        }
         frame_us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         if (++frame % 2 == 0) {
             stage.process_frame(1.0 / 60.0);
@@ -148,7 +188,17 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
     state.counters["pump_us_per_frame"] = frame > 0 ? static_cast<double>(times.pump_usec) / frame : 0.0;
     state.counters["flush_us_per_frame"] = frame > 0 ? static_cast<double>(times.flush_usec) / frame : 0.0;
     state.counters["balls_in_play"] = balls.get_active_ball_count();
+    eng::BackgroundFileWriter::shutdown();
+    state.counters["best_score_saves"] = static_cast<double>(best_score_saves);
+    state.counters["file_writes"] = static_cast<double>(eng::BackgroundFileWriter::completed_writes() - writes_before);
+    controller.set_game_state(nullptr);
+    game::CollectionProgressService::set_headless(false);
+    eng::Paths::reset();
 }
-BENCHMARK(BM_BoardRuntimeStressShot)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardRuntimeStressShot)
+    ->Args({27, 0})
+    ->Args({10, 1})
+    ->Iterations(6000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace eng {
 
@@ -9,6 +10,12 @@ namespace {
 Log::Sink& sink_slot() {
     static Log::Sink sink;
     return sink;
+}
+
+/// Lines may come from the file writer's thread; recursive because a sink may log.
+std::recursive_mutex& log_mutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
 }
 
 LogLevel& level_slot() {
@@ -64,6 +71,7 @@ std::string Log::format_line(std::string_view reporter, std::string_view message
 
 void Log::write(LogLevel level, std::string_view reporter, std::string_view message) {
     const std::string line = format_line(reporter, message);
+    const std::lock_guard lock(log_mutex());
     if (const Sink& sink = sink_slot()) {
         sink(level, line);
         return;
@@ -87,6 +95,7 @@ void Log::error(std::string_view reporter, std::string_view message) {
 }
 
 Log::Sink Log::set_sink(Sink sink) {
+    const std::lock_guard lock(log_mutex());
     Sink previous = std::move(sink_slot());
     sink_slot() = std::move(sink);
     return previous;

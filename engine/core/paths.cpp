@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/background_file_writer.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 
@@ -165,11 +166,13 @@ void Paths::set_content_dir(std::string dir) {
 }
 
 void Paths::set_user_dir(std::string dir) {
+    BackgroundFileWriter::flush_all();
     user_slot() = with_trailing_slash(std::move(dir));
     ensure_exists(*user_slot());
 }
 
 void Paths::reset() {
+    BackgroundFileWriter::flush_all();
     content_slot().reset();
     user_slot().reset();
 }

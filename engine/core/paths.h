@@ -38,7 +38,8 @@ public:
     static bool write_user_file(const std::string& path, std::string_view text);
 
     /// Test hooks: replace a folder for the rest of the process (until reset). The user folder is
-    /// created when missing.
+    /// created when missing. Both first wait for the background file writer, which writes into the
+    /// folder being replaced.
     static void set_content_dir(std::string dir);
     static void set_user_dir(std::string dir);
     /// Forgets both folders; the next query resolves them again from the environment.

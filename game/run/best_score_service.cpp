@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/background_file_writer.h"
 #include "engine/core/clock.h"
 #include "engine/core/dictionary.h"
 #include "engine/core/files.h"
@@ -15,7 +16,23 @@ namespace game {
 
 namespace {
 constexpr const char* REPORTER = "BestScoreService";
+
+/// The best score this process knows, for the file it was read from or written to. It is the
+/// truth for every reader here: the file may lag behind it by the writer's interval.
+struct KnownScore {
+    std::string path;
+    double score = 0.0;
+};
+
+std::optional<KnownScore>& known_score() {
+    static std::optional<KnownScore> known;
+    return known;
+}
 }  // namespace
+
+void BestScoreService::_forget_known_score() {
+    known_score().reset();
+}
 
 std::string BestScoreService::file_path() {
     return eng::Paths::user_path(BEST_SCORE_PATH);
@@ -37,6 +54,16 @@ void BestScoreService::_move_aside(const std::string& path) {
 
 double BestScoreService::load_best_score() {
     const std::string path = file_path();
+    if (const std::optional<KnownScore>& known = known_score(); known && known->path == path) {
+        return known->score;
+    }
+    const double score = _read_best_score(path);
+    known_score() = KnownScore{path, score};
+    return score;
+}
+
+double BestScoreService::_read_best_score(const std::string& path) {
+    eng::BackgroundFileWriter::flush(path);
     const std::optional<std::string> text = eng::Paths::read_user_file(path);
     if (!text) {
         return 0.0;
@@ -61,7 +88,7 @@ double BestScoreService::load_best_score() {
 void BestScoreService::save_best_score(const eng::Variant& value) {
     const double score = _clean_score(value);
     const std::string path = file_path();
-    eng::Files::make_dirs(eng::Paths::user_path(SAVES_DIR));
+    known_score() = KnownScore{path, score};
     eng::Dictionary data;
     data.set("schema_version", SCHEMA_VERSION);
     data.set("saved_at", eng::Clock::local_iso());
@@ -69,9 +96,10 @@ void BestScoreService::save_best_score(const eng::Variant& value) {
     eng::JsonStyle style;
     style.indent_tabs = true;
     style.sort_keys = true;
-    if (!eng::Paths::write_user_file(path, eng::Json::stringify(data, style))) {
-        eng::Log::warning(REPORTER, "failed to write best score file: " + path);
-    }
+    // Called on every scoring hit while a round beats its best: only the text is made here, and
+    // the file writer keeps the latest of them.
+    eng::BackgroundFileWriter::write_user_file(path, eng::Json::stringify(data, style), REPORTER,
+                                               "failed to write best score file: " + path);
 }
 
 double BestScoreService::update_best_score(const eng::Variant& value) {

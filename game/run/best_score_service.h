@@ -20,10 +20,11 @@ public:
     static constexpr const char* BEST_SCORE_PATH = "saves/best_score.json";
     static constexpr int64_t SCHEMA_VERSION = 2;
 
-    /// The stored best score, 0.0 when there is none or the file is unusable. Reads the file.
+    /// The stored best score, 0.0 when there is none or the file is unusable. Reads the file once
+    /// per process (and user folder); afterwards the score last read or saved is the answer.
     double load_best_score();
-    /// Writes the file atomically with max(0, the value as a score); a failed write keeps the old
-    /// file and logs a warning.
+    /// Hands the file writer the file with max(0, the value as a score), which it writes
+    /// atomically; a failed write keeps the old file and logs a warning.
     void save_best_score(const eng::Variant& value);
     /// The best score after the update: the stored one when `value` is not above it (nothing is
     /// written), else `value`, which is then saved.
@@ -31,9 +32,12 @@ public:
 
     /// The file's full path in the user data folder.
     static std::string file_path();
+    /// Test hook: the next load reads the file again (after it was changed behind our back).
+    static void _forget_known_score();
 
 private:
     static double _clean_score(const eng::Variant& value);
+    static double _read_best_score(const std::string& path);
     /// Moves an unusable file aside, logging where it went.
     static void _move_aside(const std::string& path);
 };

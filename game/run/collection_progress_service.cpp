@@ -1,6 +1,7 @@
 #include "game/run/collection_progress_service.h"
 
 #include "engine/core/array.h"
+#include "engine/core/background_file_writer.h"
 #include "engine/core/config_file.h"
 #include "engine/core/paths.h"
 #include "game/core/test_scenario_interface.h"
@@ -44,8 +45,10 @@ void CollectionProgressService::_ensure_loaded() {
     }
     // Set first: a file that fails to load is not tried again on every discovery.
     state.loaded = true;
+    const std::string path = eng::Paths::user_path(SAVE_PATH);
+    eng::BackgroundFileWriter::flush(path);
     eng::ConfigFile file;
-    if (!file.load_user_file(eng::Paths::user_path(SAVE_PATH))) {
+    if (!file.load_user_file(path)) {
         return;
     }
     for (const std::string& key : file.get_section_keys(SECTION_DISCOVERED)) {
@@ -82,9 +85,11 @@ void CollectionProgressService::_save() {
     for (const auto& [key, value] : cache().discovered) {
         file.set_value(SECTION_DISCOVERED, key.as_string(), true);
     }
-    // A failed write is not worth interrupting play for: the cache keeps the discoveries and the
-    // next new one tries again.
-    file.save_user_file(eng::Paths::user_path(SAVE_PATH));
+    // Written by the file writer, off the frame. A failed write is not worth interrupting play
+    // for: the cache keeps the discoveries and the next new one tries again.
+    const std::string path = eng::Paths::user_path(SAVE_PATH);
+    eng::BackgroundFileWriter::write_user_file(path, file.to_text(), "CollectionProgressService",
+                                               "failed to write collection progress file: " + path);
 }
 
 eng::Dictionary CollectionProgressService::merge_run_discoveries(const RunState& run_state) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/array.h"
+#include "engine/core/background_file_writer.h"
 #include "engine/core/clock.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
@@ -610,17 +611,20 @@ void RunSaveService::save(GameState* game_state, SavePoint save_point) {
     }
     CollectionProgressService::merge_run_discoveries(*game_state->run_state);
     const eng::Dictionary payload = make_save_payload(*game_state, save_point);
-    eng::Files::make_dirs(eng::Paths::user_path(SAVES_DIR));
     eng::JsonStyle style;
     style.indent_tabs = true;
     const std::string path = file_path();
-    if (!eng::Paths::write_user_file(path, eng::Json::stringify(payload, style))) {
-        eng::Log::warning(REPORTER, "failed to write save file: " + path);
-    }
+    // Only the text is made here; the file writer does the disk work off the frame.
+    eng::BackgroundFileWriter::write_user_file(path, eng::Json::stringify(payload, style), REPORTER,
+                                               "failed to write save file: " + path);
+    // A save point is where a kill should lose nothing: the best score and the collection held
+    // back by the writer's interval go out now too.
+    eng::BackgroundFileWriter::hurry();
 }
 
 bool RunSaveService::has_save() const {
     const std::string path = file_path();
+    eng::BackgroundFileWriter::flush(path);
     if (!eng::Files::exists(path)) {
         return false;
     }
@@ -634,6 +638,7 @@ bool RunSaveService::has_save() const {
 
 void RunSaveService::delete_save() {
     const std::string path = file_path();
+    eng::BackgroundFileWriter::discard(path);
     if (eng::Files::exists(path)) {
         eng::Files::remove_file(path);
     }

@@ -23,8 +23,8 @@ class ShopSession;
 /// and a failed round deletes it.
 ///
 /// Writes are atomic (temporary file, flush, rename), so a crash mid-write keeps the previous
-/// save. A file that exists but cannot be used (not a regular file, larger than MAX_SAVE_BYTES,
-/// not JSON, empty, a version that cannot be migrated, or a run that could never play: a mistyped
+/// save; the background file writer does them off the frame, and every read here waits for it.
+/// A file that exists but cannot be used (not a regular file, larger than MAX_SAVE_BYTES, not JSON, empty, a version that cannot be migrated, or a run that could never play: a mistyped
 /// "run_state" or "items", no ball slot, no owned ball) is logged once as an error and moved aside
 /// to "<path>.corrupt" before the next save can replace it; Continue is then no longer offered.
 /// Everything read from the file is checked before it indexes or counts on anything: numbers are

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/background_file_writer.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/paths.h"
@@ -42,8 +43,12 @@ protected:
     test::RunFlowFakeScene* board() {
         return dynamic_cast<test::RunFlowFakeScene*>(router->get_current_board());
     }
-    bool saved() const { return eng::Files::exists(eng::Paths::user_path(game::RunSaveService::SAVE_PATH)); }
+    bool saved() const {
+        eng::BackgroundFileWriter::flush_all();
+        return eng::Files::exists(eng::Paths::user_path(game::RunSaveService::SAVE_PATH));
+    }
     eng::Dictionary save_payload() const {
+        eng::BackgroundFileWriter::flush_all();
         return eng::Json::read_file(eng::Paths::user_path(game::RunSaveService::SAVE_PATH));
     }
     void equip_one_ball() {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "engine/core/background_file_writer.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/paths.h"
@@ -16,13 +18,19 @@ namespace {
 
 class BestScoreTest : public ::testing::Test {
 protected:
+    // Changes the file behind the process's back, so the score it knows is forgotten too.
     void write_file(const std::string& text) {
+        eng::BackgroundFileWriter::flush_all();
         eng::Files::make_dirs(eng::Paths::user_path("saves"));
         ASSERT_TRUE(eng::Files::write_text_atomic(BestScoreService::file_path(), text));
+        BestScoreService::_forget_known_score();
     }
-    eng::Dictionary read_file() {
-        return eng::Json::parse_object(*eng::Files::read_text(BestScoreService::file_path()), "best");
+    /// The file as the writer leaves it.
+    std::optional<std::string> file_text(const std::string& suffix = "") {
+        eng::BackgroundFileWriter::flush_all();
+        return eng::Files::read_text(BestScoreService::file_path() + suffix);
     }
+    eng::Dictionary read_file() { return eng::Json::parse_object(*file_text(), "best"); }
 
     test::ScopedUserDir user_dir;
     BestScoreService service;
@@ -31,7 +39,7 @@ protected:
 TEST_F(BestScoreTest, UpdateWritesOnlyAHigherScore) {
     EXPECT_DOUBLE_EQ(service.load_best_score(), 0.0);
     EXPECT_DOUBLE_EQ(service.update_best_score(150), 150.0);
-    const std::string text = *eng::Files::read_text(BestScoreService::file_path());
+    const std::string text = *file_text();
     // Tab indentation, keys in alphabetical order.
     EXPECT_LT(text.find("\t\"best_score\""), text.find("\t\"saved_at\""));
     EXPECT_LT(text.find("\t\"saved_at\""), text.find("\t\"schema_version\""));
@@ -40,12 +48,12 @@ TEST_F(BestScoreTest, UpdateWritesOnlyAHigherScore) {
     EXPECT_EQ(data.get("schema_version"), eng::Variant(2));
 
     EXPECT_DOUBLE_EQ(service.update_best_score(120), 150.0);
-    EXPECT_EQ(*eng::Files::read_text(BestScoreService::file_path()), text);
+    EXPECT_EQ(*file_text(), text);
 }
 
 TEST_F(BestScoreTest, NegativeOrNonNumericScoresCountAsZero) {
     EXPECT_DOUBLE_EQ(service.update_best_score(-5.0), 0.0);
-    EXPECT_FALSE(eng::Files::exists(BestScoreService::file_path()));
+    EXPECT_FALSE(file_text().has_value());
     EXPECT_DOUBLE_EQ(service.update_best_score(std::numeric_limits<double>::infinity()), 1e300);
     for (const char* stored : {R"({"best_score": -5, "schema_version": 2})", R"({"best_score": "12"})",
                                R"({"schema_version": 1})"}) {
@@ -73,9 +81,19 @@ TEST_F(BestScoreTest, UnusableFilesAreLoggedAndMovedAsideBeforeANewScoreIsWritte
         test::ScopedLogCapture log;
         EXPECT_DOUBLE_EQ(service.update_best_score(10), 10.0) << c.text;
         EXPECT_TRUE(log.contains(c.line)) << c.text;
-        EXPECT_EQ(eng::Files::read_text(BestScoreService::file_path() + ".corrupt"), std::string(c.text));
+        EXPECT_EQ(file_text(".corrupt"), std::string(c.text));
         EXPECT_DOUBLE_EQ(service.load_best_score(), 10.0);
     }
+}
+
+TEST_F(BestScoreTest, TheScoreKnownInTheProcessIsTheAnswerWhileTheFileLags) {
+    write_file(R"({"best_score": 40, "schema_version": 2})");
+    EXPECT_DOUBLE_EQ(service.update_best_score(90), 90.0);
+    // Another reader in this process (the next run's game state) gets 90 at once, written or not.
+    BestScoreService next_run;
+    EXPECT_DOUBLE_EQ(next_run.update_best_score(60), 90.0);
+    EXPECT_DOUBLE_EQ(next_run.load_best_score(), 90.0);
+    EXPECT_DOUBLE_EQ(read_file().get("best_score").as_float(), 90.0);
 }
 
 TEST_F(BestScoreTest, AFailedWriteWarnsWithThePath) {
@@ -83,6 +101,8 @@ TEST_F(BestScoreTest, AFailedWriteWarnsWithThePath) {
     ASSERT_TRUE(eng::Files::make_dirs(BestScoreService::file_path()));
     test::ScopedLogCapture log;
     service.save_best_score(80);
+    // Written off the main thread, but the warning is not lost.
+    eng::BackgroundFileWriter::flush_all();
     EXPECT_TRUE(
         log.contains("BestScoreService: failed to write best score file: " + BestScoreService::file_path()));
 }

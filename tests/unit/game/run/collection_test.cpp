@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/background_file_writer.h"
 #include "engine/core/config_file.h"
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
@@ -24,7 +25,11 @@ protected:
         CollectionProgressService::set_headless(false);
     }
 
-    std::string path() const { return eng::Paths::user_path(CollectionProgressService::SAVE_PATH); }
+    // The file as the background writer leaves it: whatever is queued is written first.
+    std::string path() const {
+        eng::BackgroundFileWriter::flush_all();
+        return eng::Paths::user_path(CollectionProgressService::SAVE_PATH);
+    }
     std::string file_text() const { return eng::Files::read_text(path()).value_or(""); }
     eng::ConfigFile stored() const {
         eng::ConfigFile file;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/background_file_writer.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "game/items/ball_item.h"
@@ -38,6 +39,7 @@ protected:
     GameStateTest() { CollectionProgressService::_reset_cache(); }
 
     std::string saved_point() {
+        eng::BackgroundFileWriter::flush_all();
         const std::optional<std::string> text = eng::Files::read_text(RunSaveService::file_path());
         return text ? eng::Json::parse_object(*text, "save").get("save_point").as_string() : "";
     }

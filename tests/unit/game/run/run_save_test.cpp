@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/background_file_writer.h"
 #include "engine/core/array.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
@@ -85,7 +86,10 @@ protected:
         install_save(fixture_text(name));
         return service.restore_game_state(service.load_save_payload());
     }
-    std::string save_text() { return eng::Files::read_text(RunSaveService::file_path()).value_or(""); }
+    std::string save_text() {
+        eng::BackgroundFileWriter::flush_all();
+        return eng::Files::read_text(RunSaveService::file_path()).value_or("");
+    }
 
     test::ScopedUserDir user_dir;
     test::EconomyShippedContent content;
@@ -519,6 +523,7 @@ TEST_F(RunSaveTest, SaveMergesDiscoveriesAndAFailedWriteWarns) {
     ASSERT_TRUE(eng::Files::make_dirs(RunSaveService::file_path()));
     test::ScopedLogCapture log;
     state.trigger_autosave(RunSaveService::SavePoint::BOARD_READY);
+    eng::BackgroundFileWriter::flush_all();
     EXPECT_TRUE(log.contains("RunSaveService: failed to write save file: " + RunSaveService::file_path()));
 }
 

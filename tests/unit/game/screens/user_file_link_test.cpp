@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/core/background_file_writer.h"
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
 #include "game/items/run_state.h"
@@ -140,6 +141,7 @@ TEST(UserFileLinkTest, WritesThroughASavesFolderLinkedOutsideAreRefused) {
         std::filesystem::create_directory_symlink(outside.path(), user_dir.file("saves"));
         test::ScopedLogCapture log;
         c.write();
+        eng::BackgroundFileWriter::flush_all();
         EXPECT_TRUE(eng::Files::list_dir(outside.path()).empty()) << "a file was written outside";
         EXPECT_TRUE(log.contains("Paths: refused to write " + user_dir.file(c.file) +
                                  ": a link on the path leads outside the user folder"));

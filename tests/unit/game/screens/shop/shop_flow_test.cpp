@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/background_file_writer.h"
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
 #include "engine/ui/button.h"
@@ -124,6 +125,7 @@ TEST_F(ShopFlow, TheBagOpensFromTheShopAndClosesBackToTheSameOffers) {
     EXPECT_EQ(state.flow_state(), FlowState::SHOP);
     EXPECT_NE(dynamic_cast<game::ShopScene*>(router->get_current_shop()), nullptr);
     EXPECT_EQ(state.shop_session->get_offer(0), first_offer);
+    eng::BackgroundFileWriter::flush_all();
     EXPECT_TRUE(eng::Files::exists(save_path));
 }
 
