@@ -148,9 +148,11 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
         to_return.clear();
         // Balls that landed come back as refires too, so all of them stay in play or on their way.
         game::BoardCommandRuntime& commands = *controller.commands();
-        for (int64_t missing = ball_count - commands.effective_active_ball_count() - commands.queued_refire_count();
+        for (int64_t missing =
+                 ball_count - commands.effective_active_ball_count() - commands.queued_refire_count();
              missing > 0; --missing) {
-            commands.queue_refire_ball_item_after_land(make_ball(true, ball_score), {360.0f, 1100.0f}, {}, {}, true);
+            commands.queue_refire_ball_item_after_land(make_ball(true, ball_score), {360.0f, 1100.0f}, {}, {},
+                                                       true);
         }
         if (frame % 30 == 0 && slots.size() >= 4) {
             const auto active = balls.active_ball_nodes();
@@ -190,7 +192,8 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
     state.counters["balls_in_play"] = balls.get_active_ball_count();
     eng::BackgroundFileWriter::shutdown();
     state.counters["best_score_saves"] = static_cast<double>(best_score_saves);
-    state.counters["file_writes"] = static_cast<double>(eng::BackgroundFileWriter::completed_writes() - writes_before);
+    state.counters["file_writes"] =
+        static_cast<double>(eng::BackgroundFileWriter::completed_writes() - writes_before);
     controller.set_game_state(nullptr);
     game::CollectionProgressService::set_headless(false);
     eng::Paths::reset();

@@ -68,7 +68,8 @@ struct Writer {
     }
 
     /// The first queued job that may be written now, or the soonest time one may.
-    std::map<std::string, Job>::iterator next_ready(SteadyClock::time_point now, SteadyClock::time_point& wake) {
+    std::map<std::string, Job>::iterator next_ready(SteadyClock::time_point now,
+                                                    SteadyClock::time_point& wake) {
         wake = SteadyClock::time_point::max();
         for (auto it = queued.begin(); it != queued.end(); ++it) {
             const auto last = last_write.find(it->first);

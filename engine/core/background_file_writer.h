@@ -8,9 +8,10 @@ namespace eng {
 /// One writer thread for the player's files, so that play never waits on the disk: the main
 /// thread hands over the whole text of a file of the user data folder and goes on; the writer
 /// writes it through Paths::write_user_file (temporary file, sync, rename; never through a link
-/// out of the folder), creating its folder when missing. A file handed over again before its write started keeps only the latest
-/// text, and a file is written at most once per MIN_INTERVAL_MS unless someone waits for it, so a
-/// value rewritten every frame costs a handful of writes and a kill loses at most the last second.
+/// out of the folder), creating its folder when missing. A file handed over again before its
+/// write started keeps only the latest text, and a file is written at most once per
+/// MIN_INTERVAL_MS unless someone waits for it, so a value rewritten every frame costs a handful
+/// of writes and a kill loses at most the last second.
 ///
 /// Whoever reads one of these files back first waits for its pending write (`flush`); the
 /// application waits for all of them before it exits (`shutdown`), and so does changing the user

@@ -24,12 +24,13 @@ class ShopSession;
 ///
 /// Writes are atomic (temporary file, flush, rename), so a crash mid-write keeps the previous
 /// save; the background file writer does them off the frame, and every read here waits for it.
-/// A file that exists but cannot be used (not a regular file, larger than MAX_SAVE_BYTES, not JSON, empty, a version that cannot be migrated, or a run that could never play: a mistyped
-/// "run_state" or "items", no ball slot, no owned ball) is logged once as an error and moved aside
-/// to "<path>.corrupt" before the next save can replace it; Continue is then no longer offered.
+/// A file that exists but cannot be used (not a regular file, larger than MAX_SAVE_BYTES, not JSON,
+/// empty, a version that cannot be migrated, or a run that could never play: a mistyped "run_state"
+/// or "items", no ball slot, no owned ball) is logged once as an error and moved aside to
+/// "<path>.corrupt" before the next save can replace it; Continue is then no longer offered.
 /// Everything read from the file is checked before it indexes or counts on anything: numbers are
-/// clamped to +-MAX_SAVED_NUMBER, then level and round, slot counts, the peg layout and the
-/// shop's free offer to their own ranges. Owned by GameState; stateless apart from that.
+/// clamped to +-MAX_SAVED_NUMBER, then level and round, slot counts, the peg layout and the shop's
+/// free offer to their own ranges. Owned by GameState; stateless apart from that.
 class RunSaveService {
 public:
     static constexpr int64_t SCHEMA_VERSION = 4;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/background_file_writer.h"
 #include "engine/core/array.h"
+#include "engine/core/background_file_writer.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/paths.h"
