@@ -12,7 +12,7 @@ class MixerUpdateNode : public Node {
 public:
     explicit MixerUpdateNode(Mixer& mixer) : _mixer(mixer) {
         set_name("MixerUpdate");
-        set_process_mode(ProcessMode::ALWAYS);
+        set_pause_behavior(PauseBehavior::ALWAYS);
     }
 
     void update(double delta) override { _mixer.update(delta); }

@@ -398,27 +398,27 @@ void Node::tree_changed() const {
     }
 }
 
-// ---- processing -------------------------------------------------------------------------
+// ---- updates ----------------------------------------------------------------------------
 
 void Node::set_update_enabled(bool enabled) {
-    _process = enabled;
+    _update_enabled = enabled;
 }
 
 void Node::set_physics_update_enabled(bool enabled) {
-    _physics_process = enabled;
+    _physics_update_enabled = enabled;
 }
 
-void Node::set_process_input(bool enabled) {
-    _process_input = enabled;
+void Node::set_input_enabled(bool enabled) {
+    _input_enabled = enabled;
 }
 
-void Node::set_process_mode(ProcessMode mode) {
-    if (mode == _process_mode) {
+void Node::set_pause_behavior(PauseBehavior mode) {
+    if (mode == _pause_behavior) {
         return;
     }
-    _process_mode = mode;
+    _pause_behavior = mode;
     if (_stage != nullptr) {
-        _stage->on_process_mode_changed();
+        _stage->on_pause_behavior_changed();
     }
 }
 
@@ -441,14 +441,14 @@ bool Node::can_update() const {
         return false;
     }
     for (const Node* n = this; n != nullptr; n = n->_parent) {
-        switch (n->_process_mode) {
-            case ProcessMode::DISABLED:
+        switch (n->_pause_behavior) {
+            case PauseBehavior::DISABLED:
                 return false;
-            case ProcessMode::ALWAYS:
+            case PauseBehavior::ALWAYS:
                 return true;
-            case ProcessMode::PAUSABLE:
+            case PauseBehavior::PAUSABLE:
                 return !_stage->is_paused();
-            case ProcessMode::INHERIT:
+            case PauseBehavior::INHERIT:
                 break;
         }
     }

@@ -20,7 +20,7 @@ class Tween;
 struct InputEvent;
 
 /// Whether a node runs its callbacks while the stage is paused.
-enum class ProcessMode {
+enum class PauseBehavior {
     INHERIT,   ///< as its parent (the root counts as PAUSABLE)
     PAUSABLE,  ///< runs only while the stage is not paused
     ALWAYS,    ///< runs paused or not (pause menus)
@@ -116,18 +116,18 @@ public:
     static void flush_free_queue();
     static size_t free_queue_size();
 
-    // ---- processing ------------------------------------------------------------------
+    // ---- updates ---------------------------------------------------------------------
     /// Per rendered frame `update(delta)`; on by default.
     void set_update_enabled(bool enabled);
-    bool is_processing() const { return _process; }
+    bool is_update_enabled() const { return _update_enabled; }
     /// Per fixed physics frame `physics_update(delta)`; on by default.
     void set_physics_update_enabled(bool enabled);
-    bool is_physics_processing() const { return _physics_process; }
+    bool is_physics_update_enabled() const { return _physics_update_enabled; }
     /// `input` and `unhandled_input`; on by default.
-    void set_process_input(bool enabled);
-    bool is_processing_input() const { return _process_input; }
-    void set_process_mode(ProcessMode mode);
-    ProcessMode get_process_mode() const { return _process_mode; }
+    void set_input_enabled(bool enabled);
+    bool is_input_enabled() const { return _input_enabled; }
+    void set_pause_behavior(PauseBehavior mode);
+    PauseBehavior get_pause_behavior() const { return _pause_behavior; }
     /// Whether callbacks run now: inside the tree, and allowed by the mode and the stage's pause.
     bool can_update() const;
 
@@ -255,12 +255,12 @@ private:
     bool _ready_done = false;
     bool _queued_for_deletion = false;
 
-    bool _process = true;
-    bool _physics_process = true;
-    bool _process_input = true;
-    ProcessMode _process_mode = ProcessMode::INHERIT;
+    bool _update_enabled = true;
+    bool _physics_update_enabled = true;
+    bool _input_enabled = true;
+    PauseBehavior _pause_behavior = PauseBehavior::INHERIT;
     // The mode after INHERIT is followed up the tree; kept by the stage when it builds its walks.
-    ProcessMode _resolved_mode = ProcessMode::PAUSABLE;
+    PauseBehavior _resolved_mode = PauseBehavior::PAUSABLE;
     // Set once the base update / physics_update has run: the node has no such per-frame work.
     bool _update_unused = false;
     bool _physics_update_unused = false;

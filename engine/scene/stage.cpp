@@ -113,11 +113,11 @@ const std::shared_ptr<const Stage::Walks>& Stage::walks() {
         built->all.reserve(_order_nodes.size());
         for (Node* node : _order_nodes) {
             // Pre-order: the parent has its resolved mode by the time its children come.
-            const ProcessMode own = node->_process_mode;
+            const PauseBehavior own = node->_pause_behavior;
             const Node* parent = node->_parent;
-            node->_resolved_mode = own != ProcessMode::INHERIT ? own
-                                   : parent != nullptr         ? parent->_resolved_mode
-                                                               : ProcessMode::PAUSABLE;
+            node->_resolved_mode = own != PauseBehavior::INHERIT ? own
+                                   : parent != nullptr           ? parent->_resolved_mode
+                                                                 : PauseBehavior::PAUSABLE;
             const WalkEntry entry{node->id(), node, node->_resolved_mode};
             built->all.push_back(entry);
             if (!node->_update_unused) {
@@ -152,7 +152,8 @@ void Stage::for_each_in_order(WalkKind kind, bool reverse, Fn&& fn) {
         }
         bool allowed = false;
         if (unchanged && mode_epoch == _mode_epoch) {
-            allowed = entry.mode == ProcessMode::ALWAYS || (entry.mode == ProcessMode::PAUSABLE && !_paused);
+            allowed =
+                entry.mode == PauseBehavior::ALWAYS || (entry.mode == PauseBehavior::PAUSABLE && !_paused);
         } else {
             allowed = node->can_update();
         }
@@ -167,7 +168,7 @@ void Stage::process_physics(double delta) {
     _tasks.begin_physics_frame();
     _tweens.begin_physics_frame();
     for_each_in_order(WalkKind::PHYSICS, false, [delta](Node& node, bool allowed) {
-        if (allowed && node.is_physics_processing()) {
+        if (allowed && node.is_physics_update_enabled()) {
             node.physics_update(delta);
         }
         return true;
@@ -184,7 +185,7 @@ void Stage::process_frame(double delta) {
     _tasks.begin_frame();
     _tweens.begin_frame();
     for_each_in_order(WalkKind::FRAME, false, [delta](Node& node, bool allowed) {
-        if (allowed && node.is_processing()) {
+        if (allowed && node.is_update_enabled()) {
             node.update(delta);
         }
         return true;
@@ -198,7 +199,7 @@ void Stage::process_frame(double delta) {
 void Stage::push_input(const InputEvent& event) {
     _input_handled = false;
     for_each_in_order(WalkKind::ALL, true, [&](Node& node, bool allowed) {
-        if (allowed && node.is_processing_input()) {
+        if (allowed && node.is_input_enabled()) {
             node.input(event);
         }
         return !_input_handled;
@@ -211,7 +212,7 @@ void Stage::push_input(const InputEvent& event) {
     }
     if (!_input_handled) {
         for_each_in_order(WalkKind::ALL, true, [&](Node& node, bool allowed) {
-            if (allowed && node.is_processing_input()) {
+            if (allowed && node.is_input_enabled()) {
                 node.unhandled_input(event);
             }
             return !_input_handled;

@@ -110,7 +110,7 @@ private:
     struct WalkEntry {
         ObjectId id;
         Node* node;
-        ProcessMode mode;
+        PauseBehavior mode;
     };
     // The tree in order, and the parts of it that have per-frame work. Shared with the passes
     // under way, so a rebuild in the middle of one leaves its list alone.
@@ -126,7 +126,7 @@ private:
         _walks_dirty = true;
         ++_structure_epoch;
     }
-    void on_process_mode_changed() {
+    void on_pause_behavior_changed() {
         _walks_dirty = true;
         ++_mode_epoch;
     }

@@ -161,7 +161,7 @@ void BoardScene::_build_tree() {
     // The pause menu and its panels belong to other screens; the board keeps their places.
     for (const char* name : {"SettingsMenuPopup", "SettingsPanel", "CollectionPanel"}) {
         auto* placeholder = _ui->make_child<eng::Widget>(name);
-        placeholder->set_process_mode(eng::ProcessMode::ALWAYS);
+        placeholder->set_pause_behavior(eng::PauseBehavior::ALWAYS);
         placeholder->hide();
     }
     auto* countdown_canvas = make_child<eng::Layer>("ShotCountdownCanvas", 2);

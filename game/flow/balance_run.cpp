@@ -158,7 +158,7 @@ int BalanceRun::fan_out(const Options& options, const std::string& executable,
 
 BalanceRun::BalanceRun(Options options) : eng::Node(NODE_NAME), _options(options) {
     // The player keeps playing while a screen pauses the stage.
-    set_process_mode(eng::ProcessMode::ALWAYS);
+    set_pause_behavior(eng::PauseBehavior::ALWAYS);
 }
 
 void BalanceRun::on_ready() {

@@ -127,7 +127,7 @@ double elapsed_since(int64_t start_usec) {
 PlayerPath::PlayerPath(std::vector<std::string> args, eng::PointerInjector* pointer)
     : eng::Node(NODE_NAME), _args(std::move(args)), _pointer(pointer) {
     // The pause menu stops the game under it; the player's hand does not stop.
-    set_process_mode(eng::ProcessMode::ALWAYS);
+    set_pause_behavior(eng::PauseBehavior::ALWAYS);
 }
 
 bool PlayerPath::is_requested(const std::vector<std::string>& args) {

@@ -511,7 +511,7 @@ eng::Task MainMenu::run_board_render_prewarm() {
         }
         if (made != nullptr) {
             made->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
-            made->set_process_input(false);
+            made->set_input_enabled(false);
             eng::Node* added = _prewarm_render_layer->add_child(std::move(made));
             preview_id = added->id();
             park_preview_offscreen(*added);

@@ -90,7 +90,7 @@ SettingsMenuPopup::SettingsMenuPopup() : eng::Widget("SettingsMenuPopup") {
 }
 
 void SettingsMenuPopup::on_ready() {
-    set_process_mode(eng::ProcessMode::ALWAYS);
+    set_pause_behavior(eng::PauseBehavior::ALWAYS);
     auto hide_then = [this](eng::Signal<>& signal) {
         return [this, &signal] {
             hide_popup();

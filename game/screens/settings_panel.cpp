@@ -151,7 +151,7 @@ void SettingsPanel::build() {
 }
 
 void SettingsPanel::on_ready() {
-    set_process_mode(eng::ProcessMode::ALWAYS);
+    set_pause_behavior(eng::PauseBehavior::ALWAYS);
     _selected_style = _lang_en->get_style(eng::Button::State::NORMAL);
     _unselected_style = _lang_zh->get_style(eng::Button::State::NORMAL);
 

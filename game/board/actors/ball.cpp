@@ -448,7 +448,7 @@ CometTrail* Ball::detach_trail_for_fade(std::unique_ptr<CometTrail> replacement,
     replacement->set_position({});
     replacement->set_rotation(0.0);
     replacement->set_scale({1.0, 1.0});
-    replacement->set_process_mode(eng::ProcessMode::INHERIT);
+    replacement->set_pause_behavior(eng::PauseBehavior::INHERIT);
     replacement->hide();
     CometTrail* installed = add(std::move(replacement));
     if (installed != nullptr) {
@@ -564,8 +564,8 @@ void Ball::begin_teleport() {
     _teleporting = true;
     CometTrail* trail = comet_trail();
     _teleport_trail_was_on = _trail_enabled && trail != nullptr && trail->is_visible();
-    _teleport_process_was_on = is_processing();
-    _teleport_physics_was_on = is_physics_processing();
+    _teleport_process_was_on = is_update_enabled();
+    _teleport_physics_was_on = is_physics_update_enabled();
     _teleport_layer = get_collision_layer();
     _teleport_mask = get_collision_mask();
     set_frozen(true);

@@ -23,7 +23,7 @@ double in_range(eng::Rng& rng, eng::Vector2 range) {
 
 ConfettiBurst::ConfettiBurst() : eng::Node("ConfettiLayer") {
     set_update_enabled(false);
-    set_process_input(false);
+    set_input_enabled(false);
 }
 
 void ConfettiBurst::play() {

@@ -425,13 +425,13 @@ void FxLayer::prepare_for_scene_cache() {
     _shake->stop();
     set_update_enabled(false);
     hide();
-    set_process_mode(eng::ProcessMode::DISABLED);
+    set_pause_behavior(eng::PauseBehavior::DISABLED);
 }
 
 void FxLayer::prepare_for_scene_use() {
     set_position(eng::Vector2());
     show();
-    set_process_mode(eng::ProcessMode::INHERIT);
+    set_pause_behavior(eng::PauseBehavior::INHERIT);
 }
 
 }  // namespace game

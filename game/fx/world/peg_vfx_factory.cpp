@@ -81,7 +81,7 @@ PegVfxEffect* PegVfxFactory::make_node(const std::string& scene) {
     }
     effect->recycle_on_finish = true;
     effect->set_visible(false);
-    effect->set_process_mode(eng::ProcessMode::DISABLED);
+    effect->set_pause_behavior(eng::PauseBehavior::DISABLED);
     return effect;
 }
 
@@ -101,7 +101,7 @@ PegVfxEffect* PegVfxFactory::take_node(PegVfxPoolEntry& pool) {
 }
 
 void PegVfxFactory::prepare(PegVfxEffect& node, PegVfxPoolEntry& pool, eng::Vector2 canvas_position) {
-    node.set_process_mode(eng::ProcessMode::INHERIT);
+    node.set_pause_behavior(eng::PauseBehavior::INHERIT);
     node.set_visible(true);
     eng::Color modulate = node.get_modulate();
     modulate.a = 1.0;
@@ -172,7 +172,7 @@ void PegVfxFactory::park(const std::string& scene, eng::ObjectId node_id) {
     modulate.a = 1.0;
     node->set_modulate(modulate);
     node->set_update_enabled(false);
-    node->set_process_mode(eng::ProcessMode::DISABLED);
+    node->set_pause_behavior(eng::PauseBehavior::DISABLED);
     if (std::find(pool.pooled_nodes.begin(), pool.pooled_nodes.end(), node_id) == pool.pooled_nodes.end()) {
         pool.pooled_nodes.push_back(node_id);
     }

@@ -22,11 +22,11 @@ void prepare_parked(eng::Node& node) {
     modulate.a = 1.0;
     node.set_modulate(modulate);
     node.set_update_enabled(false);
-    node.set_process_mode(eng::ProcessMode::DISABLED);
+    node.set_pause_behavior(eng::PauseBehavior::DISABLED);
 }
 
 void prepare_playing(eng::Node& node) {
-    node.set_process_mode(eng::ProcessMode::INHERIT);
+    node.set_pause_behavior(eng::PauseBehavior::INHERIT);
     node.set_visible(true);
     eng::Color modulate = node.get_modulate();
     modulate.a = 1.0;

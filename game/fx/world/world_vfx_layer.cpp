@@ -304,13 +304,13 @@ void WorldVfxLayer::prepare_for_scene_cache() {
         factory->recycle_active_nodes();
     }
     hide();
-    set_process_mode(eng::ProcessMode::DISABLED);
+    set_pause_behavior(eng::PauseBehavior::DISABLED);
 }
 
 void WorldVfxLayer::prepare_for_scene_use() {
     set_position(eng::Vector2());
     show();
-    set_process_mode(eng::ProcessMode::INHERIT);
+    set_pause_behavior(eng::PauseBehavior::INHERIT);
 }
 
 void WorldVfxLayer::play_peg_hit_vfx(const std::shared_ptr<const eng::Dictionary>& config,

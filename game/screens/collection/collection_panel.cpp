@@ -80,7 +80,7 @@ CollectionPanel::CollectionPanel() : eng::Widget("CollectionPanel") {
 
 void CollectionPanel::build() {
     set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
-    set_process_mode(eng::ProcessMode::ALWAYS);
+    set_pause_behavior(eng::PauseBehavior::ALWAYS);
 
     auto* root = make_child<eng::Widget>("Root");
     root->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);

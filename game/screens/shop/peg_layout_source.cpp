@@ -10,7 +10,7 @@ namespace game {
 PegLayoutSource::PegLayoutSource() : eng::Node("PegLayoutSource") {
     set_update_enabled(false);
     set_physics_update_enabled(false);
-    set_process_input(false);
+    set_input_enabled(false);
     hide();
     _container = make_child<eng::Node>(CONTAINER_NAME);
     // The board's own slot builder with its stored settings gives the same rows, in the same
@@ -28,7 +28,7 @@ void PegLayoutSource::set_slot_positions(const std::vector<eng::Vector2>& positi
         slot->set_position(positions[i]);
         slot->set_update_enabled(false);
         slot->set_physics_update_enabled(false);
-        slot->set_process_input(false);
+        slot->set_input_enabled(false);
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 using eng::InputEvent;
 using eng::InputEventType;
 using eng::Node;
-using eng::ProcessMode;
+using eng::PauseBehavior;
 using eng::Stage;
 
 class Ticker : public Node {
@@ -31,10 +31,10 @@ TEST(StagePause, ModesDecideWhoRuns) {
     Stage stage;
     auto* pausable = stage.get_root()->make_child<Ticker>("Pausable");
     auto* menu = stage.get_root()->make_child<Ticker>("Menu");
-    menu->set_process_mode(ProcessMode::ALWAYS);
+    menu->set_pause_behavior(PauseBehavior::ALWAYS);
     auto* menu_child = menu->make_child<Ticker>("MenuChild");
     auto* disabled = menu->make_child<Ticker>("Disabled");
-    disabled->set_process_mode(ProcessMode::DISABLED);
+    disabled->set_pause_behavior(PauseBehavior::DISABLED);
     auto* switched_off = stage.get_root()->make_child<Ticker>("Off");
     switched_off->set_update_enabled(false);
     switched_off->set_physics_update_enabled(false);
@@ -83,19 +83,19 @@ TEST(StagePause, ChangesDuringAndBetweenPassesDecideAtOnce) {
     stage.process_frame(Stage::PHYSICS_STEP);
     EXPECT_EQ(second->frames, 1);
 
-    group->set_process_mode(ProcessMode::DISABLED);
+    group->set_pause_behavior(PauseBehavior::DISABLED);
     stage.process_frame(Stage::PHYSICS_STEP);
     EXPECT_EQ(first->frames, 1) << "a mode changed between passes";
 
-    group->set_process_mode(ProcessMode::INHERIT);
-    first->action = [&] { group->set_process_mode(ProcessMode::DISABLED); };
+    group->set_pause_behavior(PauseBehavior::INHERIT);
+    first->action = [&] { group->set_pause_behavior(PauseBehavior::DISABLED); };
     stage.process_frame(Stage::PHYSICS_STEP);
     EXPECT_EQ(first->frames, 2);
     EXPECT_EQ(second->frames, 1) << "a mode changed during the pass, by a node before";
 
-    group->set_process_mode(ProcessMode::ALWAYS);
+    group->set_pause_behavior(PauseBehavior::ALWAYS);
     first->action = [&] { stage.set_paused(true); };
-    second->set_process_mode(ProcessMode::PAUSABLE);
+    second->set_pause_behavior(PauseBehavior::PAUSABLE);
     stage.process_frame(Stage::PHYSICS_STEP);
     EXPECT_EQ(second->frames, 1) << "paused during the pass";
     stage.set_paused(false);
@@ -116,7 +116,7 @@ TEST(StagePause, ChangesDuringAndBetweenPassesDecideAtOnce) {
     EXPECT_EQ(first->frames, 5);
 
     // A plain node has no per-frame work: leaving it out of the walks changes nothing it shows.
-    EXPECT_TRUE(plain->is_processing());
+    EXPECT_TRUE(plain->is_update_enabled());
     EXPECT_EQ(plain->get_global_position().x, 1.0);
 }
 
@@ -236,7 +236,7 @@ TEST(StageInput, PassesRunInReverseTreeOrderAndStopWhenHandled) {
     std::vector<std::string> journal;
     auto* a = stage.get_root()->make_child<InputProbe>("A", &journal, false, false);
     stage.get_root()->make_child<InputProbe>("B", &journal, false, true);
-    a->set_process_input(false);
+    a->set_input_enabled(false);
     stage.push_input(InputEvent());
     EXPECT_EQ(journal, (std::vector<std::string>{"input B", "unhandled B"}));
     journal.clear();

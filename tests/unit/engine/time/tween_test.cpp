@@ -133,11 +133,11 @@ TEST(Tween, KillFreedTargetAndPausedOwnerStopIt) {
     auto bound = card->create_tween();
     bound->tween_position(card, {0, 0}, 1.0);
     card->set_position({60, 0});
-    card->set_process_mode(eng::ProcessMode::DISABLED);
+    card->set_pause_behavior(eng::PauseBehavior::DISABLED);
     stage.process_frame(STEP);
     stage.process_frame(STEP);
     EXPECT_EQ(card->get_position(), Vector2(60, 0));
-    card->set_process_mode(eng::ProcessMode::INHERIT);
+    card->set_pause_behavior(eng::PauseBehavior::INHERIT);
     stage.process_frame(STEP);
     EXPECT_NEAR(card->get_position().x, 59.5, 1e-9);
     card->free_later();

@@ -238,12 +238,12 @@ TEST(BallTeleport, CancelledTeleportIsUndoneByTheNextActivation) {
     BoardActorsStage::drop(*ball, {360.0, 300.0}, BoardActorsStage::ball_item());
     ball->begin_teleport();
     ball->visual_container()->set_scale({0.0, 0.0});  // mid suck-in
-    ASSERT_FALSE(ball->is_physics_processing());
+    ASSERT_FALSE(ball->is_physics_update_enabled());
     // The return cancels the teleport; the next checkout reuses the body.
     ball->deactivate_for_pool();
     BoardActorsStage::drop(*ball, {200.0, 300.0}, BoardActorsStage::ball_item());
-    EXPECT_TRUE(ball->is_processing());
-    EXPECT_TRUE(ball->is_physics_processing());
+    EXPECT_TRUE(ball->is_update_enabled());
+    EXPECT_TRUE(ball->is_physics_update_enabled());
     EXPECT_EQ(ball->visual_container()->get_scale(), eng::Vector2(1.0, 1.0));
     EXPECT_EQ(ball->get_collision_layer(), ball->scene_collision_layer);
     EXPECT_FALSE(ball->is_teleporting());

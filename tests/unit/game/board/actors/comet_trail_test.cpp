@@ -39,7 +39,7 @@ TEST(CometTrail, FinishingTrailFadesOnceAndAStoppedOneNever) {
     for (int i = 0; i < 20; ++i)
         board.stage.process_frame(1.0 / 60.0);
     EXPECT_EQ(finished, 1);
-    EXPECT_FALSE(trail->is_processing());
+    EXPECT_FALSE(trail->is_update_enabled());
 
     trail->start_emit();
     trail->finish_emit();

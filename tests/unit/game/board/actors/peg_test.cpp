@@ -166,7 +166,7 @@ TEST(PegAmbientEffect, MadeBehindTheSpriteOrWarnedAboutWhenNothingCanBeMade) {
     EXPECT_EQ(peg->ambient_node()->get_name(), "AmbientPegVfx");
     EXPECT_EQ(peg->visual_container()->get_child(0), peg->ambient_node()) << "added behind the sprite";
     EXPECT_FALSE(peg->sprite()->is_visible());
-    EXPECT_TRUE(peg->is_processing());
+    EXPECT_TRUE(peg->is_update_enabled());
 
     test::ScopedLogCapture log;
     eng::Dictionary broken;

@@ -96,12 +96,12 @@ TEST(BoardBallController, ACancelledTeleportGivesTheBodyItsCallbacksAndScaleBack
     EXPECT_FALSE(balls.teleport_ball_to_top(ball, nullptr));
     board.frames(6, 0.05);
     ASSERT_TRUE(ball->is_teleporting());
-    ASSERT_FALSE(ball->is_processing());
+    ASSERT_FALSE(ball->is_update_enabled());
 
     balls.reset_round_runtime();
     EXPECT_FALSE(ball->is_teleporting());
-    EXPECT_TRUE(ball->is_processing());
-    EXPECT_TRUE(ball->is_physics_processing());
+    EXPECT_TRUE(ball->is_update_enabled());
+    EXPECT_TRUE(ball->is_physics_update_enabled());
     ASSERT_NE(ball->visual_container(), nullptr);
     EXPECT_FLOAT_EQ(ball->visual_container()->get_scale().x, 1.0f);
 

@@ -62,7 +62,7 @@ TEST_F(FxLayerTest, HapticRequestsInOneWindowBecomeOnePulse) {
     EXPECT_EQ(fixture.haptics.pulses[0].duration_ms, 14);
     fixture.frames(10);
     EXPECT_EQ(fixture.haptics.pulses.size(), 1u);
-    EXPECT_FALSE(hub->is_processing()) << "idle until the next request";
+    EXPECT_FALSE(hub->is_update_enabled()) << "idle until the next request";
 
     fixture.bus().haptic_feedback_requested.emit(32.0);
     fixture.frames(3);

@@ -139,7 +139,7 @@ TEST(ConfettiBurstTest, PlayingTwiceKeepsOnlyTheSecondBurstAndPiecesDie) {
     }
     fixture.run_for(2.6);
     EXPECT_TRUE(confetti->pieces().empty()) << "every life is below 2.05 × 1.18 s";
-    EXPECT_FALSE(confetti->is_processing());
+    EXPECT_FALSE(confetti->is_update_enabled());
 }
 
 }  // namespace

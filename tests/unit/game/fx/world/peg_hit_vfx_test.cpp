@@ -129,7 +129,7 @@ TEST_F(PegHitVfxTest, EachMemberEndsAtTheTimeItsLookGives) {
         game::PegVfxEffect* effect = c.play(*this);
         const int frames = frames_to_finish(stage, *effect);
         EXPECT_NEAR(frames * FRAME, c.seconds, FRAME + 1e-9) << c.name;
-        EXPECT_FALSE(effect->is_processing()) << c.name << ": processing is off once finished";
+        EXPECT_FALSE(effect->is_update_enabled()) << c.name << ": processing is off once finished";
     }
 }
 

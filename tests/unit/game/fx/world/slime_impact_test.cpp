@@ -76,7 +76,7 @@ TYPED_TEST(SlimeImpactTest, TheBudgetSettingHoldsAndAPointOffTheMapSpendsItWitho
     EXPECT_EQ(metric(*slime, "visuals_per_frame_capacity"), 2);
     slime->emit_impact(eng::Vector2(std::nan(""), 10.0));
     EXPECT_EQ(slime->active_particle_count(), 0);
-    EXPECT_FALSE(slime->is_processing());
+    EXPECT_FALSE(slime->is_update_enabled());
     slime->emit_impact(eng::Vector2(10, 10));
     slime->emit_impact(eng::Vector2(10, 10));
     EXPECT_EQ(slime->active_particle_count(), 8) << "the bad point took one of the two";
@@ -107,7 +107,7 @@ TYPED_TEST(SlimeImpactTest, APlayOnALiveNodeStartsOverAndTheLastDropletEndsIt) {
     this->fixture.run_for(0.7);
     EXPECT_EQ(slime->active_particle_count(), 0);
     EXPECT_EQ(finished, 1);
-    EXPECT_FALSE(slime->is_processing());
+    EXPECT_FALSE(slime->is_update_enabled());
     EXPECT_TRUE(eng::is_alive(slime->id())) << "a pooled slime never frees itself";
 }
 

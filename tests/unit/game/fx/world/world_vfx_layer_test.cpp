@@ -143,7 +143,7 @@ TEST_F(WorldVfxLayerTest, SceneCacheParksPlayingNodesAndHides) {
     EXPECT_EQ(layer->get_position(), eng::Vector2());
     layer->prepare_for_scene_use();
     EXPECT_TRUE(layer->is_visible());
-    EXPECT_EQ(layer->get_process_mode(), eng::ProcessMode::INHERIT);
+    EXPECT_EQ(layer->get_pause_behavior(), eng::PauseBehavior::INHERIT);
     const eng::Dictionary before = layer->get_vfx_pool_debug_metrics();
     EXPECT_TRUE(before.has("entries")) << "the pool answers before any factory exists";
     EXPECT_TRUE(before.get("peg_hit_vfx").as_dictionary().empty()) << "no factory made yet";
