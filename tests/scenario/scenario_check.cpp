@@ -1,8 +1,9 @@
 // End-to-end check of one scripted scenario: runs the real game headless in its own process and
 // its own user data folder, then reads the test log it wrote and checks the round's events, their
 // order and counts, the exit code, and that nothing was saved. Each scenario states under
-// "expect" what its seed must produce (the round's score and cash, its landings and peg hits);
-// a scenario that states nothing, or states it wrong, fails with the field, expected and actual.
+// "expect" what its seed must produce (the round's score and cash, its landings and peg hits,
+// and, where it pins them, the pegs turned into others and the scores by hit peg); a scenario
+// that states nothing, or states it wrong, fails with the field, expected and actual.
 //
 //   scenario_check <brimwold> <scenario.json> <user_dir> <name>
 //   scenario_check --not-found <brimwold> <user_dir> <name>
@@ -81,22 +82,53 @@ size_t count_kind(const std::vector<json>& events, const std::string& kind) {
         std::count_if(events.begin(), events.end(), [&](const json& event) { return event["t"] == kind; }));
 }
 
-/// What a scenario's "expect" names, read from its test log. Every field is required: together
-/// they pin the scoring of the seed, so a change in any rule's arithmetic shows up here. A script
-/// without a run seed plays on one taken from the clock, so there only the fields that do not
-/// depend on the seed can be stated, and the others must not be.
+/// What a scenario's "expect" names, read from its test log. Every field but the optional ones is
+/// required: together they pin the scoring of the seed, so a change in any rule's arithmetic
+/// shows up here. An optional field is checked when the scenario states it (a board that turns
+/// pegs into others pins each change). A script without a run seed plays on one taken from the
+/// clock, so there only the fields that do not depend on the seed can be stated, and the others
+/// must not be.
 struct Measured {
     const char* field;
     bool needs_seed;
     json value;
+    bool optional = false;
 };
+
+/// The log's "peg_transform" lines in order, each without its kind and time stamp.
+json peg_transforms(const std::vector<json>& events) {
+    json transforms = json::array();
+    for (const json& event : events) {
+        if (event["t"] == "peg_transform") {
+            json change = event;
+            change.erase("t");
+            change.erase("ts_ms");
+            transforms.push_back(std::move(change));
+        }
+    }
+    return transforms;
+}
+
+/// How many "peg_score" lines each hit peg's tag has, by tag.
+json peg_scores_by_peg(const std::vector<json>& events) {
+    json counts = json::object();
+    for (const json& event : events) {
+        if (event["t"] == "peg_score") {
+            const std::string peg = event.value("peg", "");
+            counts[peg] = counts.value(peg, 0) + 1;
+        }
+    }
+    return counts;
+}
 
 std::vector<Measured> measure(const std::vector<json>& events, const json& round_over) {
     return {{"score", true, round_over.value("score", json())},
             {"wallet_cash", true, round_over.value("wallet_cash", json())},
             {"landings", false, count_kind(events, "bucket_land")},
             {"peg_hits", true, count_kind(events, "peg_hit")},
-            {"peg_scores", true, count_kind(events, "peg_score")}};
+            {"peg_scores", true, count_kind(events, "peg_score")},
+            {"peg_transforms", true, peg_transforms(events), true},
+            {"peg_scores_by_peg", true, peg_scores_by_peg(events), true}};
 }
 
 /// Numbers compare by value (the log writes 120 and 120.0 alike); anything else must be equal.
@@ -131,6 +163,8 @@ int check_expectations(const std::string& name, const json& script, const std::v
                     fail(name + ": expect." + m.field +
                          " cannot be pinned without run_state.seed (the run seed comes from the clock)");
             }
+        } else if (!stated && m.optional) {
+            continue;
         } else if (!stated) {
             failures += fail(name + ": expect." + m.field + " is missing (actual " + m.value.dump() + ")");
         } else if (!same_value(expect[m.field], m.value)) {

@@ -6,6 +6,7 @@
 
 #include "game/fx/world/vfx_draw.h"
 #include "game/fx/world/vfx_random.h"
+#include "game/fx/world/vfx_shaders.h"
 #include "game/fx/world/vfx_textures.h"
 
 namespace game {
@@ -36,6 +37,17 @@ double unit(double value) {
 
 TeleportRiftVfx::TeleportRiftVfx() : VfxEffect("TeleportRiftVfx") {
     set_update_enabled(false);
+    _rift = make_child<TeleportRiftSprite>(RIFT_SPRITE_NAME);
+}
+
+void TeleportRiftVfx::on_ready() {
+    if (!_rift->texture) {
+        _rift->texture = TeleportRiftSprite::placeholder_texture();
+    }
+    if (!_rift->material) {
+        _rift->material = VfxShaders::make_material(SHADER_PATH);
+    }
+    _rift->hide();
 }
 
 void TeleportRiftVfx::play(const eng::Dictionary& params) {
@@ -48,6 +60,7 @@ void TeleportRiftVfx::play(const eng::Dictionary& params) {
     _beam.clear();
     _has_target = false;
     _target = eng::Vector2();
+    _rift->set_opening(0.0);
     set_visible(true);
     if (_suck_in) {
         const eng::Variant target = params.get("target_pos");
@@ -90,6 +103,14 @@ double TeleportRiftVfx::laser_alpha(double e) const {
     return 1.0 - ease_in(unit((e - 0.27) / 0.25));
 }
 
+double TeleportRiftVfx::rift_opening(double e) const {
+    if (_suck_in) {
+        return unit(e / RIFT_OPEN_SECONDS);
+    }
+    // Closed by the play until the close starts from fully open.
+    return e < RIFT_CLOSE_DELAY ? 0.0 : 1.0 - unit((e - RIFT_CLOSE_DELAY) / RIFT_CLOSE_SECONDS);
+}
+
 double TeleportRiftVfx::halo_scale(double e) const {
     return _suck_in ? 0.0 : ease_out(unit(e / 0.25));
 }
@@ -119,6 +140,8 @@ void TeleportRiftVfx::update(double delta) {
         _end();
         return;
     }
+    // The rift's parameters follow the animation, which runs on after redrawing stops.
+    _rift->set_opening(rift_opening(_elapsed));
     if (_elapsed >= length) {
         return;
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/fx/world/teleport_rift_sprite.h"
 #include "game/fx/world/vfx_effect.h"
 #include "game/fx/world/vfx_spark_list.h"
 
@@ -14,6 +15,11 @@ namespace game {
 /// picture and is gone when its timer ends the play at 0.35 s. Stands at the request's
 /// canvas position and draws relative to it. Every play ends once, by its own clock, and a play
 /// on a running node drops the old one silently. Pooled by `VfxPool`.
+///
+/// The node also holds the rift line, a `TeleportRiftSprite` drawn with the program
+/// SHADER_PATH: each play closes it, the suck-in opens it over its first 0.2 s and the spit-out
+/// closes it again over 0.25 s from 0.25 s. It is hidden when the node becomes ready and never
+/// shown, so its opening plays unseen; the laser and the halo are what the player sees.
 class TeleportRiftVfx : public VfxEffect {
 public:
     static constexpr const char* SCENE_PATH = "scenes/game/fx/teleport_rift_vfx";
@@ -25,6 +31,11 @@ public:
     /// The safety net past the mode's length, as a timer that never outlives its play.
     static constexpr double TIMER_MARGIN = 0.1;
     static constexpr double LASER_WIDTH = 16.0;
+    static constexpr const char* SHADER_PATH = "fx/world/teleport_rift";
+    static constexpr const char* RIFT_SPRITE_NAME = "RiftSprite";
+    static constexpr double RIFT_OPEN_SECONDS = 0.2;
+    static constexpr double RIFT_CLOSE_DELAY = 0.25;
+    static constexpr double RIFT_CLOSE_SECONDS = 0.25;
 
     TeleportRiftVfx();
 
@@ -42,9 +53,15 @@ public:
     double laser_alpha(double e) const;
     double halo_scale(double e) const;
     double halo_alpha(double e) const;
+    /// The rift line's "line_length" and "open_ratio" at elapsed time `e` of this mode.
+    double rift_opening(double e) const;
+    TeleportRiftSprite& rift_sprite() const { return *_rift; }
     size_t debris_count() const { return _debris.size(); }
     size_t beam_particle_count() const { return _beam.size(); }
     int play_token() const { return _token; }
+
+protected:
+    void on_ready() override;
 
 private:
     struct BeamParticle {
@@ -69,6 +86,7 @@ private:
     int _token = 0;
     VfxSparkList _debris;
     std::vector<BeamParticle> _beam;
+    TeleportRiftSprite* _rift = nullptr;
 };
 
 }  // namespace game
