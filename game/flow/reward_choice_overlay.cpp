@@ -22,6 +22,7 @@
 #include "game/run/game_state.h"
 #include "game/screens/widgets/item_detail_popover.h"
 #include "game/screens/widgets/roll_slot.h"
+#include "game/screens/widgets/screen_style.h"
 
 namespace game {
 
@@ -43,12 +44,14 @@ RewardChoiceOverlay::RewardChoiceOverlay() : eng::Widget("RewardChoiceOverlay") 
     layout.deck_top = DECK_TOP;
     layout.slot_prefix = "RewardSlot";
     eng::Widget* deck_slot = OverlayCardRow::build(*this, layout);
-    auto* skip = deck_slot->make_child<eng::Button>("SkipButton", skip_text());
-    skip->set_rect(eng::Rect(240, 190, 240, 80));
+    // Skip is the quiet choice, Confirm the main one: cream and amber, as everywhere else.
+    eng::Button* skip = ScreenStyle::make_button(*deck_slot, "SkipButton", eng::Rect(240, 190, 240, 80),
+                                                 ScreenStyle::CREAM, ScreenStyle::INK);
+    skip->set_text(skip_text());
     skip->set_disabled(true);
-    auto* confirm_button = deck_slot->make_child<eng::Button>(
-        "ConfirmButton", eng::Translation::instance().tr(CONFIRM_TEXT_KEY));
-    confirm_button->set_rect(eng::Rect(240, 190, 240, 80));
+    eng::Button* confirm_button = ScreenStyle::make_button(
+        *deck_slot, "ConfirmButton", eng::Rect(240, 190, 240, 80), ScreenStyle::AMBER, ScreenStyle::INK);
+    confirm_button->set_text(eng::Translation::instance().tr(CONFIRM_TEXT_KEY));
     confirm_button->set_disabled(true);
     confirm_button->hide();
 }

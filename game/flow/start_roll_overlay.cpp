@@ -17,6 +17,7 @@
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/screens/widgets/roll_slot.h"
+#include "game/screens/widgets/screen_style.h"
 
 namespace game {
 
@@ -46,9 +47,9 @@ StartBallRollOverlay::StartBallRollOverlay() : eng::Widget("StartBallRollOverlay
             card->set_pointer_filter(eng::PointerFilter::IGNORE);
         }
     }
-    auto* confirm_button = deck_slot->make_child<eng::Button>(
-        "ConfirmButton", eng::Translation::instance().tr(CONFIRM_TEXT_KEY));
-    confirm_button->set_rect(eng::Rect(240, 190, 240, 80));
+    eng::Button* confirm_button = ScreenStyle::make_button(
+        *deck_slot, "ConfirmButton", eng::Rect(240, 190, 240, 80), ScreenStyle::AMBER, ScreenStyle::INK);
+    confirm_button->set_text(eng::Translation::instance().tr(CONFIRM_TEXT_KEY));
     confirm_button->set_disabled(true);
 }
 

@@ -40,14 +40,15 @@
 #include "game/screens/settings_panel.h"
 #include "game/screens/settings_store.h"
 #include "game/screens/ticket_card.h"
+#include "game/screens/widgets/screen_style.h"
 
 namespace game {
 
 namespace {
 
-const eng::Color INK(0.12f, 0.09f, 0.07f, 1.0f);
-const eng::Color AMBER(0.96f, 0.68f, 0.14f, 1.0f);
-const eng::Color CREAM(0.92f, 0.87f, 0.76f, 1.0f);
+constexpr eng::Color INK = ScreenStyle::INK;
+constexpr eng::Color AMBER = ScreenStyle::AMBER;
+constexpr eng::Color CREAM = ScreenStyle::CREAM;
 const eng::Color FELT_TOP(0.09f, 0.20f, 0.14f, 1.0f);
 const eng::Color FELT_BOTTOM(0.02f, 0.06f, 0.04f, 1.0f);
 // Inside the perforation columns, so no dot peeks out beside a button.
@@ -58,24 +59,11 @@ constexpr double BAR_BALL_SIZE = 40.0;
 constexpr double TRACK_Y = 48.0;
 constexpr double TRACK_HEIGHT = 22.0;
 
-eng::BoxStyle card_button_style(eng::Color fill, double radius = 22.0) {
-    eng::BoxStyle style = eng::BoxStyle::filled(fill, radius);
-    style.border_color = INK;
-    style.set_border_width_all(4.0);
-    style.shadow_color = eng::Color(0.12f, 0.09f, 0.07f, 0.45f);
-    style.shadow_size = 1.0;
-    style.shadow_offset = eng::Vector2(0.0, 7.0);
-    return style;
-}
-
 eng::Button* card_button(eng::Widget& parent, const char* name, eng::Color fill) {
     auto* button = parent.make_child<eng::Button>(name);
-    button->set_style(eng::Button::State::NORMAL, card_button_style(fill));
-    button->set_style(eng::Button::State::HOVER,
-                      card_button_style(fill.lerp(eng::Color(1.0f, 1.0f, 1.0f, 1.0f), 0.12f)));
-    button->set_style(eng::Button::State::PRESSED,
-                      card_button_style(fill.lerp(eng::Color(0.0f, 0.0f, 0.0f, 1.0f), 0.1f)));
-    button->set_style(eng::Button::State::DISABLED, card_button_style(fill));
+    ScreenStyle::style_button(*button, fill, INK, ScreenStyle::BUTTON_FONT_SIZE, 22.0, 4.0);
+    // Start and Continue show their waiting state by their dimmed opacity, not a greyed fill.
+    button->set_style(eng::Button::State::DISABLED, button->get_style(eng::Button::State::NORMAL));
     return button;
 }
 
@@ -197,30 +185,20 @@ void MainMenu::build() {
 
     _start = card_button(*_card, "StartButton", AMBER);
     _start_text = button_text(*_start, "StartGameText", 40, INK);
-    _continue = card_button(*_card, "ContinueButton", eng::Color(0.20f, 0.45f, 0.30f, 1.0f));
+    _continue = card_button(*_card, "ContinueButton", ScreenStyle::GREEN);
     _continue_text = button_text(*_continue, "ContinueGameText", 40, eng::Color(1.0f, 0.98f, 0.92f, 1.0f));
 
     _home_actions = _card->make_child<eng::Widget>("HomeActions");
     _collection = card_button(*_home_actions, "CollectionButton", CREAM);
     _collection->set_rect(
         eng::Rect(0.0, 0.0, BUTTON_WIDTH - SETTINGS_BUTTON_WIDTH - HOME_ACTIONS_GAP, HOME_ACTIONS_HEIGHT));
-    _collection->label().set_font_size(30);
-    _collection->label().set_bold(true);
     _settings = card_button(*_home_actions, "SettingsButton", CREAM);
     _settings->set_rect(
         eng::Rect(BUTTON_WIDTH - SETTINGS_BUTTON_WIDTH, 0.0, SETTINGS_BUTTON_WIDTH, HOME_ACTIONS_HEIGHT));
-    _settings->label().set_font_size(34);
-    _settings->label().set_bold(true);
     auto* gear = _settings->make_child<eng::ImageView>("Icon", make_gear_texture());
     gear->set_rect(
         eng::Rect((SETTINGS_BUTTON_WIDTH - 40.0) / 2.0, (HOME_ACTIONS_HEIGHT - 40.0) / 2.0, 40.0, 40.0));
     gear->set_pointer_filter(eng::PointerFilter::IGNORE);
-    for (eng::Button* button : {_collection, _settings}) {
-        for (auto state :
-             {eng::Button::State::NORMAL, eng::Button::State::HOVER, eng::Button::State::PRESSED}) {
-            button->set_font_color(state, INK);
-        }
-    }
 
     _prewarm_layer = _card->make_child<eng::Widget>("PrewarmLayer");
     _prewarm_layer->set_rect(eng::Rect(BUTTON_X, BUTTON_TOP_Y, BUTTON_WIDTH, BUTTON_HEIGHT));

@@ -8,38 +8,16 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "game/screens/button_press_feedback.h"
+#include "game/screens/widgets/screen_style.h"
 
 namespace game {
 
 namespace {
 
-const eng::Color INK(0.12f, 0.09f, 0.07f, 1.0f);
-const eng::Color PAPER(0.98f, 0.94f, 0.85f, 1.0f);
-
-eng::BoxStyle menu_button_style(eng::Color fill) {
-    eng::BoxStyle style = eng::BoxStyle::filled(fill, 20.0);
-    style.border_color = INK;
-    style.set_border_width_all(3.0);
-    style.shadow_color = eng::Color(0.12f, 0.09f, 0.07f, 0.35f);
-    style.shadow_size = 2.0;
-    style.shadow_offset = eng::Vector2(0.0, 6.0);
-    return style;
-}
+constexpr eng::Color INK = ScreenStyle::INK;
 
 eng::Button* menu_button(eng::Widget& parent, const char* name, double y, eng::Color fill, eng::Color text) {
-    auto* button = parent.make_child<eng::Button>(name);
-    button->set_rect(eng::Rect(48.0, y, 424.0, 88.0));
-    button->set_style(eng::Button::State::NORMAL, menu_button_style(fill));
-    button->set_style(eng::Button::State::HOVER,
-                      menu_button_style(fill.lerp(eng::Color(1.0f, 1.0f, 1.0f, fill.a), 0.12f)));
-    button->set_style(eng::Button::State::PRESSED,
-                      menu_button_style(fill.lerp(eng::Color(0.0f, 0.0f, 0.0f, fill.a), 0.1f)));
-    for (auto state : {eng::Button::State::NORMAL, eng::Button::State::HOVER, eng::Button::State::PRESSED}) {
-        button->set_font_color(state, text);
-    }
-    button->label().set_font_size(34);
-    button->label().set_bold(true);
-    return button;
+    return ScreenStyle::make_button(parent, name, eng::Rect(48.0, y, 424.0, 88.0), fill, text, 34);
 }
 
 }  // namespace
@@ -50,7 +28,7 @@ SettingsMenuPopup::SettingsMenuPopup() : eng::Widget("SettingsMenuPopup") {
     // The dimmed backdrop is itself a button: a press beside the menu dismisses it.
     _dismiss = make_child<eng::Button>("DismissButton");
     _dismiss->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
-    const eng::BoxStyle dim = eng::BoxStyle::filled(eng::Color(0.02f, 0.03f, 0.025f, 0.7f));
+    const eng::BoxStyle dim = eng::BoxStyle::filled(ScreenStyle::BACKDROP);
     for (auto state : {eng::Button::State::NORMAL, eng::Button::State::HOVER, eng::Button::State::PRESSED}) {
         _dismiss->set_style(state, dim);
     }
@@ -62,15 +40,9 @@ SettingsMenuPopup::SettingsMenuPopup() : eng::Widget("SettingsMenuPopup") {
     window->set_offset(eng::Side::RIGHT, 260.0);
     window->set_offset(eng::Side::TOP, -330.0);
     window->set_offset(eng::Side::BOTTOM, 330.0);
-    eng::BoxStyle sheet = eng::BoxStyle::filled(PAPER, 28.0);
-    sheet.border_color = INK;
-    sheet.set_border_width_all(4.0);
-    sheet.shadow_color = eng::Color(0.0f, 0.0f, 0.0f, 0.45f);
-    sheet.shadow_size = 18.0;
-    sheet.shadow_offset = eng::Vector2(0.0, 10.0);
     auto* sheet_panel = window->make_child<eng::Panel>("Sheet");
     sheet_panel->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
-    sheet_panel->set_style(sheet);
+    sheet_panel->set_style(ScreenStyle::sheet());
 
     _title = window->make_child<eng::Label>("Title");
     _title->set_rect(eng::Rect(0.0, 36.0, 520.0, 64.0));
@@ -79,13 +51,10 @@ SettingsMenuPopup::SettingsMenuPopup() : eng::Widget("SettingsMenuPopup") {
     _title->set_font_color(INK);
     _title->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
 
-    const eng::Color amber(0.96f, 0.68f, 0.14f, 1.0f);
-    const eng::Color cream(0.92f, 0.87f, 0.76f, 1.0f);
-    _return_game = menu_button(*window, "ReturnGameButton", 136.0, amber, INK);
-    _settings = menu_button(*window, "SettingsButton", 248.0, cream, INK);
-    _collection = menu_button(*window, "CollectionButton", 360.0, cream, INK);
-    _return_home =
-        menu_button(*window, "ReturnHomeButton", 508.0, eng::Color(0.62f, 0.20f, 0.16f, 1.0f), eng::Color());
+    _return_game = menu_button(*window, "ReturnGameButton", 136.0, ScreenStyle::AMBER, INK);
+    _settings = menu_button(*window, "SettingsButton", 248.0, ScreenStyle::CREAM, INK);
+    _collection = menu_button(*window, "CollectionButton", 360.0, ScreenStyle::CREAM, INK);
+    _return_home = menu_button(*window, "ReturnHomeButton", 508.0, ScreenStyle::BRICK, ScreenStyle::WHITE);
     hide();
 }
 

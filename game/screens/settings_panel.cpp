@@ -14,15 +14,14 @@
 #include "game/screens/settings_file_board_preferences.h"
 #include "game/screens/settings_panel_toggle.h"
 #include "game/screens/settings_store.h"
+#include "game/screens/widgets/screen_style.h"
 
 namespace game {
 
 namespace {
 
-const eng::Color INK(0.12, 0.09, 0.07, 1.0);
-const eng::Color PAPER(0.98, 0.94, 0.85, 1.0);
-const eng::Color AMBER(0.96, 0.68, 0.14, 1.0);
-const eng::Color MUTED_INK(0.36, 0.30, 0.24, 1.0);
+constexpr eng::Color INK = ScreenStyle::INK;
+constexpr eng::Color AMBER = ScreenStyle::AMBER;
 constexpr const char* SUPPORTED_LOCALES[] = {"en", "zh"};
 
 bool is_supported(const std::string& locale) {
@@ -40,33 +39,6 @@ eng::Label* caption(eng::Widget& parent, const char* name, eng::Rect rect, int s
     return label;
 }
 
-eng::BoxStyle button_style(eng::Color fill) {
-    eng::BoxStyle style = eng::BoxStyle::filled(fill, 18.0);
-    style.border_color = INK;
-    style.set_border_width_all(3.0);
-    style.shadow_color = eng::Color(0.12, 0.09, 0.07, 0.35);
-    style.shadow_size = 2.0;
-    style.shadow_offset = eng::Vector2(0.0, 5.0);
-    return style;
-}
-
-eng::Button* action_button(eng::Widget& parent, const char* name, eng::Rect rect, eng::Color fill,
-                           eng::Color text) {
-    auto* button = parent.make_child<eng::Button>(name);
-    button->set_rect(rect);
-    button->set_style(eng::Button::State::NORMAL, button_style(fill));
-    button->set_style(eng::Button::State::HOVER,
-                      button_style(fill.lerp(eng::Color(1.0f, 1.0f, 1.0f, fill.a), 0.12f)));
-    button->set_style(eng::Button::State::PRESSED,
-                      button_style(fill.lerp(eng::Color(0.0f, 0.0f, 0.0f, fill.a), 0.10f)));
-    for (auto state : {eng::Button::State::NORMAL, eng::Button::State::HOVER, eng::Button::State::PRESSED}) {
-        button->set_font_color(state, text);
-    }
-    button->label().set_font_size(30);
-    button->label().set_bold(true);
-    return button;
-}
-
 }  // namespace
 
 SettingsPanel::SettingsPanel() : eng::Widget("SettingsPanel") {
@@ -79,7 +51,7 @@ void SettingsPanel::build() {
 
     auto* backdrop = make_child<eng::Panel>("Backdrop");
     backdrop->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
-    backdrop->set_style(eng::BoxStyle::filled(eng::Color(0.02, 0.03, 0.025, 0.72)));
+    backdrop->set_style(eng::BoxStyle::filled(ScreenStyle::BACKDROP));
 
     // A panel lays out its children, so the sheet is a sibling drawn behind the controls.
     auto* window = make_child<eng::Widget>("Window");
@@ -88,15 +60,9 @@ void SettingsPanel::build() {
     window->set_offset(eng::Side::RIGHT, 280.0);
     window->set_offset(eng::Side::TOP, -390.0);
     window->set_offset(eng::Side::BOTTOM, 390.0);
-    eng::BoxStyle sheet = eng::BoxStyle::filled(PAPER, 28.0);
-    sheet.border_color = INK;
-    sheet.set_border_width_all(4.0);
-    sheet.shadow_color = eng::Color(0.0, 0.0, 0.0, 0.45);
-    sheet.shadow_size = 18.0;
-    sheet.shadow_offset = eng::Vector2(0.0, 10.0);
     auto* sheet_panel = window->make_child<eng::Panel>("Sheet");
     sheet_panel->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
-    sheet_panel->set_style(sheet);
+    sheet_panel->set_style(ScreenStyle::sheet());
 
     auto* header = window->make_child<eng::Panel>("Header");
     header->set_rect(eng::Rect(0.0, 0.0, 560.0, 104.0));
@@ -112,14 +78,14 @@ void SettingsPanel::build() {
     _sfx_caption = caption(*window, "SfxCaption", eng::Rect(48.0, 134.0, 320.0, 48.0), 30);
     _value = caption(*window, "SfxValue", eng::Rect(392.0, 134.0, 120.0, 48.0), 30);
     _value->set_horizontal_alignment(eng::HorizontalAlignment::RIGHT);
-    _value->set_font_color(MUTED_INK);
+    _value->set_font_color(ScreenStyle::MUTED_INK);
 
     _slider = window->make_child<eng::Slider>("SfxSlider");
     _slider->set_rect(eng::Rect(48.0, 192.0, 464.0, 48.0));
     _slider->set_range(0.0, 100.0);
     // Unsnapped: the value is kept as dragged and shown cut to a whole number.
     _slider->set_step(0.0);
-    eng::BoxStyle track = eng::BoxStyle::filled(eng::Color(0.84, 0.78, 0.66, 1.0), 9.0);
+    eng::BoxStyle track = eng::BoxStyle::filled(ScreenStyle::TAN, 9.0);
     track.border_color = INK;
     track.set_border_width_all(2.0);
     _slider->set_track_style(track);
@@ -134,20 +100,17 @@ void SettingsPanel::build() {
     _screen_shake->set_rect(eng::Rect(380.0, 364.0, 132.0, 60.0));
 
     _language_caption = caption(*window, "LanguageCaption", eng::Rect(48.0, 452.0, 464.0, 48.0), 30);
-    _lang_en = action_button(*window, "LangEN", eng::Rect(48.0, 508.0, 220.0, 76.0), AMBER, eng::Color());
+    _lang_en = ScreenStyle::make_button(*window, "LangEN", eng::Rect(48.0, 508.0, 220.0, 76.0), AMBER,
+                                        ScreenStyle::WHITE);
     _lang_en->set_text("English");
-    _lang_zh = action_button(*window, "LangZh", eng::Rect(292.0, 508.0, 220.0, 76.0),
-                             eng::Color(0.92, 0.87, 0.76, 1.0), INK);
+    _lang_zh = ScreenStyle::make_button(*window, "LangZh", eng::Rect(292.0, 508.0, 220.0, 76.0),
+                                        ScreenStyle::CREAM, INK);
     _lang_zh->set_text("中文");
 
-    auto* rule = window->make_child<eng::Panel>("Rule");
-    rule->set_rect(eng::Rect(48.0, 620.0, 464.0, 3.0));
-    rule->set_style(eng::BoxStyle::filled(eng::Color(0.12, 0.09, 0.07, 0.25)));
-
-    _reset = action_button(*window, "ResetButton", eng::Rect(48.0, 652.0, 220.0, 84.0),
-                           eng::Color(0.92, 0.87, 0.76, 1.0), INK);
-    _close = action_button(*window, "CloseButton", eng::Rect(292.0, 652.0, 220.0, 84.0),
-                           eng::Color(0.20, 0.45, 0.30, 1.0), eng::Color());
+    _reset = ScreenStyle::make_button(*window, "ResetButton", eng::Rect(48.0, 652.0, 220.0, 84.0),
+                                      ScreenStyle::CREAM, INK);
+    _close = ScreenStyle::make_button(*window, "CloseButton", eng::Rect(292.0, 652.0, 220.0, 84.0),
+                                      ScreenStyle::GREEN, ScreenStyle::WHITE);
 }
 
 void SettingsPanel::on_ready() {

@@ -126,7 +126,14 @@ eng::TextureRef TicketCard::make_default_texture() {
             if (shape > 1.0) {
                 continue;
             }
-            const eng::Color paper = paper_top.lerp(paper_bottom, static_cast<float>(y / PICTURE_H));
+            // The card stretches and repeats its middle rows, so the paper's shading must be
+            // flat there: a gradient through them shows as a seam at every band joint (the
+            // notch band's above all). It only darkens within the top and bottom bands.
+            const double shade = y < TOP_H ? 0.5 * y / TOP_H
+                                 : y > PICTURE_H - BOTTOM_H
+                                     ? 0.5 + 0.5 * (y - (PICTURE_H - BOTTOM_H)) / BOTTOM_H
+                                     : 0.5;
+            const eng::Color paper = paper_top.lerp(paper_bottom, static_cast<float>(shade));
             eng::Color color = paper;
             // Inner trim line, broken where the notches bite into the sides.
             const double inner =

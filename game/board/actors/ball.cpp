@@ -12,6 +12,7 @@
 #include "game/board/actors/bucket_field_controller.h"
 #include "game/board/actors/comet_trail.h"
 #include "game/board/actors/flat_sprite.h"
+#include "game/board/actors/item_picture.h"
 #include "game/board/actors/peg.h"
 #include "game/board/actors/physics_host.h"
 #include "game/board/actors/shockwave_ring.h"
@@ -631,9 +632,7 @@ void Ball::_refresh_look() {
         if (s3d) {
             s3d->set_update_enabled(true);
             s3d->show();
-            s3d->set_ball_texture(_item->ball_texture
-                                      ? _item->ball_texture
-                                      : BoardTextures::fallback_ball_surface(_item->catalog_id));
+            s3d->set_ball_texture(ItemPicture::ball_surface(*_item));
             s3d->reset_roll();
             // The rolled picture is as large as the flat one, whatever its texture's size.
             const double side = s3d->texture ? std::max(s3d->texture->width(), s3d->texture->height()) : 0;
@@ -657,8 +656,7 @@ void Ball::_refresh_look() {
         if (s2d) {
             s2d->show();
             s2d->set_rotation(0.0);
-            s2d->set_texture(_item->ball_texture ? _item->ball_texture
-                                                 : BoardTextures::fallback_ball(_item->catalog_id));
+            s2d->set_texture(ItemPicture::ball_face(*_item));
             const double side = s2d->longest_side();
             const double s = side > 0.0 ? VISUAL_DIAMETER / side : 1.0;
             s2d->set_scale({s, s});

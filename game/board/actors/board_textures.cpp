@@ -282,4 +282,36 @@ eng::TextureRef BoardTextures::fallback_peg(const std::string& catalog_id) {
     return texture;
 }
 
+eng::TextureRef BoardTextures::fallback_badge(const std::string& catalog_id) {
+    static std::map<std::string, eng::TextureRef> made;
+    if (auto found = made.find(catalog_id); found != made.end()) {
+        return found->second;
+    }
+    constexpr int SIZE = 64;
+    const float hue = hue_for(catalog_id, "", 0.0f);
+    // The core's hue steps a third to two thirds round the wheel, also from the id.
+    const size_t step = std::hash<std::string>()(catalog_id + "#core") % 120;
+    const float core_hue =
+        static_cast<float>(std::fmod(hue + (120.0 + static_cast<double>(step)) / 360.0, 1.0));
+    const eng::Color rim(0.1f, 0.07f, 0.05f, 0.85f);
+    const eng::Color disc = eng::Color::from_hsv(hue, 0.6f, 0.85f);
+    const eng::Color core = eng::Color::from_hsv(core_hue, 0.6f, 0.85f);
+    auto texture = std::make_shared<eng::Texture>(SIZE, SIZE);
+    const double centre = SIZE * 0.5;
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            const double d = std::hypot(x + 0.5 - centre, y + 0.5 - centre);
+            const double outer = clamp01(SIZE * 0.46 - d + 0.5);
+            if (outer <= 0.0)
+                continue;
+            eng::Color c = rim.lerp(disc, static_cast<float>(clamp01(SIZE * 0.42 - d + 0.5)));
+            c = c.lerp(core, static_cast<float>(clamp01(SIZE * 0.2 - d + 0.5)));
+            c.a *= static_cast<float>(outer);
+            texture->set_pixel(x, y, c);
+        }
+    }
+    made.emplace(catalog_id, texture);
+    return texture;
+}
+
 }  // namespace game

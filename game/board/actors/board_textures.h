@@ -41,6 +41,10 @@ public:
     /// A peg picture for an item without one, 64 pixels (the reference size): the plain peg in
     /// gold, every other kind of peg in a hue of its own. Made once per id.
     static eng::TextureRef fallback_peg(const std::string& catalog_id);
+    /// A round badge for an item of another kind without art (a relic): a dark rim, a disc in a
+    /// hue of its own and a core in a second hue, so two badges of near hues still differ.
+    /// Made once per id.
+    static eng::TextureRef fallback_badge(const std::string& catalog_id);
 };
 
 }  // namespace game

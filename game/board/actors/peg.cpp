@@ -9,8 +9,8 @@
 #include "game/actions/board/board_feedback.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/board_links.h"
-#include "game/board/actors/board_textures.h"
 #include "game/board/actors/flat_sprite.h"
+#include "game/board/actors/item_picture.h"
 #include "game/board/actors/peg_ambient_behavior_registry.h"
 #include "game/board/actors/peg_ambient_vfx_node.h"
 #include "game/board/actors/peg_field_controller.h"
@@ -265,8 +265,8 @@ void Peg::refresh() {
     const bool hidden_empty = is_hidden_empty();
     eng::TextureRef next = _peg_item ? _peg_item->get_runtime_peg_texture() : nullptr;
     if (!next && _peg_item) {
-        // No picture ships for pegs: every kind gets a generated one of the reference size.
-        next = BoardTextures::fallback_peg(_peg_item->catalog_id);
+        // No rule substitutes one: the peg's own picture, the same its icons show.
+        next = ItemPicture::peg(*_peg_item);
     }
     FlatSprite* sprite_node = sprite();
     if (sprite_node != nullptr && (!_texture_applied || sprite_node->texture != next)) {

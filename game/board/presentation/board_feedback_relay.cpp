@@ -7,12 +7,9 @@
 #include "engine/time/tween.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/widget.h"
+#include "game/board/actors/item_picture.h"
 #include "game/board/hud/bottom_actions.h"
 #include "game/board/scene/board_scene_links.h"
-#include "game/items/ball_item.h"
-#include "game/items/bucket_item.h"
-#include "game/items/peg_item.h"
-#include "game/items/relic_item.h"
 #include "game/run/game_event_bus.h"
 
 namespace game {
@@ -52,16 +49,7 @@ void BoardFeedbackRelay::screen_shake(double amplitude, double duration) {
 }
 
 void BoardFeedbackRelay::item_to_bag(const ItemRef& item, const eng::Dictionary& payload) {
-    eng::TextureRef texture;
-    if (auto ball = std::dynamic_pointer_cast<BallItem>(item)) {
-        texture = ball->ball_texture;
-    } else if (auto peg = std::dynamic_pointer_cast<PegItem>(item)) {
-        texture = peg->peg_texture;
-    } else if (auto relic = std::dynamic_pointer_cast<RelicItem>(item)) {
-        texture = relic->relic_texture;
-    } else if (auto bucket = std::dynamic_pointer_cast<BucketItem>(item)) {
-        texture = bucket->card_texture;
-    }
+    const eng::TextureRef texture = ItemPicture::icon(item.get());
     if (texture == nullptr) {
         return;
     }

@@ -11,10 +11,9 @@ namespace game {
 class Item;
 class Sprite3DBallVisual;
 
-/// An item's icon: a rolling 3D ball, a flat ball, or the texture of a peg, relic or bucket.
-/// Sits inside item tokens and cards, and serves as the drag preview; owned by whoever holds it.
-/// An item without a texture gets a badge drawn in code from its id, so every item stays
-/// recognisable at token size (52 px).
+/// An item's icon: a rolling 3D ball, a flat ball, or the picture of a peg, relic or bucket,
+/// each the picture `ItemPicture` gives, the same the board shows. Sits inside item tokens and
+/// cards, and serves as the drag preview; owned by whoever holds it.
 class ItemVisual : public eng::Widget {
 public:
     /// The ball drawings measure this many pixels at scale 1.
@@ -38,6 +37,9 @@ public:
     bool is_border_shown() const { return _ball_shown && _rolling && _border; }
     bool is_icon_shown() const { return _icon_shown; }
     const eng::TextureRef& icon_texture() const { return _icon_texture; }
+    /// The flat picture it draws: a ball's face (a rolled ball's stand-in where no sphere shader
+    /// draws) or the icon; null for nothing.
+    const eng::TextureRef& picture() const { return _ball_shown ? _ball_texture : _icon_texture; }
     /// Where the ball is centred (local) and its scale; the ball measures 45 × scale.
     eng::Vector2 pivot_position() const { return _pivot_position; }
     double pivot_scale() const { return _pivot_scale; }
@@ -53,7 +55,6 @@ protected:
     void on_resized() override;
 
 private:
-    void draw_plain_ball(eng::DrawList& list, double radius) const;
     void _refresh();
     void _layout_ball();
 

@@ -24,15 +24,15 @@
 #include "game/screens/button_press_feedback.h"
 #include "game/screens/collection/collection_item_card.h"
 #include "game/screens/widgets/item_detail_popover.h"
+#include "game/screens/widgets/screen_style.h"
 
 namespace game {
 
 namespace {
 
-const eng::Color INK(0.12, 0.09, 0.07, 1.0);
-const eng::Color PAPER(0.98, 0.94, 0.85, 1.0);
-const eng::Color AMBER(0.96, 0.68, 0.14, 1.0);
-const eng::Color TAB_IDLE(0.84, 0.78, 0.66, 1.0);
+constexpr eng::Color INK = ScreenStyle::INK;
+constexpr eng::Color AMBER = ScreenStyle::AMBER;
+constexpr eng::Color TAB_IDLE = ScreenStyle::TAN;
 
 constexpr double PAGE_WIDTH = 680.0;
 constexpr double PAGE_HEIGHT = 1180.0;
@@ -42,25 +42,6 @@ constexpr const char* TAB_NAMES[] = {"BallTab", "PegTab", "RelicTab"};
 constexpr const char* TAB_KEYS[] = {"COLLECTION_TAB_BALLS", "COLLECTION_TAB_PEGS", "COLLECTION_TAB_RELICS"};
 constexpr const char* PROGRESS_KEYS[] = {"COLLECTION_BALL_PROGRESS", "COLLECTION_PEG_PROGRESS",
                                          "COLLECTION_RELIC_PROGRESS"};
-
-eng::BoxStyle tab_style(eng::Color fill) {
-    eng::BoxStyle style = eng::BoxStyle::filled(fill, 16.0);
-    style.border_color = INK;
-    style.set_border_width_all(3.0);
-    return style;
-}
-
-eng::Button* make_button(eng::Widget& parent, const char* name, eng::Rect rect, eng::Color fill) {
-    auto* button = parent.make_child<eng::Button>(name);
-    button->set_rect(rect);
-    for (auto state : {eng::Button::State::NORMAL, eng::Button::State::HOVER, eng::Button::State::PRESSED}) {
-        button->set_style(state, tab_style(fill));
-        button->set_font_color(state, INK);
-    }
-    button->label().set_font_size(26);
-    button->label().set_bold(true);
-    return button;
-}
 
 /// Lower-cased byte, so ASCII names compare without case; other bytes compare as they are.
 int folded(char c) {
@@ -86,7 +67,7 @@ void CollectionPanel::build() {
     root->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
     auto* backdrop = root->make_child<eng::Panel>("Backdrop");
     backdrop->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
-    backdrop->set_style(eng::BoxStyle::filled(eng::Color(0.02, 0.03, 0.025, 0.78)));
+    backdrop->set_style(eng::BoxStyle::filled(ScreenStyle::BACKDROP));
 
     _page = root->make_child<eng::Widget>("Page");
     _page->set_anchors_preset(eng::AnchorPreset::CENTER);
@@ -94,21 +75,15 @@ void CollectionPanel::build() {
     _page->set_offset(eng::Side::RIGHT, PAGE_WIDTH * 0.5);
     _page->set_offset(eng::Side::TOP, -PAGE_HEIGHT * 0.5);
     _page->set_offset(eng::Side::BOTTOM, PAGE_HEIGHT * 0.5);
-    eng::BoxStyle sheet = eng::BoxStyle::filled(PAPER, 28.0);
-    sheet.border_color = INK;
-    sheet.set_border_width_all(4.0);
-    sheet.shadow_color = eng::Color(0.0, 0.0, 0.0, 0.45);
-    sheet.shadow_size = 18.0;
-    sheet.shadow_offset = eng::Vector2(0.0, 10.0);
     auto* sheet_panel = _page->make_child<eng::Panel>("Sheet");
     sheet_panel->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
-    sheet_panel->set_style(sheet);
+    sheet_panel->set_style(ScreenStyle::sheet());
 
     const double tab_width = (PAGE_WIDTH - 48.0 - 2.0 * 12.0) / 3.0;
     for (int i = 0; i < 3; ++i) {
-        _tabs[i] =
-            make_button(*_page, TAB_NAMES[i], eng::Rect(24.0 + i * (tab_width + 12.0), 24.0, tab_width, 72.0),
-                        i == 0 ? AMBER : TAB_IDLE);
+        _tabs[i] = ScreenStyle::make_button(*_page, TAB_NAMES[i],
+                                            eng::Rect(24.0 + i * (tab_width + 12.0), 24.0, tab_width, 72.0),
+                                            i == 0 ? AMBER : TAB_IDLE, INK, 26);
         const auto category = static_cast<Category>(i);
         _tabs[i]->pressed.connect(id(), [this, category] { show_category(category); });
     }
@@ -144,9 +119,9 @@ void CollectionPanel::build() {
     _grid->set_h_separation(GRID_SEPARATION);
     _grid->set_v_separation(GRID_SEPARATION);
 
-    _back = make_button(*_page, "BackButton",
-                        eng::Rect((PAGE_WIDTH - 280.0) * 0.5, PAGE_HEIGHT - 100.0, 280.0, 76.0), AMBER);
-    _back->label().set_font_size(30);
+    _back = ScreenStyle::make_button(*_page, "BackButton",
+                                     eng::Rect((PAGE_WIDTH - 280.0) * 0.5, PAGE_HEIGHT - 100.0, 280.0, 76.0),
+                                     AMBER, INK);
     ButtonPressFeedback::attach(*_back, BUTTON_PRESS_SCALE, BUTTON_PRESS_DURATION);
     _back->pressed.connect(id(), [this] {
         hide_panel();

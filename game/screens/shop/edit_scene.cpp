@@ -78,7 +78,7 @@ void EditScene::_build() {
     _main_panel->set_pointer_filter(eng::PointerFilter::PASS);
     auto* sheet = _main_panel->make_child<eng::Panel>("Sheet");
     sheet->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
-    sheet->set_style(ShopScreenStyle::card(ShopScreenStyle::TABLE, 28.0, 4.0));
+    sheet->set_style(ScreenStyle::card(ShopScreenStyle::TABLE, 28.0, 4.0));
     auto* margins = _main_panel->make_child<eng::Margins>("Margins");
     margins->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
     margins->set_margin_all(16.0);
@@ -115,12 +115,12 @@ void EditScene::_build() {
     refresh_row->set_size_flags_vertical(eng::SIZE_SHRINK_CENTER);
     _refresh_slot = refresh_row;
     _refresh_button = refresh_row->make_child<eng::Button>("RefreshButton");
-    ShopScreenStyle::style_button(*_refresh_button, ShopScreenStyle::AMBER, ShopScreenStyle::INK, 20);
+    ScreenStyle::style_button(*_refresh_button, ShopScreenStyle::AMBER, ShopScreenStyle::INK, 20);
     _refresh_button->set_custom_minimum_size({60.0, 60.0});
     _refresh_icon = _refresh_button->make_child<RefreshIcon>();
     _refresh_icon->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
     auto* badge = refresh_row->make_child<eng::Panel>("CostBadge");
-    eng::BoxStyle badge_style = ShopScreenStyle::card(ShopScreenStyle::PAPER, 14.0, 2.0);
+    eng::BoxStyle badge_style = ScreenStyle::card(ShopScreenStyle::PAPER, 14.0, 2.0);
     badge_style.set_content_margins(10.0, 4.0, 10.0, 4.0);
     badge->set_style(badge_style);
     badge->set_size_flags_vertical(eng::SIZE_SHRINK_CENTER);
@@ -160,7 +160,7 @@ void EditScene::_build() {
     bottom->set_custom_minimum_size({0.0, 100.0});
     bottom->set_pointer_filter(eng::PointerFilter::PASS);
     _done = bottom->make_child<eng::Button>("DoneButton");
-    ShopScreenStyle::style_button(*_done, ShopScreenStyle::AMBER, ShopScreenStyle::INK, 38);
+    ScreenStyle::style_button(*_done, ShopScreenStyle::AMBER, ShopScreenStyle::INK, 38);
     _done->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
     _sell_zone = bottom->make_child<SellDropZone>();
     _sell_zone->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);

@@ -35,7 +35,7 @@ InventoryPanel::InventoryPanel() : eng::Widget("InventoryPanel") {
     set_pointer_filter(eng::PointerFilter::PASS);
     auto* sheet = make_child<eng::Panel>("Sheet");
     sheet->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
-    sheet->set_style(ShopScreenStyle::card(ShopScreenStyle::TABLE, 28.0, 4.0));
+    sheet->set_style(ScreenStyle::card(ShopScreenStyle::TABLE, 28.0, 4.0));
     auto* margins = make_child<eng::Margins>("Margins");
     margins->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
     margins->set_margin_all(16.0);
@@ -76,7 +76,7 @@ InventoryPanel::InventoryPanel() : eng::Widget("InventoryPanel") {
     relics_grid = make_page(*_pages, "RelicsPage");
 
     _done = column->make_child<eng::Button>("DoneButton");
-    ShopScreenStyle::style_button(*_done, ShopScreenStyle::AMBER, ShopScreenStyle::INK, 36);
+    ScreenStyle::style_button(*_done, ShopScreenStyle::AMBER, ShopScreenStyle::INK, 36);
     _done->set_custom_minimum_size({0.0, 96.0});
 }
 

@@ -11,7 +11,7 @@ SellDropZone::SellDropZone() : eng::Widget("SellDropZone") {
     set_custom_minimum_size({0.0, 96.0});
     _panel = make_child<eng::Panel>("Panel");
     _panel->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
-    eng::BoxStyle style = ShopScreenStyle::card(ShopScreenStyle::SELL_RED, 22.0, 4.0);
+    eng::BoxStyle style = ScreenStyle::card(ShopScreenStyle::SELL_RED, 22.0, 4.0);
     style.set_content_margins(12.0, 8.0, 12.0, 8.0);
     _panel->set_style(style);
     // Nothing here takes the pointer: the drag in progress keeps it, and the screen tests the

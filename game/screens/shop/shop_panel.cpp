@@ -56,7 +56,7 @@ ShopPanel::ShopPanel(bool embedded) : eng::Widget("ShopPanel"), _embedded(embedd
 
     _background = _card_root->make_child<eng::Panel>("Background");
     _background->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
-    _background->set_style(ShopScreenStyle::card(ShopScreenStyle::TABLE, 28.0, 4.0));
+    _background->set_style(ScreenStyle::card(ShopScreenStyle::TABLE, 28.0, 4.0));
 
     _margins = _card_root->make_child<eng::Margins>("Margins");
     _margins->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
@@ -70,7 +70,7 @@ ShopPanel::ShopPanel(bool embedded) : eng::Widget("ShopPanel"), _embedded(embedd
     _header_row = _column->make_child<eng::HBox>("HeaderRow");
     _header_row->set_separation(16.0);
     auto* cash_card = _header_row->make_child<eng::Panel>("CashCard");
-    cash_card->set_style(ShopScreenStyle::card(ShopScreenStyle::PAPER, 18.0));
+    cash_card->set_style(ScreenStyle::card(ShopScreenStyle::PAPER, 18.0));
     cash_card->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
     cash_card->set_custom_minimum_size({0.0, 110.0});
     auto* cash_column = cash_card->make_child<eng::VBox>("CashColumn");
@@ -80,7 +80,7 @@ ShopPanel::ShopPanel(bool embedded) : eng::Widget("ShopPanel"), _embedded(embedd
     _money = make_label(*cash_column, "MoneyLabel", 40, ShopScreenStyle::INK);
 
     _refresh_card = _header_row->make_child<eng::Panel>("RefreshCard");
-    _refresh_card->set_style(ShopScreenStyle::card(ShopScreenStyle::AMBER, 18.0));
+    _refresh_card->set_style(ScreenStyle::card(ShopScreenStyle::AMBER, 18.0));
     _refresh_card->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
     _refresh_card->set_custom_minimum_size({0.0, 110.0});
     // The whole card is the button; the glyph and texts on it let the pointer through.
@@ -116,11 +116,11 @@ ShopPanel::ShopPanel(bool embedded) : eng::Widget("ShopPanel"), _embedded(embedd
     _actions_row = _column->make_child<eng::HBox>("ActionsRow");
     _actions_row->set_separation(16.0);
     _bag = _actions_row->make_child<eng::Button>("BagButton");
-    ShopScreenStyle::style_button(*_bag, ShopScreenStyle::CREAM, ShopScreenStyle::INK, 32);
+    ScreenStyle::style_button(*_bag, ShopScreenStyle::CREAM, ShopScreenStyle::INK, 32);
     _bag->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
     _bag->set_custom_minimum_size({0.0, 92.0});
     _next = _actions_row->make_child<eng::Button>("NextButton");
-    ShopScreenStyle::style_button(*_next, ShopScreenStyle::AMBER, ShopScreenStyle::INK, 32);
+    ScreenStyle::style_button(*_next, ShopScreenStyle::AMBER, ShopScreenStyle::INK, 32);
     _next->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
     _next->set_custom_minimum_size({0.0, 92.0});
 

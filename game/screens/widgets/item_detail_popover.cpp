@@ -29,51 +29,61 @@ constexpr double KEYWORD_CARD_SEPARATION = 8.0;
 constexpr double TAG_CHIP_SEPARATION = 8.0;
 constexpr double KEYWORD_TEXT_SEPARATION = 2.0;
 
-eng::BoxStyle panel_style(eng::Color bg, eng::Color border, double radius, double left, double right,
-                          double top, double bottom) {
+/// A rounded box with a one-pixel border and inner margins of `across` left and right and
+/// `down` top and bottom: the panel, a keyword card and a tag chip.
+eng::BoxStyle panel_style(eng::Color bg, eng::Color border, double radius, double across, double down) {
     eng::BoxStyle style = eng::BoxStyle::filled(bg, radius);
     style.border_color = border;
     style.set_border_width_all(1.0);
-    style.set_content_margins(left, top, right, bottom);
+    style.set_content_margins(across, down, across, down);
     return style;
+}
+
+/// A rich text that grows to fit its text, with one size for all its fonts.
+eng::RichText* fitted_text(eng::Widget& parent, const char* name, int font_size, eng::Color color) {
+    auto* label = parent.make_child<eng::RichText>(name);
+    label->set_all_font_sizes(font_size);
+    label->set_default_color(color);
+    label->set_fit_content(true);
+    return label;
 }
 
 constexpr eng::Color rgb(float r, float g, float b, float a = 1.0f) {
     return eng::Color(r, g, b, a);
 }
 
+/// Text, background and border of each tag's chip.
+struct TagChip {
+    Item::Tag tag;
+    ItemDetailPopover::ChipColors colors;
+};
+using Tag = Item::Tag;
+constexpr TagChip TAG_CHIPS[] = {
+    {Tag::MONEY, {rgb(1.0f, 0.95f, 0.68f), rgb(0.95f, 0.64f, 0.12f, 0.2f), rgb(1.0f, 0.82f, 0.32f, 0.5f)}},
+    {Tag::SPORTS, {rgb(0.75f, 1.0f, 0.82f), rgb(0.16f, 0.68f, 0.34f, 0.2f), rgb(0.38f, 0.92f, 0.52f, 0.48f)}},
+    {Tag::BILLIARD,
+     {rgb(0.78f, 1.0f, 0.9f), rgb(0.05f, 0.54f, 0.36f, 0.22f), rgb(0.25f, 0.9f, 0.58f, 0.48f)}},
+    {Tag::FOOD, {rgb(0.94f, 1.0f, 0.72f), rgb(0.46f, 0.66f, 0.16f, 0.23f), rgb(0.76f, 0.92f, 0.32f, 0.5f)}},
+    {Tag::MINE, {rgb(0.82f, 0.95f, 1.0f), rgb(0.13f, 0.56f, 0.68f, 0.22f), rgb(0.42f, 0.82f, 0.96f, 0.48f)}},
+    {Tag::SPACE, {rgb(0.78f, 0.86f, 1.0f), rgb(0.18f, 0.34f, 0.86f, 0.22f), rgb(0.48f, 0.62f, 1.0f, 0.48f)}},
+    {Tag::ANIMAL, {rgb(1.0f, 0.86f, 0.7f), rgb(0.78f, 0.34f, 0.14f, 0.2f), rgb(1.0f, 0.58f, 0.3f, 0.46f)}},
+    {Tag::SATANIC, {rgb(1.0f, 0.74f, 0.86f), rgb(0.76f, 0.1f, 0.28f, 0.23f), rgb(1.0f, 0.34f, 0.5f, 0.5f)}},
+    {Tag::TOOL, {rgb(0.92f, 0.92f, 0.98f), rgb(0.42f, 0.46f, 0.58f, 0.24f), rgb(0.72f, 0.76f, 0.9f, 0.44f)}},
+    {Tag::GEM, {rgb(0.9f, 0.78f, 1.0f), rgb(0.48f, 0.18f, 0.82f, 0.23f), rgb(0.78f, 0.5f, 1.0f, 0.5f)}},
+    {Tag::BOMB, {rgb(1.0f, 0.78f, 0.72f), rgb(0.78f, 0.16f, 0.12f, 0.23f), rgb(1.0f, 0.38f, 0.3f, 0.5f)}},
+};
+/// Any other tag's chip: neutral gold.
+constexpr ItemDetailPopover::ChipColors OTHER_TAG_CHIP{
+    rgb(1.0f, 0.93f, 0.72f), rgb(1.0f, 0.86f, 0.42f, 0.16f), rgb(1.0f, 0.86f, 0.42f, 0.42f)};
+
 }  // namespace
 
 ItemDetailPopover::ChipColors ItemDetailPopover::chip_colors(Item::Tag tag) {
-    using T = Item::Tag;
-    switch (tag) {
-        case T::MONEY:
-            return {rgb(1.0f, 0.95f, 0.68f), rgb(0.95f, 0.64f, 0.12f, 0.2f), rgb(1.0f, 0.82f, 0.32f, 0.5f)};
-        case T::SPORTS:
-            return {rgb(0.75f, 1.0f, 0.82f), rgb(0.16f, 0.68f, 0.34f, 0.2f), rgb(0.38f, 0.92f, 0.52f, 0.48f)};
-        case T::BILLIARD:
-            return {rgb(0.78f, 1.0f, 0.9f), rgb(0.05f, 0.54f, 0.36f, 0.22f), rgb(0.25f, 0.9f, 0.58f, 0.48f)};
-        case T::FOOD:
-            return {rgb(0.94f, 1.0f, 0.72f), rgb(0.46f, 0.66f, 0.16f, 0.23f), rgb(0.76f, 0.92f, 0.32f, 0.5f)};
-        case T::MINE:
-            return {rgb(0.82f, 0.95f, 1.0f), rgb(0.13f, 0.56f, 0.68f, 0.22f),
-                    rgb(0.42f, 0.82f, 0.96f, 0.48f)};
-        case T::SPACE:
-            return {rgb(0.78f, 0.86f, 1.0f), rgb(0.18f, 0.34f, 0.86f, 0.22f), rgb(0.48f, 0.62f, 1.0f, 0.48f)};
-        case T::ANIMAL:
-            return {rgb(1.0f, 0.86f, 0.7f), rgb(0.78f, 0.34f, 0.14f, 0.2f), rgb(1.0f, 0.58f, 0.3f, 0.46f)};
-        case T::SATANIC:
-            return {rgb(1.0f, 0.74f, 0.86f), rgb(0.76f, 0.1f, 0.28f, 0.23f), rgb(1.0f, 0.34f, 0.5f, 0.5f)};
-        case T::TOOL:
-            return {rgb(0.92f, 0.92f, 0.98f), rgb(0.42f, 0.46f, 0.58f, 0.24f),
-                    rgb(0.72f, 0.76f, 0.9f, 0.44f)};
-        case T::GEM:
-            return {rgb(0.9f, 0.78f, 1.0f), rgb(0.48f, 0.18f, 0.82f, 0.23f), rgb(0.78f, 0.5f, 1.0f, 0.5f)};
-        case T::BOMB:
-            return {rgb(1.0f, 0.78f, 0.72f), rgb(0.78f, 0.16f, 0.12f, 0.23f), rgb(1.0f, 0.38f, 0.3f, 0.5f)};
-        default:
-            return {rgb(1.0f, 0.93f, 0.72f), rgb(1.0f, 0.86f, 0.42f, 0.16f), rgb(1.0f, 0.86f, 0.42f, 0.42f)};
+    for (const TagChip& chip : TAG_CHIPS) {
+        if (chip.tag == tag)
+            return chip.colors;
     }
+    return OTHER_TAG_CHIP;
 }
 
 double ItemDetailPopover::popover_width(double screen_width, const eng::Rect& bounds) {
@@ -126,7 +136,7 @@ ItemDetailPopover::ItemDetailPopover() {
     _stack = make_child<eng::VBox>("Stack");
     _stack->set_separation(KEYWORD_PANEL_GAP);
     _panel = _stack->make_child<eng::Panel>("Panel");
-    eng::BoxStyle style = panel_style(BG_COLOR, KEYWORD_CARD_BORDER_COLOR, 14.0, 18.0, 18.0, 14.0, 14.0);
+    eng::BoxStyle style = panel_style(BG_COLOR, KEYWORD_CARD_BORDER_COLOR, 14.0, 18.0, 14.0);
     style.shadow_color = SHADOW_COLOR;
     style.shadow_size = 10.0;
     style.shadow_offset = eng::Vector2(0.0, 4.0);
@@ -134,30 +144,20 @@ ItemDetailPopover::ItemDetailPopover() {
     _column = _panel->make_child<eng::VBox>("Column");
     _column->set_separation(6.0);
 
-    _name = _column->make_child<eng::RichText>("Name");
-    _name->set_all_font_sizes(NAME_FONT_SIZE);
-    _name->set_default_color(NAME_COLOR);
-    _name->set_fit_content(true);
+    _name = fitted_text(*_column, "Name", NAME_FONT_SIZE, NAME_COLOR);
     ItemText::apply_item_name_wrap(*_name);
 
     _stats_row = _column->make_child<eng::HBox>("Stats");
-    _stats_left = _stats_row->make_child<eng::RichText>("StatsLeft");
-    _stats_right = _stats_row->make_child<eng::RichText>("StatsRight");
-    for (eng::RichText* label : {_stats_left, _stats_right}) {
-        label->set_all_font_sizes(STATS_FONT_SIZE);
-        label->set_default_color(STATS_COLOR);
-        label->set_fit_content(true);
-        label->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
-    }
+    _stats_left = fitted_text(*_stats_row, "StatsLeft", STATS_FONT_SIZE, STATS_COLOR);
+    _stats_right = fitted_text(*_stats_row, "StatsRight", STATS_FONT_SIZE, STATS_COLOR);
+    _stats_left->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
+    _stats_right->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
     _stats_right->set_horizontal_alignment(eng::HorizontalAlignment::RIGHT);
 
     _tag_row = _column->make_child<eng::HBox>("Tags");
     _tag_row->set_separation(TAG_CHIP_SEPARATION);
 
-    _description = _column->make_child<eng::RichText>("Description");
-    _description->set_all_font_sizes(DESCRIPTION_FONT_SIZE);
-    _description->set_default_color(DESCRIPTION_COLOR);
-    _description->set_fit_content(true);
+    _description = fitted_text(*_column, "Description", DESCRIPTION_FONT_SIZE, DESCRIPTION_COLOR);
     _description->set_wrap_mode(eng::WrapMode::ANY_CHAR);
     _description->set_horizontal_alignment(eng::HorizontalAlignment::LEFT);
 
@@ -177,20 +177,23 @@ void ItemDetailPopover::on_ready() {
     eng::Translation::instance().locale_changed.connect(id(), [this](const std::string&) {
         // Same item, same place: only the language of what it says changes.
         if (item != nullptr && is_visible()) {
-            _fill();
-            const eng::Vector2 size = _stack->get_combined_minimum_size();
-            _stack->set_rect(eng::Rect(eng::Vector2(), size));
-            set_size(size);
+            _fill_and_size();
         }
     });
 }
 
+void ItemDetailPopover::_fill_and_size() {
+    _fill();
+    const eng::Vector2 size = _stack->get_combined_minimum_size();
+    _stack->set_rect(eng::Rect(eng::Vector2(), size));
+    set_size(size);
+}
+
 void ItemDetailPopover::_apply_width(double width) {
     _width = width;
-    _description->set_custom_minimum_size(
-        eng::Vector2(std::max(KEYWORD_CARD_WIDTH, width - PANEL_HORIZONTAL_PADDING), 0.0));
-    _name->set_custom_minimum_size(
-        eng::Vector2(std::max(KEYWORD_CARD_WIDTH, width - PANEL_HORIZONTAL_PADDING), 0.0));
+    const eng::Vector2 text_width(std::max(KEYWORD_CARD_WIDTH, width - PANEL_HORIZONTAL_PADDING), 0.0);
+    _description->set_custom_minimum_size(text_width);
+    _name->set_custom_minimum_size(text_width);
     _strip->set_custom_minimum_size(eng::Vector2(width, KEYWORD_SCROLL_HEIGHT));
 }
 
@@ -212,12 +215,9 @@ void ItemDetailPopover::show_for(std::shared_ptr<Item> value, const eng::Rect& a
     run_state = run_state_;
     show_sell_refund = show_refund;
     _apply_width(popover_width(eng::Widget::viewport_size().x, bounds));
-    _fill();
     show();
-    const eng::Vector2 size = _stack->get_combined_minimum_size();
-    _stack->set_rect(eng::Rect(eng::Vector2(), size));
-    set_size(size);
-    set_global_position(place(size, anchor, bounds));
+    _fill_and_size();
+    set_global_position(place(get_size(), anchor, bounds));
 }
 
 void ItemDetailPopover::hide_popover() {
@@ -259,7 +259,7 @@ void ItemDetailPopover::_fill() {
     for (Item::Tag tag : shown->tags) {
         const ChipColors colors = chip_colors(tag);
         auto* chip = _tag_row->make_child<eng::Panel>("Chip");
-        chip->set_style(panel_style(colors.background, colors.border, 7.0, 10.0, 10.0, 3.0, 3.0));
+        chip->set_style(panel_style(colors.background, colors.border, 7.0, 10.0, 3.0));
         auto* text = chip->make_child<eng::Label>(
             "Text", translation.tr(std::string("rule.tag.") + Item::tag_name(tag)));
         text->set_font_size(TAG_LABEL_FONT_SIZE);
@@ -281,24 +281,19 @@ void ItemDetailPopover::_fill() {
     _strip->set_scroll_horizontal(0.0);
     for (const eng::Dictionary& card : cards) {
         auto* panel = _keyword_row->make_child<eng::Panel>("KeywordCard");
-        panel->set_style(
-            panel_style(KEYWORD_CARD_BG_COLOR, KEYWORD_CARD_BORDER_COLOR, 8.0, 10.0, 10.0, 8.0, 8.0));
+        panel->set_style(panel_style(KEYWORD_CARD_BG_COLOR, KEYWORD_CARD_BORDER_COLOR, 8.0, 10.0, 8.0));
         panel->set_custom_minimum_size(eng::Vector2(KEYWORD_CARD_WIDTH, KEYWORD_CARD_HEIGHT));
         panel->set_pointer_filter(eng::PointerFilter::IGNORE);
         auto* column = panel->make_child<eng::VBox>("Texts");
         column->set_separation(KEYWORD_TEXT_SEPARATION);
-        auto* title = column->make_child<eng::RichText>("Title");
-        title->set_default_color(NAME_COLOR);
+        const eng::Vector2 card_text_width(KEYWORD_CARD_WIDTH - 20.0, 0.0);
+        auto* title = fitted_text(*column, "Title", KEYWORD_TITLE_FONT_SIZE, NAME_COLOR);
         title->set_wrap_mode(eng::WrapMode::NONE);
         title->set_clip_contents(true);
-        title->set_custom_minimum_size(eng::Vector2(KEYWORD_CARD_WIDTH - 20.0, 0.0));
-        title->set_fit_content(true);
+        title->set_custom_minimum_size(card_text_width);
         title->set_text(card.get("title_rich").as_string());
-        auto* detail = column->make_child<eng::RichText>("Detail");
-        detail->set_all_font_sizes(KEYWORD_DETAIL_FONT_SIZE);
-        detail->set_default_color(DESCRIPTION_COLOR);
-        detail->set_custom_minimum_size(eng::Vector2(KEYWORD_CARD_WIDTH - 20.0, 0.0));
-        detail->set_fit_content(true);
+        auto* detail = fitted_text(*column, "Detail", KEYWORD_DETAIL_FONT_SIZE, DESCRIPTION_COLOR);
+        detail->set_custom_minimum_size(card_text_width);
         ItemText::apply_rich_text_locale_wrap(*detail);
         detail->set_text(card.get("detail_rich").as_string());
         _fit_title(title);

@@ -48,8 +48,9 @@ public:
     static constexpr double KEYWORD_TOUCH_SCROLL_SPEED = 1.0;
     static constexpr int LAYER = 200;
 
-    static constexpr eng::Color BG_COLOR{0.09f, 0.14f, 0.27f, 0.8f};
-    static constexpr eng::Color KEYWORD_CARD_BG_COLOR{0.09f, 0.14f, 0.27f, 0.8f};
+    /// Opaque: the popover lies over cards and titles, which must not show through its text.
+    static constexpr eng::Color BG_COLOR{0.09f, 0.14f, 0.27f, 1.0f};
+    static constexpr eng::Color KEYWORD_CARD_BG_COLOR = BG_COLOR;
     static constexpr eng::Color KEYWORD_CARD_BORDER_COLOR{1.0f, 1.0f, 1.0f, 0.1f};
     static constexpr eng::Color SHADOW_COLOR{0.0f, 0.0f, 0.0f, 0.45f};
     static constexpr eng::Color NAME_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
@@ -109,6 +110,8 @@ protected:
 
 private:
     void _apply_width(double width);
+    /// Fills the parts for `item` and sizes the popover to them.
+    void _fill_and_size();
     void _fill();
     void _clear_row(eng::Widget* row);
     void _fit_title(eng::RichText* title);

@@ -14,6 +14,7 @@
 #include "game/run/game_state.h"
 #include "game/screens/widgets/item_detail_popover.h"
 #include "game/screens/widgets/roll_slot.h"
+#include "game/screens/widgets/screen_style.h"
 #include "tests/support/run_flow_fixture.h"
 
 namespace {
@@ -43,6 +44,28 @@ TEST(OverlayTiming, DealAndSpinWaitsFollowTheCardCount) {
     EXPECT_NEAR(StartBallRollOverlay::spin_wait_seconds(2), 0.84, 1e-9);
     EXPECT_NEAR(RewardChoiceOverlay::deal_wait_seconds(3), 0.60, 1e-9);
     EXPECT_NEAR(RewardChoiceOverlay::spin_wait_seconds(2), 0.84, 1e-9);
+}
+
+// Confirm and Skip were once plain slate boxes that looked disabled while they could be used:
+// they wear the screens' button look, amber for the main choice and cream for Skip, greyed only
+// while disabled.
+TEST(OverlayButtons, ConfirmAndSkipWearTheScreensButtonLook) {
+    using State = eng::Button::State;
+    StartBallRollOverlay roll;
+    RewardChoiceOverlay reward;
+    struct Case {
+        eng::Button* button;
+        eng::Color fill;
+    };
+    for (const Case& c : {Case{roll.confirm_button(), game::ScreenStyle::AMBER},
+                          Case{reward.confirm_button(), game::ScreenStyle::AMBER},
+                          Case{reward.skip_button(), game::ScreenStyle::CREAM}}) {
+        ASSERT_NE(c.button, nullptr);
+        const eng::Color normal = c.button->get_style(State::NORMAL).bg_color;
+        EXPECT_EQ(normal, c.fill) << c.button->get_name();
+        EXPECT_FALSE(c.button->get_style(State::DISABLED).bg_color == normal) << c.button->get_name();
+        EXPECT_EQ(c.button->get_font_color(State::NORMAL), game::ScreenStyle::INK) << c.button->get_name();
+    }
 }
 
 TEST_F(OverlayTest, StartingRollWaitsForTheAnimationAndTheExternalReady) {

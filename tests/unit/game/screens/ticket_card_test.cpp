@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "engine/render/texture.h"
+
 namespace {
 
 using game::TicketCard;
@@ -28,6 +32,19 @@ TEST(TicketCard, ShortCardDrawsNoStretchedBands) {
     for (const TicketCard::Band& band : layout.bands) {
         EXPECT_NE(band.source_y, TicketCard::UPPER_STRETCH_Y);
         EXPECT_NE(band.source_y, TicketCard::LOWER_STRETCH_Y);
+    }
+}
+
+// The middle bands are stretched and meet the notch band edge to edge: where the picture's
+// paper changed shade down those rows, every joint showed as a seam across the card.
+TEST(TicketCard, PaperIsOneShadeWhereTheBandsMeet) {
+    const eng::TextureRef picture = TicketCard::make_default_texture();
+    ASSERT_NE(picture, nullptr);
+    const int x = picture->width() / 2;
+    const uint32_t paper = picture->get_pixel(x, static_cast<int>(TicketCard::TOP_H));
+    for (int y = static_cast<int>(TicketCard::TOP_H);
+         y < picture->height() - static_cast<int>(TicketCard::BOTTOM_H); ++y) {
+        ASSERT_EQ(picture->get_pixel(x, y), paper) << "row " << y;
     }
 }
 

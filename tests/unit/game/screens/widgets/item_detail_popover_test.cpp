@@ -8,6 +8,7 @@
 #include "engine/platform/input_event.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/hbox.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/rich_text.h"
 #include "game/items/ball_item.h"
 #include "game/items/relic_item.h"
@@ -111,6 +112,26 @@ TEST(ItemDetailPopoverShow, RowsFollowTheItemAndShowingAgainRefills) {
     EXPECT_FALSE(popover->is_visible());
     EXPECT_EQ(popover->item, nullptr);
     EXPECT_FALSE(popover->contains_global_point(Vector2(10, 10)));
+}
+
+// Text under the popover once showed through its text; the panel and every keyword card are
+// opaque.
+TEST(ItemDetailPopoverShow, PanelAndKeywordCardsAreOpaque) {
+    eng::Stage stage;
+    auto* popover = stage.get_root()->add(std::make_unique<ItemDetailPopover>());
+    auto ball = std::make_shared<game::BallItem>();
+    ball->keyword_ids = {"x", "copy"};
+    popover->show_for(ball, Rect(300, 100, 80, 80), Rect(0, 0, 720, 1280));
+    auto* panel = popover->get_node_as<eng::Panel>("Stack/Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->get_style().draw_center);
+    EXPECT_FLOAT_EQ(panel->get_style().bg_color.a, 1.0f);
+    ASSERT_EQ(popover->keyword_card_count(), 2);
+    for (const auto& card : popover->keyword_row()->get_children()) {
+        auto* keyword_card = dynamic_cast<eng::Panel*>(card.get());
+        ASSERT_NE(keyword_card, nullptr);
+        EXPECT_FLOAT_EQ(keyword_card->get_style().bg_color.a, 1.0f);
+    }
 }
 
 eng::InputEvent strip_event(eng::InputEventType type, int index = 0, double dx = 0.0) {
