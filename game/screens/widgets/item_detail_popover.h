@@ -48,8 +48,8 @@ public:
     static constexpr double KEYWORD_TOUCH_SCROLL_SPEED = 1.0;
     static constexpr int LAYER = 200;
 
-    /// Opaque: the popover lies over cards and titles, which must not show through its text.
-    static constexpr eng::Color BG_COLOR{0.09f, 0.14f, 0.27f, 1.0f};
+    /// A dark glass: the panel and the keyword cards let a fifth of what lies below through.
+    static constexpr eng::Color BG_COLOR{0.09f, 0.14f, 0.27f, 0.8f};
     static constexpr eng::Color KEYWORD_CARD_BG_COLOR = BG_COLOR;
     static constexpr eng::Color KEYWORD_CARD_BORDER_COLOR{1.0f, 1.0f, 1.0f, 0.1f};
     static constexpr eng::Color SHADOW_COLOR{0.0f, 0.0f, 0.0f, 0.45f};

@@ -114,9 +114,8 @@ TEST(ItemDetailPopoverShow, RowsFollowTheItemAndShowingAgainRefills) {
     EXPECT_FALSE(popover->contains_global_point(Vector2(10, 10)));
 }
 
-// Text under the popover once showed through its text; the panel and every keyword card are
-// opaque.
-TEST(ItemDetailPopoverShow, PanelAndKeywordCardsAreOpaque) {
+// The panel and every keyword card fill their box with the same dark glass.
+TEST(ItemDetailPopoverShow, PanelAndKeywordCardsShareTheDarkGlass) {
     eng::Stage stage;
     auto* popover = stage.get_root()->add(std::make_unique<ItemDetailPopover>());
     auto ball = std::make_shared<game::BallItem>();
@@ -125,12 +124,13 @@ TEST(ItemDetailPopoverShow, PanelAndKeywordCardsAreOpaque) {
     auto* panel = popover->get_node_as<eng::Panel>("Stack/Panel");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->get_style().draw_center);
-    EXPECT_FLOAT_EQ(panel->get_style().bg_color.a, 1.0f);
+    EXPECT_FLOAT_EQ(panel->get_style().bg_color.a, 0.8f);
     ASSERT_EQ(popover->keyword_card_count(), 2);
     for (const auto& card : popover->keyword_row()->get_children()) {
         auto* keyword_card = dynamic_cast<eng::Panel*>(card.get());
         ASSERT_NE(keyword_card, nullptr);
-        EXPECT_FLOAT_EQ(keyword_card->get_style().bg_color.a, 1.0f);
+        EXPECT_TRUE(keyword_card->get_style().draw_center);
+        EXPECT_FLOAT_EQ(keyword_card->get_style().bg_color.a, 0.8f);
     }
 }
 
