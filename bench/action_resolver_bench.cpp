@@ -69,9 +69,16 @@ namespace {
 constexpr int HITS = 10000;
 constexpr int RULES_PER_HIT = 8;
 
+/// The recording fake, less the one record the real board does not make: the real runtime's
+/// participant flush is a flag check, while the fake appends a line to its log after every action.
+class BenchBoard : public test::ResolverFakeBoard {
+public:
+    void flush_rule_participants_changed() override {}
+};
+
 void BM_PumpQueuedPegHits(benchmark::State& state) {
     const int rules = static_cast<int>(state.range(0));
-    test::ResolverFakeBoard board;
+    BenchBoard board;
     board.has_feedback = false;  // the presenter's own cost is not the resolver's
     auto registry = std::make_shared<game::RuleRegistry>();
     for (int i = 0; i < rules; ++i) {

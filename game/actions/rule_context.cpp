@@ -12,13 +12,20 @@ namespace game {
 RuleContext::RuleContext(ActionFrameRef frame_, RunState* run_state_, GameplayBoard* board_)
     : frame(std::move(frame_)), run_state(run_state_), board(board_) {}
 
-void RuleContext::bind_owner(ActionTargetRef new_owner, std::shared_ptr<ItemRule> rule, int64_t rule_index,
-                             ItemRef state_item) {
-    owner = std::move(new_owner);
-    owner_rule = std::move(rule);
+void RuleContext::bind_owner(const ActionTargetRef& new_owner, const std::shared_ptr<ItemRule>& rule,
+                             int64_t rule_index, const ItemRef& state_item) {
+    // Assigning the pointer already held changes no count.
+    owner = new_owner;
+    owner_rule = rule;
     owner_rule_index = rule_index;
-    _state_item = rule_index >= 0 ? std::move(state_item) : nullptr;
-    _scratch_state.clear();
+    if (rule_index >= 0) {
+        _state_item = state_item;
+    } else {
+        _state_item.reset();
+    }
+    if (!_scratch_state.empty()) {
+        _scratch_state.clear();
+    }
 }
 
 eng::Dictionary& RuleContext::owner_state() {

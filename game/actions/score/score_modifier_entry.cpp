@@ -1,6 +1,7 @@
 #include "game/actions/score/score_modifier_entry.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "game/core/score_lane.h"
@@ -20,9 +21,14 @@ std::shared_ptr<ScoreModifierEntry> ScoreModifierEntry::make(std::string lane, s
 
 namespace {
 
+/// Length first, then the bytes: the general comparison orders texts, which costs more.
+bool same_text(const std::string& text, std::string_view value) {
+    return text.size() == value.size() && std::memcmp(text.data(), value.data(), value.size()) == 0;
+}
+
 /// A recycled entry mostly gets the texts it had: comparing is far cheaper than assigning.
 void assign_text(std::string& text, std::string_view value) {
-    if (text != value) {
+    if (!same_text(text, value)) {
         text.assign(value);
     }
 }
@@ -110,7 +116,7 @@ void ScoreModifierEntry::reuse(const ScoreLaneDefinition& definition, double amo
 const ScoreLaneDefinition* ScoreModifierEntry::lane_definition() const {
     // `lane` is a public field and may be changed after the entry was made: check the remembered
     // row still names it.
-    if (!_lane_definition || _lane_definition->lane_id != lane) {
+    if (!_lane_definition || !same_text(lane, _lane_definition->lane_id)) {
         _lane_definition = ScoreLane::find(lane);
     }
     return _lane_definition;

@@ -117,6 +117,14 @@ bool RuleRegistry::has_bindings_for_action(std::string_view action_type) {
 }
 
 RuleBindingListRef RuleRegistry::bindings_for(ActionType action_type, ActionPhase phase, ActionRole role) {
+    return _typed_list(action_type, phase, role);
+}
+
+bool RuleRegistry::has_bindings_for(ActionType action_type, ActionPhase phase) {
+    return !_typed_list(action_type, phase, ActionRole::ANY)->empty();
+}
+
+const RuleBindingListRef& RuleRegistry::_typed_list(ActionType action_type, ActionPhase phase, ActionRole role) {
     if (_typed_bindings.empty()) {
         _typed_bindings.resize(ActionType::COUNT * ActionPhase::COUNT * ActionRole::COUNT);
     }

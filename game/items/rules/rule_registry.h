@@ -45,6 +45,9 @@ public:
     RuleBindingListRef bindings_for(ActionType action_type, ActionPhase phase,
                                     ActionRole role = ActionRole::ANY);
     bool has_bindings_for_action(ActionType action_type);
+    /// Whether any binding answers (action type, phase) for some role: `bindings_for` not empty,
+    /// without handing out the list.
+    bool has_bindings_for(ActionType action_type, ActionPhase phase);
     /// Every action binding (keys in creation order, each in registration order), then every fact
     /// binding likewise. A new list on each call.
     RuleBindingList all_bindings() const;
@@ -103,6 +106,8 @@ private:
     /// Builds and caches the answer of a query the cache does not hold.
     static RuleBindingListRef _query(const Table& table, QueryCache& cache, const std::string& table_key,
                                      const QueryView& query);
+    /// The typed table's current answer; valid until the registry changes.
+    const RuleBindingListRef& _typed_list(ActionType action_type, ActionPhase phase, ActionRole role);
     void _invalidate_phase(const std::string& action_type, const std::string& phase);
     void _invalidate_fact(const std::string& fact_type);
 
