@@ -212,7 +212,8 @@ ActionTargetRef ParticipantCollector::_item_target(ActionRole role, ItemRef item
     return target;
 }
 
-void ParticipantCollector::_append_peg(std::vector<ActionTargetRef>& out, ActionRole role, PegActor* peg) const {
+void ParticipantCollector::_append_peg(std::vector<ActionTargetRef>& out, ActionRole role,
+                                       PegActor* peg) const {
     if (peg) {
         out.push_back(_peg_target(role, peg));
     }

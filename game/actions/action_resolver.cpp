@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/core/array.h"
@@ -53,7 +55,19 @@ T* payload_actor(const GameplayAction& action, std::string_view key) {
 template <class T = Item>
 std::shared_ptr<T> payload_item(const GameplayAction& action, std::string_view key) {
     const ActionValue* value = action.payload.lookup(key);
-    return value ? value->item<T>() : nullptr;
+    if (!value) {
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<T, Item>) {
+        return value->item();
+    } else {
+        // An item of exactly that class, the common case, needs no search of the class graph.
+        ItemRef item = value->item();
+        if (item && typeid(*item) == typeid(T)) {
+            return std::static_pointer_cast<T>(std::move(item));
+        }
+        return std::dynamic_pointer_cast<T>(std::move(item));
+    }
 }
 
 constexpr const char* SYSTEM_OWNER = "system";
@@ -123,10 +137,12 @@ int modify_pass_of(ActionRole role) {
     if (role == ActionRole::EQUIPPED_RELIC) {
         return 4;
     }
-    if (role == ActionRole::TARGET_PEG || role == ActionRole::TARGET_BALL || role == ActionRole::TARGET_ITEM) {
+    if (role == ActionRole::TARGET_PEG || role == ActionRole::TARGET_BALL ||
+        role == ActionRole::TARGET_ITEM) {
         return 5;
     }
-    if (role == ActionRole::SOURCE_BALL || role == ActionRole::SOURCE_PEG || role == ActionRole::SOURCE_ITEM) {
+    if (role == ActionRole::SOURCE_BALL || role == ActionRole::SOURCE_PEG ||
+        role == ActionRole::SOURCE_ITEM) {
         return 6;
     }
     return 1;
@@ -384,12 +400,16 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         const int64_t step = _step_clock();
         action->targets = collector.collect(*action);
         frame->targets = action->targets;
-        _time_step(action->action_type, "participants", step);
+        if (_time_steps) {
+            _time_step(action->action_type, "participants", step);
+        }
     }
     {
         const int64_t step = _step_clock();
         _bind_settlement(*frame);
-        _time_step(action->action_type, "bind_settlement", step);
+        if (_time_steps) {
+            _time_step(action->action_type, "bind_settlement", step);
+        }
     }
 
     if (frame->action_type_id == ActionType::BUCKET_LAND) {
@@ -430,14 +450,18 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     {
         const int64_t step = _step_clock();
         _settle(*frame);
-        _time_step(action->action_type, "settlement", step);
+        if (_time_steps) {
+            _time_step(action->action_type, "settlement", step);
+        }
     }
 
     frame->phase = ActionPhase::COMMIT;
     {
         const int64_t step = _step_clock();
         _commit_step(frame);
-        _time_step(action->action_type, "commit", step);
+        if (_time_steps) {
+            _time_step(action->action_type, "commit", step);
+        }
     }
     _speed_score(frame);
     action->status = ActionStatus::COMMITTED;
@@ -523,8 +547,9 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
     // actions nothing listens to (peg damage, cash gains). A type the vocabulary knows is asked
     // for by its typed value, which the registry answers from a table.
     const bool listened =
-        rules && (type_id ? rules->has_bindings_for_action(*type_id) && rules->has_bindings_for(*type_id, phase)
-                          : rules->has_bindings_for_action(type) && !rules->bindings_for(type, phase, "")->empty());
+        rules &&
+        (type_id ? rules->has_bindings_for_action(*type_id) && rules->has_bindings_for(*type_id, phase)
+                 : rules->has_bindings_for_action(type) && !rules->bindings_for(type, phase, "")->empty());
     if (listened) {
         RuleContext context(frame, run_state, board);
         auto visit = [&](const ActionTargetRef& participant, ActionFrame::ParticipantRole role) {
@@ -584,7 +609,9 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
     if (trace.is_enabled()) {
         _trace_phase(*frame, phase, first_contribution);
     }
-    _time_step(type, phase, step);
+    if (_time_steps) {
+        _time_step(type, phase, step);
+    }
 }
 
 void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, size_t first_contribution) {
@@ -618,9 +645,12 @@ void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, s
                                         {"contributions", contributions}});
 }
 
-void ActionResolver::_run_binding(RuleContext& context, const ActionFrameRef& frame,
-                                  const RuleBinding& binding, const ActionTargetRef& participant,
-                                  std::string_view phase_label) {
+// Inlined where the bindings of a phase are run: it is run once per binding.
+[[gnu::always_inline]] inline void ActionResolver::_run_binding(RuleContext& context,
+                                                                const ActionFrameRef& frame,
+                                                                const RuleBinding& binding,
+                                                                const ActionTargetRef& participant,
+                                                                std::string_view phase_label) {
     context.bind_owner(participant, binding.owner_rule, binding.owner_rule_index,
                        binding.has_owner() ? participant->item : NO_STATE_ITEM);
     if (!binding.once_key.empty() && frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding.once_key)) {
@@ -747,8 +777,7 @@ void ActionResolver::_dispatch_fact(const ActionFrameRef& frame, const ActionPay
 }
 
 void ActionResolver::_settle(ActionFrame& frame) {
-    const ScoreSettlementResult settled =
-        frame.settlement->resolve(score_breakdown_enabled || trace.is_enabled());
+    ScoreSettlementResult settled = frame.settlement->resolve(score_breakdown_enabled || trace.is_enabled());
     if (trace.is_enabled()) {
         trace.record("result", eng::Dictionary{{"settlement", settled.to_dictionary()}});
     }
@@ -757,8 +786,8 @@ void ActionResolver::_settle(ActionFrame& frame) {
     result.score_value = settled.score_value;
     result.cash_capped = settled.cash_capped;
     result.cash_uncapped = settled.cash_uncapped;
-    result.animation_terms = settled.animation_terms;
-    result.score_breakdown = settled.breakdown;
+    result.animation_terms = std::move(settled.animation_terms);
+    result.score_breakdown = std::move(settled.breakdown);
 }
 
 void ActionResolver::_commit_step(const ActionFrameRef& frame) {

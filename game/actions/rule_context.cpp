@@ -12,22 +12,6 @@ namespace game {
 RuleContext::RuleContext(ActionFrameRef frame_, RunState* run_state_, GameplayBoard* board_)
     : frame(std::move(frame_)), run_state(run_state_), board(board_) {}
 
-void RuleContext::bind_owner(const ActionTargetRef& new_owner, const std::shared_ptr<ItemRule>& rule,
-                             int64_t rule_index, const ItemRef& state_item) {
-    // Assigning the pointer already held changes no count.
-    owner = new_owner;
-    owner_rule = rule;
-    owner_rule_index = rule_index;
-    if (rule_index >= 0) {
-        _state_item = state_item;
-    } else {
-        _state_item.reset();
-    }
-    if (!_scratch_state.empty()) {
-        _scratch_state.clear();
-    }
-}
-
 eng::Dictionary& RuleContext::owner_state() {
     // Looked up on every use instead of cached: a rule may add state slots to its item, which
     // would leave a cached reference dangling.

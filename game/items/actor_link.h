@@ -16,7 +16,8 @@ template <class T>
 class ActorLink {
 public:
     ActorLink() = default;
-    ActorLink(T* actor) : _id(id_of(actor)) {}  // NOLINT(google-explicit-constructor): set from actors everywhere
+    // NOLINTNEXTLINE(google-explicit-constructor): links are set from actors everywhere
+    ActorLink(T* actor) : _id(id_of(actor)) {}
 
     /// The actor while it exists, else null.
     T* get() const { return _id.is_valid() ? eng::object_cast<T>(_id) : nullptr; }

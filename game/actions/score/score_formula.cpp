@@ -48,7 +48,10 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block,
         if (!entry) {
             continue;
         }
-        const int32_t source = block.source_index(entry->source_item_id, entry->source_catalog_id);
+        // Most entries name no source: index 0, without the call.
+        const int32_t source = entry->source_item_id.empty() && entry->source_catalog_id.empty()
+                                   ? 0
+                                   : block.source_index(entry->source_item_id, entry->source_catalog_id);
         const ScoreLaneDefinition* lane = entry->lane_definition();
         if (lane != last_lane || !lane) {
             last_lane = lane;

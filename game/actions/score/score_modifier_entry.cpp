@@ -1,9 +1,9 @@
 #include "game/actions/score/score_modifier_entry.h"
 
 #include <cmath>
-#include <cstring>
 #include <utility>
 
+#include "game/actions/same_text.h"
 #include "game/core/score_lane.h"
 #include "game/items/stat_modifier.h"
 #include "game/items/stat_operation.h"
@@ -21,15 +21,15 @@ std::shared_ptr<ScoreModifierEntry> ScoreModifierEntry::make(std::string lane, s
 
 namespace {
 
-/// Length first, then the bytes: the general comparison orders texts, which costs more.
-bool same_text(const std::string& text, std::string_view value) {
-    return text.size() == value.size() && std::memcmp(text.data(), value.data(), value.size()) == 0;
+/// A recycled entry mostly gets the texts it had: comparing is far cheaper than assigning.
+/// Kept out of line, so that the comparison before it is all the common case inlines.
+[[gnu::noinline]] void assign_changed_text(std::string& text, std::string_view value) {
+    text.assign(value);
 }
 
-/// A recycled entry mostly gets the texts it had: comparing is far cheaper than assigning.
-void assign_text(std::string& text, std::string_view value) {
+inline void assign_text(std::string& text, std::string_view value) {
     if (!same_text(text, value)) {
-        text.assign(value);
+        assign_changed_text(text, value);
     }
 }
 

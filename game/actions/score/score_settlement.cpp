@@ -81,10 +81,12 @@ ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double valu
                 duration, consume_key, priority, note);
 }
 
-ScoreModifierEntryRef ScoreSettlement::_add(const ScoreLaneDefinition* lane, std::string_view lane_id,
-                                            double value, ItemRef source_item, ItemRef target_item,
-                                            std::string_view duration, std::string_view consume_key,
-                                            int64_t priority, std::string_view note) {
+// Inlined into each adder: a binding adds one entry per call, and the nine arguments cost more to
+// pass than the work they describe.
+[[gnu::always_inline]] inline ScoreModifierEntryRef ScoreSettlement::_add(
+    const ScoreLaneDefinition* lane, std::string_view lane_id, double value, ItemRef source_item,
+    ItemRef target_item, std::string_view duration, std::string_view consume_key, int64_t priority,
+    std::string_view note) {
     if (!lane) {
         ScoreLane::require_definition(lane_id);  // logs the unregistered lane
         return nullptr;
@@ -106,7 +108,7 @@ ScoreModifierEntryRef ScoreSettlement::_add(const ScoreLaneDefinition* lane, std
     if (!note.empty()) {
         entry->trace_note.assign(note);
     }
-    trace->add(entry);
+    trace->entries.push_back(entry);  // what ScoreTrace::add does with an entry that exists
     return entry;
 }
 
