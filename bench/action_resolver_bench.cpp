@@ -2,6 +2,10 @@
 // and 32 trivial rules on the peg. Target: at least 300,000 actions a second on one core with 8
 // (and, under callgrind, at most 15k instructions a hit). The allocation counter counts every
 // global operator new while a pump runs, reported per resolved action.
+//
+// Instructions a hit: one iteration (10,000 hits) with only the pumps counted, divided by 10,000:
+//   valgrind --tool=callgrind --toggle-collect='game::ActionResolver::pump_budgeted*'
+//     brimwold_bench --benchmark_filter='BM_PumpQueuedPegHits/8$' --benchmark_min_time=0.001
 
 #include <benchmark/benchmark.h>
 
