@@ -2,6 +2,10 @@
 // and 32 trivial rules on the peg. Target: at least 300,000 actions a second on one core with 8
 // (and, under callgrind, at most 15k instructions a hit). The allocation counter counts every
 // global operator new while a pump runs, reported per resolved action.
+//
+// Instructions a hit: one iteration (10,000 hits) with only the pumps counted, divided by 10,000:
+//   valgrind --tool=callgrind --toggle-collect='game::ActionResolver::pump_budgeted*'
+//     brimwold_bench --benchmark_filter='BM_PumpQueuedPegHits/8$' --benchmark_min_time=0.001
 
 #include <benchmark/benchmark.h>
 
@@ -69,9 +73,16 @@ namespace {
 constexpr int HITS = 10000;
 constexpr int RULES_PER_HIT = 8;
 
+/// The recording fake, less the one record the real board does not make: the real runtime's
+/// participant flush is a flag check, while the fake appends a line to its log after every action.
+class BenchBoard : public test::ResolverFakeBoard {
+public:
+    void flush_rule_participants_changed() override {}
+};
+
 void BM_PumpQueuedPegHits(benchmark::State& state) {
     const int rules = static_cast<int>(state.range(0));
-    test::ResolverFakeBoard board;
+    BenchBoard board;
     board.has_feedback = false;  // the presenter's own cost is not the resolver's
     auto registry = std::make_shared<game::RuleRegistry>();
     for (int i = 0; i < rules; ++i) {

@@ -17,10 +17,13 @@ void ActionFrame::reset(GameplayActionRef new_action) {
         targets.clear();
     }
     participant_roles.clear();
-    settlement->reset();
-    _clear_action_results();
-    keyword_deltas.clear();
-    action_cache.clear();
+    if (!_released) {
+        settlement->reset();
+        _clear_action_results();
+        keyword_deltas.clear();
+        action_cache.clear();
+    }
+    _released = false;
 }
 
 void ActionFrame::release_for_reuse() {
@@ -40,6 +43,7 @@ void ActionFrame::release_for_reuse() {
     keyword_deltas.clear();
     action_cache.clear();
     stat_registry = nullptr;
+    _released = true;
 }
 
 void ActionFrame::_clear_action_results() {

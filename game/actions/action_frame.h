@@ -146,6 +146,10 @@ public:
 private:
     /// Empties the result and every per-action list, keeping their storage.
     void _clear_action_results();
+
+    /// True from `release_for_reuse` to the next `reset`, which then has nothing left to empty
+    /// (the resolver touches a released frame only through `stat_registry` before it resets it).
+    bool _released = false;
     KeywordDeltaEntry* _find_keyword_delta(const Item* item, std::string_view keyword_id);
     const KeywordDeltaEntry* _find_keyword_delta(const Item* item, std::string_view keyword_id) const;
 };

@@ -43,23 +43,14 @@ std::string excluded_item_id(const GameplayAction& action) {
     return value.is_value() ? value.as_string() : std::string();
 }
 
-void append_peg_node(std::vector<ActionTargetRef>& out, ActionRole role, PegActor* peg) {
-    if (peg) {
-        out.push_back(ActionTarget::from_peg(role, peg));
-    }
-}
-
-void append_ball_node(std::vector<ActionTargetRef>& out, ActionRole role, BallActor* ball) {
-    if (ball) {
-        out.push_back(ActionTarget::from_ball(role, ball));
-    }
-}
-
 }  // namespace
 
 std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction& action) const {
-    std::vector<ActionTargetRef> out;
-    // Most actions have a handful of participants; one allocation covers them.
+    // The storage of a finished action's list when there is one; most actions have a handful of
+    // participants, and one allocation covers a new list.
+    std::vector<ActionTargetRef> out = std::move(_spare_list);
+    _spare_list.clear();
+    out.clear();
     out.reserve(8);
     const std::string& type = action.action_type;
     PegActor* peg = payload_actor<PegActor>(action, "peg");
@@ -70,12 +61,12 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
 
     if (is_one_of(type, {ActionType::PEG_HIT, ActionType::PEG_HIT_INVALID})) {
         if (peg) {
-            out.push_back(ActionTarget::from_peg(ActionRole::TARGET_PEG, peg));
+            out.push_back(_peg_target(ActionRole::TARGET_PEG, peg));
         } else if (ItemRef peg_item = payload_item(action, "peg_item")) {
-            out.push_back(ActionTarget::from_item(ActionRole::TARGET_PEG, peg_item));
+            out.push_back(_item_target(ActionRole::TARGET_PEG, peg_item));
         }
         if (ball) {
-            auto target = ActionTarget::from_ball(ActionRole::SOURCE_BALL, ball);
+            auto target = _ball_target(ActionRole::SOURCE_BALL, ball);
             if (settlement_item) {
                 target->item = settlement_item;
             } else if (ball_item) {
@@ -83,47 +74,47 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
             }
             out.push_back(std::move(target));
         } else if (ball_item) {
-            out.push_back(ActionTarget::from_item(ActionRole::SOURCE_BALL, ball_item));
+            out.push_back(_item_target(ActionRole::SOURCE_BALL, ball_item));
         }
         _append_board_pegs(out, peg, "");
         _append_field_buckets(out, nullptr);
         _append_equipped_relics(out);
     } else if (type == ActionType::BUCKET_LAND) {
         if (bucket) {
-            out.push_back(ActionTarget::from_bucket(ActionRole::LANDED_BUCKET, bucket));
+            out.push_back(_bucket_target(ActionRole::LANDED_BUCKET, bucket));
         } else if (ItemRef bucket_item = payload_item(action, "bucket_item")) {
-            out.push_back(ActionTarget::from_item(ActionRole::LANDED_BUCKET, bucket_item));
+            out.push_back(_item_target(ActionRole::LANDED_BUCKET, bucket_item));
         }
         if (ball) {
-            auto target = ActionTarget::from_ball(ActionRole::SOURCE_BALL, ball);
+            auto target = _ball_target(ActionRole::SOURCE_BALL, ball);
             if (settlement_item) {
                 target->item = settlement_item;
             }
             out.push_back(std::move(target));
         } else if (settlement_item) {
-            out.push_back(ActionTarget::from_item(ActionRole::SOURCE_BALL, settlement_item));
+            out.push_back(_item_target(ActionRole::SOURCE_BALL, settlement_item));
         } else if (ball_item) {
-            out.push_back(ActionTarget::from_item(ActionRole::SOURCE_BALL, ball_item));
+            out.push_back(_item_target(ActionRole::SOURCE_BALL, ball_item));
         }
         _append_board_pegs(out, nullptr, "");
         _append_field_buckets(out, bucket);
         _append_equipped_relics(out);
     } else if (type == ActionType::PEG_DAMAGE) {
-        append_peg_node(out, ActionRole::TARGET_PEG, peg);
-        append_ball_node(out, ActionRole::SOURCE_BALL, ball);
+        _append_peg(out, ActionRole::TARGET_PEG, peg);
+        _append_ball(out, ActionRole::SOURCE_BALL, ball);
         _append_equipped_relics(out);
     } else if (is_one_of(type, {ActionType::PEG_DESTROY, ActionType::PEG_DESTROY_REQUEST})) {
-        append_peg_node(out, ActionRole::TARGET_PEG, peg);
-        append_ball_node(out, ActionRole::SOURCE_BALL, payload_actor<BallActor>(action, "source_ball"));
+        _append_peg(out, ActionRole::TARGET_PEG, peg);
+        _append_ball(out, ActionRole::SOURCE_BALL, payload_actor<BallActor>(action, "source_ball"));
         PegActor* source_peg = payload_actor<PegActor>(action, "source_peg");
         if (source_peg != peg) {
-            append_peg_node(out, ActionRole::SOURCE_PEG, source_peg);
+            _append_peg(out, ActionRole::SOURCE_PEG, source_peg);
         }
         _append_board_pegs(out, peg, excluded_item_id(action));
         _append_equipped_relics(out);
     } else if (is_one_of(type, {ActionType::BALL_DESTROY, ActionType::BALL_DESTROY_REQUEST})) {
-        append_ball_node(out, ActionRole::TARGET_BALL, ball);
-        append_peg_node(out, ActionRole::SOURCE_PEG, payload_actor<PegActor>(action, "source_peg"));
+        _append_ball(out, ActionRole::TARGET_BALL, ball);
+        _append_peg(out, ActionRole::SOURCE_PEG, payload_actor<PegActor>(action, "source_peg"));
         _append_board_pegs(out, nullptr, "");
         _append_equipped_relics(out);
     } else if (is_one_of(type, {ActionType::DESTROY_PAYOUT, ActionType::DESTROY_GROWTH})) {
@@ -132,18 +123,18 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
             record = action.get_payload("destroy_event").object<DestroyPayoutEvent>();
         }
         if (record && record->is_peg_destroy() && record->peg_item) {
-            auto target = ActionTarget::from_item(ActionRole::TARGET_PEG, record->peg_item);
+            auto target = _item_target(ActionRole::TARGET_PEG, record->peg_item);
             target->peg = peg;
             out.push_back(std::move(target));
         } else {
-            append_peg_node(out, ActionRole::TARGET_PEG, peg);
+            _append_peg(out, ActionRole::TARGET_PEG, peg);
         }
         if (ball) {
-            out.push_back(ActionTarget::from_ball(ActionRole::TARGET_BALL, ball));
+            out.push_back(_ball_target(ActionRole::TARGET_BALL, ball));
         } else if (record && record->is_ball_destroy() && record->ball_item) {
-            out.push_back(ActionTarget::from_item(ActionRole::TARGET_BALL, record->ball_item));
+            out.push_back(_item_target(ActionRole::TARGET_BALL, record->ball_item));
         }
-        append_ball_node(out, ActionRole::SOURCE_BALL, payload_actor<BallActor>(action, "source_ball"));
+        _append_ball(out, ActionRole::SOURCE_BALL, payload_actor<BallActor>(action, "source_ball"));
         _append_board_pegs(out, peg, excluded_item_id(action));
         _append_equipped_relics(out);
     } else if (is_one_of(type, {ActionType::ROUND_START, ActionType::ROUND_END})) {
@@ -154,16 +145,16 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
                                 ActionType::BALL_DROP_VELOCITY_READY, ActionType::BALL_DROPPED,
                                 ActionType::BALL_GENERATED, ActionType::BALL_SCORED})) {
         if (ball) {
-            out.push_back(ActionTarget::from_ball(ActionRole::SOURCE_BALL, ball));
+            out.push_back(_ball_target(ActionRole::SOURCE_BALL, ball));
         } else if (ball_item) {
-            out.push_back(ActionTarget::from_item(ActionRole::SOURCE_BALL, ball_item));
+            out.push_back(_item_target(ActionRole::SOURCE_BALL, ball_item));
         }
         if (type == ActionType::BALL_DROPPED) {
             _append_board_pegs(out, nullptr, "");
         }
         _append_equipped_relics(out);
     } else if (type == ActionType::SPACE_TELEPORT) {
-        append_ball_node(out, ActionRole::SOURCE_BALL, ball);
+        _append_ball(out, ActionRole::SOURCE_BALL, ball);
         _append_board_pegs(out, nullptr, "");
         _append_equipped_relics(out);
     } else {
@@ -171,6 +162,68 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
         _append_equipped_relics(out);
     }
     return out;
+}
+
+void ParticipantCollector::recycle(std::vector<ActionTargetRef>&& participants) {
+    for (ActionTargetRef& target : participants) {
+        if (target && target.use_count() == 1 && _spare_targets.size() < MAX_SPARE_TARGETS) {
+            _spare_targets.push_back(std::move(target));
+        }
+    }
+    participants.clear();
+    if (participants.capacity() > _spare_list.capacity()) {
+        _spare_list = std::move(participants);
+    }
+}
+
+ActionTargetRef ParticipantCollector::_take_target() const {
+    while (!_spare_targets.empty()) {
+        ActionTargetRef target = std::move(_spare_targets.back());
+        _spare_targets.pop_back();
+        // Kept aside alone; whoever took a share since (nobody should) keeps it to themselves.
+        if (target.use_count() == 1) {
+            return target;
+        }
+    }
+    return std::make_shared<ActionTarget>();
+}
+
+ActionTargetRef ParticipantCollector::_peg_target(ActionRole role, PegActor* peg) const {
+    ActionTargetRef target = _take_target();
+    target->reset_to_peg(role, peg);
+    return target;
+}
+
+ActionTargetRef ParticipantCollector::_ball_target(ActionRole role, BallActor* ball) const {
+    ActionTargetRef target = _take_target();
+    target->reset_to_ball(role, ball);
+    return target;
+}
+
+ActionTargetRef ParticipantCollector::_bucket_target(ActionRole role, BucketActor* bucket) const {
+    ActionTargetRef target = _take_target();
+    target->reset_to_bucket(role, bucket);
+    return target;
+}
+
+ActionTargetRef ParticipantCollector::_item_target(ActionRole role, ItemRef item) const {
+    ActionTargetRef target = _take_target();
+    target->reset_to_item(role, std::move(item));
+    return target;
+}
+
+void ParticipantCollector::_append_peg(std::vector<ActionTargetRef>& out, ActionRole role,
+                                       PegActor* peg) const {
+    if (peg) {
+        out.push_back(_peg_target(role, peg));
+    }
+}
+
+void ParticipantCollector::_append_ball(std::vector<ActionTargetRef>& out, ActionRole role,
+                                        BallActor* ball) const {
+    if (ball) {
+        out.push_back(_ball_target(role, ball));
+    }
 }
 
 void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out, const PegActor* excluded_peg,
@@ -186,7 +239,7 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
         if (!item || (!excluded_id.empty() && item->id() == excluded_id)) {
             continue;
         }
-        out.push_back(ActionTarget::from_peg(ActionRole::BOARD_PEG, peg));
+        out.push_back(_peg_target(ActionRole::BOARD_PEG, peg));
     }
 }
 
@@ -197,7 +250,7 @@ void ParticipantCollector::_append_field_buckets(std::vector<ActionTargetRef>& o
     }
     for (BucketActor* bucket : _runtime->bucket_container_nodes()) {
         if (bucket && bucket != excluded_bucket && bucket->bucket_item()) {
-            out.push_back(ActionTarget::from_bucket(ActionRole::FIELD_BUCKET, bucket));
+            out.push_back(_bucket_target(ActionRole::FIELD_BUCKET, bucket));
         }
     }
 }
@@ -223,7 +276,7 @@ void ParticipantCollector::_append_equipped_relics(std::vector<ActionTargetRef>&
             continue;
         }
         listed.push_back(relic.get());
-        out.push_back(ActionTarget::from_item(ActionRole::EQUIPPED_RELIC, relic));
+        out.push_back(_item_target(ActionRole::EQUIPPED_RELIC, relic));
     }
 }
 
@@ -233,7 +286,7 @@ void ParticipantCollector::_append_equipped_balls(std::vector<ActionTargetRef>& 
     }
     for (const auto& ball : _runtime->equipped_balls()) {
         if (ball) {
-            out.push_back(ActionTarget::from_item(ActionRole::SOURCE_BALL, ball));
+            out.push_back(_item_target(ActionRole::SOURCE_BALL, ball));
         }
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "game/actions/gameplay_action.h"
+#include "game/items/rules/action_role.h"
 #include "game/items/rules/action_target.h"
 
 namespace game {
@@ -17,10 +20,23 @@ public:
     void setup(ActionRuntime* runtime) { _runtime = runtime; }
     ActionRuntime* runtime() const { return _runtime; }
 
+    /// Participant records kept for reuse at most.
+    static constexpr size_t MAX_SPARE_TARGETS = 64;
+
     /// The participants for the action's type and payload; absent payload keys add nobody.
     std::vector<ActionTargetRef> collect(const GameplayAction& action) const;
+    /// Takes back a finished action's participant list: the list's storage and every record in it
+    /// that nobody else holds serve the next `collect`, which then allocates nothing for them.
+    void recycle(std::vector<ActionTargetRef>&& participants);
 
 private:
+    ActionTargetRef _take_target() const;
+    ActionTargetRef _peg_target(ActionRole role, PegActor* peg) const;
+    ActionTargetRef _ball_target(ActionRole role, BallActor* ball) const;
+    ActionTargetRef _bucket_target(ActionRole role, BucketActor* bucket) const;
+    ActionTargetRef _item_target(ActionRole role, ItemRef item) const;
+    void _append_peg(std::vector<ActionTargetRef>& out, ActionRole role, PegActor* peg) const;
+    void _append_ball(std::vector<ActionTargetRef>& out, ActionRole role, BallActor* ball) const;
     void _append_board_pegs(std::vector<ActionTargetRef>& out, const PegActor* excluded_peg,
                             const std::string& excluded_item_id) const;
     void _append_field_buckets(std::vector<ActionTargetRef>& out, const BucketActor* excluded_bucket) const;
@@ -28,6 +44,9 @@ private:
     void _append_equipped_balls(std::vector<ActionTargetRef>& out) const;
 
     ActionRuntime* _runtime = nullptr;
+    // Filled by `recycle`, drawn on by `collect` (a const query that reuses storage).
+    mutable std::vector<ActionTargetRef> _spare_list;
+    mutable std::vector<ActionTargetRef> _spare_targets;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/actions/action_payload.h"
 
+#include "game/actions/same_text.h"
+
 namespace game {
 
 ActionPayload::ActionPayload(std::initializer_list<Entry> entries) {
@@ -11,7 +13,7 @@ ActionPayload::ActionPayload(std::initializer_list<Entry> entries) {
 
 const ActionValue* ActionPayload::lookup(std::string_view key) const {
     for (const Entry& entry : _entries) {
-        if (entry.key == key) {
+        if (same_text(entry.key, key)) {
             return &entry.value;
         }
     }
@@ -20,7 +22,7 @@ const ActionValue* ActionPayload::lookup(std::string_view key) const {
 
 ActionValue* ActionPayload::lookup(std::string_view key) {
     for (Entry& entry : _entries) {
-        if (entry.key == key) {
+        if (same_text(entry.key, key)) {
             return &entry.value;
         }
     }

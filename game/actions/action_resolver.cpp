@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/core/array.h"
@@ -53,7 +55,19 @@ T* payload_actor(const GameplayAction& action, std::string_view key) {
 template <class T = Item>
 std::shared_ptr<T> payload_item(const GameplayAction& action, std::string_view key) {
     const ActionValue* value = action.payload.lookup(key);
-    return value ? value->item<T>() : nullptr;
+    if (!value) {
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<T, Item>) {
+        return value->item();
+    } else {
+        // An item of exactly that class, the common case, needs no search of the class graph.
+        ItemRef item = value->item();
+        if (item && typeid(*item) == typeid(T)) {
+            return std::static_pointer_cast<T>(std::move(item));
+        }
+        return std::dynamic_pointer_cast<T>(std::move(item));
+    }
 }
 
 constexpr const char* SYSTEM_OWNER = "system";
@@ -113,29 +127,35 @@ GameplayActionRef make_lifecycle_child(const GameplayCommandRef& command, Action
 }
 
 /// The participant order of the modify phase: pass 1 takes every role not named in a later pass.
-/// Asked six times per participant of every modify phase; views of known length compare sizes
-/// before any character.
-int modify_pass_of(std::string_view role) {
-    using std::string_view;
-    if (role == string_view(ActionRole::BOARD_PEG)) {
+int modify_pass_of(ActionRole role) {
+    if (role == ActionRole::BOARD_PEG) {
         return 2;
     }
-    if (role == string_view(ActionRole::FIELD_BUCKET) || role == string_view(ActionRole::LANDED_BUCKET)) {
+    if (role == ActionRole::FIELD_BUCKET || role == ActionRole::LANDED_BUCKET) {
         return 3;
     }
-    if (role == string_view(ActionRole::EQUIPPED_RELIC)) {
+    if (role == ActionRole::EQUIPPED_RELIC) {
         return 4;
     }
-    if (role == string_view(ActionRole::TARGET_PEG) || role == string_view(ActionRole::TARGET_BALL) ||
-        role == string_view(ActionRole::TARGET_ITEM)) {
+    if (role == ActionRole::TARGET_PEG || role == ActionRole::TARGET_BALL ||
+        role == ActionRole::TARGET_ITEM) {
         return 5;
     }
-    if (role == string_view(ActionRole::SOURCE_BALL) || role == string_view(ActionRole::SOURCE_PEG) ||
-        role == string_view(ActionRole::SOURCE_ITEM)) {
+    if (role == ActionRole::SOURCE_BALL || role == ActionRole::SOURCE_PEG ||
+        role == ActionRole::SOURCE_ITEM) {
         return 6;
     }
     return 1;
 }
+
+/// A role text that names no ActionRole goes in pass 1.
+int modify_pass_of(std::string_view role) {
+    const std::optional<ActionRole> typed = ActionRole::from_name(role);
+    return typed ? modify_pass_of(*typed) : 1;
+}
+
+/// What a binding without owner hands the context as its state item.
+const ItemRef NO_STATE_ITEM;
 
 std::shared_ptr<BallItem> settlement_ball_item_for_landing(const GameplayAction& action) {
     if (auto item = payload_item<BallItem>(action, "settlement_ball_item")) {
@@ -267,6 +287,7 @@ void ActionResolver::begin_physics_frame(int64_t frame_id) {
 
 int64_t ActionResolver::pump_budgeted(int64_t limit) {
     begin_physics_frame();
+    _read_perf_tracing();
     const int64_t allowed = std::min(std::max<int64_t>(0, limit),
                                      std::max<int64_t>(0, max_actions_per_pump - _actions_this_frame));
     if (allowed == 0) {
@@ -290,9 +311,17 @@ int64_t ActionResolver::_drain(int64_t limit, int64_t deadline_usec) {
         ++taken;
         // Queued actions hand their frame to nobody: unless an observer kept it, it serves the next.
         _recycle_frame(_resolve(action));
+        // Nor their participants, unless someone kept the action.
+        if (action.use_count() == 1) {
+            collector.recycle(std::move(action->targets));
+        }
         _flush_participants();
     }
     return taken;
+}
+
+void ActionResolver::_read_perf_tracing() {
+    _perf_tracing = PerfTrace::is_enabled();
 }
 
 void ActionResolver::_flush_participants() {
@@ -305,6 +334,7 @@ ActionFrameRef ActionResolver::resolve_now(GameplayActionRef action) {
     if (!action) {
         return nullptr;
     }
+    _read_perf_tracing();
     _number_immediate(*action);
     ActionFrameRef frame = _resolve(action);
     _flush_participants();
@@ -323,6 +353,7 @@ ActionFrameRef ActionResolver::resolve_decision_now(GameplayActionRef action) {
     if (!action) {
         return nullptr;
     }
+    _read_perf_tracing();
     _number_immediate(*action);
     ActionFrameRef frame = _resolve(action);
     _flush_participants();
@@ -344,8 +375,6 @@ void ActionResolver::_time_step(const std::string& action_type, std::string_view
 
 ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     const int64_t start = _time_actions ? eng::Clock::monotonic_usec() : 0;
-    // Read once per action: the setting lookup is not free and the commit asks for it often.
-    _perf_tracing = PerfTrace::is_enabled();
     const ActionValue* stored_record = action->payload.lookup("event_record");
     if (auto record = stored_record ? stored_record->object<EventRecord>() : nullptr) {
         EventRecord::ItemLookup lookup;
@@ -371,15 +400,19 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         const int64_t step = _step_clock();
         action->targets = collector.collect(*action);
         frame->targets = action->targets;
-        _time_step(action->action_type, "participants", step);
+        if (_time_steps) {
+            _time_step(action->action_type, "participants", step);
+        }
     }
     {
         const int64_t step = _step_clock();
         _bind_settlement(*frame);
-        _time_step(action->action_type, "bind_settlement", step);
+        if (_time_steps) {
+            _time_step(action->action_type, "bind_settlement", step);
+        }
     }
 
-    if (action->action_type == ActionType::BUCKET_LAND) {
+    if (frame->action_type_id == ActionType::BUCKET_LAND) {
         auto ball_item = settlement_ball_item_for_landing(*action);
         if (ball_item && !ball_item->bucket_score_enabled) {
             _short_path(frame);
@@ -417,14 +450,18 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     {
         const int64_t step = _step_clock();
         _settle(*frame);
-        _time_step(action->action_type, "settlement", step);
+        if (_time_steps) {
+            _time_step(action->action_type, "settlement", step);
+        }
     }
 
     frame->phase = ActionPhase::COMMIT;
     {
         const int64_t step = _step_clock();
         _commit_step(frame);
-        _time_step(action->action_type, "commit", step);
+        if (_time_steps) {
+            _time_step(action->action_type, "commit", step);
+        }
     }
     _speed_score(frame);
     action->status = ActionStatus::COMMITTED;
@@ -458,7 +495,7 @@ void ActionResolver::_recycle_frame(ActionFrameRef frame) {
 
 void ActionResolver::_bind_settlement(ActionFrame& frame) {
     const GameplayAction& action = *frame.action;
-    const std::string& type = action.action_type;
+    const ActionType type = frame.action_type_id.value_or(ActionType::NONE);
     if (type == ActionType::PEG_HIT || type == ActionType::PEG_HIT_INVALID) {
         std::shared_ptr<PegItem> peg_item;
         if (auto* peg = payload_actor<PegActor>(action, "peg")) {
@@ -495,7 +532,7 @@ const ActionFrame::ParticipantRole& ActionResolver::_role_of(ActionFrame& frame,
             participant ? ActionRole::from_name(participant->role) : std::nullopt;
         known.typed = role.has_value();
         known.role = role.value_or(ActionRole::ANY);
-        known.modify_pass = participant ? modify_pass_of(participant->role) : 1;
+        known.modify_pass = role ? modify_pass_of(*role) : 1;
     }
     return known;
 }
@@ -505,13 +542,13 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
     const std::optional<ActionType> type_id = frame->action_type_id;
     const int64_t step = _step_clock();
     const size_t first_contribution = frame->contributions.size();
-    RuleRegistryRef rules = registry;
+    RuleRegistry* rules = registry.get();
     // The per-type answer is a cheap cached lookup; it spares the phase queries of the many
     // actions nothing listens to (peg damage, cash gains). A type the vocabulary knows is asked
     // for by its typed value, which the registry answers from a table.
     const bool listened =
         rules &&
-        (type_id ? rules->has_bindings_for_action(*type_id) && !rules->bindings_for(*type_id, phase)->empty()
+        (type_id ? rules->has_bindings_for_action(*type_id) && rules->has_bindings_for(*type_id, phase)
                  : rules->has_bindings_for_action(type) && !rules->bindings_for(type, phase, "")->empty());
     if (listened) {
         RuleContext context(frame, run_state, board);
@@ -532,21 +569,30 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
                     continue;
                 }
                 _run_binding(context, frame, *binding, participant, phase);
-                _drain_effects_and_facts(frame);
+                if (!frame->effects.empty() || !frame->fact_queue.empty()) {
+                    _drain_effects_and_facts(frame);
+                }
             }
         };
         // By index and by copy of each entry: a rule may not change the list, but a nested
-        // resolution must not leave us reading a moved vector either.
+        // resolution must not leave us reading a moved vector either. Only a participant whose
+        // turn it is gets copied.
         const std::vector<ActionTargetRef>& participants = frame->targets;
         if (phase == ActionPhase::MODIFY) {
             for (int pass = 1; pass <= 6; ++pass) {
                 for (size_t i = 0; i < participants.size(); ++i) {
-                    ActionTargetRef participant = participants[i];
-                    if (!participant) {
+                    if (!participants[i]) {
                         continue;
                     }
-                    const ActionFrame::ParticipantRole role = _role_of(*frame, i);
+                    // Six passes ask for every participant's turn: the known answer is read in
+                    // place, and only a participant not seen yet in this action is looked up.
+                    const ActionFrame::ParticipantRole role =
+                        i < frame->participant_roles.size() &&
+                                frame->participant_roles[i].target == participants[i].get()
+                            ? frame->participant_roles[i]
+                            : _role_of(*frame, i);
                     if (role.modify_pass == pass) {
+                        ActionTargetRef participant = participants[i];
                         visit(participant, role);
                     }
                 }
@@ -563,7 +609,9 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
     if (trace.is_enabled()) {
         _trace_phase(*frame, phase, first_contribution);
     }
-    _time_step(type, phase, step);
+    if (_time_steps) {
+        _time_step(type, phase, step);
+    }
 }
 
 void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, size_t first_contribution) {
@@ -597,11 +645,14 @@ void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, s
                                         {"contributions", contributions}});
 }
 
-void ActionResolver::_run_binding(RuleContext& context, const ActionFrameRef& frame,
-                                  const RuleBinding& binding, const ActionTargetRef& participant,
-                                  std::string_view phase_label) {
+// Inlined where the bindings of a phase are run: it is run once per binding.
+[[gnu::always_inline]] inline void ActionResolver::_run_binding(RuleContext& context,
+                                                                const ActionFrameRef& frame,
+                                                                const RuleBinding& binding,
+                                                                const ActionTargetRef& participant,
+                                                                std::string_view phase_label) {
     context.bind_owner(participant, binding.owner_rule, binding.owner_rule_index,
-                       binding.has_owner() ? participant->item : nullptr);
+                       binding.has_owner() ? participant->item : NO_STATE_ITEM);
     if (!binding.once_key.empty() && frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding.once_key)) {
         return;
     }
@@ -726,8 +777,7 @@ void ActionResolver::_dispatch_fact(const ActionFrameRef& frame, const ActionPay
 }
 
 void ActionResolver::_settle(ActionFrame& frame) {
-    const ScoreSettlementResult settled =
-        frame.settlement->resolve(score_breakdown_enabled || trace.is_enabled());
+    ScoreSettlementResult settled = frame.settlement->resolve(score_breakdown_enabled || trace.is_enabled());
     if (trace.is_enabled()) {
         trace.record("result", eng::Dictionary{{"settlement", settled.to_dictionary()}});
     }
@@ -736,13 +786,13 @@ void ActionResolver::_settle(ActionFrame& frame) {
     result.score_value = settled.score_value;
     result.cash_capped = settled.cash_capped;
     result.cash_uncapped = settled.cash_uncapped;
-    result.animation_terms = settled.animation_terms;
-    result.score_breakdown = settled.breakdown;
+    result.animation_terms = std::move(settled.animation_terms);
+    result.score_breakdown = std::move(settled.breakdown);
 }
 
 void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     GameplayAction& action = *frame->action;
-    const std::string& type = action.action_type;
+    const ActionType type = frame->action_type_id.value_or(ActionType::NONE);
     const bool tracing = _perf_tracing;
     const int64_t start = tracing ? eng::Clock::monotonic_usec() : 0;
     if (tracing) {
@@ -750,13 +800,11 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     }
 
     // The built-in command of the action itself.
-    if (lifecycle_child_type(type).is_none()) {
-        if (type == ActionType::PEG_DAMAGE) {
-            auto damage = DamagePegCommand::make(payload_actor<PegActor>(action, "peg"),
-                                                 action.get_payload("amount", 0.0).as_float(), action.source);
-            damage->source_ball = payload_actor<BallActor>(action, "ball");
-            frame->enqueue_command(damage);
-        }
+    if (type == ActionType::PEG_DAMAGE) {
+        auto damage = DamagePegCommand::make(payload_actor<PegActor>(action, "peg"),
+                                             action.get_payload("amount", 0.0).as_float(), action.source);
+        damage->source_ball = payload_actor<BallActor>(action, "ball");
+        frame->enqueue_command(damage);
     }
     for (ActionType lifecycle : {ActionType::BALL_DESTROY, ActionType::PEG_DESTROY, ActionType::SPAWN_BALL,
                                  ActionType::TRANSFORM_PEG, ActionType::REFIRE_BALL}) {
@@ -811,7 +859,7 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
         const eng::Vector2 money_position =
             bucket ? bucket->get_money_feedback_position() : eng::Vector2(0.0f, 0.0f);
         if (!is_zero_approx(result.score)) {
-            frame->enqueue_command(AddScoreCommand::make(result.score, position, crit));
+            frame->enqueue_command(_take_score_command(result.score, position, crit));
         }
         if (!is_zero_approx(result.cash_capped)) {
             frame->enqueue_command(AddCashCommand::make(result.cash_capped, true, money_position));
@@ -907,6 +955,18 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
     }
 }
 
+AddScoreCommandRef ActionResolver::_take_score_command(double score, eng::Vector2 position, bool crit) {
+    // The spare is held here alone once its action's frame has let go of it (committed commands
+    // are not kept by their handlers); it then reads exactly as a new one.
+    if (_spare_score_command && _spare_score_command.use_count() == 1) {
+        *_spare_score_command = AddScoreCommand();
+        _spare_score_command->set_score(score, position, crit);
+        return _spare_score_command;
+    }
+    _spare_score_command = AddScoreCommand::make(score, position, crit);
+    return _spare_score_command;
+}
+
 void ActionResolver::_queue_child(const GameplayActionRef& child, const GameplayAction& parent) {
     _number_child(*child, parent);
     _queue.enqueue(child);
@@ -914,7 +974,7 @@ void ActionResolver::_queue_child(const GameplayActionRef& child, const Gameplay
 
 void ActionResolver::_speed_score(const ActionFrameRef& frame) {
     const GameplayAction& action = *frame->action;
-    if (action.action_type != ActionType::BUCKET_LAND) {
+    if (frame->action_type_id != ActionType::BUCKET_LAND) {
         return;
     }
     AddScoreCommandRef command = SpeedScoreSettlement::settle(

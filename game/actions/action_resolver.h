@@ -11,6 +11,7 @@
 #include "game/actions/action_participants.h"
 #include "game/actions/action_queue.h"
 #include "game/actions/action_trace.h"
+#include "game/actions/commands/add_score_command.h"
 #include "game/actions/gameplay_action.h"
 #include "game/items/rules/action_phase.h"
 #include "game/items/rules/rule_registry.h"
@@ -101,6 +102,8 @@ private:
     void _number_immediate(GameplayAction& action);
     int64_t _drain(int64_t limit, int64_t deadline_usec);
     void _flush_participants();
+    /// Reads the perf-trace setting once per pump or immediate resolution: the lookup is not free.
+    void _read_perf_tracing();
 
     ActionFrameRef _resolve(const GameplayActionRef& action);
     /// A frame for the next action: a released one nobody holds, else a new one.
@@ -127,6 +130,9 @@ private:
     void _guarded_path(const ActionFrameRef& frame);
     void _short_path(const ActionFrameRef& frame);
     void _queue_child(const GameplayActionRef& child, const GameplayAction& parent);
+    /// The settled score's command: the one kept from an earlier action once nobody holds it,
+    /// else a new one (then kept).
+    AddScoreCommandRef _take_score_command(double score, eng::Vector2 position, bool crit);
     void _notify_observer(const ActionFrameRef& frame, int64_t start_usec);
     void _time_step(const std::string& action_type, std::string_view step, int64_t start_usec);
     int64_t _step_clock() const;
@@ -134,6 +140,7 @@ private:
     ActionQueue _queue;
     ActionFrameRef _current_frame;
     std::vector<ActionFrameRef> _spare_frames;
+    AddScoreCommandRef _spare_score_command;
     ActionFrameObserver* _observer = nullptr;
     bool _time_actions = false;
     bool _time_steps = false;

@@ -12,15 +12,6 @@ namespace game {
 RuleContext::RuleContext(ActionFrameRef frame_, RunState* run_state_, GameplayBoard* board_)
     : frame(std::move(frame_)), run_state(run_state_), board(board_) {}
 
-void RuleContext::bind_owner(ActionTargetRef new_owner, std::shared_ptr<ItemRule> rule, int64_t rule_index,
-                             ItemRef state_item) {
-    owner = std::move(new_owner);
-    owner_rule = std::move(rule);
-    owner_rule_index = rule_index;
-    _state_item = rule_index >= 0 ? std::move(state_item) : nullptr;
-    _scratch_state.clear();
-}
-
 eng::Dictionary& RuleContext::owner_state() {
     // Looked up on every use instead of cached: a rule may add state slots to its item, which
     // would leave a cached reference dangling.

@@ -59,8 +59,23 @@ public:
 
     /// Sets the owner fields for the next binding. The owner state is `state_item`'s slot for
     /// `rule_index` when both are given (index 0 or more), else a fresh scratch dictionary.
-    void bind_owner(ActionTargetRef owner, std::shared_ptr<ItemRule> rule, int64_t rule_index,
-                    ItemRef state_item = nullptr);
+    /// Runs before every binding: what is already bound is left as it is, so the bindings of one
+    /// participant after another cost no reference counting.
+    void bind_owner(const ActionTargetRef& new_owner, const std::shared_ptr<ItemRule>& rule,
+                    int64_t rule_index, const ItemRef& state_item = nullptr) {
+        // Assigning the pointer already held changes no count.
+        owner = new_owner;
+        owner_rule = rule;
+        owner_rule_index = rule_index;
+        if (rule_index >= 0) {
+            _state_item = state_item;
+        } else {
+            _state_item.reset();
+        }
+        if (!_scratch_state.empty()) {
+            _scratch_state.clear();
+        }
+    }
     /// The owner's persistent state slot for its rule (see `bind_owner`). The reference is valid
     /// until the owner item gains state slots; do not keep it.
     eng::Dictionary& owner_state();

@@ -26,6 +26,8 @@ void CommandDispatcher::register_handler(CommandHandlerRef handler) {
         return;
     }
     _handlers[type] = std::move(handler);
+    _last_type.clear();
+    _last_handler = nullptr;
 }
 
 bool CommandDispatcher::can_commit(const GameplayCommand* command) const {
@@ -39,13 +41,19 @@ ActionValue CommandDispatcher::commit(const GameplayCommandRef& command,
         return {};
     }
     std::string type = command->type_name();
-    auto found = _handlers.find(type);
-    if (found == _handlers.end()) {
-        eng::Log::warning("CommandDispatcher", "no handler registered for " + type);
-        return {};
+    // One kind follows another (a busy board commits score after score): the last answer is
+    // compared before the table is searched.
+    if (_last_handler == nullptr || type != _last_type) {
+        auto found = _handlers.find(type);
+        if (found == _handlers.end()) {
+            eng::Log::warning("CommandDispatcher", "no handler registered for " + type);
+            return {};
+        }
+        _last_type = type;
+        _last_handler = found->second.get();
     }
     const int64_t start = _observer ? eng::Clock::monotonic_usec() : 0;
-    ActionValue result = found->second->commit(command, frame, options);
+    ActionValue result = _last_handler->commit(command, frame, options);
     if (_observer) {
         BoardCommandScheduler* scheduler = _runtime ? _runtime->commands() : nullptr;
         const bool flushing = scheduler && scheduler->is_flushing_world_mutations();

@@ -42,6 +42,10 @@ public:
 private:
     ActionRuntime* _runtime = nullptr;
     std::unordered_map<std::string, CommandHandlerRef> _handlers;
+    // The handler of the last committed type; handlers are only ever added or replaced, and
+    // either forgets it.
+    std::string _last_type;
+    CommandHandler* _last_handler = nullptr;
     CommandDispatchObserver* _observer = nullptr;
 };
 

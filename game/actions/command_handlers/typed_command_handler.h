@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/dictionary.h"
 #include "game/actions/command_handlers/command_handler.h"
@@ -22,7 +23,14 @@ public:
     std::string command_type() const final { return TCommand::TYPE; }
     ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
                        const eng::Dictionary& options) final {
-        auto typed = std::dynamic_pointer_cast<TCommand>(command);
+        // The exact kind (what the dispatcher nearly always hands over) needs no search of the
+        // class graph.
+        std::shared_ptr<TCommand> typed;
+        if (command && typeid(*command) == typeid(TCommand)) {
+            typed = std::static_pointer_cast<TCommand>(command);
+        } else {
+            typed = std::dynamic_pointer_cast<TCommand>(command);
+        }
         if (!typed || !runtime) {
             return {};
         }

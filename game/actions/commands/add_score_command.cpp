@@ -10,11 +10,16 @@ std::shared_ptr<AddScoreCommand> AddScoreCommand::make(const eng::Variant& amoun
                                                        eng::Vector2 canvas_position, bool is_crit,
                                                        ActionSourceRef source) {
     auto command = std::make_shared<AddScoreCommand>();
-    command->amount = ScoreValue::from_variant(amount);
-    command->canvas_position = canvas_position;
-    command->is_crit = is_crit;
-    command->_with_source(std::move(source));
+    command->set_score(amount, canvas_position, is_crit, std::move(source));
     return command;
+}
+
+void AddScoreCommand::set_score(const eng::Variant& score, eng::Vector2 position, bool crit,
+                                ActionSourceRef source) {
+    amount = ScoreValue::from_variant(score);
+    canvas_position = position;
+    is_crit = crit;
+    _with_source(std::move(source));
 }
 
 const std::vector<DirectiveField>& AddScoreCommand::_fields() const {

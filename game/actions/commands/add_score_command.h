@@ -36,6 +36,10 @@ public:
     static std::shared_ptr<AddScoreCommand> make(const eng::Variant& amount, eng::Vector2 canvas_position,
                                                  bool is_crit = false, ActionSourceRef source = nullptr);
 
+    /// What `make` sets on a new command.
+    void set_score(const eng::Variant& amount, eng::Vector2 canvas_position, bool is_crit = false,
+                   ActionSourceRef source = nullptr);
+
     std::string type_name() const override { return TYPE; }
 
 protected:

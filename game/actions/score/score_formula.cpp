@@ -39,20 +39,39 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block,
     block.source_keys.reserve(entries.size() + 1);
     block.by_source.reserve(entries.size() + 1);
 
+    // Entries come in runs on one lane: what a lane row says is read once per run, not per entry.
+    enum class Counted { NO, ADD, MULTIPLY, OVERRIDE };
+    const ScoreLaneDefinition* last_lane = nullptr;
+    Counted counted = Counted::NO;
     int32_t order = 0;
     for (const ScoreModifierEntryRef& entry : entries) {
         if (!entry) {
             continue;
         }
-        const int32_t source = block.source_index(entry->source_item_id, entry->source_catalog_id);
+        // Most entries name no source: index 0, without the call.
+        const int32_t source = entry->source_item_id.empty() && entry->source_catalog_id.empty()
+                                   ? 0
+                                   : block.source_index(entry->source_item_id, entry->source_catalog_id);
         const ScoreLaneDefinition* lane = entry->lane_definition();
-        if (lane && lane->figure >= 0 && lane->settlement_type == settlement_type) {
+        if (lane != last_lane || !lane) {
+            last_lane = lane;
+            if (!lane || lane->figure < 0 || lane->settlement_type != settlement_type) {
+                counted = Counted::NO;
+            } else if (lane->operation == ScoreLane::OP_ADD) {
+                counted = Counted::ADD;
+            } else if (lane->operation == ScoreLane::OP_MULTIPLY) {
+                counted = Counted::MULTIPLY;
+            } else {
+                counted = Counted::OVERRIDE;
+            }
+        }
+        if (counted != Counted::NO) {
             const auto figure = static_cast<size_t>(lane->figure);
             ScoreCalculationBlock::SourceFigures& figures = block.by_source[static_cast<size_t>(source)];
-            if (lane->operation == ScoreLane::OP_ADD) {
+            if (counted == Counted::ADD) {
                 block.add_totals[figure] += entry->value;
                 figures.add[figure] += entry->value;
-            } else if (lane->operation == ScoreLane::OP_MULTIPLY) {
+            } else if (counted == Counted::MULTIPLY) {
                 if (entry->value == 0.0) {
                     ++block.multiply_totals[figure].zero_count;
                     ++figures.multiply[figure].zero_count;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "game/actions/same_text.h"
 #include "game/core/score_lane.h"
 #include "game/items/stat_modifier.h"
 #include "game/items/stat_operation.h"
@@ -21,9 +22,14 @@ std::shared_ptr<ScoreModifierEntry> ScoreModifierEntry::make(std::string lane, s
 namespace {
 
 /// A recycled entry mostly gets the texts it had: comparing is far cheaper than assigning.
-void assign_text(std::string& text, std::string_view value) {
-    if (text != value) {
-        text.assign(value);
+/// Kept out of line, so that the comparison before it is all the common case inlines.
+[[gnu::noinline]] void assign_changed_text(std::string& text, std::string_view value) {
+    text.assign(value);
+}
+
+inline void assign_text(std::string& text, std::string_view value) {
+    if (!same_text(text, value)) {
+        assign_changed_text(text, value);
     }
 }
 
@@ -110,7 +116,7 @@ void ScoreModifierEntry::reuse(const ScoreLaneDefinition& definition, double amo
 const ScoreLaneDefinition* ScoreModifierEntry::lane_definition() const {
     // `lane` is a public field and may be changed after the entry was made: check the remembered
     // row still names it.
-    if (!_lane_definition || _lane_definition->lane_id != lane) {
+    if (!_lane_definition || !same_text(lane, _lane_definition->lane_id)) {
         _lane_definition = ScoreLane::find(lane);
     }
     return _lane_definition;

@@ -23,9 +23,14 @@ void ScoreSettlement::reset() {
     // A trace or block someone kept (a breakdown tracker, a test) must not change under them: only
     // what this settlement alone holds is emptied and kept.
     if (trace && trace.use_count() == 1) {
-        for (ScoreModifierEntryRef& entry : trace->entries) {
-            if (entry && entry.use_count() == 1 && _spare_entries.size() < MAX_SPARE_ENTRIES) {
-                _spare_entries.push_back(std::move(entry));
+        // Entries still held elsewhere are passed over when the spares are taken up.
+        if (_spare_entries.empty() && trace->entries.size() <= MAX_SPARE_ENTRIES) {
+            std::swap(_spare_entries, trace->entries);
+        } else {
+            for (ScoreModifierEntryRef& entry : trace->entries) {
+                if (entry && entry.use_count() == 1 && _spare_entries.size() < MAX_SPARE_ENTRIES) {
+                    _spare_entries.push_back(std::move(entry));
+                }
             }
         }
         trace->clear();
@@ -76,18 +81,25 @@ ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double valu
                 duration, consume_key, priority, note);
 }
 
-ScoreModifierEntryRef ScoreSettlement::_add(const ScoreLaneDefinition* lane, std::string_view lane_id,
-                                            double value, ItemRef source_item, ItemRef target_item,
-                                            std::string_view duration, std::string_view consume_key,
-                                            int64_t priority, std::string_view note) {
+// Inlined into each adder: a binding adds one entry per call, and the nine arguments cost more to
+// pass than the work they describe.
+[[gnu::always_inline]] inline ScoreModifierEntryRef ScoreSettlement::_add(
+    const ScoreLaneDefinition* lane, std::string_view lane_id, double value, ItemRef source_item,
+    ItemRef target_item, std::string_view duration, std::string_view consume_key, int64_t priority,
+    std::string_view note) {
     if (!lane) {
         ScoreLane::require_definition(lane_id);  // logs the unregistered lane
         return nullptr;
     }
     ScoreModifierEntryRef entry = _take_entry(*lane);
     entry->reuse(*lane, value, duration);
-    entry->set_source_item(std::move(source_item), -1);
-    entry->set_target_item(std::move(target_item));
+    // `reuse` left the entry without source and target, as setting none would.
+    if (source_item) {
+        entry->set_source_item(std::move(source_item), -1);
+    }
+    if (target_item) {
+        entry->set_target_item(std::move(target_item));
+    }
     // Compared first: a recycled entry usually has these texts already, and most are empty.
     if (!consume_key.empty()) {
         entry->consume_key.assign(consume_key);
@@ -96,7 +108,7 @@ ScoreModifierEntryRef ScoreSettlement::_add(const ScoreLaneDefinition* lane, std
     if (!note.empty()) {
         entry->trace_note.assign(note);
     }
-    trace->add(entry);
+    trace->entries.push_back(entry);  // what ScoreTrace::add does with an entry that exists
     return entry;
 }
 

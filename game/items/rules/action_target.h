@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/dictionary.h"
 #include "game/items/actor_link.h"
@@ -30,6 +31,13 @@ public:
     static std::shared_ptr<ActionTarget> from_bucket(std::string role, BucketActor* bucket);
     /// A participant with an item and no actor.
     static std::shared_ptr<ActionTarget> from_item(std::string role, ItemRef item);
+
+    /// Makes this participant what the factory of the same name would make, in place (the role
+    /// text keeps its storage): for a participant list that reuses records nobody holds any more.
+    void reset_to_peg(std::string_view new_role, PegActor* actor);
+    void reset_to_ball(std::string_view new_role, BallActor* actor);
+    void reset_to_bucket(std::string_view new_role, BucketActor* actor);
+    void reset_to_item(std::string_view new_role, ItemRef new_item);
 
     /// The item's catalogue id, or "".
     std::string catalog_id() const;

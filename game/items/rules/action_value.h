@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -115,13 +117,37 @@ public:
         if (_cast_type == &typeid(T) && _cast_object == object) {
             return static_cast<T*>(const_cast<void*>(_cast_result));
         }
-        T* cast = dynamic_cast<T*>(object);
+        T* cast = cast_actor<T>(_actor, object);
         _cast_type = &typeid(T);
         _cast_object = object;
         _cast_result = cast;
         return cast;
     }
     eng::ObjectId actor_id() const { return _kind == Kind::ACTOR ? _actor : eng::ObjectId(); }
+
+    /// `object` (the live object of `id`) as `T`. A successful cast is remembered per type in a
+    /// small table by id: an id never names another object, and the board raises action after
+    /// action about the same few pegs and balls, whose cross-casts are the dearest part of
+    /// reading a payload. A failed cast is not remembered (an object under construction may not
+    /// be a `T` yet).
+    template <class T>
+    static T* cast_actor(eng::ObjectId id, eng::Object* object) {
+        struct Slot {
+            eng::ObjectId id;
+            const eng::Object* object = nullptr;
+            T* cast = nullptr;
+        };
+        static thread_local std::array<Slot, ACTOR_CAST_SLOTS> slots{};
+        Slot& slot = slots[id.index() % ACTOR_CAST_SLOTS];
+        if (slot.id == id && slot.object == object) {
+            return slot.cast;
+        }
+        T* cast = dynamic_cast<T*>(object);
+        if (cast != nullptr) {
+            slot = Slot{id, object, cast};
+        }
+        return cast;
+    }
 
     /// The record as `T`, or null when it holds another type.
     template <class T>
@@ -153,6 +179,8 @@ private:
     };
     template <class T>
     using family_of = typename FamilyOf<std::remove_cv_t<T>>::type;
+
+    static constexpr size_t ACTOR_CAST_SLOTS = 64;
 
     Kind _kind = Kind::NONE;
     eng::Variant _value;

@@ -116,7 +116,8 @@ bool RuleRegistry::has_bindings_for_action(std::string_view action_type) {
     return any;
 }
 
-RuleBindingListRef RuleRegistry::bindings_for(ActionType action_type, ActionPhase phase, ActionRole role) {
+const RuleBindingListRef& RuleRegistry::_learn_typed_list(ActionType action_type, ActionPhase phase,
+                                                          ActionRole role) {
     if (_typed_bindings.empty()) {
         _typed_bindings.resize(ActionType::COUNT * ActionPhase::COUNT * ActionRole::COUNT);
     }
@@ -130,7 +131,7 @@ RuleBindingListRef RuleRegistry::bindings_for(ActionType action_type, ActionPhas
     return query.list;
 }
 
-bool RuleRegistry::has_bindings_for_action(ActionType action_type) {
+bool RuleRegistry::_learn_has_bindings_for_action(ActionType action_type) {
     TypedHas& has = _typed_has[action_type.index()];
     if (has.generation != _generation) {
         has.any = has_bindings_for_action(action_type.name());

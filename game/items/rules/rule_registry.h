@@ -43,8 +43,18 @@ public:
     /// The same answers for typed values, from tables indexed by them: what the resolver asks
     /// for every phase of every action costs an index and a generation check.
     RuleBindingListRef bindings_for(ActionType action_type, ActionPhase phase,
-                                    ActionRole role = ActionRole::ANY);
-    bool has_bindings_for_action(ActionType action_type);
+                                    ActionRole role = ActionRole::ANY) {
+        return _typed_list(action_type, phase, role);
+    }
+    bool has_bindings_for_action(ActionType action_type) {
+        const TypedHas& has = _typed_has[action_type.index()];
+        return has.generation == _generation ? has.any : _learn_has_bindings_for_action(action_type);
+    }
+    /// Whether any binding answers (action type, phase) for some role: `bindings_for` not empty,
+    /// without handing out the list.
+    bool has_bindings_for(ActionType action_type, ActionPhase phase) {
+        return !_typed_list(action_type, phase, ActionRole::ANY)->empty();
+    }
     /// Every action binding (keys in creation order, each in registration order), then every fact
     /// binding likewise. A new list on each call.
     RuleBindingList all_bindings() const;
@@ -103,6 +113,19 @@ private:
     /// Builds and caches the answer of a query the cache does not hold.
     static RuleBindingListRef _query(const Table& table, QueryCache& cache, const std::string& table_key,
                                      const QueryView& query);
+    /// The typed table's current answer; valid until the registry changes. Asked for every phase
+    /// of every action, so the current case is answered here and only the rest goes to
+    /// `_learn_typed_list`.
+    const RuleBindingListRef& _typed_list(ActionType action_type, ActionPhase phase, ActionRole role) {
+        const size_t index =
+            (action_type.index() * ActionPhase::COUNT + phase.index()) * ActionRole::COUNT + role.index();
+        if (index < _typed_bindings.size() && _typed_bindings[index].generation == _generation) {
+            return _typed_bindings[index].list;
+        }
+        return _learn_typed_list(action_type, phase, role);
+    }
+    const RuleBindingListRef& _learn_typed_list(ActionType action_type, ActionPhase phase, ActionRole role);
+    bool _learn_has_bindings_for_action(ActionType action_type);
     void _invalidate_phase(const std::string& action_type, const std::string& phase);
     void _invalidate_fact(const std::string& fact_type);
 
