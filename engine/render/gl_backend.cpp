@@ -359,6 +359,7 @@ void GlBackend::submit(const DrawList& list) {
     }
     _stats.commands += static_cast<int>(commands.size());
     _stats.vertices += static_cast<int>(list.vertices().size());
+    _batcher.build(list);
     if (!list.vertices().empty()) {
         _gl.BindVertexArray(_triangles_vao);
         _gl.BindBuffer(GL_ARRAY_BUFFER, _vertex_buffer);
@@ -366,11 +367,11 @@ void GlBackend::submit(const DrawList& list) {
         _gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex)),
                        list.vertices().data(), GL_STREAM_DRAW);
         _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                       static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
-                       list.indices().data(), GL_STREAM_DRAW);
+                       static_cast<GLsizeiptr>(_batcher.indices().size() * sizeof(uint32_t)),
+                       _batcher.indices().data(), GL_STREAM_DRAW);
     }
     const Program* bound = nullptr;
-    for (const DrawCommand& command : commands) {
+    for (const DrawCommand& command : _batcher.commands()) {
         apply_blend(command.blend);
         apply_clip(command);
         if (command.type == DrawCommand::Type::INSTANCES) {
@@ -395,6 +396,8 @@ void GlBackend::submit(const DrawList& list) {
                          offset_ptr(command.index_offset * sizeof(uint32_t)));
         ++_stats.draw_calls;
     }
+    // A texture that dies after this frame must not be kept alive by the merged calls.
+    _batcher.clear();
     _gl.Disable(GL_SCISSOR_TEST);
 }
 

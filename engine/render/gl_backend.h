@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/draw_batcher.h"
 #include "engine/render/draw_command.h"
 #include "engine/render/gl_functions.h"
 #include "engine/render/render_backend.h"
@@ -12,8 +13,9 @@
 namespace eng {
 
 /// The OpenGL 3.3 core / GL ES 3.0 backend. Uploads each submitted list's vertices in one buffer
-/// and issues one draw per `DrawCommand` (the list has already merged what shares texture, blend,
-/// material and clip), instanced batches with one call each. Textures and batch buffers are
+/// and issues one draw per merged command: the list has already merged neighbours that share
+/// texture, blend, material and clip, and the `DrawBatcher` folds alike draws that no draw in
+/// between overlaps; instanced batches take one call each. Textures and batch buffers are
 /// uploaded on first use and whenever their version changes, and freed when they die.
 ///
 /// Owned by the frame presenter. `init` and everything after it need the presenter's GL context
@@ -82,6 +84,7 @@ private:
     bool ensure_offscreen_target();
 
     GlFunctions _gl;
+    DrawBatcher _batcher;
     bool _ready = false;
     bool _in_frame = false;
     std::string _description;
