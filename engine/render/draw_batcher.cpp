@@ -140,6 +140,61 @@ DrawBatcher::Bounds DrawBatcher::bounds_of(const DrawList& list, const DrawComma
     return bounds;
 }
 
+bool DrawBatcher::leading_fill(const DrawList& list, Fill& fill) const {
+    const DrawCommand& first = _commands.front();
+    if (first.type != DrawCommand::Type::TRIANGLES || first.index_count < 6 ||
+        first.blend != BlendMode::NORMAL || first.material != nullptr || first.clip_enabled) {
+        return false;
+    }
+    const std::vector<DrawVertex>& vertices = list.vertices();
+    for (uint32_t k = 0; k < 6; ++k) {
+        if (_indices[first.index_offset + k] >= vertices.size()) {
+            return false;
+        }
+    }
+    const DrawVertex& v0 = vertices[_indices[first.index_offset]];
+    double x0 = v0.x, y0 = v0.y, x1 = v0.x, y1 = v0.y, covered = 0.0;
+    for (uint32_t k = 0; k < 6; ++k) {
+        const DrawVertex& v = vertices[_indices[first.index_offset + k]];
+        if (v.textured != 0.0f || v.a != 1.0f || v.r != v0.r || v.g != v0.g || v.b != v0.b || v.r < 0.0f ||
+            v.r > 1.0f || v.g < 0.0f || v.g > 1.0f || v.b < 0.0f || v.b > 1.0f) {
+            return false;
+        }
+        x0 = std::min<double>(x0, v.x);
+        y0 = std::min<double>(y0, v.y);
+        x1 = std::max<double>(x1, v.x);
+        y1 = std::max<double>(y1, v.y);
+    }
+    for (uint32_t k = 0; k < 6; k += 3) {
+        const DrawVertex& a = vertices[_indices[first.index_offset + k]];
+        const DrawVertex& b = vertices[_indices[first.index_offset + k + 1]];
+        const DrawVertex& c = vertices[_indices[first.index_offset + k + 2]];
+        covered +=
+            std::abs((double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y)) *
+            0.5;
+    }
+    // Two triangles that fill their bounding box exactly: an upright rectangle.
+    const double box = (x1 - x0) * (y1 - y0);
+    if (box <= 0.0 || std::abs(covered - box) > box * 1e-6) {
+        return false;
+    }
+    fill.rect = Rect(x0, y0, x1 - x0, y1 - y0);
+    fill.colour = Color(v0.r, v0.g, v0.b, 1.0f);
+    return true;
+}
+
+void DrawBatcher::take_leading_fills(const DrawList& list, const std::function<bool(const Rect&)>& clearable,
+                                     std::vector<Fill>& fills) {
+    fills.clear();
+    Fill fill;
+    while (!_commands.empty() && leading_fill(list, fill) && clearable(fill.rect)) {
+        fills.push_back(fill);
+        DrawCommand& first = _commands.front();
+        first.index_offset += 6;
+        first.index_count -= 6;
+    }
+}
+
 void DrawBatcher::clear() {
     _groups.clear();
     _commands.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/render/draw_command.h"
@@ -25,6 +26,18 @@ public:
 
     /// Builds the merged calls of `list`; valid until the next `build` or `clear`.
     void build(const DrawList& list);
+
+    /// An upright opaque rectangle of one plain colour, in design pixels.
+    struct Fill {
+        Rect rect;
+        Color colour;
+    };
+    /// Takes out of the merged calls the opaque plain rectangles they open with (a screen's
+    /// backdrop, the panels laid on it), as long as `clearable` accepts each, and gives them in
+    /// drawing order. A clear paints the same pixels for next to nothing, where a software
+    /// rasteriser blends each of them.
+    void take_leading_fills(const DrawList& list, const std::function<bool(const Rect&)>& clearable,
+                            std::vector<Fill>& fills);
 
     /// Lets go of the calls (and the textures and materials they hold); keeps the memory.
     void clear();
@@ -53,6 +66,8 @@ private:
         size_t last_member;  // recorded command index; earlier ones through _previous_member
     };
 
+    /// The first call's first two triangles as a fill, when they are one.
+    bool leading_fill(const DrawList& list, Fill& fill) const;
     static bool can_join(const DrawCommand& group, const DrawCommand& command);
     /// Whether any member of `group` may share a pixel with `bounds`. Members are tested one by
     /// one: the union of a row of buckets spans the screen while each covers only its own.

@@ -150,3 +150,63 @@ TEST(DrawBatcher, NothingMovesPastACustomVertexStageOrAnInstancedBatchItOverlaps
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawBatcherFills, OnlyOpaquePlainUprightRectanglesThatOpenTheFrameBecomeFills) {
+    const Rect screen(0, 0, 100, 200);
+    const auto on_screen = [&](const Rect& r) { return r.intersects(screen); };
+    const Color backdrop(0.1f, 0.2f, 0.3f);
+    auto texture = make_texture();
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> draw;
+        size_t fills;
+    };
+    const std::vector<Case> cases{
+        {"the screen's backdrop", [&](DrawList& l) { l.draw_rect(Rect(0, 0, 100, 200), backdrop); }, 1},
+        {"a backdrop and a panel on it",
+         [&](DrawList& l) {
+             l.draw_rect(Rect(0, 0, 100, 200), backdrop);
+             l.draw_rect(Rect(10, 10, 80, 100), backdrop);
+         },
+         2},
+        {"translucent",
+         [&](DrawList& l) { l.draw_rect(Rect(0, 0, 100, 200), Color(0.1f, 0.2f, 0.3f, 0.5f)); }, 0},
+        {"off the screen", [&](DrawList& l) { l.draw_rect(Rect(300, 0, 100, 200), backdrop); }, 0},
+        {"textured", [&](DrawList& l) { l.draw_texture_rect(texture, Rect(0, 0, 100, 200)); }, 0},
+        {"turned",
+         [&](DrawList& l) {
+             l.set_transform(eng::Transform::from_parts({50, 100}, 0.3, {1, 1}));
+             l.draw_rect(Rect(-200, -200, 400, 400), backdrop);
+         },
+         0},
+        {"added light",
+         [&](DrawList& l) {
+             l.set_blend_mode(eng::BlendMode::ADD);
+             l.draw_rect(Rect(0, 0, 100, 200), backdrop);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        c.draw(list);
+        list.set_transform(eng::Transform());
+        list.set_blend_mode(eng::BlendMode::NORMAL);
+        list.draw_rect(Rect(10, 10, 20, 20), Color(1, 0, 0, 0.5f));
+        DrawBatcher batcher;
+        batcher.build(list);
+        const uint32_t indices = batcher.commands().front().index_count;
+        std::vector<DrawBatcher::Fill> fills;
+        batcher.take_leading_fills(list, on_screen, fills);
+        ASSERT_EQ(fills.size(), c.fills) << c.what;
+        if (!fills.empty()) {
+            EXPECT_EQ(fills[0].colour, Color(0.1f, 0.2f, 0.3f, 1.0f)) << c.what;
+            EXPECT_EQ(fills[0].rect, Rect(0, 0, 100, 200)) << c.what;
+            EXPECT_EQ(batcher.commands().front().index_count, indices - 6 * fills.size())
+                << "the rest still draws";
+        }
+    }
+}
+
+}  // namespace
