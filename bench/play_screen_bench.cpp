@@ -31,7 +31,8 @@ constexpr int HEIGHT = 1280;
 constexpr int BALLS_IN_FLIGHT = 10;
 
 // A play screen mid-shot: ten balls with their trails among the pegs, the HUD over them, drawn
-// by the GL backend offscreen. Reports ms per frame (the benchmark time) and draw calls.
+// by the GL backend offscreen. Reports ms per finished frame (the benchmark time; budget 8.3 ms)
+// and draw calls (budget 50).
 struct MidShotScreen {
     MidShotScreen() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -131,9 +132,16 @@ void BM_PlayScreenMidShotFrame(benchmark::State& state) {
     for (auto _ : state) {
         screen.step();
         screen.render();
+        // A frame is done when the rasteriser is: a threaded software driver would otherwise
+        // still be filling this frame while the next one is timed.
+        screen.backend.finish();
         benchmark::ClobberMemory();
     }
     state.counters["draw_calls"] = screen.backend.stats().draw_calls;
+    state.counters["fills"] = screen.backend.stats().fills;
+    // Held GPU objects: a count that grows with the frames run means something is made per play.
+    state.counters["gl_programs"] = static_cast<double>(screen.backend.gl_program_count());
+    state.counters["gpu_textures"] = static_cast<double>(screen.backend.gpu_texture_count());
     state.counters["vertices"] = screen.backend.stats().vertices;
     state.counters["balls_at_start"] = static_cast<double>(balls_at_start);
     state.counters["balls_at_end"] = static_cast<double>(screen.active_balls());

@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/render/canvas_renderer.h"
 #include "engine/render/draw_list.h"
@@ -12,6 +15,7 @@
 #include "engine/render/gl_backend.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/instance_batch.h"
+#include "engine/render/material.h"
 #include "engine/render/texture_generator.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/node.h"
@@ -220,5 +224,56 @@ void BM_InstancedQuads(benchmark::State& state) {
     state.counters["instances"] = g.backend.stats().instances;
 }
 BENCHMARK(BM_InstancedQuads)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Resident memory of the process in MB (Linux: the second field of /proc/self/statm, in pages).
+double resident_mb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages_total = 0;
+    long pages_resident = 0;
+    statm >> pages_total >> pages_resident;
+    return static_cast<double>(pages_resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
+}
+
+// Effects that load their shader anew for every play, as the board's world effects do: each play
+// a new shader object with the same sources, drawn once. A software driver compiles a program
+// into machine code of its own, so a program per play grows the process by megabytes a play;
+// the backend compiles each source once. Reports the programs held and the growth of resident
+// memory over the plays (both must stay flat).
+void BM_EffectShaderPerPlay(benchmark::State& state) {
+    OffscreenGl& g = gl();
+    if (!g.ok) {
+        state.SkipWithError("offscreen GL is not available");
+        return;
+    }
+    const char* fragment = R"(
+in vec4 v_color;
+uniform float current_time;
+out vec4 frag_color;
+void main() { frag_color = v_color * (0.5 + 0.5 * sin(current_time)); }
+)";
+    const eng::FrameTarget target = g.target();
+    const auto play = [&](int i) {
+        auto material = std::make_shared<eng::Material>(std::make_shared<eng::Shader>("glow", "", fragment));
+        material->set_uniform("current_time", 0.01 * i);
+        eng::DrawList list;
+        list.set_material(material);
+        list.draw_rect(Rect(10.0 + i % 50, 10, 40, 40), Color(1, 0.5f, 0.2f, 0.8f));
+        g.backend.begin_frame(target);
+        g.backend.submit(list);
+        g.backend.end_frame();
+        g.backend.finish();
+    };
+    play(0);
+    const double start_mb = resident_mb();
+    int plays = 0;
+    for (auto _ : state) {
+        play(++plays);
+    }
+    state.counters["plays"] = plays;
+    state.counters["gl_programs"] = static_cast<double>(g.backend.gl_program_count());
+    state.counters["rss_growth_mb"] = resident_mb() - start_mb;
+}
+BENCHMARK(BM_EffectShaderPerPlay)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

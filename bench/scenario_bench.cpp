@@ -82,6 +82,8 @@ void BM_FourBallScenarioProcess(benchmark::State& state) {
 
 BENCHMARK(BM_FourBallScenarioProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+constexpr double PEAK_RSS_BUDGET_MB = 250.0;
+
 // The demo round drawn through SDL's offscreen driver for the 16 s it plays, with a screenshot at
 // 15 s, as `make run` does without a display: the peak resident memory of the process (budget:
 // 250 MB).
@@ -131,6 +133,10 @@ void BM_OffscreenDemoPeakMemory(benchmark::State& state) {
         peak_mb = std::max(peak_mb, static_cast<double>(usage.ru_maxrss) / 1024.0);
     }
     state.counters["peak_rss_mb"] = peak_mb;
+    state.counters["budget_mb"] = PEAK_RSS_BUDGET_MB;
+    if (peak_mb > PEAK_RSS_BUDGET_MB) {
+        state.SkipWithError("the offscreen demo's peak resident memory is over its budget");
+    }
 }
 BENCHMARK(BM_OffscreenDemoPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

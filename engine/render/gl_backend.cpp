@@ -194,19 +194,48 @@ GlBackend::Program* GlBackend::program_for(const Material* material, bool instan
     if (material == nullptr || !material->shader()) {
         return &fallback;
     }
-    const Shader& shader = *material->shader();
-    auto& cache = instanced ? _custom_instances : _custom_triangles;
-    auto found = cache.find(shader.id());
-    if (found == cache.end()) {
-        Program program;
-        const std::string vertex = !shader.vertex_source().empty()
-                                       ? shader.vertex_source()
-                                       : std::string(instanced ? GlShaderSources::INSTANCES_VERTEX
-                                                               : GlShaderSources::TRIANGLES_VERTEX);
-        build_program(program, vertex, shader.fragment_source(), instanced, shader.name());
-        found = cache.emplace(shader.id(), std::move(program)).first;
+    Program* program =
+        custom_program(*material->shader(), instanced ? ProgramKind::INSTANCES : ProgramKind::TRIANGLES);
+    return program->name != 0 ? program : &fallback;
+}
+
+GlBackend::Program* GlBackend::custom_program(const Shader& shader, ProgramKind kind) {
+    auto& by_shader = _programs_by_shader[static_cast<size_t>(kind)];
+    auto known = by_shader.find(shader.id());
+    if (known != by_shader.end()) {
+        return known->second;
     }
-    return found->second.name != 0 ? &found->second : &fallback;
+    // Effects often load their shader anew for each node they make; the same sources compile
+    // once all the same, or every play would leave another program (and the driver's compiled
+    // variants of it) behind.
+    std::string vertex;
+    if (kind == ProgramKind::POST) {
+        vertex = GlShaderSources::COMPOSITE_VERTEX;
+    } else if (!shader.vertex_source().empty()) {
+        vertex = shader.vertex_source();
+    } else {
+        vertex = kind == ProgramKind::INSTANCES ? GlShaderSources::INSTANCES_VERTEX
+                                                : GlShaderSources::TRIANGLES_VERTEX;
+    }
+    std::string key =
+        std::to_string(static_cast<int>(kind)) + '\n' + vertex + '\0' + shader.fragment_source();
+    auto found = _programs_by_source.find(key);
+    if (found == _programs_by_source.end()) {
+        Program program;
+        build_program(program, vertex, shader.fragment_source(), kind == ProgramKind::INSTANCES,
+                      shader.name());
+        found = _programs_by_source.emplace(std::move(key), std::move(program)).first;
+    }
+    by_shader.emplace(shader.id(), &found->second);
+    return &found->second;
+}
+
+size_t GlBackend::gl_program_count() const {
+    size_t count = 3;  // the built-in triangles, instances and composite programs
+    for (const auto& [key, program] : _programs_by_source) {
+        count += program.name != 0 ? 1 : 0;
+    }
+    return count;
 }
 
 void GlBackend::begin_frame(const FrameTarget& target) {
@@ -359,6 +388,10 @@ void GlBackend::submit(const DrawList& list) {
     }
     _stats.commands += static_cast<int>(commands.size());
     _stats.vertices += static_cast<int>(list.vertices().size());
+    _batcher.build(list);
+    if (_stats.lists == 1) {
+        clear_leading_fills(list);
+    }
     if (!list.vertices().empty()) {
         _gl.BindVertexArray(_triangles_vao);
         _gl.BindBuffer(GL_ARRAY_BUFFER, _vertex_buffer);
@@ -366,11 +399,11 @@ void GlBackend::submit(const DrawList& list) {
         _gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex)),
                        list.vertices().data(), GL_STREAM_DRAW);
         _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                       static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
-                       list.indices().data(), GL_STREAM_DRAW);
+                       static_cast<GLsizeiptr>(_batcher.indices().size() * sizeof(uint32_t)),
+                       _batcher.indices().data(), GL_STREAM_DRAW);
     }
     const Program* bound = nullptr;
-    for (const DrawCommand& command : commands) {
+    for (const DrawCommand& command : _batcher.commands()) {
         apply_blend(command.blend);
         apply_clip(command);
         if (command.type == DrawCommand::Type::INSTANCES) {
@@ -395,7 +428,48 @@ void GlBackend::submit(const DrawList& list) {
                          offset_ptr(command.index_offset * sizeof(uint32_t)));
         ++_stats.draw_calls;
     }
+    // A texture that dies after this frame must not be kept alive by the merged calls.
+    _batcher.clear();
     _gl.Disable(GL_SCISSOR_TEST);
+}
+
+void GlBackend::clear_leading_fills(const DrawList& list) {
+    // Only whole framebuffer pixels clear exactly as the rectangle would have been filled.
+    const int fb_h = std::max(1, static_cast<int>(_target.framebuffer_size.y));
+    const Rect& vp = _target.viewport;
+    const double sx = vp.size.x / std::max(1.0, _target.design_size.x);
+    const double sy = vp.size.y / std::max(1.0, _target.design_size.y);
+    const auto to_pixels = [&](const Rect& rect, Rect& pixels) {
+        const Rect visible = rect.intersection(Rect(Vector2(), _target.design_size));
+        pixels = Rect(vp.position.x + visible.position.x * sx, vp.position.y + visible.position.y * sy,
+                      visible.size.x * sx, visible.size.y * sy);
+        const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-4; };
+        return visible.size.x > 0.0 && visible.size.y > 0.0 && whole(pixels.position.x) &&
+               whole(pixels.position.y) && whole(pixels.end().x) && whole(pixels.end().y);
+    };
+    _batcher.take_leading_fills(
+        list,
+        [&](const Rect& rect) {
+            Rect pixels;
+            return to_pixels(rect, pixels);
+        },
+        _fills);
+    if (_fills.empty()) {
+        return;
+    }
+    _gl.Enable(GL_SCISSOR_TEST);
+    for (const DrawBatcher::Fill& fill : _fills) {
+        Rect pixels;
+        to_pixels(fill.rect, pixels);
+        _gl.Scissor(static_cast<GLint>(std::lround(pixels.position.x)),
+                    static_cast<GLint>(std::lround(fb_h - pixels.end().y)),
+                    static_cast<GLsizei>(std::lround(pixels.size.x)),
+                    static_cast<GLsizei>(std::lround(pixels.size.y)));
+        _gl.ClearColor(fill.colour.r, fill.colour.g, fill.colour.b, 1.0f);
+        _gl.Clear(GL_COLOR_BUFFER_BIT);
+    }
+    _gl.Disable(GL_SCISSOR_TEST);
+    _stats.fills += static_cast<int>(_fills.size());
 }
 
 void GlBackend::draw_instances(const DrawCommand& command) {
@@ -518,16 +592,9 @@ void GlBackend::end_frame() {
         _gl.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
         Program* program = &_composite_program;
         if (_post_material != nullptr && _post_material->shader() != nullptr) {
-            const Shader& shader = *_post_material->shader();
-            auto found = _custom_post.find(shader.id());
-            if (found == _custom_post.end()) {
-                Program built;
-                build_program(built, GlShaderSources::COMPOSITE_VERTEX, shader.fragment_source(), false,
-                              shader.name());
-                found = _custom_post.emplace(shader.id(), std::move(built)).first;
-            }
-            if (found->second.name != 0) {
-                program = &found->second;
+            Program* post = custom_program(*_post_material->shader(), ProgramKind::POST);
+            if (post->name != 0) {
+                program = post;
             }
         }
         _gl.UseProgram(program->name);
@@ -606,13 +673,14 @@ void GlBackend::shutdown() {
         _gl.DeleteBuffers(1, &gpu.buffer);
     }
     _batches.clear();
-    for (auto* cache : {&_custom_triangles, &_custom_instances, &_custom_post}) {
-        for (auto& [id, program] : *cache) {
-            if (program.name != 0) {
-                _gl.DeleteProgram(program.name);
-            }
+    for (auto& [key, program] : _programs_by_source) {
+        if (program.name != 0) {
+            _gl.DeleteProgram(program.name);
         }
-        cache->clear();
+    }
+    _programs_by_source.clear();
+    for (auto& by_shader : _programs_by_shader) {
+        by_shader.clear();
     }
     for (Program* program : {&_triangles_program, &_instances_program, &_composite_program}) {
         if (program->name != 0) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/draw_batcher.h"
 #include "engine/render/draw_command.h"
 #include "engine/render/gl_functions.h"
 #include "engine/render/render_backend.h"
@@ -12,8 +14,9 @@
 namespace eng {
 
 /// The OpenGL 3.3 core / GL ES 3.0 backend. Uploads each submitted list's vertices in one buffer
-/// and issues one draw per `DrawCommand` (the list has already merged what shares texture, blend,
-/// material and clip), instanced batches with one call each. Textures and batch buffers are
+/// and issues one draw per merged command: the list has already merged neighbours that share
+/// texture, blend, material and clip, and the `DrawBatcher` folds alike draws that no draw in
+/// between overlaps; instanced batches take one call each. Textures and batch buffers are
 /// uploaded on first use and whenever their version changes, and freed when they die.
 ///
 /// Owned by the frame presenter. `init` and everything after it need the presenter's GL context
@@ -46,6 +49,8 @@ public:
     void finish();
     /// GPU copies currently held (tests check that dead textures are released).
     size_t gpu_texture_count() const { return _textures.size(); }
+    /// Linked GL programs, the built-in ones included (one per distinct shader source).
+    size_t gl_program_count() const;
 
 private:
     struct Program {
@@ -70,18 +75,26 @@ private:
         size_t floats = 0;
     };
 
+    enum class ProgramKind { TRIANGLES = 0, INSTANCES = 1, POST = 2 };
+
     bool build_program(Program& program, const std::string& vertex, const std::string& fragment,
                        bool instanced, const std::string& name);
     Program* program_for(const Material* material, bool instanced);
+    /// The compiled program of `shader` for `kind`, built on first use; name 0 when it failed.
+    Program* custom_program(const Shader& shader, ProgramKind kind);
     void bind_texture(const Texture* texture, TextureFilter filter);
     void apply_blend(BlendMode blend);
     void apply_clip(const DrawCommand& command);
     void apply_material_uniforms(Program& program, const Material* material);
     void draw_instances(const DrawCommand& command);
+    /// Clears the opaque rectangles the frame opens with instead of drawing them.
+    void clear_leading_fills(const DrawList& list);
     void release_dead_objects();
     bool ensure_offscreen_target();
 
     GlFunctions _gl;
+    DrawBatcher _batcher;
+    std::vector<DrawBatcher::Fill> _fills;
     bool _ready = false;
     bool _in_frame = false;
     std::string _description;
@@ -109,11 +122,11 @@ private:
     Program _triangles_program;
     Program _instances_program;
     Program _composite_program;
-    // Custom programs by shader id, triangles and instances separately; a failed build stays
-    // recorded (name 0) so the log line appears once and the default program is used.
-    std::unordered_map<uint64_t, Program> _custom_triangles;
-    std::unordered_map<uint64_t, Program> _custom_instances;
-    std::unordered_map<uint64_t, Program> _custom_post;
+    // Custom programs by their kind and sources, so shaders with the same text share one; a
+    // failed build stays recorded (name 0) so the log line appears once and the default program
+    // is used. The shader-id maps only spare hashing the sources on every draw.
+    std::unordered_map<std::string, Program> _programs_by_source;
+    std::array<std::unordered_map<uint64_t, Program*>, 3> _programs_by_shader;
     std::unordered_map<uint64_t, GpuTexture> _textures;
     std::unordered_map<uint64_t, GpuBatch> _batches;
 };

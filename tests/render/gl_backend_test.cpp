@@ -154,6 +154,50 @@ void main() { frag_color = vec4(tint.rgb * strength, 1.0); }
     EXPECT_TRUE(capture.contains("GlBackend: shader broken (fragment) failed to compile"));
 }
 
+TEST_F(GlBackendTest, ShadersWithTheSameSourcesShareOneProgramEachWithItsOwnUniforms) {
+    // An effect that loads its shader for every play must not leave a program per play behind.
+    const char* fragment = R"(
+uniform vec4 tint;
+out vec4 frag_color;
+void main() { frag_color = tint; }
+)";
+    DrawList list;
+    const size_t before = _backend.gl_program_count();
+    for (int i = 0; i < 6; ++i) {
+        auto material = std::make_shared<eng::Material>(std::make_shared<eng::Shader>("play", "", fragment));
+        material->set_uniform("tint", i % 2 == 0 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1));
+        list.set_material(material);
+        list.draw_rect(Rect(i * 20.0, 0, 10, 10), Color(1, 1, 1));
+    }
+    list.set_material(std::make_shared<eng::Material>(std::make_shared<eng::Shader>(
+        "other", "", "out vec4 frag_color;\nvoid main() { frag_color = vec4(0, 1, 0, 1); }")));
+    list.draw_rect(Rect(140, 0, 10, 10), Color(1, 1, 1));
+    render(list);
+    EXPECT_EQ(_backend.gl_program_count(), before + 2);
+    EXPECT_EQ(pixel(5, 5), RED);
+    EXPECT_EQ(pixel(25, 5), 0x0000FFFFu);
+    EXPECT_EQ(pixel(145, 5), 0x00FF00FFu);
+}
+
+TEST_F(GlBackendTest, OpaqueRectanglesThatOpenTheFrameClearToWhatTheyWouldHaveDrawn) {
+    DrawList list;
+    list.draw_rect(Rect(-10, -10, WIDTH + 20, HEIGHT + 20), Color(0, 0, 1));  // the backdrop
+    list.draw_rect(Rect(20, 20, 100, 100), Color(0, 1, 0));                   // a panel on it
+    list.draw_rect(Rect(40.5, 40, 20, 20), Color(1, 0, 0));                   // off the pixel grid
+    list.draw_rect(Rect(200, 20, 50, 50), Color(1, 1, 1));                    // after the odd one
+    list.draw_rect(Rect(30, 30, 20, 20), Color(1, 0, 0, 0.5f));
+    render(list);
+    EXPECT_EQ(_backend.stats().fills, 2) << "the rectangle off the grid and all after it draw";
+    EXPECT_EQ(pixel(5, 5), 0x0000FFFFu);
+    EXPECT_EQ(pixel(20, 20), 0x00FF00FFu);
+    EXPECT_EQ(pixel(119, 119), 0x00FF00FFu);
+    EXPECT_EQ(pixel(120, 120), 0x0000FFFFu);
+    EXPECT_EQ(pixel(41, 50), RED);
+    EXPECT_EQ(pixel(225, 45), 0xFFFFFFFFu);
+    EXPECT_NEAR(channel(35, 35, 0), 128, 2);
+    EXPECT_NEAR(channel(35, 35, 1), 128, 2);
+}
+
 TEST_F(GlBackendTest, InstanceShadersReadCustomDataAndUniforms) {
     // An effect shader that paints each instance from its custom floats and the frame's clock.
     auto shader = std::make_shared<eng::Shader>("custom_probe", "", R"(

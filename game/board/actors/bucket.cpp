@@ -6,6 +6,7 @@
 #include "engine/core/paths.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/board_textures.h"
+#include "game/board/actors/bucket_card_materials.h"
 #include "game/board/actors/bucket_card_panel.h"
 #include "game/board/actors/bucket_divider.h"
 #include "game/board/actors/bucket_label.h"
@@ -59,26 +60,25 @@ BucketLabel* Bucket::label() const {
 }
 
 eng::ShaderRef Bucket::card_shader() {
-    // One program for every card and triangle; each bucket still has its own two materials.
+    // One program for every card and triangle; buckets of one look share their materials too.
     static const eng::ShaderRef shader = eng::Shader::load(eng::Paths::content_path(CARD_SHADER_PATH));
     return shader;
 }
 
 void Bucket::_ensure_materials() {
-    if (_face_material || _triangle_material) {
+    if (_face_material || _triangle_material || !card_shader()) {
         return;
     }
-    eng::ShaderRef shader = card_shader();
-    if (!shader) {
-        return;
-    }
-    _face_material = std::make_shared<eng::Material>(shader);
-    _face_material->set_uniform("outline_px", FACE_OUTLINE_PX);
-    _triangle_material = std::make_shared<eng::Material>(shader);
-    _triangle_material->set_uniform("outline_px", TRIANGLE_OUTLINE_PX);
-    for (const eng::MaterialRef& m : {_face_material, _triangle_material}) {
-        m->set_uniform("outline_color", CARD_SHADER_OUTLINE_COLOR);
-    }
+    _use_graded_materials(_grade.tint, _grade.saturation, _grade.brightness, _grade.tint_strength);
+}
+
+void Bucket::_use_graded_materials(eng::Color tint, double saturation, double brightness,
+                                   double tint_strength) {
+    const eng::ShaderRef shader = card_shader();
+    _face_material = BucketCardMaterials::get(shader, FACE_OUTLINE_PX, CARD_SHADER_OUTLINE_COLOR, tint,
+                                              saturation, brightness, tint_strength);
+    _triangle_material = BucketCardMaterials::get(shader, TRIANGLE_OUTLINE_PX, CARD_SHADER_OUTLINE_COLOR,
+                                                  tint, saturation, brightness, tint_strength);
     if (BucketCardPanel* face = card_face())
         face->material = _face_material;
     if (FlatSprite* tri = triangle())
@@ -88,12 +88,7 @@ void Bucket::_ensure_materials() {
 void Bucket::_apply_grade(eng::Color tint, double saturation, double brightness, double tint_strength) {
     eng::Color plain(1.0f, 1.0f, 1.0f, 1.0f);
     if (_face_material && _triangle_material) {
-        for (const eng::MaterialRef& m : {_face_material, _triangle_material}) {
-            m->set_uniform("tint", tint);
-            m->set_uniform("saturation", saturation);
-            m->set_uniform("brightness", brightness);
-            m->set_uniform("tint_strength", tint_strength);
-        }
+        _use_graded_materials(tint, saturation, brightness, tint_strength);
     } else {
         // No shader: the tint mixed in by its strength and the brightness, as a plain multiply.
         const float k = static_cast<float>(tint_strength);

@@ -94,7 +94,8 @@ public:
     const BucketGrade& grade() const { return _grade; }
     bool uses_negative_card() const { return _negative_card; }
     bool card_visible() const { return _card_visible; }
-    /// The face's and the triangle's own materials; null when the card shader could not be read.
+    /// The face's and the triangle's materials of the current look, shared with every bucket of
+    /// the same look; null when the card shader could not be read.
     const eng::MaterialRef& face_material() const { return _face_material; }
     const eng::MaterialRef& triangle_material() const { return _triangle_material; }
     /// The card shader shared by every bucket (read once per process), or null.
@@ -143,7 +144,9 @@ private:
     void _apply_triangle_visibility();
     void _make_empty(std::shared_ptr<BucketItem> item);
     void _ensure_materials();
-    /// Writes a grade into both materials, or into the face's and triangle's colour without them.
+    /// Takes the shared materials of a grade for the face and the triangle.
+    void _use_graded_materials(eng::Color tint, double saturation, double brightness, double tint_strength);
+    /// Shows a grade through both materials, or through the face's and triangle's colour without them.
     void _apply_grade(eng::Color tint, double saturation, double brightness, double tint_strength);
     void _set_card_shown(bool shown);
 

@@ -7,6 +7,7 @@
 #include "engine/core/paths.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/board_textures.h"
+#include "game/board/actors/bucket_card_materials.h"
 #include "game/board/actors/bucket_card_panel.h"
 #include "game/board/actors/bucket_divider.h"
 #include "game/board/actors/bucket_grade.h"
@@ -195,7 +196,7 @@ struct BucketCard : ::testing::Test {
     void TearDown() override { eng::Paths::reset(); }
 };
 
-TEST_F(BucketCard, EachBucketGradesItsOwnFaceAndTriangleMaterials) {
+TEST_F(BucketCard, EachBucketGradesItsFaceAndTriangleMaterials) {
     ASSERT_NE(bucket->face_material(), nullptr) << "the card shader ships in the content";
     const eng::MaterialRef& face = bucket->face_material();
     const eng::MaterialRef& tri = bucket->triangle_material();
@@ -238,6 +239,31 @@ TEST_F(BucketCard, EachBucketGradesItsOwnFaceAndTriangleMaterials) {
     EXPECT_FLOAT_EQ(uniform_float(face, "saturation"), 1.0f);
     EXPECT_FLOAT_EQ(uniform_float(face, "brightness"), 1.0f);
     EXPECT_FLOAT_EQ(uniform_float(face, "tint_strength"), 0.0f);
+}
+
+TEST_F(BucketCard, BucketsOfOneLookShareTheirMaterialsAndARegradeLeavesTheOthers) {
+    // Shared looks let a row of cards batch into one call; a regrade must not repaint the rest.
+    auto made = std::make_unique<game::Bucket>();
+    made->set_bucket_size({70.0, 60.0});
+    game::Bucket* other = board.host->add(std::move(made));
+    bucket->assign_bucket_item(scored_card(0.0), false);
+    other->assign_bucket_item(scored_card(0.0), false);
+    ASSERT_NE(bucket->face_material(), nullptr);
+    EXPECT_EQ(bucket->face_material(), other->face_material());
+    EXPECT_EQ(bucket->triangle_material(), other->triangle_material());
+    EXPECT_NE(bucket->face_material(), bucket->triangle_material());
+
+    other->assign_bucket_item(scored_card(8.0), false);
+    EXPECT_NE(bucket->face_material(), other->face_material());
+    EXPECT_EQ(uniform_color(bucket->face_material(), "tint"), eng::Color(1.0f, 0.76f, 0.18f, 1.0f));
+    EXPECT_FLOAT_EQ(uniform_float(bucket->face_material(), "tint_strength"), 0.0f);
+    EXPECT_FLOAT_EQ(uniform_float(other->face_material(), "tint_strength"), 0.56f);
+    EXPECT_EQ(other->card_face()->material, other->face_material());
+
+    // A look no bucket shows any more is let go.
+    const size_t live = game::BucketCardMaterials::live_count();
+    other->assign_bucket_item(scored_card(0.0), false);
+    EXPECT_EQ(game::BucketCardMaterials::live_count(), live - 2);
 }
 
 TEST(BucketCardWithoutShader, TheGradeIsMixedIntoTheColourInstead) {

@@ -1,0 +1,212 @@
+#include "engine/render/draw_batcher.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/instance_batch.h"
+#include "engine/render/material.h"
+#include "engine/render/texture_generator.h"
+
+namespace {
+
+using eng::Color;
+using eng::DrawBatcher;
+using eng::DrawCommand;
+using eng::DrawList;
+using eng::Rect;
+
+eng::TextureRef make_texture() {
+    return eng::TextureGenerator::solid(8, 8, Color(1, 1, 1));
+}
+
+// The left x of every quad a merged call draws, in the order it draws them.
+std::vector<float> quad_lefts(const DrawBatcher& batcher, const DrawList& list, const DrawCommand& command) {
+    std::vector<float> lefts;
+    for (uint32_t i = command.index_offset; i + 5 < command.index_offset + command.index_count; i += 6) {
+        float left = 1e9f;
+        for (uint32_t k = i; k < i + 6; ++k) {
+            left = std::min(left, list.vertices()[batcher.indices()[k]].x);
+        }
+        lefts.push_back(left);
+    }
+    return lefts;
+}
+
+TEST(DrawBatcher, AlikeDrawsThatNothingBetweenCoversJoinInTheirOwnOrder) {
+    // A row of cards, each a face and a label over it: the list alternates, the batcher folds.
+    auto face = make_texture();
+    auto label = make_texture();
+    DrawList list;
+    for (int i = 0; i < 4; ++i) {
+        list.draw_texture_rect(face, Rect(i * 100.0, 0, 80, 80));
+        list.draw_texture_rect(label, Rect(i * 100.0 + 10, 10, 60, 20));
+    }
+    ASSERT_EQ(list.command_count(), 8u);
+    DrawBatcher batcher;
+    batcher.build(list);
+    ASSERT_EQ(batcher.commands().size(), 2u);
+    EXPECT_EQ(batcher.commands()[0].texture, face);
+    EXPECT_EQ(batcher.commands()[1].texture, label);
+    EXPECT_EQ(quad_lefts(batcher, list, batcher.commands()[0]), (std::vector<float>{0, 100, 200, 300}));
+    EXPECT_EQ(quad_lefts(batcher, list, batcher.commands()[1]), (std::vector<float>{10, 110, 210, 310}));
+}
+
+TEST(DrawBatcher, ADrawOverlappingWhatCameBetweenKeepsItsPlace) {
+    auto a = make_texture();
+    auto b = make_texture();
+    struct Case {
+        const char* what;
+        double second_a_x;  // the second A quad's left edge; B covers x 100..180
+        size_t calls;
+    };
+    for (const Case& c : {Case{"over B", 150.0, 3u}, Case{"a pixel from B's edge", 181.0, 3u},
+                          Case{"clear of B", 200.0, 2u}}) {
+        DrawList list;
+        list.draw_texture_rect(a, Rect(0, 0, 80, 80));
+        list.draw_texture_rect(b, Rect(100, 0, 80, 80));
+        list.draw_texture_rect(a, Rect(c.second_a_x, 0, 80, 80));
+        DrawBatcher batcher;
+        batcher.build(list);
+        EXPECT_EQ(batcher.commands().size(), c.calls) << c.what;
+    }
+}
+
+TEST(DrawBatcher, OnlyTheSameStateJoinsAndPlainShapesRideAlong) {
+    auto texture = make_texture();
+    auto other = make_texture();
+    auto shader = std::make_shared<eng::Shader>("tint", "", "void main() {}");
+    auto material = std::make_shared<eng::Material>(shader);
+    auto twin = std::make_shared<eng::Material>(shader);
+    const auto calls = [&](const std::function<void(DrawList&)>& second) {
+        DrawList list;
+        list.draw_texture_rect(texture, Rect(0, 0, 40, 40));
+        list.draw_texture_rect(other, Rect(50, 0, 40, 40));
+        second(list);
+        DrawBatcher batcher;
+        batcher.build(list);
+        return batcher.commands().size();
+    };
+    EXPECT_EQ(calls([&](DrawList& l) { l.draw_texture_rect(texture, Rect(100, 0, 40, 40)); }), 2u);
+    EXPECT_EQ(calls([&](DrawList& l) { l.draw_rect(Rect(100, 0, 40, 40), Color(1, 0, 0)); }), 2u)
+        << "a plain shape samples nothing and joins the nearest call";
+    EXPECT_EQ(calls([&](DrawList& l) {
+                  l.set_blend_mode(eng::BlendMode::ADD);
+                  l.draw_texture_rect(texture, Rect(100, 0, 40, 40));
+              }),
+              3u);
+    EXPECT_EQ(calls([&](DrawList& l) {
+                  l.set_material(material);
+                  l.draw_texture_rect(texture, Rect(100, 0, 40, 40));
+                  l.set_material(twin);
+                  l.draw_texture_rect(texture, Rect(150, 0, 40, 40));
+              }),
+              4u)
+        << "materials join by identity: their uniforms may differ";
+    EXPECT_EQ(calls([&](DrawList& l) {
+                  l.push_clip(Rect(100, 0, 20, 20));
+                  l.draw_texture_rect(texture, Rect(100, 0, 40, 40));
+              }),
+              3u);
+}
+
+TEST(DrawBatcher, NothingMovesPastACustomVertexStageOrAnInstancedBatchItOverlaps) {
+    auto texture = make_texture();
+    auto other = make_texture();
+    auto moving = std::make_shared<eng::Material>(
+        std::make_shared<eng::Shader>("wobble", "void main() {}", "void main() {}"));
+    {
+        DrawList list;
+        list.draw_texture_rect(texture, Rect(0, 0, 40, 40));
+        list.set_material(moving);
+        list.draw_texture_rect(other, Rect(500, 500, 4, 4));
+        list.set_material(nullptr);
+        list.draw_texture_rect(texture, Rect(100, 0, 40, 40));
+        DrawBatcher batcher;
+        batcher.build(list);
+        EXPECT_EQ(batcher.commands().size(), 3u) << "its vertices may land anywhere";
+    }
+    eng::InstanceBatch sparks(false, false);
+    sparks.set_instance_count(2);
+    sparks.set_quad_size({10.0, 10.0});
+    sparks.set_instance_transform(0, eng::Transform({1, 0}, {0, 1}, {100, 100}));
+    sparks.set_instance_transform(1, eng::Transform({1, 0}, {0, 1}, {120, 100}));
+    for (const double x : {95.0, 300.0}) {
+        DrawList list;
+        list.draw_texture_rect(texture, Rect(0, 0, 40, 40));
+        list.draw_instances(sparks, other);
+        list.draw_texture_rect(texture, Rect(x, 95, 10, 10));
+        DrawBatcher batcher;
+        batcher.build(list);
+        ASSERT_EQ(batcher.commands().size(), x < 200.0 ? 3u : 2u) << x;
+        EXPECT_EQ(batcher.commands().back().type,
+                  x < 200.0 ? DrawCommand::Type::TRIANGLES : DrawCommand::Type::INSTANCES)
+            << x;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DrawBatcherFills, OnlyOpaquePlainUprightRectanglesThatOpenTheFrameBecomeFills) {
+    const Rect screen(0, 0, 100, 200);
+    const auto on_screen = [&](const Rect& r) { return r.intersects(screen); };
+    const Color backdrop(0.1f, 0.2f, 0.3f);
+    auto texture = make_texture();
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> draw;
+        size_t fills;
+    };
+    const std::vector<Case> cases{
+        {"the screen's backdrop", [&](DrawList& l) { l.draw_rect(Rect(0, 0, 100, 200), backdrop); }, 1},
+        {"a backdrop and a panel on it",
+         [&](DrawList& l) {
+             l.draw_rect(Rect(0, 0, 100, 200), backdrop);
+             l.draw_rect(Rect(10, 10, 80, 100), backdrop);
+         },
+         2},
+        {"translucent",
+         [&](DrawList& l) { l.draw_rect(Rect(0, 0, 100, 200), Color(0.1f, 0.2f, 0.3f, 0.5f)); }, 0},
+        {"off the screen", [&](DrawList& l) { l.draw_rect(Rect(300, 0, 100, 200), backdrop); }, 0},
+        {"textured", [&](DrawList& l) { l.draw_texture_rect(texture, Rect(0, 0, 100, 200)); }, 0},
+        {"turned",
+         [&](DrawList& l) {
+             l.set_transform(eng::Transform::from_parts({50, 100}, 0.3, {1, 1}));
+             l.draw_rect(Rect(-200, -200, 400, 400), backdrop);
+         },
+         0},
+        {"added light",
+         [&](DrawList& l) {
+             l.set_blend_mode(eng::BlendMode::ADD);
+             l.draw_rect(Rect(0, 0, 100, 200), backdrop);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        c.draw(list);
+        list.set_transform(eng::Transform());
+        list.set_blend_mode(eng::BlendMode::NORMAL);
+        list.draw_rect(Rect(10, 10, 20, 20), Color(1, 0, 0, 0.5f));
+        DrawBatcher batcher;
+        batcher.build(list);
+        const uint32_t indices = batcher.commands().front().index_count;
+        std::vector<DrawBatcher::Fill> fills;
+        batcher.take_leading_fills(list, on_screen, fills);
+        ASSERT_EQ(fills.size(), c.fills) << c.what;
+        if (!fills.empty()) {
+            EXPECT_EQ(fills[0].colour, Color(0.1f, 0.2f, 0.3f, 1.0f)) << c.what;
+            EXPECT_EQ(fills[0].rect, Rect(0, 0, 100, 200)) << c.what;
+            EXPECT_EQ(batcher.commands().front().index_count, indices - 6 * fills.size())
+                << "the rest still draws";
+        }
+    }
+}
+
+}  // namespace
