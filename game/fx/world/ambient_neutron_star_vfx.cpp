@@ -87,8 +87,8 @@ void AmbientNeutronStarVfx::draw(eng::DrawList& list) {
         const double angle = mote.angle + mote.speed * speed * _time;
         const double wobble = 4.0 * std::sin(_time * mote.wobble_speed + mote.wobble_phase);
         const double shimmer = 1.0 + 0.2 * std::sin(_time * mote.wobble_speed * 1.7 + mote.wobble_phase);
-        list.draw_circle(eng::Vector2::from_angle(angle) * (mote.orbit + push + wobble), mote.radius,
-                         VfxDraw::faded(mote.color, shimmer));
+        VfxDraw::dot(list, eng::Vector2::from_angle(angle) * (mote.orbit + push + wobble), mote.radius,
+                     VfxDraw::faded(mote.color, shimmer));
     }
     const double core = 1.0 + 0.08 * std::sin(_time * 3.3) + 0.25 * pulse;
     list.draw_circle({}, 30.0 * core, eng::Color(0.25f, 0.5f, 1.0f, 0.12f));

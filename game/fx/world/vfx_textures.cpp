@@ -152,6 +152,12 @@ eng::TextureRef VfxTextures::make(const std::string& path) {
     if (path == VORTEX) {
         return vortex(256);
     }
+    if (path == DISC) {
+        // 16 px: full inside 5.5 px of the centre less half the rim, clear at 5.5 px plus half of
+        // it; the rim is 2.5 texels, about one screen px at the dots' usual sizes.
+        return white_alpha_texture(
+            16, [](double dx, double dy) { return (6.75 - 8.0 * std::hypot(dx, dy)) / 2.5; });
+    }
     if (path == WHITE) {
         return eng::TextureGenerator::solid(2, 2, eng::Color(1, 1, 1, 1));
     }
