@@ -61,12 +61,13 @@ void AmbientNeutronStarVfx::draw(eng::DrawList& list) {
     const eng::BlendMode blend = list.blend_mode();
     list.set_blend_mode(eng::BlendMode::ADD);
     const eng::Color blue(0.35f, 0.7f, 1.0f, 1.0f);
-    VfxDraw::quad(list, {}, 96.0, 0.0, VfxDraw::faded(blue, 0.32 + 0.03 * std::sin(_time * 2.1)),
-                  VfxTextures::get(VfxTextures::ROUND_GLOW));
-    const eng::TextureRef smoke = VfxTextures::get(VfxTextures::SMOKE);
+    const eng::TextureRef sheet = VfxTextures::get(VfxTextures::AMBIENT_SHEET);
+    VfxDraw::quad(list, {}, 96.0, 0.0, VfxDraw::faded(blue, 0.32 + 0.03 * std::sin(_time * 2.1)), sheet,
+                  VfxTextures::sheet_glow());
     for (int i = 0; i < 3; ++i) {
         const double turn = (i % 2 == 0 ? 1.0 : -1.0) * _time * (0.15 + 0.05 * i) + i * 1.7;
-        VfxDraw::quad(list, {}, 55.0 + 4.0 * i, turn, VfxDraw::faded(blue, 0.1), smoke);
+        VfxDraw::quad(list, {}, 55.0 + 4.0 * i, turn, VfxDraw::faded(blue, 0.1), sheet,
+                      VfxTextures::sheet_smoke());
     }
     const double cross = _time * 0.35;
     const double breath = 6.0 * std::sin(_time * 2.6);

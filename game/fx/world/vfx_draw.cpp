@@ -16,9 +16,14 @@ namespace {
 /// Two triangles over the four corners (in order round the quad), with the whole texture when
 /// there is one.
 void four_corners(eng::DrawList& list, const std::array<eng::Vector2, 4>& corners,
-                  const std::array<eng::Color, 4>& colors, const eng::TextureRef& texture) {
-    static constexpr float U[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-    static constexpr float V[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+                  const std::array<eng::Color, 4>& colors, const eng::TextureRef& texture,
+                  const eng::Rect& uv = eng::Rect(0.0, 0.0, 1.0, 1.0)) {
+    const float u0 = static_cast<float>(uv.position.x);
+    const float v0 = static_cast<float>(uv.position.y);
+    const float u1 = static_cast<float>(uv.end().x);
+    const float v1 = static_cast<float>(uv.end().y);
+    const float U[4] = {u0, u1, u1, u0};
+    const float V[4] = {v0, v0, v1, v1};
     static constexpr std::array<uint32_t, 6> INDICES = {0, 1, 2, 0, 2, 3};
     std::array<eng::DrawVertex, 4> vertices{};
     const float textured = texture ? 1.0f : 0.0f;
@@ -40,13 +45,18 @@ void four_corners(eng::DrawList& list, const std::array<eng::Vector2, 4>& corner
 
 void VfxDraw::quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation, eng::Color color,
                    const eng::TextureRef& texture) {
+    quad(list, center, size, rotation, color, texture, eng::Rect(0.0, 0.0, 1.0, 1.0));
+}
+
+void VfxDraw::quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation, eng::Color color,
+                   const eng::TextureRef& texture, const eng::Rect& uv) {
     if (size <= 0.0 || color.a <= 0.0f) {
         return;
     }
     const eng::Vector2 x = eng::Vector2::from_angle(rotation) * (size * 0.5);
     const eng::Vector2 y(-x.y, x.x);
     four_corners(list, {center - x - y, center + x - y, center + x + y, center - x + y},
-                 {color, color, color, color}, texture);
+                 {color, color, color, color}, texture, uv);
 }
 
 void VfxDraw::dot(eng::DrawList& list, eng::Vector2 center, double radius, eng::Color color) {
@@ -57,7 +67,8 @@ void VfxDraw::dot(eng::DrawList& list, eng::Vector2 center, double radius, eng::
     four_corners(list,
                  {center + eng::Vector2(-half, -half), center + eng::Vector2(half, -half),
                   center + eng::Vector2(half, half), center + eng::Vector2(-half, half)},
-                 {color, color, color, color}, VfxTextures::get(VfxTextures::DISC));
+                 {color, color, color, color}, VfxTextures::get(VfxTextures::AMBIENT_SHEET),
+                 VfxTextures::sheet_disc());
 }
 
 void VfxDraw::star(eng::DrawList& list, eng::Vector2 center, double outer_radius, double inner, int points,

@@ -16,8 +16,13 @@ public:
     /// is set.
     static void quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation, eng::Color color,
                      const eng::TextureRef& texture = nullptr);
-    /// A small filled disc of `radius` with a soft one-px rim: the disc texture on one quad, for
-    /// the many dots of particle looks where a tessellated circle would cost dozens of triangles.
+    /// The same showing only the part `uv` (texture coordinates) of the texture: a picture of a
+    /// sheet.
+    static void quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation, eng::Color color,
+                     const eng::TextureRef& texture, const eng::Rect& uv);
+    /// A small filled disc of `radius` with a soft one-px rim: the disc on one quad (from the
+    /// ambient sheet, so it shares a draw call with the ambient stars' glows), for the many dots
+    /// of particle looks where a tessellated circle would cost dozens of triangles.
     static void dot(eng::DrawList& list, eng::Vector2 center, double radius, eng::Color color);
     /// A filled star of `points` tips with its first tip at `rotation` - pi/2, the inner corners at
     /// `inner` times the outer radius.
