@@ -96,7 +96,8 @@ void AmbientNeutronStarVfx::draw(eng::DrawList& list) {
     list.draw_circle({}, 20.0 * core, eng::Color(0.45f, 0.75f, 1.0f, 0.22f));
     list.draw_circle({}, 12.0 * core, eng::Color(0.8f, 0.95f, 1.0f, 0.5f));
     list.draw_circle({}, 6.0, eng::Color(1, 1, 1, 0.95f));
-    list.draw_arc({}, 15.0 * core, 0.0, 2.0 * PI, 48, eng::Color(0.7f, 0.9f, 1.0f, 0.35f), 1.5);
+    // 24 points keep the ring within a fifth of a px of round at its largest (15 px x 1.33).
+    list.draw_arc({}, 15.0 * core, 0.0, 2.0 * PI, 24, eng::Color(0.7f, 0.9f, 1.0f, 0.35f), 1.5);
     list.set_blend_mode(blend);
 }
 
