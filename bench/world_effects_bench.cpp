@@ -3,6 +3,8 @@
 // conversions), updated and drawn on the offscreen renderer. Budget: under 8.3 ms a frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/core/paths.h"
 #include "engine/core/project_settings.h"
 #include "engine/render/canvas_renderer.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/gl_context.h"
 #include "engine/scene/stage.h"
@@ -105,12 +108,23 @@ void BM_WorldEffectsBurstOverAmbientBoard(benchmark::State& state) {
     }
     auto item = std::make_shared<game::PegItem>();
     eng::CanvasRenderer renderer;
+    eng::DrawList list;
     eng::FrameTarget target;
     target.framebuffer_size = g.context.drawable_size();
     target.viewport = eng::Rect(eng::Vector2(), target.framebuffer_size);
     double time = 0.0;
     int64_t frame = 0;
+    double update_ms = 0.0;
+    double record_ms = 0.0;
+    double draw_ms = 0.0;
+    double vertices = 0.0;
+    double draw_calls = 0.0;
+    using Clock = std::chrono::steady_clock;
+    auto ms_since = [](Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
     for (auto _ : state) {
+        const auto start = Clock::now();
         // A burst every 30 frames: a third of the pegs are hit at once (a ball shower), and the
         // rules ask for their effects.
         if (frame % 30 == 0 && state.range(1) != 0) {
@@ -150,13 +164,30 @@ void BM_WorldEffectsBurstOverAmbientBoard(benchmark::State& state) {
             node->set_visible(state.range(2) != 0);
         }
         stage.process_frame(1.0 / 60.0);
-        renderer.render(*stage.get_root(), g.backend, target);
+        update_ms += ms_since(start);
+        const auto recorded = Clock::now();
+        renderer.record(*stage.get_root(), list);
+        record_ms += ms_since(recorded);
+        const auto submitted = Clock::now();
+        g.backend.begin_frame(target);
+        g.backend.submit(list);
+        g.backend.end_frame();
         g.backend.finish();
+        draw_ms += ms_since(submitted);
         stage.notify_frame_drawn();
+        vertices += g.backend.stats().vertices;
+        draw_calls += g.backend.stats().draw_calls;
         ++frame;
     }
-    state.counters["draw_calls"] = g.backend.stats().draw_calls;
+    // Averages over the frames: the update and recording run on the CPU, the draw is the
+    // backend's submit and the wait for the software rasteriser.
+    const double frames = std::max<double>(1.0, static_cast<double>(frame));
+    state.counters["draw_calls"] = draw_calls / frames;
+    state.counters["vertices"] = vertices / frames;
     state.counters["instances"] = g.backend.stats().instances;
+    state.counters["update_ms"] = update_ms / frames;
+    state.counters["record_ms"] = record_ms / frames;
+    state.counters["draw_ms"] = draw_ms / frames;
     eng::ProjectSettings::clear_overrides();
     eng::Paths::reset();
 }

@@ -61,12 +61,13 @@ void AmbientNeutronStarVfx::draw(eng::DrawList& list) {
     const eng::BlendMode blend = list.blend_mode();
     list.set_blend_mode(eng::BlendMode::ADD);
     const eng::Color blue(0.35f, 0.7f, 1.0f, 1.0f);
-    VfxDraw::quad(list, {}, 96.0, 0.0, VfxDraw::faded(blue, 0.32 + 0.03 * std::sin(_time * 2.1)),
-                  VfxTextures::get(VfxTextures::ROUND_GLOW));
-    const eng::TextureRef smoke = VfxTextures::get(VfxTextures::SMOKE);
+    const eng::TextureRef sheet = VfxTextures::get(VfxTextures::AMBIENT_SHEET);
+    VfxDraw::quad(list, {}, 96.0, 0.0, VfxDraw::faded(blue, 0.32 + 0.03 * std::sin(_time * 2.1)), sheet,
+                  VfxTextures::sheet_glow());
     for (int i = 0; i < 3; ++i) {
         const double turn = (i % 2 == 0 ? 1.0 : -1.0) * _time * (0.15 + 0.05 * i) + i * 1.7;
-        VfxDraw::quad(list, {}, 55.0 + 4.0 * i, turn, VfxDraw::faded(blue, 0.1), smoke);
+        VfxDraw::quad(list, {}, 55.0 + 4.0 * i, turn, VfxDraw::faded(blue, 0.1), sheet,
+                      VfxTextures::sheet_smoke());
     }
     const double cross = _time * 0.35;
     const double breath = 6.0 * std::sin(_time * 2.6);
@@ -87,15 +88,16 @@ void AmbientNeutronStarVfx::draw(eng::DrawList& list) {
         const double angle = mote.angle + mote.speed * speed * _time;
         const double wobble = 4.0 * std::sin(_time * mote.wobble_speed + mote.wobble_phase);
         const double shimmer = 1.0 + 0.2 * std::sin(_time * mote.wobble_speed * 1.7 + mote.wobble_phase);
-        list.draw_circle(eng::Vector2::from_angle(angle) * (mote.orbit + push + wobble), mote.radius,
-                         VfxDraw::faded(mote.color, shimmer));
+        VfxDraw::dot(list, eng::Vector2::from_angle(angle) * (mote.orbit + push + wobble), mote.radius,
+                     VfxDraw::faded(mote.color, shimmer));
     }
     const double core = 1.0 + 0.08 * std::sin(_time * 3.3) + 0.25 * pulse;
     list.draw_circle({}, 30.0 * core, eng::Color(0.25f, 0.5f, 1.0f, 0.12f));
     list.draw_circle({}, 20.0 * core, eng::Color(0.45f, 0.75f, 1.0f, 0.22f));
     list.draw_circle({}, 12.0 * core, eng::Color(0.8f, 0.95f, 1.0f, 0.5f));
     list.draw_circle({}, 6.0, eng::Color(1, 1, 1, 0.95f));
-    list.draw_arc({}, 15.0 * core, 0.0, 2.0 * PI, 48, eng::Color(0.7f, 0.9f, 1.0f, 0.35f), 1.5);
+    // 24 points keep the ring within a fifth of a px of round at its largest (15 px x 1.33).
+    list.draw_arc({}, 15.0 * core, 0.0, 2.0 * PI, 24, eng::Color(0.7f, 0.9f, 1.0f, 0.35f), 1.5);
     list.set_blend_mode(blend);
 }
 

@@ -56,9 +56,9 @@ void AmbientOceanStarVfx::draw(eng::DrawList& list) {
         const double fade = 1.0 - std::clamp((edge - 25.0) / 15.0, 0.0, 1.0);
         const double shimmer = 1.0 + 0.15 * std::sin(_time * 3.0 + bubble.phase);
         const eng::Vector2 at(x, y);
-        list.draw_circle(at, bubble.radius, VfxDraw::faded(bubble.color, fade * shimmer));
-        list.draw_circle(at + eng::Vector2(-0.3, -0.3) * bubble.radius, bubble.radius * 0.4,
-                         eng::Color(1, 1, 1, static_cast<float>(0.5 * fade)));
+        VfxDraw::dot(list, at, bubble.radius, VfxDraw::faded(bubble.color, fade * shimmer));
+        VfxDraw::dot(list, at + eng::Vector2(-0.3, -0.3) * bubble.radius, bubble.radius * 0.4,
+                     eng::Color(1, 1, 1, static_cast<float>(0.5 * fade)));
     }
     for (const Glimmer& glimmer : _glimmers) {
         const double s = std::sin(_time * glimmer.speed + glimmer.phase);

@@ -7,6 +7,7 @@
 
 #include "engine/render/draw_list.h"
 #include "game/fx/world/vfx_draw.h"
+#include "game/fx/world/vfx_params.h"
 #include "game/fx/world/vfx_random.h"
 #include "game/fx/world/vfx_ray_caster.h"
 
@@ -15,15 +16,6 @@ namespace game {
 namespace {
 
 constexpr double PI = std::numbers::pi;
-
-double u(double lo, double hi) {
-    return VfxRandom::get().randf_range(lo, hi);
-}
-
-double number(const eng::Dictionary& params, const char* key, double fallback) {
-    const eng::Variant value = params.get(key);
-    return value.is_number() ? value.as_float() : fallback;
-}
 
 }  // namespace
 
@@ -41,34 +33,36 @@ void AsteroidShatterVfx::play(const eng::Dictionary& params) {
     if (direction.is_vector2() && direction.as_vector2().length_squared() > 0.001) {
         base = direction.as_vector2().normalized();
     }
-    const double weight = impact_weight(number(params, "velocity", 260.0));
-    const double lifetime = number(params, "lifetime", DEFAULT_LIFETIME);
+    const double weight = impact_weight(VfxParams::number(params, "velocity", 260.0));
+    const double lifetime = VfxParams::number(params, "lifetime", DEFAULT_LIFETIME);
     if (params.get("primary_color").is_color()) {
         _primary = params.get("primary_color").as_color();
     }
     if (params.get("secondary_color").is_color()) {
         _secondary = params.get("secondary_color").as_color();
     }
-    _gravity = number(params, "gravity", DEFAULT_GRAVITY);
-    const int count = std::max<int>(0, static_cast<int>(number(params, "piece_count", DEFAULT_PIECE_COUNT)));
-    const double spawn_radius = number(params, "spawn_radius", DEFAULT_SPAWN_RADIUS);
-    const double speed_min = number(params, "speed_min", DEFAULT_SPEED_MIN);
-    const double speed_max = number(params, "speed_max", DEFAULT_SPEED_MAX);
+    _gravity = VfxParams::number(params, "gravity", DEFAULT_GRAVITY);
+    const int count =
+        std::max<int>(0, static_cast<int>(VfxParams::number(params, "piece_count", DEFAULT_PIECE_COUNT)));
+    const double spawn_radius = VfxParams::number(params, "spawn_radius", DEFAULT_SPAWN_RADIUS);
+    const double speed_min = VfxParams::number(params, "speed_min", DEFAULT_SPEED_MIN);
+    const double speed_max = VfxParams::number(params, "speed_max", DEFAULT_SPEED_MAX);
     eng::Rng& rng = VfxRandom::get();
     for (int i = 0; i < count; ++i) {
         Shard shard;
         const double fan = eng::lerp(-0.82 * PI, 0.82 * PI, static_cast<double>(i) / std::max(1, count - 1));
-        const eng::Vector2 heading = base.rotated(fan + u(-0.34, 0.34));
-        shard.radius = u(3.2, 6.8);
-        shard.position = heading * u(0.0, spawn_radius);
-        shard.velocity = heading * (u(speed_min, speed_max) * weight);
-        shard.rotation = u(0.0, 2.0 * PI);
-        shard.spin = u(-18.0, 18.0);
+        const eng::Vector2 heading = base.rotated(fan + VfxRandom::range(-0.34, 0.34));
+        shard.radius = VfxRandom::range(3.2, 6.8);
+        shard.position = heading * VfxRandom::range(0.0, spawn_radius);
+        shard.velocity = heading * (VfxRandom::range(speed_min, speed_max) * weight);
+        shard.rotation = VfxRandom::range(0.0, 2.0 * PI);
+        shard.spin = VfxRandom::range(-18.0, 18.0);
         shard.color = _primary.lerp(_secondary, static_cast<float>(rng.randf()));
         const int corners = static_cast<int>(rng.randi_range(3, 5));
         for (int k = 0; k < corners; ++k) {
-            const double angle = 2.0 * PI * k / corners + u(-0.18, 0.18);
-            shard.polygon.push_back(eng::Vector2::from_angle(angle) * (shard.radius * u(0.62, 1.08)));
+            const double angle = 2.0 * PI * k / corners + VfxRandom::range(-0.18, 0.18);
+            shard.polygon.push_back(eng::Vector2::from_angle(angle) *
+                                    (shard.radius * VfxRandom::range(0.62, 1.08)));
         }
         _shards.push_back(std::move(shard));
     }

@@ -30,10 +30,6 @@ const std::array<eng::Color, 4> SECONDARY = {
     eng::Color(0.98f, 0.98f, 0.98f, 1.0f), eng::Color(0.55f, 0.85f, 1.0f, 1.0f),
     eng::Color(0.95f, 0.55f, 1.0f, 1.0f), eng::Color(1.0f, 0.95f, 0.35f, 1.0f)};
 
-double u(double lo, double hi) {
-    return VfxRandom::get().randf_range(lo, hi);
-}
-
 }  // namespace
 
 AxeAbsorbVfx::AxeAbsorbVfx() : VfxEffect("AxeAbsorbVfx") {
@@ -74,15 +70,17 @@ void AxeAbsorbVfx::play(const eng::Dictionary& params) {
     eng::Rng& rng = VfxRandom::get();
     for (int i = 0; i < count; ++i) {
         Shard shard;
-        shard.velocity = eng::Vector2::from_angle(u(0.0, 2.0 * PI)) * u(MIN_SPEED, MAX_SPEED);
-        shard.radius = u(4.0, 7.5);
+        shard.velocity = eng::Vector2::from_angle(VfxRandom::range(0.0, 2.0 * PI)) *
+                         VfxRandom::range(MIN_SPEED, MAX_SPEED);
+        shard.radius = VfxRandom::range(4.0, 7.5);
         shard.color = primary.lerp(secondary, static_cast<float>(rng.randf()));
-        shard.rotation = u(0.0, 2.0 * PI);
-        shard.spin = u(-14.0, 14.0);
+        shard.rotation = VfxRandom::range(0.0, 2.0 * PI);
+        shard.spin = VfxRandom::range(-14.0, 14.0);
         const int corners = rng.randf() < 0.5 ? 3 : 4;
         for (int k = 0; k < corners; ++k) {
-            const double angle = 2.0 * PI * k / corners + u(-0.16, 0.16);
-            shard.polygon.push_back(eng::Vector2::from_angle(angle) * (shard.radius * u(0.65, 1.15)));
+            const double angle = 2.0 * PI * k / corners + VfxRandom::range(-0.16, 0.16);
+            shard.polygon.push_back(eng::Vector2::from_angle(angle) *
+                                    (shard.radius * VfxRandom::range(0.65, 1.15)));
         }
         _shards.push_back(std::move(shard));
     }

@@ -6,6 +6,7 @@
 
 #include "engine/render/draw_list.h"
 #include "game/fx/world/vfx_draw.h"
+#include "game/fx/world/vfx_params.h"
 
 namespace game {
 
@@ -16,18 +17,13 @@ const eng::Color VIOLET(0.62f, 0.32f, 1.0f, 1.0f);
 const eng::Color CYAN(0.35f, 0.9f, 1.0f, 1.0f);
 const eng::Color NEAR_BLACK(0.03f, 0.0f, 0.06f, 1.0f);
 
-eng::Vector2 point(const eng::Dictionary& params, const char* key) {
-    const eng::Variant value = params.get(key);
-    return value.is_vector2() ? value.as_vector2() : eng::Vector2();
-}
-
 }  // namespace
 
 BlackHoleAbsorbVfx::BlackHoleAbsorbVfx() : TimedVfx("BlackHoleAbsorbVfx") {}
 
 void BlackHoleAbsorbVfx::play(const eng::Dictionary& params) {
-    _origin = point(params, "origin");
-    _ball = point(params, "ball_position");
+    _origin = VfxParams::point(params, "origin");
+    _ball = VfxParams::point(params, "ball_position");
     set_position(eng::Vector2());
     _start(LIFETIME);
 }

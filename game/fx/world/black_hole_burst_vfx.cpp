@@ -6,6 +6,7 @@
 
 #include "engine/render/draw_list.h"
 #include "game/fx/world/vfx_draw.h"
+#include "game/fx/world/vfx_params.h"
 
 namespace game {
 
@@ -25,8 +26,7 @@ void ring(eng::DrawList& list, eng::Vector2 centre, double radius, int segments,
 BlackHoleBurstVfx::BlackHoleBurstVfx() : TimedVfx("BlackHoleBurstVfx") {}
 
 void BlackHoleBurstVfx::play(const eng::Dictionary& params) {
-    const eng::Variant origin = params.get("origin");
-    _origin = origin.is_vector2() ? origin.as_vector2() : eng::Vector2();
+    _origin = VfxParams::point(params, "origin");
     const eng::Variant hint = params.get("event_horizon_visual_radius_hint");
     _hint = std::max(0.0, hint.is_number() ? hint.as_float() : DEFAULT_HORIZON);
     set_position(eng::Vector2());

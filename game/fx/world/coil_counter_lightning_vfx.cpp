@@ -1,15 +1,8 @@
 #include "game/fx/world/coil_counter_lightning_vfx.h"
 
+#include "game/fx/world/vfx_params.h"
+
 namespace game {
-
-namespace {
-
-eng::Vector2 point(const eng::Dictionary& params, const char* key) {
-    const eng::Variant value = params.get(key);
-    return value.is_vector2() ? value.as_vector2() : eng::Vector2();
-}
-
-}  // namespace
 
 CoilCounterLightningVfx::CoilCounterLightningVfx() : VfxEffect("CoilCounterLightningVfx") {
     set_update_enabled(false);
@@ -26,7 +19,8 @@ const LightningBolt::Palette& CoilCounterLightningVfx::palette() {
 }
 
 void CoilCounterLightningVfx::play(const eng::Dictionary& params) {
-    _bolt.start(point(params, "origin"), point(params, "target"), palette(), 0.15, 0.25, 0.12, 0.22, false);
+    _bolt.start(VfxParams::point(params, "origin"), VfxParams::point(params, "target"), palette(), 0.15, 0.25,
+                0.12, 0.22, false);
     _elapsed = 0.0;
     _regen = 0.0;
     _playing = true;

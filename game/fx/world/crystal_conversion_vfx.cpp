@@ -129,30 +129,39 @@ void CrystalConversionVfx::draw(eng::DrawList& list) {
     const eng::BlendMode blend = list.blend_mode();
     list.set_blend_mode(eng::BlendMode::ADD);
     const eng::Color white(1, 1, 1, 1);
-    for (const Particle& p : _trail) {
-        const double left = 1.0 - p.age / p.life;
-        VfxDraw::quad(list, p.position, p.size * left, p.age * 3.0, VfxDraw::faded(_color, 0.45 * left),
-                      p.sharp ? sharp : glow);
-    }
-    for (const SpiralStar& star : _stars) {
-        if (star.done || star.own_time < star.delay) {
-            continue;
-        }
-        const double p = star.progress;
-        const double shrink = p > 0.85 ? std::max(0.0, 1.0 - (p - 0.85) / 0.15) : 1.0;
-        const eng::Color color = _color.lerp(white, static_cast<float>(0.4 * p));
-        VfxDraw::quad(list, _star_position(star), star.size * shrink, p * star.spin * 8.0,
-                      VfxDraw::faded(color, shrink), star.sharp ? sharp : glow);
-    }
     const eng::Color bright = _color.lerp(white, 0.3f);
-    for (const Particle& p : _burst) {
-        const double left = 1.0 - p.age / p.life;
-        if (p.flash) {
-            VfxDraw::quad(list, p.position, p.size * (1.0 + 0.8 * p.age / p.life), 0.0,
-                          VfxDraw::faded(bright, 0.5 * left), light);
-        } else {
-            VfxDraw::quad(list, p.position, p.size * left, p.age * 6.0, VfxDraw::faded(bright, left),
-                          p.sharp ? sharp : glow);
+    // Added light does not depend on its order, so the pieces go out one texture at a time: one
+    // draw call a texture instead of one at every change between sharp and soft stars.
+    for (const eng::TextureRef& pass : {sharp, glow, light}) {
+        for (const Particle& p : _trail) {
+            if ((p.sharp ? sharp : glow) != pass) {
+                continue;
+            }
+            const double left = 1.0 - p.age / p.life;
+            VfxDraw::quad(list, p.position, p.size * left, p.age * 3.0, VfxDraw::faded(_color, 0.45 * left),
+                          pass);
+        }
+        for (const SpiralStar& star : _stars) {
+            if (star.done || star.own_time < star.delay || (star.sharp ? sharp : glow) != pass) {
+                continue;
+            }
+            const double p = star.progress;
+            const double shrink = p > 0.85 ? std::max(0.0, 1.0 - (p - 0.85) / 0.15) : 1.0;
+            const eng::Color color = _color.lerp(white, static_cast<float>(0.4 * p));
+            VfxDraw::quad(list, _star_position(star), star.size * shrink, p * star.spin * 8.0,
+                          VfxDraw::faded(color, shrink), pass);
+        }
+        for (const Particle& p : _burst) {
+            const double left = 1.0 - p.age / p.life;
+            if (p.flash) {
+                if (pass == light) {
+                    VfxDraw::quad(list, p.position, p.size * (1.0 + 0.8 * p.age / p.life), 0.0,
+                                  VfxDraw::faded(bright, 0.5 * left), light);
+                }
+            } else if ((p.sharp ? sharp : glow) == pass) {
+                VfxDraw::quad(list, p.position, p.size * left, p.age * 6.0, VfxDraw::faded(bright, left),
+                              pass);
+            }
         }
     }
     list.set_blend_mode(blend);

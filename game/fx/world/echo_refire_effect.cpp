@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/project_settings.h"
+#include "game/fx/world/vfx_params.h"
 
 namespace game {
 
 EchoRefireEffect::EchoRefireEffect(std::string name, std::string backend, double default_seconds)
-    : VfxEffect(std::move(name)), _backend(std::move(backend)) {
+    : MultiPlayVfx(std::move(name)), _backend(std::move(backend)) {
     _animation_seconds = std::max(0.05, eng::ProjectSettings::get_float(DURATION_SETTING, default_seconds));
     _capacity = static_cast<int>(std::max<int64_t>(1, eng::ProjectSettings::get_int(CAPACITY_SETTING, 16)));
     set_update_enabled(false);
@@ -26,50 +27,29 @@ eng::Color EchoRefireEffect::palette(double roll, eng::Color base) {
     return base;
 }
 
-void EchoRefireEffect::play(const eng::Dictionary& params) {
-    _start(get_global_position(), params, {});
-}
-
-void EchoRefireEffect::play_with_completion(eng::Vector2 canvas_position, const eng::Dictionary& params,
-                                            Completion completion) {
-    _drop_all();
-    set_global_position(eng::Vector2());
-    _start(canvas_position, params, std::move(completion));
-}
-
-void EchoRefireEffect::append_play_with_completion(eng::Vector2 canvas_position,
-                                                   const eng::Dictionary& params, Completion completion) {
-    _start(canvas_position, params, std::move(completion));
-}
-
-void EchoRefireEffect::append_play(eng::Vector2 canvas_position, const eng::Dictionary& params) {
-    _start(canvas_position, params, {});
-}
-
-void EchoRefireEffect::_drop_all() {
-    // Dropped without their completions: the board's wait for them ends by its own time-out.
+void EchoRefireEffect::_restart() {
     for (Play& play : _plays) {
         _release(play);
     }
     _plays.clear();
+    set_global_position(eng::Vector2());
 }
 
 void EchoRefireEffect::_start(eng::Vector2 canvas_position, const eng::Dictionary& params,
                               Completion completion) {
     Play play;
     play.origin = canvas_position;
-    const eng::Variant target = params.get("target_position");
-    play.target = target.is_vector2() ? target.as_vector2() : canvas_position + eng::Vector2(0.0, -300.0);
+    play.target = VfxParams::point(params, "target_position", canvas_position + eng::Vector2(0.0, -300.0));
     play.color = params.has("color") ? params.get("color").as_color() : eng::Color(0.3f, 0.7f, 1.0f, 1.0f);
     play.duration = _animation_seconds;
     play.completion = std::move(completion);
     if (_claim(play)) {
-        ++_full;
+        _counters.count_full();
     } else {
-        ++_simplified;
+        _counters.count_simplified();
     }
     _plays.push_back(std::move(play));
-    _peak = std::max(_peak, live_play_count());
+    _counters.raise_peak(live_play_count());
     set_update_enabled(true);
     _after_frame(0.0);
     queue_redraw();
@@ -102,21 +82,14 @@ void EchoRefireEffect::update(double delta) {
 }
 
 eng::Dictionary EchoRefireEffect::debug_metrics() const {
-    eng::Dictionary metrics;
-    metrics.set("backend", _backend);
-    metrics.set("visual_capacity", static_cast<int64_t>(_capacity));
-    metrics.set("active_play_count", static_cast<int64_t>(live_play_count()));
-    metrics.set("peak_active_play_count", static_cast<int64_t>(_peak));
-    metrics.set("full_visual_count", _full);
-    metrics.set("simplified_visual_count", _simplified);
+    eng::Dictionary metrics = _counters.metrics(_backend, _capacity, "active_play_count", live_play_count(),
+                                                "peak_active_play_count");
     _add_debug_metrics(metrics);
     return metrics;
 }
 
 void EchoRefireEffect::reset_debug_metrics() {
-    _full = 0;
-    _simplified = 0;
-    _peak = live_play_count();
+    _counters.reset(live_play_count());
 }
 
 }  // namespace game

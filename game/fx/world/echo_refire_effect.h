@@ -6,7 +6,8 @@
 
 #include "engine/render/instance_batch.h"
 #include "engine/render/texture.h"
-#include "game/fx/world/vfx_effect.h"
+#include "game/fx/world/multi_play_vfx.h"
+#include "game/fx/world/vfx_play_counters.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ namespace game {
 /// keeps its time and completion and draws nothing. A new `play_with_completion` drops the
 /// running plays without completing them. The node stands at the canvas origin; params carry
 /// canvas positions. Pooled by `VfxPool`.
-class EchoRefireEffect : public VfxEffect {
+class EchoRefireEffect : public MultiPlayVfx {
 public:
     static constexpr const char* DURATION_SETTING = "brimwold/performance/refire_animation_seconds";
     static constexpr const char* CAPACITY_SETTING = "brimwold/performance/refire_visual_capacity";
@@ -35,17 +36,6 @@ public:
         Completion completion;
     };
 
-    /// A play from the node's own position, without completion.
-    void play(const eng::Dictionary& params) override;
-    bool has_play_with_completion() const override { return true; }
-    void play_with_completion(eng::Vector2 canvas_position, const eng::Dictionary& params,
-                              Completion completion) override;
-    bool has_append_play_with_completion() const override { return true; }
-    void append_play_with_completion(eng::Vector2 canvas_position, const eng::Dictionary& params,
-                                     Completion completion) override;
-    bool has_append_play() const override { return true; }
-    void append_play(eng::Vector2 canvas_position, const eng::Dictionary& params) override;
-    bool has_debug_metrics() const override { return true; }
     eng::Dictionary debug_metrics() const override;
     void reset_debug_metrics() override;
 
@@ -58,6 +48,13 @@ public:
 
 protected:
     EchoRefireEffect(std::string name, std::string backend, double default_seconds);
+
+    void _start(eng::Vector2 canvas_position, const eng::Dictionary& params, Completion completion) override;
+    /// Drops the running plays without their completions (the board's wait for them ends by its
+    /// own time-out) and moves the node to the canvas origin.
+    void _restart() override;
+    /// A plain `play` adds to what runs, from the node's own position.
+    void _restart_for_play() override {}
 
     /// Claims drawing room for `play` (sets `drawn`, and the shader's slot); false when none.
     virtual bool _claim(Play& play) = 0;
@@ -76,13 +73,8 @@ protected:
     int _capacity = 16;
 
 private:
-    void _start(eng::Vector2 canvas_position, const eng::Dictionary& params, Completion completion);
-    void _drop_all();
-
     std::string _backend;
-    int64_t _full = 0;
-    int64_t _simplified = 0;
-    int _peak = 0;
+    VfxPlayCounters _counters;
 };
 
 }  // namespace game

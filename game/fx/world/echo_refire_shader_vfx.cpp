@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "engine/render/draw_list.h"
 #include "game/fx/world/vfx_random.h"
-#include "game/fx/world/vfx_shaders.h"
 #include "game/fx/world/vfx_textures.h"
 
 namespace game {
@@ -25,13 +23,8 @@ EchoRefireShaderVfx::EchoRefireShaderVfx()
 }
 
 void EchoRefireShaderVfx::on_ready() {
-    if (!_material) {
-        _material = VfxShaders::make_material(SHADER_PATH);
-        if (_material) {
-            _material->set_uniform("animation_duration", _animation_seconds);
-            _material->set_uniform("current_time", _clock);
-        }
-    }
+    _program.load(SHADER_PATH);
+    _program.set("animation_duration", _animation_seconds);
     _sharp_texture = VfxTextures::get(VfxTextures::SHARP_STAR);
     _glow_texture = VfxTextures::get(VfxTextures::GLOW_STAR);
 }
@@ -62,7 +55,7 @@ void EchoRefireShaderVfx::_write_group(eng::InstanceBatch& batch, int first, dou
         batch.set_instance_transform(index, at);
         batch.set_instance_color(index, eng::Color(color.r, color.g, color.b, static_cast<float>(size)));
         batch.set_instance_custom_data(index, static_cast<float>(delta.x), static_cast<float>(delta.y),
-                                       static_cast<float>(_clock), static_cast<float>(seed + code));
+                                       static_cast<float>(_program.clock()), static_cast<float>(seed + code));
         ++index;
     };
     for (int i = 0; i < particles; ++i) {
@@ -86,25 +79,15 @@ void EchoRefireShaderVfx::_release(Play& play) {
 }
 
 void EchoRefireShaderVfx::update(double delta) {
-    _clock += delta;
-    if (_material) {
-        _material->set_uniform("current_time", _clock);
-    }
+    _program.advance(delta);
     EchoRefireEffect::update(delta);
 }
 
 void EchoRefireShaderVfx::draw(eng::DrawList& list) {
-    if (!_material || _plays.empty()) {
-        return;
+    if (!_plays.empty()) {
+        _program.draw(list, _sharp, _sharp_texture);
+        _program.draw(list, _glow, _glow_texture);
     }
-    const eng::MaterialRef previous = list.material();
-    const eng::BlendMode blend = list.blend_mode();
-    list.set_blend_mode(eng::BlendMode::ADD);
-    list.set_material(_material);
-    list.draw_instances(_sharp, _sharp_texture);
-    list.draw_instances(_glow, _glow_texture);
-    list.set_material(previous);
-    list.set_blend_mode(blend);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/material.h"
 #include "game/fx/world/echo_refire_effect.h"
+#include "game/fx/world/vfx_batch_program.h"
 #include "game/fx/world/vfx_slot_stack.h"
 
 namespace game {
@@ -29,7 +29,7 @@ public:
 
     EchoRefireShaderVfx();
 
-    double clock() const { return _clock; }
+    double clock() const { return _program.clock(); }
     const eng::InstanceBatch& sharp_batch() const { return _sharp; }
     const eng::InstanceBatch& glow_batch() const { return _glow; }
 
@@ -47,11 +47,10 @@ private:
 
     eng::InstanceBatch _sharp;
     eng::InstanceBatch _glow;
-    eng::MaterialRef _material;
+    VfxBatchProgram _program;
     eng::TextureRef _sharp_texture;
     eng::TextureRef _glow_texture;
     VfxSlotStack _free;
-    double _clock = 0.0;
 };
 
 }  // namespace game

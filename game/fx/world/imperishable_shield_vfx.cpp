@@ -17,8 +17,8 @@ void ImperishableShieldVfx::_write_hidden(int slot) {
     _batch.set_instance_custom_data(slot, -1000.0f, static_cast<float>(LIFETIME_SECONDS), 0.0f, 0.0f);
 }
 
-void ImperishableShieldVfx::_add(eng::Vector2 canvas_position, const eng::Dictionary& params,
-                                 Completion completion) {
+void ImperishableShieldVfx::_start(eng::Vector2 canvas_position, const eng::Dictionary& params,
+                                   Completion completion) {
     const bool prevent = params.get("prevent_destroy", false).as_bool();
     const double scale = params.get("scale", 1.0).as_float();
     const int slot = _take_slot();
@@ -27,13 +27,13 @@ void ImperishableShieldVfx::_add(eng::Vector2 canvas_position, const eng::Dictio
         _batch.set_instance_transform(
             slot, eng::Transform::from_parts(_to_local(canvas_position), 0.0, eng::Vector2(size, size)));
         _batch.set_instance_color(slot, eng::Color(1, 1, 1, 1));
-        _batch.set_instance_custom_data(slot, static_cast<float>(_clock),
+        _batch.set_instance_custom_data(slot, static_cast<float>(clock()),
                                         static_cast<float>(LIFETIME_SECONDS), 1.0f, 1.0f);
     }
     Play play;
     play.slot = slot;
-    play.start = _clock;
-    play.expiry = _clock + LIFETIME_SECONDS;
+    play.start = clock();
+    play.expiry = clock() + LIFETIME_SECONDS;
     play.completion = std::move(completion);
     _record(std::move(play));
     if (prevent) {

@@ -23,7 +23,7 @@ public:
     ImperishableShieldVfx();
 
 protected:
-    void _add(eng::Vector2 canvas_position, const eng::Dictionary& params, Completion completion) override;
+    void _start(eng::Vector2 canvas_position, const eng::Dictionary& params, Completion completion) override;
     void _write_hidden(int slot) override;
 
 private:

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "game/fx/world/vfx_draw.h"
+#include "game/fx/world/vfx_params.h"
 #include "game/fx/world/vfx_random.h"
 #include "game/fx/world/vfx_textures.h"
 #include "game/items/peg_actor.h"
@@ -31,11 +32,6 @@ const eng::Color BLUE(0.3f, 0.55f, 1.0f, 1.0f);
 const eng::Color LILAC_WHITE(0.95f, 0.9f, 1.0f, 1.0f);
 const eng::Color LIGHT_VIOLET(0.78f, 0.6f, 1.0f, 1.0f);
 
-double number(const eng::Dictionary& params, const char* key, double fallback) {
-    const eng::Variant value = params.get(key);
-    return value.is_number() ? value.as_float() : fallback;
-}
-
 /// The signed turn from `from` to `to`, the shorter way round (-pi..pi].
 double shorter_arc(double from, double to) {
     double turn = std::fmod(to - from, 2.0 * PI);
@@ -47,41 +43,30 @@ double shorter_arc(double from, double to) {
     return turn;
 }
 
-double u(double lo, double hi) {
-    return VfxRandom::get().randf_range(lo, hi);
-}
-
 }  // namespace
 
-NeutronStarLaserSweepVfx::NeutronStarLaserSweepVfx() : VfxEffect("NeutronStarLaserSweepVfx") {
-    set_update_enabled(false);
-}
+NeutronStarLaserSweepVfx::NeutronStarLaserSweepVfx() : TimedVfx("NeutronStarLaserSweepVfx") {}
 
 void NeutronStarLaserSweepVfx::play(const eng::Dictionary& params) {
-    const eng::Variant origin = params.get("origin");
-    _origin = origin.is_vector2() ? origin.as_vector2() : eng::Vector2();
-    _depth = number(params, "depth", 500.0);
-    _width = number(params, "laser_width", 28.0);
-    _start_angle = number(params, "start_angle", -PI / 2.0);
-    _end_angle = number(params, "end_angle", -PI / 2.0);
-    _delay = std::max(0.0, number(params, "sweep_start_delay", 0.15));
-    _duration = std::max(0.0, number(params, "sweep_duration", 0.5));
+    _origin = VfxParams::point(params, "origin");
+    _depth = VfxParams::number(params, "depth", 500.0);
+    _width = VfxParams::number(params, "laser_width", 28.0);
+    _start_angle = VfxParams::number(params, "start_angle", -PI / 2.0);
+    _end_angle = VfxParams::number(params, "end_angle", -PI / 2.0);
+    _delay = std::max(0.0, VfxParams::number(params, "sweep_start_delay", 0.15));
+    _duration = std::max(0.0, VfxParams::number(params, "sweep_duration", 0.5));
     const eng::Variant board = params.get("board");
     _board = board.is_object_id() ? board.as_object_id() : eng::ObjectId();
-    _lifetime = _delay + _duration + FADE_SECONDS;
     set_position(eng::Vector2());
-    _elapsed = 0.0;
     _jitter = eng::Vector2();
     _sparks.clear();
     _history.clear();
     _slashed.clear();
     for (int i = 0; i < 12; ++i) {
-        _add_spark(_origin, _start_angle + u(-0.35, 0.35), 160, 380, 0.2, 0.4, 30, 60, 0.93, MUZZLE, true,
-                   4.0, 0.6, false);
+        _add_spark(_origin, _start_angle + VfxRandom::range(-0.35, 0.35), 160, 380, 0.2, 0.4, 30, 60, 0.93,
+                   MUZZLE, true, 4.0, 0.6, false);
     }
-    _playing = true;
-    set_update_enabled(true);
-    queue_redraw();
+    _start(_delay + _duration + FADE_SECONDS);
 }
 
 double NeutronStarLaserSweepVfx::angle_at(double e) const {
@@ -108,13 +93,13 @@ void NeutronStarLaserSweepVfx::_add_spark(eng::Vector2 at, double direction, dou
                                           double spin, double white_share, bool lilac) {
     VfxSparkList::Spark spark;
     spark.position = at;
-    spark.velocity = eng::Vector2::from_angle(direction) * u(speed_lo, speed_hi);
-    spark.life = u(life_lo, life_hi);
-    spark.size = u(size_lo, size_hi);
+    spark.velocity = eng::Vector2::from_angle(direction) * VfxRandom::range(speed_lo, speed_hi);
+    spark.life = VfxRandom::range(life_lo, life_hi);
+    spark.size = VfxRandom::range(size_lo, size_hi);
     spark.drag = drag;
     spark.texture = VfxTextures::get(texture);
-    spark.rotation = rotate_with_direction ? direction : u(0.0, 2.0 * PI);
-    spark.spin = u(-spin, spin);
+    spark.rotation = rotate_with_direction ? direction : VfxRandom::range(0.0, 2.0 * PI);
+    spark.spin = VfxRandom::range(-spin, spin);
     const bool white = VfxRandom::get().randf() < white_share;
     spark.color = lilac ? (white ? LILAC_WHITE : LIGHT_VIOLET) : (white ? BLUISH_WHITE : VIOLET);
     _sparks.add(std::move(spark));
@@ -138,25 +123,18 @@ void NeutronStarLaserSweepVfx::_slash_pegs(double angle) {
         }
         _slashed.insert(child->id());
         for (int i = 0; i < 8; ++i) {
-            _add_spark(at, u(0.0, 2.0 * PI), 120, 280, 0.25, 0.45, 20, 40, 0.93, STAR_SPARK, false, 6.0, 0.65,
-                       true);
+            _add_spark(at, VfxRandom::range(0.0, 2.0 * PI), 120, 280, 0.25, 0.45, 20, 40, 0.93, STAR_SPARK,
+                       false, 6.0, 0.65, true);
         }
     }
 }
 
-void NeutronStarLaserSweepVfx::update(double delta) {
-    _elapsed += delta;
-    if (_elapsed >= _lifetime) {
-        _playing = false;
-        queue_redraw();
-        finish();
-        return;
-    }
-    const double e = _elapsed;
+void NeutronStarLaserSweepVfx::_advance(double delta) {
+    const double e = elapsed();
     const double angle = angle_at(e);
     const double turn_end = _delay + _duration;
     const eng::Vector2 normal = eng::Vector2::from_angle(angle + PI / 2.0);
-    _jitter = normal * (u(-5.0, 5.0) * std::clamp(1.0 - e / _lifetime, 0.2, 1.0));
+    _jitter = normal * (VfxRandom::range(-5.0, 5.0) * std::clamp(1.0 - e / lifetime(), 0.2, 1.0));
     const eng::Vector2 tip = tip_at(e);
     if (e >= _delay && e <= turn_end) {
         _history.push_back(tip);
@@ -168,26 +146,25 @@ void NeutronStarLaserSweepVfx::update(double delta) {
     }
     if (e < turn_end) {
         for (int i = 0; i < 2; ++i) {
-            _add_spark(_origin, angle + u(-0.18, 0.18), 180, 420, 0.15, 0.35, 25, 50, 0.94, MUZZLE, true, 3.0,
-                       0.55, false);
+            _add_spark(_origin, angle + VfxRandom::range(-0.18, 0.18), 180, 420, 0.15, 0.35, 25, 50, 0.94,
+                       MUZZLE, true, 3.0, 0.55, false);
         }
     }
     if (e >= _delay && e < turn_end) {
         for (int i = 0; i < 3; ++i) {
-            _add_spark(tip, angle + u(-0.6, 0.6), 200, 450, 0.2, 0.45, 16, 32, 0.92, FLASH_SPARK, false, 8.0,
-                       0.6, false);
+            _add_spark(tip, angle + VfxRandom::range(-0.6, 0.6), 200, 450, 0.2, 0.45, 16, 32, 0.92,
+                       FLASH_SPARK, false, 8.0, 0.6, false);
         }
         _slash_pegs(angle);
     }
     _sparks.advance(delta);
-    queue_redraw();
 }
 
 void NeutronStarLaserSweepVfx::draw(eng::DrawList& list) {
-    if (!_playing) {
+    if (!is_playing()) {
         return;
     }
-    const double e = _elapsed;
+    const double e = elapsed();
     const double turn_end = _delay + _duration;
     const double f = e <= turn_end ? 1.0 : std::clamp(1.0 - (e - turn_end) / FADE_SECONDS, 0.0, 1.0);
     list.set_blend_mode(eng::BlendMode::ADD);

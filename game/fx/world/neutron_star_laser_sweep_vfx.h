@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/object_id.h"
-#include "game/fx/world/vfx_effect.h"
+#include "game/fx/world/timed_vfx.h"
 #include "game/fx/world/vfx_spark_list.h"
 
 namespace game {
@@ -16,7 +16,7 @@ namespace game {
 /// Placed at the canvas origin; the params are canvas positions. "board", when given, is the
 /// object id of the node whose children are the board's pegs (disabled pegs are never slashed).
 /// Its request completes at d + D + 0.15 s, before the neutron star pulse's wait runs out.
-class NeutronStarLaserSweepVfx : public VfxEffect {
+class NeutronStarLaserSweepVfx : public TimedVfx {
 public:
     static constexpr const char* SCENE_PATH = "items/pegs/neutron_star_peg/neutron_star_laser_sweep_vfx";
     static constexpr double FADE_SECONDS = 0.15;
@@ -26,11 +26,8 @@ public:
     NeutronStarLaserSweepVfx();
 
     void play(const eng::Dictionary& params) override;
-    void update(double delta) override;
     void draw(eng::DrawList& list) override;
 
-    double lifetime() const { return _lifetime; }
-    double elapsed() const { return _elapsed; }
     /// The beam's angle and length at elapsed time `e`.
     double angle_at(double e) const;
     double length_at(double e) const;
@@ -39,14 +36,15 @@ public:
     size_t slashed_count() const { return _slashed.size(); }
     size_t tip_history_size() const { return _history.size(); }
 
+protected:
+    void _advance(double delta) override;
+
 private:
     void _add_spark(eng::Vector2 at, double direction, double speed_lo, double speed_hi, double life_lo,
                     double life_hi, double size_lo, double size_hi, double drag, const char* texture,
                     bool rotate_with_direction, double spin, double white_share, bool lilac);
     void _slash_pegs(double angle);
 
-    double _elapsed = 0.0;
-    double _lifetime = 0.0;
     eng::Vector2 _origin;
     double _depth = 500.0;
     double _width = 28.0;
@@ -59,7 +57,6 @@ private:
     VfxSparkList _sparks;
     std::deque<eng::Vector2> _history;
     std::unordered_set<eng::ObjectId> _slashed;
-    bool _playing = false;
 };
 
 }  // namespace game

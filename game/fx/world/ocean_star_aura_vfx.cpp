@@ -16,10 +16,6 @@ namespace {
 constexpr double PI = std::numbers::pi;
 const eng::Color BRIGHT_CYAN(0.45f, 1.0f, 1.0f, 1.0f);
 
-double u(double lo, double hi) {
-    return VfxRandom::get().randf_range(lo, hi);
-}
-
 /// Colours are drawn lightened 35 % toward white.
 eng::Color light(eng::Color color, double alpha) {
     eng::Color out = color.lerp(eng::Color(1, 1, 1, color.a), 0.35f);
@@ -85,10 +81,10 @@ void OceanStarAuraVfx::_add_targets(eng::Vector2 source, const eng::Dictionary& 
             star.source = source;
             star.target = target;
             star.color = color.is_color() ? color.as_color() : eng::Color(1, 1, 1, 1);
-            star.speed = u(2.0, 2.8);
-            star.amplitude = u(50.0, 120.0) * (i == 1 ? 1.0 : -1.0);
-            star.phase = u(0.0, 2.0 * PI);
-            star.size = u(16.0, 24.0);
+            star.speed = VfxRandom::range(2.0, 2.8);
+            star.amplitude = VfxRandom::range(50.0, 120.0) * (i == 1 ? 1.0 : -1.0);
+            star.phase = VfxRandom::range(0.0, 2.0 * PI);
+            star.size = VfxRandom::range(16.0, 24.0);
             _flying.push_back(star);
         }
     }
@@ -107,14 +103,15 @@ void OceanStarAuraVfx::_burst(eng::Vector2 at, int count, eng::Color color, bool
     eng::Rng& rng = VfxRandom::get();
     for (int i = 0; i < count && static_cast<int>(_rising.size()) < MAX_RISING_PARTICLES; ++i) {
         Rising star;
-        const double direction = i * 2.0 * PI / count + u(-0.25, 0.25);
+        const double direction = i * 2.0 * PI / count + VfxRandom::range(-0.25, 0.25);
         star.position = at;
-        star.velocity = eng::Vector2::from_angle(direction) * (at_source ? u(65.0, 130.0) : u(45.0, 90.0));
-        star.life = at_source ? u(0.28, 0.4) : u(0.22, 0.32);
-        star.size = u(8.0, 18.0);
-        star.rotation = u(0.0, 2.0 * PI);
-        star.spin = u(-6.0, 6.0);
-        star.phase = u(0.0, 2.0 * PI);
+        star.velocity = eng::Vector2::from_angle(direction) *
+                        (at_source ? VfxRandom::range(65.0, 130.0) : VfxRandom::range(45.0, 90.0));
+        star.life = at_source ? VfxRandom::range(0.28, 0.4) : VfxRandom::range(0.22, 0.32);
+        star.size = VfxRandom::range(8.0, 18.0);
+        star.rotation = VfxRandom::range(0.0, 2.0 * PI);
+        star.spin = VfxRandom::range(-6.0, 6.0);
+        star.phase = VfxRandom::range(0.0, 2.0 * PI);
         star.color = color;
         star.texture =
             VfxTextures::get(rng.randf() < 0.65 ? VfxTextures::SHARP_STAR : VfxTextures::GLOW_STAR);
@@ -157,7 +154,7 @@ void OceanStarAuraVfx::update(double delta) {
         return particle.age >= particle.life;
     });
     for (Rising& particle : _rising) {
-        particle.velocity.x += u(-30.0, 30.0) * delta;
+        particle.velocity.x += VfxRandom::range(-30.0, 30.0) * delta;
         particle.position = particle.position + particle.velocity * delta;
         particle.rotation += particle.spin * delta;
     }

@@ -67,12 +67,19 @@ void OceanStarHitVfx::draw(eng::DrawList& list) {
     const double fade = 1.0 - _clock / LIFETIME;
     const eng::BlendMode previous = list.blend_mode();
     list.set_blend_mode(eng::BlendMode::ADD);
-    for (const Star& star : _stars) {
-        const eng::Color color = star.color.lerp(eng::Color(1, 1, 1, 1), 0.35f);
-        const double twinkle = 0.45 + 0.55 * std::sin(32.0 * _clock + star.phase);
-        const double side = star.size * (0.85 + 0.15 * std::cos(22.0 * _clock + star.phase)) * fade;
-        VfxDraw::quad(list, star.position, side, star.rotation, VfxDraw::faded(color, fade * twinkle),
-                      star.sharp ? sharp : glow);
+    // Added light does not depend on its order: the sharp stars, then the soft ones, one draw
+    // call each instead of one at every change between them.
+    for (const bool sharp_pass : {true, false}) {
+        for (const Star& star : _stars) {
+            if (star.sharp != sharp_pass) {
+                continue;
+            }
+            const eng::Color color = star.color.lerp(eng::Color(1, 1, 1, 1), 0.35f);
+            const double twinkle = 0.45 + 0.55 * std::sin(32.0 * _clock + star.phase);
+            const double side = star.size * (0.85 + 0.15 * std::cos(22.0 * _clock + star.phase)) * fade;
+            VfxDraw::quad(list, star.position, side, star.rotation, VfxDraw::faded(color, fade * twinkle),
+                          sharp_pass ? sharp : glow);
+        }
     }
     list.set_blend_mode(previous);
 }

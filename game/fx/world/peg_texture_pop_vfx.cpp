@@ -9,6 +9,7 @@
 #include "engine/core/rng.h"
 #include "engine/render/draw_list.h"
 #include "game/fx/world/peg_hit_vfx_config.h"
+#include "game/fx/world/vfx_batch_program.h"
 #include "game/fx/world/vfx_random.h"
 #include "game/fx/world/vfx_shaders.h"
 #include "game/fx/world/vfx_textures.h"
@@ -118,7 +119,7 @@ void PegTexturePopVfx::append_play_hit(eng::Vector2 canvas_position, eng::Vector
     _apply_config(config);
     const int slot = _free.pop();
     if (slot < 0) {
-        ++_simplified;
+        _counters.count_simplified();
         return;
     }
     const double base = direction.length_squared() > 0.001
@@ -136,8 +137,8 @@ void PegTexturePopVfx::append_play_hit(eng::Vector2 canvas_position, eng::Vector
                                     static_cast<float>(_max_radius));
     _hits.push_back(Hit{slot, _clock + _lifetime});
     _set_visible_count(std::max(_visible, slot + 1));
-    ++_full;
-    _peak = std::max(_peak, live_hit_count());
+    _counters.count_full();
+    _counters.raise_peak(live_hit_count());
     set_update_enabled(true);
     queue_redraw();
 }
@@ -170,32 +171,17 @@ void PegTexturePopVfx::draw(eng::DrawList& list) {
     if (_visible <= 0 || !_glow_material || !_flash_material) {
         return;
     }
-    const eng::MaterialRef previous = list.material();
-    const eng::BlendMode blend = list.blend_mode();
-    list.set_blend_mode(eng::BlendMode::ADD);
-    list.set_material(_glow_material);
-    list.draw_instances(_glow, _texture);
-    list.set_material(_flash_material);
-    list.draw_instances(_flash, _texture);
-    list.set_material(previous);
-    list.set_blend_mode(blend);
+    VfxBatchProgram::draw_with(list, _glow_material, _glow, _texture);
+    VfxBatchProgram::draw_with(list, _flash_material, _flash, _texture);
 }
 
 eng::Dictionary PegTexturePopVfx::debug_metrics() const {
-    eng::Dictionary metrics;
-    metrics.set("backend", "shader");
-    metrics.set("visual_capacity", static_cast<int64_t>(_capacity));
-    metrics.set("active_play_count", static_cast<int64_t>(live_hit_count()));
-    metrics.set("peak_active_play_count", static_cast<int64_t>(_peak));
-    metrics.set("full_visual_count", _full);
-    metrics.set("simplified_visual_count", _simplified);
-    return metrics;
+    return _counters.metrics("shader", _capacity, "active_play_count", live_hit_count(),
+                             "peak_active_play_count");
 }
 
 void PegTexturePopVfx::reset_debug_metrics() {
-    _full = 0;
-    _simplified = 0;
-    _peak = live_hit_count();
+    _counters.reset(live_hit_count());
 }
 
 }  // namespace game

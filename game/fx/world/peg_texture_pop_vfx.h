@@ -7,6 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "game/fx/world/peg_vfx_effect.h"
+#include "game/fx/world/vfx_play_counters.h"
 #include "game/fx/world/vfx_slot_stack.h"
 
 namespace game {
@@ -74,9 +75,7 @@ private:
     double _spawn_radius = 15.0;
     double _max_radius = 54.0;
     int _visible = 0;
-    int64_t _full = 0;
-    int64_t _simplified = 0;
-    int _peak = 0;
+    VfxPlayCounters _counters;
     bool _default_loaded = false;
     eng::Dictionary _default_config;
 };

@@ -2,38 +2,25 @@
 
 #include <algorithm>
 
-#include "engine/core/project_settings.h"
-#include "engine/render/draw_list.h"
-#include "game/fx/world/relay_lightning_batch_vfx.h"
+#include "game/fx/world/vfx_params.h"
 #include "game/fx/world/vfx_random.h"
-#include "game/fx/world/vfx_shaders.h"
 #include "game/fx/world/vfx_textures.h"
 
 namespace game {
 
 RelayLightningShaderVfx::RelayLightningShaderVfx()
-    : VfxEffect("RelayLightningShaderVfx"), _batch(true, true) {
-    _max_active = static_cast<int>(
-        std::max<int64_t>(1, eng::ProjectSettings::get_int(RelayLightningBatchVfx::CAPACITY_SETTING, 12)));
-    _lifetime =
-        std::max(0.01, eng::ProjectSettings::get_float(RelayLightningBatchVfx::LIFETIME_SETTING, 0.4));
+    : RelayLightningEffect("RelayLightningShaderVfx", "shader"), _batch(true, true) {
     _batch.set_instance_count(_max_active * INSTANCES_PER_BOLT);
     _batch.set_quad_size(eng::Vector2(1.0, 1.0));
     for (int i = 0; i < _batch.instance_count(); ++i) {
         _batch.set_instance_custom_data(i, 0.0f, 0.0f, HIDDEN_START, -1.0f);
     }
     _free.fill(_max_active, VfxSlotStack::Order::HIGHEST_FIRST);
-    set_update_enabled(false);
 }
 
 void RelayLightningShaderVfx::on_ready() {
-    if (!_material) {
-        _material = VfxShaders::make_material(SHADER_PATH);
-        if (_material) {
-            _material->set_uniform("bolt_lifetime", _lifetime);
-            _material->set_uniform("current_time", _clock);
-        }
-    }
+    _program.load(SHADER_PATH);
+    _program.set("bolt_lifetime", _lifetime);
     _texture = VfxTextures::get(VfxTextures::WHITE);
 }
 
@@ -47,22 +34,20 @@ void RelayLightningShaderVfx::play(const eng::Dictionary& params) {
 }
 
 void RelayLightningShaderVfx::append_play(eng::Vector2 canvas_position, const eng::Dictionary& params) {
-    const eng::Variant from = params.get("origin");
-    const eng::Vector2 origin = from.is_vector2() ? from.as_vector2() : canvas_position;
-    const eng::Variant to = params.get("target");
-    _add(origin, to.is_vector2() ? to.as_vector2() : origin);
+    const eng::Vector2 origin = VfxParams::point(params, "origin", canvas_position);
+    _add(origin, VfxParams::point(params, "target", origin));
 }
 
 void RelayLightningShaderVfx::_add(eng::Vector2 origin, eng::Vector2 target) {
     const int slot = _free.pop();
     if (slot < 0) {
-        ++_dropped;
+        _counters.count_simplified();
         return;
     }
     eng::Rng& rng = VfxRandom::get();
     const eng::Vector2 local = get_global_transform().affine_inverse().xform(origin);
     const eng::Vector2 delta = target - origin;
-    const auto start = static_cast<float>(_clock);
+    const auto start = static_cast<float>(_program.clock());
     const float seed = static_cast<float>(rng.randf() * 0.999);
     const eng::Transform at(eng::Vector2(1.0, 0.0), eng::Vector2(0.0, 1.0), local);
     int index = slot * INSTANCES_PER_BOLT;
@@ -84,17 +69,14 @@ void RelayLightningShaderVfx::_add(eng::Vector2 origin, eng::Vector2 target) {
         write(SPARK_CODE_BASE + s, static_cast<float>(rng.randf() * 0.999));
     }
     _bolts.push_back(Bolt{slot, 0.0});
-    ++_full;
-    _peak = std::max(_peak, active_bolt_count());
+    _counters.count_full();
+    _counters.raise_peak(active_bolt_count());
     set_update_enabled(true);
     queue_redraw();
 }
 
 void RelayLightningShaderVfx::update(double delta) {
-    _clock += delta;
-    if (_material) {
-        _material->set_uniform("current_time", _clock);
-    }
+    _program.advance(delta);
     for (size_t i = _bolts.size(); i-- > 0;) {
         _bolts[i].elapsed += delta;
         if (_bolts[i].elapsed >= _lifetime) {
@@ -109,33 +91,9 @@ void RelayLightningShaderVfx::update(double delta) {
 }
 
 void RelayLightningShaderVfx::draw(eng::DrawList& list) {
-    if (!_material || _bolts.empty()) {
-        return;
+    if (!_bolts.empty()) {
+        _program.draw(list, _batch, _texture);
     }
-    const eng::MaterialRef previous = list.material();
-    const eng::BlendMode blend = list.blend_mode();
-    list.set_blend_mode(eng::BlendMode::ADD);
-    list.set_material(_material);
-    list.draw_instances(_batch, _texture);
-    list.set_material(previous);
-    list.set_blend_mode(blend);
-}
-
-eng::Dictionary RelayLightningShaderVfx::debug_metrics() const {
-    eng::Dictionary metrics;
-    metrics.set("backend", "shader");
-    metrics.set("visual_capacity", static_cast<int64_t>(_max_active));
-    metrics.set("active_bolt_count", static_cast<int64_t>(active_bolt_count()));
-    metrics.set("peak_active_bolt_count", static_cast<int64_t>(_peak));
-    metrics.set("full_visual_count", _full);
-    metrics.set("simplified_visual_count", _dropped);
-    return metrics;
-}
-
-void RelayLightningShaderVfx::reset_debug_metrics() {
-    _full = 0;
-    _dropped = 0;
-    _peak = active_bolt_count();
 }
 
 }  // namespace game

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/render/instance_batch.h"
-#include "engine/render/material.h"
 #include "engine/render/texture.h"
-#include "game/fx/world/vfx_effect.h"
+#include "game/fx/world/relay_lightning_effect.h"
+#include "game/fx/world/vfx_batch_program.h"
 #include "game/fx/world/vfx_slot_stack.h"
 
 namespace game {
@@ -15,9 +15,8 @@ namespace game {
 /// each bolt's 92 instances (48 main segments, 8 branches of 3 segments, 20 sparks) are written
 /// once into one instanced batch and the relay program draws, flickers and fades them from the
 /// effect clock; afterwards only the clock moves. A bolt's slot goes back unwritten when it ends,
-/// since the program hides it by age. Capacity and life as the legacy backend's. Pooled by
-/// `VfxPool`.
-class RelayLightningShaderVfx : public VfxEffect {
+/// since the program hides it by age. Pooled by `VfxPool`.
+class RelayLightningShaderVfx : public RelayLightningEffect {
 public:
     static constexpr const char* SCENE_PATH = "items/pegs/relay_peg/relay_lightning_shader_vfx";
     static constexpr const char* SHADER_PATH = "fx/world/relay_lightning_shader";
@@ -35,17 +34,10 @@ public:
 
     /// Frees every bolt's slot (unwritten), moves to the canvas origin, then one bolt.
     void play(const eng::Dictionary& params) override;
-    bool has_append_play() const override { return true; }
     /// One more bolt; `canvas_position` stands for a missing "origin".
     void append_play(eng::Vector2 canvas_position, const eng::Dictionary& params) override;
-    bool has_debug_metrics() const override { return true; }
-    eng::Dictionary debug_metrics() const override;
-    void reset_debug_metrics() override;
-
-    int max_active_bolts() const { return _max_active; }
-    double bolt_lifetime() const { return _lifetime; }
-    int active_bolt_count() const { return static_cast<int>(_bolts.size()); }
-    double clock() const { return _clock; }
+    int active_bolt_count() const override { return static_cast<int>(_bolts.size()); }
+    double clock() const { return _program.clock(); }
     const eng::InstanceBatch& batch() const { return _batch; }
 
     void update(double delta) override;
@@ -61,17 +53,11 @@ private:
     };
     void _add(eng::Vector2 origin, eng::Vector2 target);
 
-    int _max_active = 12;
-    double _lifetime = 0.4;
     eng::InstanceBatch _batch;
-    eng::MaterialRef _material;
+    VfxBatchProgram _program;
     eng::TextureRef _texture;
     VfxSlotStack _free;
     std::vector<Bolt> _bolts;
-    double _clock = 0.0;
-    int64_t _full = 0;
-    int64_t _dropped = 0;
-    int _peak = 0;
 };
 
 }  // namespace game

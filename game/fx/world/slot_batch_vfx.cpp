@@ -4,14 +4,13 @@
 
 #include "engine/core/project_settings.h"
 #include "engine/render/draw_list.h"
-#include "game/fx/world/vfx_shaders.h"
 #include "game/fx/world/vfx_textures.h"
 
 namespace game {
 
 SlotBatchVfx::SlotBatchVfx(std::string name, const char* capacity_setting, int64_t default_capacity,
                            std::string shader_path, std::string live_key, std::string peak_key)
-    : VfxEffect(std::move(name)),
+    : MultiPlayVfx(std::move(name)),
       _batch(true, true),
       _shader_path(std::move(shader_path)),
       _live_key(std::move(live_key)),
@@ -32,53 +31,28 @@ void SlotBatchVfx::on_ready() {
         }
         _batch.set_visible_count(_capacity);
     }
-    if (!_material) {
-        _material = VfxShaders::make_material(_shader_path);
-        if (_material) {
-            _material->set_uniform("current_time", _clock);
-        }
-    }
+    _program.load(_shader_path);
     _texture = VfxTextures::get(VfxTextures::WHITE);
-}
-
-void SlotBatchVfx::play(const eng::Dictionary& params) {
-    _reset();
-    _add(get_global_position(), params, {});
-}
-
-void SlotBatchVfx::play_with_completion(eng::Vector2 canvas_position, const eng::Dictionary& params,
-                                        Completion completion) {
-    _reset();
-    _add(canvas_position, params, std::move(completion));
-}
-
-void SlotBatchVfx::append_play_with_completion(eng::Vector2 canvas_position, const eng::Dictionary& params,
-                                               Completion completion) {
-    _add(canvas_position, params, std::move(completion));
-}
-
-void SlotBatchVfx::append_play(eng::Vector2 canvas_position, const eng::Dictionary& params) {
-    _add(canvas_position, params, {});
 }
 
 int SlotBatchVfx::_take_slot() {
     const int slot = _free.pop();
     if (slot < 0) {
-        ++_simplified;
+        _counters.count_simplified();
     } else {
-        ++_full;
+        _counters.count_full();
     }
     return slot;
 }
 
 void SlotBatchVfx::_record(Play play) {
     _plays.push_back(std::move(play));
-    _peak = std::max(_peak, live_play_count());
+    _counters.raise_peak(live_play_count());
     set_update_enabled(true);
     queue_redraw();
 }
 
-void SlotBatchVfx::_reset() {
+void SlotBatchVfx::_restart() {
     std::vector<Play> ended;
     ended.swap(_plays);
     for (Play& play : ended) {
@@ -99,13 +73,10 @@ eng::Vector2 SlotBatchVfx::_to_local(eng::Vector2 canvas_position) const {
 }
 
 void SlotBatchVfx::update(double delta) {
-    _clock += delta;
-    if (_material) {
-        _material->set_uniform("current_time", _clock);
-    }
+    _program.advance(delta);
     for (size_t i = _plays.size(); i-- > 0;) {
         _on_frame(_plays[i]);
-        if (_plays[i].expiry <= _clock) {
+        if (_plays[i].expiry <= _program.clock()) {
             Play ended = std::move(_plays[i]);
             _plays.erase(_plays.begin() + static_cast<std::ptrdiff_t>(i));
             if (ended.slot >= 0) {
@@ -124,34 +95,20 @@ void SlotBatchVfx::update(double delta) {
 }
 
 void SlotBatchVfx::draw(eng::DrawList& list) {
-    if (!_material || _plays.empty()) {
-        return;
+    if (!_plays.empty()) {
+        _program.draw(list, _batch, _texture);
     }
-    const eng::MaterialRef previous = list.material();
-    const eng::BlendMode blend = list.blend_mode();
-    list.set_blend_mode(eng::BlendMode::ADD);
-    list.set_material(_material);
-    list.draw_instances(_batch, _texture);
-    list.set_material(previous);
-    list.set_blend_mode(blend);
 }
 
 eng::Dictionary SlotBatchVfx::debug_metrics() const {
-    eng::Dictionary metrics;
-    metrics.set("backend", "shader_batch");
-    metrics.set("visual_capacity", static_cast<int64_t>(_capacity));
-    metrics.set("full_visual_count", _full);
-    metrics.set("simplified_visual_count", _simplified);
+    eng::Dictionary metrics =
+        _counters.metrics("shader_batch", _capacity, _live_key, live_play_count(), _peak_key);
     metrics.set("free_slot_count", static_cast<int64_t>(free_slot_count()));
-    metrics.set(_live_key, static_cast<int64_t>(live_play_count()));
-    metrics.set(_peak_key, static_cast<int64_t>(_peak));
     return metrics;
 }
 
 void SlotBatchVfx::reset_debug_metrics() {
-    _full = 0;
-    _simplified = 0;
-    _peak = live_play_count();
+    _counters.reset(live_play_count());
 }
 
 }  // namespace game

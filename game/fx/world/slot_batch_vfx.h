@@ -7,7 +7,9 @@
 #include "engine/render/instance_batch.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
-#include "game/fx/world/vfx_effect.h"
+#include "game/fx/world/multi_play_vfx.h"
+#include "game/fx/world/vfx_batch_program.h"
+#include "game/fx/world/vfx_play_counters.h"
 #include "game/fx/world/vfx_slot_stack.h"
 
 namespace game {
@@ -20,7 +22,7 @@ namespace game {
 /// peak counters. A play with no free slot keeps its timing and completion and draws nothing. A
 /// reset (a new `play` on a live node) hides every slot and calls every pending completion.
 /// Members say how a play is written and how a hidden slot looks. Pooled by `VfxPool`.
-class SlotBatchVfx : public VfxEffect {
+class SlotBatchVfx : public MultiPlayVfx {
 public:
     /// One live play.
     struct Play {
@@ -33,17 +35,6 @@ public:
         double strength = 0.0;
     };
 
-    /// Resets, then one play at the node's own position, without completion.
-    void play(const eng::Dictionary& params) override;
-    bool has_play_with_completion() const override { return true; }
-    void play_with_completion(eng::Vector2 canvas_position, const eng::Dictionary& params,
-                              Completion completion) override;
-    bool has_append_play_with_completion() const override { return true; }
-    void append_play_with_completion(eng::Vector2 canvas_position, const eng::Dictionary& params,
-                                     Completion completion) override;
-    bool has_append_play() const override { return true; }
-    void append_play(eng::Vector2 canvas_position, const eng::Dictionary& params) override;
-    bool has_debug_metrics() const override { return true; }
     eng::Dictionary debug_metrics() const override;
     void reset_debug_metrics() override;
 
@@ -51,9 +42,9 @@ public:
     int live_play_count() const { return static_cast<int>(_plays.size()); }
     int free_slot_count() const { return _free.size(); }
     const std::vector<Play>& plays() const { return _plays; }
-    double clock() const { return _clock; }
+    double clock() const { return _program.clock(); }
     const eng::InstanceBatch& batch() const { return _batch; }
-    const eng::MaterialRef& material() const { return _material; }
+    const eng::MaterialRef& material() const { return _program.material(); }
 
     void update(double delta) override;
     void draw(eng::DrawList& list) override;
@@ -66,7 +57,10 @@ protected:
     void on_ready() override;
 
     /// Writes and records one play (through `_take_slot` and `_record`).
-    virtual void _add(eng::Vector2 canvas_position, const eng::Dictionary& params, Completion completion) = 0;
+    void _start(eng::Vector2 canvas_position, const eng::Dictionary& params,
+                Completion completion) override = 0;
+    /// Hides and frees every live slot, calls every pending completion, drops the entries.
+    void _restart() override;
     virtual void _write_hidden(int slot) = 0;
     /// Called for every live play once a frame, before its expiry is checked.
     virtual void _on_frame(Play&) {}
@@ -75,20 +69,15 @@ protected:
     int _take_slot();
     /// Adds the entry, raises the peak and turns processing on.
     void _record(Play play);
-    /// Hides and frees every live slot, calls every pending completion, drops the entries.
-    void _reset();
     eng::Vector2 _to_local(eng::Vector2 canvas_position) const;
 
     int _capacity = 1;
     eng::InstanceBatch _batch;
-    eng::MaterialRef _material;
+    VfxBatchProgram _program;
     eng::TextureRef _texture;
     VfxSlotStack _free;
     std::vector<Play> _plays;
-    double _clock = 0.0;
-    int64_t _full = 0;
-    int64_t _simplified = 0;
-    int _peak = 0;
+    VfxPlayCounters _counters;
 
 private:
     std::string _shader_path;

@@ -3,23 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/project_settings.h"
-#include "engine/render/draw_list.h"
+#include "game/fx/world/vfx_params.h"
 #include "game/fx/world/vfx_random.h"
-#include "game/fx/world/vfx_shaders.h"
 #include "game/fx/world/vfx_textures.h"
 
 namespace game {
 
-namespace {
-
-eng::Vector2 point(const eng::Dictionary& params, const char* key) {
-    const eng::Variant value = params.get(key);
-    return value.is_vector2() ? value.as_vector2() : eng::Vector2();
-}
-
-}  // namespace
-
-SolarFlareBeamVfx::SolarFlareBeamVfx() : VfxEffect("SolarFlareBeamVfx"), _batch(true, true) {
+SolarFlareBeamVfx::SolarFlareBeamVfx() : MultiPlayVfx("SolarFlareBeamVfx"), _batch(true, true) {
     _capacity = static_cast<int>(std::max<int64_t>(1, eng::ProjectSettings::get_int(CAPACITY_SETTING, 128)));
     _batch.set_instance_count(_capacity * INSTANCES_PER_BEAM);
     _batch.set_visible_count(0);
@@ -30,12 +20,7 @@ SolarFlareBeamVfx::SolarFlareBeamVfx() : VfxEffect("SolarFlareBeamVfx"), _batch(
 }
 
 void SolarFlareBeamVfx::on_ready() {
-    if (!_material) {
-        _material = VfxShaders::make_material(SHADER_PATH);
-        if (_material) {
-            _material->set_uniform("current_time", _clock);
-        }
-    }
+    _program.load(SHADER_PATH);
     _texture = VfxTextures::get(VfxTextures::WHITE);
     _bulk = _batch.buffer().size() == _buffer.size();
     // Every slot starts hidden, so slots below the highest live one never draw stale pieces.
@@ -47,7 +32,7 @@ void SolarFlareBeamVfx::on_ready() {
 
 void SolarFlareBeamVfx::_write(int index, eng::Vector2 anchor, eng::Vector2 vector, double size,
                                double code) {
-    const float start = static_cast<float>(_clock);
+    const float start = static_cast<float>(_program.clock());
     const float code_seed = static_cast<float>(code + VfxRandom::get().randf() * 0.999);
     if (_bulk) {
         float* out = _buffer.data() + static_cast<size_t>(index) * STRIDE;
@@ -107,16 +92,16 @@ void SolarFlareBeamVfx::_set_visible_from_slots() {
     _batch.set_visible_count((highest + 1) * INSTANCES_PER_BEAM);
 }
 
-void SolarFlareBeamVfx::_start(const eng::Dictionary& params, Completion completion) {
+void SolarFlareBeamVfx::_start(eng::Vector2, const eng::Dictionary& params, Completion completion) {
     Beam beam;
     beam.completion = std::move(completion);
     beam.slot = _free.pop();
     if (beam.slot < 0) {
-        ++_simplified;
+        _counters.count_simplified();
     } else {
-        const eng::Vector2 origin = point(params, "origin");
-        const eng::Vector2 wall = point(params, "wall_hit");
-        const eng::Vector2 reflected = point(params, "reflected_direction");
+        const eng::Vector2 origin = VfxParams::point(params, "origin");
+        const eng::Vector2 wall = VfxParams::point(params, "wall_hit");
+        const eng::Vector2 reflected = VfxParams::point(params, "reflected_direction");
         const eng::Transform to_local = get_global_transform().affine_inverse();
         const eng::Vector2 origin_local = to_local.xform(origin);
         const eng::Vector2 wall_local = to_local.xform(wall);
@@ -135,8 +120,8 @@ void SolarFlareBeamVfx::_start(const eng::Dictionary& params, Completion complet
             _write(index++, wall_local, reflected, rng.randf_range(2.6, 5.8), SPARK_CODE_BASE + i);
         }
         _batch.set_visible_count(std::max(_batch.visible_count(), (beam.slot + 1) * INSTANCES_PER_BEAM));
-        ++_full;
-        _peak = std::max(_peak, live_beam_count() + 1);
+        _counters.count_full();
+        _counters.raise_peak(live_beam_count() + 1);
     }
     _beams.push_back(std::move(beam));
     _upload();
@@ -144,7 +129,7 @@ void SolarFlareBeamVfx::_start(const eng::Dictionary& params, Completion complet
     queue_redraw();
 }
 
-void SolarFlareBeamVfx::_reset() {
+void SolarFlareBeamVfx::_restart() {
     // The reset's beams never launch their balls through us; the board's wait runs out by itself.
     for (const Beam& beam : _beams) {
         if (beam.slot >= 0 && !_free.contains(beam.slot)) {
@@ -158,31 +143,8 @@ void SolarFlareBeamVfx::_reset() {
     _upload();
 }
 
-void SolarFlareBeamVfx::play(const eng::Dictionary& params) {
-    _reset();
-    _start(params, {});
-}
-
-void SolarFlareBeamVfx::play_with_completion(eng::Vector2, const eng::Dictionary& params,
-                                             Completion completion) {
-    _reset();
-    _start(params, std::move(completion));
-}
-
-void SolarFlareBeamVfx::append_play_with_completion(eng::Vector2, const eng::Dictionary& params,
-                                                    Completion completion) {
-    _start(params, std::move(completion));
-}
-
-void SolarFlareBeamVfx::append_play(eng::Vector2, const eng::Dictionary& params) {
-    _start(params, {});
-}
-
 void SolarFlareBeamVfx::update(double delta) {
-    _clock += delta;
-    if (_material) {
-        _material->set_uniform("current_time", _clock);
-    }
+    _program.advance(delta);
     std::vector<Completion> launched;
     for (size_t i = _beams.size(); i-- > 0;) {
         Beam& beam = _beams[i];
@@ -214,34 +176,20 @@ void SolarFlareBeamVfx::update(double delta) {
 }
 
 void SolarFlareBeamVfx::draw(eng::DrawList& list) {
-    if (!_material || _batch.visible_count() <= 0) {
-        return;
+    if (_batch.visible_count() > 0) {
+        _program.draw(list, _batch, _texture);
     }
-    const eng::MaterialRef previous = list.material();
-    const eng::BlendMode blend = list.blend_mode();
-    list.set_blend_mode(eng::BlendMode::ADD);
-    list.set_material(_material);
-    list.draw_instances(_batch, _texture);
-    list.set_material(previous);
-    list.set_blend_mode(blend);
 }
 
 eng::Dictionary SolarFlareBeamVfx::debug_metrics() const {
-    eng::Dictionary metrics;
-    metrics.set("backend", "shader");
+    eng::Dictionary metrics = _counters.metrics("shader", _capacity, "active_beam_count", live_beam_count(),
+                                                "peak_active_beam_count");
     metrics.set("bulk_buffer_supported", _bulk);
-    metrics.set("visual_capacity", static_cast<int64_t>(_capacity));
-    metrics.set("active_beam_count", static_cast<int64_t>(live_beam_count()));
-    metrics.set("peak_active_beam_count", static_cast<int64_t>(_peak));
-    metrics.set("full_visual_count", _full);
-    metrics.set("simplified_visual_count", _simplified);
     return metrics;
 }
 
 void SolarFlareBeamVfx::reset_debug_metrics() {
-    _full = 0;
-    _simplified = 0;
-    _peak = live_beam_count();
+    _counters.reset(live_beam_count());
 }
 
 }  // namespace game

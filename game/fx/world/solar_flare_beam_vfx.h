@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "engine/render/instance_batch.h"
-#include "engine/render/material.h"
 #include "engine/render/texture.h"
-#include "game/fx/world/vfx_effect.h"
+#include "game/fx/world/multi_play_vfx.h"
+#include "game/fx/world/vfx_batch_program.h"
+#include "game/fx/world/vfx_play_counters.h"
 #include "game/fx/world/vfx_slot_stack.h"
 
 namespace game {
@@ -19,7 +20,7 @@ namespace game {
 /// instance buffer when the beam starts and hidden when it ends, the buffer uploaded at most once
 /// a frame; the beam program animates them from the effect clock. A beam beyond the capacity is
 /// not drawn but still completes on time. Stands at the canvas origin. Pooled by `VfxPool`.
-class SolarFlareBeamVfx : public VfxEffect {
+class SolarFlareBeamVfx : public MultiPlayVfx {
 public:
     static constexpr const char* SCENE_PATH = "items/pegs/sun_peg/solar_flare_beam_vfx";
     static constexpr const char* SHADER_PATH = "fx/world/solar_flare_beam";
@@ -43,18 +44,8 @@ public:
 
     SolarFlareBeamVfx();
 
-    /// Resets, then a beam without completion.
-    void play(const eng::Dictionary& params) override;
-    bool has_play_with_completion() const override { return true; }
-    /// Resets (dropping pending completions), then a beam completed at its launch time.
-    void play_with_completion(eng::Vector2 canvas_position, const eng::Dictionary& params,
-                              Completion completion) override;
-    bool has_append_play_with_completion() const override { return true; }
-    void append_play_with_completion(eng::Vector2 canvas_position, const eng::Dictionary& params,
-                                     Completion completion) override;
-    bool has_append_play() const override { return true; }
-    void append_play(eng::Vector2 canvas_position, const eng::Dictionary& params) override;
-    bool has_debug_metrics() const override { return true; }
+    /// `play` and `play_with_completion` reset first, dropping pending completions; a beam started
+    /// with a completion reports it at its launch time. The canvas position is not read.
     eng::Dictionary debug_metrics() const override;
     void reset_debug_metrics() override;
 
@@ -62,7 +53,7 @@ public:
     int live_beam_count() const { return static_cast<int>(_beams.size()); }
     const std::vector<Beam>& beams() const { return _beams; }
     bool bulk_buffer_supported() const { return _bulk; }
-    double clock() const { return _clock; }
+    double clock() const { return _program.clock(); }
     const eng::InstanceBatch& batch() const { return _batch; }
 
     void update(double delta) override;
@@ -70,10 +61,10 @@ public:
 
 protected:
     void on_ready() override;
+    void _start(eng::Vector2 canvas_position, const eng::Dictionary& params, Completion completion) override;
+    void _restart() override;
 
 private:
-    void _start(const eng::Dictionary& params, Completion completion);
-    void _reset();
     void _write(int index, eng::Vector2 anchor, eng::Vector2 vector, double size, double code);
     void _hide_slot(int slot);
     void _set_visible_from_slots();
@@ -84,14 +75,11 @@ private:
     std::vector<float> _buffer;
     bool _bulk = false;
     bool _dirty = false;
-    eng::MaterialRef _material;
+    VfxBatchProgram _program;
     eng::TextureRef _texture;
     VfxSlotStack _free;
     std::vector<Beam> _beams;
-    double _clock = 0.0;
-    int64_t _full = 0;
-    int64_t _simplified = 0;
-    int _peak = 0;
+    VfxPlayCounters _counters;
 };
 
 }  // namespace game

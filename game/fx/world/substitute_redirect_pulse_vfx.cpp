@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/fx/world/vfx_params.h"
+
 namespace game {
 
 SubstituteRedirectPulseVfx::SubstituteRedirectPulseVfx()
@@ -18,11 +20,9 @@ void SubstituteRedirectPulseVfx::_write_hidden(int slot) {
     _batch.set_instance_custom_data(slot, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
-void SubstituteRedirectPulseVfx::_add(eng::Vector2, const eng::Dictionary& params, Completion completion) {
-    const eng::Variant from = params.get("origin");
-    const eng::Vector2 origin = from.is_vector2() ? from.as_vector2() : eng::Vector2();
-    const eng::Variant to = params.get("target");
-    const eng::Vector2 target = to.is_vector2() ? to.as_vector2() : origin;
+void SubstituteRedirectPulseVfx::_start(eng::Vector2, const eng::Dictionary& params, Completion completion) {
+    const eng::Vector2 origin = VfxParams::point(params, "origin");
+    const eng::Vector2 target = VfxParams::point(params, "target", origin);
     const eng::Vector2 chord = target - origin;
     if (chord.length_squared() <= 0.01) {
         // Nothing to bend between; the request is done, and a node with no other pulse ends on
@@ -34,7 +34,7 @@ void SubstituteRedirectPulseVfx::_add(eng::Vector2, const eng::Dictionary& param
         return;
     }
     Play play;
-    play.side = _full % 2 == 0 ? -1.0 : 1.0;
+    play.side = _counters.full() % 2 == 0 ? -1.0 : 1.0;
     play.strength = curve_strength(chord.length());
     play.slot = _take_slot();
     if (play.slot >= 0) {
@@ -45,8 +45,8 @@ void SubstituteRedirectPulseVfx::_add(eng::Vector2, const eng::Dictionary& param
         _batch.set_instance_custom_data(play.slot, 0.0f, play.side > 0.0 ? 1.0f : 0.0f,
                                         static_cast<float>(play.strength), 1.0f);
     }
-    play.start = _clock;
-    play.expiry = _clock + LIFETIME_SECONDS;
+    play.start = clock();
+    play.expiry = clock() + LIFETIME_SECONDS;
     play.completion = std::move(completion);
     _record(std::move(play));
 }
@@ -55,7 +55,7 @@ void SubstituteRedirectPulseVfx::_on_frame(Play& play) {
     if (play.slot < 0) {
         return;
     }
-    const double progress = std::clamp((_clock - play.start) / LIFETIME_SECONDS, 0.0, 1.0);
+    const double progress = std::clamp((clock() - play.start) / LIFETIME_SECONDS, 0.0, 1.0);
     _batch.set_instance_custom_data(play.slot, static_cast<float>(progress), play.side > 0.0 ? 1.0f : 0.0f,
                                     static_cast<float>(play.strength), 1.0f);
 }

@@ -23,7 +23,7 @@ public:
     static double curve_strength(double chord_length);
 
 protected:
-    void _add(eng::Vector2 canvas_position, const eng::Dictionary& params, Completion completion) override;
+    void _start(eng::Vector2 canvas_position, const eng::Dictionary& params, Completion completion) override;
     void _write_hidden(int slot) override;
     void _on_frame(Play& play) override;
 };

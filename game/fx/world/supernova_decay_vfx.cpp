@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "game/fx/world/vfx_draw.h"
+#include "game/fx/world/vfx_params.h"
 #include "game/fx/world/vfx_random.h"
 #include "game/fx/world/vfx_stretched_sprite.h"
 #include "game/fx/world/vfx_textures.h"
@@ -20,26 +21,22 @@ const eng::Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 const eng::Color WARM_WHITE(1.0f, 0.95f, 0.85f, 1.0f);
 const eng::Color PALE_YELLOW(1.0f, 0.96f, 0.7f, 1.0f);
 
-double u(double lo, double hi) {
-    return VfxRandom::get().randf_range(lo, hi);
-}
-
 }  // namespace
 
 SupernovaDecayVfx::SupernovaDecayVfx() : TimedVfx("SupernovaDecayVfx") {}
 
 void SupernovaDecayVfx::play(const eng::Dictionary& params) {
-    const eng::Variant origin = params.get("origin");
-    _origin = origin.is_vector2() ? origin.as_vector2() : eng::Vector2();
+    _origin = VfxParams::point(params, "origin");
     set_position(eng::Vector2());
     _sparks.clear();
     for (int i = 0; i < SPARK_COUNT; ++i) {
         Spark spark;
         spark.position = _origin;
-        spark.velocity = eng::Vector2::from_angle(u(0.0, 2.0 * PI)) * u(150.0, 350.0);
-        spark.life = u(0.15, 0.25);
+        spark.velocity =
+            eng::Vector2::from_angle(VfxRandom::range(0.0, 2.0 * PI)) * VfxRandom::range(150.0, 350.0);
+        spark.life = VfxRandom::range(0.15, 0.25);
         spark.color = VfxRandom::get().randf() < 0.6 ? WARM_WHITE : ORANGE;
-        spark.size = u(1.5, 3.0);
+        spark.size = VfxRandom::range(1.5, 3.0);
         _sparks.push_back(spark);
     }
     _start(LIFETIME);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "game/fx/world/vfx_draw.h"
+#include "game/fx/world/vfx_params.h"
 #include "game/fx/world/vfx_random.h"
 #include "game/fx/world/vfx_run_bus.h"
 #include "game/fx/world/vfx_stretched_sprite.h"
@@ -34,10 +35,6 @@ const eng::Color YELLOW(1.0f, 0.9f, 0.35f, 1.0f);
 const eng::Color DEEP_ORANGE(0.85f, 0.32f, 0.08f, 0.55f);
 const eng::Color PURPLE(0.45f, 0.2f, 0.6f, 0.4f);
 
-double u(double lo, double hi) {
-    return VfxRandom::get().randf_range(lo, hi);
-}
-
 }  // namespace
 
 SupernovaFullBoardImpactVfx::SupernovaFullBoardImpactVfx() : TimedVfx("SupernovaFullBoardImpactVfx") {}
@@ -47,8 +44,7 @@ double SupernovaFullBoardImpactVfx::flash_at(double p) {
 }
 
 void SupernovaFullBoardImpactVfx::play(const eng::Dictionary& params) {
-    const eng::Variant origin = params.get("origin");
-    _origin = origin.is_vector2() ? origin.as_vector2() : eng::Vector2();
+    _origin = VfxParams::point(params, "origin");
     set_position(eng::Vector2());
     _sparks.clear();
     _embers.clear();
@@ -57,31 +53,31 @@ void SupernovaFullBoardImpactVfx::play(const eng::Dictionary& params) {
     eng::Rng& rng = VfxRandom::get();
     for (int i = 0; i < SPARK_COUNT; ++i) {
         Spark spark;
-        spark.direction = u(0.0, 2.0 * PI);
-        spark.speed = u(800.0, 1600.0);
+        spark.direction = VfxRandom::range(0.0, 2.0 * PI);
+        spark.speed = VfxRandom::range(800.0, 1600.0);
         spark.color = rng.randf() < 0.7 ? AMBER : ORANGE;
-        spark.size = u(2.0, 4.0);
-        spark.life = u(0.28, 0.55);
+        spark.size = VfxRandom::range(2.0, 4.0);
+        spark.life = VfxRandom::range(0.28, 0.55);
         spark.position = _origin;
         _sparks.push_back(spark);
     }
     for (int i = 0; i < EMBER_COUNT; ++i) {
         Ember ember;
-        ember.direction = u(0.0, 2.0 * PI);
-        ember.speed = u(280.0, 680.0);
-        ember.size = u(5.0, 10.0);
-        ember.phase = u(0.0, 100.0);
-        ember.frequency = u(8.0, 16.0);
-        ember.life = u(0.38, 0.58);
+        ember.direction = VfxRandom::range(0.0, 2.0 * PI);
+        ember.speed = VfxRandom::range(280.0, 680.0);
+        ember.size = VfxRandom::range(5.0, 10.0);
+        ember.phase = VfxRandom::range(0.0, 100.0);
+        ember.frequency = VfxRandom::range(8.0, 16.0);
+        ember.life = VfxRandom::range(0.38, 0.58);
         ember.position = _origin;
         _embers.push_back(ember);
     }
     for (int i = 0; i < PUFF_COUNT; ++i) {
         Puff puff;
-        puff.direction = 2.0 * PI * i / PUFF_COUNT + u(-0.15, 0.15);
-        puff.speed = u(80.0, 160.0);
-        puff.size = u(45.0, 70.0);
-        puff.rotation = u(0.0, 2.0 * PI);
+        puff.direction = 2.0 * PI * i / PUFF_COUNT + VfxRandom::range(-0.15, 0.15);
+        puff.speed = VfxRandom::range(80.0, 160.0);
+        puff.size = VfxRandom::range(45.0, 70.0);
+        puff.rotation = VfxRandom::range(0.0, 2.0 * PI);
         puff.color = rng.randf() < 0.6 ? DEEP_ORANGE : PURPLE;
         _puffs.push_back(puff);
     }

@@ -6,25 +6,69 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/render/draw_vertex.h"
+#include "game/fx/world/vfx_textures.h"
+
 namespace game {
+
+namespace {
+
+/// Two triangles over the four corners (in order round the quad), with the whole texture when
+/// there is one.
+void four_corners(eng::DrawList& list, const std::array<eng::Vector2, 4>& corners,
+                  const std::array<eng::Color, 4>& colors, const eng::TextureRef& texture,
+                  const eng::Rect& uv = eng::Rect(0.0, 0.0, 1.0, 1.0)) {
+    const float u0 = static_cast<float>(uv.position.x);
+    const float v0 = static_cast<float>(uv.position.y);
+    const float u1 = static_cast<float>(uv.end().x);
+    const float v1 = static_cast<float>(uv.end().y);
+    const float U[4] = {u0, u1, u1, u0};
+    const float V[4] = {v0, v0, v1, v1};
+    static constexpr std::array<uint32_t, 6> INDICES = {0, 1, 2, 0, 2, 3};
+    std::array<eng::DrawVertex, 4> vertices{};
+    const float textured = texture ? 1.0f : 0.0f;
+    for (size_t i = 0; i < 4; ++i) {
+        vertices[i] = eng::DrawVertex{static_cast<float>(corners[i].x),
+                                      static_cast<float>(corners[i].y),
+                                      U[i],
+                                      V[i],
+                                      colors[i].r,
+                                      colors[i].g,
+                                      colors[i].b,
+                                      colors[i].a,
+                                      textured};
+    }
+    list.draw_triangles(vertices, INDICES, texture);
+}
+
+}  // namespace
 
 void VfxDraw::quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation, eng::Color color,
                    const eng::TextureRef& texture) {
+    quad(list, center, size, rotation, color, texture, eng::Rect(0.0, 0.0, 1.0, 1.0));
+}
+
+void VfxDraw::quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation, eng::Color color,
+                   const eng::TextureRef& texture, const eng::Rect& uv) {
     if (size <= 0.0 || color.a <= 0.0f) {
         return;
     }
     const eng::Vector2 x = eng::Vector2::from_angle(rotation) * (size * 0.5);
     const eng::Vector2 y(-x.y, x.x);
-    const std::array<eng::Vector2, 4> corners = {center - x - y, center + x - y, center + x + y,
-                                                 center - x + y};
-    const std::array<eng::Color, 1> colors = {color};
-    if (texture) {
-        static const std::array<eng::Vector2, 4> uvs = {eng::Vector2(0, 0), eng::Vector2(1, 0),
-                                                        eng::Vector2(1, 1), eng::Vector2(0, 1)};
-        list.draw_polygon(corners, colors, uvs, texture);
-    } else {
-        list.draw_polygon(corners, colors);
+    four_corners(list, {center - x - y, center + x - y, center + x + y, center - x + y},
+                 {color, color, color, color}, texture, uv);
+}
+
+void VfxDraw::dot(eng::DrawList& list, eng::Vector2 center, double radius, eng::Color color) {
+    if (radius <= 0.0 || color.a <= 0.0f) {
+        return;
     }
+    const double half = radius / VfxTextures::DISC_RADIUS;
+    four_corners(list,
+                 {center + eng::Vector2(-half, -half), center + eng::Vector2(half, -half),
+                  center + eng::Vector2(half, half), center + eng::Vector2(-half, half)},
+                 {color, color, color, color}, VfxTextures::get(VfxTextures::AMBIENT_SHEET),
+                 VfxTextures::sheet_disc());
 }
 
 void VfxDraw::star(eng::DrawList& list, eng::Vector2 center, double outer_radius, double inner, int points,
@@ -53,8 +97,7 @@ void VfxDraw::kite(eng::DrawList& list, eng::Vector2 from, eng::Vector2 to, doub
     const eng::Vector2 waist = from + along * 0.25;
     const std::array<eng::Vector2, 4> corners = {from, waist + side, to, waist - side};
     const eng::Color mid = base.lerp(tip, 0.25f);
-    const std::array<eng::Color, 4> colors = {base, mid, tip, mid};
-    list.draw_polygon(corners, colors);
+    four_corners(list, corners, {base, mid, tip, mid}, nullptr);
 }
 
 eng::Color VfxDraw::faded(eng::Color color, double alpha) {

@@ -6,14 +6,24 @@
 
 namespace game {
 
-/// Small drawing steps the drawn board effects share: turned squares (plain or textured), filled
-/// stars and two-triangle ray kites, each in the list's current space. Stateless.
+/// Small drawing steps the drawn board effects share: turned squares (plain or textured), soft
+/// dots, filled stars and two-triangle ray kites, each in the list's current space. Squares, dots
+/// and kites go to the list as two raw triangles each (no triangulation, nothing allocated), since
+/// effects draw them by the hundred every frame. Stateless.
 class VfxDraw {
 public:
     /// A square of side `size` centred on `center`, turned by `rotation`; textured when `texture`
     /// is set.
     static void quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation, eng::Color color,
                      const eng::TextureRef& texture = nullptr);
+    /// The same showing only the part `uv` (texture coordinates) of the texture: a picture of a
+    /// sheet.
+    static void quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation, eng::Color color,
+                     const eng::TextureRef& texture, const eng::Rect& uv);
+    /// A small filled disc of `radius` with a soft one-px rim: the disc on one quad (from the
+    /// ambient sheet, so it shares a draw call with the ambient stars' glows), for the many dots
+    /// of particle looks where a tessellated circle would cost dozens of triangles.
+    static void dot(eng::DrawList& list, eng::Vector2 center, double radius, eng::Color color);
     /// A filled star of `points` tips with its first tip at `rotation` - pi/2, the inner corners at
     /// `inner` times the outer radius.
     static void star(eng::DrawList& list, eng::Vector2 center, double outer_radius, double inner, int points,

@@ -10,6 +10,8 @@ namespace game {
 class VfxRandom {
 public:
     static eng::Rng& get();
+    /// A number uniform in `lo`..`hi` from that generator.
+    static double range(double lo, double hi) { return get().randf_range(lo, hi); }
 };
 
 }  // namespace game

@@ -120,7 +120,48 @@ std::map<std::string, eng::TextureRef>& cache() {
     return made;
 }
 
+/// 16 px: full inside 5.5 px of the centre less half the rim, clear at 5.5 px plus half of it; the
+/// rim is 2.5 texels, about one screen px at the dots' usual sizes.
+eng::TextureRef disc() {
+    return white_alpha_texture(16,
+                               [](double dx, double dy) { return (6.75 - 8.0 * std::hypot(dx, dy)) / 2.5; });
+}
+
+constexpr int SHEET_WIDTH = 144;
+constexpr int SHEET_HEIGHT = 64;
+
+/// The round glow, the smoke and the disc copied side by side; their rims are clear, so the
+/// filtering across a seam blends nothing into a picture.
+eng::TextureRef ambient_sheet() {
+    auto sheet = std::make_shared<eng::Texture>(SHEET_WIDTH, SHEET_HEIGHT);
+    const eng::TextureRef parts[3] = {VfxTextures::get(VfxTextures::ROUND_GLOW),
+                                      VfxTextures::get(VfxTextures::SMOKE),
+                                      VfxTextures::get(VfxTextures::DISC)};
+    int left = 0;
+    for (const eng::TextureRef& part : parts) {
+        for (int y = 0; y < part->height(); ++y) {
+            for (int x = 0; x < part->width(); ++x) {
+                sheet->set_pixel(left + x, y, part->get_pixel(x, y));
+            }
+        }
+        left += part->width();
+    }
+    return sheet;
+}
+
 }  // namespace
+
+eng::Rect VfxTextures::sheet_glow() {
+    return eng::Rect(0.0, 0.0, 64.0 / SHEET_WIDTH, 1.0);
+}
+
+eng::Rect VfxTextures::sheet_smoke() {
+    return eng::Rect(64.0 / SHEET_WIDTH, 0.0, 64.0 / SHEET_WIDTH, 1.0);
+}
+
+eng::Rect VfxTextures::sheet_disc() {
+    return eng::Rect(128.0 / SHEET_WIDTH, 0.0, 16.0 / SHEET_WIDTH, 16.0 / SHEET_HEIGHT);
+}
 
 eng::TextureRef VfxTextures::make(const std::string& path) {
     if (path == SHARP_STAR) {
@@ -151,6 +192,12 @@ eng::TextureRef VfxTextures::make(const std::string& path) {
     }
     if (path == VORTEX) {
         return vortex(256);
+    }
+    if (path == DISC) {
+        return disc();
+    }
+    if (path == AMBIENT_SHEET) {
+        return ambient_sheet();
     }
     if (path == WHITE) {
         return eng::TextureGenerator::solid(2, 2, eng::Color(1, 1, 1, 1));

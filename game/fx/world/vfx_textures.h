@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/render/texture.h"
 
 namespace game {
@@ -22,6 +23,20 @@ public:
     static constexpr const char* PORTAL_FACE = "items/pegs/portal_peg/portal_peg";
     static constexpr const char* STAR_POP = "fx/peg_hit/star_pop";
     static constexpr const char* VORTEX = "fx/peg_hit/vortex_swirl";
+    /// A small white disc with a soft rim, sized so that `VfxDraw::dot` shows it like an
+    /// antialiased circle of a few px at two triangles instead of dozens.
+    static constexpr const char* DISC = "fx/soft_disc";
+    /// The disc's radius as a share of the texture's half-size: `VfxDraw::dot` draws the texture
+    /// 1 / DISC_RADIUS times wider than the circle it stands for.
+    static constexpr double DISC_RADIUS = 5.5 / 8.0;
+    /// The ambient stars' pictures on one sheet: the round glow and the smoke (64 px each) and
+    /// the disc (16 px) side by side, so a neutron or ocean star with its glow, smoke, motes and
+    /// bubbles is one draw call instead of one at every change of picture.
+    static constexpr const char* AMBIENT_SHEET = "fx/ambient_sheet";
+    /// Where each picture lies on the sheet, in texture coordinates.
+    static eng::Rect sheet_glow();
+    static eng::Rect sheet_smoke();
+    static eng::Rect sheet_disc();
     /// 2 x 2 opaque white: the quad of batches whose program draws the shape itself.
     static constexpr const char* WHITE = "fx/white_2x2";
     /// Cells of the portal atlas, four to a row.
