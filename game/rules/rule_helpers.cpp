@@ -26,6 +26,16 @@ std::shared_ptr<DestroyPayoutEvent> RuleHelpers::payout_event(const RuleContext&
     return record ? record : ctx.get_payload("destroy_event").object<DestroyPayoutEvent>();
 }
 
+std::shared_ptr<DestroyPayoutEvent> RuleHelpers::counted_payout(const RuleContext& ctx, bool ball_destroy,
+                                                                bool peg_destroy) {
+    std::shared_ptr<DestroyPayoutEvent> payout = payout_event(ctx);
+    if (!payout || (payout->is_ball_destroy() && !ball_destroy) ||
+        (payout->is_peg_destroy() && !peg_destroy)) {
+        return nullptr;
+    }
+    return payout;
+}
+
 std::shared_ptr<DestroyPayoutEvent> RuleHelpers::own_temp_peg_payout(const RuleContext& ctx) {
     const std::shared_ptr<DestroyPayoutEvent> payout = payout_event(ctx);
     const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;

@@ -57,6 +57,10 @@ public:
     static HitEventRef valid_hit(const RuleContext& ctx);
     /// The payout record ("destroy_payout_event", else "destroy_event"), or null.
     static std::shared_ptr<DestroyPayoutEvent> payout_event(const RuleContext& ctx);
+    /// The payout record unless it is a ball destroy while `ball_destroy` is off or a peg destroy
+    /// while `peg_destroy` is off; null then and without a record.
+    static std::shared_ptr<DestroyPayoutEvent> counted_payout(const RuleContext& ctx, bool ball_destroy,
+                                                              bool peg_destroy);
     /// The payout of a temporary destroy of the owner's own peg, or null for any other payout.
     static std::shared_ptr<DestroyPayoutEvent> own_temp_peg_payout(const RuleContext& ctx);
     /// Commits a destroy of `peg` by its own rule ("round", "temp" or "perm"), crediting `ball`
