@@ -6,6 +6,7 @@
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/commands/destroy_peg_command.h"
 #include "game/actions/commands/emit_vfx_command.h"
+#include "game/actions/effects/keyword_delta_effect.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
@@ -121,6 +122,13 @@ bool RuleHelpers::approx_equal(double a, double b) {
 
 bool RuleHelpers::approx_zero(double value) {
     return std::abs(value) < 0.00001;
+}
+
+void RuleHelpers::push_keyword_delta(RuleContext& ctx, ItemRef target, const std::string& keyword_id,
+                                     int64_t delta, eng::Vector2 feedback_position) {
+    auto effect = KeywordDeltaEffect::make(std::move(target), keyword_id, delta, ctx.source_for_owner());
+    effect->feedback_position = feedback_position;
+    ctx.push_effect(effect);
 }
 
 void RuleHelpers::show_text(RuleContext& ctx, const std::string& text, eng::Vector2 position,

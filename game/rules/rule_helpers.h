@@ -93,6 +93,10 @@ public:
     /// |value| below 0.00001.
     static bool approx_zero(double value);
 
+    /// Pushes a `delta` of keyword `keyword_id` on `target`, its feedback at `feedback_position`
+    /// (none when unset).
+    static void push_keyword_delta(RuleContext& ctx, ItemRef target, const std::string& keyword_id,
+                                   int64_t delta, eng::Vector2 feedback_position = eng::Vector2::unset());
     /// Commits a "ui.feedback_text" at `position` (nothing for an empty text or an unset position).
     static void show_text(RuleContext& ctx, const std::string& text, eng::Vector2 position,
                           const eng::Dictionary& extra_params = {});

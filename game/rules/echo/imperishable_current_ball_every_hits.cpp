@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/actions/effects/keyword_delta_effect.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
 #include "game/items/rules/rule_text_context.h"
@@ -38,11 +37,9 @@ void ImperishableCurrentBallEveryHits::on_peg_hit(RuleContext& ctx) {
     if (progress != 0) {
         return;
     }
-    auto effect = KeywordDeltaEffect::make(ball, KEYWORD_IMPERISHABLE, charges, ctx.source_for_owner());
-    if (const BallActor* node = RuleHelpers::ball_node(ctx)) {
-        effect->feedback_position = node->get_global_position();
-    }
-    ctx.push_effect(effect);
+    const BallActor* node = RuleHelpers::ball_node(ctx);
+    RuleHelpers::push_keyword_delta(ctx, ball, KEYWORD_IMPERISHABLE, charges,
+                                    node != nullptr ? node->get_global_position() : eng::Vector2::unset());
 }
 
 std::vector<RuleStateBadgeRef> ImperishableCurrentBallEveryHits::get_state_badges(RuleTextContext& context) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/actions/effects/keyword_delta_effect.h"
 #include "game/actions/rule_context.h"
 #include "game/rules/echo/echo_refire.h"
 #include "game/rules/echo/pending_regeneration_refire.h"
@@ -36,10 +35,8 @@ void RefireEveryNBucketLands::on_bucket_land(RuleContext& ctx) {
     if (ctx.bump_owner_state(STATE_LAND_COUNT, 1) % every != 0) {
         return;
     }
-    auto effect = KeywordDeltaEffect::make(ball, PendingRegenerationRefire::KEYWORD_REGENERATION, 1,
-                                           ctx.source_for_owner());
-    effect->feedback_position = EchoRefire::landed_feedback_position(ctx);
-    ctx.push_effect(effect);
+    RuleHelpers::push_keyword_delta(ctx, ball, PendingRegenerationRefire::KEYWORD_REGENERATION, 1,
+                                    EchoRefire::landed_feedback_position(ctx));
 }
 
 eng::Array RefireEveryNBucketLands::_text_args(RuleTextContext* context, bool /*rich*/) const {
