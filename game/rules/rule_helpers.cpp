@@ -1,5 +1,6 @@
 #include "game/rules/rule_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/rng.h"
@@ -10,9 +11,11 @@
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
+#include "game/items/item_rule.h"
 #include "game/items/peg_destroy_event.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/action_target.h"
+#include "game/items/rules/rule_text_context.h"
 #include "game/items/run_state.h"
 
 namespace game {
@@ -105,6 +108,39 @@ int64_t RuleHelpers::thresholds_crossed(int64_t before, int64_t after, int64_t e
         return 0;
     }
     return after / every - before / every;
+}
+
+int64_t RuleHelpers::count_triggers(RuleContext& ctx, std::string_view key, int64_t every) {
+    const int64_t per = std::max<int64_t>(1, every);
+    int64_t progress = ctx.bump_owner_state(key, 1);
+    const int64_t triggers = progress / per;
+    progress -= triggers * per;
+    ctx.set_owner_state(key, progress);
+    return triggers;
+}
+
+bool RuleHelpers::count_to(RuleContext& ctx, std::string_view key, int64_t threshold) {
+    if (ctx.bump_owner_state(key, 1) < threshold) {
+        return false;
+    }
+    ctx.set_owner_state(key, int64_t{0});
+    return true;
+}
+
+int64_t RuleHelpers::resolved_count(const ItemRule& rule, RuleContextView view, std::string_view value_key,
+                                    int64_t base) {
+    return std::max<int64_t>(
+        1, std::llround(rule.resolve_rule_real(view, value_key, static_cast<double>(base))));
+}
+
+std::vector<RuleStateBadgeRef> RuleHelpers::progress_badge(RuleTextContext& context,
+                                                           std::string_view state_key,
+                                                           const eng::Variant& maximum) {
+    if (context.run_state == nullptr) {
+        return {};
+    }
+    return {RuleStateBadge::make(RuleStateBadge::StatKey::PROGRESS,
+                                 eng::Variant(context.get_state(state_key, int64_t{0}).as_int()), maximum)};
 }
 
 bool RuleHelpers::roll_chance(const RuleContext& ctx, double chance) {

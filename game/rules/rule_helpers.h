@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
@@ -13,7 +14,9 @@
 #include "game/items/hit_event.h"
 #include "game/items/item.h"
 #include "game/items/rules/rule_binding.h"
+#include "game/items/rules/rule_context_view.h"
 #include "game/items/rules/rule_registry.h"
+#include "game/items/rules/rule_state_badge.h"
 
 namespace game {
 
@@ -24,10 +27,11 @@ class ItemRule;
 class PegActor;
 class PegItem;
 class RuleContext;
+class RuleTextContext;
 
-/// What the item rules of the landing and score families repeat: binding a member handler to
-/// its owner, reading the hit and payout records, finding the ball, counting thresholds, rolling
-/// a luck-adjusted chance and the approximate tests. Stateless; every operation tolerates a
+/// What the item rules repeat: binding a member handler to its owner, reading the hit and payout
+/// records, finding the ball, counting hits towards a threshold and showing that progress,
+/// rolling a luck-adjusted chance and the approximate tests. Stateless; every operation tolerates a
 /// missing piece by answering none, zero or false.
 class RuleHelpers {
 public:
@@ -83,6 +87,19 @@ public:
     /// How many multiples of `every` lie in (before, after]: after / every - before / every by
     /// integer division. 0 for `every` below 1.
     static int64_t thresholds_crossed(int64_t before, int64_t after, int64_t every);
+
+    /// Adds 1 to the owner state `key`, then takes max(1, `every`) off as often as it fits;
+    /// stores the rest and answers how often.
+    static int64_t count_triggers(RuleContext& ctx, std::string_view key, int64_t every);
+    /// Adds 1 to the owner state `key`; on reaching `threshold` the count starts again from 0 and
+    /// the answer is true.
+    static bool count_to(RuleContext& ctx, std::string_view key, int64_t threshold);
+    /// The rule's `value_key` resolved from `base` and rounded to a whole count, at least 1.
+    static int64_t resolved_count(const ItemRule& rule, RuleContextView view, std::string_view value_key,
+                                  int64_t base);
+    /// The one PROGRESS badge of the count in state `state_key` against `maximum`; none outside a run.
+    static std::vector<RuleStateBadgeRef> progress_badge(RuleTextContext& context, std::string_view state_key,
+                                                         const eng::Variant& maximum);
 
     /// A whole-percent chance: with a run, the luck-adjusted roll of the run's luck; without one,
     /// a uniform 1..100 draw at most `chance`. Both draw from the global generator.

@@ -22,8 +22,7 @@ void ImperishableCurrentBallEveryHits::setup_rules(RuleRegistry& registry, Item*
 }
 
 int64_t ImperishableCurrentBallEveryHits::_every(RuleContextView view) const {
-    return std::max<int64_t>(1, std::llround(resolve_rule_real(view, VALUE_HITS_PER_CHARGE,
-                                                               static_cast<double>(hits_per_charge))));
+    return RuleHelpers::resolved_count(*this, view, VALUE_HITS_PER_CHARGE, hits_per_charge);
 }
 
 void ImperishableCurrentBallEveryHits::on_peg_hit(RuleContext& ctx) {
@@ -43,12 +42,7 @@ void ImperishableCurrentBallEveryHits::on_peg_hit(RuleContext& ctx) {
 }
 
 std::vector<RuleStateBadgeRef> ImperishableCurrentBallEveryHits::get_state_badges(RuleTextContext& context) {
-    if (context.run_state == nullptr) {
-        return {};
-    }
-    return {RuleStateBadge::make(RuleStateBadge::StatKey::PROGRESS,
-                                 eng::Variant(context.get_state(STATE_PROGRESS, int64_t{0}).as_int()),
-                                 eng::Variant(_every(&context)))};
+    return RuleHelpers::progress_badge(context, STATE_PROGRESS, eng::Variant(_every(&context)));
 }
 
 }  // namespace game

@@ -46,12 +46,8 @@ void NextHitImperishableTempDestroy::on_peg_hit(RuleContext& ctx) {
         }
         return;
     }
-    const int64_t count = ctx.get_owner_state(STATE_HIT_COUNT, int64_t{0}).as_int() + 1;
-    if (count >= std::max<int64_t>(1, hits_to_prime)) {
-        ctx.set_owner_state(STATE_HIT_COUNT, int64_t{0});
+    if (RuleHelpers::count_to(ctx, STATE_HIT_COUNT, std::max<int64_t>(1, hits_to_prime))) {
         ctx.set_owner_state(STATE_PRIMED, true);
-    } else {
-        ctx.set_owner_state(STATE_HIT_COUNT, count);
     }
 }
 

@@ -22,8 +22,7 @@ void RefireEveryNBucketLands::setup_rules(RuleRegistry& registry, Item* owner, i
 }
 
 int64_t RefireEveryNBucketLands::_every(RuleContextView view) const {
-    return std::max<int64_t>(1, std::llround(resolve_rule_real(view, VALUE_LANDS_PER_REFIRE,
-                                                               static_cast<double>(lands_per_refire))));
+    return RuleHelpers::resolved_count(*this, view, VALUE_LANDS_PER_REFIRE, lands_per_refire);
 }
 
 void RefireEveryNBucketLands::on_bucket_land(RuleContext& ctx) {
