@@ -40,7 +40,7 @@ public:
     template <class R>
     static void bind(RuleRegistry& registry, Item* owner, R* rule, int64_t rule_index, const std::string& id,
                      ActionType action_type, ActionPhase phase, ActionRole role,
-                     void (R::*handler)(RuleContext&)) {
+                     void (R::*handler)(RuleContext&), int64_t priority = 0) {
         std::shared_ptr<ItemRule> self = rule != nullptr ? rule->weak_from_this().lock() : nullptr;
         if (!self) {
             return;
@@ -53,7 +53,7 @@ public:
                     ((*locked).*handler)(ctx);
                 }
             },
-            role, 0);
+            role, priority);
         registry.register_binding(binding->with_owner(owner, self, rule_index));
     }
 
