@@ -12,6 +12,7 @@
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/run_state.h"
 #include "game/items/stat_id.h"
+#include "game/rules/rule_helpers.h"
 
 namespace game {
 
@@ -22,20 +23,8 @@ void BucketCashValue::describe_tunables(RuleTunables& tunables) {
 }
 
 void BucketCashValue::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    std::shared_ptr<ItemRule> self = _self_ref();
-    if (!self) {
-        return;
-    }
-    std::weak_ptr<ItemRule> weak = self;
-    auto binding = RuleBinding::make(
-        BINDING_ID, ActionType::BUCKET_LAND, ActionPhase::MODIFY,
-        [weak](RuleContext& ctx) {
-            if (auto rule = std::dynamic_pointer_cast<BucketCashValue>(weak.lock())) {
-                rule->on_bucket_land_rule(ctx);
-            }
-        },
-        ActionRole::LANDED_BUCKET);
-    registry.register_binding(binding->with_owner(owner, self, rule_index));
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::LANDED_BUCKET, &BucketCashValue::on_bucket_land_rule);
 }
 
 void BucketCashValue::on_bucket_land_rule(RuleContext& ctx) {

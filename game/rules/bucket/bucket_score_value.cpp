@@ -10,6 +10,7 @@
 #include "game/items/rules/rule_registry.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/stat_id.h"
+#include "game/rules/rule_helpers.h"
 
 namespace game {
 
@@ -19,20 +20,8 @@ void BucketScoreValue::describe_tunables(RuleTunables& tunables) {
 }
 
 void BucketScoreValue::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    std::shared_ptr<ItemRule> self = _self_ref();
-    if (!self) {
-        return;
-    }
-    std::weak_ptr<ItemRule> weak = self;
-    auto binding = RuleBinding::make(
-        BINDING_ID, ActionType::BUCKET_LAND, ActionPhase::MODIFY,
-        [weak](RuleContext& ctx) {
-            if (auto rule = std::dynamic_pointer_cast<BucketScoreValue>(weak.lock())) {
-                rule->on_bucket_land_rule(ctx);
-            }
-        },
-        ActionRole::LANDED_BUCKET);
-    registry.register_binding(binding->with_owner(owner, self, rule_index));
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::BUCKET_LAND,
+                      ActionPhase::MODIFY, ActionRole::LANDED_BUCKET, &BucketScoreValue::on_bucket_land_rule);
 }
 
 std::shared_ptr<BucketItem> BucketScoreValue::_landed_bucket_item(RuleContext& ctx) {

@@ -28,8 +28,8 @@ void ReplaceLowestBucketsAddMultiplierOnRoll::on_ball_roll(RuleContext& ctx) {
 
 eng::Array ReplaceLowestBucketsAddMultiplierOnRoll::_text_args(RuleTextContext* context,
                                                                bool /*rich*/) const {
-    return eng::Array{eng::Variant(std::max<int64_t>(
-        1, std::llround(resolve_rule_real(context, VALUE_BUCKET_COUNT, static_cast<double>(bucket_count)))))};
+    return eng::Array{
+        eng::Variant(RuleHelpers::resolved_count(*this, context, VALUE_BUCKET_COUNT, bucket_count))};
 }
 
 }  // namespace game

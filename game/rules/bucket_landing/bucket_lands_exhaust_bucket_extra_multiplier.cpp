@@ -33,8 +33,7 @@ void BucketLandsExhaustBucketExtraMultiplier::setup_rules(RuleRegistry& registry
 }
 
 int64_t BucketLandsExhaustBucketExtraMultiplier::_lands(RuleContextView view) const {
-    return std::max<int64_t>(1, std::llround(resolve_rule_real(view, VALUE_LANDS_PER_TRIGGER,
-                                                               static_cast<double>(lands_per_trigger))));
+    return RuleHelpers::resolved_count(*this, view, VALUE_LANDS_PER_TRIGGER, lands_per_trigger);
 }
 
 void BucketLandsExhaustBucketExtraMultiplier::on_bucket_land(RuleContext& ctx) {

@@ -1,9 +1,9 @@
 #include "game/rules/echo/ball_imperishable_to_echo.h"
 
-#include "game/actions/effects/keyword_delta_effect.h"
 #include "game/actions/rule_context.h"
 #include "game/rules/echo/pending_regeneration_refire.h"
 #include "game/rules/echo/rule_binder.h"
+#include "game/rules/rule_helpers.h"
 
 namespace game {
 
@@ -18,13 +18,11 @@ void BallImperishableToEcho::on_keyword_delta(RuleContext& ctx) {
     if (!taken.ball) {
         return;
     }
-    auto effect = KeywordDeltaEffect::make(taken.ball, PendingRegenerationRefire::KEYWORD_REGENERATION,
-                                           taken.charges, ctx.source_for_owner());
     const ActionValue position = ctx.get_fact("feedback_position");
-    effect->feedback_position = position.is_value() && position.value().is_vector2()
-                                    ? position.value().as_vector2()
-                                    : eng::Vector2::unset();
-    ctx.push_effect(effect);
+    RuleHelpers::push_keyword_delta(
+        ctx, taken.ball, PendingRegenerationRefire::KEYWORD_REGENERATION, taken.charges,
+        position.is_value() && position.value().is_vector2() ? position.value().as_vector2()
+                                                             : eng::Vector2::unset());
     ActionPayload fact = _replaced_fact(ctx, taken);
     fact.set("to_keyword_id", ActionValue(PendingRegenerationRefire::KEYWORD_REGENERATION));
     ctx.emit_fact(fact);

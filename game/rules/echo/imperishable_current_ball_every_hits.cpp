@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/actions/effects/keyword_delta_effect.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
 #include "game/items/rules/rule_text_context.h"
@@ -23,8 +22,7 @@ void ImperishableCurrentBallEveryHits::setup_rules(RuleRegistry& registry, Item*
 }
 
 int64_t ImperishableCurrentBallEveryHits::_every(RuleContextView view) const {
-    return std::max<int64_t>(1, std::llround(resolve_rule_real(view, VALUE_HITS_PER_CHARGE,
-                                                               static_cast<double>(hits_per_charge))));
+    return RuleHelpers::resolved_count(*this, view, VALUE_HITS_PER_CHARGE, hits_per_charge);
 }
 
 void ImperishableCurrentBallEveryHits::on_peg_hit(RuleContext& ctx) {
@@ -38,20 +36,13 @@ void ImperishableCurrentBallEveryHits::on_peg_hit(RuleContext& ctx) {
     if (progress != 0) {
         return;
     }
-    auto effect = KeywordDeltaEffect::make(ball, KEYWORD_IMPERISHABLE, charges, ctx.source_for_owner());
-    if (const BallActor* node = RuleHelpers::ball_node(ctx)) {
-        effect->feedback_position = node->get_global_position();
-    }
-    ctx.push_effect(effect);
+    const BallActor* node = RuleHelpers::ball_node(ctx);
+    RuleHelpers::push_keyword_delta(ctx, ball, KEYWORD_IMPERISHABLE, charges,
+                                    node != nullptr ? node->get_global_position() : eng::Vector2::unset());
 }
 
 std::vector<RuleStateBadgeRef> ImperishableCurrentBallEveryHits::get_state_badges(RuleTextContext& context) {
-    if (context.run_state == nullptr) {
-        return {};
-    }
-    return {RuleStateBadge::make(RuleStateBadge::StatKey::PROGRESS,
-                                 eng::Variant(context.get_state(STATE_PROGRESS, int64_t{0}).as_int()),
-                                 eng::Variant(_every(&context)))};
+    return RuleHelpers::progress_badge(context, STATE_PROGRESS, eng::Variant(_every(&context)));
 }
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "game/actions/commands/destroy_ball_command.h"
-#include "game/actions/effects/keyword_delta_effect.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
 #include "game/items/destroy_event.h"
@@ -33,12 +32,9 @@ void NextHitImperishableTempDestroy::on_peg_hit(RuleContext& ctx) {
     BallActor* node = RuleHelpers::ball_node(ctx);
     if (ctx.get_owner_state(STATE_PRIMED, false).as_bool()) {
         ctx.set_owner_state(STATE_PRIMED, false);
-        auto effect = KeywordDeltaEffect::make(ball, ImperishableCurrentBallEveryHits::KEYWORD_IMPERISHABLE,
-                                               charges, ctx.source_for_owner());
-        if (node != nullptr) {
-            effect->feedback_position = node->get_global_position();
-        }
-        ctx.push_effect(effect);
+        RuleHelpers::push_keyword_delta(
+            ctx, ball, ImperishableCurrentBallEveryHits::KEYWORD_IMPERISHABLE, charges,
+            node != nullptr ? node->get_global_position() : eng::Vector2::unset());
         if (node != nullptr) {
             auto destroy = DestroyBallCommand::make(node, "temp", ctx.source_for_owner());
             destroy->feedback_text = FEEDBACK_TEXT;
@@ -50,12 +46,8 @@ void NextHitImperishableTempDestroy::on_peg_hit(RuleContext& ctx) {
         }
         return;
     }
-    const int64_t count = ctx.get_owner_state(STATE_HIT_COUNT, int64_t{0}).as_int() + 1;
-    if (count >= std::max<int64_t>(1, hits_to_prime)) {
-        ctx.set_owner_state(STATE_HIT_COUNT, int64_t{0});
+    if (RuleHelpers::count_to(ctx, STATE_HIT_COUNT, std::max<int64_t>(1, hits_to_prime))) {
         ctx.set_owner_state(STATE_PRIMED, true);
-    } else {
-        ctx.set_owner_state(STATE_HIT_COUNT, count);
     }
 }
 

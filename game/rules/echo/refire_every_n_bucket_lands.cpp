@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/actions/effects/keyword_delta_effect.h"
 #include "game/actions/rule_context.h"
 #include "game/rules/echo/echo_refire.h"
 #include "game/rules/echo/pending_regeneration_refire.h"
@@ -23,8 +22,7 @@ void RefireEveryNBucketLands::setup_rules(RuleRegistry& registry, Item* owner, i
 }
 
 int64_t RefireEveryNBucketLands::_every(RuleContextView view) const {
-    return std::max<int64_t>(1, std::llround(resolve_rule_real(view, VALUE_LANDS_PER_REFIRE,
-                                                               static_cast<double>(lands_per_refire))));
+    return RuleHelpers::resolved_count(*this, view, VALUE_LANDS_PER_REFIRE, lands_per_refire);
 }
 
 void RefireEveryNBucketLands::on_bucket_land(RuleContext& ctx) {
@@ -36,10 +34,8 @@ void RefireEveryNBucketLands::on_bucket_land(RuleContext& ctx) {
     if (ctx.bump_owner_state(STATE_LAND_COUNT, 1) % every != 0) {
         return;
     }
-    auto effect = KeywordDeltaEffect::make(ball, PendingRegenerationRefire::KEYWORD_REGENERATION, 1,
-                                           ctx.source_for_owner());
-    effect->feedback_position = EchoRefire::landed_feedback_position(ctx);
-    ctx.push_effect(effect);
+    RuleHelpers::push_keyword_delta(ctx, ball, PendingRegenerationRefire::KEYWORD_REGENERATION, 1,
+                                    EchoRefire::landed_feedback_position(ctx));
 }
 
 eng::Array RefireEveryNBucketLands::_text_args(RuleTextContext* context, bool /*rich*/) const {

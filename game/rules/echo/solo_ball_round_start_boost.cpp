@@ -8,7 +8,6 @@
 #include "game/actions/commands/add_imperishable_command.h"
 #include "game/actions/commands/add_regeneration_command.h"
 #include "game/actions/commands/modify_value_command.h"
-#include "game/actions/effects/keyword_delta_effect.h"
 #include "game/actions/rule_context.h"
 #include "game/rules/echo/imperishable_current_ball_every_hits.h"
 #include "game/rules/echo/imperishable_grant_taker.h"
@@ -54,8 +53,8 @@ void SoloBallRoundStartBoost::on_launch_ready(RuleContext& ctx) {
     const int64_t regeneration = _resolved_count(ctx, VALUE_REGENERATION_LAYERS, regeneration_layers);
     const double multiplier = ctx.resolve_rule_real(this, VALUE_HIT_SCORE_MULTIPLIER, hit_score_multiplier);
     if (imperishable > 0) {
-        ctx.push_effect(KeywordDeltaEffect::make(ball, ImperishableCurrentBallEveryHits::KEYWORD_IMPERISHABLE,
-                                                 imperishable, ctx.source_for_owner()));
+        RuleHelpers::push_keyword_delta(ctx, ball, ImperishableCurrentBallEveryHits::KEYWORD_IMPERISHABLE,
+                                        imperishable);
     }
     if (regeneration > 0) {
         ctx.commit_command(AddRegenerationCommand::make(ball, regeneration, ctx.source_for_owner()));

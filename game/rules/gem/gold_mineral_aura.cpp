@@ -29,7 +29,7 @@ void GoldMineralAura::on_peg_hit(RuleContext& ctx) {
     if (!MineralLevelHelpers::is_mineral(hit.get())) {
         return;
     }
-    const int64_t triggers = MineralRuleSupport::count_triggers(ctx, STATE_HIT_PROGRESS, cash_every_hits);
+    const int64_t triggers = RuleHelpers::count_triggers(ctx, STATE_HIT_PROGRESS, cash_every_hits);
     if (triggers <= 0) {
         return;
     }
@@ -40,12 +40,9 @@ void GoldMineralAura::on_peg_hit(RuleContext& ctx) {
 }
 
 std::vector<RuleStateBadgeRef> GoldMineralAura::get_state_badges(RuleTextContext& context) {
-    if (context.run_state == nullptr) {
-        return {};
-    }
-    return {RuleStateBadge::make(
-        RuleStateBadge::StatKey::PROGRESS, context.get_state(STATE_HIT_PROGRESS, int64_t{0}),
-        resolve_rule_value(&context, VALUE_CASH_EVERY_HITS, eng::Variant(cash_every_hits)))};
+    return RuleHelpers::progress_badge(
+        context, STATE_HIT_PROGRESS,
+        resolve_rule_value(&context, VALUE_CASH_EVERY_HITS, eng::Variant(cash_every_hits)));
 }
 
 eng::Array GoldMineralAura::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {

@@ -12,12 +12,7 @@ void CountedPayoutRule::describe_tunables(RuleTunables& tunables) {
 }
 
 std::shared_ptr<DestroyPayoutEvent> CountedPayoutRule::_counted_payout(const RuleContext& ctx) const {
-    std::shared_ptr<DestroyPayoutEvent> payout = RuleHelpers::payout_event(ctx);
-    if (!payout || (payout->is_ball_destroy() && !ball_destroy) ||
-        (payout->is_peg_destroy() && !peg_destroy)) {
-        return nullptr;
-    }
-    return payout;
+    return RuleHelpers::counted_payout(ctx, ball_destroy, peg_destroy);
 }
 
 }  // namespace game

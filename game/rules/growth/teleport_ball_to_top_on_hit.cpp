@@ -70,15 +70,12 @@ void TeleportBallToTopOnHit::on_round_start(RuleContext& ctx) {
 }
 
 std::vector<RuleStateBadgeRef> TeleportBallToTopOnHit::get_state_badges(RuleTextContext& context) {
-    if (context.run_state == nullptr || round_total_limit < 0) {
+    if (round_total_limit < 0) {
         return {};
     }
     const int64_t maximum = std::llround(
         resolve_rule_real(&context, VALUE_ROUND_TOTAL_LIMIT, static_cast<double>(round_total_limit)));
-    return {
-        RuleStateBadge::make(RuleStateBadge::StatKey::PROGRESS,
-                             eng::Variant(context.get_state(STATE_ROUND_TOTAL_COUNT, int64_t{0}).as_int()),
-                             eng::Variant(maximum))};
+    return RuleHelpers::progress_badge(context, STATE_ROUND_TOTAL_COUNT, eng::Variant(maximum));
 }
 
 std::string TeleportBallToTopOnHit::_text_key(RuleTextContext* /*context*/) const {

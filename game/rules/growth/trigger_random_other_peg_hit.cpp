@@ -27,8 +27,7 @@ void TriggerRandomOtherPegHit::setup_rules(RuleRegistry& registry, Item* owner, 
 }
 
 int64_t TriggerRandomOtherPegHit::_target_count(RuleContextView view) const {
-    return std::max<int64_t>(
-        1, std::llround(resolve_rule_real(view, VALUE_TARGET_COUNT, static_cast<double>(target_count))));
+    return RuleHelpers::resolved_count(*this, view, VALUE_TARGET_COUNT, target_count);
 }
 
 void TriggerRandomOtherPegHit::on_peg_hit(RuleContext& ctx) {

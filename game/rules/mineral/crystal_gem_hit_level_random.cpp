@@ -29,7 +29,7 @@ void CrystalGemHitLevelRandom::on_peg_hit(RuleContext& ctx) {
     if (!hit || !MineralLevelHelpers::has_effective_tag(hit.get(), MineralLevelHelpers::GEM_TAG, ctx.board)) {
         return;
     }
-    const int64_t triggers = MineralRuleSupport::count_triggers(ctx, STATE_HIT_PROGRESS, hits_per_level);
+    const int64_t triggers = RuleHelpers::count_triggers(ctx, STATE_HIT_PROGRESS, hits_per_level);
     if (triggers <= 0) {
         return;
     }
@@ -39,12 +39,9 @@ void CrystalGemHitLevelRandom::on_peg_hit(RuleContext& ctx) {
 }
 
 std::vector<RuleStateBadgeRef> CrystalGemHitLevelRandom::get_state_badges(RuleTextContext& context) {
-    if (context.run_state == nullptr) {
-        return {};
-    }
-    return {RuleStateBadge::make(
-        RuleStateBadge::StatKey::PROGRESS, context.get_state(STATE_HIT_PROGRESS, int64_t{0}),
-        resolve_rule_value(&context, VALUE_HITS_PER_LEVEL, eng::Variant(hits_per_level)))};
+    return RuleHelpers::progress_badge(
+        context, STATE_HIT_PROGRESS,
+        resolve_rule_value(&context, VALUE_HITS_PER_LEVEL, eng::Variant(hits_per_level)));
 }
 
 eng::Array CrystalGemHitLevelRandom::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {

@@ -37,7 +37,7 @@ void GoldOreHitCountTransform::on_peg_hit(RuleContext& ctx) {
     PegActor* peg = MineralRuleSupport::hit_peg_node(ctx);
     const eng::Vector2 position = MineralRuleSupport::feedback_position(ctx, peg);
     const int64_t hits = ctx.bump_owner_state(STATE_HIT_PROGRESS, 1);
-    const int64_t triggers = MineralRuleSupport::count_triggers(ctx, STATE_CASH_PROGRESS, cash_every_hits);
+    const int64_t triggers = RuleHelpers::count_triggers(ctx, STATE_CASH_PROGRESS, cash_every_hits);
     if (triggers > 0) {
         ctx.commit_command(AddCashCommand::make(cash_per_trigger * static_cast<double>(triggers), false,
                                                 position, ctx.source_for_owner()));
@@ -77,13 +77,9 @@ eng::TextureRef GoldOreHitCountTransform::get_runtime_peg_texture(PegItem& /*peg
 }
 
 std::vector<RuleStateBadgeRef> GoldOreHitCountTransform::get_state_badges(RuleTextContext& context) {
-    if (context.run_state == nullptr) {
-        return {};
-    }
-    const eng::Variant threshold =
-        resolve_rule_value(&context, VALUE_HITS_TO_TRANSFORM, eng::Variant(hits_to_transform));
-    return {RuleStateBadge::make(RuleStateBadge::StatKey::PROGRESS,
-                                 context.get_state(STATE_HIT_PROGRESS, int64_t{0}), threshold)};
+    return RuleHelpers::progress_badge(
+        context, STATE_HIT_PROGRESS,
+        resolve_rule_value(&context, VALUE_HITS_TO_TRANSFORM, eng::Variant(hits_to_transform)));
 }
 
 eng::Array GoldOreHitCountTransform::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {

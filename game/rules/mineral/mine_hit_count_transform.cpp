@@ -28,11 +28,10 @@ void MineHitCountTransform::on_peg_hit(RuleContext& ctx) {
     if (!RuleHelpers::valid_hit(ctx)) {
         return;
     }
-    if (ctx.bump_owner_state(STATE_HIT_PROGRESS, 1) < hits_to_transform) {
+    // The count starts again before the attempt: a transform that cannot happen still resets it.
+    if (!RuleHelpers::count_to(ctx, STATE_HIT_PROGRESS, hits_to_transform)) {
         return;
     }
-    // Reset before the attempt: a transform that cannot happen still starts a new count.
-    ctx.set_owner_state(STATE_HIT_PROGRESS, int64_t{0});
     PegActor* peg = MineralRuleSupport::hit_peg_node(ctx);
     if (peg == nullptr) {
         return;
@@ -52,13 +51,9 @@ void MineHitCountTransform::on_peg_hit(RuleContext& ctx) {
 }
 
 std::vector<RuleStateBadgeRef> MineHitCountTransform::get_state_badges(RuleTextContext& context) {
-    if (context.run_state == nullptr) {
-        return {};
-    }
     const int64_t threshold =
         resolve_rule_value(&context, VALUE_HITS_TO_TRANSFORM, eng::Variant(hits_to_transform)).as_int();
-    const eng::Variant progress = context.get_state(STATE_HIT_PROGRESS, int64_t{0});
-    return {RuleStateBadge::make(RuleStateBadge::StatKey::PROGRESS, progress, eng::Variant(threshold))};
+    return RuleHelpers::progress_badge(context, STATE_HIT_PROGRESS, eng::Variant(threshold));
 }
 
 eng::Array MineHitCountTransform::_text_args(RuleTextContext* context, bool /*rich*/) const {

@@ -34,15 +34,6 @@ PegActor* MineralRuleSupport::hit_peg_node(const RuleContext& ctx) {
     return target ? target->peg.get() : nullptr;
 }
 
-int64_t MineralRuleSupport::count_triggers(RuleContext& ctx, std::string_view key, int64_t threshold) {
-    const int64_t every = std::max<int64_t>(1, threshold);
-    int64_t progress = ctx.bump_owner_state(key, 1);
-    const int64_t triggers = progress / every;
-    progress -= triggers * every;
-    ctx.set_owner_state(key, progress);
-    return triggers;
-}
-
 std::shared_ptr<Item> MineralRuleSupport::item_template(const RuleContext& ctx,
                                                         const std::string& catalog_id) {
     ActionRuntime* runtime = RuleHelpers::runtime(ctx);

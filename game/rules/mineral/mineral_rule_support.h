@@ -25,9 +25,6 @@ public:
     static std::shared_ptr<PegItem> hit_peg_item(const RuleContext& ctx);
     /// The target peg participant's node, or null.
     static PegActor* hit_peg_node(const RuleContext& ctx);
-    /// Adds 1 to `key` of the owner state, then takes max(1, `threshold`) off as often as it fits;
-    /// stores the rest and answers how often.
-    static int64_t count_triggers(RuleContext& ctx, std::string_view key, int64_t threshold);
     /// The catalogue's peg definitions of those ids, unknown ids left out; empty without a catalogue.
     static std::vector<std::shared_ptr<PegItem>> peg_templates(const RuleContext& ctx,
                                                                const std::vector<std::string>& catalog_ids);

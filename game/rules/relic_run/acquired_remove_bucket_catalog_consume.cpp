@@ -8,7 +8,6 @@
 #include "game/actions/rule_context.h"
 #include "game/items/relic_item.h"
 #include "game/items/run_state.h"
-#include "game/rules/rule_helpers.h"
 
 namespace game {
 
@@ -17,14 +16,7 @@ void AcquiredRemoveBucketCatalogConsume::describe_tunables(RuleTunables& tunable
     tunables.add("bucket_catalog_id", &bucket_catalog_id);
 }
 
-void AcquiredRemoveBucketCatalogConsume::setup_rules(RuleRegistry& registry, Item* owner,
-                                                     int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::ITEM_ACQUIRED,
-                      ActionPhase::AFTER, ActionRole::SOURCE_ITEM,
-                      &AcquiredRemoveBucketCatalogConsume::on_acquired);
-}
-
-void AcquiredRemoveBucketCatalogConsume::on_acquired(RuleContext& ctx) {
+void AcquiredRemoveBucketCatalogConsume::_spend(RuleContext& ctx, const ActionSourceRef& source) {
     const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
     std::vector<ItemRef> candidates;
     if (ctx.run_state != nullptr) {
@@ -47,14 +39,10 @@ void AcquiredRemoveBucketCatalogConsume::on_acquired(RuleContext& ctx) {
             candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
         }
     }
-    const ActionSourceRef source = ctx.source_for_owner();
     for (const ItemRef& relic : picked) {
         ctx.commit_command(RemoveItemCommand::make(relic, source));
     }
     ctx.commit_command(RemoveBucketsFromDeckCommand::make(bucket_catalog_id, source));
-    if (owner) {
-        ctx.commit_command(RemoveItemCommand::make(owner, source));
-    }
 }
 
 }  // namespace game

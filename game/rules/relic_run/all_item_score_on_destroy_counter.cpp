@@ -22,9 +22,8 @@ void AllItemScoreOnDestroyCounter::setup_rules(RuleRegistry& registry, Item* own
 }
 
 void AllItemScoreOnDestroyCounter::on_destroy_payout(RuleContext& ctx) {
-    const auto record = RuleHelpers::payout_event(ctx);
-    if (!record || (record->is_ball_destroy() && !ball_destroy) ||
-        (record->is_peg_destroy() && !peg_destroy)) {
+    const auto record = RuleHelpers::counted_payout(ctx, ball_destroy, peg_destroy);
+    if (!record) {
         return;
     }
     const Item* owner = ctx.owner ? ctx.owner->item.get() : nullptr;

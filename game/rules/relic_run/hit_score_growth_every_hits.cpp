@@ -32,14 +32,12 @@ void HitScoreGrowthEveryHits::on_peg_hit(RuleContext& ctx) {
     }
     const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
     const int64_t per = _hits_per_bonus(ctx, owner.get());
-    int64_t progress = ctx.get_owner_state("progress", int64_t{0}).as_int() + 1;
-    double bonus = ctx.get_owner_state("bonus", 0.0).as_float();
     // More than one turn only when the resolved count has fallen below the stored progress.
-    while (progress >= per) {
-        progress -= per;
+    const int64_t triggers = RuleHelpers::count_triggers(ctx, "progress", per);
+    double bonus = ctx.get_owner_state("bonus", 0.0).as_float();
+    for (int64_t i = 0; i < triggers; ++i) {
         bonus += ctx.resolve_rule_real(this, VALUE_SCORE_BONUS, score_bonus_per_trigger, owner.get());
     }
-    ctx.set_owner_state("progress", progress);
     ctx.set_owner_state("bonus", bonus);
     if (bonus > 0.0) {
         ctx.settlement().add_hit_score(bonus, owner, RelicRuleHelpers::target_peg_item(ctx));

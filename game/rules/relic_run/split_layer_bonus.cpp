@@ -3,9 +3,9 @@
 #include "game/actions/rule_context.h"
 #include "game/items/rule_value_modifier.h"
 #include "game/items/rule_value_store.h"
-#include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_registry.h"
 #include "game/items/run_state.h"
+#include "game/rules/rule_helpers.h"
 
 namespace game {
 
@@ -22,20 +22,8 @@ void SplitLayerBonus::describe_tunables(RuleTunables& tunables) {
 }
 
 void SplitLayerBonus::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    std::shared_ptr<ItemRule> self = _self_ref();
-    if (!self) {
-        return;
-    }
-    std::weak_ptr<ItemRule> weak = self;
-    auto binding = RuleBinding::make(
-        BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
-        [weak](RuleContext& ctx) {
-            if (auto locked = std::dynamic_pointer_cast<SplitLayerBonus>(weak.lock())) {
-                locked->on_peg_hit(ctx);
-            }
-        },
-        ActionRole::EQUIPPED_RELIC, PRIORITY);
-    registry.register_binding(binding->with_owner(owner, self, rule_index));
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+                      ActionRole::EQUIPPED_RELIC, &SplitLayerBonus::on_peg_hit, PRIORITY);
 }
 
 void SplitLayerBonus::on_peg_hit(RuleContext& ctx) {

@@ -24,8 +24,7 @@ void CometTailMultiplierGrowth::setup_rules(RuleRegistry& registry, Item* owner,
 }
 
 int64_t CometTailMultiplierGrowth::_hits_per_tail(RuleContextView view) const {
-    return std::max<int64_t>(
-        1, std::llround(resolve_rule_real(view, VALUE_HITS_PER_TAIL, static_cast<double>(hits_per_tail))));
+    return RuleHelpers::resolved_count(*this, view, VALUE_HITS_PER_TAIL, hits_per_tail);
 }
 
 void CometTailMultiplierGrowth::on_peg_hit(RuleContext& ctx) {
@@ -39,9 +38,7 @@ void CometTailMultiplierGrowth::on_peg_hit(RuleContext& ctx) {
     const int64_t every = _hits_per_tail(ctx);
     const double gain = resolve_rule_real(ctx, VALUE_MULTIPLIER_GAIN, multiplier_gain);
     // A lowered hits-per-tail may leave the stored progress several tails ahead.
-    const int64_t progress = ctx.get_owner_state(STATE_PROGRESS, int64_t{0}).as_int() + 1;
-    const int64_t gained = std::max<int64_t>(0, progress / every);
-    ctx.set_owner_state(STATE_PROGRESS, progress - gained * every);
+    const int64_t gained = RuleHelpers::count_triggers(ctx, STATE_PROGRESS, every);
     if (gained == 0) {
         return;
     }

@@ -178,8 +178,8 @@ void SpaceDebrisBehavior::on_destroy_payout(RuleContext& ctx) {
 }
 
 eng::Array SpaceDebrisBehavior::_text_args(RuleTextContext* context, bool /*rich*/) const {
-    const double resolved = resolve_rule_real(context, VALUE_SPLIT_LAYERS, static_cast<double>(split_count));
-    return eng::Array{eng::Variant(std::max<int64_t>(1, std::llround(resolved)))};
+    return eng::Array{
+        eng::Variant(RuleHelpers::resolved_count(*this, context, VALUE_SPLIT_LAYERS, split_count))};
 }
 
 }  // namespace game

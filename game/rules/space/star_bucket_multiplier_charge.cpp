@@ -31,9 +31,7 @@ void StarBucketMultiplierCharge::setup_rules(RuleRegistry& registry, Item* owner
 }
 
 int64_t StarBucketMultiplierCharge::_hits(RuleContextView context) const {
-    const double resolved =
-        resolve_rule_real(context, VALUE_HITS_PER_CHARGE, static_cast<double>(hits_per_charge));
-    return std::max<int64_t>(1, std::llround(resolved));
+    return RuleHelpers::resolved_count(*this, context, VALUE_HITS_PER_CHARGE, hits_per_charge);
 }
 
 double StarBucketMultiplierCharge::_multiplier(RuleContextView context) const {
@@ -112,12 +110,7 @@ void StarBucketMultiplierCharge::on_round_start(RuleContext& ctx) {
 }
 
 std::vector<RuleStateBadgeRef> StarBucketMultiplierCharge::get_state_badges(RuleTextContext& context) {
-    if (context.run_state == nullptr) {
-        return {};
-    }
-    const int64_t progress = context.get_state(STATE_PROGRESS, int64_t{0}).as_int();
-    return {RuleStateBadge::make(RuleStateBadge::StatKey::PROGRESS, eng::Variant(progress),
-                                 eng::Variant(_hits(&context)))};
+    return RuleHelpers::progress_badge(context, STATE_PROGRESS, eng::Variant(_hits(&context)));
 }
 
 eng::Array StarBucketMultiplierCharge::_text_args(RuleTextContext* context, bool /*rich*/) const {

@@ -33,8 +33,7 @@ void SunBehavior::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_
 }
 
 int64_t SunBehavior::_hits(RuleContextView context) const {
-    return std::max<int64_t>(1, std::llround(resolve_rule_real(context, VALUE_HITS_PER_TRIGGER,
-                                                               static_cast<double>(hits_per_trigger))));
+    return RuleHelpers::resolved_count(*this, context, VALUE_HITS_PER_TRIGGER, hits_per_trigger);
 }
 
 SunBehavior::PlayRect SunBehavior::play_rect(eng::Vector2 sun, const eng::Dictionary& bounds) {
@@ -95,12 +94,9 @@ void SunBehavior::on_peg_hit(RuleContext& ctx) {
     if (!hit || runtime == nullptr || solar_flare_template.empty() || sun == nullptr) {
         return;
     }
-    const int64_t progress = ctx.get_owner_state(STATE_PROGRESS, int64_t{0}).as_int() + 1;
-    if (progress < _hits(ctx)) {
-        ctx.set_owner_state(STATE_PROGRESS, progress);
+    if (!RuleHelpers::count_to(ctx, STATE_PROGRESS, _hits(ctx))) {
         return;
     }
-    ctx.set_owner_state(STATE_PROGRESS, int64_t{0});
     const eng::Vector2 origin = sun->get_global_position();
     const PlayRect rect = _play_rect(ctx, origin);
     eng::Rng& rng = eng::Rng::global();
@@ -140,12 +136,7 @@ void SunBehavior::on_peg_hit(RuleContext& ctx) {
 }
 
 std::vector<RuleStateBadgeRef> SunBehavior::get_state_badges(RuleTextContext& context) {
-    if (context.run_state == nullptr) {
-        return {};
-    }
-    const int64_t progress = context.get_state(STATE_PROGRESS, int64_t{0}).as_int();
-    return {RuleStateBadge::make(RuleStateBadge::StatKey::PROGRESS, eng::Variant(progress),
-                                 eng::Variant(_hits(&context)))};
+    return RuleHelpers::progress_badge(context, STATE_PROGRESS, eng::Variant(_hits(&context)));
 }
 
 eng::Array SunBehavior::_text_args(RuleTextContext* context, bool /*rich*/) const {

@@ -120,12 +120,8 @@ int64_t SupernovaBehavior::_shown_hits_to_burst(RuleContextView context) const {
 }
 
 std::vector<RuleStateBadgeRef> SupernovaBehavior::get_state_badges(RuleTextContext& context) {
-    if (context.run_state == nullptr) {
-        return {};
-    }
-    const int64_t count = context.get_state(STATE_HIT_COUNT, int64_t{0}).as_int();
-    return {RuleStateBadge::make(RuleStateBadge::StatKey::PROGRESS, eng::Variant(count),
-                                 eng::Variant(_shown_hits_to_burst(&context)))};
+    return RuleHelpers::progress_badge(context, STATE_HIT_COUNT,
+                                       eng::Variant(_shown_hits_to_burst(&context)));
 }
 
 eng::Array SupernovaBehavior::_text_args(RuleTextContext* context, bool /*rich*/) const {

@@ -86,8 +86,8 @@ void MitosisCopyOnHit::on_destroy_payout(RuleContext& ctx) {
 }
 
 eng::Array MitosisCopyOnHit::_text_args(RuleTextContext* context, bool /*rich*/) const {
-    const double resolved = resolve_rule_real(context, VALUE_COPY_LAYERS, static_cast<double>(copy_layers));
-    return eng::Array{eng::Variant(std::max<int64_t>(1, std::llround(resolved)))};
+    return eng::Array{
+        eng::Variant(RuleHelpers::resolved_count(*this, context, VALUE_COPY_LAYERS, copy_layers))};
 }
 
 }  // namespace game

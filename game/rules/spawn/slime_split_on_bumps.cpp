@@ -30,8 +30,7 @@ void SlimeSplitOnBumps::setup_rules(RuleRegistry& registry, Item* owner, int64_t
 }
 
 int64_t SlimeSplitOnBumps::_hits(RuleContextView context) const {
-    return std::max<int64_t>(1, std::llround(resolve_rule_real(context, VALUE_HITS_PER_SPLIT,
-                                                               static_cast<double>(hits_per_split))));
+    return RuleHelpers::resolved_count(*this, context, VALUE_HITS_PER_SPLIT, hits_per_split);
 }
 
 void SlimeSplitOnBumps::on_peg_hit(RuleContext& ctx) {
@@ -42,12 +41,9 @@ void SlimeSplitOnBumps::on_peg_hit(RuleContext& ctx) {
     if (!hit || ball == nullptr || !ball_item) {
         return;
     }
-    const int64_t progress = ctx.get_owner_state(STATE_PROGRESS, int64_t{0}).as_int() + 1;
-    if (progress < _hits(ctx)) {
-        ctx.set_owner_state(STATE_PROGRESS, progress);
+    if (!RuleHelpers::count_to(ctx, STATE_PROGRESS, _hits(ctx))) {
         return;
     }
-    ctx.set_owner_state(STATE_PROGRESS, int64_t{0});
     ActionRuntime* runtime = RuleHelpers::runtime(ctx);
     BoardActionServices* services = runtime != nullptr ? runtime->action_services() : nullptr;
     const int64_t clones = services != nullptr ? services->resolve_split_layers(split_layers)
@@ -79,8 +75,8 @@ void SlimeSplitOnBumps::on_peg_hit(RuleContext& ctx) {
 }
 
 eng::Array SlimeSplitOnBumps::_text_args(RuleTextContext* context, bool /*rich*/) const {
-    const double layers = resolve_rule_real(context, VALUE_SPLIT_LAYERS, static_cast<double>(split_layers));
-    return eng::Array{eng::Variant(_hits(context)), eng::Variant(std::max<int64_t>(1, std::llround(layers)))};
+    return eng::Array{eng::Variant(_hits(context)), eng::Variant(RuleHelpers::resolved_count(
+                                                        *this, context, VALUE_SPLIT_LAYERS, split_layers))};
 }
 
 }  // namespace game
