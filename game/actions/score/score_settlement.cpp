@@ -189,7 +189,8 @@ void ScoreSettlement::add_animation_term(double value, std::string_view label, e
     animation_terms.push_back(eng::Dictionary{
         {"kind", kind},
         {"style", style},
-        {"label", label.empty() ? std::string("x").append(ShortNumberText::format_number(value)) : std::string(label)},
+        {"label",
+         label.empty() ? std::string("x").append(ShortNumberText::format_number(value)) : std::string(label)},
         {"value", value},
         {"source_position", source_position},
         {"source_item_id", source_item ? source_item->id() : std::string()},
