@@ -65,6 +65,8 @@ void AmbientPortalVfx::on_ready() {
     if (!_sprite.material) {
         _sprite.material = VfxShaders::make_material(SHADER_PATH);
     }
+    // The face fades out by the rim of its square's inscribed circle.
+    _sprite.reach = 1.0;
 }
 
 double AmbientPortalVfx::swirl_speed() const {
