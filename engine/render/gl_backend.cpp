@@ -395,12 +395,14 @@ void GlBackend::submit(const DrawList& list) {
     if (!list.vertices().empty()) {
         _gl.BindVertexArray(_triangles_vao);
         _gl.BindBuffer(GL_ARRAY_BUFFER, _vertex_buffer);
-        // Orphaning the buffer each frame keeps the driver from waiting on last frame's draws.
-        _gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex)),
-                       list.vertices().data(), GL_STREAM_DRAW);
-        _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                       static_cast<GLsizeiptr>(_batcher.indices().size() * sizeof(uint32_t)),
-                       _batcher.indices().data(), GL_STREAM_DRAW);
+        // The first list of a frame writes into the storage kept from the last frame (its draws
+        // are done by then), so the driver does not hand out and fault in fresh pages each frame;
+        // a later list in the same frame orphans it so it never waits on the draws just queued.
+        const bool reuse = _stats.lists == 1;
+        upload(GL_ARRAY_BUFFER, _vertex_capacity, list.vertices().data(),
+               list.vertices().size() * sizeof(DrawVertex), reuse);
+        upload(GL_ELEMENT_ARRAY_BUFFER, _index_capacity, _batcher.indices().data(),
+               _batcher.indices().size() * sizeof(uint32_t), reuse);
     }
     const Program* bound = nullptr;
     for (const DrawCommand& command : _batcher.commands()) {
@@ -431,6 +433,15 @@ void GlBackend::submit(const DrawList& list) {
     // A texture that dies after this frame must not be kept alive by the merged calls.
     _batcher.clear();
     _gl.Disable(GL_SCISSOR_TEST);
+}
+
+void GlBackend::upload(GLenum target, size_t& capacity, const void* data, size_t bytes, bool reuse) {
+    if (!reuse || bytes > capacity) {
+        // Room to grow by half again keeps a slowly rising load from reallocating every frame.
+        capacity = std::max(capacity, bytes + bytes / 2);
+        _gl.BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    _gl.BufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 void GlBackend::clear_leading_fills(const DrawList& list) {
@@ -699,6 +710,7 @@ void GlBackend::shutdown() {
     }
     _frame_fbo = _frame_texture = 0;
     _vertex_buffer = _index_buffer = _quad_buffer = _composite_buffer = 0;
+    _vertex_capacity = _index_capacity = 0;
     _triangles_vao = _instances_vao = _composite_vao = _white_texture = 0;
     Texture::set_release_tracking(false);
     InstanceBatch::set_release_tracking(false);

@@ -89,6 +89,9 @@ private:
     void draw_instances(const DrawCommand& command);
     /// Clears the opaque rectangles the frame opens with instead of drawing them.
     void clear_leading_fills(const DrawList& list);
+    /// Writes `bytes` into the buffer bound at `target`, keeping its storage when `reuse` allows
+    /// and it is big enough.
+    void upload(GLenum target, size_t& capacity, const void* data, size_t bytes, bool reuse);
     void release_dead_objects();
     bool ensure_offscreen_target();
 
@@ -108,6 +111,8 @@ private:
     GLuint _triangles_vao = 0;
     GLuint _vertex_buffer = 0;
     GLuint _index_buffer = 0;
+    size_t _vertex_capacity = 0;
+    size_t _index_capacity = 0;
     GLuint _instances_vao = 0;
     GLuint _quad_buffer = 0;
     GLuint _white_texture = 0;

@@ -16,6 +16,8 @@ void AmbientBlackHoleVfx::on_ready() {
     if (!_sprite.material) {
         _sprite.material = VfxShaders::make_material(SHADER_PATH);
     }
+    // The program clears everything past 2.2 of its units, which lie UV_SCALE / 2.2 to a half side.
+    _sprite.reach = 2.2 * 2.2 / UV_SCALE;
 }
 
 void AmbientBlackHoleVfx::_advance(double time, double delta, double base_sprite_scale, const PegItem* item,
@@ -32,7 +34,7 @@ void AmbientBlackHoleVfx::_advance(double time, double delta, double base_sprite
     _sprite.set_param("hit_pulse", _pulse);
     _sprite.set_param("distortion_strength", 0.08 + std::min(0.015 * n, 0.15));
     _sprite.set_param("screen_swirl_strength", 1.6 + std::min(0.35 * n, 4.0));
-    _sprite.set_param("uv_scale", 5.0);
+    _sprite.set_param("uv_scale", UV_SCALE);
 }
 
 void AmbientBlackHoleVfx::draw(eng::DrawList& list) {

@@ -12,6 +12,8 @@ class AmbientBlackHoleVfx : public AmbientPegVfxBase {
 public:
     static constexpr const char* SCENE_PATH = "fx/ambient/ambient_black_hole_vfx";
     static constexpr const char* SHADER_PATH = "fx/world/black_hole_ambient";
+    /// How much wider than the hole its quad is, in the program's units.
+    static constexpr double UV_SCALE = 5.0;
 
     AmbientBlackHoleVfx();
 

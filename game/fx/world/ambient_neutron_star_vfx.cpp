@@ -62,12 +62,14 @@ void AmbientNeutronStarVfx::draw(eng::DrawList& list) {
     list.set_blend_mode(eng::BlendMode::ADD);
     const eng::Color blue(0.35f, 0.7f, 1.0f, 1.0f);
     const eng::TextureRef sheet = VfxTextures::get(VfxTextures::AMBIENT_SHEET);
-    VfxDraw::quad(list, {}, 96.0, 0.0, VfxDraw::faded(blue, 0.32 + 0.03 * std::sin(_time * 2.1)), sheet,
-                  VfxTextures::sheet_glow());
+    // The glow is under 1/255 beyond 0.85 of its radius at this opacity, and the smoke clear
+    // beyond its widest wobble: the octagons leave out only clear pixels.
+    VfxDraw::round_quad(list, {}, 96.0, 0.0, VfxDraw::faded(blue, 0.32 + 0.03 * std::sin(_time * 2.1)), sheet,
+                        VfxTextures::sheet_glow(), 0.85);
     for (int i = 0; i < 3; ++i) {
         const double turn = (i % 2 == 0 ? 1.0 : -1.0) * _time * (0.15 + 0.05 * i) + i * 1.7;
-        VfxDraw::quad(list, {}, 55.0 + 4.0 * i, turn, VfxDraw::faded(blue, 0.1), sheet,
-                      VfxTextures::sheet_smoke());
+        VfxDraw::round_quad(list, {}, 55.0 + 4.0 * i, turn, VfxDraw::faded(blue, 0.1), sheet,
+                            VfxTextures::sheet_smoke(), 1.0);
     }
     const double cross = _time * 0.35;
     const double breath = 6.0 * std::sin(_time * 2.6);

@@ -65,6 +65,8 @@ void AmbientPortalVfx::on_ready() {
     if (!_sprite.material) {
         _sprite.material = VfxShaders::make_material(SHADER_PATH);
     }
+    // The face fades out by the rim of its square's inscribed circle.
+    _sprite.reach = 1.0;
 }
 
 double AmbientPortalVfx::swirl_speed() const {
@@ -119,20 +121,12 @@ void AmbientPortalVfx::draw(eng::DrawList& list) {
             }
             const int column = p.cell % VfxTextures::PORTAL_ATLAS_COLUMNS;
             const int row = p.cell / VfxTextures::PORTAL_ATLAS_COLUMNS;
-            const eng::Rect source(column * cell, row * cell, cell, cell);
-            const eng::Vector2 x = eng::Vector2::from_angle(angle + PI / 2.0 + _time * p.spin) * (size * 0.5);
-            const eng::Vector2 y(-x.y, x.x);
-            const std::array<eng::Vector2, 4> corners = {at - x - y, at + x - y, at + x + y, at - x + y};
             const double w = _atlas->width();
             const double h = _atlas->height();
-            const std::array<eng::Vector2, 4> uvs = {
-                eng::Vector2(source.position.x / w, source.position.y / h),
-                eng::Vector2((source.position.x + cell) / w, source.position.y / h),
-                eng::Vector2((source.position.x + cell) / w, (source.position.y + cell) / h),
-                eng::Vector2(source.position.x / w, (source.position.y + cell) / h)};
-            const std::array<eng::Color, 1> colors = {
-                VfxDraw::faded(PALETTE[static_cast<size_t>(p.palette_index)], alpha)};
-            list.draw_polygon(corners, colors, uvs, _atlas);
+            // Two raw triangles: a quad needs no triangulation, and portals draw dozens a frame.
+            VfxDraw::quad(list, at, size, angle + PI / 2.0 + _time * p.spin,
+                          VfxDraw::faded(PALETTE[static_cast<size_t>(p.palette_index)], alpha), _atlas,
+                          eng::Rect(column * cell / w, row * cell / h, cell / w, cell / h));
         }
     }
     list.set_blend_mode(blend);

@@ -59,6 +59,34 @@ void VfxDraw::quad(eng::DrawList& list, eng::Vector2 center, double size, double
                  {color, color, color, color}, texture, uv);
 }
 
+void VfxDraw::round_quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation,
+                         eng::Color color, const eng::TextureRef& texture, const eng::Rect& uv, double reach) {
+    if (size <= 0.0 || color.a <= 0.0f) {
+        return;
+    }
+    // An octagon whose sides touch the circle of `reach`: its corners lie 1/cos(pi/8) out.
+    const double corner = std::clamp(reach, 0.0, 1.0) / std::cos(std::numbers::pi / 8.0);
+    const eng::Vector2 uv_centre = uv.position + uv.size * 0.5;
+    static constexpr std::array<uint32_t, 18> INDICES = {0, 1, 2, 0, 2, 3, 0, 3, 4,
+                                                         0, 4, 5, 0, 5, 6, 0, 6, 7};
+    std::array<eng::DrawVertex, 8> vertices{};
+    for (size_t i = 0; i < 8; ++i) {
+        // Unit offsets in the picture's own frame, then turned and scaled onto the screen.
+        const eng::Vector2 unit = eng::Vector2::from_angle(std::numbers::pi / 8.0 * (2.0 * i + 1.0)) * corner;
+        const eng::Vector2 at = center + unit.rotated(rotation) * (size * 0.5);
+        vertices[i] = eng::DrawVertex{static_cast<float>(at.x),
+                                      static_cast<float>(at.y),
+                                      static_cast<float>(uv_centre.x + unit.x * uv.size.x * 0.5),
+                                      static_cast<float>(uv_centre.y + unit.y * uv.size.y * 0.5),
+                                      color.r,
+                                      color.g,
+                                      color.b,
+                                      color.a,
+                                      texture ? 1.0f : 0.0f};
+    }
+    list.draw_triangles(vertices, INDICES, texture);
+}
+
 void VfxDraw::dot(eng::DrawList& list, eng::Vector2 center, double radius, eng::Color color) {
     if (radius <= 0.0 || color.a <= 0.0f) {
         return;

@@ -26,7 +26,13 @@ void VfxShaderSprite::draw(eng::DrawList& list) const {
     if (additive) {
         list.set_blend_mode(eng::BlendMode::ADD);
     }
-    VfxDraw::quad(list, position, texture_size * scale, rotation, VfxDraw::faded(tint, alpha), texture);
+    const double size = texture_size * scale;
+    if (reach > 0.0) {
+        VfxDraw::round_quad(list, position, size, rotation, VfxDraw::faded(tint, alpha), texture,
+                            eng::Rect(0.0, 0.0, 1.0, 1.0), reach);
+    } else {
+        VfxDraw::quad(list, position, size, rotation, VfxDraw::faded(tint, alpha), texture);
+    }
     list.set_material(previous_material);
     list.set_blend_mode(previous_blend);
 }

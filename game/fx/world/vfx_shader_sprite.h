@@ -25,6 +25,10 @@ public:
     double alpha = 1.0;
     eng::Color tint{1.0f, 1.0f, 1.0f, 1.0f};
     bool additive = false;
+    /// When above 0, the picture shows nothing beyond this fraction of its half side from the
+    /// centre, and the sprite covers only the octagon round that circle (fewer pixels through
+    /// the material's program); 0 covers the whole square.
+    double reach = 0.0;
 
     /// Sets a uniform when the sprite has a material; ignored otherwise.
     void set_param(const std::string& name, eng::Material::Uniform value);
