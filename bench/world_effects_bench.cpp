@@ -1,6 +1,10 @@
 // The board effects' frame budget: every ambient peg on a full board plus a burst of hits (hit
 // effects on every peg, coil and relay lightning, shields, echo refires, a solar beam and crystal
 // conversions), updated and drawn on the offscreen renderer. Budget: under 8.3 ms a frame.
+//
+// The black hole, the neutron star and the ocean star are unique, so the fullest board a run can
+// hold has one of each and portals on every other peg. A second board puts every fourth kind on
+// every peg in turn (eleven neutron stars, which no run can have), to see costs grow early.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -70,14 +74,17 @@ void BM_WorldEffectsBurstOverAmbientBoard(benchmark::State& state) {
     eng::Stage stage;
     game::register_world_vfx_scenes(stage.scenes());
     auto* layer = stage.get_root()->make_child<game::WorldVfxLayer>();
-    // A full board of 45 pegs, every fourth kind of ambient in turn.
+    // A full board of 45 pegs: the three unique stars once and portals elsewhere, or every
+    // fourth kind of ambient in turn.
+    const bool beyond_play = state.range(3) != 0;
     std::vector<eng::Node*> ambient;
     std::vector<eng::Vector2> pegs;
     for (int i = 0; i < 45; ++i) {
         const eng::Vector2 at(80.0 + (i % 9) * 70.0, 300.0 + (i / 9) * 140.0);
         pegs.push_back(at);
         eng::Node* node = nullptr;
-        switch (i % 4) {
+        const int kind = beyond_play ? i % 4 : (i == 4 ? 0 : i == 20 ? 1 : i == 40 ? 2 : 3);
+        switch (kind) {
             case 0:
                 node = stage.get_root()->make_child<game::AmbientBlackHoleVfx>();
                 break;
@@ -191,13 +198,15 @@ void BM_WorldEffectsBurstOverAmbientBoard(benchmark::State& state) {
     eng::ProjectSettings::clear_overrides();
     eng::Paths::reset();
 }
-// Args: backend (0 legacy, 1 shader), bursts on, ambient pegs shown. The budget case is {x, 1, 1};
-// the others tell the two loads apart.
+// Args: backend (0 legacy, 1 shader), bursts on, ambient pegs shown, board (0 the fullest a run
+// can hold, 1 beyond play). The budget cases are {x, 1, 1, 0}; the others tell the loads apart.
 BENCHMARK(BM_WorldEffectsBurstOverAmbientBoard)
-    ->Args({0, 1, 1})
-    ->Args({1, 1, 1})
-    ->Args({1, 0, 1})
-    ->Args({1, 1, 0})
+    ->Args({0, 1, 1, 0})
+    ->Args({1, 1, 1, 0})
+    ->Args({0, 1, 1, 1})
+    ->Args({1, 1, 1, 1})
+    ->Args({1, 0, 1, 1})
+    ->Args({1, 1, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
