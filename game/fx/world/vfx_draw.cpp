@@ -60,7 +60,8 @@ void VfxDraw::quad(eng::DrawList& list, eng::Vector2 center, double size, double
 }
 
 void VfxDraw::round_quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation,
-                         eng::Color color, const eng::TextureRef& texture, const eng::Rect& uv, double reach) {
+                         eng::Color color, const eng::TextureRef& texture, const eng::Rect& uv,
+                         double reach) {
     if (size <= 0.0 || color.a <= 0.0f) {
         return;
     }

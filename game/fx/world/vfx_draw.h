@@ -24,7 +24,8 @@ public:
     /// `reach` (a fraction of the half side) of the centre: what lies outside is clear or too
     /// faint to see, and a large glow costs its pixels on the software renderer.
     static void round_quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation,
-                           eng::Color color, const eng::TextureRef& texture, const eng::Rect& uv, double reach);
+                           eng::Color color, const eng::TextureRef& texture, const eng::Rect& uv,
+                           double reach);
     /// A small filled disc of `radius` with a soft one-px rim: the disc on one quad (from the
     /// ambient sheet, so it shares a draw call with the ambient stars' glows), for the many dots
     /// of particle looks where a tessellated circle would cost dozens of triangles.
