@@ -124,6 +124,7 @@ void BM_WorldEffectsBurstOverAmbientBoard(benchmark::State& state) {
     double update_ms = 0.0;
     double record_ms = 0.0;
     double draw_ms = 0.0;
+    double submit_ms = 0.0;
     double vertices = 0.0;
     double draw_calls = 0.0;
     using Clock = std::chrono::steady_clock;
@@ -179,6 +180,7 @@ void BM_WorldEffectsBurstOverAmbientBoard(benchmark::State& state) {
         g.backend.begin_frame(target);
         g.backend.submit(list);
         g.backend.end_frame();
+        submit_ms += ms_since(submitted);
         g.backend.finish();
         draw_ms += ms_since(submitted);
         stage.notify_frame_drawn();
@@ -187,7 +189,8 @@ void BM_WorldEffectsBurstOverAmbientBoard(benchmark::State& state) {
         ++frame;
     }
     // Averages over the frames: the update and recording run on the CPU, the draw is the
-    // backend's submit and the wait for the software rasteriser.
+    // backend's submit and the wait for the software rasteriser; the submit alone is the part the
+    // software renderer spends on this thread (vertices, triangle setup and binning).
     const double frames = std::max<double>(1.0, static_cast<double>(frame));
     state.counters["draw_calls"] = draw_calls / frames;
     state.counters["vertices"] = vertices / frames;
@@ -195,6 +198,7 @@ void BM_WorldEffectsBurstOverAmbientBoard(benchmark::State& state) {
     state.counters["update_ms"] = update_ms / frames;
     state.counters["record_ms"] = record_ms / frames;
     state.counters["draw_ms"] = draw_ms / frames;
+    state.counters["submit_ms"] = submit_ms / frames;
     eng::ProjectSettings::clear_overrides();
     eng::Paths::reset();
 }

@@ -62,7 +62,7 @@ bool DrawBatcher::can_join(const DrawCommand& group, const DrawCommand& command)
     if (group.type != DrawCommand::Type::TRIANGLES || command.type != DrawCommand::Type::TRIANGLES) {
         return false;
     }
-    if (group.blend != command.blend || group.material != command.material ||
+    if (group.blend != command.blend || !Material::same_look(group.material.get(), command.material.get()) ||
         group.clip_enabled != command.clip_enabled ||
         (command.clip_enabled && !(group.clip == command.clip))) {
         return false;

@@ -88,15 +88,13 @@ bool GlBackend::init() {
     _gl.VertexAttribPointer(ATTR_TEXTURED, 1, GL_FLOAT, GL_FALSE, stride,
                             offset_ptr(offsetof(DrawVertex, textured)));
 
-    // The instanced quad: a triangle strip over corners -0.5..0.5.
-    const float quad[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    // Instanced batches: each batch's own buffer of corners, and two triangles a quad from one
+    // shared index buffer.
     _gl.GenVertexArrays(1, &_instances_vao);
-    _gl.GenBuffers(1, &_quad_buffer);
+    _gl.GenBuffers(1, &_quad_index_buffer);
     _gl.BindVertexArray(_instances_vao);
-    _gl.BindBuffer(GL_ARRAY_BUFFER, _quad_buffer);
-    _gl.BufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    _gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quad_index_buffer);
     _gl.EnableVertexAttribArray(ATTR_QUAD);
-    _gl.VertexAttribPointer(ATTR_QUAD, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 
     _gl.GenVertexArrays(1, &_composite_vao);
     _gl.GenBuffers(1, &_composite_buffer);
@@ -488,38 +486,73 @@ void GlBackend::draw_instances(const DrawCommand& command) {
     if (batch == nullptr || batch->visible_count() <= 0) {
         return;
     }
+    const int count = batch->visible_count();
+    const size_t in_stride = static_cast<size_t>(batch->stride());
+    const size_t out_stride = in_stride + 2;
     GpuBatch& gpu = _batches[batch->id()];
     if (gpu.buffer == 0) {
         _gl.GenBuffers(1, &gpu.buffer);
     }
     _gl.BindVertexArray(_instances_vao);
     _gl.BindBuffer(GL_ARRAY_BUFFER, gpu.buffer);
-    if (gpu.version != batch->version() || gpu.floats != batch->buffer().size()) {
-        _gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch->buffer().size() * sizeof(float)),
-                       batch->buffer().data(), GL_DYNAMIC_DRAW);
+    // Every instance goes out as its quad's four corners, each carrying the instance's data, in
+    // one indexed draw: a software renderer runs its whole vertex pipeline once per instance of an
+    // instanced draw, so a thousand small instances cost several times the same quads drawn
+    // plainly, while the shaders read the same attributes either way.
+    if (gpu.version != batch->version() || gpu.floats != batch->buffer().size() || gpu.count != count) {
+        static constexpr float CORNERS[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+        _expanded.resize(static_cast<size_t>(count) * 4 * out_stride);
+        const float* in = batch->buffer().data();
+        float* out = _expanded.data();
+        for (int i = 0; i < count; ++i) {
+            for (int c = 0; c < 4; ++c) {
+                out[0] = CORNERS[2 * c];
+                out[1] = CORNERS[2 * c + 1];
+                std::memcpy(out + 2, in, in_stride * sizeof(float));
+                out += out_stride;
+            }
+            in += in_stride;
+        }
+        _gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_expanded.size() * sizeof(float)),
+                       _expanded.data(), GL_DYNAMIC_DRAW);
         gpu.version = batch->version();
         gpu.floats = batch->buffer().size();
+        gpu.count = count;
     }
-    const GLsizei stride = static_cast<GLsizei>(batch->stride() * sizeof(float));
+    if (_quad_index_count < count) {
+        const int quads = count + count / 2;
+        std::vector<uint32_t> indices(static_cast<size_t>(quads) * 6);
+        for (int i = 0; i < quads; ++i) {
+            const uint32_t b = static_cast<uint32_t>(i) * 4;
+            const uint32_t q[6] = {b, b + 1, b + 2, b + 2, b + 1, b + 3};
+            std::memcpy(indices.data() + static_cast<size_t>(i) * 6, q, sizeof(q));
+        }
+        _gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quad_index_buffer);
+        _gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                       indices.data(), GL_STATIC_DRAW);
+        _quad_index_count = quads;
+    }
+    const GLsizei stride = static_cast<GLsizei>(out_stride * sizeof(float));
+    _gl.VertexAttribPointer(ATTR_QUAD, 2, GL_FLOAT, GL_FALSE, stride, offset_ptr(0));
     _gl.EnableVertexAttribArray(ATTR_ROW0);
-    _gl.VertexAttribPointer(ATTR_ROW0, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(0));
-    _gl.VertexAttribDivisor(ATTR_ROW0, 1);
+    _gl.VertexAttribPointer(ATTR_ROW0, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(2 * sizeof(float)));
+    _gl.VertexAttribDivisor(ATTR_ROW0, 0);
     _gl.EnableVertexAttribArray(ATTR_ROW1);
-    _gl.VertexAttribPointer(ATTR_ROW1, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(4 * sizeof(float)));
-    _gl.VertexAttribDivisor(ATTR_ROW1, 1);
+    _gl.VertexAttribPointer(ATTR_ROW1, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(6 * sizeof(float)));
+    _gl.VertexAttribDivisor(ATTR_ROW1, 0);
     if (batch->use_colors()) {
         _gl.EnableVertexAttribArray(ATTR_ICOLOR);
-        _gl.VertexAttribPointer(ATTR_ICOLOR, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(8 * sizeof(float)));
-        _gl.VertexAttribDivisor(ATTR_ICOLOR, 1);
+        _gl.VertexAttribPointer(ATTR_ICOLOR, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(10 * sizeof(float)));
+        _gl.VertexAttribDivisor(ATTR_ICOLOR, 0);
     } else {
         _gl.DisableVertexAttribArray(ATTR_ICOLOR);
         _gl.VertexAttrib4f(ATTR_ICOLOR, 1.0f, 1.0f, 1.0f, 1.0f);
     }
     if (batch->use_custom_data()) {
-        const size_t at = batch->use_colors() ? 12 : 8;
+        const size_t at = batch->use_colors() ? 14 : 10;
         _gl.EnableVertexAttribArray(ATTR_CUSTOM);
         _gl.VertexAttribPointer(ATTR_CUSTOM, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(at * sizeof(float)));
-        _gl.VertexAttribDivisor(ATTR_CUSTOM, 1);
+        _gl.VertexAttribDivisor(ATTR_CUSTOM, 0);
     } else {
         _gl.DisableVertexAttribArray(ATTR_CUSTOM);
         _gl.VertexAttrib4f(ATTR_CUSTOM, 0.0f, 0.0f, 0.0f, 0.0f);
@@ -540,7 +573,7 @@ void GlBackend::draw_instances(const DrawCommand& command) {
                   static_cast<float>(batch->quad_size().y));
     apply_material_uniforms(*program, command.material.get());
     bind_texture(command.texture.get(), command.filter);
-    _gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, batch->visible_count());
+    _gl.DrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, nullptr);
     ++_stats.draw_calls;
     _stats.instances += batch->visible_count();
 }
@@ -699,7 +732,7 @@ void GlBackend::shutdown() {
         }
         *program = Program();
     }
-    const GLuint buffers[4] = {_vertex_buffer, _index_buffer, _quad_buffer, _composite_buffer};
+    const GLuint buffers[4] = {_vertex_buffer, _index_buffer, _quad_index_buffer, _composite_buffer};
     _gl.DeleteBuffers(4, buffers);
     const GLuint arrays[3] = {_triangles_vao, _instances_vao, _composite_vao};
     _gl.DeleteVertexArrays(3, arrays);
@@ -709,7 +742,8 @@ void GlBackend::shutdown() {
         _gl.DeleteTextures(1, &_frame_texture);
     }
     _frame_fbo = _frame_texture = 0;
-    _vertex_buffer = _index_buffer = _quad_buffer = _composite_buffer = 0;
+    _vertex_buffer = _index_buffer = _quad_index_buffer = _composite_buffer = 0;
+    _quad_index_count = 0;
     _vertex_capacity = _index_capacity = 0;
     _triangles_vao = _instances_vao = _composite_vao = _white_texture = 0;
     Texture::set_release_tracking(false);

@@ -16,8 +16,8 @@ namespace eng {
 /// The OpenGL 3.3 core / GL ES 3.0 backend. Uploads each submitted list's vertices in one buffer
 /// and issues one draw per merged command: the list has already merged neighbours that share
 /// texture, blend, material and clip, and the `DrawBatcher` folds alike draws that no draw in
-/// between overlaps; instanced batches take one call each. Textures and batch buffers are
-/// uploaded on first use and whenever their version changes, and freed when they die.
+/// between overlaps; instanced batches take one call each, drawn as plain quads. Textures and batch buffers
+/// are uploaded on first use and whenever their version changes, and freed when they die.
 ///
 /// Owned by the frame presenter. `init` and everything after it need the presenter's GL context
 /// current; `shutdown` must run before that context is destroyed.
@@ -73,6 +73,7 @@ private:
         GLuint buffer = 0;
         uint64_t version = 0;
         size_t floats = 0;
+        int count = 0;
     };
 
     enum class ProgramKind { TRIANGLES = 0, INSTANCES = 1, POST = 2 };
@@ -114,7 +115,9 @@ private:
     size_t _vertex_capacity = 0;
     size_t _index_capacity = 0;
     GLuint _instances_vao = 0;
-    GLuint _quad_buffer = 0;
+    GLuint _quad_index_buffer = 0;
+    int _quad_index_count = 0;
+    std::vector<float> _expanded;
     GLuint _white_texture = 0;
     GLuint _composite_vao = 0;
     GLuint _composite_buffer = 0;

@@ -7,4 +7,11 @@ const Material::Uniform* Material::get_uniform(const std::string& name) const {
     return found == _uniforms.end() ? nullptr : &found->second;
 }
 
+bool Material::same_look(const Material* a, const Material* b) {
+    if (a == b) {
+        return true;
+    }
+    return a != nullptr && b != nullptr && a->_shader == b->_shader && a->_uniforms == b->_uniforms;
+}
+
 }  // namespace eng

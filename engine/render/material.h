@@ -11,7 +11,7 @@
 namespace eng {
 
 /// A shader program plus the values of its uniforms. Nodes own their materials (shared when many
-/// nodes draw alike, so that their draws batch: the backend batches by material identity).
+/// nodes draw alike; the backend also batches distinct materials with the same shader and values).
 class Material {
 public:
     using Uniform = std::variant<float, int, Vector2, Color>;
@@ -25,6 +25,10 @@ public:
     /// Null when the uniform was never set.
     const Uniform* get_uniform(const std::string& name) const;
     const std::map<std::string, Uniform>& uniforms() const { return _uniforms; }
+    /// Whether draws through `a` and `b` look alike: the same material (or none), or one shader
+    /// with equal uniform values. Many effects keep a material each that mostly holds the same
+    /// values, and their draws can then share a call.
+    static bool same_look(const Material* a, const Material* b);
 
 private:
     ShaderRef _shader;

@@ -127,6 +127,11 @@ TEST_F(GlBackendTest, InstancedBatchDrawsVisibleInstancesWithColoursAndPlacement
     EXPECT_EQ(pixel(20, 20), BLACK);              // the list transform moved everything down
     EXPECT_EQ(pixel(100, 120), BLACK);            // the third instance is not visible
     EXPECT_EQ(_backend.stats().instances, 2);
+    // Showing one more instance changes no data, yet the third quad must appear.
+    batch.set_visible_count(3);
+    render(list);
+    EXPECT_EQ(pixel(100, 120), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(60 + 18, 120), 0x00FF00FFu);
 }
 
 TEST_F(GlBackendTest, CustomMaterialReceivesItsUniformsAndABrokenShaderFallsBack) {

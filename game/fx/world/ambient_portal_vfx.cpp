@@ -23,11 +23,7 @@ const std::array<eng::Color, 5> PALETTE = {
 
 }  // namespace
 
-AmbientPortalVfx::AmbientPortalVfx() : AmbientPegVfxBase("AmbientPortalVfx") {
-    for (int i = 0; i < PARTICLE_COUNT; ++i) {
-        _particles[static_cast<size_t>(i)] = particle(i);
-    }
-}
+AmbientPortalVfx::AmbientPortalVfx() : AmbientPegVfxBase("AmbientPortalVfx") {}
 
 double AmbientPortalVfx::hash(double x) {
     const double v = std::sin(x) * 43758.5453123;
@@ -60,13 +56,17 @@ void AmbientPortalVfx::on_ready() {
     if (!_atlas) {
         return;
     }
-    _sprite.texture = VfxTextures::get(VfxTextures::PORTAL_FACE);
-    _sprite.texture_size = _sprite.texture ? _sprite.texture->width() : 128.0;
-    if (!_sprite.material) {
-        _sprite.material = VfxShaders::make_material(SHADER_PATH);
+    if (_face == nullptr) {
+        _face = make_child<VfxShaderSpriteNode>("PortalSprite");
+        _face->set_z_as_relative(false);
+        _face->set_z_index(2);
+        VfxShaderSprite& face = _face->sprite;
+        face.texture = VfxTextures::get(VfxTextures::PORTAL_FACE);
+        face.texture_size = face.texture ? face.texture->width() : 128.0;
+        face.material = VfxShaders::make_material(SHADER_PATH);
+        // The face fades out by the rim of its square's inscribed circle.
+        face.reach = 1.0;
     }
-    // The face fades out by the rim of its square's inscribed circle.
-    _sprite.reach = 1.0;
 }
 
 double AmbientPortalVfx::swirl_speed() const {
@@ -81,22 +81,20 @@ void AmbientPortalVfx::_advance(double time, double delta, double base_sprite_sc
         return;
     }
     _flash = hit ? 1.0 : std::max(0.0, _flash - 2.8 * delta);
-    _sprite.scale = base_sprite_scale * 1.56;
-    _sprite.set_param("hit_pulse", _flash);
-    _sprite.set_param("current_time", time);
+    _face->sprite.scale = base_sprite_scale * 1.56;
+    _face->sprite.set_param("hit_pulse", _flash);
+    _face->sprite.set_param("current_time", time);
+    _face->queue_redraw();
 }
 
-void AmbientPortalVfx::draw(eng::DrawList& list) {
-    if (!_atlas) {
-        return;
-    }
-    _sprite.draw(list);
-    const eng::BlendMode blend = list.blend_mode();
-    list.set_blend_mode(eng::BlendMode::ADD);
-    const double speed = swirl_speed();
+void AmbientPortalVfx::build_motes(VfxDraw::Quads& quads, double time, double flash, double speed,
+                                   const eng::Texture& atlas) {
+    quads.clear();
     const double cell = VfxTextures::PORTAL_CELL_SIZE;
-    for (const Particle& p : _particles) {
-        const double head = _time / (p.cycle / speed) + p.phase;
+    const double w = atlas.width();
+    const double h = atlas.height();
+    for (const Particle& p : shared_particles()) {
+        const double head = time / (p.cycle / speed) + p.phase;
         for (int k = TRAIL_COUNT; k >= 0; --k) {
             double t = head - TRAIL_SAMPLE_STEP * k;
             t -= std::floor(t);
@@ -110,25 +108,73 @@ void AmbientPortalVfx::draw(eng::DrawList& list) {
                 radial * distance + sideways * (p.push * (1.0 - e) * e * 0.35 * p.spawn_radius);
             double alpha = std::min(t / 0.15, 1.0) * std::min((1.0 - t) / 0.25, 1.0) * p.opacity;
             alpha *= k == 0 ? 1.0 : (k == 1 ? 0.5 : 0.0) * TRAIL_FADE;
-            alpha = std::min(alpha + 0.12 * _flash * (k == 0 ? 1.0 : 0.0), 0.92);
+            alpha = std::min(alpha + 0.12 * flash * (k == 0 ? 1.0 : 0.0), 0.92);
             if (alpha <= 0.01) {
                 continue;
             }
-            const double size = p.size * std::sin(PI * t) * (1.0 - 0.65 * t) * (1.0 + 0.14 * _flash) *
+            const double size = p.size * std::sin(PI * t) * (1.0 - 0.65 * t) * (1.0 + 0.14 * flash) *
                                 (1.0 - 0.175 * k) * cell;
             if (size <= 0.0) {
                 continue;
             }
             const int column = p.cell % VfxTextures::PORTAL_ATLAS_COLUMNS;
             const int row = p.cell / VfxTextures::PORTAL_ATLAS_COLUMNS;
-            const double w = _atlas->width();
-            const double h = _atlas->height();
-            // Two raw triangles: a quad needs no triangulation, and portals draw dozens a frame.
-            VfxDraw::quad(list, at, size, angle + PI / 2.0 + _time * p.spin,
-                          VfxDraw::faded(PALETTE[static_cast<size_t>(p.palette_index)], alpha), _atlas,
-                          eng::Rect(column * cell / w, row * cell / h, cell / w, cell / h));
+            VfxDraw::add_quad(quads, at, size, angle + PI / 2.0 + time * p.spin,
+                              VfxDraw::faded(PALETTE[static_cast<size_t>(p.palette_index)], alpha), true,
+                              eng::Rect(column * cell / w, row * cell / h, cell / w, cell / h));
         }
     }
+}
+
+const std::array<AmbientPortalVfx::Particle, AmbientPortalVfx::PARTICLE_COUNT>&
+AmbientPortalVfx::shared_particles() {
+    static const auto particles = [] {
+        std::array<Particle, PARTICLE_COUNT> all{};
+        for (int i = 0; i < PARTICLE_COUNT; ++i) {
+            all[static_cast<size_t>(i)] = particle(i);
+        }
+        return all;
+    }();
+    return particles;
+}
+
+void AmbientPortalVfx::draw(eng::DrawList& list) {
+    if (!_atlas) {
+        return;
+    }
+    // The motes depend only on the time, the swirl speed and the flash, which a board's portals
+    // mostly share (made with the board, hit alike), so each such look is worked out once and
+    // every portal showing it draws the same quads in its own place.
+    struct Look {
+        double time = -1.0;
+        double flash = 0.0;
+        double speed = 0.0;
+        const eng::Texture* atlas = nullptr;
+        VfxDraw::Quads quads;
+    };
+    static std::array<Look, 4> looks;
+    static size_t next = 0;
+    const double speed = swirl_speed();
+    Look* look = nullptr;
+    for (Look& candidate : looks) {
+        if (candidate.atlas == _atlas.get() && candidate.time == _time && candidate.flash == _flash &&
+            candidate.speed == speed) {
+            look = &candidate;
+            break;
+        }
+    }
+    if (look == nullptr) {
+        look = &looks[next];
+        next = (next + 1) % looks.size();
+        look->time = _time;
+        look->flash = _flash;
+        look->speed = speed;
+        look->atlas = _atlas.get();
+        build_motes(look->quads, _time, _flash, speed, *_atlas);
+    }
+    const eng::BlendMode blend = list.blend_mode();
+    list.set_blend_mode(eng::BlendMode::ADD);
+    VfxDraw::draw(list, look->quads, _atlas);
     list.set_blend_mode(blend);
 }
 

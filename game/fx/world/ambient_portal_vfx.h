@@ -4,13 +4,15 @@
 
 #include "engine/render/texture.h"
 #include "game/fx/world/ambient_peg_vfx_base.h"
+#include "game/fx/world/vfx_draw.h"
 #include "game/fx/world/vfx_shader_sprite.h"
 
 namespace game {
 
 /// The portal peg's idle look, drawn additively above the peg: the portal's face under its own
-/// swirl shader, and 32 motes from the idle atlas spiralling inward with short trails, the same
-/// on every portal, swirling faster the more it has been hit and flashing on a hit.
+/// swirl shader (a child "PortalSprite" at the absolute draw order 2, so every portal's face lies
+/// under every portal's motes), and 32 motes from the idle atlas spiralling inward with short trails, the
+/// same on every portal, swirling faster the more it has been hit and flashing on a hit.
 class AmbientPortalVfx : public AmbientPegVfxBase {
 public:
     static constexpr const char* SCENE_PATH = "fx/ambient/ambient_portal_vfx";
@@ -34,10 +36,17 @@ public:
     /// The fractional part of sin(x) x 43758.5453123: the particles' fixed random numbers.
     static double hash(double x);
     static Particle particle(int index);
+    /// The 32 particles, made once.
+    static const std::array<Particle, PARTICLE_COUNT>& shared_particles();
+    /// The motes at `time` with `flash` and swirl `speed`, in the portal's own space, as quads of
+    /// `atlas`.
+    static void build_motes(VfxDraw::Quads& quads, double time, double flash, double speed,
+                            const eng::Texture& atlas);
     double flash() const { return _flash; }
     /// 1 + min(0.015 x hits, 0.16) + 0.16 x flash.
     double swirl_speed() const;
-    const VfxShaderSprite& sprite() const { return _sprite; }
+    /// The face; null without the atlas.
+    const VfxShaderSprite* sprite() const { return _face ? &_face->sprite : nullptr; }
     bool has_atlas() const { return _atlas != nullptr; }
 
     void draw(eng::DrawList& list) override;
@@ -49,8 +58,7 @@ protected:
 
 private:
     eng::TextureRef _atlas;
-    VfxShaderSprite _sprite;
-    std::array<Particle, PARTICLE_COUNT> _particles{};
+    VfxShaderSpriteNode* _face = nullptr;
     double _flash = 0.0;
     double _time = 0.0;
     int64_t _hits = 0;

@@ -13,20 +13,18 @@ namespace game {
 
 namespace {
 
-/// Two triangles over the four corners (in order round the quad), with the whole texture when
-/// there is one.
-void four_corners(eng::DrawList& list, const std::array<eng::Vector2, 4>& corners,
-                  const std::array<eng::Color, 4>& colors, const eng::TextureRef& texture,
-                  const eng::Rect& uv = eng::Rect(0.0, 0.0, 1.0, 1.0)) {
+/// The four corners' vertices (in order round the quad), showing the part `uv` of a texture when
+/// `textured`.
+std::array<eng::DrawVertex, 4> corner_vertices(const std::array<eng::Vector2, 4>& corners,
+                                               const std::array<eng::Color, 4>& colors, bool textured,
+                                               const eng::Rect& uv) {
     const float u0 = static_cast<float>(uv.position.x);
     const float v0 = static_cast<float>(uv.position.y);
     const float u1 = static_cast<float>(uv.end().x);
     const float v1 = static_cast<float>(uv.end().y);
     const float U[4] = {u0, u1, u1, u0};
     const float V[4] = {v0, v0, v1, v1};
-    static constexpr std::array<uint32_t, 6> INDICES = {0, 1, 2, 0, 2, 3};
     std::array<eng::DrawVertex, 4> vertices{};
-    const float textured = texture ? 1.0f : 0.0f;
     for (size_t i = 0; i < 4; ++i) {
         vertices[i] = eng::DrawVertex{static_cast<float>(corners[i].x),
                                       static_cast<float>(corners[i].y),
@@ -36,12 +34,48 @@ void four_corners(eng::DrawList& list, const std::array<eng::Vector2, 4>& corner
                                       colors[i].g,
                                       colors[i].b,
                                       colors[i].a,
-                                      textured};
+                                      textured ? 1.0f : 0.0f};
     }
-    list.draw_triangles(vertices, INDICES, texture);
+    return vertices;
+}
+
+constexpr std::array<uint32_t, 6> QUAD_INDICES = {0, 1, 2, 0, 2, 3};
+
+/// Two triangles over the four corners (in order round the quad), with the whole texture when
+/// there is one.
+void four_corners(eng::DrawList& list, const std::array<eng::Vector2, 4>& corners,
+                  const std::array<eng::Color, 4>& colors, const eng::TextureRef& texture,
+                  const eng::Rect& uv = eng::Rect(0.0, 0.0, 1.0, 1.0)) {
+    list.draw_triangles(corner_vertices(corners, colors, texture != nullptr, uv), QUAD_INDICES, texture);
+}
+
+/// The corners of a square of side `size` centred on `center`, turned by `rotation`.
+std::array<eng::Vector2, 4> square(eng::Vector2 center, double size, double rotation) {
+    const eng::Vector2 x = eng::Vector2::from_angle(rotation) * (size * 0.5);
+    const eng::Vector2 y(-x.y, x.x);
+    return {center - x - y, center + x - y, center + x + y, center - x + y};
 }
 
 }  // namespace
+
+void VfxDraw::add_quad(Quads& quads, eng::Vector2 center, double size, double rotation, eng::Color color,
+                       bool textured, const eng::Rect& uv) {
+    if (size <= 0.0 || color.a <= 0.0f) {
+        return;
+    }
+    const auto first = static_cast<uint32_t>(quads.vertices.size());
+    for (const eng::DrawVertex& v :
+         corner_vertices(square(center, size, rotation), {color, color, color, color}, textured, uv)) {
+        quads.vertices.push_back(v);
+    }
+    for (const uint32_t corner : QUAD_INDICES) {
+        quads.indices.push_back(first + corner);
+    }
+}
+
+void VfxDraw::draw(eng::DrawList& list, const Quads& quads, const eng::TextureRef& texture) {
+    list.draw_triangles(quads.vertices, quads.indices, texture);
+}
 
 void VfxDraw::quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation, eng::Color color,
                    const eng::TextureRef& texture) {
@@ -53,10 +87,7 @@ void VfxDraw::quad(eng::DrawList& list, eng::Vector2 center, double size, double
     if (size <= 0.0 || color.a <= 0.0f) {
         return;
     }
-    const eng::Vector2 x = eng::Vector2::from_angle(rotation) * (size * 0.5);
-    const eng::Vector2 y(-x.y, x.x);
-    four_corners(list, {center - x - y, center + x - y, center + x + y, center - x + y},
-                 {color, color, color, color}, texture, uv);
+    four_corners(list, square(center, size, rotation), {color, color, color, color}, texture, uv);
 }
 
 void VfxDraw::round_quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation,

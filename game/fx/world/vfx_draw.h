@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/draw_vertex.h"
 #include "engine/render/texture.h"
 
 namespace game {
@@ -12,6 +16,23 @@ namespace game {
 /// effects draw them by the hundred every frame. Stateless.
 class VfxDraw {
 public:
+    /// Quads gathered for one call of the list, in the space of whoever draws them: for a look
+    /// that draws many pictures of one sheet and can keep them from one draw to the next.
+    struct Quads {
+        std::vector<eng::DrawVertex> vertices;
+        std::vector<uint32_t> indices;
+        void clear() {
+            vertices.clear();
+            indices.clear();
+        }
+        bool empty() const { return indices.empty(); }
+    };
+
+    /// Adds the square `quad` draws (textured when `textured`) to `quads`.
+    static void add_quad(Quads& quads, eng::Vector2 center, double size, double rotation, eng::Color color,
+                         bool textured, const eng::Rect& uv);
+    /// Draws everything in `quads` in one call.
+    static void draw(eng::DrawList& list, const Quads& quads, const eng::TextureRef& texture);
     /// A square of side `size` centred on `center`, turned by `rotation`; textured when `texture`
     /// is set.
     static void quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation, eng::Color color,

@@ -6,6 +6,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "engine/scene/node.h"
 
 namespace game {
 
@@ -34,6 +35,17 @@ public:
     void set_param(const std::string& name, eng::Material::Uniform value);
     void set_param(const std::string& name, double value);
     void draw(eng::DrawList& list) const;
+};
+
+/// A node drawing one `VfxShaderSprite` in its own space, for an effect whose sprite keeps a draw
+/// order of its own apart from the rest of the effect.
+class VfxShaderSpriteNode : public eng::Node {
+public:
+    explicit VfxShaderSpriteNode(std::string name) : eng::Node(std::move(name)) { set_update_enabled(false); }
+
+    VfxShaderSprite sprite;
+
+    void draw(eng::DrawList& list) override { sprite.draw(list); }
 };
 
 }  // namespace game

@@ -99,14 +99,20 @@ TEST(DrawBatcher, OnlyTheSameStateJoinsAndPlainShapesRideAlong) {
                   l.draw_texture_rect(texture, Rect(100, 0, 40, 40));
               }),
               3u);
-    EXPECT_EQ(calls([&](DrawList& l) {
-                  l.set_material(material);
-                  l.draw_texture_rect(texture, Rect(100, 0, 40, 40));
-                  l.set_material(twin);
-                  l.draw_texture_rect(texture, Rect(150, 0, 40, 40));
-              }),
-              4u)
-        << "materials join by identity: their uniforms may differ";
+    const auto twins = [&](DrawList& l) {
+        l.set_material(material);
+        l.draw_texture_rect(texture, Rect(100, 0, 40, 40));
+        l.set_material(twin);
+        l.draw_texture_rect(texture, Rect(150, 0, 40, 40));
+    };
+    material->set_uniform("pulse", 0.5);
+    twin->set_uniform("pulse", 0.5);
+    EXPECT_EQ(calls(twins), 3u) << "two materials of one shader with the same values draw alike";
+    twin->set_uniform("pulse", 0.25);
+    EXPECT_EQ(calls(twins), 4u) << "a different value keeps them apart";
+    twin->set_uniform("pulse", 0.5);
+    twin->set_uniform("extra", 1.0);
+    EXPECT_EQ(calls(twins), 4u) << "and so does a value only one of them has";
     EXPECT_EQ(calls([&](DrawList& l) {
                   l.push_clip(Rect(100, 0, 20, 20));
                   l.draw_texture_rect(texture, Rect(100, 0, 40, 40));

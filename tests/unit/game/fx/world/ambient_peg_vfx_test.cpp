@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/json.h"
 #include "engine/core/paths.h"
+#include "engine/render/canvas_renderer.h"
 #include "engine/render/draw_list.h"
 #include "game/board/actors/peg.h"
 #include "game/fx/world/ambient_black_hole_vfx.h"
@@ -104,6 +107,62 @@ TEST_F(AmbientPegVfxTest, HitCountsSpeedUpOrbitsBubblesAndTheSwirlUntilTheirCaps
     EXPECT_GE(p.spawn_radius, 58.0);
     EXPECT_LE(p.spawn_radius, 96.0);
     EXPECT_EQ(game::AmbientPortalVfx::particle(4).cell, 7);
+}
+
+TEST_F(AmbientPegVfxTest, EveryPortalFaceLiesUnderEveryPortalsMotes) {
+    // Two portals side by side whose motes reach over the other's face: the faces keep the
+    // absolute draw order 2, the motes draw at 3 above the peg, so both faces come first.
+    auto item = std::make_shared<game::PegItem>();
+    game::AmbientPortalVfx* portals[2] = {board.host->make_child<game::AmbientPortalVfx>(),
+                                          board.host->make_child<game::AmbientPortalVfx>()};
+    portals[1]->set_position(eng::Vector2(70, 0));
+    for (game::AmbientPortalVfx* portal : portals) {
+        portal->update_vfx(0.5, 0.3, item);
+        ASSERT_NE(portal->sprite(), nullptr);
+        const eng::Node* face = portal->find_child("PortalSprite");
+        ASSERT_NE(face, nullptr);
+        EXPECT_FALSE(face->is_z_relative());
+        EXPECT_EQ(face->get_z_index(), 2);
+    }
+    eng::CanvasRenderer renderer;
+    eng::DrawList list;
+    renderer.record(*board.host, list);
+    std::vector<bool> is_face;
+    for (const eng::DrawCommand& command : list.commands()) {
+        is_face.push_back(command.material != nullptr);
+    }
+    const auto first_mote = std::find(is_face.begin(), is_face.end(), false);
+    ASSERT_NE(first_mote, is_face.end());
+    EXPECT_EQ(std::count(is_face.begin(), first_mote, true), 2) << "both faces before the first mote";
+    EXPECT_EQ(std::find(first_mote, is_face.end(), true), is_face.end());
+}
+
+TEST_F(AmbientPegVfxTest, PortalsInTheSameStateDrawTheSameMotesAndAHitOneItsOwn) {
+    auto still = std::make_shared<game::PegItem>();
+    auto hit = std::make_shared<game::PegItem>();
+    game::AmbientPortalVfx* portals[3] = {board.host->make_child<game::AmbientPortalVfx>(),
+                                          board.host->make_child<game::AmbientPortalVfx>(),
+                                          board.host->make_child<game::AmbientPortalVfx>()};
+    const auto motes = [&](game::AmbientPortalVfx* portal) {
+        eng::DrawList list;
+        portal->draw(list);
+        std::vector<float> values;
+        for (const eng::DrawVertex& v : list.vertices()) {
+            values.insert(values.end(), {v.x, v.y, v.u, v.v, v.a});
+        }
+        return values;
+    };
+    for (double time : {0.7, 0.75}) {
+        portals[0]->update_vfx(time, 0.3, still);
+        portals[1]->update_vfx(time, 0.3, still);
+        hit->times_used = time > 0.72 ? 1 : 0;
+        portals[2]->update_vfx(time, 0.3, hit);
+        ASSERT_FALSE(motes(portals[0]).empty());
+        EXPECT_EQ(motes(portals[0]), motes(portals[1]));
+    }
+    EXPECT_NE(motes(portals[0]), motes(portals[2])) << "the hit portal flashes and swirls faster";
+    portals[0]->update_vfx(0.8, 0.3, still);
+    EXPECT_NE(motes(portals[0]), motes(portals[1])) << "and a later time moves the motes on";
 }
 
 }  // namespace
