@@ -293,8 +293,9 @@ void DrawList::draw_polyline(std::span<const Vector2> input, const LineStyle& st
         while (delta < -PI) {
             delta += TAU;
         }
+        // A chord every 3 px of arc; a turn of a thin line is filled by one triangle.
         const int steps =
-            std::clamp(static_cast<int>(std::ceil(std::fabs(delta) * hw * local_scale() / 3.0)), 2, 16);
+            std::clamp(static_cast<int>(std::ceil(std::fabs(delta) * hw * local_scale() / 3.0)), 1, 16);
         const uint32_t centre = static_cast<uint32_t>(_vertices.size());
         push_vertex(p, {}, c, false);
         for (int k = 0; k <= steps; ++k) {
@@ -371,8 +372,9 @@ void DrawList::draw_polyline(std::span<const Vector2> input, const LineStyle& st
                                          : (points[n - 1] - points[n - 2]).normalized();
             const Vector2 normal = perpendicular(dir);
             const Color c = color_at(i);
-            // Even, so one step lands exactly on the cap's tip.
-            const int steps = std::clamp(static_cast<int>(std::ceil(hw * local_scale() * 0.5)) * 2, 4, 24);
+            // Even, so one step lands exactly on the cap's tip; a cap two pixels across or less
+            // strays from its half disc by under half a pixel with two.
+            const int steps = std::clamp(static_cast<int>(std::ceil(hw * local_scale() * 0.5)) * 2, 2, 24);
             const uint32_t centre = static_cast<uint32_t>(_vertices.size());
             push_vertex(points[i], {}, c, false);
             // Half a disc from one side of the line end round to the other, with a feathered rim.

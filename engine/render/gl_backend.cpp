@@ -26,6 +26,9 @@ constexpr GLuint ATTR_ROW1 = 2;
 constexpr GLuint ATTR_ICOLOR = 3;
 constexpr GLuint ATTR_CUSTOM = 4;
 
+// About half a millisecond of triangle setup on the software renderer.
+constexpr int SOFTWARE_FLUSH_TRIANGLES = 2700;
+
 const void* offset_ptr(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -60,6 +63,10 @@ bool GlBackend::init() {
     const char* version = reinterpret_cast<const char*>(_gl.GetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(_gl.GetString(GL_RENDERER));
     _description = std::string(version ? version : "?") + " | " + (renderer ? renderer : "?");
+    const std::string renderer_name = renderer ? renderer : "";
+    _software = renderer_name.find("llvmpipe") != std::string::npos ||
+                renderer_name.find("softpipe") != std::string::npos ||
+                renderer_name.find("SwiftShader") != std::string::npos;
 
     if (!build_program(_triangles_program, GlShaderSources::TRIANGLES_VERTEX,
                        GlShaderSources::DEFAULT_FRAGMENT, false, "default") ||
@@ -403,7 +410,21 @@ void GlBackend::submit(const DrawList& list) {
                _batcher.indices().size() * sizeof(uint32_t), reuse);
     }
     const Program* bound = nullptr;
+    int unflushed = 0;
     for (const DrawCommand& command : _batcher.commands()) {
+        if (_software) {
+            // A software rasteriser's threads wait for a flush while this thread still sets up
+            // the rest of the frame; handing over every few thousand triangles lets them start
+            // on the first part. A GPU driver streams work on its own, and a tiling GPU would
+            // pay a pass for every flush.
+            unflushed += command.type == DrawCommand::Type::INSTANCES
+                             ? (command.batch != nullptr ? 2 * command.batch->visible_count() : 0)
+                             : static_cast<int>(command.index_count / 3);
+            if (unflushed >= SOFTWARE_FLUSH_TRIANGLES) {
+                _gl.Flush();
+                unflushed = 0;
+            }
+        }
         apply_blend(command.blend);
         apply_clip(command);
         if (command.type == DrawCommand::Type::INSTANCES) {

@@ -100,6 +100,8 @@ private:
     DrawBatcher _batcher;
     std::vector<DrawBatcher::Fill> _fills;
     bool _ready = false;
+    // A software renderer gets each frame in parts.
+    bool _software = false;
     bool _in_frame = false;
     std::string _description;
     RenderStats _stats;

@@ -18,6 +18,7 @@ namespace eng {
     X(void, ClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                            \
     X(void, Clear, (GLbitfield))                                                                         \
     X(void, Finish, (void))                                                                              \
+    X(void, Flush, (void))                                                                               \
     X(void, PixelStorei, (GLenum, GLint))                                                                \
     X(void, ReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))                         \
     X(void, GenTextures, (GLsizei, GLuint*))                                                             \

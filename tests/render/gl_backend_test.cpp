@@ -134,6 +134,23 @@ TEST_F(GlBackendTest, InstancedBatchDrawsVisibleInstancesWithColoursAndPlacement
     EXPECT_EQ(pixel(60 + 18, 120), 0x00FF00FFu);
 }
 
+TEST_F(GlBackendTest, AFrameHandedOverInPartsStillDrawsInOrder) {
+    // Thousands of triangles in alternating blends, so a software renderer gets the frame in
+    // several parts: red squares, each followed by an additive one that adds nothing but the
+    // last, which adds blue. Out of order, some red would land after the blue.
+    DrawList list;
+    const int squares = 3000;
+    for (int i = 0; i < squares; ++i) {
+        const bool additive = i % 2 == 1;
+        list.set_blend_mode(additive ? eng::BlendMode::ADD : eng::BlendMode::NORMAL);
+        const Color colour =
+            !additive ? Color(1, 0, 0) : (i == squares - 1 ? Color(0, 0, 1) : Color(0, 0, 0));
+        list.draw_rect(Rect(10, 10, 30, 30), colour);
+    }
+    render(list);
+    EXPECT_EQ(pixel(25, 25), 0xFF00FFFFu);
+}
+
 TEST_F(GlBackendTest, CustomMaterialReceivesItsUniformsAndABrokenShaderFallsBack) {
     auto shader = std::make_shared<eng::Shader>("tint", "", R"(
 in vec4 v_color;

@@ -1,6 +1,5 @@
 #include "game/fx/world/echo_refire_shader_vfx.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "game/fx/world/vfx_random.h"
@@ -86,14 +85,6 @@ void EchoRefireShaderVfx::update(double delta) {
 
 void EchoRefireShaderVfx::draw(eng::DrawList& list) {
     if (!_plays.empty()) {
-        // Slots are taken lowest first, so the instances past the highest live one are all
-        // empty and need not reach the rasteriser.
-        int top = -1;
-        for (const Play& play : _plays) {
-            top = std::max(top, play.slot);
-        }
-        _sharp.set_visible_count((top + 1) * SHARP_INSTANCES_PER_ENTRY);
-        _glow.set_visible_count((top + 1) * GLOW_INSTANCES_PER_ENTRY);
         _program.draw(list, _sharp, _sharp_texture);
         _program.draw(list, _glow, _glow_texture);
     }

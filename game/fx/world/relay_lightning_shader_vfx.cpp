@@ -92,13 +92,6 @@ void RelayLightningShaderVfx::update(double delta) {
 
 void RelayLightningShaderVfx::draw(eng::DrawList& list) {
     if (!_bolts.empty()) {
-        // Slots are taken lowest first, so the instances past the highest live bolt are all
-        // hidden and need not reach the rasteriser.
-        int top = -1;
-        for (const Bolt& bolt : _bolts) {
-            top = std::max(top, bolt.slot);
-        }
-        _batch.set_visible_count((top + 1) * INSTANCES_PER_BOLT);
         _program.draw(list, _batch, _texture);
     }
 }
