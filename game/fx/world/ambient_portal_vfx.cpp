@@ -174,7 +174,7 @@ void AmbientPortalVfx::draw(eng::DrawList& list) {
     }
     const eng::BlendMode blend = list.blend_mode();
     list.set_blend_mode(eng::BlendMode::ADD);
-    VfxDraw::draw(list, look->quads, _atlas);
+    list.draw_triangles(look->quads.vertices, look->quads.indices, _atlas);
     list.set_blend_mode(blend);
 }
 

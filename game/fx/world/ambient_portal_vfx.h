@@ -36,12 +36,6 @@ public:
     /// The fractional part of sin(x) x 43758.5453123: the particles' fixed random numbers.
     static double hash(double x);
     static Particle particle(int index);
-    /// The 32 particles, made once.
-    static const std::array<Particle, PARTICLE_COUNT>& shared_particles();
-    /// The motes at `time` with `flash` and swirl `speed`, in the portal's own space, as quads of
-    /// `atlas`.
-    static void build_motes(VfxDraw::Quads& quads, double time, double flash, double speed,
-                            const eng::Texture& atlas);
     double flash() const { return _flash; }
     /// 1 + min(0.015 x hits, 0.16) + 0.16 x flash.
     double swirl_speed() const;
@@ -57,6 +51,13 @@ protected:
                   int64_t hits) override;
 
 private:
+    /// The 32 particles, made once.
+    static const std::array<Particle, PARTICLE_COUNT>& shared_particles();
+    /// The motes at `time` with `flash` and swirl `speed`, in the portal's own space, as quads of
+    /// `atlas`.
+    static void build_motes(VfxDraw::Quads& quads, double time, double flash, double speed,
+                            const eng::Texture& atlas);
+
     eng::TextureRef _atlas;
     VfxShaderSpriteNode* _face = nullptr;
     double _flash = 0.0;

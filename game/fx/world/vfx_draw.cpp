@@ -73,10 +73,6 @@ void VfxDraw::add_quad(Quads& quads, eng::Vector2 center, double size, double ro
     }
 }
 
-void VfxDraw::draw(eng::DrawList& list, const Quads& quads, const eng::TextureRef& texture) {
-    list.draw_triangles(quads.vertices, quads.indices, texture);
-}
-
 void VfxDraw::quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation, eng::Color color,
                    const eng::TextureRef& texture) {
     quad(list, center, size, rotation, color, texture, eng::Rect(0.0, 0.0, 1.0, 1.0));

@@ -25,14 +25,11 @@ public:
             vertices.clear();
             indices.clear();
         }
-        bool empty() const { return indices.empty(); }
     };
 
     /// Adds the square `quad` draws (textured when `textured`) to `quads`.
     static void add_quad(Quads& quads, eng::Vector2 center, double size, double rotation, eng::Color color,
                          bool textured, const eng::Rect& uv);
-    /// Draws everything in `quads` in one call.
-    static void draw(eng::DrawList& list, const Quads& quads, const eng::TextureRef& texture);
     /// A square of side `size` centred on `center`, turned by `rotation`; textured when `texture`
     /// is set.
     static void quad(eng::DrawList& list, eng::Vector2 center, double size, double rotation, eng::Color color,
