@@ -19,18 +19,15 @@
 #include "engine/ui/theme.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_input_router.h"
-#include "game/board/register_board_scenes.h"
 #include "game/flow/analytics_service.h"
 #include "game/flow/app_services.h"
 #include "game/flow/balance_run.h"
+#include "game/flow/game_assembly.h"
 #include "game/flow/pause_menu_link.h"
 #include "game/flow/player_path.h"
-#include "game/flow/register_flow_scenes.h"
-#include "game/flow/register_shop_scenes.h"
 #include "game/flow/scene_controller.h"
 #include "game/flow/test_scenario.h"
 #include "game/fx/screen/fx_layer.h"
-#include "game/screens/register_front_door_scenes.h"
 
 int main(int argc, char** argv) {
     eng::AppConfig config = eng::AppConfig::parse(argc, argv);
@@ -98,13 +95,14 @@ int main(int argc, char** argv) {
     app.stage().get_root()->add_child(std::make_unique<eng::MixerUpdateNode>(mixer));
 
     auto router = std::make_unique<eng::WidgetInputRouter>(app.stage());
-    const bool content_ready = game::AppServices::start(config.args, app.is_headless());
+    const bool content_ready = game::GameAssembly::start(config.args, app.is_headless());
 
     // The root services exist before the first screen: the scene controller (which the scenario
-    // boot uses to start its game) and then the scenario service.
-    game::register_board_scenes(app.stage().scenes());
-    game::register_flow_scenes(app.stage().scenes());
-    game::register_shop_scenes(app.stage().scenes());
+    // boot uses to start its game) and then the scenario service. The home screens the scenes
+    // build navigate through the controller, so it is made before them and joins the stage after.
+    auto owned_controller = std::make_unique<game::SceneController>();
+    game::SceneController* scene_controller = owned_controller.get();
+    game::GameAssembly::register_scenes(app.stage().scenes(), scene_controller);
     // Analytics decides from the project settings, which live in the content folder: without
     // content it stays out, so the one line above remains the only one.
     if (content_ready) {
@@ -112,12 +110,11 @@ int main(int argc, char** argv) {
         app.stage().get_root()->add_child(std::make_unique<game::AnalyticsService>(
             &app.analytics(), eng::Os::get_os_name(), [&os] { return os.get_fps(); }));
     }
-    auto* scene_controller = app.stage().get_root()->make_child<game::SceneController>();
+    app.stage().get_root()->add_child(std::move(owned_controller));
     scene_controller->set_os(&app.os());
     // The play screen's pause menu opens the collection through the flow; the home screen hosts
     // its own panel.
     scene_controller->set_collection_opener(&game::PauseMenuLink::open_collection);
-    game::register_front_door_scenes(app.stage().scenes(), scene_controller);
     // Without content there is no script to read either; the one line already says why.
     auto scenario =
         std::make_unique<game::TestScenario>(content_ready ? config.args : std::vector<std::string>{});
@@ -133,9 +130,12 @@ int main(int argc, char** argv) {
         player->set_quit_handler([&app](int code) { app.os().request_quit(code); });
         app.stage().get_root()->add_child(std::move(player));
     }
-    // Headless nobody is there to pick another way: a run that cannot play ends at once, its cause
-    // already logged. A window shows the home screen instead.
-    if (app.is_headless() && !content_ready) {
+    // A description of what this process registered (for the check that the tests and benchmarks
+    // assemble alike) ends it at once. Headless nobody is there to pick another way: a run that
+    // cannot play ends at once, its cause already logged. A window shows the home screen instead.
+    if (game::GameAssembly::is_describe_requested(config.args)) {
+        app.os().request_quit(game::GameAssembly::print_description());
+    } else if (app.is_headless() && !content_ready) {
         app.os().request_quit(game::AppServices::EXIT_CONTENT_UNUSABLE);
     } else if (app.is_headless() && scenario_service != nullptr && scenario_service->has_failed_scenario()) {
         app.os().request_quit(game::TestScenario::EXIT_SCENARIO_BROKEN);

@@ -11,10 +11,8 @@
 #include "engine/core/paths.h"
 #include "game/items/item.h"
 #include "game/items/rule_value_store.h"
-#include "game/items/rules/rule_factory.h"
 #include "game/items/run_state.h"
 #include "game/items/stat_modifier_registry.h"
-#include "game/rules/bucket/bucket_value_rules.h"
 #include "game/run/collection_progress_service.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
@@ -31,12 +29,6 @@ struct LateRun {
     std::shared_ptr<game::GameState> state;
 
     LateRun() {
-        static const bool registered = [] {
-            game::register_rule_framework_rules(game::ItemsDatabase::rule_factory());
-            game::register_bucket_value_rules(game::ItemsDatabase::rule_factory());
-            return true;
-        }();
-        (void)registered;
         eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
         eng::Paths::set_user_dir(user_dir.path());
         game::CollectionProgressService::set_headless(true);

@@ -6,7 +6,6 @@
 #include "engine/core/translation.h"
 #include "game/core/test_logger.h"
 #include "game/flow/csv_translation_loader.h"
-#include "game/items/keywords/keyword_registry.h"
 #include "game/run/collection_progress_service.h"
 #include "game/run/items_database.h"
 #include "game/run/run_save_service.h"
@@ -30,9 +29,6 @@ bool AppServices::start(const std::vector<std::string>& args, bool headless) {
     }
     CsvTranslationLoader loader(eng::Translation::instance());
     loader.reload_translations();
-    // Keyword rules are made by the same factory as the items' own rules, so every registered
-    // family is available to them.
-    KeywordRegistry::set_rule_factory(&ItemsDatabase::rule_factory());
     return ItemsDatabase::catalogue_ready();
 }
 

@@ -8,6 +8,7 @@ namespace game {
 /// The application services that exist before the first screen, for the whole process: the test
 /// logger (switched on by "--test-log" or TEST_LOG) and the translation catalogue filled from the
 /// three CSV tables. Scene-bound services (scene controller, scenarios) join them with the run flow.
+/// Called by GameAssembly::start, after the rules are registered.
 class AppServices {
 public:
     /// Exit code of a headless run whose content folder or item manifest cannot be used.

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
-#include "game/items/keywords/keyword_registry.h"
-#include "game/run/items_database.h"
+#include "game/flow/game_assembly.h"
 #include "tests/support/scoped_temp_dir.h"
 
 // ctest cannot pass environment lists reliably through gtest_discover_tests, so the binary itself
@@ -14,8 +14,11 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     test::ScopedTempDir user_dir;
     setenv("BRIMWOLD_USER_DIR", user_dir.path().c_str(), 0);
-    // As start-up does: keyword rules come from the catalogue's factory, every family registered.
-    game::KeywordRegistry::set_rule_factory(&game::ItemsDatabase::rule_factory());
+    // The rules the game registers at start-up, so every test plays the shipped rule families.
+    game::GameAssembly::register_rules();
+    if (game::GameAssembly::is_describe_requested(std::vector<std::string>(argv + 1, argv + argc))) {
+        return game::GameAssembly::print_description();
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

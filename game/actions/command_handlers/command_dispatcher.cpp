@@ -1,5 +1,6 @@
 #include "game/actions/command_handlers/command_dispatcher.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/clock.h"
@@ -28,6 +29,16 @@ void CommandDispatcher::register_handler(CommandHandlerRef handler) {
     _handlers[type] = std::move(handler);
     _last_type.clear();
     _last_handler = nullptr;
+}
+
+std::vector<std::string> CommandDispatcher::handler_types() const {
+    std::vector<std::string> types;
+    types.reserve(_handlers.size());
+    for (const auto& [type, handler] : _handlers) {
+        types.push_back(type);
+    }
+    std::sort(types.begin(), types.end());
+    return types;
 }
 
 bool CommandDispatcher::can_commit(const GameplayCommand* command) const {

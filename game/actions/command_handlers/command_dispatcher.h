@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/dictionary.h"
 #include "game/actions/command_handlers/command_handler.h"
@@ -38,6 +39,8 @@ public:
     void set_benchmark_observer(CommandDispatchObserver* observer) { _observer = observer; }
 
     size_t handler_count() const { return _handlers.size(); }
+    /// The command types a handler is filed under, sorted.
+    std::vector<std::string> handler_types() const;
 
 private:
     ActionRuntime* _runtime = nullptr;

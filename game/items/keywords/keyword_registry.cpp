@@ -35,6 +35,10 @@ void KeywordRegistry::set_rule_factory(const RuleFactory* factory) {
     state().factory = factory;
 }
 
+const RuleFactory* KeywordRegistry::rule_factory() {
+    return state().factory;
+}
+
 void KeywordRegistry::load_from(const std::string& directory) {
     KeywordState& current = state();
     if (current.loaded) {

@@ -32,6 +32,8 @@ public:
     /// catalogue's, with every family registered, before the first use. Without one nothing loads
     /// (a warning is logged) until one is set. The factory must outlive loading.
     static void set_rule_factory(const RuleFactory* factory);
+    /// The factory set last; null before start-up has set one.
+    static const RuleFactory* rule_factory();
 
     /// Loads from `directory` (the built-in names, then done) unless already loaded. Tests and
     /// tools pass their own folder; play leaves it to first use.
