@@ -1,5 +1,6 @@
 #include "game/actions/action_queue.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -45,6 +46,10 @@ GameplayActionRef ActionQueue::pop_immediate() {
     return _normal.pop();
 }
 
+bool ActionQueue::take(const GameplayActionRef& action) {
+    return action && (_responsive.take(action) || _normal.take(action));
+}
+
 size_t ActionQueue::pending_count() const {
     return _normal.size() + _responsive.size();
 }
@@ -62,6 +67,18 @@ GameplayActionRef ActionQueue::Lane::pop() {
         clear();
     }
     return action;
+}
+
+bool ActionQueue::Lane::take(const GameplayActionRef& action) {
+    const auto waiting = std::find(items.begin() + static_cast<std::ptrdiff_t>(head), items.end(), action);
+    if (waiting == items.end()) {
+        return false;
+    }
+    items.erase(waiting);
+    if (head >= items.size()) {
+        clear();
+    }
+    return true;
 }
 
 void ActionQueue::Lane::clear() {

@@ -22,6 +22,8 @@ public:
     void enqueue(GameplayActionRef action);
     /// The next action by the lane rule; null when both lanes are empty.
     GameplayActionRef pop_immediate();
+    /// Takes `action` out of its lane wherever it waits; false when it is not waiting.
+    bool take(const GameplayActionRef& action);
     bool has_immediate() const { return has_pending(); }
     bool has_pending() const { return pending_count() > 0; }
     size_t pending_count() const;
@@ -39,6 +41,7 @@ private:
         bool empty() const { return head >= items.size(); }
         size_t size() const { return items.size() - head; }
         GameplayActionRef pop();
+        bool take(const GameplayActionRef& action);
         void clear();
     };
 

@@ -360,6 +360,16 @@ ActionFrameRef ActionResolver::resolve_decision_now(GameplayActionRef action) {
     return frame;
 }
 
+ActionFrameRef ActionResolver::resolve_queued_now(const GameplayActionRef& action) {
+    if (!_queue.take(action)) {
+        return nullptr;
+    }
+    _read_perf_tracing();
+    ActionFrameRef frame = _resolve(action);
+    _flush_participants();
+    return frame;
+}
+
 // ---- Resolving one action ----
 
 int64_t ActionResolver::_step_clock() const {

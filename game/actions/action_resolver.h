@@ -87,6 +87,10 @@ public:
     ActionFrameRef resolve_now(GameplayActionRef action);
     /// Resolves the action before returning and leaves its children queued.
     ActionFrameRef resolve_decision_now(GameplayActionRef action);
+    /// Takes an action that waits in the queue (a replacement a decision left there) out of it
+    /// and resolves it at once as a decision, keeping its place in its chain; its own children
+    /// are queued. Null when the action is not waiting.
+    ActionFrameRef resolve_queued_now(const GameplayActionRef& action);
 
     bool has_pending_actions() const { return _queue.has_pending(); }
     size_t pending_action_count() const { return _queue.pending_count(); }

@@ -2,8 +2,9 @@
 // its own user data folder, then reads the test log it wrote and checks the round's events, their
 // order and counts, the exit code, and that nothing was saved. Each scenario states under
 // "expect" what its seed must produce (the round's score and cash, its landings and peg hits,
-// and, where it pins them, the pegs turned into others and the scores by hit peg); a scenario
-// that states nothing, or states it wrong, fails with the field, expected and actual.
+// and, where it pins them, the pegs turned into others, the scores by hit peg and the destroys
+// with the imperishable charges left after each); a scenario that states nothing, or states it
+// wrong, fails with the field, expected and actual.
 //
 //   scenario_check <brimwold> <scenario.json> <user_dir> <name>
 //   scenario_check --not-found <brimwold> <user_dir> <name>
@@ -121,6 +122,27 @@ json peg_scores_by_peg(const std::vector<json>& events) {
     return counts;
 }
 
+/// The log's "ball_destroy" and "peg_destroy" lines in order: what was asked to go, how the
+/// request ended and the imperishable charges its item kept. A ball's tag loses its node number.
+json destroys(const std::vector<json>& events) {
+    json lines = json::array();
+    for (const json& event : events) {
+        if (event["t"] != "ball_destroy" && event["t"] != "peg_destroy") {
+            continue;
+        }
+        json line = event;
+        for (const char* noise : {"t", "ts_ms", "bumps_fire"}) {
+            line.erase(noise);
+        }
+        if (line.contains("ball")) {
+            const std::string tag = line["ball"].get<std::string>();
+            line["ball"] = tag.substr(0, tag.rfind('#'));
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 std::vector<Measured> measure(const std::vector<json>& events, const json& round_over) {
     return {{"score", true, round_over.value("score", json())},
             {"wallet_cash", true, round_over.value("wallet_cash", json())},
@@ -128,7 +150,8 @@ std::vector<Measured> measure(const std::vector<json>& events, const json& round
             {"peg_hits", true, count_kind(events, "peg_hit")},
             {"peg_scores", true, count_kind(events, "peg_score")},
             {"peg_transforms", true, peg_transforms(events), true},
-            {"peg_scores_by_peg", true, peg_scores_by_peg(events), true}};
+            {"peg_scores_by_peg", true, peg_scores_by_peg(events), true},
+            {"destroys", true, destroys(events), true}};
 }
 
 /// Numbers compare by value (the log writes 120 and 120.0 alike); anything else must be equal.

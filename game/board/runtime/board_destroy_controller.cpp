@@ -75,6 +75,11 @@ void BoardDestroyController::_resolve_request(const std::shared_ptr<DestroyReque
             request->redirected = true;
             request->actual_removal_blocked = true;
             request->redirected_request = other;
+            // The substitute's own request is decided before the board carries it out, while the
+            // substitute still stands: its guards (its imperishable charges) and its redirect
+            // pulse act then. Left queued, they would find an empty slot and the substitute would
+            // be gone with the first destroy it takes.
+            resolver->resolve_queued_now(replacement);
             return;
         }
     }
@@ -190,7 +195,8 @@ void BoardDestroyController::emit_peg_destroy_event(const std::shared_ptr<PegDes
 }
 
 void BoardDestroyController::_log_ball_destroy(BallActor* ball, const char* kind, int64_t source_kind,
-                                               const ItemRef& source_item, bool blocked, bool with_blocked) {
+                                               const ItemRef& source_item, bool blocked, bool with_blocked,
+                                               int64_t spent) {
     TestLogger* logger = _board ? _board->test_logger() : nullptr;
     if (!GameplayController::test_logger_enabled(logger)) {
         return;
@@ -207,7 +213,34 @@ void BoardDestroyController::_log_ball_destroy(BallActor* ball, const char* kind
     if (with_blocked) {
         data.set("blocked", blocked);
     }
+    // The charges the guards spent and those the ball kept, so a log shows each block's cost.
+    data.set("spent", spent);
+    data.set("charges", item ? item->imperishable_charges : 0);
     logger->event("ball_destroy", data);
+}
+
+void BoardDestroyController::_log_peg_destroy(const DestroyRequest& request, const char* kind) {
+    TestLogger* logger = _board ? _board->test_logger() : nullptr;
+    if (!GameplayController::test_logger_enabled(logger)) {
+        return;
+    }
+    PegActor* peg = request.peg.get();
+    const std::shared_ptr<PegItem>& item = request.peg_item;
+    eng::Dictionary data;
+    data.set("peg", TestLogger::peg_tag(item != nullptr, item ? item->display_name : "",
+                                        peg != nullptr ? peg->slot_index() : -1));
+    data.set("kind", kind);
+    data.set("source", PegDestroyEvent::source_name(static_cast<PegDestroyEvent::Source>(request.source)));
+    data.set("source_item",
+             TestLogger::item_tag(request.source_item ? &request.source_item->display_name : nullptr));
+    // A redirect also blocks the removal, so it is asked first.
+    data.set("outcome", request.destroy_path_cancelled   ? "cancelled"
+                        : request.redirected_request     ? "redirected"
+                        : request.actual_removal_blocked ? "blocked"
+                                                         : "removed");
+    data.set("spent", request.consumed_imperishable_charges);
+    data.set("charges", item ? item->imperishable_charges : 0);
+    logger->event("peg_destroy", data);
 }
 
 // ---- balls --------------------------------------------------------------------------------------
@@ -253,7 +286,8 @@ bool BoardDestroyController::_destroy_ball(BallActor* ball, DestroyEvent::Kind k
     if (request->actual_removal_blocked) {
         _feedback(*request, text);
         emit_destroy_event(_ball_event(*request));
-        _log_ball_destroy(ball, log_kind, source_kind, source_item, true, true);
+        _log_ball_destroy(ball, log_kind, source_kind, source_item, true, true,
+                          request->consumed_imperishable_charges);
         if (_board->rounds() != nullptr) {
             _board->rounds()->flush_ball_bump_stats(ball);
         }
@@ -263,12 +297,14 @@ bool BoardDestroyController::_destroy_ball(BallActor* ball, DestroyEvent::Kind k
     if (!permanent) {
         _feedback(*request, text);
         emit_destroy_event(event);
-        _log_ball_destroy(ball, log_kind, source_kind, source_item, false, true);
+        _log_ball_destroy(ball, log_kind, source_kind, source_item, false, true,
+                          request->consumed_imperishable_charges);
     } else {
         if (_board->feedback() != nullptr) {
             _board->feedback()->show_negative_text(PERM_BALL_TEXT, request->get_target_position());
         }
-        _log_ball_destroy(ball, log_kind, source_kind, source_item, false, false);
+        _log_ball_destroy(ball, log_kind, source_kind, source_item, false, false,
+                          request->consumed_imperishable_charges);
     }
     if (_board->rounds() != nullptr) {
         _board->rounds()->flush_ball_bump_stats(ball);
@@ -394,6 +430,9 @@ bool BoardDestroyController::_destroy_peg(PegActor* peg, const std::shared_ptr<P
                                  source_item, source_ball, source_peg);
     _resolve_request(request);
     const std::string text = (path == PegPath::PERMANENT || show_feedback) ? PEG_TEXT : "";
+    _log_peg_destroy(*request, path == PegPath::PERMANENT ? "perm"
+                               : path == PegPath::ROUND   ? "round"
+                                                          : "temp");
     if (request->destroy_path_cancelled) {
         _feedback(*request, text);
         return false;
@@ -447,6 +486,7 @@ bool BoardDestroyController::_destroy_peg(PegActor* peg, const std::shared_ptr<P
 
 bool BoardDestroyController::_carry_out_redirect(const std::shared_ptr<DestroyRequest>& request,
                                                  const std::string& text) {
+    _log_peg_destroy(*request, request->peg_kind == PegDestroyEvent::Kind::PERMANENT ? "perm" : "temp");
     if (request->destroy_path_cancelled) {
         _feedback(*request, text);
         return true;

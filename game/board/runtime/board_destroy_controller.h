@@ -68,8 +68,11 @@ private:
     bool _carry_out_redirect(const std::shared_ptr<DestroyRequest>& request, const std::string& text);
     void _remove_ball_from_deck(const std::shared_ptr<BallItem>& ball_item,
                                 const std::shared_ptr<DestroyEvent>& event);
+    /// "ball_destroy"; `spent` is the imperishable charges the guards spent on the request.
     void _log_ball_destroy(BallActor* ball, const char* kind, int64_t source_kind, const ItemRef& source_item,
-                           bool blocked, bool with_blocked);
+                           bool blocked, bool with_blocked, int64_t spent);
+    /// "peg_destroy": the peg asked to go, how its request was decided and the charges its item kept.
+    void _log_peg_destroy(const DestroyRequest& request, const char* kind);
     int64_t _peg_slot_for(const DestroyRequest& request) const;
 
     GameplayController* _board = nullptr;

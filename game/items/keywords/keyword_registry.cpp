@@ -62,6 +62,12 @@ void KeywordRegistry::load_from(const std::string& directory) {
         if (!definition) {
             continue;
         }
+        if (definition->global_register && !definition->rules.empty() &&
+            (definition->item_register || definition->auto_register)) {
+            eng::Log::warning("KeywordRegistry", path +
+                                                     ": a global keyword's rules serve every item already; "
+                                                     "they are not registered for items as well");
+        }
         // A later definition with the same id replaces the earlier one in its place.
         auto same = std::find_if(
             current.ordered.begin(), current.ordered.end(),
@@ -101,23 +107,28 @@ std::vector<KeywordDefinitionRef> KeywordRegistry::definitions() {
     return state().ordered;
 }
 
-std::vector<KeywordDefinitionRef> KeywordRegistry::_item_selection(const Item* item) {
+std::vector<KeywordDefinitionRef> KeywordRegistry::_item_selection(const Item* item, bool for_rules) {
     std::vector<KeywordDefinitionRef> selection;
     if (item == nullptr) {
         return selection;
     }
     _ensure_loaded();
     std::vector<const KeywordDefinition*> first_pass;
+    // A global keyword's bindings already serve every participant; binding its rules for an owner
+    // as well would run them twice for it (a ball listing "regeneration" would refire twice).
+    const auto applies = [item, for_rules](const KeywordDefinitionRef& definition) {
+        return definition && definition->applies_to_item(item) && !(for_rules && definition->global_register);
+    };
     // Listed twice means registered twice: the list is the item's own statement.
     for (const std::string& keyword_id : item->behavior_keyword_ids) {
         KeywordDefinitionRef definition = get_definition(keyword_id);
-        if (definition && definition->item_register && definition->applies_to_item(item)) {
+        if (applies(definition) && definition->item_register) {
             selection.push_back(definition);
             first_pass.push_back(definition.get());
         }
     }
     for (const KeywordDefinitionRef& definition : state().ordered) {
-        if (definition->auto_register && definition->applies_to_item(item) &&
+        if (applies(definition) && definition->auto_register &&
             std::find(first_pass.begin(), first_pass.end(), definition.get()) == first_pass.end()) {
             selection.push_back(definition);
         }
@@ -126,13 +137,13 @@ std::vector<KeywordDefinitionRef> KeywordRegistry::_item_selection(const Item* i
 }
 
 void KeywordRegistry::setup_item_keyword_rules(RuleRegistry& registry, Item* item) {
-    for (const KeywordDefinitionRef& definition : _item_selection(item)) {
+    for (const KeywordDefinitionRef& definition : _item_selection(item, true)) {
         definition->setup_rules(registry, item);
     }
 }
 
 void KeywordRegistry::setup_item_keyword_passives(RuleValueStore* store, Item* item) {
-    for (const KeywordDefinitionRef& definition : _item_selection(item)) {
+    for (const KeywordDefinitionRef& definition : _item_selection(item, false)) {
         definition->setup_passive_values(store, item);
     }
 }

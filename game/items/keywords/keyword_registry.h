@@ -46,7 +46,9 @@ public:
     static std::vector<KeywordDefinitionRef> definitions();
 
     /// The item's listed keywords (in list order, when registered for items and applicable),
-    /// then every other auto-registered applicable keyword not registered in the first pass.
+    /// then every other auto-registered applicable keyword not registered in the first pass. A
+    /// global keyword's rules are never registered for an item: its global bindings serve it
+    /// already. Its passives are, keyed per owner.
     static void setup_item_keyword_rules(RuleRegistry& registry, Item* item);
     static void setup_item_keyword_passives(RuleValueStore* store, Item* item);
     /// Every definition with `global_register`, without owner.
@@ -55,7 +57,8 @@ public:
 
 private:
     static void _ensure_loaded();
-    static std::vector<KeywordDefinitionRef> _item_selection(const Item* item);
+    /// `for_rules` leaves out global keywords, whose bindings serve every item already.
+    static std::vector<KeywordDefinitionRef> _item_selection(const Item* item, bool for_rules);
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_registry.h"
 #include "tests/support/board_runtime_fixture.h"
+#include "tests/support/scoped_keyword_definitions.h"
 
 namespace {
 
@@ -127,6 +128,9 @@ public:
 };
 
 TEST(BoardActionRuntime, TheBoardRegistryIsTheLoadoutsPlusTheBoardsOwnParticipants) {
+    // A keyword registered per item (no shipped keyword with rules is), to see a bucket's own.
+    const test::ScopedKeywordDefinitions keywords(std::map<std::string, std::string>{
+        {"critical", R"({"keyword_id": "critical", "rules": [{"class": "SturdyPegDestroyGuard"}]})"}});
     test::BoardRuntimeFixture board;
     auto peg = std::make_shared<game::PegItem>();
     peg->catalog_id = "peg.probe";
@@ -142,7 +146,7 @@ TEST(BoardActionRuntime, TheBoardRegistryIsTheLoadoutsPlusTheBoardsOwnParticipan
     auto bucket_item = std::make_shared<game::BucketItem>();
     bucket_item->catalog_id = "bucket.probe";
     bucket_item->rules = {std::make_shared<RegistryProbeRule>("bucket_rule")};
-    bucket_item->behavior_keyword_ids = {"imperishable"};
+    bucket_item->behavior_keyword_ids = {"critical"};
     bucket->assign_bucket_item(bucket_item, false);
     auto spawned = test::BoardRuntimeFixture::ball_item("ball_2", true);
     spawned->rules = {std::make_shared<RegistryProbeRule>("spawned_ball_rule")};

@@ -10,6 +10,7 @@
 #include "game/actions/gameplay_action.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/bucket.h"
+#include "game/flow/game_assembly.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
 #include "game/items/destroy_request.h"
@@ -150,7 +151,7 @@ protected:
     }
     void TearDown() override {
         KeywordRegistry::reset();
-        KeywordRegistry::set_rule_factory(&game::ItemsDatabase::rule_factory());  // as test_main set it
+        game::GameAssembly::register_rules();  // as the test main left it
     }
     void write(const std::string& name, const std::string& json) {
         std::ofstream(dir.file(name + ".json")) << json;
@@ -165,7 +166,7 @@ TEST_F(KeywordRegistryTest, ItemAutoAndGlobalKeywordsRegisterByTheirFlags) {
                           "item_type_filter": "peg", "rules": [{"class": "PlainKeywordRule"}]})");
     write("imperishable",
           R"({"keyword_id": "imperishable", "rules": [{"class": "ImperishableDestroyGuard"}]})");
-    write("isolated", R"({"keyword_id": "isolated", "global_register": true, "item_register": false,
+    write("isolated", R"({"keyword_id": "isolated", "global_register": true,
                           "rules": [{"class": "PlainKeywordRule"}]})");
     write("regeneration", R"({"keyword_id": "regeneration", "item_type_filter": "ball",
                               "rules": [{"class": "RegenerationRefire"}]})");
@@ -175,14 +176,16 @@ TEST_F(KeywordRegistryTest, ItemAutoAndGlobalKeywordsRegisterByTheirFlags) {
     EXPECT_EQ(KeywordRegistry::get_definition("stimulant_bucket_extra_multiplier_runtime"), nullptr);
 
     auto peg = test::rules_item<game::PegItem>("peg_1");
-    peg->behavior_keyword_ids = {"imperishable", "critical", "imperishable", "regeneration", "unknown"};
+    peg->behavior_keyword_ids = {"imperishable", "critical", "imperishable",
+                                 "regeneration", "isolated", "unknown"};
     game::RuleRegistry registry;
     KeywordRegistry::setup_item_keyword_rules(registry, peg.get());
     std::vector<std::string> ids;
     for (const auto& binding : registry.all_bindings())
         ids.push_back(binding->rule_id);
     // Listed twice registers twice; "critical" is not item-registered but comes in the auto pass;
-    // regeneration does not apply to a peg. The guard ids keep their own dotted names.
+    // regeneration does not apply to a peg; "isolated" is global, so its global binding serves the
+    // peg and an owned one would run it twice. The guard ids keep their own dotted names.
     // (all_bindings groups by the order in which each type and phase first appeared.)
     EXPECT_EQ(ids,
               (std::vector<std::string>{"imperishable_destroy_guard.ball", "imperishable_destroy_guard.ball",
@@ -292,10 +295,18 @@ TEST_F(KeywordRegistryTest, TheShippedDefinitionsLoadWithoutComplaint) {
     std::vector<std::string> global_ids;
     for (const auto& binding : global.all_bindings())
         global_ids.push_back(binding->rule_id);
-    // Regeneration's echo engine too, so that every ball spends the echo it is given.
-    EXPECT_EQ(global_ids, (std::vector<std::string>{"pending_regeneration_refire",
-                                                    "stimulant_bucket_extra_multiplier_runtime.bucket",
-                                                    "stimulant_bucket_extra_multiplier_runtime.reset"}));
+    // The imperishable guard too, since any ball or peg may be given charges, and regeneration's
+    // echo engine, so that every ball spends the echo it is given: both once, for every item.
+    EXPECT_EQ(global_ids,
+              (std::vector<std::string>{"imperishable_destroy_guard.ball", "imperishable_destroy_guard.peg",
+                                        "pending_regeneration_refire",
+                                        "stimulant_bucket_extra_multiplier_runtime.bucket",
+                                        "stimulant_bucket_extra_multiplier_runtime.reset"}));
+    auto ball = test::rules_item<game::BallItem>("ball_1");
+    ball->behavior_keyword_ids = {"regeneration", "imperishable"};
+    game::RuleRegistry owned;
+    KeywordRegistry::setup_item_keyword_rules(owned, ball.get());
+    EXPECT_TRUE(owned.all_bindings().empty()) << "listing a global keyword binds nothing more";
 }
 
 TEST_F(KeywordRegistryTest, WithoutAFactoryNothingLoadsUntilOneIsSet) {
@@ -339,7 +350,7 @@ protected:
     }
     void TearDown() override {
         KeywordRegistry::reset();
-        KeywordRegistry::set_rule_factory(&game::ItemsDatabase::rule_factory());  // as test_main set it
+        game::GameAssembly::register_rules();  // as the test main left it
     }
 };
 
