@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/core/csv_reader.h"
-#include "engine/core/files.h"
 #include "engine/core/paths.h"
 #include "engine/core/translation.h"
 #include "game/items/item_rule.h"
@@ -14,10 +11,9 @@
 #include "game/items/rules/rule_text_context.h"
 #include "game/itemtext/item_description.h"
 #include "game/run/items_database.h"
+#include "tests/support/shipped_item_text_test.h"
 
 namespace {
-
-const std::string CONTENT_DIR = std::string(BRIMWOLD_SOURCE_DIR) + "/content/";
 
 /// The shipped items of the echo, growth and bucket field rules.
 const std::vector<std::string> ITEM_PATHS = {
@@ -48,32 +44,7 @@ const std::vector<std::string> ITEM_PATHS = {
     "items/peg/beacon/beacon.json",
 };
 
-class EchoItemCardsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        eng::Paths::set_content_dir(CONTENT_DIR);
-        game::ItemsDatabase::_reset_process_caches();
-        auto& translation = eng::Translation::instance();
-        _previous = translation.get_locale();
-        const std::optional<std::string> table =
-            eng::Files::read_text(CONTENT_DIR + "localization/rules.csv.txt");
-        ASSERT_TRUE(table);
-        const auto records = eng::CsvReader::read_all(*table);
-        for (size_t i = 1; i < records.size(); ++i) {
-            if (records[i].size() >= 3) {
-                translation.add_message("en", records[i][0], records[i][1]);
-                translation.add_message("zh", records[i][0], records[i][2]);
-            }
-        }
-    }
-    void TearDown() override {
-        eng::Translation::instance().set_locale(_previous);
-        game::ItemsDatabase::_reset_process_caches();
-        eng::Paths::reset();
-    }
-
-    std::string _previous;
-};
+class EchoItemCardsTest : public test::ShippedItemTextTest {};
 
 TEST_F(EchoItemCardsTest, EveryCardShowsItsRuleTextInBothLocales) {
     for (const char* locale : {"en", "zh"}) {
