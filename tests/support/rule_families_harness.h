@@ -130,11 +130,13 @@ private:
     }
 };
 
-/// A headless board for the item rule families: 27 peg slots (rows 5, 6, 5, 6, 5; empty until
-/// `place_peg`), the buckets and balls a test adds, a run with a seed and luck, and the real
+/// A headless board for one rule class tested on its own: 27 peg slots (rows 5, 6, 5, 6, 5; empty
+/// until `place_peg`), the buckets and balls a test adds, a run with a seed and luck, and the real
 /// resolver and board dispatcher over the recording fake board. `rebuild` registers the rules of
-/// every ball, peg, bucket and relic, the built-in ball base landing rule and the stimulant
-/// runtime once without owner, as the board does at round start.
+/// every ball, peg, bucket and relic by hand, with the built-in ball base landing rule and the
+/// stimulant runtime once without owner, but none of the keyword rules (no imperishable guard, no
+/// echo engine unless a test adds one). A test of what a shipped item does plays it on a
+/// ShippedBoard (tests/support/shipped_board.h) instead, which registers as the game does.
 class RuleFamiliesHarness {
 public:
     static constexpr int64_t SLOTS = 27;

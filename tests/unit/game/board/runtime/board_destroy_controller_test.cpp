@@ -5,25 +5,31 @@
 #include "game/board/actors/ball.h"
 #include "game/board/actors/peg.h"
 #include "tests/support/board_runtime_fixture.h"
+#include "tests/support/shipped_board.h"
 
 namespace {
 
-/// A board without a resolver (no catalogue): requests are decided by the imperishable fallback.
-struct DestroyFixture : test::BoardRuntimeFixture {
-    std::vector<std::string> texts;
-    game::BoardDestroyController* destroy = nullptr;
-    DestroyFixture() : BoardRuntimeFixture(4, 0, false, false) {
-        destroy = controller.destroy();
-        controller.feedback_text_requested.connect(
-            [this](const std::string& text, eng::Vector2, eng::Color) { texts.push_back(text); });
-    }
-    game::Ball* drop(std::shared_ptr<game::BallItem> item) {
-        return controller.balls()->drop_ball(std::move(item), {300.0f, 400.0f});
-    }
-};
-
 constexpr int64_t UNKNOWN = 0;
 constexpr int64_t FROM_PEG = static_cast<int64_t>(game::DestroyEvent::Source::PEG);
+
+/// The shipped standard ball in play on a board of shipped stone pegs in slots 12 to 14, its
+/// destroy requests decided by the game's rules.
+struct DestroyBoard : test::ShippedBoard {
+    std::shared_ptr<game::BallItem> ball = add_ball("ball.standard");
+    game::Ball* node = nullptr;
+    game::BoardDestroyController* destroy = nullptr;
+
+    DestroyBoard() {
+        for (const int64_t slot : {12, 13, 14}) {
+            place_peg("peg.stone", slot);
+        }
+        start_round();
+        node = launch(ball);
+        destroy = controller.destroy();
+        texts.clear();
+    }
+    int active() { return controller.balls()->get_active_ball_count(); }
+};
 
 TEST(BoardDestroyController, BallDestroysShowTheirTextsAndLeaveThePool) {
     struct Case {
@@ -31,63 +37,86 @@ TEST(BoardDestroyController, BallDestroysShowTheirTextsAndLeaveThePool) {
         int64_t charges;
         std::vector<std::string> shown;
         int active_after;
+        size_t shields;
     };
     const Case cases[] = {
-        {"Gone", 0, {"Gone"}, 0},
-        {"", 0, {}, 0},
-        {"", 1, {"不灭"}, 1},
+        {"Gone", 0, {"Gone"}, 0, 0},
+        {"", 0, {}, 0, 0},
+        {"", 1, {"不灭"}, 1, 1},
     };
     for (const Case& c : cases) {
-        DestroyFixture board;
-        auto item = test::BoardRuntimeFixture::ball_item();
-        item->imperishable_charges = c.charges;
-        game::Ball* ball = board.drop(item);
-        ASSERT_NE(ball, nullptr);
-        EXPECT_TRUE(board.destroy->destroy_ball_temp(ball, c.text, UNKNOWN, nullptr, nullptr, nullptr));
+        DestroyBoard board;
+        ASSERT_NE(board.node, nullptr);
+        board.ball->imperishable_charges = c.charges;
+        const test::BoardStep step = board.record([&] {
+            EXPECT_TRUE(
+                board.destroy->destroy_ball_temp(board.node, c.text, UNKNOWN, nullptr, nullptr, nullptr));
+        });
         EXPECT_EQ(board.texts, c.shown) << c.text << " " << c.charges;
-        EXPECT_EQ(board.controller.balls()->get_active_ball_count(), c.active_after);
-        EXPECT_EQ(item->imperishable_charges, 0);
+        EXPECT_EQ(board.active(), c.active_after);
+        EXPECT_EQ(board.ball->imperishable_charges, 0);
+        EXPECT_EQ(step.commands("consume_imperishable_guard").size(), c.shields)
+            << "the guard spends the charge";
+        EXPECT_EQ(step.of("destroy_payout").size(), 1u);
     }
 }
 
 TEST(BoardDestroyController, PermanentBallDestroyLeavesTheDeckAndPegImmuneBallsRefuse) {
-    DestroyFixture board;
-    auto owned = test::BoardRuntimeFixture::ball_item("ball_owned", false);
-    board.run.item_pool.push_back(owned);
-    board.run.equipped_ball_ids.push_back("ball_owned");
-    game::Ball* ball = board.drop(owned);
-    EXPECT_TRUE(board.destroy->destroy_ball_perm(ball, UNKNOWN, nullptr, nullptr, nullptr));
+    DestroyBoard board;
+    EXPECT_TRUE(board.destroy->destroy_ball_perm(board.node, UNKNOWN, nullptr, nullptr, nullptr));
     EXPECT_EQ(board.texts, std::vector<std::string>{"Lost"});
     EXPECT_TRUE(board.run.equipped_ball_ids.empty());
-    EXPECT_TRUE(board.run.item_pool.empty());
+    EXPECT_TRUE(board.database.get_equipped_balls().empty());
 
-    auto immune = test::BoardRuntimeFixture::ball_item();
+    auto immune = board.own<game::BallItem>("ball.standard");
     immune->immune_to_peg_destroy = true;
-    game::Ball* sturdy = board.drop(immune);
+    game::Ball* sturdy = board.launch(immune);
     EXPECT_FALSE(board.destroy->destroy_ball_temp(sturdy, "Gone", FROM_PEG, nullptr, nullptr, nullptr));
-    EXPECT_EQ(board.controller.balls()->get_active_ball_count(), 1);
+    EXPECT_EQ(board.active(), 1);
     EXPECT_FALSE(board.destroy->destroy_ball_temp(nullptr, "Gone", UNKNOWN, nullptr, nullptr, nullptr));
 }
 
 TEST(BoardDestroyController, PegDestroysClearTheSlotForTheShotOrTheRound) {
-    DestroyFixture board;
+    DestroyBoard board;
     game::PegFieldController& pegs = *board.controller.pegs();
-    game::Peg* first = pegs.peg_slot_at(0);
-    game::Peg* second = pegs.peg_slot_at(1);
-    board.destroy->destroy_peg_temp_node(first, UNKNOWN, nullptr, nullptr, nullptr, true);
+    board.destroy->destroy_peg_temp_node(board.peg(12), UNKNOWN, nullptr, nullptr, nullptr, true);
     EXPECT_EQ(board.texts, std::vector<std::string>{"Peg Gone"});
-    EXPECT_TRUE(first->is_hidden_empty() || first->is_board_empty_slot());
+    EXPECT_TRUE(board.peg(12)->is_hidden_empty());
     EXPECT_TRUE(pegs.round_destroyed_peg_slots.empty());
 
-    EXPECT_TRUE(board.destroy->destroy_peg_for_round_node(second, UNKNOWN, nullptr, nullptr, nullptr, false));
-    EXPECT_EQ(pegs.round_destroyed_peg_slots.count(1), 1u);
+    EXPECT_TRUE(
+        board.destroy->destroy_peg_for_round_node(board.peg(13), UNKNOWN, nullptr, nullptr, nullptr, false));
+    EXPECT_EQ(pegs.round_destroyed_peg_slots.count(13), 1u);
     EXPECT_EQ(board.texts.size(), 1u);
 
-    game::Peg* guarded = pegs.peg_slot_at(2);
-    guarded->peg_item()->imperishable_charges = 1;
-    EXPECT_TRUE(board.destroy->destroy_peg_for_round_node(guarded, UNKNOWN, nullptr, nullptr, nullptr, true));
+    board.peg(14)->peg_item()->imperishable_charges = 1;
+    const test::BoardStep step = board.record([&] {
+        EXPECT_TRUE(board.destroy->destroy_peg_for_round_node(board.peg(14), UNKNOWN, nullptr, nullptr,
+                                                              nullptr, true));
+    });
     EXPECT_EQ(board.texts.back(), "不灭");
-    EXPECT_EQ(pegs.round_destroyed_peg_slots.count(2), 0u);
+    EXPECT_EQ(pegs.round_destroyed_peg_slots.count(14), 0u);
+    EXPECT_EQ(board.peg(14)->peg_item()->imperishable_charges, 0);
+    EXPECT_EQ(step.commands("consume_imperishable_guard").size(), 1u);
+    EXPECT_EQ(board.count_vfx("imperishable_shield"), 1);
+}
+
+// A board that has no resolver (no catalogue) decides a destroy by itself: a charge still
+// blocks it, spent by the board rather than by a rule.
+TEST(BoardDestroyController, WithoutRulesAChargeStillBlocksTheDestroy) {
+    test::BoardRuntimeFixture board(4, 0, false, false);
+    std::vector<std::string> texts;
+    board.controller.feedback_text_requested.connect(
+        [&](const std::string& text, eng::Vector2, eng::Color) { texts.push_back(text); });
+    auto item = test::BoardRuntimeFixture::ball_item();
+    item->imperishable_charges = 1;
+    game::Ball* ball = board.controller.balls()->drop_ball(item, {300.0f, 400.0f});
+    ASSERT_NE(ball, nullptr);
+    EXPECT_TRUE(
+        board.controller.destroy()->destroy_ball_temp(ball, "Gone", UNKNOWN, nullptr, nullptr, nullptr));
+    EXPECT_EQ(texts, std::vector<std::string>{"不灭"});
+    EXPECT_EQ(board.controller.balls()->get_active_ball_count(), 1);
+    EXPECT_EQ(item->imperishable_charges, 0);
 }
 
 }  // namespace

@@ -331,29 +331,6 @@ TEST(EchoRules, ChargesComeAtEveryThirdContactAndTheBadgeShowsTheProgress) {
     EXPECT_EQ(badges[0]->max_value.as_int(), 3);
 }
 
-TEST(EchoRules, ThePrimedRelicGivesAChargeThenDestroysTheBallForNow) {
-    ScopedRuleTexts texts;
-    RuleFamiliesHarness h;
-    auto& ball = h.add_ball();
-    auto rule = std::make_shared<game::NextHitImperishableTempDestroy>();
-    auto relic = h.add_relic(rule);
-    h.place_peg_with(3, "peg.stone");
-    h.rebuild();
-    for (int hit = 0; hit < 15; ++hit) {
-        h.hit(ball, 3);
-    }
-    auto text = game::RuleTextContext::make(relic.get(), rule, 0, &h.board.run);
-    const auto badges = rule->get_state_badges(*text);
-    ASSERT_EQ(badges.size(), 2u);
-    EXPECT_EQ(badges[0]->current_value.as_int(), 0);
-    EXPECT_EQ(badges[0]->max_value.as_int(), 15);
-    EXPECT_EQ(badges[1]->current_value.as_string(), "Ready");
-    EXPECT_FALSE(h.board.logged("destroy_ball_temp:Temp Destroy:3"));
-    h.hit(ball, 3);
-    EXPECT_EQ(ball.carried_item->imperishable_charges, 1);
-    EXPECT_TRUE(h.board.logged("destroy_ball_temp:Temp Destroy:3"));
-}
-
 TEST(EchoRules, TheSoloBoostComesOnceARoundAndOnlyForOneBall) {
     for (const bool two_normal_balls : {false, true}) {
         RuleFamiliesHarness h;

@@ -9,7 +9,6 @@
 #include "game/actions/commands/consume_imperishable_guard_command.h"
 #include "game/actions/gameplay_action.h"
 #include "game/board/actors/ball.h"
-#include "game/board/actors/bucket.h"
 #include "game/flow/game_assembly.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
@@ -27,10 +26,10 @@
 #include "game/rules/keywords/register_keyword_rules.h"
 #include "game/rules/keywords/sturdy_peg_destroy_guard.h"
 #include "game/run/items_database.h"
-#include "tests/support/board_runtime_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rules_fixtures.h"
 #include "tests/support/scoped_temp_dir.h"
+#include "tests/support/shipped_board.h"
 
 namespace {
 
@@ -340,50 +339,19 @@ double sourceless_extra_multiplier(const game::ActionFrameRef& frame) {
     return product;
 }
 
-class ShippedStimulantTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        KeywordRegistry::reset();
-        KeywordRegistry::set_rule_factory(&game::ItemsDatabase::rule_factory());
-        KeywordRegistry::load_from(std::string(BRIMWOLD_SOURCE_DIR) +
-                                   "/content/items/_shared/keywords/definitions");
-    }
-    void TearDown() override {
-        KeywordRegistry::reset();
-        game::GameAssembly::register_rules();  // as the test main left it
-    }
-};
-
 // The coffee peg only switches the round multiplier on; the landings it multiplies come from the
-// keyword's global registration, so this plays the shipped coffee peg on a real board.
-TEST_F(ShippedStimulantTest, TheShippedCoffeePegStimulatesTheRestOfTheRound) {
-    auto definition = KeywordRegistry::get_definition("stimulant_bucket_extra_multiplier_runtime");
-    ASSERT_NE(definition, nullptr);
-    ASSERT_EQ(definition->rules.size(), 1u);
-    EXPECT_TRUE(definition->global_register);
-
-    test::BoardRuntimeFixture board;
-    auto coffee = std::dynamic_pointer_cast<game::PegItem>(
-        game::ItemsDatabase::load_definition("items/peg/coffee/coffee.json"));
-    ASSERT_NE(coffee, nullptr);
-    board.database.add_item(coffee, false);
-    board.run.peg_layout.push_back({coffee->id(), 1});
-    // The round-start reset runs per equipped ball, as every round has one.
-    auto ball_item = test::BoardRuntimeFixture::ball_item("ball_1", false);
-    board.database.add_item(ball_item, true);
-    board.controller.pegs()->setup_pegs();
-    auto* bucket = dynamic_cast<game::Bucket*>(board.buckets->get_child(0));
-    ASSERT_NE(bucket, nullptr);
-    bucket->assign_bucket_item(std::dynamic_pointer_cast<game::BucketItem>(
-                                   game::ItemsDatabase::load_definition("items/bucket/x2_1/x2_1.json")),
-                               false);
-    board.controller.actions()->rebuild_rule_registry();
-    game::ActionResolver& resolver = *board.controller.action_resolver();
-    const auto registry = resolver.registry;
+// keyword's global registration, so this plays the shipped coffee peg on a board the game builds.
+TEST(ShippedStimulant, TheShippedCoffeePegStimulatesTheRestOfTheRound) {
+    test::ShippedBoard board;
+    board.place_peg("peg.coffee", 1);
+    auto ball = board.add_ball("ball.standard");  // the round-start reset runs per equipped ball
+    board.set_bucket(0, "bucket.x2_1");
+    board.start_round();
+    const auto registry = board.registry();
     ASSERT_NE(registry, nullptr);
     const auto has_binding = [&](const char* type, const char* phase, const std::string& id) {
         for (const auto& binding : *registry->bindings_for(type, phase, "source_ball")) {
-            if (binding->rule_id == id) {
+            if (binding->rule_id == id && !binding->has_owner()) {
                 return true;
             }
         }
@@ -392,26 +360,23 @@ TEST_F(ShippedStimulantTest, TheShippedCoffeePegStimulatesTheRestOfTheRound) {
     EXPECT_TRUE(has_binding("bucket_land", "modify", "stimulant_bucket_extra_multiplier_runtime.bucket"));
     EXPECT_TRUE(has_binding("round_start", "after", "stimulant_bucket_extra_multiplier_runtime.reset"));
 
-    game::Ball* ball = board.controller.balls()->drop_ball(ball_item, {300.0f, 400.0f});
-    ASSERT_NE(ball, nullptr);
+    game::Ball* node = board.launch(ball);
+    ASSERT_NE(node, nullptr);
     const auto land = [&]() {
-        auto frame = resolver.resolve_now(game::GameplayAction::make(
-            "bucket_land", {{"ball", game::ActionValue(static_cast<game::BallActor*>(ball))},
-                            {"bucket", game::ActionValue(static_cast<game::BucketActor*>(bucket))}}));
-        for (int index = 0; index < 4; ++index) {
-            board.physics_frame();  // destroys are world mutations, flushed by the physics step
-        }
-        return frame;
+        const auto landings = board.land(node, 0).of("bucket_land");
+        return landings.empty() ? nullptr : landings.front();
     };
     for (int index = 0; index < 14; ++index) {
-        EXPECT_DOUBLE_EQ(sourceless_extra_multiplier(land()), 1.0) << index;
+        const auto landing = land();
+        ASSERT_NE(landing, nullptr);
+        EXPECT_DOUBLE_EQ(sourceless_extra_multiplier(landing), 1.0) << index;
     }
     land();
     EXPECT_EQ(board.controller.pegs()->round_destroyed_peg_slots.count(1), 1u)
         << "the fifteenth landing exhausts the peg for the round";
     EXPECT_DOUBLE_EQ(sourceless_extra_multiplier(land()), 1.5);
 
-    resolver.resolve_now(game::GameplayAction::make("round_start"));
+    board.record([&] { board.controller.actions()->notify_round_start(); });
     EXPECT_DOUBLE_EQ(sourceless_extra_multiplier(land()), 1.0) << "the next round starts at 1";
 }
 

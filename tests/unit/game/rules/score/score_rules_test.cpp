@@ -26,6 +26,7 @@
 #include "game/run/items_database.h"
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/rules_fixtures.h"
+#include "tests/support/shipped_board.h"
 
 namespace {
 
@@ -89,20 +90,19 @@ TEST(ScoreRules, MoneyBucketMultipliesPerDistinctOwnedMoneyItem) {
 }
 
 TEST(ScoreRules, TheShippedVaultBucketPaysSeventyForTwoMoneyItems) {
-    auto vault = std::dynamic_pointer_cast<game::BucketItem>(
-        game::ItemsDatabase::load_definition("items/bucket/money_vault/money_vault.json"));
+    test::ShippedBoard board;
+    auto vault = board.set_bucket(0, "bucket.money_vault");
     ASSERT_NE(vault, nullptr);
     EXPECT_DOUBLE_EQ(vault->get_preview_score_value(nullptr), 0.0)
         << "the bucket scores only through its rule";
-    RuleFamiliesHarness h;
-    auto& bucket = h.add_bucket(1.0);
-    bucket.item = vault;
-    auto& ball = h.add_ball();
-    for (int i = 0; i < 2; ++i) {
-        h.add_relic(nullptr)->tags = {game::Item::Tag::MONEY};
-    }
-    h.rebuild();
-    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::extra_multiplier(h.land(ball, bucket)), 70.0);
+    auto ball = board.add_ball("ball.standard");
+    board.add_relic("relic.piggy_bank");  // two money items of the run
+    board.add_relic("relic.bostco_card");
+    board.start_round();
+    game::Ball* node = board.launch(ball);
+    const auto landings = board.land(node, 0).of("bucket_land");
+    ASSERT_EQ(landings.size(), 1u);
+    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::extra_multiplier(landings.front()), 70.0);
 }
 
 TEST(ScoreRules, CometGrowsATailEveryTwentyFifthValidHit) {
