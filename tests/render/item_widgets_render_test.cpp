@@ -8,6 +8,7 @@
 #include "engine/ui/widget.h"
 #include "game/items/ball_item.h"
 #include "game/items/relic_item.h"
+#include "game/run/items_database.h"
 #include "game/screens/widgets/item_detail_popover.h"
 #include "game/screens/widgets/roll_slot.h"
 #include "game/screens/widgets/shop_offer_button.h"
@@ -90,6 +91,30 @@ TEST_F(ItemWidgetsShot, RewardCardOfferCardAndPopoverInBothLanguages) {
         EXPECT_GT(shot.count_near(popover_box, eng::Color::from_html("#dbe6fa")), 300)
             << "the popover's text";
     }
+}
+
+// Look at shipped_keyword_cards.png after a change: the popovers of two shipped items list the
+// cards of the keywords their texts use.
+TEST_F(ItemWidgetsShot, ShippedItemsExplainTheirKeywordsInThePopover) {
+    eng::Translation::instance().set_locale("en");
+    auto* root = stage().get_root()->make_child<ItemWidgetsBackdrop>();
+    root->set_rect(eng::Rect(0, 0, 720, 1280));
+    struct Shown {
+        const char* path;
+        eng::Rect anchor;
+        int cards;
+    };
+    for (const Shown& shown : {Shown{"items/relic/lone_star/lone_star.json", eng::Rect(40, 20, 200, 40), 3},
+                               Shown{"items/peg/mitosis/mitosis.json", eng::Rect(40, 660, 200, 40), 2}}) {
+        const game::ItemRef item = game::ItemsDatabase::load_definition(shown.path);
+        ASSERT_NE(item, nullptr) << shown.path;
+        auto* popover = root->make_child<game::ItemDetailPopover>();
+        run_frames(1);
+        popover->show_for(item, shown.anchor, eng::Rect(0, 0, 720, 1280));
+        run_frames(3);
+        EXPECT_EQ(popover->keyword_card_count(), shown.cards) << shown.path;
+    }
+    capture("shipped_keyword_cards");
 }
 
 }  // namespace
