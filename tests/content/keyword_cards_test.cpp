@@ -30,7 +30,14 @@ protected:
 // cannot be sold or moved, and no shipped item is either (the next test keeps them honest).
 TEST_F(KeywordCardsTest, EveryKeywordCardShowsOnSomeShippedItem) {
     std::map<std::string, std::string> first_shown_on;
+    std::set<std::string> known;
+    for (const auto& definition : game::KeywordText::KEYWORD_DEFINITIONS) {
+        known.insert(definition.id);
+    }
     for (const game::ItemRef& item : shipped_items()) {
+        for (const std::string& id : item->keyword_ids) {
+            EXPECT_TRUE(known.count(id)) << item->catalog_id << " lists an unknown keyword \"" << id << "\"";
+        }
         for (const eng::Dictionary& card :
              game::ItemDescription::keyword_explanations_rich_dark(item.get())) {
             first_shown_on.emplace(card.get("id").str(), item->catalog_id);

@@ -319,7 +319,7 @@ TEST_F(KeywordRegistryTest, WithoutAFactoryNothingLoadsUntilOneIsSet) {
         EXPECT_TRUE(log.contains("KeywordRegistry: no rule factory set"));
         EXPECT_TRUE(KeywordRegistry::definitions().empty());
     }
-    KeywordRegistry::set_rule_factory(&game::ItemsDatabase::rule_factory());
+    game::GameAssembly::register_rules();
     KeywordRegistry::load_from(directory);
     EXPECT_EQ(KeywordRegistry::get_definition("stimulant_bucket_extra_multiplier_runtime")->rules.size(), 1u);
 }
