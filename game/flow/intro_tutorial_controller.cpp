@@ -10,7 +10,6 @@
 #include "engine/scene/layer.h"
 #include "engine/time/tween.h"
 #include "engine/time/tween_track.h"
-#include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/widget.h"
 #include "game/board/board_scene.h"
@@ -21,6 +20,7 @@
 #include "game/screens/shop/edit_scene.h"
 #include "game/screens/tutorial/circle_cutout_mask.h"
 #include "game/screens/tutorial/hand_cursor.h"
+#include "game/screens/tutorial/intro_tutorial_card.h"
 #include "game/screens/tutorial/intro_tutorial_prefs.h"
 
 namespace game {
@@ -29,25 +29,8 @@ namespace {
 
 const eng::Color CARD_FILL(0.99f, 0.86f, 0.45f, 0.96f);
 const eng::Color CARD_BORDER(0.14f, 0.08f, 0.02f, 1.0f);
-const eng::Color TITLE_COLOR(0.14f, 0.08f, 0.02f, 1.0f);
-const eng::Color BODY_COLOR(0.32f, 0.20f, 0.08f, 1.0f);
-const eng::Color HINT_COLOR(0.58f, 0.15f, 0.04f, 1.0f);
 constexpr int PEGS_TAB = static_cast<int>(GameState::EditTab::PEGS);
 constexpr int BALLS_TAB = static_cast<int>(GameState::EditTab::BALLS);
-
-eng::Label* card_text(eng::Widget& card, const char* name, eng::Rect rect, int size, eng::Color color,
-                      bool wrap) {
-    auto* label = card.make_child<eng::Label>(name);
-    label->set_rect(rect);
-    label->set_font_size(size);
-    label->set_font_color(color);
-    label->set_pointer_filter(eng::PointerFilter::IGNORE);
-    label->set_bold(size >= 34);
-    if (wrap) {
-        label->set_autowrap_mode(eng::WrapMode::WORD);
-    }
-    return label;
-}
 
 std::pair<eng::Vector2, eng::Vector2> two_points(const std::vector<eng::Vector2>& points) {
     if (points.size() < 2) {
@@ -89,6 +72,10 @@ eng::Widget* IntroTutorialController::overlay() const {
 void IntroTutorialController::start(IntroTutorialGate::Phase phase) {
     _phase = phase;
     _started = true;
+    // The language can change under a step (the pause menu's settings): the card is built again
+    // in the new language, at the height its new texts need.
+    eng::Translation::instance().locale_changed.connect(id(),
+                                                        [this](const std::string&) { on_locale_changed(); });
     enter(phase == IntroTutorialGate::Phase::BAG_EDIT ? Step::TAP_BAG : Step::AIM);
 }
 
@@ -304,6 +291,15 @@ void IntroTutorialController::on_exit_tree() {
     }
 }
 
+void IntroTutorialController::on_locale_changed() {
+    auto* parent = eng::object_cast<eng::Node>(_shown.parent);
+    if (_step == Step::DONE || overlay() == nullptr || parent == nullptr) {
+        return;
+    }
+    const ShownOverlay shown = _shown;
+    show_overlay(*parent, shown.key_stem, shown.motion, shown.start, shown.end);
+}
+
 void IntroTutorialController::remove_overlay() {
     if (_hand_tween) {
         _hand_tween->kill();
@@ -315,20 +311,21 @@ void IntroTutorialController::remove_overlay() {
     _overlay_id = eng::ObjectId();
 }
 
-eng::Vector2 IntroTutorialController::card_position(eng::Vector2 start, eng::Vector2 end,
-                                                    eng::Vector2 bounds) {
+eng::Vector2 IntroTutorialController::card_position(eng::Vector2 start, eng::Vector2 end, eng::Vector2 bounds,
+                                                    eng::Vector2 card_size) {
     const eng::Vector2 c = (start + end) * 0.5;
-    const double x = std::clamp(c.x - CARD_SIZE.x * 0.5, CARD_MARGIN,
-                                std::max(CARD_MARGIN, bounds.x - CARD_SIZE.x - CARD_MARGIN));
-    double y = c.y > bounds.y * 0.5 ? c.y - HAND_CENTER_OFFSET.y - CARD_GAP - CARD_SIZE.y
+    const double x = std::clamp(c.x - card_size.x * 0.5, CARD_MARGIN,
+                                std::max(CARD_MARGIN, bounds.x - card_size.x - CARD_MARGIN));
+    double y = c.y > bounds.y * 0.5 ? c.y - HAND_CENTER_OFFSET.y - CARD_GAP - card_size.y
                                     : c.y + HAND_CENTER_OFFSET.y + CARD_GAP;
-    y = std::clamp(y, CARD_MARGIN, std::max(CARD_MARGIN, bounds.y - CARD_SIZE.y - CARD_MARGIN));
+    y = std::clamp(y, CARD_MARGIN, std::max(CARD_MARGIN, bounds.y - card_size.y - CARD_MARGIN));
     return eng::Vector2(x, y);
 }
 
 void IntroTutorialController::show_overlay(eng::Node& parent, const char* key_stem, HandMotion motion,
                                            eng::Vector2 start, eng::Vector2 end) {
     remove_overlay();
+    _shown = ShownOverlay{parent.id(), key_stem, motion, start, end};
     auto* parent_widget = dynamic_cast<eng::Widget*>(&parent);
     if (parent_widget != nullptr) {
         start = parent_widget->to_local(start);
@@ -351,26 +348,24 @@ void IntroTutorialController::show_overlay(eng::Node& parent, const char* key_st
     mask->radius = std::max(start.distance_to(end) * 0.5 + MASK_RADIUS_PADDING, 150.0);
     mask->color = MASK_COLOR;
 
+    // The texts are laid out first: the card is as tall as they need, and where it goes
+    // depends on that height.
+    const eng::Translation& texts = eng::Translation::instance();
+    const std::string stem = std::string("TUTORIAL_") + key_stem;
+    auto made_text = std::make_unique<IntroTutorialCard>();
+    made_text->set_texts(texts.tr(stem + "_TITLE"), texts.tr(stem + "_BODY"), texts.tr(stem + "_HINT"));
+    const eng::Rect card_rect(card_position(start, end, bounds, made_text->get_size()),
+                              made_text->get_size());
+
+    // A panel lays out its children, so the texts sit on a widget of their own over it.
     auto* card = view.make_child<eng::Panel>("Card");
     card->set_pointer_filter(eng::PointerFilter::IGNORE);
-    card->set_rect(eng::Rect(card_position(start, end, bounds), CARD_SIZE));
+    card->set_rect(card_rect);
     eng::BoxStyle style = eng::BoxStyle::filled(CARD_FILL, 16.0);
     style.border_color = CARD_BORDER;
     style.set_border_width_all(4.0);
     card->set_style(style);
-    const eng::Translation& texts = eng::Translation::instance();
-    const std::string stem = std::string("TUTORIAL_") + key_stem;
-    const double inner = CARD_SIZE.x - 2.0 * 24.0;
-    // A panel lays out its children, so the texts sit on a plain widget over it.
-    auto* column = view.make_child<eng::Widget>("CardText");
-    column->set_pointer_filter(eng::PointerFilter::IGNORE);
-    column->set_rect(card->get_rect());
-    card_text(*column, "Title", eng::Rect(24.0, 18.0, inner, 42.0), 34, TITLE_COLOR, false)
-        ->set_text(texts.tr(stem + "_TITLE"));
-    card_text(*column, "Body", eng::Rect(24.0, 68.0, inner, 54.0), 25, BODY_COLOR, true)
-        ->set_text(texts.tr(stem + "_BODY"));
-    card_text(*column, "Hint", eng::Rect(24.0, 126.0, inner, 30.0), 23, HINT_COLOR, true)
-        ->set_text(texts.tr(stem + "_HINT"));
+    view.add(std::move(made_text))->set_position(card_rect.position);
 
     auto* hand = view.add(std::make_unique<HandCursor>());
     hand->set_position(start - HAND_CENTER_OFFSET);

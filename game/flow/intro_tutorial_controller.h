@@ -8,6 +8,7 @@
 #include "engine/core/signal.h"
 #include "engine/scene/node.h"
 #include "game/flow/intro_tutorial_gate.h"
+#include "game/screens/tutorial/intro_tutorial_card.h"
 
 namespace eng {
 class Tween;
@@ -51,7 +52,8 @@ public:
     static constexpr eng::Vector2 HAND_SIZE{72.0, 72.0};
     static constexpr eng::Vector2 HAND_CENTER_OFFSET{36.0, 36.0};
     static constexpr double MASK_SLICE_HEIGHT = 8.0;
-    static constexpr eng::Vector2 CARD_SIZE{636.0, 174.0};
+    /// The smallest card; a card whose texts need more grows downwards.
+    static constexpr eng::Vector2 CARD_SIZE = IntroTutorialCard::MIN_SIZE;
     static constexpr double CARD_MARGIN = 24.0;
     static constexpr double CARD_GAP = 42.0;
     static constexpr int OVERLAY_DRAW_ORDER = 220;
@@ -71,10 +73,12 @@ public:
     /// The overlay of the current step, or null.
     eng::Widget* overlay() const;
 
-    /// Where a step's card goes for a hand moving from `start` to `end` inside `bounds`: beside
-    /// the motion's midpoint, above it in the lower half and below it in the upper half, never
-    /// closer than 24 to an edge.
-    static eng::Vector2 card_position(eng::Vector2 start, eng::Vector2 end, eng::Vector2 bounds);
+    /// Where a step's card of `card_size` goes for a hand moving from `start` to `end` inside
+    /// `bounds`: beside the motion's midpoint, above it in the lower half and below it in the
+    /// upper half, never closer than 24 to an edge. A card grown taller than `CARD_SIZE` by its
+    /// texts keeps the same gap to the hand.
+    static eng::Vector2 card_position(eng::Vector2 start, eng::Vector2 end, eng::Vector2 bounds,
+                                      eng::Vector2 card_size = CARD_SIZE);
     /// The peg layout as sorted "item id:position" entries joined by "|".
     static std::string peg_snapshot(const RunState& run);
     /// The equipped ball ids in order, joined by "|".
@@ -94,6 +98,7 @@ private:
     void remove_overlay();
     void animate_hand(eng::Widget& hand, HandMotion motion, eng::Vector2 start, eng::Vector2 end);
     void on_loadout_changed();
+    void on_locale_changed();
     BoardScene* board() const;
     EditScene* edit_scene() const;
     RunState* run() const;
@@ -103,7 +108,17 @@ private:
     IntroTutorialGate::Phase _phase = IntroTutorialGate::Phase::NONE;
     Step _step = Step::AIM;
     bool _started = false;
+    /// What the current overlay was built from (screen coordinates), to build it again.
+    struct ShownOverlay {
+        eng::ObjectId parent;
+        const char* key_stem = "";
+        HandMotion motion = HandMotion::TAP;
+        eng::Vector2 start;
+        eng::Vector2 end;
+    };
+
     eng::ObjectId _overlay_id;
+    ShownOverlay _shown;
     eng::ObjectId _edit_scene_id;
     std::string _peg_snapshot;
     std::string _ball_snapshot;

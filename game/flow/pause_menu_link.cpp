@@ -6,6 +6,8 @@
 #include "engine/core/object_id.h"
 #include "engine/scene/layer.h"
 #include "game/board/board_scene.h"
+#include "game/board/scene/board_overlays.h"
+#include "game/flow/intro_tutorial_controller.h"
 #include "game/flow/scene_controller.h"
 #include "game/screens/collection/collection_panel.h"
 #include "game/screens/collection_request.h"
@@ -19,9 +21,13 @@ namespace {
 constexpr const char* MENU_NAME = "SettingsMenuPopup";
 constexpr const char* SETTINGS_PANEL_NAME = "SettingsPanel";
 constexpr const char* COLLECTION_PANEL_NAME = "CollectionPanel";
-// The play screen's UI shares its draw layer with the board, whose aim guide and effects sit a
-// few steps up; the menu and its panel must cover them, as the loadout editor does.
-constexpr int PAUSE_MENU_Z_INDEX = 80;
+// The play screen's UI shares its draw layer with the board's aim guide and effects, the loadout
+// editor and the first-run tutorial's hints (over the board, and over the editor). The menu and
+// its panels pause all of that, so they stand above it: a pause during the tutorial shows the
+// whole menu, not a dimmed one under a hint card.
+constexpr int PAUSE_MENU_Z_INDEX = 400;
+static_assert(PAUSE_MENU_Z_INDEX >
+              BoardOverlays::EDIT_OVERLAY_Z_INDEX + IntroTutorialController::OVERLAY_DRAW_ORDER);
 
 void close_on(eng::ObjectId board_id) {
     if (auto* board = eng::object_cast<BoardScene>(board_id)) {

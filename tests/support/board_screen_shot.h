@@ -16,27 +16,19 @@
 
 namespace test {
 
-/// A full-size offscreen frame of the play screen: a run started through the game state (its
-/// start balls confirmed) and a BoardScene bound to it on the stage, on a virtual clock that
-/// `frames` moves by a 60 Hz frame each. Skips like FrontDoorScreenShotTest.
-class BoardScreenShotTest : public FrontDoorScreenShotTest {
+/// A full-size offscreen frame of the game's own screens on the shipped content (the build's
+/// copy, with its generated textures), on a virtual clock that `frames` moves by a 60 Hz frame
+/// each. Skips like FrontDoorScreenShotTest.
+class ShippedScreenShotTest : public FrontDoorScreenShotTest {
 protected:
     void SetUp() override {
         FrontDoorScreenShotTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        // The generated textures live in the build's content copy.
         eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
         game::ItemsDatabase::_reset_process_caches();
         eng::Clock::set_virtual(true);
-        driver = std::make_unique<GameStateRunDriver>();
-        driver->start();
-        driver->confirm_start_balls();
-        context = std::make_shared<game::GameContext>(driver->state, std::make_shared<game::GameEventBus>());
-        auto screen = std::make_unique<game::BoardScene>();
-        screen->bind(context);
-        scene = stage().get_root()->add(std::move(screen));
     }
 
     void TearDown() override {
@@ -51,6 +43,25 @@ protected:
             eng::Clock::advance_virtual_usec(16667);
             run_frames(1);
         }
+    }
+};
+
+/// The play screen in such a frame: a run started through the game state (its start balls
+/// confirmed) and a BoardScene bound to it on the stage.
+class BoardScreenShotTest : public ShippedScreenShotTest {
+protected:
+    void SetUp() override {
+        ShippedScreenShotTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        driver = std::make_unique<GameStateRunDriver>();
+        driver->start();
+        driver->confirm_start_balls();
+        context = std::make_shared<game::GameContext>(driver->state, std::make_shared<game::GameEventBus>());
+        auto screen = std::make_unique<game::BoardScene>();
+        screen->bind(context);
+        scene = stage().get_root()->add(std::move(screen));
     }
 
     /// Begins the round and runs frames until the first shot can be aimed (at most 300); a fatal

@@ -281,21 +281,11 @@ void EditScene::_refresh_texts() {
     }
     _sell_zone->set_texts(texts.tr("SELL"), texts.tr("HINT_DROP_TO_SELL"));
     _done->set_text(texts.tr("Done"));
+    // Over the board nothing can be bought yet; before the run's first shop there is not even
+    // a last shop to look at, and the list says so rather than stand empty.
+    _shop_panel->set_empty_note(_shop_mode ? std::string() : texts.tr("SHOP_NO_OFFERS_YET"));
     if (_context) {
-        switch (static_cast<EditTab>(get_current_edit_tab())) {
-            case EditTab::PEGS:
-                _hint->set_text(texts.tr("HINT_DRAG_PEGS"));
-                break;
-            case EditTab::RELICS:
-                _hint->set_text(texts.tr("HINT_DRAG_RELICS"));
-                break;
-            case EditTab::SHOP:
-                _hint->set_text(texts.tr("HINT_SHOP"));
-                break;
-            default:
-                _hint->set_text(texts.tr("HINT_DRAG_BALLS"));
-                break;
-        }
+        _hint->set_text(texts.tr(_hint_key(get_current_edit_tab())));
         _refresh_money();
         if (get_current_edit_tab() == static_cast<int>(EditTab::SHOP)) {
             _read_shop(false);
@@ -310,6 +300,21 @@ void EditScene::apply_safe_area_layout() {
     const eng::Rect panel = ShopSafeArea::fit_design_panel(safe, viewport, PANEL_MARGIN);
     const eng::Vector2 origin = get_global_position();
     _main_panel->set_rect(eng::Rect(panel.position - origin, panel.size));
+}
+
+const char* EditScene::_hint_key(int tab) const {
+    switch (tab) {
+        case static_cast<int>(EditTab::PEGS):
+            return "HINT_DRAG_PEGS";
+        case static_cast<int>(EditTab::RELICS):
+            return "HINT_DRAG_RELICS";
+        case static_cast<int>(EditTab::SHOP):
+            // Over the board the cards cannot be bought, so the shop's own "tap to buy" would
+            // send the player looking for a button that does nothing.
+            return _shop_mode ? "HINT_SHOP" : "HINT_SHOP_LOOK_ONLY";
+        default:
+            return "HINT_DRAG_BALLS";
+    }
 }
 
 int EditScene::get_current_edit_tab() const {
@@ -343,26 +348,22 @@ void EditScene::show_tab(int tab) {
     _shop_panel->hide();
     _refresh_slot->set_visible(tab == static_cast<int>(EditTab::SHOP));
 
-    const eng::Translation& texts = eng::Translation::instance();
+    _hint->set_text(eng::Translation::instance().tr(_hint_key(tab)));
     switch (tab) {
         case static_cast<int>(EditTab::PEGS):
             _peg_panel->show();
-            _hint->set_text(texts.tr("HINT_DRAG_PEGS"));
             _loadout_editor->populate_peg_editor();
             break;
         case static_cast<int>(EditTab::RELICS):
             _relic_panel->show();
-            _hint->set_text(texts.tr("HINT_DRAG_RELICS"));
             _loadout_editor->populate_relic_editor();
             break;
         case static_cast<int>(EditTab::SHOP):
             _shop_panel->show();
-            _hint->set_text(texts.tr("HINT_SHOP"));
             _read_shop(true);
             break;
         default:
             _ball_panel->show();
-            _hint->set_text(texts.tr("HINT_DRAG_BALLS"));
             _loadout_editor->populate_ball_editor();
             break;
     }

@@ -121,6 +121,8 @@ private:
     void _build();
     void _bind_now();
     void _refresh_texts();
+    /// The hint bar's translation key for `tab` in this copy's mode.
+    const char* _hint_key(int tab) const;
     void _read_shop(bool reset_scroll);
     void _refresh_money();
     void _refresh_tab_buttons();

@@ -124,6 +124,15 @@ ShopPanel::ShopPanel(bool embedded) : eng::Widget("ShopPanel"), _embedded(embedd
     _next->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
     _next->set_custom_minimum_size({0.0, 92.0});
 
+    // Over the list's place, in the middle of it: the list is the panel's only content embedded.
+    _empty_note = make_label(*_card_root, "EmptyNote", 28, ShopScreenStyle::CREAM, false);
+    _empty_note->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    _empty_note->set_offset(eng::Side::LEFT, 48.0);
+    _empty_note->set_offset(eng::Side::RIGHT, -48.0);
+    _empty_note->set_autowrap_mode(eng::WrapMode::WORD);
+    _empty_note->set_vertical_alignment(eng::VerticalAlignment::CENTER);
+    _empty_note->hide();
+
     for (int i = 0; i < INITIAL_CARD_COUNT; ++i) {
         _add_card();
     }
@@ -270,9 +279,20 @@ void ShopPanel::refresh_offers(const std::vector<std::shared_ptr<Item>>& items,
             card->set_purchasable(false);
         }
     }
+    _shown_offers = static_cast<int>(items.size());
+    _refresh_empty_note();
     if (!_embedded && is_inside_tree()) {
         _layout_standalone();
     }
+}
+
+void ShopPanel::set_empty_note(const std::string& text) {
+    _empty_note->set_text(text);
+    _refresh_empty_note();
+}
+
+void ShopPanel::_refresh_empty_note() {
+    _empty_note->set_visible(_shown_offers == 0 && !_empty_note->get_text().empty());
 }
 
 void ShopPanel::refresh_actions(bool can_start_next_round, double refresh_cost, bool can_refresh) {

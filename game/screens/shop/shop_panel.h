@@ -69,6 +69,9 @@ public:
     void refresh_actions(bool can_start_next_round, double refresh_cost, bool can_refresh);
     /// The offers grid dips to 97 % and 40 % opacity and returns over 0.28 s.
     void play_refresh_pop();
+    /// A line shown in the list's place while it has no offers, saying why (already translated);
+    /// empty shows nothing there.
+    void set_empty_note(const std::string& text);
 
     // ---- parts, for the owner's layout and for tests --------------------------------------
     int get_card_count() const { return static_cast<int>(_cards.size()); }
@@ -83,6 +86,7 @@ public:
     eng::Button* bag_button() const { return _bag; }
     eng::Button* next_button() const { return _next; }
     eng::Widget* card_root() const { return _card_root; }
+    eng::Label* empty_note() const { return _empty_note; }
     bool is_drag_scroll_pressed() const { return _drag_pressed; }
     bool is_drag_scroll_active() const { return _drag_active; }
 
@@ -108,6 +112,7 @@ private:
     void _set_cards_suppressed(bool suppressed);
     void _spin_icon();
     void _scale_refresh_card(double to, double duration, bool back_curve);
+    void _refresh_empty_note();
 
     bool _embedded = false;
     bool _read_only = false;
@@ -131,6 +136,8 @@ private:
     eng::HBox* _actions_row = nullptr;
     eng::Button* _bag = nullptr;
     eng::Button* _next = nullptr;
+    eng::Label* _empty_note = nullptr;
+    int _shown_offers = 0;
 
     bool _drag_pressed = false;
     bool _drag_active = false;

@@ -87,7 +87,7 @@ TEST_F(EditSceneTest, TabsSetHintsButtonsAndTheFlowState) {
         const char* hint;
     };
     for (const Case& c : {Case{EditTab::PEGS, "HINT_DRAG_PEGS"}, Case{EditTab::RELICS, "HINT_DRAG_RELICS"},
-                          Case{EditTab::SHOP, "HINT_SHOP"}}) {
+                          Case{EditTab::SHOP, "HINT_SHOP_LOOK_ONLY"}}) {
         scene->tab_button(static_cast<int>(c.tab))->pressed.emit();
         EXPECT_EQ(context->state->last_edit_tab, c.tab);
         EXPECT_EQ(scene->hint_label()->get_text(), c.hint);
@@ -113,11 +113,29 @@ TEST_F(EditSceneTest, TabsSetHintsButtonsAndTheFlowState) {
     ASSERT_NE(scene->shop_panel()->get_card(0), nullptr);
     EXPECT_FALSE(scene->shop_panel()->get_card(0)->is_buy_enabled());
     EXPECT_EQ(scene->refresh_cost_label()->get_text(), "$5");
+    EXPECT_FALSE(scene->shop_panel()->empty_note()->is_visible()) << "the last shop's offers are there";
     EXPECT_EQ(context->state->flow_state(), FlowState::SHOP_EDIT);
 
     // Any other tab value shows the balls.
     scene->show_tab(9);
     EXPECT_TRUE(scene->ball_edit_panel()->is_visible());
+}
+
+// Before the run's first shop the tab over the board has no offers to show: it says why, in the
+// list's place, rather than stand as an empty page asking for a buy button.
+TEST_F(EditSceneTest, OverTheBoardBeforeAnyShopTheShopTabSaysWhyItIsEmpty) {
+    auto context = make_context();
+    context->state->shop_session->offer_items.clear();
+    context->state->shop_session->offer_sold.clear();
+    context->state->last_edit_tab = EditTab::SHOP;
+    game::EditScene* scene = open(context);
+    EXPECT_EQ(scene->hint_label()->get_text(), "HINT_SHOP_LOOK_ONLY");
+    EXPECT_TRUE(scene->shop_panel()->empty_note()->is_visible_in_tree());
+    EXPECT_EQ(scene->shop_panel()->empty_note()->get_text(), "SHOP_NO_OFFERS_YET");
+    EXPECT_FALSE(scene->shop_panel()->get_card(0)->is_visible());
+    // Other tabs take the note away with the shop panel.
+    scene->show_tab(static_cast<int>(EditTab::BALLS));
+    EXPECT_FALSE(scene->shop_panel()->empty_note()->is_visible_in_tree());
 }
 
 TEST_F(EditSceneTest, TheShopOpensOnItsTabAndKeepsTheShopStateOnOtherTabs) {
@@ -135,6 +153,8 @@ TEST_F(EditSceneTest, TheShopOpensOnItsTabAndKeepsTheShopStateOnOtherTabs) {
     EXPECT_DOUBLE_EQ(scene->shop_panel()->scroll_view()->get_scroll().y, 0.0);
     EXPECT_FALSE(scene->refresh_button()->is_disabled());
     EXPECT_TRUE(scene->shop_panel()->get_card(0)->is_visible());
+    EXPECT_EQ(scene->hint_label()->get_text(), "HINT_SHOP") << "in the shop the cards are bought";
+    EXPECT_FALSE(scene->shop_panel()->empty_note()->is_visible());
 
     scene->show_tab(static_cast<int>(EditTab::BALLS));
     EXPECT_EQ(context->state->flow_state(), FlowState::SHOP);
