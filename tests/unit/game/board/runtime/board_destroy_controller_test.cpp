@@ -5,6 +5,7 @@
 #include "game/board/actors/ball.h"
 #include "game/board/actors/peg.h"
 #include "tests/support/board_runtime_fixture.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ constexpr int64_t UNKNOWN = 0;
 constexpr int64_t FROM_PEG = static_cast<int64_t>(game::DestroyEvent::Source::PEG);
 
 TEST(BoardDestroyController, BallDestroysShowTheirTextsAndLeaveThePool) {
+    test::ScopedShippedTexts shipped_texts;
     struct Case {
         const char* text;
         int64_t charges;
@@ -35,7 +37,7 @@ TEST(BoardDestroyController, BallDestroysShowTheirTextsAndLeaveThePool) {
     const Case cases[] = {
         {"Gone", 0, {"Gone"}, 0},
         {"", 0, {}, 0},
-        {"", 1, {"不灭"}, 1},
+        {"", 1, {"Imperishable"}, 1},
     };
     for (const Case& c : cases) {
         DestroyFixture board;
@@ -51,6 +53,7 @@ TEST(BoardDestroyController, BallDestroysShowTheirTextsAndLeaveThePool) {
 }
 
 TEST(BoardDestroyController, PermanentBallDestroyLeavesTheDeckAndPegImmuneBallsRefuse) {
+    test::ScopedShippedTexts shipped_texts;
     DestroyFixture board;
     auto owned = test::BoardRuntimeFixture::ball_item("ball_owned", false);
     board.run.item_pool.push_back(owned);
@@ -70,6 +73,7 @@ TEST(BoardDestroyController, PermanentBallDestroyLeavesTheDeckAndPegImmuneBallsR
 }
 
 TEST(BoardDestroyController, PegDestroysClearTheSlotForTheShotOrTheRound) {
+    test::ScopedShippedTexts shipped_texts;
     DestroyFixture board;
     game::PegFieldController& pegs = *board.controller.pegs();
     game::Peg* first = pegs.peg_slot_at(0);
@@ -86,8 +90,22 @@ TEST(BoardDestroyController, PegDestroysClearTheSlotForTheShotOrTheRound) {
     game::Peg* guarded = pegs.peg_slot_at(2);
     guarded->peg_item()->imperishable_charges = 1;
     EXPECT_TRUE(board.destroy->destroy_peg_for_round_node(guarded, UNKNOWN, nullptr, nullptr, nullptr, true));
-    EXPECT_EQ(board.texts.back(), "不灭");
+    EXPECT_EQ(board.texts.back(), "Imperishable");
     EXPECT_EQ(pegs.round_destroyed_peg_slots.count(2), 0u);
+}
+
+// The blocked destroy's word follows the player's language, and switching the language in the
+// settings shows the new word at the next block, without a restart.
+TEST(BoardDestroyController, ABlockedDestroySaysSoInThePlayersLanguage) {
+    test::ScopedShippedTexts shipped_texts("zh");
+    DestroyFixture board;
+    game::Peg* guarded = board.controller.pegs()->peg_slot_at(0);
+    guarded->peg_item()->imperishable_charges = 2;
+    board.destroy->destroy_peg_temp_node(guarded, UNKNOWN, nullptr, nullptr, nullptr, true);
+    shipped_texts.set_locale("en");
+    board.destroy->destroy_peg_temp_node(guarded, UNKNOWN, nullptr, nullptr, nullptr, true);
+    EXPECT_EQ(board.texts, (std::vector<std::string>{"不灭", "Imperishable"}));
+    EXPECT_EQ(guarded->peg_item()->imperishable_charges, 0);
 }
 
 }  // namespace
