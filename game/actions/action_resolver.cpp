@@ -308,6 +308,10 @@ int64_t ActionResolver::_drain(int64_t limit, int64_t deadline_usec) {
             break;
         }
         GameplayActionRef action = _queue.pop_immediate();
+        // A queued action that was decided at once meanwhile (a redirected destroy) is done.
+        if (action && action->status != ActionStatus::PENDING) {
+            continue;
+        }
         ++taken;
         // Queued actions hand their frame to nobody: unless an observer kept it, it serves the next.
         _recycle_frame(_resolve(action));

@@ -77,6 +77,10 @@ void BoardDestroyController::_resolve_request(const std::shared_ptr<DestroyReque
             request->redirected = true;
             request->actual_removal_blocked = true;
             request->redirected_request = other;
+            // The redirected destroy is carried out right after this, so it is decided now as
+            // well, while the peg that takes it still stands: its pulse shows and its own guards
+            // act. Left to wait in the queue, it would find that peg already gone.
+            resolver->resolve_decision_now(replacement);
             return;
         }
     }

@@ -4,6 +4,8 @@
 
 #include "game/board/actors/ball.h"
 #include "game/board/actors/peg.h"
+#include "game/board/runtime/board_action_runtime.h"
+#include "game/rules/growth/substitute_destroy_request.h"
 #include "tests/support/board_runtime_fixture.h"
 #include "tests/support/scoped_shipped_texts.h"
 
@@ -106,6 +108,35 @@ TEST(BoardDestroyController, ABlockedDestroySaysSoInThePlayersLanguage) {
     board.destroy->destroy_peg_temp_node(guarded, UNKNOWN, nullptr, nullptr, nullptr, true);
     EXPECT_EQ(board.texts, (std::vector<std::string>{"不灭", "Imperishable"}));
     EXPECT_EQ(guarded->peg_item()->imperishable_charges, 0);
+}
+
+// A destroy that a substitute takes is decided while the substitute still stands, so its pulse
+// plays from the peg first aimed at; the redirect waiting in the queue is not decided again.
+TEST(BoardDestroyController, ARedirectedDestroyIsDecidedOnceWhileTheSubstituteStands) {
+    test::BoardRuntimeFixture board(4, 0, false, true);
+    game::PegFieldController& pegs = *board.controller.pegs();
+    const auto place = [&board, &pegs](int64_t slot, std::shared_ptr<game::PegItem> item) {
+        board.run.item_pool.push_back(item);
+        board.run.peg_layout.push_back({item->id(), slot});
+        pegs.peg_slot_at(slot)->put_peg_item(std::move(item));
+    };
+    auto substitute = std::make_shared<game::PegItem>();
+    substitute->catalog_id = "peg.substitute";
+    substitute->rules = {std::make_shared<game::SubstituteDestroyRequest>()};
+    place(0, substitute);
+    auto aimed_at = std::make_shared<game::PegItem>();
+    aimed_at->catalog_id = "peg.stone";
+    place(1, aimed_at);
+    board.controller.actions()->rebuild_rule_registry();
+
+    board.controller.destroy()->destroy_peg_temp_node(pegs.peg_slot_at(1), UNKNOWN, nullptr, nullptr, nullptr,
+                                                      true);
+    board.controller.actions()->pump_action_queue();
+    ASSERT_EQ(board.count_vfx(game::SubstituteDestroyRequest::SUBSTITUTE_REDIRECT_PULSE_VFX), 1);
+    const game::VfxRequestRef& pulse = board.vfx.back();
+    EXPECT_EQ(pulse->params.get("origin").as_vector2(), pegs.peg_slot_at(1)->get_global_position());
+    EXPECT_EQ(pulse->params.get("target").as_vector2(), pegs.peg_slot_at(0)->get_global_position());
+    EXPECT_EQ(pegs.peg_slot_at(1)->peg_item(), aimed_at) << "the peg first aimed at stays";
 }
 
 }  // namespace
