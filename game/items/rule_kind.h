@@ -50,10 +50,23 @@ public:
 
 protected:
     /// The translation key of the kind's description; empty keeps Base's text. `context` may be
-    /// null.
-    virtual std::string _text_key(RuleTextContext* /*context*/) const { return ""; }
+    /// null. A kind extending another kind starts from its parent's key and arguments: without
+    /// that, this default would silently blank the parent's description.
+    virtual std::string _text_key(RuleTextContext* context) const {
+        if constexpr (requires { Base::_text_key(context); }) {
+            return Base::_text_key(context);
+        } else {
+            return "";
+        }
+    }
     /// The arguments filled into `_text_key`'s template; `rich` for the rich form.
-    virtual eng::Array _text_args(RuleTextContext* /*context*/, bool /*rich*/) const { return {}; }
+    virtual eng::Array _text_args(RuleTextContext* context, bool rich) const {
+        if constexpr (requires { Base::_text_args(context, rich); }) {
+            return Base::_text_args(context, rich);
+        } else {
+            return {};
+        }
+    }
 };
 
 }  // namespace game

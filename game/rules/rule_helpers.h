@@ -115,6 +115,7 @@ public:
     static void push_keyword_delta(RuleContext& ctx, ItemRef target, const std::string& keyword_id,
                                    int64_t delta, eng::Vector2 feedback_position = eng::Vector2::unset());
     /// Commits a "ui.feedback_text" at `position` (nothing for an empty text or an unset position).
+    /// The text is shown as it stands: build it in the player's language with FeedbackText.
     static void show_text(RuleContext& ctx, const std::string& text, eng::Vector2 position,
                           const eng::Dictionary& extra_params = {});
     /// Commits a "ui.multiplier_text" for `multiplier` at `position`.

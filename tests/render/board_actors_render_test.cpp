@@ -1,23 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/dictionary.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/ball_pool.h"
 #include "game/board/actors/bucket.h"
+#include "game/board/actors/flat_sprite.h"
 #include "game/board/actors/peg.h"
 #include "game/board/actors/peg_ambient_behavior_registry.h"
 #include "game/board/actors/physics_host.h"
 #include "game/board/actors/rolling_ball_visual.h"
 #include "game/board/actors/rough_ball_visual.h"
+#include "game/board/actors/sprite_3d_ball_visual.h"
 #include "game/board/layout/board_config.h"
 #include "game/board/layout/board_rect.h"
 #include "game/board/layout/board_scene_builder.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
 #include "game/items/peg_item.h"
+#include "game/run/items_database.h"
 #include "tests/support/frame_pixels.h"
 #include "tests/support/front_door_screen_shot.h"
 #include "tests/support/item_builders.h"
@@ -161,6 +166,56 @@ TEST_F(BoardActorsShot, PegsCardsAndBalls) {
     capture("board_actors_balls");
     EXPECT_GT(frame().count_near(eng::Rect(0, 0, 720, 1280), eng::Color::from_html("#f2f2e6")), 1500)
         << "the balls' light faces drawn large";
+}
+
+bool turned(const game::Sprite3DBallVisual& sphere) {
+    return std::abs(sphere.current_rotation().w) < 0.9999;
+}
+
+// Look at rolling_balls.png (1.2 times): the ten shipped balls whose pictures are spheres, a
+// moment after their drop, each rolled a little by its own motion and ringed by its border and
+// shade, and the shipped egg beside them, flat as its picture is.
+TEST_F(BoardActorsShot, ShippedSphereBallsRollAsTheyFallAndTheEggStaysFlat) {
+    game::ItemsDatabase::_reset_process_caches();
+    const auto shipped = [](const std::string& name) {
+        const game::ItemRef definition =
+            game::ItemsDatabase::load_definition("items/ball/" + name + "/" + name + ".json");
+        return definition ? std::dynamic_pointer_cast<game::BallItem>(definition->clone_item()) : nullptr;
+    };
+    const std::vector<std::string> names = {"standard", "pebble", "marble",   "copper", "iron",
+                                            "silver",   "golden", "snowball", "bomb",   "demolition"};
+    std::vector<game::Ball*> spheres;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::shared_ptr<game::BallItem> item = shipped(names[i]);
+        ASSERT_NE(item, nullptr) << names[i];
+        EXPECT_TRUE(item->is_3d) << names[i] << " ships as a rolling sphere";
+        const double x = 130.0 + 115.0 * static_cast<double>(i % 5);
+        const double y = 250.0 + 110.0 * static_cast<double>(i / 5);
+        spheres.push_back(drop(item, {x, y}, {i % 2 == 0 ? 140.0 : -140.0, 80.0}));
+    }
+    const std::shared_ptr<game::BallItem> egg = shipped("egg");
+    ASSERT_NE(egg, nullptr);
+    EXPECT_FALSE(egg->is_3d);
+    game::Ball* flat = drop(egg, {360.0, 470.0}, {0.0, 0.0});
+    run_frames(10);
+
+    for (size_t i = 0; i < spheres.size(); ++i) {
+        EXPECT_TRUE(spheres[i]->sprite_3d()->is_visible()) << names[i];
+        EXPECT_FALSE(spheres[i]->sprite_2d()->is_visible()) << names[i];
+        EXPECT_TRUE(turned(*spheres[i]->sprite_3d())) << names[i] << " rolls with its motion";
+    }
+    EXPECT_FALSE(flat->sprite_3d()->is_visible());
+    EXPECT_TRUE(flat->sprite_2d()->is_visible());
+
+    board->set_scale({1.2, 1.2});
+    board->set_position({-60.0 * 1.2, -160.0 * 1.2});
+    run_frames(1);
+    capture("rolling_balls");
+    // The sphere shader drew the standard ball's warm face where it is, not the blue board.
+    const eng::Vector2 first = spheres[0]->get_global_position();
+    const uint32_t centre = pixel(static_cast<int>(first.x), static_cast<int>(first.y));
+    EXPECT_GT(static_cast<int>(centre >> 24), static_cast<int>((centre >> 8) & 0xff) + 20);
+    game::ItemsDatabase::_reset_process_caches();
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // its own user data folder, then reads the test log it wrote and checks the round's events, their
 // order and counts, the exit code, and that nothing was saved. Each scenario states under
 // "expect" what its seed must produce (the round's score and cash, its landings and peg hits,
-// and, where it pins them, the pegs turned into others, the scores by hit peg and the destroys
-// with the imperishable charges left after each); a scenario that states nothing, or states it
+// and, where it pins them, the pegs turned into others, the scores by hit peg, the destroys
+// with the imperishable charges left after each, the effects it requested with how they
+// completed, and the feedback texts it showed); a scenario that states nothing, or states it
 // wrong, fails with the field, expected and actual.
 //
 //   scenario_check <brimwold> <scenario.json> <user_dir> <name>
@@ -94,6 +95,9 @@ struct Measured {
     bool needs_seed;
     json value;
     bool optional = false;
+    /// A map the scenario states only some keys of: those are compared, the others ignored (an
+    /// effect scenario names its effect, not every effect the board plays).
+    bool keyed = false;
 };
 
 /// The log's "peg_transform" lines in order, each without its kind and time stamp.
@@ -143,6 +147,45 @@ json destroys(const std::vector<json>& events) {
     return lines;
 }
 
+/// By effect id: how often it was requested, how many of those asked to be waited for, and how
+/// many completions came back played or refused. A request without a completion by the end of
+/// the log shows as requested more often than played and refused together.
+json effects_by_id(const std::vector<json>& events) {
+    json effects = json::object();
+    const auto count = [&effects](const json& event, const char* field) {
+        json& entry = effects[event.value("vfx", "")];
+        for (const char* name : {"requested", "awaited", "played", "refused"}) {
+            if (!entry.contains(name)) {
+                entry[name] = 0;
+            }
+        }
+        entry[field] = entry[field].get<int>() + 1;
+    };
+    for (const json& event : events) {
+        if (event["t"] == "vfx_request") {
+            count(event, "requested");
+            if (event.value("awaited", false)) {
+                count(event, "awaited");
+            }
+        } else if (event["t"] == "vfx_complete") {
+            count(event, event.value("played", false) ? "played" : "refused");
+        }
+    }
+    return effects;
+}
+
+/// How often each floating feedback text was shown, by its words.
+json feedback_texts(const std::vector<json>& events) {
+    json texts = json::object();
+    for (const json& event : events) {
+        if (event["t"] == "feedback_text") {
+            const std::string text = event.value("text", "");
+            texts[text] = texts.value(text, 0) + 1;
+        }
+    }
+    return texts;
+}
+
 std::vector<Measured> measure(const std::vector<json>& events, const json& round_over) {
     return {{"score", true, round_over.value("score", json())},
             {"wallet_cash", true, round_over.value("wallet_cash", json())},
@@ -151,7 +194,9 @@ std::vector<Measured> measure(const std::vector<json>& events, const json& round
             {"peg_scores", true, count_kind(events, "peg_score")},
             {"peg_transforms", true, peg_transforms(events), true},
             {"peg_scores_by_peg", true, peg_scores_by_peg(events), true},
-            {"destroys", true, destroys(events), true}};
+            {"destroys", true, destroys(events), true},
+            {"vfx", false, effects_by_id(events), true, true},
+            {"feedback_texts", false, feedback_texts(events), true, true}};
 }
 
 /// Numbers compare by value (the log writes 120 and 120.0 alike); anything else must be equal.
@@ -190,6 +235,18 @@ int check_expectations(const std::string& name, const json& script, const std::v
             continue;
         } else if (!stated) {
             failures += fail(name + ": expect." + m.field + " is missing (actual " + m.value.dump() + ")");
+        } else if (m.keyed) {
+            if (!expect[m.field].is_object()) {
+                failures += fail(name + ": expect." + m.field + " must be an object");
+                continue;
+            }
+            for (const auto& [key, expected] : expect[m.field].items()) {
+                const json actual = m.value.contains(key) ? m.value[key] : json();
+                if (!same_value(expected, actual)) {
+                    failures += fail(name + ": expect." + m.field + "[\"" + key + "\"] expected " +
+                                     expected.dump() + ", actual " + actual.dump());
+                }
+            }
         } else if (!same_value(expect[m.field], m.value)) {
             failures += fail(name + ": expect." + m.field + " expected " + expect[m.field].dump() +
                              ", actual " + m.value.dump());

@@ -13,6 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
 #include "engine/core/rng.h"
+#include "engine/core/translation.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/ball_physics_actor.h"
@@ -529,7 +530,8 @@ public:
         std::string text = std::to_string(std::round(value * 10.0) / 10.0);
         return text.substr(0, text.find('.') + 2);
     }
-    std::string tr_feedback(const std::string& key) override { return key; }
+    /// As the board's presenter: the catalogue's text, or the key itself without one.
+    std::string tr_feedback(const std::string& key) override { return eng::Translation::instance().tr(key); }
     void request_hud_update(bool animate) override { log.push_back(animate ? "hud:animated" : "hud"); }
 
     // ---- BoardRoundServices ----

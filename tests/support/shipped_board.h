@@ -36,6 +36,7 @@
 #include "game/run/game_event_bus.h"
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
+#include "tests/support/scoped_shipped_texts.h"
 #include "tests/support/scoped_virtual_clock.h"
 
 namespace test {
@@ -95,6 +96,8 @@ struct BoardStep {
 ///   test::BoardStep step = board.hit(node, 13);  // the hit and all it set off
 ///   step.commands("destroy_peg"); board.peg(12)->peg_item()->imperishable_charges; board.texts;
 struct ShippedBoard {
+    /// The board shows what a player reads: the shipped translation tables, in English.
+    ScopedShippedTexts shipped_texts;
     ScopedVirtualClock clock;
     eng::Stage stage;
     game::RunState run;

@@ -4,6 +4,7 @@
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/commands/add_imperishable_command.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -18,7 +19,8 @@ ActionValue AddImperishableCommandHandler::_commit(const AddImperishableCommandR
     if (feedback && !command->feedback_position.is_unset()) {
         std::string text = command->feedback_text;
         if (text.empty()) {
-            text = eng::fill_text("不灭 +%d", {eng::Variant(command->charges)});
+            text = eng::fill_text(feedback->tr_feedback(FeedbackText::IMPERISHABLE_GAIN),
+                                  {eng::Variant(command->charges)});
         }
         feedback->show_feedback_text(text, command->feedback_position);
     }

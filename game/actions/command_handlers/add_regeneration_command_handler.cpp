@@ -5,6 +5,7 @@
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/commands/add_regeneration_command.h"
 #include "game/items/ball_item.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -19,8 +20,8 @@ ActionValue AddRegenerationCommandHandler::_commit(const AddRegenerationCommandR
     if (feedback && !command->feedback_position.is_unset()) {
         std::string text = command->feedback_text;
         if (text.empty()) {
-            text =
-                eng::fill_text(feedback->tr_feedback("feedback.echo_gain"), {eng::Variant(command->layers)});
+            text = eng::fill_text(feedback->tr_feedback(FeedbackText::ECHO_GAIN),
+                                  {eng::Variant(command->layers)});
         }
         feedback->show_feedback_text(text, command->feedback_position);
     }

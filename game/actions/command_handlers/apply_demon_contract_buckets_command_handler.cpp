@@ -5,6 +5,7 @@
 #include "game/actions/board/board_bucket_field.h"
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/commands/apply_demon_contract_buckets_command.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -24,7 +25,8 @@ ActionValue ApplyDemonContractBucketsCommandHandler::_commit(
     BoardFeedback* feedback = runtime->feedback();
     BoardBallServices* balls = runtime->balls();
     if (feedback && balls) {
-        feedback->show_feedback_text("Contract", balls->get_board_launch_point());
+        feedback->show_feedback_text(feedback->tr_feedback(FeedbackText::CONTRACT),
+                                     balls->get_board_launch_point());
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/commands/consume_escape_pod_bucket_command.h"
 #include "game/items/peg_destroy_event.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -26,9 +27,10 @@ ActionValue ConsumeEscapePodBucketCommandHandler::_commit(
     }
     buckets->consume_field_bucket(bucket);
     if (BoardFeedback* feedback = runtime->feedback()) {
-        feedback->show_feedback_text(
-            command->feedback_text.empty() ? std::string("Escape") : command->feedback_text,
-            bucket->get_score_feedback_position());
+        feedback->show_feedback_text(command->feedback_text.empty()
+                                         ? feedback->tr_feedback(FeedbackText::ESCAPE)
+                                         : command->feedback_text,
+                                     bucket->get_score_feedback_position());
     }
     return {};
 }

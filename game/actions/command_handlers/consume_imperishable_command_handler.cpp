@@ -6,6 +6,7 @@
 #include "game/actions/board/board_peg_field.h"
 #include "game/actions/commands/consume_imperishable_command.h"
 #include "game/items/peg_item.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -28,8 +29,8 @@ ActionValue ConsumeImperishableCommandHandler::_commit(
     }
     std::string text = command->feedback_text;
     if (text.empty()) {
-        text =
-            eng::fill_text(feedback->tr_feedback("feedback.imperishable_spent"), {eng::Variant(int64_t{1})});
+        text = eng::fill_text(feedback->tr_feedback(FeedbackText::IMPERISHABLE_SPENT),
+                              {eng::Variant(int64_t{1})});
     }
     feedback->show_feedback_text(text, command->feedback_position);
     feedback->emit_vfx("imperishable_shield", command->feedback_position,

@@ -8,6 +8,7 @@
 #include "game/actions/commands/level_all_gems_command.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -42,7 +43,8 @@ ActionValue LevelAllGemsCommandHandler::_commit(const LevelAllGemsCommandRef& co
     actions->record_gem_level_gain(total);
     BoardFeedback* feedback = runtime->feedback();
     if (total > 0 && feedback && !command->feedback_position.is_unset()) {
-        feedback->show_feedback_text("+Gem Lv", command->feedback_position);
+        feedback->show_feedback_text(feedback->tr_feedback(FeedbackText::GEM_LEVEL_UP),
+                                     command->feedback_position);
     }
     return {};
 }

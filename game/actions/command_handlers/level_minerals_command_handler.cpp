@@ -7,6 +7,7 @@
 #include "game/actions/commands/level_minerals_command.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -40,7 +41,8 @@ ActionValue LevelMineralsCommandHandler::_commit(const LevelMineralsCommandRef& 
     // "+Lv" marks the rule's trigger at its peg, whatever the minerals gained.
     BoardFeedback* feedback = runtime->feedback();
     if (feedback && !command->feedback_position.is_unset()) {
-        feedback->show_feedback_text("+Lv", command->feedback_position);
+        feedback->show_feedback_text(feedback->tr_feedback(FeedbackText::LEVEL_UP),
+                                     command->feedback_position);
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
 #include "game/items/run_state.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -43,7 +44,8 @@ ActionValue LevelRandomGemCommandHandler::_commit(const LevelRandomGemCommandRef
     BoardFeedback* feedback = runtime->feedback();
     // Shown for every trigger, also when the board holds no gem to raise.
     if (feedback && !command->feedback_position.is_unset()) {
-        feedback->show_feedback_text("+Gem Lv", command->feedback_position);
+        feedback->show_feedback_text(feedback->tr_feedback(FeedbackText::GEM_LEVEL_UP),
+                                     command->feedback_position);
     }
     return {};
 }

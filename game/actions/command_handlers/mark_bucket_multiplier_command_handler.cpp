@@ -5,6 +5,7 @@
 #include "game/actions/board/board_bucket_field.h"
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/commands/mark_bucket_multiplier_command.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ ActionValue MarkBucketMultiplierCommandHandler::_commit(
     if (BoardFeedback* feedback = runtime->feedback()) {
         std::string text = command->feedback_text;
         if (text.empty()) {
-            text = eng::fill_text("Marked x%s",
+            text = eng::fill_text(feedback->tr_feedback(FeedbackText::MARKED),
                                   {eng::Variant(feedback->format_compact_number(command->multiplier))});
         }
         feedback->show_feedback_text(text, bucket->get_score_feedback_position());

@@ -17,6 +17,7 @@
 #include "game/items/item.h"
 #include "game/items/peg_actor.h"
 #include "game/items/rules/action_value.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -29,7 +30,8 @@ public:
 
     ActorLink<PegActor> escape_peg;
     ActorLink<BucketActor> target_bucket;
-    std::string feedback_text = "Escape";
+    /// Shown as it stands; made in the player's language.
+    std::string feedback_text = FeedbackText::text(FeedbackText::ESCAPE);
 
     static std::shared_ptr<ConsumeEscapePodBucketCommand> make(PegActor* escape_peg,
                                                                BucketActor* target_bucket,

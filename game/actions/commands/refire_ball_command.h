@@ -16,6 +16,7 @@
 #include "game/items/rule_value_modifier.h"
 #include "game/items/rules/action_value.h"
 #include "game/items/stat_modifier.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -27,7 +28,8 @@ public:
 
     std::shared_ptr<BallItem> ball_item = nullptr;
     eng::Vector2 feedback_position = eng::Vector2::unset();
-    std::string feedback_text = "Refire";
+    /// Shown as it stands; made in the player's language.
+    std::string feedback_text = FeedbackText::text(FeedbackText::REFIRE);
     std::vector<StatModifierRef> stat_snapshot;
     std::vector<std::shared_ptr<RuleValueModifier>> rule_value_snapshot;
 

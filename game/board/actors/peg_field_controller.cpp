@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
 #include "game/actions/board/board_feedback.h"
 #include "game/board/actors/board_links.h"
@@ -13,6 +12,7 @@
 #include "game/items/run_state.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/run/collection_progress_service.h"
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
@@ -130,7 +130,7 @@ void PegFieldController::temp_transform_peg(int64_t slot_index, std::shared_ptr<
     slot->reset_for_round();
     CollectionProgressService::record_discovery(new_peg->catalog_id);
     if (show_feedback) {
-        _show_feedback(new_peg->display_name, slot->get_global_position());
+        _show_feedback(eng::Translation::instance().tr(new_peg->display_name), slot->get_global_position());
     }
 }
 
@@ -164,7 +164,7 @@ void PegFieldController::transform_unique_peg_to_empty(int64_t slot_index, bool 
     slot->clear_slot();
     participants_changed.emit();
     if (show_feedback) {
-        _show_feedback("Empty", slot->get_global_position());
+        _show_feedback(FeedbackText::text(FeedbackText::EMPTY_SLOT), slot->get_global_position());
     }
 }
 
@@ -244,8 +244,8 @@ bool PegFieldController::consume_any_peg_imperishable_charge() {
             continue;
         }
         slot->refresh();
-        const std::string pattern = eng::Translation::instance().tr("feedback.imperishable_spent");
-        _show_feedback(eng::fill_text(pattern, {eng::Variant(int64_t(1))}), slot->get_global_position());
+        _show_feedback(FeedbackText::text(FeedbackText::IMPERISHABLE_SPENT, {eng::Variant(int64_t(1))}),
+                       slot->get_global_position());
         if (BoardFeedback* feedback = BoardLinks::feedback(board)) {
             eng::Dictionary params;
             params.set("prevent_destroy", eng::Variant(true));

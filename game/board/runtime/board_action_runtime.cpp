@@ -32,6 +32,7 @@
 #include "game/items/relic_item.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/run_state.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/bucket_scoring/default_bucket_ball_base_rule.h"
 #include "game/rules/bucket_scoring/default_marked_bucket_multiplier_rule.h"
 #include "game/rules/mineral/mineral_level_helpers.h"
@@ -435,7 +436,8 @@ int64_t BoardActionRuntime::set_peg_level(PegActor* peg, int64_t target_level) {
         _board->pegs()->refresh_peg_by_item(item);
     }
     if (_board != nullptr && _board->feedback() != nullptr) {
-        _board->feedback()->show_feedback_text(fmt::format("Lv {}", item->level), item->global_peg_position);
+        _board->feedback()->show_feedback_text(
+            FeedbackText::text(FeedbackText::LEVEL, {eng::Variant(item->level)}), item->global_peg_position);
     }
     return std::max<int64_t>(0, item->level - old_level);
 }
@@ -634,7 +636,8 @@ eng::Task BoardActionRuntime::_run_relay_group(RelayEntry entry, int64_t epoch) 
     }
     if (!entry.target_positions.empty() && _board->feedback() != nullptr) {
         const float count = static_cast<float>(entry.target_positions.size());
-        _board->feedback()->show_feedback_text("Relay", eng::Vector2(sum.x / count, sum.y / count));
+        _board->feedback()->show_feedback_text(FeedbackText::text(FeedbackText::RELAY),
+                                               eng::Vector2(sum.x / count, sum.y / count));
     }
     co_await eng::Wait::seconds(std::max(0.0, entry.animation_seconds));
     if (epoch != _relay_epoch) {

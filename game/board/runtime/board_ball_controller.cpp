@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/rng.h"
+#include "engine/core/translation.h"
 #include "engine/scene/node.h"
 #include "engine/time/tween.h"
 #include "engine/time/wait.h"
@@ -26,6 +27,7 @@
 #include "game/items/run_state.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_duration.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/echo/launch_snapshot.h"
 #include "game/run/collection_progress_service.h"
 
@@ -274,7 +276,10 @@ Ball* BoardBallController::spawn_temp_ball_with_reason(const TempSpawn& spawn,
     }
     if (is_given(spawn.feedback_position) && _board->feedback() != nullptr) {
         const std::string text =
-            !spawn.feedback_text.empty() ? spawn.feedback_text : "+" + item->display_name;
+            !spawn.feedback_text.empty()
+                ? spawn.feedback_text
+                : FeedbackText::text(FeedbackText::BALL_JOINED,
+                                     {eng::Variant(eng::Translation::instance().tr(item->display_name))});
         _board->feedback()->show_feedback_text(text, spawn.feedback_position);
     }
     if (reserved) {
@@ -435,7 +440,7 @@ eng::Task BoardBallController::_run_teleport(eng::ObjectId ball_id, int64_t sequ
     ball->target_scale = {1.0f, 1.0f};
     _forget_teleport(ball_id, sequence);
     if (_board->feedback() != nullptr) {
-        _board->feedback()->show_feedback_text("Teleport", start);
+        _board->feedback()->show_feedback_text(FeedbackText::text(FeedbackText::TELEPORT), start);
     }
     if (_board->actions() != nullptr) {
         _board->actions()->notify_space_teleport(ball, source_item);

@@ -16,6 +16,7 @@
 #include "game/core/vfx_handle.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/run/items_database.h"
 
 namespace game {
@@ -605,7 +606,7 @@ eng::Task BoardCommandRuntime::_run_refire(RefireRequest request, int64_t epoch)
         spawn.ball_item = item;
         spawn.target = target;
         spawn.feedback_position = request.feedback_position;
-        spawn.feedback_text = "Refire";
+        spawn.feedback_text = FeedbackText::text(FeedbackText::REFIRE);
         spawn.stat_snapshot = request.stat_modifier_snapshot;
         spawn.rule_value_snapshot = request.rule_value_snapshot;
         spawn.apply_round_generated_regeneration = false;
@@ -619,7 +620,8 @@ eng::Task BoardCommandRuntime::_run_refire(RefireRequest request, int64_t epoch)
         balls->drop_ball(item, target, false, eng::Vector2(0.0f, 0.0f), request.stat_modifier_snapshot,
                          request.rule_value_snapshot, request.exclude_multiplier_snapshot, "refire");
         if (!is_unset_or_nan(request.feedback_position) && _board->feedback() != nullptr) {
-            _board->feedback()->show_feedback_text("Respawn", request.feedback_position);
+            _board->feedback()->show_feedback_text(FeedbackText::text(FeedbackText::RESPAWN),
+                                                   request.feedback_position);
         }
     }
     _flush_depth = std::max<int64_t>(0, _flush_depth - 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/translation.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/action_payload.h"
 #include "game/actions/action_result.h"
@@ -18,6 +19,7 @@
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
 #include "game/items/run_state.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/run/run_loadout_service.h"
@@ -91,7 +93,8 @@ void BoardDestroyController::_feedback(const DestroyRequest& request, const std:
         return;
     }
     if (request.actual_removal_blocked) {
-        feedback->show_feedback_text(BLOCKED_TEXT, request.get_target_position());
+        feedback->show_feedback_text(FeedbackText::text(FeedbackText::IMPERISHABLE_BLOCKED),
+                                     request.get_target_position());
     } else if (!text.empty()) {
         feedback->show_negative_text(text, request.get_target_position());
     }
@@ -255,8 +258,8 @@ bool BoardDestroyController::destroy_ball_temp(BallActor* ball, const std::strin
 bool BoardDestroyController::destroy_ball_perm(BallActor* ball, int64_t source_kind,
                                                const ItemRef& source_item, BallActor* source_ball,
                                                PegActor* source_peg) {
-    return _destroy_ball(ball, DestroyEvent::Kind::PERMANENT, PERM_BALL_TEXT, source_kind, source_item,
-                         source_ball, source_peg);
+    return _destroy_ball(ball, DestroyEvent::Kind::PERMANENT, FeedbackText::text(FeedbackText::LOST),
+                         source_kind, source_item, source_ball, source_peg);
 }
 
 bool BoardDestroyController::_destroy_ball(BallActor* ball, DestroyEvent::Kind kind, const std::string& text,
@@ -301,7 +304,7 @@ bool BoardDestroyController::_destroy_ball(BallActor* ball, DestroyEvent::Kind k
                           request->consumed_imperishable_charges);
     } else {
         if (_board->feedback() != nullptr) {
-            _board->feedback()->show_negative_text(PERM_BALL_TEXT, request->get_target_position());
+            _board->feedback()->show_negative_text(text, request->get_target_position());
         }
         _log_ball_destroy(ball, log_kind, source_kind, source_item, false, false,
                           request->consumed_imperishable_charges);
@@ -353,7 +356,10 @@ void BoardDestroyController::add_perm_ball_to_deck(std::shared_ptr<BallItem> bal
     }
     if (_board->feedback() != nullptr) {
         if (std::isfinite(feedback_position.x) && std::isfinite(feedback_position.y)) {
-            _board->feedback()->show_feedback_text("+" + ball_item->display_name, feedback_position);
+            _board->feedback()->show_feedback_text(
+                FeedbackText::text(FeedbackText::BALL_JOINED,
+                                   {eng::Variant(eng::Translation::instance().tr(ball_item->display_name))}),
+                feedback_position);
         }
         _board->feedback()->request_hud_update(false);
     }
@@ -429,7 +435,8 @@ bool BoardDestroyController::_destroy_peg(PegActor* peg, const std::shared_ptr<P
         DestroyRequest::make_peg(peg, peg_item, kind, static_cast<PegDestroyEvent::Source>(source_kind),
                                  source_item, source_ball, source_peg);
     _resolve_request(request);
-    const std::string text = (path == PegPath::PERMANENT || show_feedback) ? PEG_TEXT : "";
+    const std::string text =
+        (path == PegPath::PERMANENT || show_feedback) ? FeedbackText::text(FeedbackText::PEG_GONE) : "";
     _log_peg_destroy(*request, path == PegPath::PERMANENT ? "perm"
                                : path == PegPath::ROUND   ? "round"
                                                           : "temp");
@@ -455,7 +462,8 @@ bool BoardDestroyController::_destroy_peg(PegActor* peg, const std::shared_ptr<P
         const int64_t slot = pegs ? pegs->get_peg_index_by_item_id(peg_item->id()) : -1;
         const bool has_slot = slot >= 0 && slot < count;
         if (has_slot && _board->feedback() != nullptr) {
-            _board->feedback()->show_negative_text(PEG_TEXT, request->get_target_position());
+            _board->feedback()->show_negative_text(FeedbackText::text(FeedbackText::PEG_GONE),
+                                                   request->get_target_position());
         }
         if (_loadout != nullptr) {
             _loadout->remove_peg_from_run(peg_item->id(), true);
@@ -477,7 +485,8 @@ bool BoardDestroyController::_destroy_peg(PegActor* peg, const std::shared_ptr<P
         pegs->mark_round_destroyed_peg_slot(slot);
     }
     if (show_feedback && _board->feedback() != nullptr) {
-        _board->feedback()->show_negative_text(PEG_TEXT, request->get_target_position());
+        _board->feedback()->show_negative_text(FeedbackText::text(FeedbackText::PEG_GONE),
+                                               request->get_target_position());
     }
     pegs->play_destroy_vfx_for_item(peg_item, request->position, vfx_target);
     pegs->clear_destroyed_peg_slot(slot);

@@ -20,19 +20,14 @@ class RunState;
 
 /// The one place where a ball or a peg leaves the board. Every removal first becomes a destroy
 /// request that rules decide at once (cancel, block with an imperishable charge, or redirect a
-/// peg destroy to another peg); then the controller shows the text ("Gone", "Lost", "Peg Gone",
-/// "不灭" when blocked), queues the "destroy_payout" action and carries the removal out for the
-/// shot, the round or the run.
+/// peg destroy to another peg); then the controller shows the text (the requester's, "Lost",
+/// "Peg Gone", or "Imperishable" when blocked, each in the player's language), queues the
+/// "destroy_payout" action and carries the removal out for the shot, the round or the run.
 ///
 /// One per play screen (the board's `destroy`), owned by GameplayController; stateless between
 /// calls. Source kinds are DestroyEvent::Source (balls) and PegDestroyEvent::Source (pegs).
 class BoardDestroyController : public BoardDestroyServices {
 public:
-    static constexpr const char* BLOCKED_TEXT = "不灭";
-    static constexpr const char* TEMP_BALL_TEXT = "Gone";
-    static constexpr const char* PERM_BALL_TEXT = "Lost";
-    static constexpr const char* PEG_TEXT = "Peg Gone";
-
     void setup(GameplayController* board, RunState* run_state, ItemsDatabase* database,
                RunLoadoutService* loadout);
 

@@ -439,6 +439,11 @@ void BoardFeedbackPresenter::emit_money_text(double amount, eng::Vector2 positio
 
 void BoardFeedbackPresenter::show_feedback_text(const std::string& text, eng::Vector2 position,
                                                 eng::Color color) {
+    // A scenario reads the words the player saw, in the language they were shown in.
+    if (TestLogger* logger = _board != nullptr ? _board->test_logger() : nullptr;
+        GameplayController::test_logger_enabled(logger)) {
+        logger->event("feedback_text", eng::Dictionary{{"text", text}});
+    }
     feedback_text_requested.emit(text, position + FEEDBACK_TEXT_OFFSET, color);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "game/board/presentation/board_feedback_throttle.h"
 #include "game/board/scene/board_scene_links.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -66,7 +67,8 @@ void ShotStallWatch::_complete(int64_t pending_balls) {
     data.set("active_balls", _links.active_ball_count());
     data.set("pending_balls", pending_balls);
     _links.log_event("no_score_timeout", data);
-    _feedback.queue_feedback_text("Timeout", _countdown_position(), STALL_COUNTDOWN_COLOR);
+    _feedback.queue_feedback_text(FeedbackText::text(FeedbackText::TIMEOUT), _countdown_position(),
+                                  STALL_COUNTDOWN_COLOR);
     if (BoardRoundPort* port = _links.port()) {
         port->return_active_balls_for_timeout();
     }

@@ -7,6 +7,7 @@
 #include "engine/scene/stage.h"
 #include "engine/time/wait.h"
 #include "game/core/perf_trace.h"
+#include "game/core/test_logger.h"
 #include "game/fx/world/peg_vfx_factory.h"
 #include "game/fx/world/vfx_pool.h"
 #include "game/fx/world/world_vfx_id_table.h"
@@ -172,7 +173,33 @@ void WorldVfxLayer::handle_vfx_request(const VfxRequestRef& request) {
         request->complete(VfxPool::refusal(VfxPool::REASON_UNREGISTERED));
         return;
     }
-    pool->play(request, this);
+    pool->play(_logged(request), this);
+}
+
+VfxRequestRef WorldVfxLayer::_logged(const VfxRequestRef& request) {
+    TestLogger& logger = TestLogger::instance();
+    if (!logger.is_enabled()) {
+        return request;
+    }
+    logger.event("vfx_request",
+                 eng::Dictionary{{"vfx", request->vfx_id}, {"awaited", request->await_completion}});
+    // The pool completes what it is handed; a request nobody waits for has no handle to watch,
+    // so the log watches a copy of its own and hands the result on.
+    auto watched = std::make_shared<VfxRequest>(*request);
+    watched->handle = std::make_shared<VfxHandle>();
+    watched->handle->finished.connect(
+        [request, vfx_id = request->vfx_id,
+         awaited = request->await_completion](const eng::Dictionary& result) {
+            const eng::Variant played = result.get("played", true);
+            TestLogger::instance().event("vfx_complete",
+                                         eng::Dictionary{{"vfx", vfx_id},
+                                                         {"awaited", awaited},
+                                                         {"played", played.as_bool()},
+                                                         {"reason", result.get("reason", "")}});
+            request->complete(result);
+        },
+        eng::ConnectFlags::ONE_SHOT);
+    return watched;
 }
 
 eng::Task WorldVfxLayer::complete_later(VfxRequestRef request, double delay) {

@@ -97,7 +97,9 @@ public:
     void set_vfx_disabled(const std::string& vfx_id, bool disabled, double completion_delay = 0.0);
 
     /// The bus's `vfx_requested`: disabled ids refused, unregistered ones refused, the rest
-    /// played through the pool under this layer.
+    /// played through the pool under this layer. While the test log is on, every request of an
+    /// id this layer knows logs "vfx_request" and, once it completes, "vfx_complete" (with
+    /// whether it played and why not), awaited or not, so a scenario can see an effect through.
     void handle_vfx_request(const VfxRequestRef& request);
     /// Prewarms the placed pegs' effects and the terminal and laser effects of owned items.
     void prewarm_run_content();
@@ -120,6 +122,9 @@ protected:
 private:
     void connect_bus();
     eng::Task complete_later(VfxRequestRef request, double delay);
+    /// The request to play: `request` itself, or, while the test log is on, a copy whose own
+    /// completion is logged and then passed on to `request`.
+    VfxRequestRef _logged(const VfxRequestRef& request);
 
     eng::ObjectId _pool;
     eng::ObjectId _factory;

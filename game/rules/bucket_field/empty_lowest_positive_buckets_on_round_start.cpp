@@ -6,6 +6,7 @@
 #include "game/actions/board/board_ball_services.h"
 #include "game/actions/commands/empty_lowest_positive_buckets_command.h"
 #include "game/actions/rule_context.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/rule_helpers.h"
 
 namespace game {
@@ -27,7 +28,7 @@ void EmptyLowestPositiveBucketsOnRoundStart::setup_rules(RuleRegistry& registry,
 void EmptyLowestPositiveBucketsOnRoundStart::on_round_start(RuleContext& ctx) {
     auto command = EmptyLowestPositiveBucketsCommand::make(std::max<int64_t>(1, bucket_count),
                                                            empty_bucket_catalog_id, ctx.source_for_owner());
-    command->feedback_text = feedback_text;
+    command->feedback_text = FeedbackText::text(feedback_text);
     ActionRuntime* runtime = RuleHelpers::runtime(ctx);
     if (BoardBallServices* balls = runtime != nullptr ? runtime->balls() : nullptr) {
         command->feedback_position = balls->get_board_launch_point();

@@ -17,6 +17,7 @@ public:
 
     int64_t bucket_count = 2;
     std::string empty_bucket_catalog_id = "bucket.empty";
+    /// A feedback key; empty shows nothing.
     std::string feedback_text;
 
     void describe_tunables(RuleTunables& tunables) override;

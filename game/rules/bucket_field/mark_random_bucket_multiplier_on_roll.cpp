@@ -1,10 +1,10 @@
 #include "game/rules/bucket_field/mark_random_bucket_multiplier_on_roll.h"
 
-#include "engine/core/text_filler.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_bucket_field.h"
 #include "game/actions/commands/mark_bucket_multiplier_command.h"
 #include "game/actions/rule_context.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/rule_helpers.h"
 
 namespace game {
@@ -28,7 +28,7 @@ void MarkRandomBucketMultiplierOnRoll::on_ball_roll(RuleContext& ctx) {
         return;
     }
     auto mark = MarkBucketMultiplierCommand::make(bucket, multiplier, ctx.source_for_owner());
-    mark->feedback_text = eng::fill_text(FEEDBACK_FORMAT, {eng::Variant(_format_number(multiplier))});
+    mark->feedback_text = FeedbackText::text(FEEDBACK_KEY, {eng::Variant(_format_number(multiplier))});
     ctx.commit_command(mark);
 }
 

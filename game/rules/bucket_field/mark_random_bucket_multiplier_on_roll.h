@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ public:
     static constexpr const char* TEXT_KEY = "rule.mark_random_bucket_multiplier_on_roll";
     static constexpr const char* VALUE_MULTIPLIER = "multiplier";
     static constexpr const char* PICK_STREAM_KEY = "marked_bucket_multiplier";
-    static constexpr const char* FEEDBACK_FORMAT = "Marked x%s";
+    static constexpr const char* FEEDBACK_KEY = FeedbackText::MARKED;
 
     double multiplier = 15.0;
 

@@ -5,6 +5,7 @@
 #include "game/actions/gameplay_action.h"
 #include "game/actions/rule_context.h"
 #include "game/items/bucket_actor.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/rule_helpers.h"
 
 namespace game {
@@ -29,7 +30,7 @@ void TriggerPositiveBucketOnHit::on_peg_hit(RuleContext& ctx) {
     payload.set("ball", ActionValue(ball));
     payload.set("bucket", ActionValue(bucket));
     ctx.enqueue_action(GameplayAction::make("bucket_land", std::move(payload), ctx.source_for_owner()));
-    RuleHelpers::show_text(ctx, FEEDBACK_TEXT, bucket->get_score_feedback_position());
+    RuleHelpers::show_text(ctx, FeedbackText::text(FEEDBACK_KEY), bucket->get_score_feedback_position());
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ public:
     static constexpr const char* DEFAULT_RULE_ID = BINDING_ID;
     static constexpr const char* TEXT_KEY = "rule.trigger_positive_bucket_on_hit";
     static constexpr const char* PICK_STREAM_KEY = "trigger_positive_bucket";
-    static constexpr const char* FEEDBACK_TEXT = "Bucket";
+    static constexpr const char* FEEDBACK_KEY = FeedbackText::BUCKET;
 
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
 

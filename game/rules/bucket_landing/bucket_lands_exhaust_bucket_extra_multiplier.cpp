@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/text_filler.h"
 #include "game/actions/commands/destroy_peg_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/bucket_actor.h"
 #include "game/items/peg_destroy_event.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/rule_text_context.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/bucket_landing/stimulant_bucket_extra_multiplier_runtime.h"
 #include "game/rules/rule_helpers.h"
 
@@ -51,7 +51,7 @@ void BucketLandsExhaustBucketExtraMultiplier::on_bucket_land(RuleContext& ctx) {
     BucketActor* bucket = RuleHelpers::landed_bucket_node(ctx);
     if (!feedback_text.empty() && bucket != nullptr) {
         const std::string factor = _format_number(resolve_rule_real(ctx, VALUE_MULTIPLIER, multiplier));
-        RuleHelpers::show_text(ctx, eng::fill_text(feedback_text, {eng::Variant(factor)}),
+        RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text, {eng::Variant(factor)}),
                                bucket->get_score_feedback_position());
     }
 }

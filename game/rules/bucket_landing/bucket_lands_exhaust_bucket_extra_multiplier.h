@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -23,7 +24,8 @@ public:
 
     int64_t lands_per_trigger = 15;
     double multiplier = 1.5;
-    std::string feedback_text = "咖啡 x%s";
+    /// A feedback key, filled with the multiplier.
+    std::string feedback_text = FeedbackText::COFFEE;
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;

@@ -8,6 +8,7 @@
 #include "game/items/ball_actor.h"
 #include "game/items/destroy_event.h"
 #include "game/items/rules/rule_text_context.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/echo/imperishable_current_ball_every_hits.h"
 #include "game/rules/rule_helpers.h"
 
@@ -37,7 +38,7 @@ void NextHitImperishableTempDestroy::on_peg_hit(RuleContext& ctx) {
             node != nullptr ? node->get_global_position() : eng::Vector2::unset());
         if (node != nullptr) {
             auto destroy = DestroyBallCommand::make(node, "temp", ctx.source_for_owner());
-            destroy->feedback_text = FEEDBACK_TEXT;
+            destroy->feedback_text = FeedbackText::text(FEEDBACK_KEY);
             destroy->source_kind = static_cast<int64_t>(DestroyEvent::Source::RELIC);
             destroy->source_ball = ActorLink<BallActor>(node);
             const ActionTargetRef target = ctx.primary_peg();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ public:
     static constexpr const char* VALUE_HITS_TO_PRIME = "hits_to_prime";
     static constexpr const char* STATE_HIT_COUNT = "hit_count";
     static constexpr const char* STATE_PRIMED = "primed";
-    static constexpr const char* FEEDBACK_TEXT = "Temp Destroy";
+    static constexpr const char* FEEDBACK_KEY = FeedbackText::TEMP_DESTROY;
 
     int64_t hits_to_prime = 15;
     int64_t charges = 1;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/text_filler.h"
 #include "game/actions/commands/add_regeneration_command.h"
 #include "game/actions/commands/destroy_peg_command.h"
 #include "game/actions/commands/refresh_peg_item_command.h"
@@ -12,6 +11,7 @@
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/rule_text_context.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/echo/echo_refire.h"
 #include "game/rules/echo/orange_slice_textures.h"
 #include "game/rules/rule_helpers.h"
@@ -57,7 +57,7 @@ void OrangeRegenerationOnHit::on_peg_hit(RuleContext& ctx) {
     if (peg == nullptr) {
         return;
     }
-    RuleHelpers::show_text(ctx, eng::fill_text(FEEDBACK_FORMAT, {eng::Variant(regeneration_per_hit)}),
+    RuleHelpers::show_text(ctx, FeedbackText::text(FEEDBACK_KEY, {eng::Variant(regeneration_per_hit)}),
                            peg->get_global_position());
     if (used >= total_slices) {
         ctx.commit_command(DestroyPegCommand::make(peg, "round", ctx.source_for_owner()));

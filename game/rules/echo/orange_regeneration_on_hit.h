@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ public:
     static constexpr const char* VALUE_TOTAL_SLICES = "total_slices";
     static constexpr const char* STATE_USED_SLICES = "used_slices";
     static constexpr const char* STATE_REMAINING_SLICES = "remaining_slices";
-    static constexpr const char* FEEDBACK_FORMAT = "Echo +%d";
+    static constexpr const char* FEEDBACK_KEY = FeedbackText::ECHO_GAIN;
 
     int64_t total_slices = 4;
     int64_t regeneration_per_hit = 1;

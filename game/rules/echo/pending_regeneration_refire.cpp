@@ -3,6 +3,7 @@
 #include "game/actions/rule_context.h"
 #include "game/items/bucket_actor.h"
 #include "game/items/bucket_item.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/echo/echo_refire.h"
 #include "game/rules/rule_helpers.h"
 
@@ -38,7 +39,8 @@ void PendingRegenerationRefire::on_bucket_land(RuleContext& ctx) {
     } else if (!ball->consume_regeneration_refire()) {
         return;
     }
-    EchoRefire::commit_refire(ctx, ball, EchoRefire::landed_feedback_position(ctx), FEEDBACK_TEXT);
+    EchoRefire::commit_refire(ctx, ball, EchoRefire::landed_feedback_position(ctx),
+                              FeedbackText::text(FEEDBACK_KEY));
 }
 
 }  // namespace game

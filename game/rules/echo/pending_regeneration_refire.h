@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ public:
     static constexpr const char* DEFAULT_RULE_ID = BINDING_ID;
     static constexpr const char* KEYWORD_REGENERATION = "regeneration";
     static constexpr const char* EMPTY_BUCKET_ID = "bucket.empty";
-    static constexpr const char* FEEDBACK_TEXT = "Refire";
+    static constexpr const char* FEEDBACK_KEY = FeedbackText::REFIRE;
 
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     std::string render_description(RuleTextContext* /*context*/) override { return ""; }

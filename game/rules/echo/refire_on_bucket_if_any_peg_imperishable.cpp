@@ -6,6 +6,7 @@
 #include "game/actions/rule_context.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/echo/echo_refire.h"
 #include "game/rules/rule_helpers.h"
 
@@ -47,7 +48,8 @@ void RefireOnBucketIfAnyPegImperishable::on_bucket_land(RuleContext& ctx) {
     auto spend = ConsumeImperishableCommand::make(holder->peg_item(), ctx.source_for_owner());
     spend->feedback_position = holder->get_global_position();
     ctx.commit_command(spend);
-    EchoRefire::commit_refire(ctx, ball, EchoRefire::landed_feedback_position(ctx), feedback_text);
+    EchoRefire::commit_refire(ctx, ball, EchoRefire::landed_feedback_position(ctx),
+                              FeedbackText::text(feedback_text));
 }
 
 }  // namespace game

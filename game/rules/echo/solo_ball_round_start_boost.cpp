@@ -9,6 +9,7 @@
 #include "game/actions/commands/add_regeneration_command.h"
 #include "game/actions/commands/modify_value_command.h"
 #include "game/actions/rule_context.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/echo/imperishable_current_ball_every_hits.h"
 #include "game/rules/echo/imperishable_grant_taker.h"
 #include "game/rules/echo/rule_binder.h"
@@ -66,7 +67,7 @@ void SoloBallRoundStartBoost::on_launch_ready(RuleContext& ctx) {
     if (!feedback_text.empty()) {
         ActionRuntime* runtime = RuleHelpers::runtime(ctx);
         BoardBallServices* balls = runtime != nullptr ? runtime->balls() : nullptr;
-        RuleHelpers::show_text(ctx, feedback_text,
+        RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text),
                                balls != nullptr ? balls->get_board_launch_point() : eng::Vector2(0.0f, 0.0f));
     }
     ctx.set_owner_state(STATE_APPLIED, true);

@@ -25,6 +25,7 @@ public:
     int64_t imperishable_charges = 4;
     int64_t regeneration_layers = 4;
     double hit_score_multiplier = 4.0;
+    /// A feedback key; empty shows nothing.
     std::string feedback_text;
 
     void describe_tunables(RuleTunables& tunables) override;

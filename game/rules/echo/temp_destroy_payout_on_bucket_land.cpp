@@ -5,6 +5,7 @@
 #include "game/items/ball_actor.h"
 #include "game/items/destroy_event.h"
 #include "game/items/destroy_payout_event.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/echo/echo_refire.h"
 #include "game/rules/rule_helpers.h"
 
@@ -37,7 +38,7 @@ void TempDestroyPayoutOnBucketLand::on_bucket_land(RuleContext& ctx) {
     payload.set("ball", ActionValue(ball));
     payload.set("source_ball", ActionValue(ball));
     ctx.enqueue_action(GameplayAction::make("destroy_payout", std::move(payload), ctx.source_for_owner()));
-    RuleHelpers::show_text(ctx, feedback_text, EchoRefire::landed_feedback_position(ctx));
+    RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text), EchoRefire::landed_feedback_position(ctx));
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -16,7 +17,8 @@ public:
     static constexpr const char* DEFAULT_RULE_ID = BINDING_ID;
     static constexpr const char* TEXT_KEY = "rule.temp_destroy_payout_on_bucket_land";
 
-    std::string feedback_text = "Temp Destroy";
+    /// A feedback key.
+    std::string feedback_text = FeedbackText::TEMP_DESTROY;
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;

@@ -9,6 +9,7 @@
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_actor.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/rule_helpers.h"
 
 namespace game {
@@ -116,7 +117,7 @@ void ConditionalSelfGrowth::on_peg_hit(RuleContext& ctx) {
     } else if (peg != nullptr) {
         position = peg->get_global_position();
     }
-    RuleHelpers::show_text(ctx, feedback_text, position);
+    RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text), position);
 }
 
 std::string ConditionalSelfGrowth::_text_key(RuleTextContext* /*context*/) const {

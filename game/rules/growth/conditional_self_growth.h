@@ -26,6 +26,7 @@ public:
     std::string condition_catalog_id;
     std::string target = "SCORE_VALUE";
     double amount = 5.0;
+    /// A feedback key; empty shows nothing.
     std::string feedback_text;
 
     void describe_tunables(RuleTunables& tunables) override;

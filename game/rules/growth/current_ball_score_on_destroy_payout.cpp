@@ -1,10 +1,10 @@
 #include "game/rules/growth/current_ball_score_on_destroy_payout.h"
 
-#include "engine/core/text_filler.h"
 #include "game/actions/commands/modify_value_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
 #include "game/items/rules/rule_tunables.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/rule_helpers.h"
 
 namespace game {
@@ -38,7 +38,7 @@ void CurrentBallScoreOnDestroyPayout::on_destroy_payout(RuleContext& ctx) {
                                                      "run", ctx.source_for_owner()));
     const eng::Vector2 position =
         source_ball != nullptr ? source_ball->get_global_position() : payout->position;
-    RuleHelpers::show_text(ctx, eng::fill_text(FEEDBACK_FORMAT, {eng::Variant(_format_number(score_bonus))}),
+    RuleHelpers::show_text(ctx, FeedbackText::text(FEEDBACK_KEY, {eng::Variant(_format_number(score_bonus))}),
                            position);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/growth/counted_payout_rule.h"
 
 namespace game {
@@ -15,7 +16,7 @@ public:
     static constexpr const char* RULE_CLASS = "CurrentBallScoreOnDestroyPayout";
     static constexpr const char* DEFAULT_RULE_ID = BINDING_ID;
     static constexpr const char* TEXT_KEY = "rule.current_ball_score_on_destroy_payout";
-    static constexpr const char* FEEDBACK_FORMAT = "+%s Score";
+    static constexpr const char* FEEDBACK_KEY = FeedbackText::SCORE_GAIN;
 
     double score_bonus = 15.0;
 

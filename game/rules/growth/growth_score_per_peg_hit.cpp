@@ -3,6 +3,7 @@
 #include "game/actions/commands/modify_value_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/rule_helpers.h"
 
 namespace game {
@@ -26,7 +27,8 @@ void GrowthScorePerPegHit::on_peg_hit(RuleContext& ctx) {
     ctx.commit_command(ModifyValueCommand::make_stat(ball, "score", "flat_add", amount, BINDING_ID, "run",
                                                      ctx.source_for_owner()));
     if (const BallActor* node = RuleHelpers::ball_node(ctx)) {
-        RuleHelpers::show_text(ctx, feedback_text, node->get_global_position());
+        RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text, {eng::Variant(_format_number(amount))}),
+                               node->get_global_position());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -17,7 +18,8 @@ public:
     static constexpr const char* VALUE_AMOUNT = "amount";
 
     double amount = 2.0;
-    std::string feedback_text = "+2 Value";
+    /// A feedback key, filled with the growth.
+    std::string feedback_text = FeedbackText::SCORE_GAIN;
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;

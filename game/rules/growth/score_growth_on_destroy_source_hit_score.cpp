@@ -64,4 +64,9 @@ std::string ScoreGrowthOnDestroySourceHitScore::_text_key(RuleTextContext* conte
     return context != nullptr && context->is_card_view() ? CARD_TEXT_KEY : TEXT_KEY;
 }
 
+eng::Array ScoreGrowthOnDestroySourceHitScore::_text_args(RuleTextContext* context, bool /*rich*/) const {
+    return eng::Array{
+        eng::Variant(_format_number(_hit_score_ball_score_factor(context, hit_score_per_layer)))};
+}
+
 }  // namespace game

@@ -33,6 +33,8 @@ public:
 
 private:
     std::string _text_key(RuleTextContext* context) const override;
+    /// The share of the ball's score one stored destroy adds, as the handler reads it.
+    eng::Array _text_args(RuleTextContext* context, bool rich) const override;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
 #include "game/items/run_state.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/mineral/mineral_rule_support.h"
 #include "game/rules/rule_helpers.h"
 
@@ -67,7 +68,11 @@ void CrystalMineralizeEmptyPeg::on_peg_hit(RuleContext& ctx) {
         ctx.commit_command(command);
     }
     MineralRuleSupport::emit_converge(ctx, position, made.get());
-    RuleHelpers::show_text(ctx, feedback_text + " Lv " + std::to_string(level), position);
+    RuleHelpers::show_text(
+        ctx,
+        FeedbackText::text(FeedbackText::WITH_LEVEL,
+                           {eng::Variant(FeedbackText::text(feedback_text)), eng::Variant(level)}),
+        position);
 }
 
 eng::Array CrystalMineralizeEmptyPeg::_text_args(RuleTextContext* context, bool /*rich*/) const {

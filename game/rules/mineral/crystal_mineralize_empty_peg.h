@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -23,7 +24,8 @@ public:
     std::vector<std::string> mineral_templates;
     std::vector<std::string> first_discovery_order = {"peg.crystal", "peg.ruby", "peg.sapphire",
                                                       "peg.emerald"};
-    std::string feedback_text = "Mineral";
+    /// A feedback key, shown with the new level.
+    std::string feedback_text = FeedbackText::MINERAL;
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;

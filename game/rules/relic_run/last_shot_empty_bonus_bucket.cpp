@@ -4,6 +4,7 @@
 #include "game/actions/board/board_ball_services.h"
 #include "game/actions/commands/replace_bucket_field_command.h"
 #include "game/actions/rule_context.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/rule_helpers.h"
 
 namespace game {
@@ -37,7 +38,7 @@ void LastShotEmptyBonusBucket::on_player_launch_ready(RuleContext& ctx) {
     ctx.set_owner_state(STATE_USED, true);
     auto command = ReplaceBucketFieldCommand::make(empty_bucket_catalog_id, bonus_bucket_catalog_id,
                                                    ctx.source_for_owner());
-    command->feedback_text = feedback_text;
+    command->feedback_text = FeedbackText::text(feedback_text);
     if (ActionRuntime* runtime = RuleHelpers::runtime(ctx);
         runtime != nullptr && runtime->balls() != nullptr) {
         command->feedback_position = runtime->balls()->get_board_launch_point();

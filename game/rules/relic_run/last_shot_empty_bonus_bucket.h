@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -18,7 +19,8 @@ public:
 
     std::string empty_bucket_catalog_id = "bucket.empty";
     std::string bonus_bucket_catalog_id = JACKPOT_CATALOG_ID;
-    std::string feedback_text = "Jackpot";
+    /// A feedback key.
+    std::string feedback_text = FeedbackText::JACKPOT;
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;

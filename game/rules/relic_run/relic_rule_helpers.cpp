@@ -11,6 +11,7 @@
 #include "game/items/relic_item.h"
 #include "game/items/stat_id.h"
 #include "game/items/stat_operation.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/rule_helpers.h"
 
 namespace game {
@@ -64,7 +65,9 @@ void RelicRuleHelpers::count_payout(RuleContext& ctx, int64_t per, double step,
     state["bonus"] = bonus;
     ctx.commit_command(ModifyValueCommand::make_global(StatId::SCORE, StatOperation::FLAT_ADD, step,
                                                        modifier_key, scope, "run", ctx.source_for_owner()));
-    RuleHelpers::show_text(ctx, "+" + ItemRule::_format_number(step) + " Score", position);
+    RuleHelpers::show_text(
+        ctx, FeedbackText::text(FeedbackText::SCORE_GAIN, {eng::Variant(ItemRule::_format_number(step))}),
+        position);
 }
 
 std::vector<RuleStateBadgeRef> RelicRuleHelpers::counter_badges(const eng::Dictionary& state, int64_t per,

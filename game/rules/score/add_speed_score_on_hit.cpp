@@ -3,6 +3,7 @@
 #include "game/actions/commands/modify_value_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/itemtext/item_text.h"
 #include "game/rules/rule_helpers.h"
 
@@ -32,7 +33,7 @@ void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {
                                                      "speed_score_layers", "launch", ctx.source_for_owner()));
     if (BallActor* node = RuleHelpers::ball_node(ctx)) {
         RuleHelpers::show_text(
-            ctx, feedback_text, node->get_global_position(),
+            ctx, FeedbackText::text(feedback_text), node->get_global_position(),
             eng::Dictionary{{"color", ItemText::feedback_speed_score_color()}, {"style", "impact"}});
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -18,7 +19,8 @@ public:
     static constexpr const char* TEXT_KEY = "rule.add_speed_score_on_hit";
 
     int64_t speed_score_layers = 2;
-    std::string feedback_text = "Speed Score";
+    /// A feedback key.
+    std::string feedback_text = FeedbackText::SPEED_SCORE;
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;

@@ -12,6 +12,7 @@
 #include "game/items/destroy_event.h"
 #include "game/items/peg_actor.h"
 #include "game/items/stat_id.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/rule_helpers.h"
 #include "game/rules/space/space_chain_hit.h"
 
@@ -93,7 +94,7 @@ void BlackHoleConsumeGrowth::on_peg_hit(RuleContext& ctx) {
         }
     }
     auto swallow = DestroyBallCommand::make(ball, "temp", ctx.source_for_owner());
-    swallow->feedback_text = "Absorb";
+    swallow->feedback_text = FeedbackText::text(FeedbackText::ABSORB);
     swallow->source_kind = static_cast<int64_t>(DestroyEvent::Source::PEG);
     swallow->source_ball = ball;
     swallow->source_peg = hole;

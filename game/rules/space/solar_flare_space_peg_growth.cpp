@@ -51,6 +51,8 @@ void SolarFlareSpacePegGrowth::on_peg_hit(RuleContext& ctx) {
 
 eng::Array SolarFlareSpacePegGrowth::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{
+        eng::Variant(
+            _format_number(_hit_score_ball_score_factor(context, static_cast<double>(hit_score_layers)))),
         eng::Variant(_tag_display_name(_tag())),
         eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER_GAIN, multiplier_gain)))};
 }

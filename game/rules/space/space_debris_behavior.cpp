@@ -15,6 +15,7 @@
 #include "game/items/destroy_event.h"
 #include "game/items/destroy_payout_event.h"
 #include "game/items/stat_id.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/rule_helpers.h"
 #include "game/rules/special/ball_motion.h"
 #include "game/rules/special/split_share.h"
@@ -104,7 +105,7 @@ void SpaceDebrisBehavior::on_peg_hit(RuleContext& ctx) {
     }
     ctx.set_owner_state(STATE_SPLIT_STAT_SNAPSHOT, snapshot);
     auto split = DestroyBallCommand::make(ball, "temp", ctx.source_for_owner());
-    split->feedback_text = "Split";
+    split->feedback_text = FeedbackText::text(FeedbackText::SPLIT);
     split->source_kind = static_cast<int64_t>(DestroyEvent::Source::BALL_SELF);
     split->source_ball = ball;
     split->source_peg = hit->peg;

@@ -9,6 +9,7 @@
 #include "game/items/ball_item.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/run_state.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/rule_helpers.h"
 
 namespace game {
@@ -58,7 +59,9 @@ void StarBucketMultiplierCharge::on_peg_hit(RuleContext& ctx) {
         charged[ball_item->id()] = true;
         ctx.set_owner_state(STATE_CHARGED, charged);
         if (BallActor* ball = RuleHelpers::ball_node(ctx)) {
-            RuleHelpers::show_text(ctx, "Next bucket x" + _format_number(_multiplier(ctx)),
+            RuleHelpers::show_text(ctx,
+                                   FeedbackText::text(FeedbackText::NEXT_BUCKET,
+                                                      {eng::Variant(_format_number(_multiplier(ctx)))}),
                                    ball->get_global_position());
         }
     }

@@ -139,10 +139,24 @@ std::vector<RuleStateBadgeRef> SunBehavior::get_state_badges(RuleTextContext& co
     return RuleHelpers::progress_badge(context, STATE_PROGRESS, eng::Variant(_hits(&context)));
 }
 
+int64_t SunBehavior::_burn_out_flare(RuleContextView context) const {
+    return std::llround(resolve_rule_real(context, VALUE_TRIGGERS_BEFORE_CONSUME,
+                                          static_cast<double>(triggers_before_consume)));
+}
+
+std::string SunBehavior::_text_key(RuleTextContext* context) const {
+    // A sun that leaves the board after its flares says so: that is half of what it does.
+    return _burn_out_flare(context) > 0 ? BURN_OUT_TEXT_KEY : TEXT_KEY;
+}
+
 eng::Array SunBehavior::_text_args(RuleTextContext* context, bool /*rich*/) const {
     // The text has no catalogue at hand: the flare is named by the display name the shipped
     // flare ball carries, which is also the fallback for a sun without a template.
-    return eng::Array{eng::Variant(_hits(context)), eng::Variant(_tr_rule(FALLBACK_FLARE_NAME_KEY))};
+    eng::Array args{eng::Variant(_hits(context)), eng::Variant(_tr_rule(FALLBACK_FLARE_NAME_KEY))};
+    if (const int64_t flare = _burn_out_flare(context); flare > 0) {
+        args.push_back(eng::Variant(flare));
+    }
+    return args;
 }
 
 }  // namespace game

@@ -19,6 +19,8 @@ public:
     static constexpr const char* DEFAULT_RULE_ID = "sun_behavior";
     static constexpr const char* BINDING_ID = "sun_behavior";
     static constexpr const char* TEXT_KEY = "rule.sun_behavior.card";
+    /// The card of a sun that takes itself off the board from a flare count on.
+    static constexpr const char* BURN_OUT_TEXT_KEY = "rule.sun_behavior.card.burns_out";
     static constexpr const char* FALLBACK_FLARE_NAME_KEY = "Solar Flare Ball";
     static constexpr const char* VALUE_HITS_PER_TRIGGER = "hits_per_trigger";
     static constexpr const char* VALUE_TRIGGERS_BEFORE_CONSUME = "triggers_before_consume";
@@ -59,7 +61,10 @@ public:
 private:
     PlayRect _play_rect(RuleContext& ctx, eng::Vector2 sun) const;
     int64_t _hits(RuleContextView context) const;
-    std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
+    /// The flare of the run from which each flare also takes the sun off the board; 0 or less
+    /// for a sun that never leaves.
+    int64_t _burn_out_flare(RuleContextView context) const;
+    std::string _text_key(RuleTextContext* context) const override;
     eng::Array _text_args(RuleTextContext* context, bool rich) const override;
 };
 

@@ -15,6 +15,7 @@
 #include "game/items/peg_actor.h"
 #include "game/items/peg_destroy_event.h"
 #include "game/items/peg_item.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/rule_helpers.h"
 #include "game/rules/special/rule_ball_handle.h"
 
@@ -78,7 +79,7 @@ void MitosisCopyOnHit::on_destroy_payout(RuleContext& ctx) {
         auto spawn = SpawnBallCommand::make(copy, ctx.source_for_owner());
         spawn->target_position = at + eng::Vector2(dx, dy);
         spawn->feedback_position = at;
-        spawn->feedback_text = "Copy";
+        spawn->feedback_text = FeedbackText::text(FeedbackText::COPY);
         spawn->spawn_source_item = ball_item;
         spawn->generation_kind = "copy";
         ctx.commit_command(spawn);

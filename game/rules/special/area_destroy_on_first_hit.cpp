@@ -8,6 +8,7 @@
 #include "game/items/destroy_event.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_destroy_event.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/rule_helpers.h"
 #include "game/rules/special/ball_motion.h"
 #include "game/rules/special/board_peg_scan.h"
@@ -52,11 +53,11 @@ void AreaDestroyOnFirstHit::on_peg_hit(RuleContext& ctx) {
         ++targets;
     }
     if (targets > 0) {
-        RuleHelpers::show_text(ctx, feedback_text, centre);
+        RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text), centre);
     }
     if (ball != nullptr) {
         auto end = DestroyBallCommand::make(ball, "temp", ctx.source_for_owner());
-        end->feedback_text = destroy_feedback_text;
+        end->feedback_text = FeedbackText::text(destroy_feedback_text);
         end->source_kind = static_cast<int64_t>(DestroyEvent::Source::BALL_SELF);
         end->source_ball = ball;
         ctx.commit_command(end);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -19,8 +20,9 @@ public:
     static constexpr const char* TEXT_KEY = "rule.area_destroy_on_first_hit";
 
     double radius = 120.0;
-    std::string feedback_text = "Blast";
-    std::string destroy_feedback_text = "Gone";
+    /// Feedback keys.
+    std::string feedback_text = FeedbackText::BLAST;
+    std::string destroy_feedback_text = FeedbackText::GONE;
     double pause_seconds = 0.12;
 
     void describe_tunables(RuleTunables& tunables) override;

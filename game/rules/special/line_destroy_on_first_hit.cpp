@@ -13,6 +13,7 @@
 #include "game/items/destroy_event.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_destroy_event.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/rule_helpers.h"
 #include "game/rules/special/ball_motion.h"
 #include "game/rules/special/board_peg_scan.h"
@@ -89,7 +90,7 @@ void LineDestroyOnFirstHit::_fire(RuleContext& ctx, BallActor* ball, eng::Vector
     }
     BallMotion::commit_pause(ctx, ball, pause_seconds);
     auto end = DestroyBallCommand::make(ball, "temp", ctx.source_for_owner());
-    end->feedback_text = destroy_feedback_text;
+    end->feedback_text = FeedbackText::text(destroy_feedback_text);
     end->source_kind = static_cast<int64_t>(DestroyEvent::Source::BALL_SELF);
     end->source_ball = ball;
     end->source_peg = source_peg;
@@ -116,7 +117,7 @@ void LineDestroyOnFirstHit::_fire(RuleContext& ctx, BallActor* ball, eng::Vector
         ctx.commit_command(destroy);
     }
     if (!targets.empty()) {
-        RuleHelpers::show_text(ctx, feedback_text, origin);
+        RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text), origin);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 #include "game/items/rule_kind.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -28,8 +29,9 @@ public:
 
     double range = 640.0;
     double width = 72.0;
-    std::string feedback_text = "Laser";
-    std::string destroy_feedback_text = "Gone";
+    /// Feedback keys.
+    std::string feedback_text = FeedbackText::LASER;
+    std::string destroy_feedback_text = FeedbackText::GONE;
     double pause_seconds = 0.14;
 
     void describe_tunables(RuleTunables& tunables) override;

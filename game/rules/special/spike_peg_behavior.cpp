@@ -3,6 +3,7 @@
 #include "game/actions/commands/destroy_ball_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/destroy_event.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/rule_helpers.h"
 
 namespace game {
@@ -30,7 +31,7 @@ void SpikePegBehavior::on_peg_hit(RuleContext& ctx) {
     const double value = _hit_score_ball_base_score(ctx, ball_item.get(), ball_item->score_value) * factor;
     ctx.settlement().override_hit_score(value, spike, spike);
     auto end = DestroyBallCommand::make(ball, "temp", ctx.source_for_owner());
-    end->feedback_text = "Gone";
+    end->feedback_text = FeedbackText::text(FeedbackText::GONE);
     end->source_kind = static_cast<int64_t>(DestroyEvent::Source::PEG);
     end->source_ball = ball;
     end->source_peg = hit->peg;

@@ -46,6 +46,7 @@
 #include "game/items/stat_modifier_registry.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/resolver_fake_board.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -250,6 +251,7 @@ TEST_F(CommandHandlersTest, EffectsAndTextsThroughEmitVfx) {
 }
 
 TEST_F(CommandHandlersTest, KeywordCharges) {
+    test::ScopedShippedTexts shipped_texts;
     auto peg = std::make_shared<game::PegItem>();
     auto added = game::AddImperishableCommand::make(peg, 2);
     commit(added);
@@ -257,7 +259,7 @@ TEST_F(CommandHandlersTest, KeywordCharges) {
     EXPECT_TRUE(board.texts.empty());
     added->feedback_position = {1.0f, 1.0f};
     commit(added);
-    EXPECT_TRUE(board.shown("不灭 +2"));
+    EXPECT_TRUE(board.shown("Imperishable +2"));
 
     auto ball = std::make_shared<game::BallItem>();
     auto spend = game::ConsumeImperishableCommand::make(ball);
@@ -270,7 +272,7 @@ TEST_F(CommandHandlersTest, KeywordCharges) {
     commit(spend);
     EXPECT_EQ(ball->imperishable_charges, 1);
     EXPECT_TRUE(board.logged("hud:animated"));
-    EXPECT_TRUE(board.shown("feedback.imperishable_spent"));
+    EXPECT_TRUE(board.shown("Imperishable -1"));
     EXPECT_TRUE(board.logged("vfx:imperishable_shield"));
 
     board.texts.clear();
@@ -375,6 +377,7 @@ TEST_F(CommandHandlersTest, PegDestroyKindsAndTransforms) {
 }
 
 TEST_F(CommandHandlersTest, GemLevelsAndTheirTexts) {
+    test::ScopedShippedTexts shipped_texts;
     test::ResolverFakePeg a, b, c;
     auto low = place_peg(a, 1, true);
     auto even = place_peg(b, 3, true);
@@ -414,6 +417,7 @@ TEST_F(CommandHandlersTest, GemLevelsAndTheirTexts) {
 }
 
 TEST_F(CommandHandlersTest, MineralLevelsShowTheirTextWhateverTheGain) {
+    test::ScopedShippedTexts shipped_texts;
     test::ResolverFakePeg a, b;
     auto first = place_peg(a, 1, false, true);
     auto second = place_peg(b, 3, false, true);
@@ -436,6 +440,7 @@ TEST_F(CommandHandlersTest, MineralLevelsShowTheirTextWhateverTheGain) {
 }
 
 TEST_F(CommandHandlersTest, BucketCommands) {
+    test::ScopedShippedTexts shipped_texts;
     test::ResolverFakeBucket empty;
     empty.item = std::make_shared<game::BucketItem>();
     empty.item->catalog_id = "bucket.empty";
@@ -508,6 +513,7 @@ TEST_F(CommandHandlersTest, BucketCommands) {
 }
 
 TEST_F(CommandHandlersTest, DemonContractRemovesAboutHalfTheDeckAndAtLeastTheMinimum) {
+    test::ScopedShippedTexts shipped_texts;
     struct Case {
         size_t deck_size;
         int64_t removed;
@@ -584,6 +590,7 @@ TEST_F(CommandHandlersTest, BallSpawnsFollowTheGenerationRules) {
 }
 
 TEST_F(CommandHandlersTest, BallRefiresDestroysAndPhysics) {
+    test::ScopedShippedTexts shipped_texts;
     auto item = std::make_shared<game::BallItem>();
     auto refire = game::RefireBallCommand::make(item);
     refire->feedback_position = {4.0f, 4.0f};

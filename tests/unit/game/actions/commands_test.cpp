@@ -17,6 +17,7 @@
 #include "game/items/item_rule.h"
 #include "game/items/relic_item.h"
 #include "tests/support/resolver_fake_board.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ TEST(CommandsTest, StatModifierKeyNamesOneRuleOfOneItem) {
 }
 
 TEST(CommandsTest, SourcesAreCopiedOnlyWhenGiven) {
+    test::ScopedShippedTexts shipped_texts;
     auto bare = game::RefireBallCommand::make(nullptr);
     EXPECT_EQ(bare->source_item, nullptr);
     EXPECT_EQ(bare->source_catalog_id, "");

@@ -14,6 +14,7 @@
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "tests/support/play_screen_harness.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -162,6 +163,7 @@ TEST_F(BoardSceneRoundTest, EarlyFinishAfterTheTargetEndsTheRoundWithTheRestUnla
 }
 
 TEST_F(BoardSceneRoundTest, AStalledShotCountsDownThreeTwoOneThenTimesOut) {
+    test::ScopedShippedTexts shipped_texts;
     start_round();
     h.port->ball_physics_frames = -1;  // never lands
     h.scene->launch_aimed_ball();

@@ -19,6 +19,7 @@
 #include "game/items/rules/rule_registry.h"
 #include "tests/support/board_runtime_fixture.h"
 #include "tests/support/scoped_keyword_definitions.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ struct RelayFixture : test::BoardRuntimeFixture {
 };
 
 TEST(BoardActionRuntime, IdenticalRelaysMergeAndStartInTurnWithOtherKeys) {
+    test::ScopedShippedTexts shipped_texts;
     RelayFixture board;
     board.actions->max_relay_groups_in_flight = 1;
     board.actions->queue_relay_chain(*relay(9, 3.0f));

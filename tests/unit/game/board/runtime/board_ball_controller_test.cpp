@@ -8,6 +8,7 @@
 #include "game/items/stat_duration.h"
 #include "game/items/stat_modifier.h"
 #include "tests/support/board_runtime_fixture.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ TEST(BoardBallController, ACancelledTeleportGivesTheBodyItsCallbacksAndScaleBack
 }
 
 TEST(BoardBallController, AFinishedTeleportShowsItsText) {
+    test::ScopedShippedTexts shipped_texts;
     test::BoardRuntimeFixture board;
     std::vector<std::string> texts;
     board.controller.feedback_text_requested.connect(

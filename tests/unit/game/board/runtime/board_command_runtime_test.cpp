@@ -7,6 +7,7 @@
 #include "game/actions/commands/transform_peg_command.h"
 #include "tests/support/board_runtime_fixture.h"
 #include "tests/support/resolver_recording_handler.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -204,6 +205,7 @@ TEST(BoardCommandRuntime, RefiresStartFourAFrameAndFourInFlight) {
 }
 
 TEST(BoardCommandRuntime, RefireTextsTellTemporaryFromOwnedBalls) {
+    test::ScopedShippedTexts shipped_texts;
     test::BoardRuntimeFixture board;
     std::vector<std::string> texts;
     board.controller.feedback_text_requested.connect(

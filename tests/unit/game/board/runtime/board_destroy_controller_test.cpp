@@ -4,8 +4,11 @@
 
 #include "game/board/actors/ball.h"
 #include "game/board/actors/peg.h"
+#include "game/board/runtime/board_action_runtime.h"
+#include "game/rules/growth/substitute_destroy_request.h"
 #include "tests/support/board_runtime_fixture.h"
 #include "tests/support/shipped_board.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ TEST(BoardDestroyController, BallDestroysShowTheirTextsAndLeaveThePool) {
     const Case cases[] = {
         {"Gone", 0, {"Gone"}, 0, 0},
         {"", 0, {}, 0, 0},
-        {"", 1, {"不灭"}, 1, 1},
+        {"", 1, {"Imperishable"}, 1, 1},
     };
     for (const Case& c : cases) {
         DestroyBoard board;
@@ -94,7 +97,7 @@ TEST(BoardDestroyController, PegDestroysClearTheSlotForTheShotOrTheRound) {
         EXPECT_TRUE(board.destroy->destroy_peg_for_round_node(board.peg(14), UNKNOWN, nullptr, nullptr,
                                                               nullptr, true));
     });
-    EXPECT_EQ(board.texts.back(), "不灭");
+    EXPECT_EQ(board.texts.back(), "Imperishable");
     EXPECT_EQ(pegs.round_destroyed_peg_slots.count(14), 0u);
     EXPECT_EQ(board.peg(14)->peg_item()->imperishable_charges, 0);
     EXPECT_EQ(step.commands("consume_imperishable_guard").size(), 1u);
@@ -104,6 +107,7 @@ TEST(BoardDestroyController, PegDestroysClearTheSlotForTheShotOrTheRound) {
 // A board that has no resolver (no catalogue) decides a destroy by itself: a charge still
 // blocks it, spent by the board rather than by a rule.
 TEST(BoardDestroyController, WithoutRulesAChargeStillBlocksTheDestroy) {
+    test::ScopedShippedTexts shipped_texts;
     test::BoardRuntimeFixture board(4, 0, false, false);
     std::vector<std::string> texts;
     board.controller.feedback_text_requested.connect(
@@ -114,9 +118,52 @@ TEST(BoardDestroyController, WithoutRulesAChargeStillBlocksTheDestroy) {
     ASSERT_NE(ball, nullptr);
     EXPECT_TRUE(
         board.controller.destroy()->destroy_ball_temp(ball, "Gone", UNKNOWN, nullptr, nullptr, nullptr));
-    EXPECT_EQ(texts, std::vector<std::string>{"不灭"});
+    EXPECT_EQ(texts, std::vector<std::string>{"Imperishable"});
     EXPECT_EQ(board.controller.balls()->get_active_ball_count(), 1);
     EXPECT_EQ(item->imperishable_charges, 0);
+}
+
+// The blocked destroy's word follows the player's language, and switching the language in the
+// settings shows the new word at the next block, without a restart.
+TEST(BoardDestroyController, ABlockedDestroySaysSoInThePlayersLanguage) {
+    DestroyBoard board;
+    board.shipped_texts.set_locale("zh");
+    game::Peg* guarded = board.peg(12);
+    guarded->peg_item()->imperishable_charges = 2;
+    board.destroy->destroy_peg_temp_node(guarded, UNKNOWN, nullptr, nullptr, nullptr, true);
+    board.shipped_texts.set_locale("en");
+    board.destroy->destroy_peg_temp_node(guarded, UNKNOWN, nullptr, nullptr, nullptr, true);
+    EXPECT_EQ(board.texts, (std::vector<std::string>{"不灭", "Imperishable"}));
+    EXPECT_EQ(guarded->peg_item()->imperishable_charges, 0);
+}
+
+// A destroy that a substitute takes is decided while the substitute still stands, so its pulse
+// plays from the peg first aimed at; the redirect waiting in the queue is not decided again.
+TEST(BoardDestroyController, ARedirectedDestroyIsDecidedOnceWhileTheSubstituteStands) {
+    test::BoardRuntimeFixture board(4, 0, false, true);
+    game::PegFieldController& pegs = *board.controller.pegs();
+    const auto place = [&board, &pegs](int64_t slot, std::shared_ptr<game::PegItem> item) {
+        board.run.item_pool.push_back(item);
+        board.run.peg_layout.push_back({item->id(), slot});
+        pegs.peg_slot_at(slot)->put_peg_item(std::move(item));
+    };
+    auto substitute = std::make_shared<game::PegItem>();
+    substitute->catalog_id = "peg.substitute";
+    substitute->rules = {std::make_shared<game::SubstituteDestroyRequest>()};
+    place(0, substitute);
+    auto aimed_at = std::make_shared<game::PegItem>();
+    aimed_at->catalog_id = "peg.stone";
+    place(1, aimed_at);
+    board.controller.actions()->rebuild_rule_registry();
+
+    board.controller.destroy()->destroy_peg_temp_node(pegs.peg_slot_at(1), UNKNOWN, nullptr, nullptr, nullptr,
+                                                      true);
+    board.controller.actions()->pump_action_queue();
+    ASSERT_EQ(board.count_vfx(game::SubstituteDestroyRequest::SUBSTITUTE_REDIRECT_PULSE_VFX), 1);
+    const game::VfxRequestRef& pulse = board.vfx.back();
+    EXPECT_EQ(pulse->params.get("origin").as_vector2(), pegs.peg_slot_at(1)->get_global_position());
+    EXPECT_EQ(pulse->params.get("target").as_vector2(), pegs.peg_slot_at(0)->get_global_position());
+    EXPECT_EQ(pegs.peg_slot_at(1)->peg_item(), aimed_at) << "the peg first aimed at stays";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/rules/bucket_field/trigger_positive_bucket_on_hit.h"
 #include "game/rules/bucket_scoring/default_marked_bucket_multiplier_rule.h"
 #include "tests/support/rule_families_harness.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ TEST(BucketFieldRules, EveryClassRegistersByName) {
 }
 
 TEST(BucketFieldRules, TheFirstEscapePodTakesANegativeLandingAndAZeroBucketIsNotCaught) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto& negative = h.add_bucket(-1.0);
     auto& zero = h.add_bucket(0.0);
@@ -67,6 +69,7 @@ TEST(BucketFieldRules, TheFirstEscapePodTakesANegativeLandingAndAZeroBucketIsNot
 }
 
 TEST(BucketFieldRules, AMarkedBucketMultipliesOneLandingByFifteen) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto& paying = h.add_bucket(2.0);
     h.add_bucket(0.0);
@@ -101,6 +104,7 @@ TEST(BucketFieldRules, FieldCommandsCarryTheirCounts) {
 }
 
 TEST(BucketFieldRules, AHitLandsTheBallOnceMoreInAPayingBucket) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     h.add_bucket(0.0);
     h.add_bucket(3.0);

@@ -26,6 +26,7 @@
 #include "game/rules/rule_helpers.h"
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/rules_fixtures.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -201,6 +202,7 @@ TEST(BucketLandingRules, LuckMovesTheChanceRoll) {
 }
 
 TEST(BucketLandingRules, CoffeePegExhaustsOnTheFifteenthLandingAndStimulatesTheRound) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto& bucket = h.add_bucket(2.0);
     auto& ball = h.add_ball();
@@ -213,7 +215,7 @@ TEST(BucketLandingRules, CoffeePegExhaustsOnTheFifteenthLandingAndStimulatesTheR
     EXPECT_EQ(coffee->rule_state[0].get("land_count").as_int(), 14);
     h.land(ball, bucket);
     EXPECT_EQ(h.slots[4]->item, nullptr) << "destroyed for the round";
-    EXPECT_TRUE(h.board.shown("咖啡 x1.5"));
+    EXPECT_TRUE(h.board.shown("Coffee x1.5"));
     EXPECT_DOUBLE_EQ(factor_from(h.land(ball, bucket), nullptr), 1.5)
         << "the rest of the round is stimulated";
     EXPECT_EQ(coffee->rule_state[0].get("land_count").as_int(), 15) << "an absent peg counts nothing";

@@ -29,6 +29,7 @@
 #include "game/run/register_rule_families.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rule_families_harness.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -45,6 +46,11 @@ public:
             LOCALE, "rule.orange_regeneration_on_hit",
             "Hit: the ball gains <kw>Echo +%s</kw>. Eaten after %s hits; back next round.");
         translation.add_message(LOCALE, "rule.ready", "Ready");
+        for (const auto& [key, text] :
+             {std::pair{"feedback.echo_gain", "Echo +%d"}, std::pair{"feedback.temp_destroy", "Temp Destroy"},
+              std::pair{"feedback.refire", "Refire"}, std::pair{"feedback.bucket", "Bucket"}}) {
+            translation.add_message(LOCALE, key, text);
+        }
     }
     ~ScopedRuleTexts() { eng::Translation::instance().set_locale(_previous); }
     ScopedRuleTexts(const ScopedRuleTexts&) = delete;
@@ -99,6 +105,7 @@ TEST(EchoRules, EveryClassRegistersByNameAndTheKeywordFindsItsEngine) {
 }
 
 TEST(EchoRules, APaidLandingSpendsOneEchoAndTheNextLandingTheOther) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto& bucket = h.add_bucket(3.0);
     auto& ball = echo_ball(h, 2);
@@ -177,6 +184,7 @@ TEST(EchoRules, EveryThirdLandingRefiresWithoutTouchingThePendingEcho) {
 }
 
 TEST(EchoRules, ALandingMadeUpForAFallingBallOrOneAlreadyQueuedNeverRefires) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto& bucket = h.add_bucket(4.0);
     auto& ball = echo_ball(h, 3);
@@ -227,7 +235,7 @@ TEST(EchoRules, TheOrangePegGivesEchoFourTimesStepsItsPictureAndComesBackNextRou
     for (const auto& text : h.board.texts) {
         echo_texts += text.text == "Echo +1" ? 1 : 0;
     }
-    EXPECT_EQ(echo_texts, 4u);
+    EXPECT_EQ(echo_texts, 8u) << "each hit shows the gain at the ball and at the peg";
 
     h.place_peg(6, peg);  // the next round's layout
     h.rebuild();
@@ -357,6 +365,7 @@ TEST(EchoRules, TheSoloBoostComesOnceARoundAndOnlyForOneBall) {
 }
 
 TEST(EchoRules, EveryLandingPaysOutABlockedTemporaryDestroyOfItsBall) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto& bucket = h.add_bucket(2.0);
     auto& ball = h.add_ball();

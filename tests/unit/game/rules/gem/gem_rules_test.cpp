@@ -20,6 +20,7 @@
 #include "game/run/items_database.h"
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/rules_fixtures.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ TEST(GemRules, EmeraldLevelsMineralsOncePerRoundEnd) {
 }
 
 TEST(GemRules, EmeraldGuardAlternatesByRound) {
+    test::ScopedShippedTexts shipped_texts;
     for (const int64_t round : {1, 2, 3, 4}) {
         RuleFamiliesHarness h;
         h.board.run.level_round = round;
@@ -115,7 +117,7 @@ TEST(GemRules, EmeraldGuardAlternatesByRound) {
         EXPECT_EQ(ruby->imperishable_charges, even ? 1 : 0) << round;
         EXPECT_EQ(emerald->imperishable_charges, even ? 1 : 0) << round;
         EXPECT_EQ(ball.carried_item->pending_regeneration_refires > 0, !even) << round;
-        EXPECT_EQ(h.board.shown("不灭 +1"), even) << round;
+        EXPECT_EQ(h.board.shown("Imperishable +1"), even) << round;
     }
 }
 

@@ -20,6 +20,7 @@
 #include "game/rules/growth/teleport_ball_to_top_on_hit.h"
 #include "game/rules/growth/trigger_random_other_peg_hit.h"
 #include "tests/support/rule_families_harness.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -274,6 +275,7 @@ TEST(GrowthRules, OnlyAStandardBallGrowsTheLoyalPegsHit) {
 }
 
 TEST(GrowthRules, ABallGrowsFromItsSecondHitOn) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto& ball = h.add_ball(10.0, {std::make_shared<game::GrowthScorePerPegHit>()});
     h.place_peg_with(6, "peg.stone");
@@ -283,7 +285,7 @@ TEST(GrowthRules, ABallGrowsFromItsSecondHitOn) {
     EXPECT_DOUBLE_EQ(ball.carried_item->get_stat_value("score", registry), 12.0);
     h.hit(ball, 6);
     EXPECT_DOUBLE_EQ(ball.carried_item->get_stat_value("score", registry), 14.0);
-    EXPECT_TRUE(h.board.shown("+2 Value"));
+    EXPECT_TRUE(h.board.shown("+2 Score"));
 }
 
 TEST(GrowthRules, RollsAndRoundStartsReachTheBoard) {

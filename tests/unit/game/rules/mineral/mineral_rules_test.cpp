@@ -15,6 +15,7 @@
 #include "game/rules/mineral/mineral_discovery_picker.h"
 #include "game/rules/mineral/mineral_level_helpers.h"
 #include "tests/support/rule_families_harness.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -174,6 +175,7 @@ TEST(MineralRules, OrePaysEveryThirdHitAndTurnsIntoGoldAtItsLastHit) {
 }
 
 TEST(MineralRules, CrystalBallMineralizesOnlyPlainEmptyPegsAndIsLost) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     stock_catalogue(h);
     auto rule = std::make_shared<game::CrystalMineralizeEmptyPeg>();

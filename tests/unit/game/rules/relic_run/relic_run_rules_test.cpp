@@ -33,6 +33,7 @@
 #include "game/rules/relic_run/round_hit_score_multiplier_every_hits.h"
 #include "game/rules/relic_run/split_layer_bonus.h"
 #include "tests/support/rule_families_harness.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -261,6 +262,7 @@ TEST(RelicRunRules, RetriggeredPayoutsResolveOncePerRelicMoreAndCopiesNeverRepea
 }
 
 TEST(RelicRunRules, DestroyCounterAddsItsXEffectStepToEveryBallsScore) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto counter_rule = std::make_shared<game::AllItemScoreOnDestroyCounter>();
     counter_rule->events_per_trigger = 2;

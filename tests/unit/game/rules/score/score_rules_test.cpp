@@ -27,6 +27,7 @@
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/rules_fixtures.h"
 #include "tests/support/shipped_board.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -263,6 +264,7 @@ TEST(ScoreRules, NeighboursFollowTheRowsOfThePegLayout) {
 }
 
 TEST(ScoreRules, HitStatGains) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto& ball = h.add_ball(10.0, {std::make_shared<game::SpeedScoreLayers>()});
     h.place_peg_with(0, "peg.speed", std::make_shared<game::AddSpeedScoreOnHit>());

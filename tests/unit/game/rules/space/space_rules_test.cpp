@@ -26,6 +26,7 @@
 #include "game/rules/space/supernova_behavior.h"
 #include "game/rules/special/rule_ball_handle.h"
 #include "tests/support/rule_families_harness.h"
+#include "tests/support/scoped_shipped_texts.h"
 #include "tests/support/scoped_virtual_clock.h"
 
 namespace {
@@ -100,6 +101,7 @@ TEST(SpaceRules, EveryClassRegistersByName) {
 }
 
 TEST(SpaceRules, TheFirstBlackHoleBurstCarriesMultiplierTwoToEveryOtherPeg) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     h.board.templates["ball.standard"] = ball_template("ball.standard");
     auto& ball = h.add_ball(5.0);
@@ -190,6 +192,7 @@ TEST(SpaceRules, TheSweepSectorIncludesItsStartEdgeOnlyWhenClockwise) {
 }
 
 TEST(SpaceRules, TheStarChargesEveryFourthHitAndARoundStartDropsChargesOfBallsThatCannotLand) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto& ball = h.add_ball(10.0);
     auto& bucket = h.add_bucket(1.0);
@@ -299,6 +302,7 @@ TEST(SpaceRules, DebrisFliesSlowAndBouncesLessThroughPhysicsCommands) {
 }
 
 TEST(SpaceRules, TheDebrisFanIsMinusSixtyZeroPlusSixtyWithAThirdEach) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     h.board.templates["ball.mini_debris"] = ball_template("ball.mini_debris");
     auto debris = std::make_shared<game::SpaceDebrisBehavior>();

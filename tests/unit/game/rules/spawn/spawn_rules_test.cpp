@@ -17,6 +17,7 @@
 #include "game/rules/spawn/slime_split_on_bumps.h"
 #include "game/rules/special/rule_ball_handle.h"
 #include "tests/support/rule_families_harness.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ TEST(SpawnRules, AChickenHitBelowSpeedTwoHundredSendsItsEggsAtFourHundred) {
 }
 
 TEST(SpawnRules, MitosisCopiesTheHittingBallOnceAndCopiesCannotBeCopied) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto& ball = h.add_ball(10.0);
     ball.carried_item->effect_chance_scale = 0.8;

@@ -19,6 +19,7 @@
 #include "game/rules/special/spike_peg_behavior.h"
 #include "game/run/items_database.h"
 #include "tests/support/rule_families_harness.h"
+#include "tests/support/scoped_shipped_texts.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ TEST(SpecialRules, TheLaserBeamReachesHalfItsWidthFromTheAxisAndOnlyAhead) {
 }
 
 TEST(SpecialRules, TheLaserBallAtRestFiresDownDestroysTheColumnForTheRoundAndEnds) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto laser = std::make_shared<game::LineDestroyOnFirstHit>();
     auto& ball = h.add_ball(10.0, {laser});
@@ -179,6 +181,7 @@ TEST(SpecialRules, ARandomBreakShowsTheEggShellAndEndsTheBallAsItsOwnDestroy) {
 }
 
 TEST(SpecialRules, TheBombDestroysEveryPegWithinItsRadiusThenItself) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto bomb = std::make_shared<game::AreaDestroyOnFirstHit>();
     bomb->radius = 100.0;
@@ -201,6 +204,7 @@ TEST(SpecialRules, TheBombDestroysEveryPegWithinItsRadiusThenItself) {
 }
 
 TEST(SpecialRules, TheSpikeScoresThirtyLayersAsTheHitScoreAndBreaksTheBall) {
+    test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto& ball = h.add_ball(10.0);
     auto spike = std::make_shared<game::SpikePegBehavior>();
