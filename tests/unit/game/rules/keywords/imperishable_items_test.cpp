@@ -73,7 +73,7 @@ TEST(ShippedImperishable, AChargeBlocksOneDestroyAndTheNextGoesThrough) {
         EXPECT_EQ(step.of("destroy_payout").size(), 1u) << "a blocked destroy still pays out";
         EXPECT_EQ(board.controller.balls()->get_active_ball_count(), 1);
     }
-    EXPECT_TRUE(shown(board, "不灭"));
+    EXPECT_TRUE(shown(board, "Imperishable"));
     EXPECT_EQ(board.count_vfx("imperishable_shield"), 2);
     board.record([&] { destroy.destroy_ball_temp(node, "Gone", 0, nullptr, nullptr, nullptr); });
     EXPECT_EQ(board.controller.balls()->get_active_ball_count(), 0) << "no charge left: the ball goes";
