@@ -14,7 +14,7 @@
 
 namespace game {
 
-IntroTutorialDirector::IntroTutorialDirector() : eng::Node("IntroTutorialDirector") {}
+IntroTutorialDirector::IntroTutorialDirector() : eng::Node(NODE_NAME) {}
 
 void IntroTutorialDirector::bind(std::shared_ptr<GameContext> context, MainSceneRouter* router) {
     _context = std::move(context);

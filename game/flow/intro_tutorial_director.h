@@ -24,6 +24,7 @@ class MainSceneRouter;
 /// A child of the in-run root `Game`, freed at the end of the frame after it completes.
 class IntroTutorialDirector : public eng::Node {
 public:
+    static constexpr const char* NODE_NAME = "IntroTutorialDirector";
     static constexpr int TUTORIAL_BALL_COUNT = 1;
     static constexpr const char* REFILL_RNG_KEY = "intro_tutorial_refill_balls";
     /// How long the director waits for a play screen to be ready for its first shot.
