@@ -10,6 +10,7 @@
 #include "engine/scene/stage.h"
 #include "game/board/board_scene.h"
 #include "game/board/register_board_scenes.h"
+#include "game/board/turn/board_round_port.h"
 #include "game/board/turn/board_turn_phase.h"
 #include "game/flow/balance_tutorial_player.h"
 #include "game/flow/game.h"
@@ -133,6 +134,9 @@ TEST_F(FirstRunTest, TheRoundAfterTheTutorialIsBegunSavedAndRetriedWithThePlayer
     EXPECT_TRUE(game::IntroTutorialPrefs::has_seen_aim_drop());
     EXPECT_TRUE(game::IntroTutorialPrefs::has_seen_bag_edit());
     EXPECT_DOUBLE_EQ(live.run_state->score, 0.0) << "the practice shot's points stay in practice";
+    ASSERT_NE(board()->round_port(), nullptr);
+    EXPECT_EQ(board()->round_port()->get_round_score_breakdown().size(), 0u)
+        << "the target card shows none of the practice shot's rows";
     EXPECT_DOUBLE_EQ(live.target_score, 30.0);
 
     eng::BackgroundFileWriter::flush_all();
