@@ -47,6 +47,8 @@ protected:
     void SetUp() override {
         eng::Clock::set_virtual(true);
         game::CollectionProgressService::_reset_cache();
+        // Headless the collection file is never written; this run stands for a window's.
+        _headless_before = game::CollectionProgressService::is_headless();
         game::CollectionProgressService::set_headless(false);
         game::register_board_scenes(stage.scenes());
         game::register_flow_scenes(stage.scenes());
@@ -57,7 +59,7 @@ protected:
         stage.change_scene(nullptr);
         stage.process_frame(FRAME);
         eng::BackgroundFileWriter::flush_all();
-        game::CollectionProgressService::set_headless(true);
+        game::CollectionProgressService::set_headless(_headless_before);
         game::CollectionProgressService::_reset_cache();
         eng::Clock::set_virtual(false);
     }
@@ -121,6 +123,9 @@ protected:
     test::EconomyShippedContent content;
     eng::Stage stage;
     game::SceneController* scenes = nullptr;
+
+private:
+    bool _headless_before = false;
 };
 
 // After Done the run flow begins the round the player will play: it is prepared, saved for
