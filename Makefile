@@ -30,12 +30,13 @@ test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS) $(if $(LABEL),-L '^$(LABEL)$$')
 
 # The automatic player's seeded runs over every core: clear rates per level and round, scores
-# against the targets, run lengths. `make balance RUNS=200 LEVELS=3` plays fewer or longer runs.
+# against the targets, run lengths. `make balance RUNS=200 LEVELS=3` plays fewer or longer runs;
+# `make balance FRESH=1` plays each run as a fresh install, the first-run tutorial first.
 balance: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target brimwold
 	@mkdir -p $(BUILD_DIR)/balance/user
 	@BRIMWOLD_USER_DIR=$(BUILD_DIR)/balance/user $(BUILD_DIR)/brimwold --headless \
-		--balance=$(or $(RUNS),1000) --balance-levels=$(or $(LEVELS),2)
+		--balance=$(or $(RUNS),1000) --balance-levels=$(or $(LEVELS),2) $(if $(FRESH),--balance-fresh-install)
 
 bench: PRESET = release
 bench: deps

@@ -16,8 +16,11 @@
 #include "engine/scene/stage.h"
 #include "game/board/aim/board_aim.h"
 #include "game/board/board_scene.h"
+#include "game/flow/balance_tutorial_player.h"
 #include "game/flow/game.h"
 #include "game/flow/game_flow_controller.h"
+#include "game/flow/intro_tutorial_controller.h"
+#include "game/flow/intro_tutorial_director.h"
 #include "game/flow/main_scene_router.h"
 #include "game/flow/scene_controller.h"
 #include "game/flow/test_scenario.h"
@@ -72,6 +75,8 @@ std::optional<BalanceRun::Options> BalanceRun::parse(const std::vector<std::stri
             }
         } else if (a == WORKER_ARG) {
             options.worker = true;
+        } else if (a == FRESH_INSTALL_ARG) {
+            options.fresh_install = true;
         }
     }
     if (!requested) {
@@ -192,10 +197,12 @@ void BalanceRun::start_run() {
     _shop_step = 0;
     _switching = true;
     if (TestScenario* scenario = TestScenario::instance()) {
-        // A scripted run: no autosave, best score, tutorial or discoveries, and no one to tap.
-        scenario->set_script(
-            "balance",
-            eng::Dictionary{{"run_state", eng::Dictionary{}}, {"starting_roll", true}, {"auto_fire", false}});
+        // A scripted run: no autosave, best score or discoveries, and no one to tap. A fresh
+        // install gets its balls from the tutorial, not from a starting roll.
+        scenario->set_script("balance", eng::Dictionary{{"run_state", eng::Dictionary{}},
+                                                        {"starting_roll", !_options.fresh_install},
+                                                        {"intro_tutorial", _options.fresh_install},
+                                                        {"auto_fire", false}});
     }
     // Switched once the frame is over, so the screen of the last run is not freed under itself.
     eng::DeferredCalls::push([] {
@@ -228,8 +235,8 @@ void BalanceRun::update(double delta) {
     }
     eng::Stage* stage = get_stage();
     auto* game = stage != nullptr ? dynamic_cast<Game*>(stage->get_current_scene()) : nullptr;
-    GameFlowController* flow = game != nullptr ? game->flow_controller() : nullptr;
-    GameState* state = flow != nullptr && flow->context ? flow->context->state.get() : nullptr;
+    // The game's own context: the flow controller is only given it once a tutorial is over.
+    GameState* state = game != nullptr && game->context ? game->context->state.get() : nullptr;
     if (_switching && state != nullptr && state != _state) {
         _switching = false;
         _state = state;
@@ -242,13 +249,13 @@ void BalanceRun::update(double delta) {
 }
 
 bool BalanceRun::play(GameState& state) {
-    GameFlowController* flow = nullptr;
-    if (auto* game = dynamic_cast<Game*>(get_stage()->get_current_scene())) {
-        flow = game->flow_controller();
-    }
-    GameEventBus* bus = flow != nullptr && flow->context ? flow->context->bus.get() : nullptr;
+    auto* game = dynamic_cast<Game*>(get_stage()->get_current_scene());
+    GameEventBus* bus = game != nullptr && game->context ? game->context->bus.get() : nullptr;
     if (bus == nullptr) {
         return false;
+    }
+    if (bool acted = false; play_tutorial(&acted)) {
+        return acted;
     }
     switch (state.flow_state()) {
         case FlowState::BOARD_READY:
@@ -333,6 +340,25 @@ bool BalanceRun::play_board(GameState& /*state*/) {
     }
     board->set_aim_angle(_aim.randf_range(-AIM_SPREAD, AIM_SPREAD) * BoardAim::MAX_ANGLE);
     board->launch_aimed_ball();
+    return true;
+}
+
+bool BalanceRun::play_tutorial(bool* acted) {
+    *acted = false;
+    auto* game = dynamic_cast<Game*>(get_stage()->get_current_scene());
+    auto* director = game != nullptr
+                         ? game->get_node_as<IntroTutorialDirector>(IntroTutorialDirector::NODE_NAME)
+                         : nullptr;
+    if (director == nullptr || director->is_queued_for_deletion()) {
+        return false;
+    }
+    // Between the drop and the bag edit the director waits for the practice ball without a
+    // controller: nothing to do then, and nothing of the round to record either.
+    IntroTutorialController* controller = director->controller();
+    BoardScene* board = director->board_scene();
+    if (controller != nullptr && !controller->is_queued_for_deletion() && board != nullptr && game->context) {
+        *acted = BalanceTutorialPlayer::play_step(*controller, *board, *game->context, _aim);
+    }
     return true;
 }
 

@@ -19,6 +19,10 @@ class GameState;
 /// Run i is seeded with "--balance-seed=" (default 1) plus i, exactly as a run started with
 /// BRIMWOLD_TEST_SEED set to that number, so any run it reports can be replayed in the game.
 ///
+/// With "--balance-fresh-install" every run is a new player's first: the first-run tutorial's
+/// practice shot and its bag edit (played by `BalanceTutorialPlayer`), then the real run from its
+/// first round; the practice shot is no round of the tally.
+///
 /// The player takes the starting roll, aims every shot at an angle drawn from the run's seed and
 /// drops the balls one by one, retries a failed round once, takes the first reward and buys the
 /// cheapest offer it can afford, as long as it can afford one, before going on. A run ends when a round fails
@@ -38,6 +42,7 @@ public:
     static constexpr const char* SEED_ARG_PREFIX = "--balance-seed=";
     static constexpr const char* LEVELS_ARG_PREFIX = "--balance-levels=";
     static constexpr const char* JOBS_ARG_PREFIX = "--balance-jobs=";
+    static constexpr const char* FRESH_INSTALL_ARG = "--balance-fresh-install";
     /// Set on the workers of a fan-out: one line per run instead of the summary.
     static constexpr const char* WORKER_ARG = "--balance-worker";
     /// What a worker's run lines start with.
@@ -56,6 +61,7 @@ public:
         int64_t levels = DEFAULT_LEVELS;
         int64_t jobs = 1;
         bool worker = false;
+        bool fresh_install = false;
     };
 
     /// nullopt without "--balance="; `error` says what is malformed when a switch does not parse.
@@ -81,6 +87,8 @@ private:
     /// One step of the automatic player on the live game; true when it did something.
     bool play(GameState& state);
     bool play_board(GameState& state);
+    /// While the first-run tutorial runs: its step, or a wait. False when no tutorial runs.
+    bool play_tutorial(bool* acted);
     void record_round(GameState& state, bool cleared);
 
     Options _options;

@@ -6,12 +6,15 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/stage.h"
 #include "game/core/perf_trace.h"
+#include "game/core/test_scenario_interface.h"
 #include "game/flow/game_flow_controller.h"
 #include "game/flow/intro_tutorial_director.h"
 #include "game/flow/intro_tutorial_gate.h"
 #include "game/flow/main_scene_router.h"
 #include "game/flow/overlay_controller.h"
 #include "game/flow/scene_controller.h"
+#include "game/items/run_state.h"
+#include "game/run/collection_progress_service.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
@@ -105,6 +108,13 @@ void Game::start_flow() {
 }
 
 void Game::on_exit_tree() {
+    // The collection is otherwise merged at each autosave; an item that joined the run after the
+    // last one (put into the bag during a round that then failed, or one left by Home or by
+    // closing the window) is still the player's discovery. A scripted run keeps out of it.
+    if (context != nullptr && context->state != nullptr && context->state->run_state != nullptr &&
+        !TestScenarioInterface::is_scenario_active()) {
+        CollectionProgressService::merge_run_discoveries(*context->state->run_state);
+    }
     if (_size_connected) {
         if (eng::Stage* stage = get_stage()) {
             stage->size_changed.disconnect(_size_connection);

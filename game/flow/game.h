@@ -20,7 +20,8 @@ class GameFlowController;
 /// the flow controller (or to the first-run tutorial when its gate says one is pending).
 ///
 /// One per run, made by the scene controller's screen switch; the stage owns it. It holds the
-/// run's context, so leaving the screen drops the run's whole in-memory state. Main thread only.
+/// run's context, so leaving the screen drops the run's whole in-memory state; what the run
+/// discovered since its last save goes into the collection first. Main thread only.
 class Game : public eng::Node {
 public:
     static constexpr const char* NODE_NAME = "Game";

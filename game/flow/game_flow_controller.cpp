@@ -126,9 +126,6 @@ eng::Task GameFlowController::show_board_round(bool reuse_current_scene) {
     }
     eng::Node* scene = reuse_current_scene ? scene_router->get_current_board() : nullptr;
     const MainSceneRouter::SceneOps* ops = scene != nullptr ? scene_router->current_scene_ops() : nullptr;
-    if (scene != nullptr && ops != nullptr && ops->is_ready_for_shot && ops->is_ready_for_shot(*scene)) {
-        co_return;
-    }
     if (scene == nullptr || ops == nullptr || !ops->begin_round) {
         scene = scene_router->show_board(context);
         ops = scene != nullptr ? scene_router->current_scene_ops() : nullptr;

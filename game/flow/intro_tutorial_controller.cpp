@@ -13,6 +13,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/widget.h"
 #include "game/board/board_scene.h"
+#include "game/core/test_scenario_interface.h"
 #include "game/items/run_state.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
@@ -269,10 +270,13 @@ void IntroTutorialController::finish_phase() {
     _step = Step::DONE;
     release_everything();
     const bool bag_phase = _phase == IntroTutorialGate::Phase::BAG_EDIT;
-    if (bag_phase) {
-        IntroTutorialPrefs::mark_bag_edit_seen();
-    } else {
-        IntroTutorialPrefs::mark_aim_drop_seen();
+    // A scripted run plays a fresh install again and again; the player's settings stay theirs.
+    if (!TestScenarioInterface::is_scenario_active()) {
+        if (bag_phase) {
+            IntroTutorialPrefs::mark_bag_edit_seen();
+        } else {
+            IntroTutorialPrefs::mark_aim_drop_seen();
+        }
     }
     if (bag_phase) {
         bag_edit_finished.emit();

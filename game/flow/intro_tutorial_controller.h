@@ -26,8 +26,9 @@ class RunState;
 /// machine of steps. Each step locks what the player must not touch yet, dims the screen except a
 /// circle round the control to use, shows a hint card and moves a drawn hand over the control,
 /// until the player does what the step asks. Nothing of the overlay takes the pointer: the locks
-/// alone keep the player to the step. At the end of its phase it writes the phase's seen flag and
-/// frees itself; leaving the tree earlier clears the locks and writes nothing.
+/// alone keep the player to the step. At the end of its phase it writes the phase's seen flag
+/// (not in a scripted run, which plays a fresh install every time) and frees itself; leaving the tree earlier
+/// clears the locks and writes nothing.
 ///
 /// Made by the tutorial director, one per phase, as its child. Main thread only.
 class IntroTutorialController : public eng::Node {

@@ -14,7 +14,7 @@
 
 namespace game {
 
-IntroTutorialDirector::IntroTutorialDirector() : eng::Node("IntroTutorialDirector") {}
+IntroTutorialDirector::IntroTutorialDirector() : eng::Node(NODE_NAME) {}
 
 void IntroTutorialDirector::bind(std::shared_ptr<GameContext> context, MainSceneRouter* router) {
     _context = std::move(context);
@@ -142,6 +142,12 @@ void IntroTutorialDirector::on_bag_edit_finished() {
 }
 
 void IntroTutorialDirector::complete() {
+    // The practice shot and the bag edit played on this round before the player began it: the
+    // snapshot they took holds the practice ball and the loadout before the edit. The run flow
+    // begins the round now, and its retry must bring back what the player begins it with.
+    if (_context != nullptr && _context->state != nullptr) {
+        _context->state->discard_round_retry_snapshot();
+    }
     tutorial_completed.emit();
     const eng::ObjectId self = id();
     eng::DeferredCalls::push([self] {

@@ -18,12 +18,14 @@ class MainSceneRouter;
 /// Prepares the run and the play screen for each pending phase of the first-run tutorial and
 /// runs one controller per phase: the practice shot with one ball on a practice round, after which
 /// the run gets its four balls back on the same screen, then the bag edit. When the bag edit is
-/// done the play screen is left ready for its first real shot and `tutorial_completed` fires; the
-/// in-run root then starts the run flow, which takes the round on from there.
+/// done `tutorial_completed` fires; the in-run root then starts the run flow, which begins the
+/// first real round on that same screen like any other (its preparation, round-start rules and
+/// autosave).
 ///
 /// A child of the in-run root `Game`, freed at the end of the frame after it completes.
 class IntroTutorialDirector : public eng::Node {
 public:
+    static constexpr const char* NODE_NAME = "IntroTutorialDirector";
     static constexpr int TUTORIAL_BALL_COUNT = 1;
     static constexpr const char* REFILL_RNG_KEY = "intro_tutorial_refill_balls";
     /// How long the director waits for a play screen to be ready for its first shot.

@@ -12,7 +12,8 @@ IntroTutorialGate::Phase IntroTutorialGate::pending_phase(const std::shared_ptr<
     }
     if (const TestScenario* scenario = TestScenario::instance();
         scenario != nullptr && scenario->has_active_scenario()) {
-        return Phase::NONE;
+        // A script plays a fresh install or nothing: the player's settings file has no say.
+        return scenario->plays_intro_tutorial() ? Phase::AIM_DROP : Phase::NONE;
     }
     if (!IntroTutorialPrefs::has_seen_aim_drop()) {
         return Phase::AIM_DROP;

@@ -41,9 +41,6 @@ public:
         std::function<ObjectivesPanel*(eng::Node& scene)> get_objectives_panel;
         std::function<void(eng::Node& scene)> refresh_current_view;
         std::function<void(eng::Node& scene)> show_main;
-        /// True when the screen already stands ready for its round's first shot (the tutorial
-        /// left it so): the flow takes that round on instead of beginning it again.
-        std::function<bool(eng::Node& scene)> is_ready_for_shot;
     };
 
     /// Process-wide, filled at start-up; a second registration of a path replaces the first.

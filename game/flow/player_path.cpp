@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -215,6 +216,11 @@ std::optional<std::vector<PlayerPath::Step>> PlayerPath::parse_steps(const eng::
         } else if (const eng::Variant* dump = data.lookup("dump")) {
             step.action = Action::DUMP;
             step.text = path_of(dump);
+        } else if (const eng::Variant* close = data.lookup("close_window")) {
+            if (!close->is_bool() || !close->as_bool()) {
+                return fail(named + ": \"close_window\" must be true");
+            }
+            step.action = Action::CLOSE_WINDOW;
         } else {
             const eng::Variant* tap = data.lookup("tap");
             const eng::Variant* hold = data.lookup("hold");
@@ -259,13 +265,43 @@ std::optional<std::vector<PlayerPath::Step>> PlayerPath::parse_steps(const eng::
     return steps;
 }
 
+std::optional<std::vector<PlayerPath::Step>> PlayerPath::part_of(const std::vector<Step>& steps, int64_t part,
+                                                                 size_t* first) {
+    std::vector<Step> out;
+    int64_t current = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (current == part) {
+            if (out.empty() && first != nullptr) {
+                *first = i;
+            }
+            out.push_back(steps[i]);
+        }
+        if (steps[i].action == Action::CLOSE_WINDOW) {
+            ++current;
+        }
+    }
+    if (out.empty()) {
+        return std::nullopt;
+    }
+    return out;
+}
+
 void PlayerPath::on_ready() {
     std::optional<std::string> name;
+    int64_t part = 0;
     for (const std::string& arg : _args) {
         if (arg.rfind(ARG_PREFIX, 0) == 0) {
             name = arg.substr(std::string_view(ARG_PREFIX).size());
         } else if (arg.rfind(SHOTS_ARG_PREFIX, 0) == 0) {
             _shots_dir = arg.substr(std::string_view(SHOTS_ARG_PREFIX).size());
+        } else if (arg.rfind(PART_ARG_PREFIX, 0) == 0) {
+            const std::string text = arg.substr(std::string_view(PART_ARG_PREFIX).size());
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), part);
+            if (ec != std::errc() || end != text.data() + text.size() || part < 0) {
+                eng::Log::error(REPORTER, "bad value for " + std::string(PART_ARG_PREFIX) + ": " + text);
+                finish(EXIT_SCRIPT_BROKEN);
+                return;
+            }
         }
     }
     if (!name) {
@@ -292,6 +328,13 @@ void PlayerPath::on_ready() {
         finish(EXIT_SCRIPT_BROKEN);
         return;
     }
+    size_t first = 0;
+    std::optional<std::vector<Step>> played = part_of(*steps, part, &first);
+    if (!played) {
+        eng::Log::error(REPORTER, file + ": the path has no part " + std::to_string(part));
+        finish(EXIT_SCRIPT_BROKEN);
+        return;
+    }
     if (_pointer == nullptr) {
         eng::Log::error(REPORTER, "no way to put input into the event queue");
         finish(EXIT_SCRIPT_BROKEN);
@@ -301,21 +344,22 @@ void PlayerPath::on_ready() {
         eng::Log::warning(REPORTER, "cannot make the shots folder " + _shots_dir + "; no screenshots");
         _shots_dir.clear();
     }
-    start_task(run(std::move(*steps)));
+    start_task(run(std::move(*played), first));
 }
 
-eng::Task PlayerPath::run(std::vector<Step> steps) {
+eng::Task PlayerPath::run(std::vector<Step> steps, size_t first) {
     for (size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
+        const size_t number_in_path = first + i + 1;
         bool done = false;
         std::string reason;
-        eng::Log::info(REPORTER, "step " + std::to_string(i + 1) + ": " + step.name);
+        eng::Log::info(REPORTER, "step " + std::to_string(number_in_path) + ": " + step.name);
         co_await play(step, &done, &reason);
         char number[8];
-        std::snprintf(number, sizeof(number), "%02zu", i + 1);
+        std::snprintf(number, sizeof(number), "%02zu", number_in_path);
         if (!done) {
             _failed_step = step.name;
-            eng::Log::error(REPORTER, "step " + std::to_string(i + 1) + " \"" + step.name +
+            eng::Log::error(REPORTER, "step " + std::to_string(number_in_path) + " \"" + step.name +
                                           "\" did not happen within " + seconds_text(step.timeout) +
                                           " s: " + reason);
             shoot(std::string(number) + "_FAILED_" + slug(step.name) + ".png");
@@ -324,8 +368,15 @@ eng::Task PlayerPath::run(std::vector<Step> steps) {
             co_return;
         }
         shoot(std::string(number) + "_" + slug(step.name) + ".png");
+        if (step.action == Action::CLOSE_WINDOW) {
+            // The window's close button asks the OS loop to quit with 0, as this does: the game
+            // leaves its screens and writes what it still holds on the way out.
+            eng::Log::info(REPORTER, "the window is closed; the path goes on in a new process");
+            finish(0);
+            co_return;
+        }
     }
-    eng::Log::info(REPORTER, "all " + std::to_string(steps.size()) + " steps happened");
+    eng::Log::info(REPORTER, "all " + std::to_string(first + steps.size()) + " steps happened");
     finish(0);
 }
 
@@ -404,6 +455,9 @@ eng::Task PlayerPath::play(const Step& step, bool* done, std::string* reason) {
             co_return;
         case Action::DUMP:
             dump_tree(step.text);
+            *done = true;
+            co_return;
+        case Action::CLOSE_WINDOW:
             *done = true;
             co_return;
         case Action::TAP:

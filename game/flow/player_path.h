@@ -37,8 +37,15 @@ namespace game {
 ///   {"sleep": S}                        lets S seconds of game time pass
 ///   {"screenshot": NAME}                writes NAME.png into the shots folder
 ///   {"dump": NAME}                      writes the visible tree as NAME.txt into the shots folder
+///   {"close_window": true}              closes the game as the window's close button does; the
+///                                       steps after it are the next part of the path, played by a
+///                                       new process on the same user data folder
 /// TARGET is a node path (its centre), {"node": PATH, "at": [fx, fy]} (a point of its rectangle,
 /// in fractions of its size) or {"point": [x, y]} (design space).
+///
+/// A path with close steps is played in parts, one process each: "--player-path-part=N" (default
+/// 0) plays the steps after the N-th close step, up to and including the next one. Screenshots
+/// keep the step's number in the whole path.
 ///
 /// One per process, a node named "PlayerPath" at the root made by app start-up, which gives it
 /// the pointer injector, the frame capture and the quit. It runs while the stage is paused.
@@ -48,6 +55,7 @@ public:
     static constexpr const char* PATHS_DIR = "tests/player_paths";
     static constexpr const char* ARG_PREFIX = "--player-path=";
     static constexpr const char* SHOTS_ARG_PREFIX = "--player-path-shots=";
+    static constexpr const char* PART_ARG_PREFIX = "--player-path-part=";
     static constexpr double DEFAULT_TIMEOUT = 10.0;
     /// A tap target must keep its rectangle this many frames first, so a card still flying in
     /// is not tapped where it was a frame ago.
@@ -56,7 +64,7 @@ public:
     /// The script cannot be used: not found, unsafe name, or a step it cannot read.
     static constexpr int EXIT_SCRIPT_BROKEN = 2;
 
-    enum class Action { WAIT, GONE, TAP, HOLD, DRAG, TEXT, SLEEP, SCREENSHOT, DUMP };
+    enum class Action { WAIT, GONE, TAP, HOLD, DRAG, TEXT, SLEEP, SCREENSHOT, DUMP, CLOSE_WINDOW };
 
     struct Target {
         std::string node;
@@ -87,6 +95,10 @@ public:
 
     /// The steps of a script's text; nullopt with `*error` naming the step that cannot be read.
     static std::optional<std::vector<Step>> parse_steps(const eng::Variant& script, std::string* error);
+    /// The steps of part `part` (see the class comment) and, in `first`, the index of its first
+    /// step in the whole path; nullopt when the path has fewer parts.
+    static std::optional<std::vector<Step>> part_of(const std::vector<Step>& steps, int64_t part,
+                                                    size_t* first);
     /// A bare name that stays inside the player paths folder.
     static bool is_safe_name(std::string_view name);
     /// The name of the step that failed, empty while none has.
@@ -96,7 +108,7 @@ protected:
     void on_ready() override;
 
 private:
-    eng::Task run(std::vector<Step> steps);
+    eng::Task run(std::vector<Step> steps, size_t first);
     eng::Task play(const Step& step, bool* done, std::string* reason);
     eng::Task settle(const Target& target, double timeout, bool* found, eng::Vector2* point);
     void finish(int exit_code);

@@ -5,7 +5,6 @@
 #include "engine/core/deferred_calls.h"
 #include "engine/scene/scene_registry.h"
 #include "game/board/board_scene.h"
-#include "game/board/turn/board_turn_phase.h"
 #include "game/core/test_logger.h"
 #include "game/flow/analytics_service.h"
 #include "game/flow/board_background.h"
@@ -73,10 +72,6 @@ void register_board_scene_ops() {
         if (auto* board = dynamic_cast<BoardScene*>(&scene)) {
             board->prepare_board_entry_preview();
         }
-    };
-    ops.is_ready_for_shot = [](eng::Node& scene) {
-        auto* board = dynamic_cast<BoardScene*>(&scene);
-        return board != nullptr && board->turn_phase() == BoardTurnPhase::SHOT_READY;
     };
     ops.get_objectives_panel = [](eng::Node& scene) -> ObjectivesPanel* {
         auto* board = dynamic_cast<BoardScene*>(&scene);

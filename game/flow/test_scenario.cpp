@@ -151,6 +151,7 @@ TestScenario::Script TestScenario::parse_script(const eng::Dictionary& data) {
     script.auto_fire = optional_bool(data, "auto_fire");
     script.quit_after_round = optional_bool(data, "quit_after_round");
     script.starting_roll = optional_bool(data, "starting_roll").value_or(false);
+    script.intro_tutorial = optional_bool(data, "intro_tutorial").value_or(false);
     return script;
 }
 
@@ -319,6 +320,10 @@ bool TestScenario::is_auto_fire_enabled() const {
 
 bool TestScenario::should_quit_after_round() const {
     return _script && _script->quit_after_round.value_or(false);
+}
+
+bool TestScenario::plays_intro_tutorial() const {
+    return _script && _script->intro_tutorial;
 }
 
 void TestScenario::on_round_over() {

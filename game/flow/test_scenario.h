@@ -32,7 +32,8 @@ class RunState;
 /// "luck", "skip_default_pegs"}; "populate" {"balls": [ids], "relics": [ids], "pegs":
 /// [{"catalog_id", "position"}]}; "starting_roll" (default false: the run takes its seeded
 /// starting roll, as a player who confirms it at once); "auto_fire" (default true);
-/// "quit_after_round" (default false).
+/// "quit_after_round" (default false); "intro_tutorial" (default false: the run plays the
+/// first-run tutorial as on a fresh install, whatever the settings file says).
 class TestScenario : public eng::Node, public TestScenarioInterface {
 public:
     static constexpr const char* NODE_NAME = "TestScenario";
@@ -84,6 +85,8 @@ public:
     bool is_auto_fire_enabled() const;
     /// False without a scenario; else the script's "quit_after_round", false when absent.
     bool should_quit_after_round() const;
+    /// False without a scenario; else the script's "intro_tutorial", false when absent.
+    bool plays_intro_tutorial() const;
 
     /// For the play screen at each round's end: when the scenario asks to quit after the round,
     /// waits QUIT_DELAY_SECONDS, logs "scenario_done" and quits with 0. Nothing otherwise.
@@ -112,6 +115,7 @@ private:
         std::optional<bool> auto_fire;
         std::optional<bool> quit_after_round;
         bool starting_roll = false;
+        bool intro_tutorial = false;
     };
 
     static Script parse_script(const eng::Dictionary& data);

@@ -305,6 +305,10 @@ bool GameState::retry_current_round() {
     return true;
 }
 
+void GameState::discard_round_retry_snapshot() {
+    round_retry_snapshot.reset();
+}
+
 void GameState::grant_round_clear_cash() {
     _add_cash(ROUND_CLEAR_CASH_REWARD);
 }

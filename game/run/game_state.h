@@ -142,6 +142,10 @@ public:
     /// Restores the round's snapshot once; false (changing nothing) outside FAILED, after the
     /// retry was spent or without a snapshot.
     bool retry_current_round();
+    /// Drops the round's snapshot without spending its retry, so the round's next preparation
+    /// takes a new one. For rounds played before the round really begins (the tutorial's
+    /// practice shot and bag edit): a retry must bring back the loadout the player begins with.
+    void discard_round_retry_snapshot();
     /// +10 cash, not capped.
     void grant_round_clear_cash();
     /// The next round (round 5 leads to the next level's round 1) and its target.

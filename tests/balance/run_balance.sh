@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The balance run as a soak test: a few dozen seeded whole runs played by the automatic player in
-# worker processes must end without a hang or a crashed worker, and one seed played twice must
-# report the same run both times.
+# worker processes must end without a hang or a crashed worker, a few fresh installs must get
+# through the first-run tutorial to their first round, and one seed played twice must report the
+# same run both times.
 #
 #   tests/balance/run_balance.sh BRIMWOLD WORK_FOLDER [RUNS] [JOBS]
 set -u
@@ -26,6 +27,12 @@ fi
 grep -q "^balance: $runs runs" "$work/summary.txt" || { echo "the summary does not count $runs runs"; exit 1; }
 grep -q "level 1 round 1: $runs runs" "$work/summary.txt" || { echo "not every run played its first round"; exit 1; }
 grep -q " 0 hangs, 0 crashed workers" "$work/summary.txt" || { echo "hangs or crashes"; exit 1; }
+
+# A fresh install plays the tutorial's practice shot and bag edit before its first round.
+"$brimwold" --headless --balance=6 --balance-jobs=2 --balance-fresh-install >"$work/fresh.txt" 2>>"$work/err.txt" ||
+    { echo "the fresh-install runs failed"; cat "$work/fresh.txt"; exit 1; }
+grep -q "level 1 round 1: 6 runs" "$work/fresh.txt" || { echo "a fresh install never reached its first round"; cat "$work/fresh.txt"; exit 1; }
+grep -q " 0 hangs, 0 crashed workers" "$work/fresh.txt" || { echo "fresh installs hung or crashed"; exit 1; }
 
 for pass in 1 2; do
     "$brimwold" --headless --balance=2 --balance-seed=17 --balance-worker >"$work/seed_$pass.txt" 2>/dev/null ||

@@ -79,6 +79,8 @@ TEST(BalanceRun, SwitchesParseOrNameWhatIsWrong) {
     EXPECT_EQ(options->first_seed, 40u);
     EXPECT_EQ(options->levels, 3);
     EXPECT_EQ(options->jobs, 4);
+    EXPECT_FALSE(options->fresh_install);
+    EXPECT_TRUE(game::BalanceRun::parse({"--balance=3", "--balance-fresh-install"}, error)->fresh_install);
 
     EXPECT_EQ(game::BalanceRun::parse({"--balance=2", "--balance-jobs=8"}, error)->jobs, 2)
         << "no idle workers";

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/dictionary.h"
 #include "engine/core/paths.h"
 #include "game/board/board_scene.h"
 #include "game/board/turn/board_turn_phase.h"
 #include "game/flow/intro_tutorial_controller.h"
 #include "game/flow/intro_tutorial_gate.h"
+#include "game/flow/test_scenario.h"
 #include "game/items/run_state.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
@@ -54,6 +56,19 @@ TEST(IntroTutorialGateTest, ThePendingPhaseFollowsTheFlagsAndNeverAContinuedRun)
         }
         EXPECT_EQ(IntroTutorialGate::pending_phase(nullptr, c.from_save), c.expected) << c.what;
     }
+}
+
+// A scripted run plays the tutorial only when its script asks, and then as a fresh install.
+TEST(IntroTutorialGateTest, AScriptPlaysAFreshInstallOnlyWhenItAsksForTheTutorial) {
+    test::ScopedUserDir user;
+    write_settings("has_seen_intro_tutorial = true\n");
+    game::TestScenario scenario;
+    scenario.set_script("plain", eng::Dictionary{{"run_state", eng::Dictionary{}}});
+    EXPECT_EQ(IntroTutorialGate::pending_phase(nullptr, false), IntroTutorialGate::Phase::NONE);
+    scenario.set_script("fresh", eng::Dictionary{{"run_state", eng::Dictionary{}}, {"intro_tutorial", true}});
+    EXPECT_EQ(IntroTutorialGate::pending_phase(nullptr, false), IntroTutorialGate::Phase::AIM_DROP)
+        << "whatever the player's settings say";
+    EXPECT_EQ(IntroTutorialGate::pending_phase(nullptr, true), IntroTutorialGate::Phase::NONE);
 }
 
 TEST(IntroTutorialGateTest, MarkingAPhaseKeepsTheOtherPreferences) {

@@ -67,12 +67,39 @@ TEST(PlayerPathScript, AStepThatCannotBeReadIsNamed) {
         {R"([{"step": "a", "wait": "/x", "timeout": 0}])", "step 1 \"a\": bad \"timeout\""},
         {R"([{"step": "a", "screenshot": "../up"}])", "step 1 \"a\": needs a plain file name"},
         {R"([{"step": "a", "wait": 3}])", "step 1 \"a\": needs a node path"},
+        {R"([{"step": "a", "close_window": false}])", "step 1 \"a\": \"close_window\" must be true"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(parse(c.text, &error).has_value()) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
+}
+
+// Each close step ends a part; the next process plays the steps after it, numbered as in the path.
+TEST(PlayerPathScript, ClosingTheWindowSplitsThePathIntoParts) {
+    std::string error;
+    const auto steps = parse(R"([
+        {"step": "done", "wait": "/root/A"},
+        {"step": "close", "close_window": true},
+        {"step": "continue", "tap": "/root/B"},
+        {"step": "round", "wait": "/root/C"}
+    ])",
+                             &error);
+    ASSERT_TRUE(steps.has_value()) << error;
+    EXPECT_EQ((*steps)[1].action, PlayerPath::Action::CLOSE_WINDOW);
+    size_t first = 99;
+    const auto before = PlayerPath::part_of(*steps, 0, &first);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(first, 0u);
+    ASSERT_EQ(before->size(), 2u) << "the close step ends its own part";
+    EXPECT_EQ(before->back().name, "close");
+    const auto after = PlayerPath::part_of(*steps, 1, &first);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(first, 2u);
+    ASSERT_EQ(after->size(), 2u);
+    EXPECT_EQ(after->front().name, "continue");
+    EXPECT_FALSE(PlayerPath::part_of(*steps, 2, &first).has_value());
 }
 
 TEST(PlayerPathScript, ANameMustStayInItsFolder) {
