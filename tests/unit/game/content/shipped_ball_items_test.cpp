@@ -90,6 +90,11 @@ double layered_hit_score(BallPlay& p, int64_t layers) {
     return p.stat("score") * static_cast<double>(layers) * 0.1;
 }
 
+/// Where the laser ball is dropped: straight above the middle column of the board.
+eng::Vector2 above_the_middle_column(BallPlay& p) {
+    return p.board.peg(2)->get_global_position() - eng::Vector2(0.0f, 120.0f);
+}
+
 double distance(game::Peg* a, game::Peg* b) {
     return static_cast<double>((a->get_global_position() - b->get_global_position()).length());
 }
@@ -239,7 +244,7 @@ std::vector<BallRow> rows() {
          [](BallPlay& p, const BoardStep&) {
              const auto& rule = p.rule<game::CometTailMultiplierGrowth>();
              EXPECT_DOUBLE_EQ(p.stat("multiplier"), p.ball->multiplier_value + rule.multiplier_gain);
-             EXPECT_TRUE(p.shown("+0.25x"));
+             EXPECT_TRUE(p.shown("+" + test::card_number(rule.multiplier_gain) + "x"));
              p.launch();
              EXPECT_DOUBLE_EQ(p.stat("multiplier"), p.ball->multiplier_value + rule.multiplier_gain)
                  << "the tail stays for the run";
@@ -295,21 +300,17 @@ std::vector<BallRow> rows() {
              const auto& rule = p.rule<game::ReplaceLowestBucketsAddMultiplierOnRoll>();
              const std::vector<double> after = p.bucket_scores();
              ASSERT_EQ(after.size(), p.before.size());
-             std::vector<size_t> lowest(after.size());
-             for (size_t i = 0; i < lowest.size(); ++i) {
-                 lowest[i] = i;
-             }
-             std::stable_sort(lowest.begin(), lowest.end(),
-                              [&](size_t a, size_t b) { return p.before[a] < p.before[b]; });
+             // Among equal scores any of them counts as the lowest.
+             std::vector<double> sorted = p.before;
+             std::sort(sorted.begin(), sorted.end());
+             const double highest_low = sorted[static_cast<size_t>(rule.bucket_count) - 1];
              int raised = 0;
-             for (size_t rank = 0; rank < lowest.size(); ++rank) {
-                 const size_t i = lowest[rank];
+             for (size_t i = 0; i < after.size(); ++i) {
                  if (after[i] != p.before[i]) {
                      raised += 1;
                      EXPECT_GT(after[i], p.before[i])
                          << "bucket " << i << " is redrawn only for a higher one";
-                     EXPECT_LT(rank, static_cast<size_t>(rule.bucket_count))
-                         << "bucket " << i << " was not low";
+                     EXPECT_LE(p.before[i], highest_low) << "bucket " << i << " was not among the lowest";
                  }
              }
              EXPECT_EQ(raised, rule.bucket_count);
@@ -376,32 +377,28 @@ std::vector<BallRow> rows() {
                          }});
     }
 
-    table.push_back(
-        {"ball.laser", "",
-         [](BallPlay& p) {
-             for (const int64_t slot : {2, 11, 13, 15, 24}) {
-                 p.board.place_peg("peg.stone", slot);
-             }
-         },
-         [](BallPlay& p) {
-             const eng::Vector2 above = p.board.peg(2)->get_global_position() - eng::Vector2(0.0f, 120.0f);
-             return p.launch(above);
-         },
-         [](BallPlay& p, const BoardStep&) {
-             const auto& rule = p.rule<game::LineDestroyOnFirstHit>();
-             const eng::Vector2 origin = p.board.peg(2)->get_global_position() - eng::Vector2(0.0f, 120.0f);
-             int in_path = 0;
-             for (const int64_t slot : {2, 11, 13, 15, 24}) {
-                 const eng::Vector2 offset = p.board.peg(slot)->get_global_position() - origin;
-                 const bool hit =
-                     std::abs(offset.x) <= rule.width / 2.0 && offset.y >= 0.0 && offset.y <= rule.range;
-                 in_path += hit ? 1 : 0;
-                 EXPECT_EQ(p.peg_gone_for_round(slot), hit) << slot;
-             }
-             EXPECT_GE(in_path, 2);
-             EXPECT_EQ(p.balls_in_play(), 0) << "then it breaks";
-             EXPECT_EQ(p.board.count_vfx("ball.laser_beam"), 1);
-         }});
+    table.push_back({"ball.laser", "",
+                     [](BallPlay& p) {
+                         for (const int64_t slot : {2, 11, 13, 15, 24}) {
+                             p.board.place_peg("peg.stone", slot);
+                         }
+                     },
+                     [](BallPlay& p) { return p.launch(above_the_middle_column(p)); },
+                     [](BallPlay& p, const BoardStep&) {
+                         const auto& rule = p.rule<game::LineDestroyOnFirstHit>();
+                         const eng::Vector2 origin = above_the_middle_column(p);
+                         int in_path = 0;
+                         for (const int64_t slot : {2, 11, 13, 15, 24}) {
+                             const eng::Vector2 offset = p.board.peg(slot)->get_global_position() - origin;
+                             const bool hit = std::abs(offset.x) <= rule.width / 2.0 && offset.y >= 0.0 &&
+                                              offset.y <= rule.range;
+                             in_path += hit ? 1 : 0;
+                             EXPECT_EQ(p.peg_gone_for_round(slot), hit) << slot;
+                         }
+                         EXPECT_GE(in_path, 2);
+                         EXPECT_EQ(p.balls_in_play(), 0) << "then it breaks";
+                         EXPECT_EQ(p.board.count_vfx("ball.laser_beam"), 1);
+                     }});
 
     table.push_back(
         {"ball.marker", "", [](BallPlay& p) { p.board.controller.buckets()->setup_buckets(); },
