@@ -28,13 +28,6 @@ public:
     double get_bucket_score_value_with_registry(const StatModifierRegistry* registry) const override;
 
 protected:
-    // Its own RuleKind frame would answer an empty key and leave the card without its score.
-    std::string _text_key(RuleTextContext* context) const override {
-        return BucketScoreValue::_text_key(context);
-    }
-    eng::Array _text_args(RuleTextContext* context, bool rich) const override {
-        return BucketScoreValue::_text_args(context, rich);
-    }
     double _resolved_value(RuleTextContext* context) const override;
     double _resolved_demon_value(const StatModifierRegistry* registry) const;
 };

@@ -14,9 +14,11 @@
 #include "game/actions/commands/transform_peg_command.h"
 #include "game/actions/score/speed_score_settlement.h"
 #include "game/board/actors/bucket_field_controller.h"
+#include "game/core/short_number_text.h"
 #include "game/core/vfx_request.h"
 #include "game/items/bucket_deck.h"
 #include "game/items/peg_item.h"
+#include "game/itemtext/feedback_text.h"
 #include "game/rules/bucket_field/mark_random_bucket_multiplier_on_roll.h"
 #include "game/rules/bucket_field/replace_lowest_buckets_add_multiplier_on_roll.h"
 #include "game/rules/growth/directed_bounce_projectile.h"
@@ -272,7 +274,9 @@ std::vector<BallRow> rows() {
                  << mineral->catalog_id;
              EXPECT_GE(mineral->level, rule.min_level);
              EXPECT_LE(mineral->level, rule.max_level);
-             EXPECT_TRUE(p.shown(rule.feedback_text + " Lv " + std::to_string(mineral->level)));
+             EXPECT_TRUE(p.shown(game::FeedbackText::text(
+                 game::FeedbackText::WITH_LEVEL, {eng::Variant(game::FeedbackText::text(rule.feedback_text)),
+                                                  eng::Variant(mineral->level)})));
              EXPECT_EQ(p.balls_in_play(), 0);
              EXPECT_EQ(p.board.database.get_ball_by_id(p.ball->id()), nullptr) << "the seed leaves the run";
          },
@@ -498,24 +502,25 @@ std::vector<BallRow> rows() {
                                  std::to_string(rule.split_layers) + " smaller"};
                      }});
 
-    table.push_back({"ball.snowball", "", stone_in_the_middle,
-                     [](BallPlay& p) {
-                         BoardStep step = launch_and_hit_the_middle(p);
-                         BallPlay::append(step, p.hit(13));  // twice
-                         return step;
-                     },
-                     [](BallPlay& p, const BoardStep&) {
-                         const auto& rule = p.rule<game::GrowthScorePerPegHit>();
-                         EXPECT_DOUBLE_EQ(p.stat("score"), p.ball->score_value + 2.0 * rule.amount);
-                         EXPECT_TRUE(p.shown(rule.feedback_text));
-                         p.launch();
-                         EXPECT_DOUBLE_EQ(p.stat("score"), p.ball->score_value + 2.0 * rule.amount)
-                             << "the growth stays for the run";
-                     },
-                     [](BallPlay& p) -> std::vector<std::string> {
-                         return {"+" + test::card_number(p.rule<game::GrowthScorePerPegHit>().amount) +
-                                 " score"};
-                     }});
+    table.push_back(
+        {"ball.snowball", "", stone_in_the_middle,
+         [](BallPlay& p) {
+             BoardStep step = launch_and_hit_the_middle(p);
+             BallPlay::append(step, p.hit(13));  // twice
+             return step;
+         },
+         [](BallPlay& p, const BoardStep&) {
+             const auto& rule = p.rule<game::GrowthScorePerPegHit>();
+             EXPECT_DOUBLE_EQ(p.stat("score"), p.ball->score_value + 2.0 * rule.amount);
+             EXPECT_TRUE(p.shown(game::FeedbackText::text(
+                 rule.feedback_text, {eng::Variant(game::ShortNumberText::format_number(rule.amount))})));
+             p.launch();
+             EXPECT_DOUBLE_EQ(p.stat("score"), p.ball->score_value + 2.0 * rule.amount)
+                 << "the growth stays for the run";
+         },
+         [](BallPlay& p) -> std::vector<std::string> {
+             return {"+" + test::card_number(p.rule<game::GrowthScorePerPegHit>().amount) + " score"};
+         }});
 
     table.push_back(
         {"ball.solar_flare", "", two_pegs("peg.escape_pod", "peg.stone"),  // a space peg and a plain one

@@ -7,8 +7,8 @@
 #include "game/board/runtime/board_action_runtime.h"
 #include "game/rules/growth/substitute_destroy_request.h"
 #include "tests/support/board_runtime_fixture.h"
-#include "tests/support/shipped_board.h"
 #include "tests/support/scoped_shipped_texts.h"
+#include "tests/support/shipped_board.h"
 
 namespace {
 

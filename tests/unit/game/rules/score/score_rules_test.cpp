@@ -26,8 +26,8 @@
 #include "game/run/items_database.h"
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/rules_fixtures.h"
-#include "tests/support/shipped_board.h"
 #include "tests/support/scoped_shipped_texts.h"
+#include "tests/support/shipped_board.h"
 
 namespace {
 
