@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/rng.h"
 #include "engine/physics/physics_world.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/commands/add_cash_command.h"
@@ -42,6 +43,27 @@ inline std::string shipped_row_name(const ::testing::TestParamInfo<ShippedItemRo
     std::replace(name.begin(), name.end(), '.', '_');
     return name;
 }
+
+/// The test of a table of rows: each row plays on a board of its own. Chance rolls draw from the
+/// global stream, so a fixed seed keeps every row repeatable.
+class ShippedItemTable : public ::testing::TestWithParam<ShippedItemRow> {
+protected:
+    void SetUp() override {
+        _saved = eng::Rng::global().state();
+        eng::Rng::global().seed(39);
+    }
+    void TearDown() override { eng::Rng::global().set_state(_saved); }
+
+    void play_row() {
+        const ShippedItemRow& row = GetParam();
+        SCOPED_TRACE(std::string(row.catalog_id) + ": " + row.shows);
+        ShippedBoard board;
+        row.play(board);
+    }
+
+private:
+    eng::Rng::State _saved;
+};
 
 /// A tunable of the item's rule `rule_index`, as its definition sets it; fails the test when the
 /// item has no such rule or tunable.

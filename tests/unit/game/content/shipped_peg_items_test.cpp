@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/rng.h"
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/peg.h"
@@ -664,24 +663,10 @@ const std::vector<ShippedItemRow> ROWS = {
      }},
 };
 
-class ShippedPegItems : public ::testing::TestWithParam<ShippedItemRow> {
-protected:
-    // Chance rolls draw from the global stream: a fixed seed keeps every row repeatable.
-    void SetUp() override {
-        _saved = eng::Rng::global().state();
-        eng::Rng::global().seed(39);
-    }
-    void TearDown() override { eng::Rng::global().set_state(_saved); }
-
-private:
-    eng::Rng::State _saved;
-};
+class ShippedPegItems : public test::ShippedItemTable {};
 
 TEST_P(ShippedPegItems, ItsRuleActsOnTheBoard) {
-    const ShippedItemRow& row = GetParam();
-    SCOPED_TRACE(std::string(row.catalog_id) + ": " + row.shows);
-    ShippedBoard board;
-    row.play(board);
+    play_row();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShippedPegItems, ::testing::ValuesIn(ROWS), test::shipped_row_name);
