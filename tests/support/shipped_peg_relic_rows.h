@@ -19,6 +19,7 @@
 #include "game/items/bucket_deck.h"
 #include "game/items/item.h"
 #include "game/items/item_rule.h"
+#include "game/itemtext/feedback_text.h"
 #include "tests/support/shipped_board.h"
 
 namespace test {
@@ -171,8 +172,12 @@ inline BoardStep land_in_bucket(ShippedBoard& board, game::Ball* ball, int64_t i
     });
 }
 
+/// Whether the board showed this text, or the player's words for this feedback key.
 inline bool shown(const ShippedBoard& board, std::string_view text) {
-    return std::find(board.texts.begin(), board.texts.end(), text) != board.texts.end();
+    const std::string words = game::FeedbackText::text(text);
+    return std::find_if(board.texts.begin(), board.texts.end(), [&](const std::string& shown_text) {
+               return shown_text == text || shown_text == words;
+           }) != board.texts.end();
 }
 
 }  // namespace test
