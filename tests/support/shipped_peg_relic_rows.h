@@ -172,6 +172,11 @@ inline BoardStep land_in_bucket(ShippedBoard& board, game::Ball* ball, int64_t i
     });
 }
 
+/// The hit score the ball's base gives per hit-score layer on a hit.
+inline double per_layer(ShippedBoard& board, const std::shared_ptr<game::BallItem>& ball) {
+    return stat(board, ball, "score") * game::ItemRule::HIT_SCORE_LAYER_BALL_SCORE_FACTOR;
+}
+
 /// Whether the board showed this text, or the player's words for this feedback key.
 inline bool shown(const ShippedBoard& board, std::string_view text) {
     const std::string words = game::FeedbackText::text(text);

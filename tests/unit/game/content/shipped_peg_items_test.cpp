@@ -66,11 +66,6 @@ PegOnBoard peg_between_stones(ShippedBoard& board, const char* catalog_id,
     return placed;
 }
 
-/// The hit score the ball's base gives per hit-score layer on a hit.
-double per_layer(ShippedBoard& board, const std::shared_ptr<game::BallItem>& ball) {
-    return stat(board, ball, "score") * game::ItemRule::HIT_SCORE_LAYER_BALL_SCORE_FACTOR;
-}
-
 const std::vector<ShippedItemRow> ROWS = {
     {"peg.brick", "takes two hits to break",
      [](ShippedBoard& board) {

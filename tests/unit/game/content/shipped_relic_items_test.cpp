@@ -61,11 +61,6 @@ RelicOnBoard relic_over_pegs(ShippedBoard& board, const char* catalog_id, const 
     return placed;
 }
 
-/// The hit score the ball's base gives per hit-score layer on a hit.
-double per_layer(ShippedBoard& board, const std::shared_ptr<game::BallItem>& ball) {
-    return stat(board, ball, "score") * game::ItemRule::HIT_SCORE_LAYER_BALL_SCORE_FACTOR;
-}
-
 /// The board resolving that the player's next ball of the round is ready, with `pending_after`
 /// balls of the round still to come after it.
 BoardStep launch_ready(ShippedBoard& board, const std::shared_ptr<game::BallItem>& ball,
