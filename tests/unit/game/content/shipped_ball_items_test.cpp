@@ -582,6 +582,10 @@ std::vector<BallRow> rows() {
     table.push_back(plain("ball.pebble"));
     table.push_back(plain("ball.mini_debris"));
     table.push_back(plain("ball.golden"));
+    table.push_back(plain("ball.silver", [](BallPlay& p) {
+        EXPECT_GT(p.ball->damage, standard(p)->damage) << "hits harder than a plain ball";
+        EXPECT_GT(p.ball->score_value, standard(p)->score_value) << "lands for more score";
+    }));
 
     // A run owns one: the shop stops offering it once it is owned.
     table.push_back({"ball.golden", "unique", nullptr, [](BallPlay&) { return BoardStep{}; },

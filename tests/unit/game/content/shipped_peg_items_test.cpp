@@ -618,6 +618,44 @@ const std::vector<ShippedItemRow> ROWS = {
                  .empty())
              << "one landing spends the charge";
      }},
+    {"peg.star", "every few hits the ball's next landing scores its multiplier",
+     [](ShippedBoard& board) {
+         auto [star, ball, node] = peg_between_stones(board, "peg.star");
+         board.set_bucket(0, "bucket.x2_1");
+         for (int64_t hit = 1; hit < tunable_int(star, "hits_per_charge"); ++hit) {
+             board.hit(node, SLOT);
+         }
+         EXPECT_TRUE(
+             test::lane_values(board.land(node, 0), "bucket_land", "bucket_extra_multiplier", star.get())
+                 .empty())
+             << "one hit short of a charge";
+         board.hit(node, SLOT);
+         EXPECT_EQ(
+             test::lane_values(board.land(node, 0), "bucket_land", "bucket_extra_multiplier", star.get()),
+             std::vector<double>{tunable_real(star, "bucket_multiplier")});
+     }},
+    {"peg.emerald", "even rounds charge the gem pegs, odd rounds give every ball Echo",
+     [](ShippedBoard& board) {
+         auto emerald = board.place_peg("peg.emerald", SLOT);
+         auto ruby = board.place_peg("peg.ruby", SLOT - 1);
+         auto stone = board.place_peg("peg.stone", SLOT + 1);
+         auto ball = board.add_ball("ball.standard");
+         board.run.level_round = 2;
+         board.start_round();
+         const int64_t charges = tunable_int(emerald, "peg_imperishable_charges", 1);
+         EXPECT_EQ(ruby->imperishable_charges, charges);
+         EXPECT_EQ(emerald->imperishable_charges, charges) << "the emerald is a gem too";
+         EXPECT_EQ(stone->imperishable_charges, 0) << "a stone is no gem";
+         EXPECT_EQ(ball->pending_regeneration_refires, 0);
+
+         board.run.level_round = 3;
+         board.start_round();
+         EXPECT_EQ(ball->pending_regeneration_refires, tunable_int(emerald, "ball_regeneration_layers", 1));
+
+         const int64_t level = ruby->level;
+         board.record([&] { board.controller.actions()->notify_round_over(); });
+         EXPECT_EQ(ruby->level, level + tunable_int(emerald, "levels_per_round")) << "minerals level up";
+     }},
     {"peg.sun", "every few hits it fires a solar flare ball from a wall with its beam",
      [](ShippedBoard& board) {
          auto [sun, ball, node] = peg_between_stones(board, "peg.sun");
@@ -666,10 +704,8 @@ TEST_P(ShippedPegItems, ItsRuleActsOnTheBoard) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ShippedPegItems, ::testing::ValuesIn(ROWS), test::shipped_row_name);
 
-// A shipped peg with a rule and no row here would say nothing of what it does; the texts of the
-// four pegs left out are being rewritten, and their rows follow that.
+// A shipped peg with a rule and no row here would say nothing of what it does.
 TEST(ShippedPegTable, EveryPegWithARuleHasARow) {
-    const std::set<std::string> left_out = {"peg.two_dollar_store", "peg.star", "peg.emerald"};
     std::set<std::string> rows;
     for (const ShippedItemRow& row : ROWS) {
         EXPECT_TRUE(rows.insert(row.catalog_id).second) << "two rows for " << row.catalog_id;
@@ -678,7 +714,7 @@ TEST(ShippedPegTable, EveryPegWithARuleHasARow) {
     for (const auto& entry : game::ItemsDatabase::_get_peg_entries()) {
         const game::ItemRef peg = game::ItemsDatabase::_load_entry(entry);
         ASSERT_NE(peg, nullptr);
-        if (!peg->rules.empty() && left_out.count(peg->catalog_id) == 0) {
+        if (!peg->rules.empty()) {
             EXPECT_EQ(rows.count(peg->catalog_id), 1u) << peg->catalog_id << " has no row";
         }
     }

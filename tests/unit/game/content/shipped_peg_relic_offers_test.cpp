@@ -73,4 +73,17 @@ TEST(ShippedPegRelicOffers, AOnceSeenRelicIsOfferedOnceARun) {
     }
 }
 
+// The Two Dollar Store has no rule of its own: its card promises that, owned with a Bostco Card,
+// it lets the Pickaxe be offered.
+TEST(ShippedPegRelicOffers, TheTwoDollarStoreAndABostcoCardLetThePickaxeBeOffered) {
+    test::ShippedBoard without_store;
+    without_store.add_relic("relic.bostco_card");
+    EXPECT_EQ(offerable(without_store).count("relic.pickaxe"), 0u);
+
+    test::ShippedBoard with_both;
+    with_both.add_relic("relic.bostco_card");
+    with_both.place_peg("peg.two_dollar_store", 0);
+    EXPECT_EQ(offerable(with_both).count("relic.pickaxe"), 1u);
+}
+
 }  // namespace
