@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@
 #include "game/rules/special/random_destroy_on_peg_hit.h"
 #include "game/rules/transform/destroy_hit_peg_add_ball_multiplier.h"
 #include "game/rules/transform/destroy_hit_peg_temp_by_rarity.h"
+#include "game/run/item_manifest_entry.h"
+#include "game/run/items_database.h"
 #include "game/run/offer_pool_service.h"
 #include "tests/support/shipped_ball_rows.h"
 
@@ -646,5 +649,16 @@ INSTANTIATE_TEST_SUITE_P(Table, ShippedBallItems, ::testing::ValuesIn(rows()),
                              }
                              return name;
                          });
+
+// A shipped ball with no row here would say nothing of what it does.
+TEST(ShippedBallTable, EveryBallHasARow) {
+    std::set<std::string> ids;
+    for (const BallRow& row : rows()) {
+        ids.insert(row.id);
+    }
+    for (const game::ItemManifestEntry& entry : game::ItemsDatabase::_get_ball_entries()) {
+        EXPECT_EQ(ids.count(entry.catalog_id), 1u) << entry.catalog_id << " has no row";
+    }
+}
 
 }  // namespace

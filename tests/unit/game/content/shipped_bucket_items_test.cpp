@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "game/rules/bucket/bucket_score_value.h"
 #include "game/rules/bucket/demon_bucket_score_value.h"
 #include "game/rules/score/owned_money_item_bucket_multiplier.h"
+#include "game/run/item_manifest_entry.h"
+#include "game/run/items_database.h"
 #include "tests/support/shipped_ball_rows.h"
 
 namespace {
@@ -157,5 +160,16 @@ INSTANTIATE_TEST_SUITE_P(Table, ShippedBucketItems, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<BucketRow>& info) {
                              return info.param.id.substr(info.param.id.find('.') + 1);
                          });
+
+// A shipped bucket with no row here would say nothing of what it does.
+TEST(ShippedBucketTable, EveryBucketHasARow) {
+    std::set<std::string> ids;
+    for (const BucketRow& row : rows()) {
+        ids.insert(row.id);
+    }
+    for (const game::ItemManifestEntry& entry : game::ItemsDatabase::_get_bucket_entries()) {
+        EXPECT_EQ(ids.count(entry.catalog_id), 1u) << entry.catalog_id << " has no row";
+    }
+}
 
 }  // namespace
