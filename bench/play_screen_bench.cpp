@@ -45,7 +45,7 @@ struct MidShotScreen {
         theme->metrics = metrics.get();
         eng::Theme::set_default(theme);
         eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
         eng::Clock::set_virtual(true);
         // The run is made only now, once the content folder points at the generated catalogue.
         driver = std::make_unique<test::GameStateRunDriver>();

@@ -72,7 +72,7 @@ void prepare_folders() {
 void BM_StartupToFirstHomeFrame(benchmark::State& state) {
     prepare_folders();
     for (auto _ : state) {
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
         StartupRun run;
         run.boot();
         benchmark::DoNotOptimize(run.menu);
@@ -84,7 +84,7 @@ void BM_StartupToReadyWarmCache(benchmark::State& state) {
     prepare_folders();
     int64_t frames = 0;
     for (auto _ : state) {
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
         StartupRun run;
         run.boot();
         while (run.menu != nullptr && !run.menu->is_prewarm_ready() && frames < 100000) {

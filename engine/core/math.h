@@ -67,7 +67,7 @@ inline constexpr Vector2 operator*(double s, Vector2 v) {
     return v * s;
 }
 
-/// Linear RGBA colour, components nominally 0..1 (modulate may go above 1).
+/// Linear RGBA colour, components nominally 0..1 (tint may go above 1).
 struct Color {
     float r = 1.0f;
     float g = 1.0f;

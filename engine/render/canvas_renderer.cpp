@@ -67,7 +67,7 @@ void CanvasRenderer::record(Node& root, DrawList& list) {
     });
     for (const Item& item : _items) {
         list.set_transform(item.node->get_global_transform());
-        list.set_modulate(item.node->get_draw_modulate());
+        list.set_tint(item.node->get_draw_tint());
         list.set_blend_mode(BlendMode::NORMAL);
         list.set_material(nullptr);
         list.clear_filter_override();
@@ -79,7 +79,7 @@ void CanvasRenderer::record(Node& root, DrawList& list) {
         ++_recorded;
     }
     list.set_transform(Transform());
-    list.set_modulate(Color());
+    list.set_tint(Color());
     list.set_blend_mode(BlendMode::NORMAL);
     list.set_material(nullptr);
 }

@@ -14,7 +14,7 @@ class Node;
 
 /// Turns the scene tree into one frame: walks the visible nodes, orders them by canvas layer,
 /// then z-index, then tree order, and records each node's `draw` in its global transform and
-/// modulate into the frame's `DrawList`, which then goes to the backend. Owned by the frame
+/// tint into the frame's `DrawList`, which then goes to the backend. Owned by the frame
 /// presenter (or a test); keeps the list between frames to reuse its memory.
 class CanvasRenderer {
 public:

@@ -32,10 +32,10 @@ struct DrawCommand {
     // TRIANGLES: a range of the list's index buffer.
     uint32_t index_offset = 0;
     uint32_t index_count = 0;
-    // INSTANCES: the batch (owned by its node, alive until submit), its placement and modulate.
+    // INSTANCES: the batch (owned by its node, alive until submit), its placement and tint.
     const InstanceBatch* batch = nullptr;
     Transform transform;
-    Color modulate;
+    Color tint;
 };
 
 }  // namespace eng

@@ -32,7 +32,7 @@ DrawList::DrawList() {
 
 void DrawList::clear() {
     _transform = Transform();
-    _modulate = Color();
+    _tint = Color();
     _blend = BlendMode::NORMAL;
     _material.reset();
     _has_filter_override = false;
@@ -120,7 +120,7 @@ uint32_t DrawList::begin_triangles(const TextureRef& texture) {
 
 void DrawList::push_vertex(Vector2 local, Vector2 uv, Color color, bool textured) {
     const Vector2 p = _transform.xform(local);
-    const Color c = color * _modulate;
+    const Color c = color * _tint;
     _vertices.push_back(DrawVertex{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(uv.x),
                                    static_cast<float>(uv.y), c.r, c.g, c.b, c.a, textured ? 1.0f : 0.0f});
 }
@@ -417,22 +417,22 @@ void DrawList::draw_polygon(std::span<const Vector2> points, std::span<const Col
     }
 }
 
-void DrawList::draw_texture(const TextureRef& texture, Vector2 position, Color modulate) {
+void DrawList::draw_texture(const TextureRef& texture, Vector2 position, Color tint) {
     if (!texture) {
         return;
     }
-    draw_texture_rect(texture, Rect(position, texture->size()), modulate);
+    draw_texture_rect(texture, Rect(position, texture->size()), tint);
 }
 
-void DrawList::draw_texture_rect(const TextureRef& texture, const Rect& rect, Color modulate) {
+void DrawList::draw_texture_rect(const TextureRef& texture, const Rect& rect, Color tint) {
     if (!texture) {
         return;
     }
-    draw_texture_region(texture, rect, Rect(Vector2(), texture->size()), modulate);
+    draw_texture_region(texture, rect, Rect(Vector2(), texture->size()), tint);
 }
 
 void DrawList::draw_texture_region(const TextureRef& texture, const Rect& rect, const Rect& source,
-                                   Color modulate) {
+                                   Color tint) {
     if (!texture) {
         return;
     }
@@ -443,12 +443,12 @@ void DrawList::draw_texture_region(const TextureRef& texture, const Rect& rect, 
     const Vector2 corners[4] = {rect.position, rect.position + Vector2(rect.size.x, 0), rect.end(),
                                 rect.position + Vector2(0, rect.size.y)};
     const Vector2 uvs[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
-    push_quad(corners, uvs, modulate, true);
+    push_quad(corners, uvs, tint, true);
 }
 
 void DrawList::draw_nine_patch(const TextureRef& texture, const Rect& rect, const Rect& source_in,
                                double margin_left, double margin_top, double margin_right,
-                               double margin_bottom, bool draw_center, Color modulate) {
+                               double margin_bottom, bool draw_center, Color tint) {
     if (!texture) {
         return;
     }
@@ -482,7 +482,7 @@ void DrawList::draw_nine_patch(const TextureRef& texture, const Rect& rect, cons
             if (dst.size.x <= 0 || dst.size.y <= 0) {
                 continue;
             }
-            draw_texture_region(texture, dst, src, modulate);
+            draw_texture_region(texture, dst, src, tint);
         }
     }
 }
@@ -542,7 +542,7 @@ void DrawList::draw_instances(const InstanceBatch& batch, const TextureRef& text
     command.clip = _clips.empty() ? Rect() : _clips.back();
     command.batch = &batch;
     command.transform = _transform;
-    command.modulate = _modulate;
+    command.tint = _tint;
     command.index_offset = static_cast<uint32_t>(_indices.size());
     _commands.push_back(std::move(command));
 }

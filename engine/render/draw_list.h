@@ -36,7 +36,7 @@ struct LineStyle {
 /// not sample its texture. Owned by the renderer, cleared at the start of every frame.
 ///
 /// All positions and sizes are in the current transform's local space; colours are multiplied by
-/// the current modulate.
+/// the current tint.
 class DrawList {
 public:
     DrawList();
@@ -47,8 +47,8 @@ public:
     // ---- state -----------------------------------------------------------------------------
     void set_transform(const Transform& transform) { _transform = transform; }
     const Transform& transform() const { return _transform; }
-    void set_modulate(Color modulate) { _modulate = modulate; }
-    Color modulate() const { return _modulate; }
+    void set_tint(Color tint) { _tint = tint; }
+    Color tint() const { return _tint; }
     void set_blend_mode(BlendMode blend) { _blend = blend; }
     BlendMode blend_mode() const { return _blend; }
     /// Null returns to the default program.
@@ -93,18 +93,18 @@ public:
 
     // ---- textures --------------------------------------------------------------------------
     /// The whole texture at its own size with its top-left corner at `position`.
-    void draw_texture(const TextureRef& texture, Vector2 position, Color modulate = Color());
+    void draw_texture(const TextureRef& texture, Vector2 position, Color tint = Color());
     /// The whole texture stretched over `rect`.
-    void draw_texture_rect(const TextureRef& texture, const Rect& rect, Color modulate = Color());
+    void draw_texture_rect(const TextureRef& texture, const Rect& rect, Color tint = Color());
     /// The part `source` (texture pixels) of the texture stretched over `rect`.
     void draw_texture_region(const TextureRef& texture, const Rect& rect, const Rect& source,
-                             Color modulate = Color());
+                             Color tint = Color());
     /// A nine-patch: the corners of `source` (texture pixels; the whole texture when its size is
     /// zero) keep their size, edges stretch along one axis, the centre along both. Margins are
     /// left, top, right, bottom in texture pixels and shrink evenly when `rect` is too small.
     void draw_nine_patch(const TextureRef& texture, const Rect& rect, const Rect& source, double margin_left,
                          double margin_top, double margin_right, double margin_bottom,
-                         bool draw_center = true, Color modulate = Color());
+                         bool draw_center = true, Color tint = Color());
 
     // ---- text ------------------------------------------------------------------------------
     /// Draws a shaped run with the left end of its baseline at `baseline_origin`: outline glyphs
@@ -117,10 +117,10 @@ public:
 
     // ---- batches ---------------------------------------------------------------------------
     /// One instanced call of `batch` (its visible count) placed by the current transform, with the
-    /// current modulate, blend and material. The batch must live until the list is submitted.
+    /// current tint, blend and material. The batch must live until the list is submitted.
     void draw_instances(const InstanceBatch& batch, const TextureRef& texture);
     /// Raw triangles in local space: positions, uvs and colours of `vertices` are used as given
-    /// (colours still times modulate), `indices` three per triangle into `vertices`.
+    /// (colours still times tint), `indices` three per triangle into `vertices`.
     void draw_triangles(std::span<const DrawVertex> vertices, std::span<const uint32_t> indices,
                         const TextureRef& texture);
 
@@ -141,7 +141,7 @@ private:
     double local_scale() const;
 
     Transform _transform;
-    Color _modulate;
+    Color _tint;
     BlendMode _blend = BlendMode::NORMAL;
     MaterialRef _material;
     bool _has_filter_override = false;

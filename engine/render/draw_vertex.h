@@ -3,7 +3,7 @@
 namespace eng {
 
 /// One vertex as the backends receive it: screen position (design pixels), texture coordinate,
-/// colour (may exceed 1: modulate above 1 brightens) and whether the texture is sampled. Plain
+/// colour (may exceed 1: tint above 1 brightens) and whether the texture is sampled. Plain
 /// shapes set `textured` 0 so they can share a batch with whatever texture is bound.
 struct DrawVertex {
     float x = 0.0f;

@@ -189,7 +189,7 @@ bool GlBackend::build_program(Program& program, const std::string& vertex, const
     program.u_projection = _gl.GetUniformLocation(prog, "u_projection");
     program.u_texture = _gl.GetUniformLocation(prog, "u_texture");
     program.u_transform = _gl.GetUniformLocation(prog, "u_transform");
-    program.u_modulate = _gl.GetUniformLocation(prog, "u_modulate");
+    program.u_tint = _gl.GetUniformLocation(prog, "u_tint");
     program.u_quad_size = _gl.GetUniformLocation(prog, "u_quad_size");
     return true;
 }
@@ -588,8 +588,7 @@ void GlBackend::draw_instances(const DrawCommand& command) {
                         static_cast<float>(t.y.x),      static_cast<float>(t.y.y),      0.0f,
                         static_cast<float>(t.origin.x), static_cast<float>(t.origin.y), 1.0f};
     _gl.UniformMatrix3fv(program->u_transform, 1, GL_FALSE, m);
-    _gl.Uniform4f(program->u_modulate, command.modulate.r, command.modulate.g, command.modulate.b,
-                  command.modulate.a);
+    _gl.Uniform4f(program->u_tint, command.tint.r, command.tint.g, command.tint.b, command.tint.a);
     _gl.Uniform2f(program->u_quad_size, static_cast<float>(batch->quad_size().x),
                   static_cast<float>(batch->quad_size().y));
     apply_material_uniforms(*program, command.material.get());

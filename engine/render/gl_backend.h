@@ -58,7 +58,7 @@ private:
         GLint u_projection = -1;
         GLint u_texture = -1;
         GLint u_transform = -1;
-        GLint u_modulate = -1;
+        GLint u_tint = -1;
         GLint u_quad_size = -1;
         std::unordered_map<std::string, GLint> uniforms;
     };

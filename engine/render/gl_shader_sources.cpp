@@ -31,7 +31,7 @@ in vec4 a_color;
 in vec4 a_custom;
 uniform mat4 u_projection;
 uniform mat3 u_transform;
-uniform vec4 u_modulate;
+uniform vec4 u_tint;
 uniform vec2 u_quad_size;
 out vec2 v_uv;
 out vec4 v_color;
@@ -44,7 +44,7 @@ void main() {
                       a_row1.x * corner.x + a_row1.y * corner.y + a_row1.w);
     vec3 screen = u_transform * vec3(local, 1.0);
     v_uv = a_quad + vec2(0.5);
-    v_color = a_color * u_modulate;
+    v_color = a_color * u_tint;
     v_textured = 1.0;
     v_custom = a_custom;
     v_local = a_quad;

@@ -12,7 +12,7 @@ namespace eng {
 ///
 /// What the default vertex stages hand the fragment stage (declare the ones you read):
 ///   in vec2 v_uv;        texture coordinate
-///   in vec4 v_color;     vertex or instance colour times modulate (may exceed 1)
+///   in vec4 v_color;     vertex or instance colour times tint (may exceed 1)
 ///   in float v_textured; 1 when the geometry samples its texture, 0 for plain shapes
 ///   in vec4 v_custom;    instanced batches only: the instance's four custom floats
 ///   in vec2 v_local;     instanced batches only: the corner within the quad, -0.5..0.5
@@ -21,7 +21,7 @@ namespace eng {
 /// A custom vertex stage for instanced batches reads
 ///   in vec2 a_quad (corner, -0.5..0.5), in vec4 a_row0 (x-axis x, y-axis x, 0, origin x),
 ///   in vec4 a_row1 (x-axis y, y-axis y, 0, origin y), in vec4 a_color, in vec4 a_custom,
-///   uniform mat3 u_transform (batch to screen), uniform mat4 u_projection, uniform vec4 u_modulate,
+///   uniform mat3 u_transform (batch to screen), uniform mat4 u_projection, uniform vec4 u_tint,
 ///   uniform vec2 u_quad_size.
 /// Material uniforms ("current_time", ...) are set by name on every draw that uses the material.
 class Shader {

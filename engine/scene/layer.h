@@ -8,7 +8,7 @@ namespace eng {
 
 /// A drawing layer: its subtree draws in screen space (the layer's own transform, not its
 /// parents'), sorted by `layer` index before z-index. The board draws at 0; the HUD and
-/// overlays use higher indices, backgrounds lower ones. Modulate does not cross a layer;
+/// overlays use higher indices, backgrounds lower ones. Tint does not cross a layer;
 /// visibility does (a hidden screen hides its layers). Owned like any node.
 class Layer : public Node {
 public:

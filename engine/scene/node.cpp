@@ -549,12 +549,12 @@ void Node::set_top_level(bool enabled) {
 
 void Node::set_z_index(int z) {
     _z_index = std::clamp(z, Z_MIN, Z_MAX);
-    queue_redraw();
+    request_redraw();
 }
 
 void Node::set_z_as_relative(bool relative) {
     _z_relative = relative;
-    queue_redraw();
+    request_redraw();
 }
 
 int Node::get_effective_z_index() const {
@@ -572,11 +572,11 @@ void Node::set_visible(bool visible) {
         return;
     }
     _visible = visible;
-    queue_redraw();
+    request_redraw();
     visibility_changed.emit();
 }
 
-bool Node::is_visible_in_tree() const {
+bool Node::is_visible_on_stage() const {
     if (_stage == nullptr) {
         return false;
     }
@@ -588,22 +588,22 @@ bool Node::is_visible_in_tree() const {
     return true;
 }
 
-void Node::set_modulate(Color color) {
-    _modulate = color;
-    queue_redraw();
+void Node::set_tint(Color color) {
+    _tint = color;
+    request_redraw();
 }
 
-void Node::set_self_modulate(Color color) {
-    _self_modulate = color;
-    queue_redraw();
+void Node::set_self_tint(Color color) {
+    _self_tint = color;
+    request_redraw();
 }
 
-Color Node::get_global_modulate() const {
-    Color result = _modulate;
+Color Node::get_global_tint() const {
+    Color result = _tint;
     const Node* n = this;
     while (!n->is_layer() && n->_parent != nullptr && !n->_parent->is_layer()) {
         n = n->_parent;
-        result = result * n->_modulate;
+        result = result * n->_tint;
     }
     return result;
 }

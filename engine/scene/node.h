@@ -102,7 +102,7 @@ public:
     std::string get_path() const;
     bool is_ancestor_of(const Node* node) const;
 
-    bool is_inside_tree() const { return _stage != nullptr; }
+    bool is_in_stage() const { return _stage != nullptr; }
     /// The stage this node is in, or nullptr outside the tree.
     Stage* get_stage() const { return _stage; }
     /// True once the node has received its first ready notification.
@@ -111,7 +111,7 @@ public:
     /// Detaches the node now and frees it at the end of the frame. A node without a parent is
     /// owned by someone else and cannot be freed this way (warning logged).
     void free_later();
-    bool is_queued_for_deletion() const { return _queued_for_deletion; }
+    bool is_pending_free() const { return _queued_for_deletion; }
     /// Frees every node queued by `free_later`. The stage calls this at the end of each frame.
     static void flush_free_queue();
     static size_t free_queue_size();
@@ -173,21 +173,21 @@ public:
     void show() { set_visible(true); }
     void hide() { set_visible(false); }
     /// Visible and every ancestor (layers included) visible; false outside the tree.
-    bool is_visible_in_tree() const;
+    bool is_visible_on_stage() const;
 
     /// Tints this node and its children.
-    Color get_modulate() const { return _modulate; }
-    void set_modulate(Color color);
+    Color get_tint() const { return _tint; }
+    void set_tint(Color color);
     /// Tints this node only.
-    Color get_self_modulate() const { return _self_modulate; }
-    void set_self_modulate(Color color);
-    /// Product of the `modulate` of this node and its ancestors up to the nearest layer.
-    Color get_global_modulate() const;
-    /// What the renderer multiplies this node's own drawing by: global modulate x self modulate.
-    Color get_draw_modulate() const { return get_global_modulate() * _self_modulate; }
+    Color get_self_tint() const { return _self_tint; }
+    void set_self_tint(Color color);
+    /// Product of the `tint` of this node and its ancestors up to the nearest layer.
+    Color get_global_tint() const;
+    /// What the renderer multiplies this node's own drawing by: global tint x self tint.
+    Color get_draw_tint() const { return get_global_tint() * _self_tint; }
 
     /// Asks the renderer to record `draw` again; the renderer clears the flag once it has.
-    void queue_redraw() { _redraw_queued = true; }
+    void request_redraw() { _redraw_queued = true; }
     bool is_redraw_queued() const { return _redraw_queued; }
     void clear_redraw_request() { _redraw_queued = false; }
 
@@ -274,8 +274,8 @@ private:
     int _z_index = 0;
     bool _z_relative = true;
     bool _visible = true;
-    Color _modulate;
-    Color _self_modulate;
+    Color _tint;
+    Color _self_tint;
     bool _redraw_queued = true;
 };
 

@@ -96,7 +96,7 @@ public:
     void set_visible_size(Vector2 size);
 
     /// Nodes in tree order (pre-order, the root first); rebuilt lazily after tree changes.
-    /// The renderer may walk this; nodes may have left the tree since (check is_inside_tree).
+    /// The renderer may walk this; nodes may have left the tree since (check is_in_stage).
     const std::vector<ObjectId>& tree_order();
 
     Signal<> frame_drawn;

@@ -7,13 +7,13 @@ namespace eng {
 namespace {
 
 template <typename In, typename Out, typename InOut>
-double pick(EaseType ease, float t, In in, Out out, InOut in_out) {
+double pick(EaseDirection ease, float t, In in, Out out, InOut in_out) {
     switch (ease) {
-        case EaseType::IN:
+        case EaseDirection::IN:
             return in.template run<double>(t, 0.0, 1.0);
-        case EaseType::OUT:
+        case EaseDirection::OUT:
             return out.template run<double>(t, 0.0, 1.0);
-        case EaseType::IN_OUT:
+        case EaseDirection::IN_OUT:
             return in_out.template run<double>(t, 0.0, 1.0);
     }
     return t;
@@ -21,7 +21,7 @@ double pick(EaseType ease, float t, In in, Out out, InOut in_out) {
 
 }  // namespace
 
-double Easing::apply(TransitionType trans, EaseType ease, double t) {
+double Easing::apply(EaseCurve trans, EaseDirection ease, double t) {
     // The curve's own end points are not exact in float for every family (exponential stops
     // at 0.999...), so the ends are pinned here and only the inside goes through the curve.
     if (!(t > 0.0)) {
@@ -33,27 +33,27 @@ double Easing::apply(TransitionType trans, EaseType ease, double t) {
     const float p = static_cast<float>(t);
     using E = tweeny::easing;
     switch (trans) {
-        case TransitionType::LINEAR:
+        case EaseCurve::LINEAR:
             return t;
-        case TransitionType::SINE:
+        case EaseCurve::SINE:
             return pick(ease, p, E::sinusoidalIn, E::sinusoidalOut, E::sinusoidalInOut);
-        case TransitionType::QUAD:
+        case EaseCurve::QUAD:
             return pick(ease, p, E::quadraticIn, E::quadraticOut, E::quadraticInOut);
-        case TransitionType::CUBIC:
+        case EaseCurve::CUBIC:
             return pick(ease, p, E::cubicIn, E::cubicOut, E::cubicInOut);
-        case TransitionType::QUART:
+        case EaseCurve::QUART:
             return pick(ease, p, E::quarticIn, E::quarticOut, E::quarticInOut);
-        case TransitionType::QUINT:
+        case EaseCurve::QUINT:
             return pick(ease, p, E::quinticIn, E::quinticOut, E::quinticInOut);
-        case TransitionType::EXPO:
+        case EaseCurve::EXPO:
             return pick(ease, p, E::exponentialIn, E::exponentialOut, E::exponentialInOut);
-        case TransitionType::CIRC:
+        case EaseCurve::CIRC:
             return pick(ease, p, E::circularIn, E::circularOut, E::circularInOut);
-        case TransitionType::BACK:
+        case EaseCurve::BACK:
             return pick(ease, p, E::backIn, E::backOut, E::backInOut);
-        case TransitionType::ELASTIC:
+        case EaseCurve::ELASTIC:
             return pick(ease, p, E::elasticIn, E::elasticOut, E::elasticInOut);
-        case TransitionType::BOUNCE:
+        case EaseCurve::BOUNCE:
             return pick(ease, p, E::bounceIn, E::bounceOut, E::bounceInOut);
     }
     return t;

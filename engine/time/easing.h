@@ -3,17 +3,17 @@
 namespace eng {
 
 /// The curve families a tween track may follow.
-enum class TransitionType { LINEAR, SINE, QUAD, CUBIC, QUART, QUINT, EXPO, CIRC, BACK, ELASTIC, BOUNCE };
+enum class EaseCurve { LINEAR, SINE, QUAD, CUBIC, QUART, QUINT, EXPO, CIRC, BACK, ELASTIC, BOUNCE };
 
 /// Which end of the curve is shaped: IN accelerates from the start, OUT decelerates into the end.
-enum class EaseType { IN, OUT, IN_OUT };
+enum class EaseDirection { IN, OUT, IN_OUT };
 
 /// Maps a linear progress 0..1 to an eased progress. Stateless; usable from anywhere.
 class Easing {
 public:
     /// `t` is clamped to 0..1; the result is exactly 0 at t <= 0 and exactly 1 at t >= 1, so a
     /// track always lands on its final value. BACK and ELASTIC overshoot in between.
-    static double apply(TransitionType trans, EaseType ease, double t);
+    static double apply(EaseCurve trans, EaseDirection ease, double t);
 };
 
 }  // namespace eng

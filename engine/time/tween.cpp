@@ -16,7 +16,7 @@ constexpr double TIME_EPSILON = 1e-9;
 Tween::Tween(ObjectId bound_node) : _bound(bound_node) {}
 
 TweenTrack& Tween::append(TweenTrack track) {
-    track.set_trans(_default_trans).set_ease(_default_ease);
+    track.set_curve(_default_trans).set_ease_direction(_default_ease);
     const bool join = !_steps.empty() && !_chain_next && (_parallel || _parallel_next);
     if (!join) {
         _steps.emplace_back();
@@ -73,26 +73,26 @@ TweenTrack& Tween::tween_rotation(Node* node, double to_radians, double duration
         [](Node& n, const TweenValue& v) { n.set_rotation(v.as_double()); }, to_radians, duration);
 }
 
-TweenTrack& Tween::tween_modulate(Node* node, Color to, double duration) {
+TweenTrack& Tween::tween_tint(Node* node, Color to, double duration) {
     return node_property(
-        node, [](Node& n) { return TweenValue(n.get_modulate()); },
-        [](Node& n, const TweenValue& v) { n.set_modulate(v.as_color()); }, to, duration);
+        node, [](Node& n) { return TweenValue(n.get_tint()); },
+        [](Node& n, const TweenValue& v) { n.set_tint(v.as_color()); }, to, duration);
 }
 
-TweenTrack& Tween::tween_modulate_alpha(Node* node, double to_alpha, double duration) {
+TweenTrack& Tween::tween_tint_alpha(Node* node, double to_alpha, double duration) {
     return node_property(
-        node, [](Node& n) { return TweenValue(static_cast<double>(n.get_modulate().a)); },
+        node, [](Node& n) { return TweenValue(static_cast<double>(n.get_tint().a)); },
         [](Node& n, const TweenValue& v) {
-            n.set_modulate(n.get_modulate().with_alpha(static_cast<float>(v.as_double())));
+            n.set_tint(n.get_tint().with_alpha(static_cast<float>(v.as_double())));
         },
         to_alpha, duration);
 }
 
-TweenTrack& Tween::tween_self_modulate_alpha(Node* node, double to_alpha, double duration) {
+TweenTrack& Tween::tween_self_tint_alpha(Node* node, double to_alpha, double duration) {
     return node_property(
-        node, [](Node& n) { return TweenValue(static_cast<double>(n.get_self_modulate().a)); },
+        node, [](Node& n) { return TweenValue(static_cast<double>(n.get_self_tint().a)); },
         [](Node& n, const TweenValue& v) {
-            n.set_self_modulate(n.get_self_modulate().with_alpha(static_cast<float>(v.as_double())));
+            n.set_self_tint(n.get_self_tint().with_alpha(static_cast<float>(v.as_double())));
         },
         to_alpha, duration);
 }
@@ -123,11 +123,11 @@ TweenTrack& Tween::tween_method(std::function<void(Vector2)> method, Vector2 fro
         from, to, duration));
 }
 
-TweenTrack& Tween::tween_callback(std::function<void()> callback) {
+TweenTrack& Tween::tween_call(std::function<void()> callback) {
     return append(TweenTrack::callback(std::move(callback)));
 }
 
-TweenTrack& Tween::tween_interval(double seconds) {
+TweenTrack& Tween::tween_wait(double seconds) {
     return append(TweenTrack::interval(seconds));
 }
 
@@ -151,12 +151,12 @@ Tween& Tween::set_loops(int loops) {
     return *this;
 }
 
-Tween& Tween::set_trans(TransitionType trans) {
+Tween& Tween::set_curve(EaseCurve trans) {
     _default_trans = trans;
     return *this;
 }
 
-Tween& Tween::set_ease(EaseType ease) {
+Tween& Tween::set_ease_direction(EaseDirection ease) {
     _default_ease = ease;
     return *this;
 }
@@ -171,7 +171,7 @@ Tween& Tween::set_pause_mode(PauseMode mode) {
     return *this;
 }
 
-Tween& Tween::set_process_physics(bool physics) {
+Tween& Tween::set_physics_stepped(bool physics) {
     _physics = physics;
     return *this;
 }

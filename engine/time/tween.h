@@ -39,9 +39,9 @@ public:
     TweenTrack& tween_global_position(Node* node, Vector2 to, double duration);
     TweenTrack& tween_scale(Node* node, Vector2 to, double duration);
     TweenTrack& tween_rotation(Node* node, double to_radians, double duration);
-    TweenTrack& tween_modulate(Node* node, Color to, double duration);
-    TweenTrack& tween_modulate_alpha(Node* node, double to_alpha, double duration);
-    TweenTrack& tween_self_modulate_alpha(Node* node, double to_alpha, double duration);
+    TweenTrack& tween_tint(Node* node, Color to, double duration);
+    TweenTrack& tween_tint_alpha(Node* node, double to_alpha, double duration);
+    TweenTrack& tween_self_tint_alpha(Node* node, double to_alpha, double duration);
     /// A custom value: `get` and `set` are only called while `target` is alive (pass an
     /// invalid id for values that are not on an object).
     TweenTrack& tween_value(ObjectId target, std::function<TweenValue()> get,
@@ -49,8 +49,8 @@ public:
     /// Calls `method` with values eased from `from` to `to`.
     TweenTrack& tween_method(std::function<void(double)> method, double from, double to, double duration);
     TweenTrack& tween_method(std::function<void(Vector2)> method, Vector2 from, Vector2 to, double duration);
-    TweenTrack& tween_callback(std::function<void()> callback);
-    TweenTrack& tween_interval(double seconds);
+    TweenTrack& tween_call(std::function<void()> callback);
+    TweenTrack& tween_wait(double seconds);
 
     // ---- composition -------------------------------------------------------------------
     /// From now on every track joins the step of the previous one.
@@ -62,12 +62,12 @@ public:
     /// Runs the steps `loops` times; 0 loops forever.
     Tween& set_loops(int loops = 0);
     /// Defaults for tracks added afterwards (LINEAR and IN_OUT to begin with).
-    Tween& set_trans(TransitionType trans);
-    Tween& set_ease(EaseType ease);
+    Tween& set_curve(EaseCurve trans);
+    Tween& set_ease_direction(EaseDirection ease);
     Tween& set_speed_scale(double scale);
     Tween& set_pause_mode(PauseMode mode);
     /// Steps in physics frames instead of rendered frames.
-    Tween& set_process_physics(bool physics);
+    Tween& set_physics_stepped(bool physics);
 
     // ---- control -----------------------------------------------------------------------
     /// Stops for good; no `finished`.
@@ -109,8 +109,8 @@ private:
     bool _chain_next = false;
     int _loops = 1;
     int _loops_done = 0;
-    TransitionType _default_trans = TransitionType::LINEAR;
-    EaseType _default_ease = EaseType::IN_OUT;
+    EaseCurve _default_trans = EaseCurve::LINEAR;
+    EaseDirection _default_ease = EaseDirection::IN_OUT;
     double _speed_scale = 1.0;
     PauseMode _pause_mode = PauseMode::BOUND;
     bool _physics = false;

@@ -41,12 +41,12 @@ TweenTrack TweenTrack::interval(double duration) {
     return track;
 }
 
-TweenTrack& TweenTrack::set_trans(TransitionType trans) {
+TweenTrack& TweenTrack::set_curve(EaseCurve trans) {
     _trans = trans;
     return *this;
 }
 
-TweenTrack& TweenTrack::set_ease(EaseType ease) {
+TweenTrack& TweenTrack::set_ease_direction(EaseDirection ease) {
     _ease = ease;
     return *this;
 }

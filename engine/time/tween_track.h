@@ -12,7 +12,8 @@ namespace eng {
 /// One track of a Tween: a value animated from its current (or given) value to a final one,
 /// a method called with eased values, a callback, or a pause. Owned by its Tween; the reference
 /// that `Tween::tween_*` returns is valid as long as the tween lives, for chaining setters:
-///   tween->tween_position(card, home, 0.3).set_trans(TransitionType::CUBIC).set_ease(EaseType::OUT);
+///   tween->tween_position(card, home,
+///   0.3).set_curve(EaseCurve::CUBIC).set_ease_direction(EaseDirection::OUT);
 class TweenTrack {
 public:
     enum class Kind { PROPERTY, METHOD, CALLBACK, INTERVAL };
@@ -27,8 +28,8 @@ public:
     static TweenTrack callback(std::function<void()> callback);
     static TweenTrack interval(double duration);
 
-    TweenTrack& set_trans(TransitionType trans);
-    TweenTrack& set_ease(EaseType ease);
+    TweenTrack& set_curve(EaseCurve trans);
+    TweenTrack& set_ease_direction(EaseDirection ease);
     /// Seconds after the track's step begins before it starts; a property track reads its start
     /// value when the delay ends, so a delayed track continues from where earlier tracks left off.
     TweenTrack& set_delay(double seconds);
@@ -61,8 +62,8 @@ private:
     TweenValue _initial;
     TweenValue _change;
     bool _relative = false;
-    TransitionType _trans = TransitionType::LINEAR;
-    EaseType _ease = EaseType::IN_OUT;
+    EaseCurve _trans = EaseCurve::LINEAR;
+    EaseDirection _ease = EaseDirection::IN_OUT;
     double _delay = 0.0;
     double _duration = 0.0;
     bool _begun = false;

@@ -12,8 +12,8 @@ BoxContainer::BoxContainer(bool vertical, std::string name)
 
 void BoxContainer::set_separation(double separation) {
     _separation = separation;
-    update_minimum_size();
-    queue_sort();
+    notify_min_size_changed();
+    request_layout();
 }
 
 double BoxContainer::get_separation() const {
@@ -22,15 +22,15 @@ double BoxContainer::get_separation() const {
 
 void BoxContainer::set_alignment(Alignment alignment) {
     _alignment = alignment;
-    queue_sort();
+    request_layout();
 }
 
-Vector2 BoxContainer::get_minimum_size() const {
+Vector2 BoxContainer::get_content_min_size() const {
     const std::vector<Widget*> children = layout_children();
     double main = 0.0;
     double cross = 0.0;
     for (const Widget* child : children) {
-        const Vector2 min = child->get_combined_minimum_size();
+        const Vector2 min = child->get_required_min_size();
         main += _vertical ? min.y : min.x;
         cross = std::max(cross, _vertical ? min.x : min.y);
     }
@@ -60,12 +60,12 @@ void BoxContainer::sort_children() {
     double min_total = 0.0;
     double ratio_total = 0.0;
     for (size_t i = 0; i < children.size(); ++i) {
-        const Vector2 min = children[i]->get_combined_minimum_size();
+        const Vector2 min = children[i]->get_required_min_size();
         slots[i].min = _vertical ? min.y : min.x;
         slots[i].length = slots[i].min;
-        const int flags =
-            _vertical ? children[i]->get_size_flags_vertical() : children[i]->get_size_flags_horizontal();
-        slots[i].expand = (flags & SIZE_EXPAND) != 0;
+        const LayoutPolicy policy =
+            _vertical ? children[i]->get_layout_vertical() : children[i]->get_layout_horizontal();
+        slots[i].expand = policy.grow;
         min_total += slots[i].min;
         if (slots[i].expand) {
             ratio_total += children[i]->get_stretch_ratio();

@@ -21,7 +21,7 @@ public:
     void set_alignment(Alignment alignment);
     Alignment get_alignment() const { return _alignment; }
 
-    Vector2 get_minimum_size() const override;
+    Vector2 get_content_min_size() const override;
 
 protected:
     void sort_children() override;

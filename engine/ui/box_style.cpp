@@ -110,14 +110,14 @@ double BoxStyle::get_margin(Side side) const {
     return content_margin[i] >= 0.0 ? content_margin[i] : border_width[i];
 }
 
-Vector2 BoxStyle::get_minimum_size() const {
+Vector2 BoxStyle::get_content_min_size() const {
     return {get_margin(Side::LEFT) + get_margin(Side::RIGHT),
             get_margin(Side::TOP) + get_margin(Side::BOTTOM)};
 }
 
 Rect BoxStyle::content_rect(const Rect& rect) const {
     const Vector2 begin = rect.position + Vector2(get_margin(Side::LEFT), get_margin(Side::TOP));
-    const Vector2 size = rect.size - get_minimum_size();
+    const Vector2 size = rect.size - get_content_min_size();
     return Rect(begin, Vector2(std::max(0.0, size.x), std::max(0.0, size.y)));
 }
 

@@ -40,7 +40,7 @@ public:
     /// The margin between the box's edge and its content on `side`.
     double get_margin(Side side) const;
     /// Left + right and top + bottom margins.
-    Vector2 get_minimum_size() const;
+    Vector2 get_content_min_size() const;
     /// `rect` shrunk by the content margins.
     Rect content_rect(const Rect& rect) const;
 

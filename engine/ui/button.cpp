@@ -9,9 +9,9 @@ Button::Button(std::string name, std::string text) : Widget(std::move(name)) {
     _label = make_child<Label>("Text", std::move(text));
     _label->set_horizontal_alignment(HorizontalAlignment::CENTER);
     _label->set_vertical_alignment(VerticalAlignment::CENTER);
-    _label->set_anchors_preset(AnchorPreset::FULL_RECT);
+    _label->set_anchor_preset(AnchorPreset::FILL_PARENT);
     _label->minimum_size_changed.connect([this] {
-        update_minimum_size();
+        notify_min_size_changed();
         on_resized();
     });
     refresh_label();
@@ -31,7 +31,7 @@ void Button::set_disabled(bool disabled) {
         button_up.emit();
     }
     refresh_label();
-    queue_redraw();
+    request_redraw();
 }
 
 Button::State Button::get_draw_state() const {
@@ -46,9 +46,9 @@ Button::State Button::get_draw_state() const {
 
 void Button::set_style(State state, const BoxStyle& style) {
     _styles[static_cast<int>(state)] = style;
-    update_minimum_size();
+    notify_min_size_changed();
     on_resized();
-    queue_redraw();
+    request_redraw();
 }
 
 const BoxStyle& Button::get_style(State state) const {
@@ -98,15 +98,15 @@ void Button::refresh_label() {
     _label->set_font_color(get_font_color(get_draw_state()));
 }
 
-Vector2 Button::get_minimum_size() const {
-    return _label->get_combined_minimum_size() + get_style(State::NORMAL).get_minimum_size();
+Vector2 Button::get_content_min_size() const {
+    return _label->get_required_min_size() + get_style(State::NORMAL).get_content_min_size();
 }
 
 void Button::on_resized() {
     // The text sits inside the normal style's content margins.
     const BoxStyle& style = get_style(State::NORMAL);
     const Rect inner = style.content_rect(Rect(Vector2(), get_size()));
-    _label->set_anchors_preset(AnchorPreset::TOP_LEFT);
+    _label->set_anchor_preset(AnchorPreset::TOP_LEFT);
     _label->set_rect(inner);
 }
 
@@ -116,26 +116,26 @@ void Button::on_theme_changed() {
     on_resized();
 }
 
-void Button::gui_input(const InputEvent& event) {
-    Widget::gui_input(event);
+void Button::handle_pointer_input(const InputEvent& event) {
+    Widget::handle_pointer_input(event);
     if (event.is_pointer_press()) {
-        accept_event();
+        mark_input_handled();
         if (_disabled || _pressing) {
             return;
         }
         _pressing = true;
         _press_pointer = event.index;
         refresh_label();
-        queue_redraw();
+        request_redraw();
         button_down.emit();
         return;
     }
     if (event.is_pointer_release() && _pressing && event.index == _press_pointer) {
-        accept_event();
+        mark_input_handled();
         _pressing = false;
         _press_pointer = -2;
         refresh_label();
-        queue_redraw();
+        request_redraw();
         const bool inside = has_point(event.position);
         button_up.emit();
         if (inside && !_disabled) {
@@ -151,7 +151,7 @@ void Button::on_pointer_cancelled(int pointer_index) {
         _pressing = false;
         _press_pointer = -2;
         refresh_label();
-        queue_redraw();
+        request_redraw();
         button_up.emit();
     }
 }
@@ -159,13 +159,13 @@ void Button::on_pointer_cancelled(int pointer_index) {
 void Button::on_mouse_entered() {
     Widget::on_mouse_entered();
     refresh_label();
-    queue_redraw();
+    request_redraw();
 }
 
 void Button::on_mouse_exited() {
     Widget::on_mouse_exited();
     refresh_label();
-    queue_redraw();
+    request_redraw();
 }
 
 void Button::draw(DrawList& list) {

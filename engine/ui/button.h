@@ -43,8 +43,8 @@ public:
     Signal<> button_down;
     Signal<> button_up;
 
-    Vector2 get_minimum_size() const override;
-    void gui_input(const InputEvent& event) override;
+    Vector2 get_content_min_size() const override;
+    void handle_pointer_input(const InputEvent& event) override;
     void on_pointer_cancelled(int pointer_index) override;
     void on_mouse_entered() override;
     void on_mouse_exited() override;

@@ -11,7 +11,7 @@ class Centered : public Container {
 public:
     explicit Centered(std::string name = "Centered") : Container(std::move(name)) {}
 
-    Vector2 get_minimum_size() const override;
+    Vector2 get_content_min_size() const override;
 
 protected:
     void sort_children() override;

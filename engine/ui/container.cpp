@@ -4,7 +4,7 @@
 
 namespace eng {
 
-void Container::queue_sort() {
+void Container::request_layout() {
     if (_sorting) {
         _sort_again = true;
         return;
@@ -24,7 +24,7 @@ void Container::queue_sort() {
     for (const auto& child : get_children()) {
         _sorted_children.push_back(child.get());
     }
-    queue_redraw();
+    request_redraw();
     sort_finished.emit();
 }
 
@@ -35,7 +35,7 @@ void Container::update(double delta) {
         same = children[i].get() == _sorted_children[i];
     }
     if (!same) {
-        queue_sort();
+        request_layout();
     }
 }
 
@@ -43,7 +43,7 @@ std::vector<Widget*> Container::layout_children() const {
     std::vector<Widget*> out;
     for (const auto& child : get_children()) {
         auto* widget = dynamic_cast<Widget*>(child.get());
-        if (widget != nullptr && widget->is_visible() && !widget->is_queued_for_deletion() &&
+        if (widget != nullptr && widget->is_visible() && !widget->is_pending_free() &&
             !widget->is_top_level()) {
             out.push_back(widget);
         }
@@ -52,28 +52,31 @@ std::vector<Widget*> Container::layout_children() const {
 }
 
 void Container::fit_child_in_rect(Widget& child, const Rect& rect) {
-    const Vector2 min = child.get_combined_minimum_size();
+    const Vector2 min = child.get_required_min_size();
     Rect placed = rect;
-    const auto axis = [](int flags, double start, double extent, double min_len, double& out_pos,
+    const auto axis = [](LayoutPolicy policy, double start, double extent, double min_len, double& out_pos,
                          double& out_len) {
-        if ((flags & SIZE_FILL) != 0) {
+        if (policy.fit == Fit::FILL) {
             out_pos = start;
             out_len = extent;
             return;
         }
         out_len = min_len;
-        if ((flags & SIZE_SHRINK_CENTER) != 0) {
-            out_pos = start + std::floor((extent - min_len) * 0.5);
-        } else if ((flags & SIZE_SHRINK_END) != 0) {
-            out_pos = start + extent - min_len;
-        } else {
-            out_pos = start;
+        switch (policy.fit) {
+            case Fit::CENTER:
+                out_pos = start + std::floor((extent - min_len) * 0.5);
+                break;
+            case Fit::END:
+                out_pos = start + extent - min_len;
+                break;
+            default:
+                out_pos = start;
+                break;
         }
     };
-    axis(child.get_size_flags_horizontal(), rect.position.x, rect.size.x, min.x, placed.position.x,
+    axis(child.get_layout_horizontal(), rect.position.x, rect.size.x, min.x, placed.position.x,
          placed.size.x);
-    axis(child.get_size_flags_vertical(), rect.position.y, rect.size.y, min.y, placed.position.y,
-         placed.size.y);
+    axis(child.get_layout_vertical(), rect.position.y, rect.size.y, min.y, placed.position.y, placed.size.y);
     child.place(placed);
 }
 

@@ -8,7 +8,7 @@
 namespace eng {
 
 /// A widget that places its widget children itself (their anchors are ignored) and whose
-/// minimum size follows theirs. Subclasses implement `sort_children` and `get_minimum_size`.
+/// minimum size follows theirs. Subclasses implement `sort_children` and `get_content_min_size`.
 class Container : public Widget {
 public:
     /// Containers only arrange: by default they let pointer events they do not use pass on.
@@ -17,7 +17,7 @@ public:
     }
 
     /// Lays the children out again now (re-entrant calls are folded into one more pass).
-    void queue_sort();
+    void request_layout();
     /// Signal-like hook for screens: emitted after every layout pass.
     Signal<> sort_finished;
 

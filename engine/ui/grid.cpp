@@ -27,12 +27,11 @@ Tracks measure(const std::vector<Widget*>& children, int columns) {
     for (size_t i = 0; i < children.size(); ++i) {
         const size_t c = i % cols;
         const size_t r = i / cols;
-        const Vector2 min = children[i]->get_combined_minimum_size();
+        const Vector2 min = children[i]->get_required_min_size();
         t.widths[c] = std::max(t.widths[c], min.x);
         t.heights[r] = std::max(t.heights[r], min.y);
-        t.expand_columns[c] =
-            t.expand_columns[c] || (children[i]->get_size_flags_horizontal() & SIZE_EXPAND) != 0;
-        t.expand_rows[r] = t.expand_rows[r] || (children[i]->get_size_flags_vertical() & SIZE_EXPAND) != 0;
+        t.expand_columns[c] = t.expand_columns[c] || children[i]->get_layout_horizontal().grow;
+        t.expand_rows[r] = t.expand_rows[r] || children[i]->get_layout_vertical().grow;
     }
     return t;
 }
@@ -61,20 +60,20 @@ void share_spare(std::vector<double>& lengths, const std::vector<bool>& expand, 
 
 void Grid::set_columns(int columns) {
     _columns = std::max(1, columns);
-    update_minimum_size();
-    queue_sort();
+    notify_min_size_changed();
+    request_layout();
 }
 
 void Grid::set_h_separation(double separation) {
     _h_separation = separation;
-    update_minimum_size();
-    queue_sort();
+    notify_min_size_changed();
+    request_layout();
 }
 
 void Grid::set_v_separation(double separation) {
     _v_separation = separation;
-    update_minimum_size();
-    queue_sort();
+    notify_min_size_changed();
+    request_layout();
 }
 
 double Grid::get_h_separation() const {
@@ -85,7 +84,7 @@ double Grid::get_v_separation() const {
     return _v_separation >= 0.0 ? _v_separation : get_theme().grid_v_separation;
 }
 
-Vector2 Grid::get_minimum_size() const {
+Vector2 Grid::get_content_min_size() const {
     const std::vector<Widget*> children = layout_children();
     if (children.empty()) {
         return {};
@@ -103,7 +102,7 @@ void Grid::sort_children() {
     Tracks t = measure(children, _columns);
     const double hsep = get_h_separation();
     const double vsep = get_v_separation();
-    const Vector2 min = get_minimum_size();
+    const Vector2 min = get_content_min_size();
     share_spare(t.widths, t.expand_columns, get_size().x - min.x);
     share_spare(t.heights, t.expand_rows, get_size().y - min.y);
 

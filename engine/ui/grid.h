@@ -21,7 +21,7 @@ public:
     double get_h_separation() const;
     double get_v_separation() const;
 
-    Vector2 get_minimum_size() const override;
+    Vector2 get_content_min_size() const override;
 
 protected:
     void sort_children() override;

@@ -14,31 +14,31 @@ ImageView::ImageView(std::string name, TextureRef texture)
 
 void ImageView::set_texture(TextureRef texture) {
     _texture = std::move(texture);
-    update_minimum_size();
-    queue_redraw();
+    notify_min_size_changed();
+    request_redraw();
 }
 
 void ImageView::set_stretch_mode(StretchMode mode) {
     _stretch = mode;
-    queue_redraw();
+    request_redraw();
 }
 
 void ImageView::set_shrinkable(bool shrinkable) {
     _shrinkable = shrinkable;
-    update_minimum_size();
+    notify_min_size_changed();
 }
 
 void ImageView::set_flip_h(bool flip) {
     _flip_h = flip;
-    queue_redraw();
+    request_redraw();
 }
 
-void ImageView::set_modulate_color(Color color) {
+void ImageView::set_tint_color(Color color) {
     _tint = color;
-    queue_redraw();
+    request_redraw();
 }
 
-Vector2 ImageView::get_minimum_size() const {
+Vector2 ImageView::get_content_min_size() const {
     return _texture && !_shrinkable ? _texture->size() : Vector2();
 }
 

@@ -22,11 +22,11 @@ public:
     /// When set (the default), the minimum size ignores the texture.
     void set_shrinkable(bool shrinkable);
     void set_flip_h(bool flip);
-    void set_modulate_color(Color color);
+    void set_tint_color(Color color);
     /// Where the texture lands in local space, and which part of it.
     void get_draw_rects(Rect& target, Rect& source) const;
 
-    Vector2 get_minimum_size() const override;
+    Vector2 get_content_min_size() const override;
     void draw(DrawList& list) override;
 
 private:

@@ -16,8 +16,8 @@ Label::Label(std::string name, std::string text) : Widget(std::move(name)), _tex
 
 void Label::changed() {
     _dirty = true;
-    queue_redraw();
-    update_minimum_size();
+    request_redraw();
+    notify_min_size_changed();
 }
 
 void Label::set_text(std::string text) {
@@ -68,7 +68,7 @@ void Label::set_horizontal_alignment(HorizontalAlignment alignment) {
 
 void Label::set_vertical_alignment(VerticalAlignment alignment) {
     _v_align = alignment;
-    queue_redraw();
+    request_redraw();
 }
 
 void Label::set_autowrap_mode(WrapMode mode) {
@@ -78,7 +78,7 @@ void Label::set_autowrap_mode(WrapMode mode) {
 
 void Label::set_clip_text(bool clip) {
     _clip_text = clip;
-    set_clip_contents(clip);
+    set_clip_children(clip);
     changed();
 }
 
@@ -123,7 +123,7 @@ float Label::get_content_height() const {
     return get_layout().content_height();
 }
 
-Vector2 Label::get_minimum_size() const {
+Vector2 Label::get_content_min_size() const {
     const RichTextLayout& layout = get_layout();
     // No glyph at all (empty text, or only carriage returns) still takes one line.
     if (layout.lines().empty()) {
@@ -144,7 +144,7 @@ void Label::on_theme_changed() {
 void Label::on_resized() {
     if (_wrap != WrapMode::NONE || _h_align != HorizontalAlignment::LEFT) {
         _dirty = _dirty || get_size().x != _layout_width;
-        update_minimum_size();
+        notify_min_size_changed();
     }
 }
 

@@ -40,7 +40,7 @@ public:
     /// The laid-out text, for tests and custom drawing.
     const RichTextLayout& get_layout() const;
 
-    Vector2 get_minimum_size() const override;
+    Vector2 get_content_min_size() const override;
     void draw(DrawList& list) override;
 
 protected:

@@ -6,20 +6,20 @@ namespace eng {
 
 void Margins::set_margin(Side side, double margin) {
     _margins[static_cast<int>(side)] = margin;
-    update_minimum_size();
-    queue_sort();
+    notify_min_size_changed();
+    request_layout();
 }
 
 void Margins::set_margin_all(double margin) {
     std::fill(std::begin(_margins), std::end(_margins), margin);
-    update_minimum_size();
-    queue_sort();
+    notify_min_size_changed();
+    request_layout();
 }
 
-Vector2 Margins::get_minimum_size() const {
+Vector2 Margins::get_content_min_size() const {
     Vector2 largest;
     for (const Widget* child : layout_children()) {
-        const Vector2 min = child->get_combined_minimum_size();
+        const Vector2 min = child->get_required_min_size();
         largest = Vector2(std::max(largest.x, min.x), std::max(largest.y, min.y));
     }
     return largest + Vector2(_margins[0] + _margins[2], _margins[1] + _margins[3]);

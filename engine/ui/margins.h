@@ -15,7 +15,7 @@ public:
     double get_margin(Side side) const { return _margins[static_cast<int>(side)]; }
     void set_margin_all(double margin);
 
-    Vector2 get_minimum_size() const override;
+    Vector2 get_content_min_size() const override;
 
 protected:
     void sort_children() override;

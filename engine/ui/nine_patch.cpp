@@ -11,26 +11,26 @@ NinePatch::NinePatch(std::string name, TextureRef texture)
 
 void NinePatch::set_texture(TextureRef texture) {
     _texture = std::move(texture);
-    queue_redraw();
+    request_redraw();
 }
 
 void NinePatch::set_region(const Rect& region) {
     _region = region;
-    queue_redraw();
+    request_redraw();
 }
 
 void NinePatch::set_patch_margin(Side side, double margin) {
     _margins[static_cast<int>(side)] = margin < 0.0 ? 0.0 : margin;
-    update_minimum_size();
-    queue_redraw();
+    notify_min_size_changed();
+    request_redraw();
 }
 
 void NinePatch::set_draw_center(bool draw_center) {
     _draw_center = draw_center;
-    queue_redraw();
+    request_redraw();
 }
 
-Vector2 NinePatch::get_minimum_size() const {
+Vector2 NinePatch::get_content_min_size() const {
     return {_margins[0] + _margins[2], _margins[1] + _margins[3]};
 }
 

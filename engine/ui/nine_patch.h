@@ -21,7 +21,7 @@ public:
     double get_patch_margin(Side side) const { return _margins[static_cast<int>(side)]; }
     void set_draw_center(bool draw_center);
 
-    Vector2 get_minimum_size() const override;
+    Vector2 get_content_min_size() const override;
     void draw(DrawList& list) override;
 
 private:

@@ -8,29 +8,29 @@ namespace eng {
 
 void Panel::set_style(const BoxStyle& style) {
     _style = style;
-    update_minimum_size();
-    queue_sort();
-    queue_redraw();
+    notify_min_size_changed();
+    request_layout();
+    request_redraw();
 }
 
 void Panel::clear_style() {
     _style.reset();
-    update_minimum_size();
-    queue_sort();
-    queue_redraw();
+    notify_min_size_changed();
+    request_layout();
+    request_redraw();
 }
 
 const BoxStyle& Panel::get_style() const {
     return _style ? *_style : get_theme().panel;
 }
 
-Vector2 Panel::get_minimum_size() const {
+Vector2 Panel::get_content_min_size() const {
     Vector2 largest;
     for (const Widget* child : layout_children()) {
-        const Vector2 min = child->get_combined_minimum_size();
+        const Vector2 min = child->get_required_min_size();
         largest = Vector2(std::max(largest.x, min.x), std::max(largest.y, min.y));
     }
-    return largest + get_style().get_minimum_size();
+    return largest + get_style().get_content_min_size();
 }
 
 void Panel::sort_children() {

@@ -21,7 +21,7 @@ public:
     void clear_style();
     const BoxStyle& get_style() const;
 
-    Vector2 get_minimum_size() const override;
+    Vector2 get_content_min_size() const override;
     void draw(DrawList& list) override;
 
 protected:

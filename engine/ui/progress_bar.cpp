@@ -13,7 +13,7 @@ void ProgressBar::set_range(double min, double max) {
     _range.min = min;
     _range.max = max;
     set_value(_range.value);
-    queue_redraw();
+    request_redraw();
 }
 
 void ProgressBar::set_step(double step) {
@@ -27,24 +27,24 @@ void ProgressBar::set_value(double value) {
         return;
     }
     _range.value = constrained;
-    queue_redraw();
+    request_redraw();
     value_changed.emit(constrained);
 }
 
 void ProgressBar::set_vertical(bool vertical) {
     _vertical = vertical;
-    queue_redraw();
+    request_redraw();
 }
 
 void ProgressBar::set_background_style(const BoxStyle& style) {
     _background = style;
-    update_minimum_size();
-    queue_redraw();
+    notify_min_size_changed();
+    request_redraw();
 }
 
 void ProgressBar::set_fill_style(const BoxStyle& style) {
     _fill = style;
-    queue_redraw();
+    request_redraw();
 }
 
 Rect ProgressBar::get_fill_rect() const {
@@ -57,8 +57,8 @@ Rect ProgressBar::get_fill_rect() const {
     return Rect(0.0, 0.0, std::round(size.x * ratio), size.y);
 }
 
-Vector2 ProgressBar::get_minimum_size() const {
-    return (_background ? *_background : get_theme().progress_background).get_minimum_size();
+Vector2 ProgressBar::get_content_min_size() const {
+    return (_background ? *_background : get_theme().progress_background).get_content_min_size();
 }
 
 void ProgressBar::draw(DrawList& list) {

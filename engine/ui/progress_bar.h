@@ -27,7 +27,7 @@ public:
 
     Signal<double> value_changed;
 
-    Vector2 get_minimum_size() const override;
+    Vector2 get_content_min_size() const override;
     void draw(DrawList& list) override;
 
 private:

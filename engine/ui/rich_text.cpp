@@ -15,8 +15,8 @@ RichText::RichText(std::string name) : Widget(std::move(name)) {
 
 void RichText::changed() {
     _dirty = true;
-    queue_redraw();
-    update_minimum_size();
+    request_redraw();
+    notify_min_size_changed();
 }
 
 void RichText::set_text(std::string markup) {
@@ -135,7 +135,7 @@ float RichText::get_content_height() const {
     return get_layout().content_height();
 }
 
-Vector2 RichText::get_minimum_size() const {
+Vector2 RichText::get_content_min_size() const {
     if (!_fit_content) {
         return {};
     }
@@ -153,7 +153,7 @@ void RichText::on_resized() {
     if (get_size().x != _layout_width) {
         _dirty = true;
         if (_fit_content) {
-            update_minimum_size();
+            notify_min_size_changed();
         }
     }
 }
@@ -162,7 +162,7 @@ void RichText::update(double delta) {
     if (_layout.has_rainbow()) {
         _time += delta;
         _layout.update_rainbow(_time);
-        queue_redraw();
+        request_redraw();
     }
 }
 

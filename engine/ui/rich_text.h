@@ -51,7 +51,7 @@ public:
     const RichTextLayout& get_layout() const;
     const std::vector<RichTextSpan>& get_spans() const { return _spans; }
 
-    Vector2 get_minimum_size() const override;
+    Vector2 get_content_min_size() const override;
     void draw(DrawList& list) override;
     /// Advances the rainbow animation.
     void update(double delta) override;

@@ -25,20 +25,20 @@ private:
 }  // namespace
 
 ScrollView::ScrollView(std::string name) : Container(std::move(name)) {
-    set_clip_contents(true);
+    set_clip_children(true);
     _bar_overlay = make_child<ScrollBarOverlay>(this);
 }
 
 void ScrollView::set_horizontal_mode(ScrollMode mode) {
     _mode_h = mode;
-    update_minimum_size();
-    queue_sort();
+    notify_min_size_changed();
+    request_layout();
 }
 
 void ScrollView::set_vertical_mode(ScrollMode mode) {
     _mode_v = mode;
-    update_minimum_size();
-    queue_sort();
+    notify_min_size_changed();
+    request_layout();
 }
 
 bool ScrollView::scrolls(bool vertical) const {
@@ -72,14 +72,14 @@ void ScrollView::set_scroll(Vector2 scroll) {
     if (Widget* child = content()) {
         place_child(*child, Rect(-_scroll, child->get_size()));
     }
-    queue_redraw();
-    _bar_overlay->queue_redraw();
+    request_redraw();
+    _bar_overlay->request_redraw();
     scrolled.emit();
 }
 
 void ScrollView::set_bar_width(double width) {
     _bar_width = width;
-    queue_redraw();
+    request_redraw();
 }
 
 double ScrollView::get_bar_width() const {
@@ -89,12 +89,12 @@ double ScrollView::get_bar_width() const {
 void ScrollView::set_bar_style(const BoxStyle& bar, const BoxStyle& grabber) {
     _bar_style = bar;
     _grabber_style = grabber;
-    queue_redraw();
+    request_redraw();
 }
 
-Vector2 ScrollView::get_minimum_size() const {
+Vector2 ScrollView::get_content_min_size() const {
     const Widget* child = content();
-    const Vector2 content_min = child != nullptr ? child->get_combined_minimum_size() : Vector2();
+    const Vector2 content_min = child != nullptr ? child->get_required_min_size() : Vector2();
     return {scrolls(false) ? 0.0 : content_min.x, scrolls(true) ? 0.0 : content_min.y};
 }
 
@@ -104,7 +104,7 @@ void ScrollView::sort_children() {
         return;
     }
     const Vector2 size = get_size();
-    const Vector2 min = child->get_combined_minimum_size();
+    const Vector2 min = child->get_required_min_size();
     const Vector2 content_size(scrolls(false) ? std::max(min.x, size.x) : size.x,
                                scrolls(true) ? std::max(min.y, size.y) : size.y);
     place_child(*child, Rect(-_scroll, content_size));
@@ -190,8 +190,8 @@ void ScrollView::drag_to(Vector2 global_position) {
     set_scroll(_scroll_at_press - Vector2(scrolls(false) ? moved.x : 0.0, scrolls(true) ? moved.y : 0.0));
 }
 
-void ScrollView::gui_input(const InputEvent& event) {
-    Container::gui_input(event);
+void ScrollView::handle_pointer_input(const InputEvent& event) {
+    Container::handle_pointer_input(event);
     const Vector2 global = get_global_transform().xform(event.position);
     if (event.type == InputEventType::MOUSE_WHEEL) {
         const Vector2 max = get_max_scroll();
@@ -200,7 +200,7 @@ void ScrollView::gui_input(const InputEvent& event) {
         if (steps != 0.0 && (vertical ? max.y : max.x) > 0.0) {
             const double delta = -steps * _scroll_step;
             set_scroll(vertical ? _scroll + Vector2(0.0, delta) : _scroll + Vector2(delta, 0.0));
-            accept_event();
+            mark_input_handled();
         }
         return;
     }
@@ -211,12 +211,12 @@ void ScrollView::gui_input(const InputEvent& event) {
                 track_press(event.index, global);
                 _bar_drag = true;
                 _bar_drag_vertical = vertical;
-                accept_event();
+                mark_input_handled();
                 return;
             }
         }
         track_press(event.index, global);
-        accept_event();
+        mark_input_handled();
         return;
     }
     if (event.is_pointer_motion() && event.index == _pointer) {
@@ -230,7 +230,7 @@ void ScrollView::gui_input(const InputEvent& event) {
             const Vector2 moved = global - _press_position;
             set_scroll(_bar_drag_vertical ? Vector2(_scroll.x, _scroll_at_press.y + moved.y * factor)
                                           : Vector2(_scroll_at_press.x + moved.x * factor, _scroll.y));
-            accept_event();
+            mark_input_handled();
             return;
         }
         if (event.type == InputEventType::MOUSE_MOTION && (event.button_mask & 1u) == 0) {
@@ -241,13 +241,13 @@ void ScrollView::gui_input(const InputEvent& event) {
         // beneath); once dragging, the view follows the pointer.
         if (_dragging) {
             drag_to(global);
-            accept_event();
+            mark_input_handled();
         }
         return;
     }
     if (event.is_pointer_release() && event.index == _pointer) {
         if (_dragging || _bar_drag) {
-            accept_event();
+            mark_input_handled();
         }
         release_pointer(event.index);
     }

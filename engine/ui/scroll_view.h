@@ -70,8 +70,8 @@ public:
 
     Signal<> scrolled;
 
-    Vector2 get_minimum_size() const override;
-    void gui_input(const InputEvent& event) override;
+    Vector2 get_content_min_size() const override;
+    void handle_pointer_input(const InputEvent& event) override;
     /// Records the bars; called from an overlay child so they draw above the content.
     void draw_bars(DrawList& list);
 

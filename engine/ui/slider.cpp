@@ -14,7 +14,7 @@ void Slider::set_range(double min, double max) {
     _range.min = min;
     _range.max = max;
     set_value(_range.value);
-    queue_redraw();
+    request_redraw();
 }
 
 void Slider::set_step(double step) {
@@ -28,29 +28,29 @@ void Slider::set_value(double value) {
         return;
     }
     _range.value = constrained;
-    queue_redraw();
+    request_redraw();
     value_changed.emit(constrained);
 }
 
 void Slider::set_value_no_signal(double value) {
     _range.value = _range.constrain(value);
-    queue_redraw();
+    request_redraw();
 }
 
 void Slider::set_grabber_texture(TextureRef texture) {
     _grabber = std::move(texture);
-    update_minimum_size();
-    queue_redraw();
+    notify_min_size_changed();
+    request_redraw();
 }
 
 void Slider::set_track_style(const BoxStyle& style) {
     _track = style;
-    queue_redraw();
+    request_redraw();
 }
 
 void Slider::set_fill_style(const BoxStyle& style) {
     _fill = style;
-    queue_redraw();
+    request_redraw();
 }
 
 double Slider::grabber_extent() const {
@@ -73,19 +73,19 @@ double Slider::value_at(double local_x) const {
     return _range.min + ratio * (_range.max - _range.min);
 }
 
-Vector2 Slider::get_minimum_size() const {
+Vector2 Slider::get_content_min_size() const {
     const double extent = grabber_extent();
     const double height = _grabber ? _grabber->height() : extent;
     return {extent, height};
 }
 
-void Slider::gui_input(const InputEvent& event) {
-    Widget::gui_input(event);
+void Slider::handle_pointer_input(const InputEvent& event) {
+    Widget::handle_pointer_input(event);
     if (!_editable) {
         return;
     }
     if (event.is_pointer_press() && _drag_pointer == -2) {
-        accept_event();
+        mark_input_handled();
         _drag_pointer = event.index;
         _value_at_drag = _range.value;
         drag_started.emit();
@@ -96,10 +96,10 @@ void Slider::gui_input(const InputEvent& event) {
         return;
     }
     if (event.is_pointer_motion()) {
-        accept_event();
+        mark_input_handled();
         set_value(value_at(event.position.x));
     } else if (event.is_pointer_release()) {
-        accept_event();
+        mark_input_handled();
         _drag_pointer = -2;
         drag_ended.emit(_range.value != _value_at_drag);
     }
@@ -117,7 +117,7 @@ void Slider::draw(DrawList& list) {
     const BoxStyle& track = _track ? *_track : theme.slider_track;
     const BoxStyle& fill = _fill ? *_fill : theme.slider_grabber_area;
     const Vector2 size = get_size();
-    const double thickness = std::max(2.0, track.get_minimum_size().y);
+    const double thickness = std::max(2.0, track.get_content_min_size().y);
     const Rect bar(0.0, std::floor((size.y - thickness) * 0.5), size.x, thickness);
     track.draw(list, bar);
     const Vector2 centre = get_grabber_center();

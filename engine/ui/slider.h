@@ -38,8 +38,8 @@ public:
     /// Argument: whether the value changed during the drag.
     Signal<bool> drag_ended;
 
-    Vector2 get_minimum_size() const override;
-    void gui_input(const InputEvent& event) override;
+    Vector2 get_content_min_size() const override;
+    void handle_pointer_input(const InputEvent& event) override;
     void on_pointer_cancelled(int pointer_index) override;
     void draw(DrawList& list) override;
 

@@ -19,7 +19,7 @@ std::vector<Widget*> TabView::pages() const {
     std::vector<Widget*> out;
     for (const auto& child : get_children()) {
         auto* widget = dynamic_cast<Widget*>(child.get());
-        if (widget != nullptr && !widget->is_queued_for_deletion() && !widget->is_top_level()) {
+        if (widget != nullptr && !widget->is_pending_free() && !widget->is_top_level()) {
             out.push_back(widget);
         }
     }
@@ -46,8 +46,8 @@ void TabView::set_current_tab(int index) {
     }
     const bool changed = index != get_current_tab();
     _current = index;
-    queue_sort();
-    queue_redraw();
+    request_layout();
+    request_redraw();
     if (changed) {
         tab_changed.emit(index);
     }
@@ -55,7 +55,7 @@ void TabView::set_current_tab(int index) {
 
 void TabView::set_tab_title(int index, std::string title) {
     _titles[index] = std::move(title);
-    queue_redraw();
+    request_redraw();
 }
 
 std::string TabView::get_tab_title(int index) const {
@@ -69,7 +69,7 @@ std::string TabView::get_tab_title(int index) const {
 
 void TabView::set_tab_disabled(int index, bool disabled) {
     _disabled[index] = disabled;
-    queue_redraw();
+    request_redraw();
 }
 
 bool TabView::is_tab_disabled(int index) const {
@@ -79,8 +79,8 @@ bool TabView::is_tab_disabled(int index) const {
 
 void TabView::set_tabs_visible(bool visible) {
     _tabs_visible = visible;
-    update_minimum_size();
-    queue_sort();
+    notify_min_size_changed();
+    request_layout();
 }
 
 double TabView::bar_height() const {
@@ -97,13 +97,13 @@ Rect TabView::get_tab_rect(int index) const {
                 bar_height());
 }
 
-Vector2 TabView::get_minimum_size() const {
+Vector2 TabView::get_content_min_size() const {
     Vector2 largest;
     for (const Widget* page : pages()) {
-        const Vector2 min = page->get_combined_minimum_size();
+        const Vector2 min = page->get_required_min_size();
         largest = Vector2(std::max(largest.x, min.x), std::max(largest.y, min.y));
     }
-    return largest + get_theme().tab_panel.get_minimum_size() + Vector2(0.0, bar_height());
+    return largest + get_theme().tab_panel.get_content_min_size() + Vector2(0.0, bar_height());
 }
 
 void TabView::sort_children() {
@@ -118,14 +118,14 @@ void TabView::sort_children() {
     }
 }
 
-void TabView::gui_input(const InputEvent& event) {
-    Container::gui_input(event);
+void TabView::handle_pointer_input(const InputEvent& event) {
+    Container::handle_pointer_input(event);
     if (!event.is_pointer_press()) {
         return;
     }
     for (int i = 0; i < get_tab_count(); ++i) {
         if (get_tab_rect(i).has_point(event.position)) {
-            accept_event();
+            mark_input_handled();
             if (!is_tab_disabled(i)) {
                 set_current_tab(i);
             }

@@ -30,8 +30,8 @@ public:
 
     Signal<int> tab_changed;
 
-    Vector2 get_minimum_size() const override;
-    void gui_input(const InputEvent& event) override;
+    Vector2 get_content_min_size() const override;
+    void handle_pointer_input(const InputEvent& event) override;
     void draw(DrawList& list) override;
 
 protected:

@@ -60,17 +60,17 @@ void Widget::set_size(Vector2 size) {
 
 void Widget::set_rect(const Rect& rect) {
     _rect_position = rect.position;
-    const Vector2 size = max_each(rect.size, get_combined_minimum_size());
+    const Vector2 size = max_each(rect.size, get_required_min_size());
     const bool changed = size != _size;
     _size = size;
     store_offsets_from_rect();
     sync_node_transform();
     if (changed) {
-        queue_redraw();
+        request_redraw();
         on_resized();
         resized.emit();
         if (auto* container = dynamic_cast<Container*>(this)) {
-            container->queue_sort();
+            container->request_layout();
         } else {
             for (const auto& child : get_children()) {
                 if (auto* widget = dynamic_cast<Widget*>(child.get())) {
@@ -149,7 +149,7 @@ void preset_anchors(AnchorPreset preset, double out[4]) {
         case AnchorPreset::RIGHT_WIDE:
             l = r = b = 1;
             break;
-        case AnchorPreset::FULL_RECT:
+        case AnchorPreset::FILL_PARENT:
             r = b = 1;
             break;
     }
@@ -161,14 +161,14 @@ void preset_anchors(AnchorPreset preset, double out[4]) {
 
 }  // namespace
 
-void Widget::set_anchors_preset(AnchorPreset preset) {
+void Widget::set_anchor_preset(AnchorPreset preset) {
     preset_anchors(preset, _anchors);
     store_offsets_from_rect();
 }
 
-void Widget::set_anchors_and_offsets_preset(AnchorPreset preset, double margin) {
+void Widget::place_at_preset(AnchorPreset preset, double margin) {
     preset_anchors(preset, _anchors);
-    const Vector2 min = get_combined_minimum_size();
+    const Vector2 min = get_required_min_size();
     // Per axis: stretched between anchors that differ, else the minimum size placed at the anchor.
     const auto axis = [&](int begin, int end, double min_len, double& off_begin, double& off_end) {
         const double a0 = _anchors[begin];
@@ -221,24 +221,24 @@ void Widget::sync_node_transform() {
     Node::set_scale(_widget_scale);
 }
 
-void Widget::set_custom_minimum_size(Vector2 size) {
-    if (size == _custom_minimum_size) {
+void Widget::set_min_size(Vector2 size) {
+    if (size == _min_size) {
         return;
     }
-    _custom_minimum_size = size;
-    update_minimum_size();
+    _min_size = size;
+    notify_min_size_changed();
 }
 
-Vector2 Widget::get_combined_minimum_size() const {
-    return max_each(_custom_minimum_size, get_minimum_size());
+Vector2 Widget::get_required_min_size() const {
+    return max_each(_min_size, get_content_min_size());
 }
 
-void Widget::update_minimum_size() {
+void Widget::notify_min_size_changed() {
     if (_in_size_update) {
         return;
     }
     _in_size_update = true;
-    const Vector2 minimum = get_combined_minimum_size();
+    const Vector2 minimum = get_required_min_size();
     if (minimum != _last_minimum_size) {
         _last_minimum_size = minimum;
         if (dynamic_cast<Container*>(get_parent()) == nullptr) {
@@ -254,18 +254,18 @@ void Widget::update_minimum_size() {
 
 void Widget::notify_parent_layout() {
     if (auto* container = dynamic_cast<Container*>(get_parent())) {
-        container->update_minimum_size();
-        container->queue_sort();
+        container->notify_min_size_changed();
+        container->request_layout();
     }
 }
 
-void Widget::set_size_flags_horizontal(int flags) {
-    _size_flags_h = flags;
+void Widget::set_layout_horizontal(LayoutPolicy policy) {
+    _layout_h = policy;
     notify_parent_layout();
 }
 
-void Widget::set_size_flags_vertical(int flags) {
-    _size_flags_v = flags;
+void Widget::set_layout_vertical(LayoutPolicy policy) {
+    _layout_v = policy;
     notify_parent_layout();
 }
 
@@ -289,16 +289,16 @@ void Widget::set_rotation(double radians) {
     sync_node_transform();
 }
 
-void Widget::set_clip_contents(bool clip) {
-    _clip_contents = clip;
-    queue_redraw();
+void Widget::set_clip_children(bool clip) {
+    _clip_children = clip;
+    request_redraw();
 }
 
 bool Widget::has_point(Vector2 local_point) const {
     return Rect(Vector2(), _size).has_point(local_point);
 }
 
-void Widget::gui_input(const InputEvent& event) {
+void Widget::handle_pointer_input(const InputEvent& event) {
     gui_event.emit(event);
 }
 
@@ -328,8 +328,8 @@ void Widget::set_theme(std::shared_ptr<Theme> theme) {
 }
 
 void Widget::on_theme_changed() {
-    update_minimum_size();
-    queue_redraw();
+    notify_min_size_changed();
+    request_redraw();
 }
 
 const Theme& Widget::get_theme() const {
@@ -343,8 +343,8 @@ const Theme& Widget::get_theme() const {
 
 void Widget::on_enter_tree() {
     if (auto* container = dynamic_cast<Container*>(get_parent())) {
-        container->update_minimum_size();
-        container->queue_sort();
+        container->notify_min_size_changed();
+        container->request_layout();
         return;
     }
     apply_anchors();
@@ -368,8 +368,8 @@ void Widget::on_exit_tree() {
     tree_exited.connect(
         [parent_id] {
             if (auto* parent = object_cast<Container>(parent_id)) {
-                parent->update_minimum_size();
-                parent->queue_sort();
+                parent->notify_min_size_changed();
+                parent->request_layout();
             }
         },
         ConnectFlags::ONE_SHOT);
@@ -377,7 +377,7 @@ void Widget::on_exit_tree() {
 
 bool Widget::query_clip(const Node& node, Rect& local_rect) {
     const auto* widget = dynamic_cast<const Widget*>(&node);
-    if (widget == nullptr || !widget->is_clipping_contents()) {
+    if (widget == nullptr || !widget->is_clipping_children()) {
         return false;
     }
     local_rect = Rect(Vector2(), widget->get_size());
@@ -390,8 +390,8 @@ void Widget::layout_tree(Node* root) {
     }
     if (auto* widget = dynamic_cast<Widget*>(root)) {
         if (auto* container = dynamic_cast<Container*>(widget)) {
-            container->update_minimum_size();
-            container->queue_sort();
+            container->notify_min_size_changed();
+            container->request_layout();
         } else if (dynamic_cast<Container*>(widget->get_parent()) == nullptr) {
             widget->apply_anchors();
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,14 +17,26 @@ struct InputEvent;
 /// Sides of a rectangle, for anchors, offsets and margins.
 enum class Side { LEFT = 0, TOP = 1, RIGHT = 2, BOTTOM = 3 };
 
-/// How a child of a container uses the space it is given; combine FILL/EXPAND as bits.
-enum SizeFlags : int {
-    SIZE_SHRINK_BEGIN = 0,
-    SIZE_FILL = 1,
-    SIZE_EXPAND = 2,
-    SIZE_EXPAND_FILL = 3,
-    SIZE_SHRINK_CENTER = 4,
-    SIZE_SHRINK_END = 8,
+/// Where a child of a container sits in the room its container gives it along one axis.
+enum class Fit : uint8_t {
+    FILL,    ///< stretched over the whole room
+    START,   ///< its minimum size at the left or top
+    CENTER,  ///< its minimum size in the middle, rounded down to a whole pixel
+    END,     ///< its minimum size at the right or bottom
+};
+
+/// How a child of a container takes room along one axis: `fit` places it in the room it gets,
+/// and `grow` asks a box or a grid for a share of the spare room (weighted by the stretch ratio).
+struct LayoutPolicy {
+    Fit fit = Fit::FILL;
+    bool grow = false;
+
+    /// Takes a share of the spare room and is placed in it by `fit`.
+    static constexpr LayoutPolicy growing(Fit fit = Fit::FILL) { return {fit, true}; }
+    /// Keeps its minimum size, placed by `fit`.
+    static constexpr LayoutPolicy fixed(Fit fit) { return {fit, false}; }
+
+    bool operator==(const LayoutPolicy&) const = default;
 };
 
 enum class AnchorPreset {
@@ -36,7 +49,7 @@ enum class AnchorPreset {
     BOTTOM_WIDE,
     LEFT_WIDE,
     RIGHT_WIDE,
-    FULL_RECT,
+    FILL_PARENT,
 };
 
 /// The base of every UI control: a rectangle placed by anchors (fractions of the parent
@@ -78,29 +91,29 @@ public:
     double get_offset(Side side) const { return _offsets[static_cast<int>(side)]; }
     void set_offset(Side side, double offset);
     /// Sets the anchors of a preset and keeps the rect where it is.
-    void set_anchors_preset(AnchorPreset preset);
+    void set_anchor_preset(AnchorPreset preset);
     /// Sets the anchors of a preset and offsets that put the rect at its minimum size in that
     /// place (wide presets fill their axis), `margin` pixels in from the parent's edges.
-    void set_anchors_and_offsets_preset(AnchorPreset preset, double margin = 0.0);
+    void place_at_preset(AnchorPreset preset, double margin = 0.0);
     /// Size of the area the anchors refer to: the parent widget's size, or the viewport's.
     Vector2 get_parent_area_size() const;
 
     // ---- minimum size and stretching -----------------------------------------------------
-    void set_custom_minimum_size(Vector2 size);
-    Vector2 get_custom_minimum_size() const { return _custom_minimum_size; }
+    void set_min_size(Vector2 size);
+    Vector2 get_min_size() const { return _min_size; }
     /// The size the content needs (text, style margins, children of containers).
-    virtual Vector2 get_minimum_size() const { return {}; }
+    virtual Vector2 get_content_min_size() const { return {}; }
     /// Per axis the larger of the custom and the content minimum.
-    Vector2 get_combined_minimum_size() const;
+    Vector2 get_required_min_size() const;
     /// Tells the parent container (and this widget's size) that the minimum size may have
     /// changed. Subclasses call it when their content changes.
-    void update_minimum_size();
+    void notify_min_size_changed();
 
-    int get_size_flags_horizontal() const { return _size_flags_h; }
-    void set_size_flags_horizontal(int flags);
-    int get_size_flags_vertical() const { return _size_flags_v; }
-    void set_size_flags_vertical(int flags);
-    /// Share of the expanding space relative to sibling EXPAND children.
+    LayoutPolicy get_layout_horizontal() const { return _layout_h; }
+    void set_layout_horizontal(LayoutPolicy policy);
+    LayoutPolicy get_layout_vertical() const { return _layout_v; }
+    void set_layout_vertical(LayoutPolicy policy);
+    /// Share of the spare room relative to sibling children that grow.
     double get_stretch_ratio() const { return _stretch_ratio; }
     void set_stretch_ratio(double ratio);
 
@@ -115,8 +128,8 @@ public:
     // ---- clipping and pointer handling --------------------------------------------------
     /// When set, the renderer clips this widget's children to its rect, and picking ignores
     /// the parts of children outside it.
-    bool is_clipping_contents() const { return _clip_contents; }
-    void set_clip_contents(bool clip);
+    bool is_clipping_children() const { return _clip_children; }
+    void set_clip_children(bool clip);
     PointerFilter get_pointer_filter() const { return _pointer_filter; }
     void set_pointer_filter(PointerFilter filter) { _pointer_filter = filter; }
     /// Whether a point in local space lies on the widget (its rect by default).
@@ -125,10 +138,10 @@ public:
     Vector2 to_local(Vector2 global_point) const;
 
     /// A pointer event over the widget, or for a pointer it captured; positions are local.
-    /// Call `accept_event()` to consume it. Default: emits `gui_event`.
-    virtual void gui_input(const InputEvent& event);
+    /// Call `mark_input_handled()` to consume it. Default: emits `gui_event`.
+    virtual void handle_pointer_input(const InputEvent& event);
     /// Marks the event being delivered as consumed, so it bubbles no further.
-    void accept_event() { _event_accepted = true; }
+    void mark_input_handled() { _event_accepted = true; }
     /// The press this widget captured was taken over (a scroll view began dragging): forget it
     /// without acting on it.
     virtual void on_pointer_cancelled(int pointer_index) {}
@@ -193,15 +206,15 @@ private:
     double _offsets[4] = {0.0, 0.0, 0.0, 0.0};
     Vector2 _rect_position;
     Vector2 _size;
-    Vector2 _custom_minimum_size;
+    Vector2 _min_size;
     Vector2 _last_minimum_size{-1.0, -1.0};
-    int _size_flags_h = SIZE_FILL;
-    int _size_flags_v = SIZE_FILL;
+    LayoutPolicy _layout_h;
+    LayoutPolicy _layout_v;
     double _stretch_ratio = 1.0;
     Vector2 _pivot_offset;
     Vector2 _widget_scale{1.0, 1.0};
     double _widget_rotation = 0.0;
-    bool _clip_contents = false;
+    bool _clip_children = false;
     PointerFilter _pointer_filter = PointerFilter::STOP;
     bool _event_accepted = false;
     bool _hovered = false;

@@ -18,7 +18,7 @@ Vector2 g_mouse_position;
 bool inside_clips(const Widget& widget, Vector2 global) {
     for (const Node* n = widget.get_parent(); n != nullptr; n = n->get_parent()) {
         const auto* parent = dynamic_cast<const Widget*>(n);
-        if (parent != nullptr && parent->is_clipping_contents() &&
+        if (parent != nullptr && parent->is_clipping_children() &&
             !parent->has_point(parent->to_local(global))) {
             return false;
         }
@@ -39,7 +39,7 @@ WidgetInputRouter::~WidgetInputRouter() {
     _stage->set_widget_router(nullptr);
 }
 
-Vector2 WidgetInputRouter::get_global_mouse_position() {
+Vector2 WidgetInputRouter::get_pointer_position() {
     return g_mouse_position;
 }
 
@@ -63,7 +63,7 @@ Widget* WidgetInputRouter::pick(Vector2 global_position) {
     const std::vector<ObjectId>& order = _stage->tree_order();
     for (size_t i = 0; i < order.size(); ++i) {
         auto* widget = object_cast<Widget>(order[i]);
-        if (widget == nullptr || !widget->is_inside_tree() ||
+        if (widget == nullptr || !widget->is_in_stage() ||
             widget->get_pointer_filter() == PointerFilter::IGNORE) {
             continue;
         }
@@ -80,7 +80,7 @@ Widget* WidgetInputRouter::pick(Vector2 global_position) {
         return a.order > b.order;
     });
     for (const Candidate& c : candidates) {
-        if (!c.widget->is_visible_in_tree()) {
+        if (!c.widget->is_visible_on_stage()) {
             continue;
         }
         if (c.widget->has_point(c.widget->to_local(global_position)) &&
@@ -111,7 +111,7 @@ bool WidgetInputRouter::deliver(Widget* target, const InputEvent& event, Widget*
         if (filter != PointerFilter::IGNORE || widget == target) {
             InputEvent local = event;
             local.position = widget->to_local(event.position);
-            widget->gui_input(local);
+            widget->handle_pointer_input(local);
             // The handler may have freed the widget; look it up again.
             Widget* alive = object_cast<Widget>(current);
             if (alive != nullptr && alive->take_event_accepted()) {

@@ -40,7 +40,7 @@ public:
     Widget* get_hovered() const;
 
     /// The last mouse position seen by any router, in design space.
-    static Vector2 get_global_mouse_position();
+    static Vector2 get_pointer_position();
 
 private:
     /// Bubbles `event` up from `target`; `accepted_by` (when given) receives the widget that

@@ -256,7 +256,7 @@ void BoardScene::set_test_logger(TestLogger* logger) {
 
 void BoardScene::bind(std::shared_ptr<GameContext> context) {
     _links->set_context(std::move(context));
-    if (is_inside_tree() && !_context_bound) {
+    if (is_in_stage() && !_context_bound) {
         _bind_context();
     }
 }

@@ -406,10 +406,6 @@ std::vector<std::shared_ptr<RelicItem>> GameplayController::active_bag_relics() 
     return _database ? _database->get_active_bag_relics() : std::vector<std::shared_ptr<RelicItem>>{};
 }
 
-ItemRef GameplayController::item_template(std::string_view catalog_id) {
-    return _database ? _database->get_template_by_catalog_id(catalog_id) : nullptr;
-}
-
 eng::Dictionary GameplayController::unavailable_unique_peg_catalog_ids(
     const std::vector<ItemRef>& definitions) {
     return _queries ? _queries->get_unavailable_unique_peg_catalog_ids(definitions) : eng::Dictionary{};

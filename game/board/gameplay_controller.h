@@ -156,7 +156,6 @@ public:
     std::vector<PegActor*> peg_container_nodes() override;
     std::vector<BucketActor*> bucket_container_nodes() override;
     int64_t physics_frame_counter() override;
-    ItemRef item_template(std::string_view catalog_id) override;
     eng::Dictionary unavailable_unique_peg_catalog_ids(const std::vector<ItemRef>& definitions) override;
     int64_t shot_sequence() override;
     void add_item_to_run(ItemRef item) override;

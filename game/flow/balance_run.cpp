@@ -349,14 +349,14 @@ bool BalanceRun::play_tutorial(bool* acted) {
     auto* director = game != nullptr
                          ? game->get_node_as<IntroTutorialDirector>(IntroTutorialDirector::NODE_NAME)
                          : nullptr;
-    if (director == nullptr || director->is_queued_for_deletion()) {
+    if (director == nullptr || director->is_pending_free()) {
         return false;
     }
     // Between the drop and the bag edit the director waits for the practice ball without a
     // controller: nothing to do then, and nothing of the round to record either.
     IntroTutorialController* controller = director->controller();
     BoardScene* board = director->board_scene();
-    if (controller != nullptr && !controller->is_queued_for_deletion() && board != nullptr && game->context) {
+    if (controller != nullptr && !controller->is_pending_free() && board != nullptr && game->context) {
         *acted = BalanceTutorialPlayer::play_step(*controller, *board, *game->context, _aim);
     }
     return true;

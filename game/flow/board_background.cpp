@@ -107,7 +107,7 @@ void BoardBackground::redraw() {
         return;
     }
     ++_redraw_count;
-    queue_redraw();
+    request_redraw();
 }
 
 void BoardBackground::on_ready() {
@@ -139,7 +139,7 @@ eng::Vector2 BoardBackground::viewport_size() const {
 }
 
 std::vector<BoardBackground::Quad> BoardBackground::tile(const eng::TextureRef& texture,
-                                                         const eng::Rect& area, eng::Color modulate) {
+                                                         const eng::Rect& area, eng::Color tint) {
     std::vector<Quad> quads;
     const eng::Vector2 size = texture_size(texture);
     if (!texture || size.x <= 0.0 || size.y <= 0.0 || area.size.x <= 0.0 || area.size.y <= 0.0) {
@@ -151,7 +151,7 @@ std::vector<BoardBackground::Quad> BoardBackground::tile(const eng::TextureRef& 
         const double h = std::min(size.y, bottom - y);
         for (double x = area.position.x; x < right; x += size.x) {
             const double w = std::min(size.x, right - x);
-            quads.push_back({texture, eng::Rect(x, y, w, h), eng::Rect(0, 0, w, h), modulate});
+            quads.push_back({texture, eng::Rect(x, y, w, h), eng::Rect(0, 0, w, h), tint});
         }
     }
     return quads;
@@ -195,7 +195,7 @@ void BoardBackground::draw(eng::DrawList& list) {
         return;
     }
     for (const Quad& quad : layout(viewport_size())) {
-        list.draw_texture_region(quad.texture, quad.rect, quad.source, quad.modulate);
+        list.draw_texture_region(quad.texture, quad.rect, quad.source, quad.tint);
     }
 }
 

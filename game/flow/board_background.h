@@ -35,7 +35,7 @@ public:
         eng::TextureRef texture;
         eng::Rect rect;
         eng::Rect source;
-        eng::Color modulate;
+        eng::Color tint;
     };
 
     /// Starts with the generated tiles and strips.
@@ -60,7 +60,7 @@ public:
     std::vector<Quad> layout(eng::Vector2 viewport_size) const;
     /// Quads tiling `area` with `texture` at its own size from the top-left, the last row and
     /// column cut to what remains. Nothing for a null texture or an empty area.
-    static std::vector<Quad> tile(const eng::TextureRef& texture, const eng::Rect& area, eng::Color modulate);
+    static std::vector<Quad> tile(const eng::TextureRef& texture, const eng::Rect& area, eng::Color tint);
     /// `picture` scaled by one factor to fit `margin` (width, height); a picture with a zero side
     /// keeps its own size.
     static eng::Vector2 fit_strip(eng::Vector2 picture, eng::Vector2 margin);

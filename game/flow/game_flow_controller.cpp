@@ -105,7 +105,7 @@ void GameFlowController::start() {
 }
 
 void GameFlowController::start_board_round(bool reuse_current_scene) {
-    if (!is_inside_tree()) {
+    if (!is_in_stage()) {
         return;
     }
     start_task(show_board_round(reuse_current_scene));

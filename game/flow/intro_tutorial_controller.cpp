@@ -401,21 +401,21 @@ void IntroTutorialController::animate_hand(eng::Widget& hand, HandMotion motion,
     _hand_tween->set_loops(0);
     if (motion == HandMotion::TAP) {
         set_position(start);
-        _hand_tween->tween_interval(0.55);
+        _hand_tween->tween_wait(0.55);
         _hand_tween->tween_method(set_scale, 1.0, 0.82, 0.14)
-            .set_trans(eng::TransitionType::SINE)
-            .set_ease(eng::EaseType::IN);
+            .set_curve(eng::EaseCurve::SINE)
+            .set_ease_direction(eng::EaseDirection::IN);
         _hand_tween->tween_method(set_scale, 0.82, 1.0, 0.22)
-            .set_trans(eng::TransitionType::SINE)
-            .set_ease(eng::EaseType::OUT);
+            .set_curve(eng::EaseCurve::SINE)
+            .set_ease_direction(eng::EaseDirection::OUT);
         return;
     }
     set_position(start);
-    _hand_tween->tween_interval(1.0);
+    _hand_tween->tween_wait(1.0);
     _hand_tween->tween_method(set_position, start, end, 0.56)
-        .set_trans(eng::TransitionType::SINE)
-        .set_ease(eng::EaseType::IN_OUT);
-    _hand_tween->tween_callback([set_position, start] { set_position(start); });
+        .set_curve(eng::EaseCurve::SINE)
+        .set_ease_direction(eng::EaseDirection::IN_OUT);
+    _hand_tween->tween_call([set_position, start] { set_position(start); });
 }
 
 std::string IntroTutorialController::peg_snapshot(const RunState& run) {

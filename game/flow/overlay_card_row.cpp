@@ -25,9 +25,9 @@ eng::Widget* make_box(eng::Node* parent, const char* name, eng::Rect rect) {
 }  // namespace
 
 eng::Widget* OverlayCardRow::build(eng::Widget& overlay, const Layout& layout) {
-    overlay.set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    overlay.place_at_preset(eng::AnchorPreset::FILL_PARENT);
     auto* backdrop = overlay.make_child<eng::Panel>("Backdrop");
-    backdrop->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    backdrop->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     // Dims the board behind without hiding it: the player still sees where the balls will play.
     backdrop->set_style(eng::BoxStyle::filled(BACKDROP_COLOR, 0.0));
     eng::Widget* margin = make_box(&overlay, "Margin", eng::Rect(0, 0, DESIGN_WIDTH, DESIGN_HEIGHT));
@@ -39,7 +39,7 @@ eng::Widget* OverlayCardRow::build(eng::Widget& overlay, const Layout& layout) {
         auto* card = slots->make_child<RollSlot>();
         card->set_name(layout.slot_prefix + std::to_string(i));
         card->index = i;
-        card->set_custom_minimum_size(eng::Vector2(layout.card_width, layout.card_height));
+        card->set_min_size(eng::Vector2(layout.card_width, layout.card_height));
         card->set_rect(eng::Rect((DESIGN_WIDTH - row_width) * 0.5 + i * (layout.card_width + layout.gap), 0.0,
                                  layout.card_width, layout.card_height));
         card->set_enabled(false);

@@ -27,7 +27,7 @@ eng::Node* OverlayController::get_host() const {
 
 eng::Node* OverlayController::get_current_overlay() const {
     eng::Node* overlay = eng::object_cast<eng::Node>(_current_overlay);
-    return overlay != nullptr && !overlay->is_queued_for_deletion() ? overlay : nullptr;
+    return overlay != nullptr && !overlay->is_pending_free() ? overlay : nullptr;
 }
 
 void OverlayController::clear_overlay() {

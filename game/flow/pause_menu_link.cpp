@@ -11,7 +11,7 @@
 #include "game/flow/scene_controller.h"
 #include "game/screens/collection/collection_panel.h"
 #include "game/screens/collection_request.h"
-#include "game/screens/pause_menu.h"
+#include "game/screens/settings_menu_popup.h"
 #include "game/screens/settings_panel.h"
 
 namespace game {

@@ -35,7 +35,7 @@ constexpr double DEFAULT_DRAG_SECONDS = 0.4;
 constexpr double MOVES_PER_SECOND = 60.0;
 
 bool is_shown(const eng::Node* node) {
-    if (node == nullptr || node->is_queued_for_deletion() || !node->is_visible_in_tree()) {
+    if (node == nullptr || node->is_pending_free() || !node->is_visible_on_stage()) {
         return false;
     }
     const auto* widget = dynamic_cast<const eng::Widget*>(node);
@@ -44,7 +44,7 @@ bool is_shown(const eng::Node* node) {
 
 /// A target a player could press now: shown, opaque enough to see and not a disabled button.
 bool is_pressable(const eng::Node* node) {
-    if (!is_shown(node) || node->get_global_modulate().a < 0.99f) {
+    if (!is_shown(node) || node->get_global_tint().a < 0.99f) {
         return false;
     }
     const auto* button = dynamic_cast<const eng::Button*>(node);
@@ -538,7 +538,7 @@ void PlayerPath::dump_tree(const std::string& name) const {
     }
     std::string text;
     std::function<void(const eng::Node&)> visit = [&](const eng::Node& node) {
-        if (!node.is_visible_in_tree()) {
+        if (!node.is_visible_on_stage()) {
             return;
         }
         text += node.get_path();

@@ -201,9 +201,9 @@ void RewardChoiceOverlay::return_objectives_panel() {
 
 eng::Task RewardChoiceOverlay::open() {
     lend_objectives_panel();
-    eng::Color transparent = get_modulate();
+    eng::Color transparent = get_tint();
     transparent.a = 0.0f;
-    set_modulate(transparent);
+    set_tint(transparent);
     show();
     _selected_index = -1;
     if (eng::Button* skip = skip_button()) {

@@ -331,7 +331,7 @@ void TestScenario::on_round_over() {
         return;
     }
     _quit_scheduled = true;
-    if (is_inside_tree()) {
+    if (is_in_stage()) {
         start_task(quit_after_delay());
     } else {
         TestLogger::instance().event("scenario_done");

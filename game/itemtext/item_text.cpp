@@ -88,7 +88,7 @@ uint32_t upper_of(uint32_t c) {
 
 }  // namespace
 
-std::string ItemText::_to_upper(std::string_view text) {
+std::string ItemText::to_upper(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -124,7 +124,7 @@ std::string ItemText::item_name_rich(const Item* item, bool uppercase, bool dark
     }
     std::string name = eng::Translation::instance().tr(item->display_name);
     if (uppercase) {
-        name = _to_upper(name);
+        name = to_upper(name);
     }
     name = RuleMarkup::_escape_bbcode(std::move(name));
     const char* color = nullptr;

@@ -70,7 +70,7 @@ public:
     /// Whole numbers without a point; anything else with exactly one decimal (1.26 -> "1.3").
     static std::string _format_number(double value);
     /// Full-width upper case for the scripts item names use (Chinese has no case and passes).
-    static std::string _to_upper(std::string_view text);
+    static std::string to_upper(std::string_view text);
 };
 
 }  // namespace game

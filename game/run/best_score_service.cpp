@@ -30,7 +30,7 @@ std::optional<KnownScore>& known_score() {
 }
 }  // namespace
 
-void BestScoreService::_forget_known_score() {
+void BestScoreService::forget_known_score() {
     known_score().reset();
 }
 

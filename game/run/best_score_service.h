@@ -33,7 +33,7 @@ public:
     /// The file's full path in the user data folder.
     static std::string file_path();
     /// Test hook: the next load reads the file again (after it was changed behind our back).
-    static void _forget_known_score();
+    static void forget_known_score();
 
 private:
     static double _clean_score(const eng::Variant& value);

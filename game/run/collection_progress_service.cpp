@@ -33,7 +33,7 @@ bool CollectionProgressService::is_headless() {
     return cache().headless;
 }
 
-void CollectionProgressService::_reset_cache() {
+void CollectionProgressService::reset_cache() {
     cache().loaded = false;
     cache().discovered.clear();
 }

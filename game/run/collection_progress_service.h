@@ -38,7 +38,7 @@ public:
     static void set_headless(bool headless);
     static bool is_headless();
     /// Test hook: forgets the cache so the next use loads the file again.
-    static void _reset_cache();
+    static void reset_cache();
 
 private:
     static void _ensure_loaded();

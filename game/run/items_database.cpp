@@ -211,7 +211,7 @@ const std::vector<ItemManifestEntry>& random_pool(bool balls, const std::vector<
     }
     std::vector<ItemManifestEntry> pool;
     for (const ItemManifestEntry& entry :
-         balls ? ItemsDatabase::_get_ball_entries() : ItemsDatabase::_get_peg_entries()) {
+         balls ? ItemsDatabase::get_ball_entries() : ItemsDatabase::get_peg_entries()) {
         if (cat.shop_or_reward_ids.count(entry.catalog_id) == 0) {
             continue;
         }
@@ -289,22 +289,22 @@ void ItemsDatabase::prewarm_startup_random_pools() {
     random_pool(false, {Item::Rarity::COMMON});
 }
 
-const std::vector<ItemManifestEntry>& ItemsDatabase::_get_ball_entries() {
+const std::vector<ItemManifestEntry>& ItemsDatabase::get_ball_entries() {
     prewarm_templates();
     return catalogue().balls;
 }
 
-const std::vector<ItemManifestEntry>& ItemsDatabase::_get_peg_entries() {
+const std::vector<ItemManifestEntry>& ItemsDatabase::get_peg_entries() {
     prewarm_templates();
     return catalogue().pegs;
 }
 
-const std::vector<ItemManifestEntry>& ItemsDatabase::_get_relic_entries() {
+const std::vector<ItemManifestEntry>& ItemsDatabase::get_relic_entries() {
     prewarm_templates();
     return catalogue().relics;
 }
 
-const std::vector<ItemManifestEntry>& ItemsDatabase::_get_bucket_entries() {
+const std::vector<ItemManifestEntry>& ItemsDatabase::get_bucket_entries() {
     prewarm_templates();
     return catalogue().buckets;
 }
@@ -473,7 +473,7 @@ ItemManifestEntry ItemsDatabase::make_manifest_entry(const eng::Dictionary& data
     return entry;
 }
 
-void ItemsDatabase::_reset_process_caches() {
+void ItemsDatabase::reset_process_caches() {
     catalogue() = Catalogue{};
 }
 
@@ -485,7 +485,7 @@ ItemRef ItemsDatabase::get_template_by_catalog_id(std::string_view catalog_id) c
 }
 
 std::shared_ptr<BallItem> ItemsDatabase::get_ball_template_by_catalog_id(std::string_view catalog_id) const {
-    for (const ItemManifestEntry& entry : _get_ball_entries()) {
+    for (const ItemManifestEntry& entry : get_ball_entries()) {
         if (entry.catalog_id == catalog_id) {
             return as_kind<BallItem>(_load_entry(entry));
         }
@@ -494,7 +494,7 @@ std::shared_ptr<BallItem> ItemsDatabase::get_ball_template_by_catalog_id(std::st
 }
 
 std::shared_ptr<PegItem> ItemsDatabase::get_peg_template_by_catalog_id(std::string_view catalog_id) const {
-    for (const ItemManifestEntry& entry : _get_peg_entries()) {
+    for (const ItemManifestEntry& entry : get_peg_entries()) {
         if (entry.catalog_id == catalog_id) {
             return as_kind<PegItem>(_load_entry(entry));
         }
@@ -518,15 +518,15 @@ std::vector<ItemRef> load_all(const std::vector<ItemManifestEntry>& entries) {
 }  // namespace
 
 std::vector<ItemRef> ItemsDatabase::ball_templates() const {
-    return load_all(_get_ball_entries());
+    return load_all(get_ball_entries());
 }
 
 std::vector<ItemRef> ItemsDatabase::peg_templates() const {
-    return load_all(_get_peg_entries());
+    return load_all(get_peg_entries());
 }
 
 std::vector<ItemRef> ItemsDatabase::relic_templates() const {
-    return load_all(_get_relic_entries());
+    return load_all(get_relic_entries());
 }
 
 // ---- the run's items ----------------------------------------------------------------------------

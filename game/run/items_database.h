@@ -51,10 +51,10 @@ public:
     /// Entries whose path leaves the content folder are left out with an error naming them.
     static bool catalogue_ready();
     static void prewarm_startup_random_pools();
-    static const std::vector<ItemManifestEntry>& _get_ball_entries();
-    static const std::vector<ItemManifestEntry>& _get_peg_entries();
-    static const std::vector<ItemManifestEntry>& _get_relic_entries();
-    static const std::vector<ItemManifestEntry>& _get_bucket_entries();
+    static const std::vector<ItemManifestEntry>& get_ball_entries();
+    static const std::vector<ItemManifestEntry>& get_peg_entries();
+    static const std::vector<ItemManifestEntry>& get_relic_entries();
+    static const std::vector<ItemManifestEntry>& get_bucket_entries();
     /// Null when no entry has the id. The pointer stays valid until the process caches reset.
     static const ItemManifestEntry* get_entry_by_catalog_id(std::string_view catalog_id);
     /// The shared definition, loaded on first use; null when it cannot be loaded.
@@ -79,7 +79,7 @@ public:
     static ItemManifestEntry make_manifest_entry(const eng::Dictionary& data, const std::string& path);
 
     /// Forgets every process-wide cache (tests point the content folder elsewhere and start over).
-    static void _reset_process_caches();
+    static void reset_process_caches();
 
     // ---- lookups ---------------------------------------------------------------------------
 

@@ -63,10 +63,10 @@ std::vector<ItemManifestEntry> OfferPoolService::get_candidate_entries(OfferPool
             candidates.push_back(entry);
         }
     };
-    consider(ItemsDatabase::_get_ball_entries());
-    consider(ItemsDatabase::_get_peg_entries());
+    consider(ItemsDatabase::get_ball_entries());
+    consider(ItemsDatabase::get_peg_entries());
     if (include_relics) {
-        consider(ItemsDatabase::_get_relic_entries());
+        consider(ItemsDatabase::get_relic_entries());
     }
     return candidates;
 }

@@ -9,12 +9,12 @@ namespace {
 
 void scale_to(eng::ObjectId button_id, double target, double duration) {
     auto* button = eng::object_cast<eng::Button>(button_id);
-    if (button == nullptr || !button->is_inside_tree()) {
+    if (button == nullptr || !button->is_in_stage()) {
         return;
     }
     const eng::Vector2 from = button->get_scale();
     auto tween = button->create_tween();
-    tween->set_trans(eng::TransitionType::QUAD).set_ease(eng::EaseType::OUT);
+    tween->set_curve(eng::EaseCurve::QUAD).set_ease_direction(eng::EaseDirection::OUT);
     tween->tween_method(
         [button_id](eng::Vector2 value) {
             if (auto* live = eng::object_cast<eng::Button>(button_id)) {

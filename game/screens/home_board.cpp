@@ -29,11 +29,11 @@ std::vector<eng::Vector2> HomeBoard::default_pegs() {
 
 void HomeBoard::set_pegs(std::vector<eng::Vector2> pegs) {
     _pegs = std::move(pegs);
-    if (is_inside_tree()) {
+    if (is_in_stage()) {
         _free_bodies();
         _make_bodies();
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void HomeBoard::on_enter_tree() {

@@ -69,7 +69,7 @@ eng::Button* card_button(eng::Widget& parent, const char* name, eng::Color fill)
 
 eng::Label* button_text(eng::Button& button, const char* name, int size, eng::Color color) {
     auto* label = button.make_child<eng::Label>(name);
-    label->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    label->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     label->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
     label->set_vertical_alignment(eng::VerticalAlignment::CENTER);
     label->set_font_size(size);
@@ -135,7 +135,7 @@ MainMenu::MainMenu(HomeScreenNavigator* navigator) : eng::Widget("MainMenu"), _n
 }
 
 void MainMenu::build() {
-    set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    place_at_preset(eng::AnchorPreset::FILL_PARENT);
 
     // The board carries its own physics world so the demo's balls are the game's real balls.
     _board = make_child<PhysicsHost>("Board");
@@ -213,13 +213,13 @@ void MainMenu::build() {
     _track = _prewarm_layer->make_child<eng::Widget>("Track");
     _track->set_rect(eng::Rect(0.0, TRACK_Y, BUTTON_WIDTH, TRACK_HEIGHT));
     auto* groove = _track->make_child<eng::Panel>("Groove");
-    groove->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    groove->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     groove->set_style(eng::BoxStyle::filled(eng::Color(0.84f, 0.78f, 0.66f, 1.0f), TRACK_HEIGHT / 2.0));
     _fill = _track->make_child<eng::Panel>("Fill");
     _fill->set_rect(eng::Rect(0.0, 0.0, 0.0, TRACK_HEIGHT));
     _fill->set_style(eng::BoxStyle::filled(AMBER, TRACK_HEIGHT / 2.0));
     auto* rim = _track->make_child<eng::Panel>("Rim");
-    rim->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    rim->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     eng::BoxStyle rim_style = eng::BoxStyle::filled(INK, TRACK_HEIGHT / 2.0);
     rim_style.draw_center = false;
     rim_style.border_color = INK;
@@ -250,10 +250,10 @@ void MainMenu::on_ready() {
     _vfx_needed = is_vfx_prewarm_needed();
     if (_vfx_needed) {
         _prewarm_render_layer->set_position(eng::Vector2(VFX_PREWARM_OFFSCREEN_X, 0.0));
-        _prewarm_render_layer->set_modulate(eng::Color());
+        _prewarm_render_layer->set_tint(eng::Color());
     } else {
         _prewarm_render_layer->set_position(eng::Vector2());
-        _prewarm_render_layer->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, 0.01f));
+        _prewarm_render_layer->set_tint(eng::Color(1.0f, 1.0f, 1.0f, 0.01f));
     }
 
     _prewarm_layer->set_visible(_vfx_needed);
@@ -277,7 +277,7 @@ void MainMenu::on_ready() {
     // The first frame is drawn before any loading starts.
     eng::DeferredCalls::push([self] {
         auto* menu = eng::object_cast<MainMenu>(self);
-        if (menu != nullptr && menu->is_inside_tree()) {
+        if (menu != nullptr && menu->is_in_stage()) {
             menu->start_task(menu->run_prewarm());
         }
     });
@@ -325,7 +325,7 @@ void MainMenu::layout_screen() {
     if (_navigator != nullptr) {
         _navigator->set_playfield_x(safe.position.x + offset.x + PLAYFIELD_LEFT_X);
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void MainMenu::layout_card_for_continue() {
@@ -353,7 +353,7 @@ void MainMenu::set_run_buttons_enabled(bool enabled) {
     const eng::Color look(1.0f, 1.0f, 1.0f, enabled ? 1.0f : static_cast<float>(START_DISABLED_ALPHA));
     for (eng::Button* button : {_start, _continue}) {
         button->set_disabled(!enabled);
-        button->set_modulate(look);
+        button->set_tint(look);
     }
 }
 
@@ -403,8 +403,8 @@ eng::Task MainMenu::run_prewarm() {
     enter_stage(PrewarmStage::MANIFEST);
     ItemsDatabase::prewarm_templates();
     const int64_t entries = static_cast<int64_t>(
-        ItemsDatabase::_get_ball_entries().size() + ItemsDatabase::_get_peg_entries().size() +
-        ItemsDatabase::_get_relic_entries().size() + ItemsDatabase::_get_bucket_entries().size());
+        ItemsDatabase::get_ball_entries().size() + ItemsDatabase::get_peg_entries().size() +
+        ItemsDatabase::get_relic_entries().size() + ItemsDatabase::get_bucket_entries().size());
     // The FX hub reports 3 units plus one per pooled score expression; counting what it really
     // reports (not a fixed 7) keeps the bar from filling while the hub is still warming.
     const int fx_units = _navigator != nullptr ? std::max(_navigator->fx_layer_prewarm_units(), 0) : 0;
@@ -440,8 +440,8 @@ eng::Task MainMenu::run_prewarm() {
 
     enter_stage(PrewarmStage::ITEM_TEMPLATES);
     int loads = 0;
-    for (const auto* list : {&ItemsDatabase::_get_ball_entries(), &ItemsDatabase::_get_peg_entries(),
-                             &ItemsDatabase::_get_relic_entries(), &ItemsDatabase::_get_bucket_entries()}) {
+    for (const auto* list : {&ItemsDatabase::get_ball_entries(), &ItemsDatabase::get_peg_entries(),
+                             &ItemsDatabase::get_relic_entries(), &ItemsDatabase::get_bucket_entries()}) {
         const std::vector<ItemManifestEntry> kind_entries = *list;
         for (const ItemManifestEntry& entry : kind_entries) {
             const bool cached = ItemsDatabase::is_template_cached(entry.path);
@@ -488,7 +488,7 @@ eng::Task MainMenu::run_board_render_prewarm() {
             board->bind(context);
         }
         if (made != nullptr) {
-            made->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
+            made->set_tint(eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
             made->set_input_enabled(false);
             eng::Node* added = _prewarm_render_layer->add_child(std::move(made));
             preview_id = added->id();
@@ -561,7 +561,7 @@ std::vector<std::shared_ptr<BallItem>> MainMenu::prewarm_ball_items(
             take(ball);
         }
     }
-    const std::vector<ItemManifestEntry> entries = ItemsDatabase::_get_ball_entries();
+    const std::vector<ItemManifestEntry> entries = ItemsDatabase::get_ball_entries();
     for (const ItemManifestEntry& entry : entries) {
         if (static_cast<int>(items.size()) >= BOARD_PREWARM_BALL_TEXTURE_LIMIT) {
             break;
@@ -661,7 +661,7 @@ eng::Task MainMenu::run_vfx_prewarm() {
     }
 
     std::vector<std::shared_ptr<PegItem>> pegs;
-    const std::vector<ItemManifestEntry> peg_entries = ItemsDatabase::_get_peg_entries();
+    const std::vector<ItemManifestEntry> peg_entries = ItemsDatabase::get_peg_entries();
     for (const ItemManifestEntry& entry : peg_entries) {
         if (auto peg = std::dynamic_pointer_cast<PegItem>(ItemsDatabase::_load_entry(entry))) {
             pegs.push_back(peg);
@@ -732,7 +732,7 @@ eng::Task MainMenu::leave(bool from_save) {
     _ball_demo->stop();
 
     auto fade = create_tween();
-    fade->tween_modulate_alpha(_board, 0.0, 0.25);
+    fade->tween_tint_alpha(_board, 0.0, 0.25);
 
     // The card leaves like every pop-up panel of the game: a short lift, then a drop with a fade.
     co_await OverlayPopupMotion::play_exit(_card);

@@ -47,21 +47,21 @@ SettingsPanel::SettingsPanel() : eng::Widget("SettingsPanel") {
 }
 
 void SettingsPanel::build() {
-    set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    place_at_preset(eng::AnchorPreset::FILL_PARENT);
 
     auto* backdrop = make_child<eng::Panel>("Backdrop");
-    backdrop->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    backdrop->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     backdrop->set_style(eng::BoxStyle::filled(ScreenStyle::BACKDROP));
 
     // A panel lays out its children, so the sheet is a sibling drawn behind the controls.
     auto* window = make_child<eng::Widget>("Window");
-    window->set_anchors_preset(eng::AnchorPreset::CENTER);
+    window->set_anchor_preset(eng::AnchorPreset::CENTER);
     window->set_offset(eng::Side::LEFT, -280.0);
     window->set_offset(eng::Side::RIGHT, 280.0);
     window->set_offset(eng::Side::TOP, -390.0);
     window->set_offset(eng::Side::BOTTOM, 390.0);
     auto* sheet_panel = window->make_child<eng::Panel>("Sheet");
-    sheet_panel->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    sheet_panel->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     sheet_panel->set_style(ScreenStyle::sheet());
 
     auto* header = window->make_child<eng::Panel>("Header");

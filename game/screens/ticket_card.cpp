@@ -63,21 +63,21 @@ TicketCard::Layout TicketCard::layout_for(double height, double picture_height) 
 
 void TicketCard::set_texture(eng::TextureRef texture) {
     _texture = std::move(texture);
-    queue_redraw();
+    request_redraw();
 }
 
 void TicketCard::set_dot_color(eng::Color color) {
     _dot_color = color;
-    queue_redraw();
+    request_redraw();
 }
 
 void TicketCard::set_dot_radius(double radius) {
     _dot_radius = radius;
-    queue_redraw();
+    request_redraw();
 }
 
 void TicketCard::on_resized() {
-    queue_redraw();
+    request_redraw();
 }
 
 void TicketCard::draw(eng::DrawList& list) {

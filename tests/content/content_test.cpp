@@ -39,10 +39,10 @@ protected:
     void SetUp() override {
         content_rule_factory();
         eng::Paths::set_content_dir(CONTENT_DIR);
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
     }
     void TearDown() override {
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
         eng::Paths::reset();
     }
 

@@ -176,7 +176,7 @@ bool turned(const game::Sprite3DBallVisual& sphere) {
 // moment after their drop, each rolled a little by its own motion and ringed by its border and
 // shade, and the shipped egg beside them, flat as its picture is.
 TEST_F(BoardActorsShot, ShippedSphereBallsRollAsTheyFallAndTheEggStaysFlat) {
-    game::ItemsDatabase::_reset_process_caches();
+    game::ItemsDatabase::reset_process_caches();
     const auto shipped = [](const std::string& name) {
         const game::ItemRef definition =
             game::ItemsDatabase::load_definition("items/ball/" + name + "/" + name + ".json");
@@ -215,7 +215,7 @@ TEST_F(BoardActorsShot, ShippedSphereBallsRollAsTheyFallAndTheEggStaysFlat) {
     const eng::Vector2 first = spheres[0]->get_global_position();
     const uint32_t centre = pixel(static_cast<int>(first.x), static_cast<int>(first.y));
     EXPECT_GT(static_cast<int>(centre >> 24), static_cast<int>((centre >> 8) & 0xff) + 20);
-    game::ItemsDatabase::_reset_process_caches();
+    game::ItemsDatabase::reset_process_caches();
 }
 
 }  // namespace

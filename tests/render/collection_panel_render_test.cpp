@@ -21,7 +21,7 @@ TEST_F(CollectionPanelShot, OverTheHomeScreenWithSomeBallsFound) {
     for (const char* locale : {"en", "zh"}) {
         SCOPED_TRACE(locale);
         _stage.reset();
-        game::CollectionProgressService::_reset_cache();
+        game::CollectionProgressService::reset_cache();
         for (const char* id : {"ball.standard", "ball.pebble", "ball.golden"}) {
             game::CollectionProgressService::record_discovery(id);
         }
@@ -49,7 +49,7 @@ TEST_F(CollectionPanelShot, OverTheHomeScreenWithSomeBallsFound) {
         EXPECT_TRUE(panel->popover()->is_visible());
         capture(std::string("collection_popover_") + locale);
     }
-    game::CollectionProgressService::_reset_cache();
+    game::CollectionProgressService::reset_cache();
 }
 
 }  // namespace

@@ -36,15 +36,15 @@ TEST_F(GlBackendTest, DrawsShapesAtTheirDesignPixels) {
     EXPECT_EQ(pixel(200, 240), BLACK);
 }
 
-TEST_F(GlBackendTest, BlendModesAndOverbrightModulate) {
+TEST_F(GlBackendTest, BlendModesAndOverbrightTint) {
     DrawList list;
     list.draw_rect(Rect(0, 0, 100, 100), Color(0.5f, 0, 0));
     list.set_blend_mode(eng::BlendMode::ADD);
     list.draw_rect(Rect(0, 0, 50, 100), Color(0.25f, 0, 0, 1));
     list.set_blend_mode(eng::BlendMode::NORMAL);
     list.draw_rect(Rect(0, 0, 100, 10), Color(0, 0, 1, 0.5f));
-    // A modulate above 1 brightens beyond the colour itself instead of clamping at it.
-    list.set_modulate(Color(2, 2, 2, 1));
+    // A tint above 1 brightens beyond the colour itself instead of clamping at it.
+    list.set_tint(Color(2, 2, 2, 1));
     list.draw_rect(Rect(200, 0, 20, 20), Color(0.3f, 0.3f, 0.3f));
     render(list);
     EXPECT_NEAR(channel(25, 50, 0), 191, 2);  // 0.5 + 0.25 added

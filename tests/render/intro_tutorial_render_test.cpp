@@ -26,7 +26,7 @@
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
-#include "game/screens/pause_menu.h"
+#include "game/screens/settings_menu_popup.h"
 #include "game/screens/shop/edit_scene.h"
 #include "game/screens/shop/shop_panel.h"
 #include "game/screens/tutorial/intro_tutorial_card.h"
@@ -90,7 +90,7 @@ protected:
     bool at_step(Step step) const {
         IntroTutorialController* tutorial = controller();
         return tutorial != nullptr && tutorial->step() == step && tutorial->overlay() != nullptr &&
-               tutorial->overlay()->is_inside_tree();
+               tutorial->overlay()->is_in_stage();
     }
 
     void tap(eng::Vector2 at) {
@@ -219,7 +219,7 @@ TEST_F(IntroTutorialShot, EveryCardThePauseMenuAndTheShopTabInBothLanguages) {
         ASSERT_EQ(edit()->get_current_edit_tab(), static_cast<int>(EditTab::SHOP));
         frames(20);
         shot("shop_tab", locale);
-        EXPECT_TRUE(edit()->shop_panel()->empty_note()->is_visible_in_tree());
+        EXPECT_TRUE(edit()->shop_panel()->empty_note()->is_visible_on_stage());
         EXPECT_EQ(edit()->hint_label()->get_text(), eng::Translation::instance().tr("HINT_SHOP_LOOK_ONLY"));
         const eng::Rect note = edit()->shop_panel()->empty_note()->get_global_rect();
         const test::FramePixels tab = frame();

@@ -60,7 +60,7 @@ TEST_F(UiGallery, RichLabelsPanelAndScrollList) {
         row->set_text("Offer " + std::to_string(i + 1) + "  ·  $" + std::to_string(5 * (i + 1)));
         row->set_font_size(30);
         row->set_font_color(i % 2 == 0 ? eng::Color(0.95f, 0.9f, 0.8f, 1) : eng::Color(0.6f, 0.85f, 1.0f, 1));
-        row->set_custom_minimum_size(eng::Vector2(560, 44));
+        row->set_min_size(eng::Vector2(560, 44));
     }
     run_frames(3);
     scroll->set_scroll_vertical(120);

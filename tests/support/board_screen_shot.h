@@ -27,14 +27,14 @@ protected:
             return;
         }
         eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
         eng::Clock::set_virtual(true);
     }
 
     void TearDown() override {
         eng::Clock::set_virtual(false);
         FrontDoorScreenShotTest::TearDown();
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
     }
 
     /// `count` frames, each after moving the virtual clock by one 60 Hz frame.

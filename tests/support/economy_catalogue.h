@@ -25,10 +25,10 @@ public:
     EconomyShippedContent() {
         economy_register_rule_kinds();
         eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
     }
     ~EconomyShippedContent() {
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
         eng::Paths::reset();
     }
     EconomyShippedContent(const EconomyShippedContent&) = delete;
@@ -42,10 +42,10 @@ public:
     EconomyFixtureContent() {
         economy_register_rule_kinds();
         eng::Paths::set_content_dir(dir.path());
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
     }
     ~EconomyFixtureContent() {
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
         eng::Paths::reset();
     }
     EconomyFixtureContent(const EconomyFixtureContent&) = delete;

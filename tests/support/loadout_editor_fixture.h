@@ -93,7 +93,7 @@ public:
         run->peg_layout.clear();
 
         screen = stage.get_root()->make_child<LoadoutTestScreen>();
-        screen->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+        screen->place_at_preset(eng::AnchorPreset::FILL_PARENT);
         ball_panel = add_panel<game::BallEditPanel>();
         peg_panel = add_panel<game::PegEditPanel>();
         relic_panel = add_panel<game::RelicEditPanel>();
@@ -242,7 +242,7 @@ private:
     template <class Panel>
     Panel* add_panel() {
         auto* panel = screen->make_child<Panel>();
-        panel->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+        panel->place_at_preset(eng::AnchorPreset::FILL_PARENT);
         panel->set_offset(eng::Side::LEFT, 18.0);
         panel->set_offset(eng::Side::TOP, 180.0);
         panel->set_offset(eng::Side::RIGHT, -18.0);

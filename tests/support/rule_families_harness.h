@@ -72,9 +72,9 @@ public:
     std::map<std::string, game::ItemRef> catalogue;
     int64_t shot = 0;
 
-    game::ItemRef item_template(std::string_view catalog_id) override {
+    game::ItemRef get_item_template(std::string_view catalog_id) override {
         auto found = catalogue.find(std::string(catalog_id));
-        return found != catalogue.end() ? found->second : nullptr;
+        return found != catalogue.end() ? found->second : ResolverFakeBoard::get_item_template(catalog_id);
     }
     /// Unique definitions of which the run owns an item already.
     eng::Dictionary unavailable_unique_peg_catalog_ids(

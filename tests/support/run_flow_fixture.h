@@ -76,7 +76,7 @@ private:
         ops.bind = [](eng::Node& scene, const std::shared_ptr<game::GameContext>& context) {
             if (auto* fake = dynamic_cast<RunFlowFakeScene*>(&scene)) {
                 fake->bound = context;
-                fake->bound_before_tree = !scene.is_inside_tree();
+                fake->bound_before_tree = !scene.is_in_stage();
             }
         };
         if (with_ops) {

@@ -114,7 +114,7 @@ struct ShippedBoard {
 
     ShippedBoard() {
         eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
         // The keywords load again from the shipped content, whatever folder an earlier test used.
         game::KeywordRegistry::reset();
         game::GameAssembly::register_rules();
@@ -139,7 +139,7 @@ struct ShippedBoard {
         if (controller.action_resolver() != nullptr) {
             controller.action_resolver()->set_frame_observer(_recorder.forward_to, true);
         }
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
         eng::Paths::reset();
     }
     ShippedBoard(const ShippedBoard&) = delete;
@@ -201,7 +201,7 @@ struct ShippedBoard {
         controller.reset_round_runtime();
         controller.pegs()->setup_pegs();
         controller.actions()->rebuild_rule_registry();
-        _observe();
+        observe_resolver();
         return record([this] { controller.actions()->notify_round_start(); });
     }
     game::Peg* peg(int64_t slot) { return controller.pegs()->peg_slot_at(slot); }
@@ -243,7 +243,7 @@ struct ShippedBoard {
     /// without stepping physics) until nothing waits; what was resolved meanwhile.
     template <class Act>
     BoardStep record(Act act) {
-        _observe();
+        observe_resolver();
         _recorder.frames.clear();
         act();
         for (int frame = 0; frame < MAX_SETTLE_FRAMES; ++frame) {
@@ -311,7 +311,7 @@ private:
         }
     };
 
-    void _observe() {
+    void observe_resolver() {
         if (controller.action_resolver() != nullptr) {
             controller.action_resolver()->set_frame_observer(&_recorder, true);
         }

@@ -21,13 +21,13 @@ protected:
 
     void SetUp() override {
         eng::Paths::set_content_dir(CONTENT_DIR);
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
         eng::Translation::instance().clear();
         game::CsvTranslationLoader().reload_translations();
     }
     void TearDown() override {
         eng::Translation::instance().clear();
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
         eng::Paths::reset();
     }
 

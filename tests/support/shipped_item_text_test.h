@@ -23,7 +23,7 @@ protected:
 
     void SetUp() override {
         eng::Paths::set_content_dir(CONTENT_DIR);
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
         auto& translation = eng::Translation::instance();
         _previous_locale = translation.get_locale();
         const std::optional<std::string> table =
@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override {
         eng::Translation::instance().set_locale(_previous_locale);
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
         eng::Paths::reset();
     }
 
@@ -47,8 +47,8 @@ protected:
     static std::vector<game::ItemRef> shipped_items() {
         std::vector<game::ItemRef> items;
         for (const auto* entries :
-             {&game::ItemsDatabase::_get_ball_entries(), &game::ItemsDatabase::_get_peg_entries(),
-              &game::ItemsDatabase::_get_relic_entries(), &game::ItemsDatabase::_get_bucket_entries()}) {
+             {&game::ItemsDatabase::get_ball_entries(), &game::ItemsDatabase::get_peg_entries(),
+              &game::ItemsDatabase::get_relic_entries(), &game::ItemsDatabase::get_bucket_entries()}) {
             for (const auto& entry : *entries) {
                 if (game::ItemRef item = game::ItemsDatabase::_load_entry(entry)) {
                     items.push_back(item);

@@ -7,7 +7,7 @@ in vec4 a_color;
 in vec4 a_custom;
 uniform mat4 u_projection;
 uniform mat3 u_transform;
-uniform vec4 u_modulate;
+uniform vec4 u_tint;
 uniform float current_time;
 out vec2 v_uv;
 out vec4 v_color;
@@ -49,7 +49,7 @@ void main() {
     vec2 local = alive ? origin + corner : vec2(0.0);
     vec3 screen = u_transform * vec3(local, 1.0);
     float fade = 1.0 - smoothstep(0.55, 1.0, t);
-    v_color = vec4(a_color.rgb, alive ? fade : 0.0) * u_modulate;
+    v_color = vec4(a_color.rgb, alive ? fade : 0.0) * u_tint;
     v_uv = a_quad + vec2(0.5);
     v_textured = 0.0;
     v_custom = vec4(kind, t, 0.0, 0.0);

@@ -4,7 +4,7 @@ in vec2 a_quad;
 in vec4 a_custom;
 uniform mat4 u_projection;
 uniform mat3 u_transform;
-uniform vec4 u_modulate;
+uniform vec4 u_tint;
 uniform vec2 source_position;
 uniform vec2 control_position_a;
 uniform vec2 control_position_b;
@@ -71,7 +71,7 @@ void main() {
     }
     vec3 screen = u_transform * vec3(centre + corner, 1.0);
     v_uv = a_quad + vec2(0.5);
-    v_color = colour * u_modulate;
+    v_color = colour * u_tint;
     v_textured = 0.0;
     v_custom = vec4(shape, 0.0, 0.0, 0.0);
     v_local = a_quad;

@@ -10,7 +10,7 @@ in vec4 a_color;
 in vec4 a_custom;
 uniform mat4 u_projection;
 uniform mat3 u_transform;
-uniform vec4 u_modulate;
+uniform vec4 u_tint;
 uniform float current_time;
 uniform float animation_duration;
 out vec2 v_uv;
@@ -86,7 +86,7 @@ void main() {
     vec2 local = alive ? at + corner : vec2(0.0);
     vec3 screen = u_transform * vec3(local, 1.0);
     v_uv = a_quad + vec2(0.5);
-    v_color = vec4(a_color.rgb, alpha) * u_modulate;
+    v_color = vec4(a_color.rgb, alpha) * u_tint;
     v_textured = 1.0;
     v_local = a_quad;
     gl_Position = u_projection * vec4(screen.xy, 0.0, 1.0);

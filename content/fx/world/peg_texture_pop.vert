@@ -8,7 +8,7 @@ in vec4 a_row1;
 in vec4 a_custom;
 uniform mat4 u_projection;
 uniform mat3 u_transform;
-uniform vec4 u_modulate;
+uniform vec4 u_tint;
 uniform float current_time;
 uniform float spin_speed;
 out vec2 v_uv;
@@ -33,7 +33,7 @@ void main() {
     vec2 local = alive ? origin + axis_x * corner.x + axis_y * corner.y : vec2(0.0);
     vec3 screen = u_transform * vec3(local, 1.0);
     v_uv = a_quad + vec2(0.5);
-    v_color = u_modulate;
+    v_color = u_tint;
     v_textured = 1.0;
     v_local = a_quad;
     v_progress = alive ? t : 1.0;

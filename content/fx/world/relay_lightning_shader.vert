@@ -9,7 +9,7 @@ in vec4 a_row1;
 in vec4 a_custom;
 uniform mat4 u_projection;
 uniform mat3 u_transform;
-uniform vec4 u_modulate;
+uniform vec4 u_tint;
 uniform float current_time;
 uniform float bolt_lifetime;
 out vec2 v_uv;
@@ -109,7 +109,7 @@ void main() {
                + normalize(along + vec2(0.0001)) * a_quad.x * width * 0.5;
     if (!alive) local = vec2(0.0);
     vec3 screen = u_transform * vec3(local, 1.0);
-    v_color = color * u_modulate;
+    v_color = color * u_tint;
     v_uv = a_quad + vec2(0.5);
     v_textured = 0.0;
     v_local = a_quad;

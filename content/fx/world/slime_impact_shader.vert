@@ -8,7 +8,7 @@ in vec4 a_color;
 in vec4 a_custom;
 uniform mat4 u_projection;
 uniform mat3 u_transform;
-uniform vec4 u_modulate;
+uniform vec4 u_tint;
 uniform float current_time;
 out vec2 v_uv;
 out vec4 v_color;
@@ -27,7 +27,7 @@ void main() {
     float size = a_color.a * (1.0 - t);
     vec2 local = alive ? start + travelled + a_quad * size : vec2(0.0);
     vec3 screen = u_transform * vec3(local, 1.0);
-    v_color = vec4(a_color.rgb, alive ? 0.95 * (1.0 - t) : 0.0) * u_modulate;
+    v_color = vec4(a_color.rgb, alive ? 0.95 * (1.0 - t) : 0.0) * u_tint;
     v_uv = a_quad + vec2(0.5);
     v_textured = 1.0;
     v_local = a_quad;

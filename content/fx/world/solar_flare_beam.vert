@@ -11,7 +11,7 @@ in vec4 a_color;
 in vec4 a_custom;
 uniform mat4 u_projection;
 uniform mat3 u_transform;
-uniform vec4 u_modulate;
+uniform vec4 u_tint;
 uniform float current_time;
 out vec2 v_uv;
 out vec4 v_color;
@@ -99,7 +99,7 @@ void main() {
     }
     if (!alive) local = vec2(0.0);
     vec3 screen = u_transform * vec3(local, 1.0);
-    v_color = vec4(1.0, 1.0, 1.0, clamp(alpha, 0.0, 1.0)) * u_modulate;
+    v_color = vec4(1.0, 1.0, 1.0, clamp(alpha, 0.0, 1.0)) * u_tint;
     v_uv = a_quad + vec2(0.5);
     v_textured = 0.0;
     v_local = a_quad;

@@ -53,9 +53,6 @@ public:
     virtual std::vector<BucketActor*> bucket_container_nodes() = 0;
     /// The physics frame counter since start.
     virtual int64_t physics_frame_counter() = 0;
-    /// The catalogue's shared definition of that catalogue id (clone it before use); null for an
-    /// unknown id or without a catalogue.
-    virtual ItemRef item_template(std::string_view /*catalog_id*/) { return nullptr; }
     /// The catalogue ids (keys, value true) of the unique definitions among `definitions` that
     /// the run cannot take again: owned already or waiting in a unique peg transform.
     virtual eng::Dictionary unavailable_unique_peg_catalog_ids(const std::vector<ItemRef>& /*definitions*/) {

@@ -45,10 +45,10 @@ Ball::Ball(std::string name)
       _animation_config(BallAnimationConfig::default_config()) {
     auto* visual = make_child<eng::Node>("VisualContainer");
     _visual_container = visual->id();
-    auto* s3d = visual->make_child<Sprite3DBallVisual>("Sprite3D");
+    auto* s3d = visual->make_child<Sprite3DBallVisual>("RolledSphere");
     s3d->parent = id();
     _sprite_3d = s3d->id();
-    auto* s2d = visual->make_child<FlatSprite>("Sprite2D");
+    auto* s2d = visual->make_child<FlatSprite>("FlatPicture");
     _sprite_2d = s2d->id();
     // The shading sits over the rolled sphere and under the rim; both are sized to the picture.
     auto* shadow_sprite = visual->make_child<FlatSprite>("Shadow");
@@ -389,7 +389,7 @@ void Ball::on_ball_dropped() {
     render_mode_override = RenderModeOverride::NATIVE;
     set_gravity_scale(base_gravity_scale);
     set_scale({1.0, 1.0});
-    set_modulate(eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    set_tint(eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
     squish_timer = 0.0;
     target_scale = {1.0, 1.0};
     if (Sprite3DBallVisual* s3d = sprite_3d(); s3d != nullptr && s3d->is_visible()) {
@@ -512,7 +512,7 @@ void Ball::pause_physics_for(double duration, std::optional<eng::Vector2> resume
 
 void Ball::_resume_pause() {
     _pause_pending = false;
-    if (_pause_pending_token != _pause_token || !is_inside_tree()) {
+    if (_pause_pending_token != _pause_token || !is_in_stage()) {
         return;
     }
     set_frozen(false);
@@ -800,7 +800,7 @@ void Ball::update(double delta) {
         }
     }
     if (_item && _item->catalog_id == "ball.bucket_beacon") {
-        queue_redraw();
+        request_redraw();
     }
 }
 
@@ -868,7 +868,7 @@ void Ball::physics_update(double delta) {
         _stall_step(delta);
     }
     if (_item && _item->catalog_id == "ball.bucket_beacon") {
-        queue_redraw();
+        request_redraw();
     }
 }
 

@@ -36,8 +36,8 @@ class Sprite3DBallVisual;
 /// buckets and bumpers notice the ball; the ball reports nothing itself.
 ///
 /// Children: "CometTrail" (first, so it is drawn under the ball) and "VisualContainer" (holding
-/// "Sprite3D", "Sprite2D", "Shadow", "BallBorder"). Positions are global (board) pixels, y down; velocities
-/// px/s.
+/// "RolledSphere", "FlatPicture", "Shadow", "BallBorder"). Positions are global (board) pixels, y down;
+/// velocities px/s.
 class Ball : public eng::Node, public BallActor, public BallPhysicsActor {
 public:
     enum class RenderModeOverride { NATIVE = 0, FORCE_2D = 1, FORCE_3D = 2 };
@@ -93,7 +93,8 @@ public:
     void set_bumps_this_fire(int64_t value) { _bumps_this_fire = value; }
     void add_bump() { ++_bumps_this_fire; }
 
-    // ---- state (public like the scene's exported fields) ----------------------------------
+    // ---- state (public: the board and its rules read and set them directly)
+    // ----------------------------------
     bool bucket_landing_processed = false;
     double bounce_multiplier = 1.0;
     RenderModeOverride render_mode_override = RenderModeOverride::NATIVE;

@@ -99,7 +99,7 @@ void Bucket::_apply_grade(eng::Color tint, double saturation, double brightness,
     if (BucketCardPanel* face = card_face())
         face->color = plain;
     if (FlatSprite* tri = triangle())
-        tri->set_self_modulate(plain);
+        tri->set_self_tint(plain);
 }
 
 void Bucket::_set_card_shown(bool shown) {
@@ -126,14 +126,14 @@ eng::Vector2 Bucket::get_money_feedback_position() const {
 
 void Bucket::set_bucket_size(eng::Vector2 size) {
     _bucket_size = size;
-    if (is_inside_tree()) {
+    if (is_in_stage()) {
         _apply_geometry();
     }
 }
 
 void Bucket::set_tint_color(eng::Color color) {
     tint_color = color;
-    if (is_inside_tree()) {
+    if (is_in_stage()) {
         _apply_grade(color, 1.0, 1.0, 0.0);
     }
 }
@@ -188,7 +188,7 @@ void Bucket::_apply_geometry() {
         tri->set_scale({TRIANGLE_VISUAL_SCALE, TRIANGLE_VISUAL_SCALE});
     }
     _apply_triangle_visibility();
-    queue_redraw();
+    request_redraw();
 }
 
 void Bucket::sync_bodies() {
@@ -227,7 +227,7 @@ void Bucket::_apply_triangle_visibility() {
 
 void Bucket::set_top_reward_triangle_visible(bool visible) {
     _shows_top_triangle = visible;
-    if (is_inside_tree()) {
+    if (is_in_stage()) {
         _apply_triangle_visibility();
     }
 }
@@ -279,16 +279,16 @@ void Bucket::assign_bucket_item(std::shared_ptr<BucketItem> item, bool animate_r
     _bucket_item->ensure_stat_block();
     _apply_reward_look();
     refresh_label();
-    if (animate_refresh && is_inside_tree()) {
+    if (animate_refresh && is_in_stage()) {
         auto tween = create_tween();
         tween->set_parallel(true);
         tween->tween_scale(this, {1.08, 1.08}, 0.06)
-            .set_trans(eng::TransitionType::BACK)
-            .set_ease(eng::EaseType::IN_OUT);
+            .set_curve(eng::EaseCurve::BACK)
+            .set_ease_direction(eng::EaseDirection::IN_OUT);
         tween->tween_scale(this, {1.0, 1.0}, 0.1)
             .set_delay(0.06)
-            .set_trans(eng::TransitionType::BACK)
-            .set_ease(eng::EaseType::IN_OUT);
+            .set_curve(eng::EaseCurve::BACK)
+            .set_ease_direction(eng::EaseDirection::IN_OUT);
     }
 }
 
@@ -395,9 +395,9 @@ void Bucket::prepare_entry_card_visual() {
     if (eng::Node* visual = visual_container()) {
         visual->set_position(_home_position + ENTRY_START_OFFSET);
         visual->set_scale(_home_scale * ENTRY_START_SCALE);
-        eng::Color c = visual->get_modulate();
+        eng::Color c = visual->get_tint();
         c.a = 0.0f;
-        visual->set_modulate(c);
+        visual->set_tint(c);
     }
 }
 
@@ -407,13 +407,13 @@ void Bucket::tween_entry_card_visual(eng::Tween& tween, double delay, double dur
         return;
     tween.tween_position(visual, _home_position, duration)
         .set_delay(delay)
-        .set_trans(eng::TransitionType::CUBIC)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::CUBIC)
+        .set_ease_direction(eng::EaseDirection::OUT);
     tween.tween_scale(visual, _home_scale, duration)
         .set_delay(delay)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
-    tween.tween_modulate_alpha(visual, 1.0, duration * 0.8).set_delay(delay);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::OUT);
+    tween.tween_tint_alpha(visual, 1.0, duration * 0.8).set_delay(delay);
 }
 
 void Bucket::tween_home_card_visual(eng::Tween& tween, double duration) {
@@ -425,33 +425,33 @@ void Bucket::tween_exit_card_visual(eng::Tween& tween, double duration) {
     if (visual == nullptr)
         return;
     tween.tween_position(visual, _home_position + EXIT_END_OFFSET, duration)
-        .set_trans(eng::TransitionType::CUBIC)
-        .set_ease(eng::EaseType::IN);
+        .set_curve(eng::EaseCurve::CUBIC)
+        .set_ease_direction(eng::EaseDirection::IN);
     tween.tween_scale(visual, _home_scale * EXIT_END_SCALE, duration)
-        .set_trans(eng::TransitionType::CUBIC)
-        .set_ease(eng::EaseType::IN);
-    tween.tween_modulate_alpha(visual, 0.0, duration * 0.85);
+        .set_curve(eng::EaseCurve::CUBIC)
+        .set_ease_direction(eng::EaseDirection::IN);
+    tween.tween_tint_alpha(visual, 0.0, duration * 0.85);
 }
 
 void Bucket::tween_hit_card_visual(eng::Tween& tween, double duration) {
     eng::Node* visual = visual_container();
     if (visual == nullptr)
         return;
-    eng::Color c = visual->get_modulate();
+    eng::Color c = visual->get_tint();
     c.a = 1.0f;
-    visual->set_modulate(c);
+    visual->set_tint(c);
     visual->set_scale(_home_scale);
     visual->set_position({_home_position.x, visual->get_position().y});
     eng::Node* tri = triangle();
     if (tri != nullptr)
         tri->set_scale({TRIANGLE_VISUAL_SCALE, tri->get_scale().y});
     tween.tween_position(visual, _home_position + HIT_FEEDBACK_OFFSET, duration * 0.34)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::OUT);
     tween.tween_position(visual, _home_position + HIT_FEEDBACK_OFFSET * 0.76, duration * 0.24)
         .set_delay(duration * 0.34)
-        .set_trans(eng::TransitionType::CUBIC)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::CUBIC)
+        .set_ease_direction(eng::EaseDirection::OUT);
     if (tri == nullptr)
         return;
     const double step = duration / (2.0 * HIT_TRIANGLE_FLIPS);
@@ -459,8 +459,8 @@ void Bucket::tween_hit_card_visual(eng::Tween& tween, double duration) {
         const double sx = i % 2 == 0 ? -TRIANGLE_VISUAL_SCALE : TRIANGLE_VISUAL_SCALE;
         tween.tween_scale(tri, {sx, TRIANGLE_VISUAL_SCALE}, step)
             .set_delay(i * step)
-            .set_trans(eng::TransitionType::SINE)
-            .set_ease(eng::EaseType::IN_OUT);
+            .set_curve(eng::EaseCurve::SINE)
+            .set_ease_direction(eng::EaseDirection::IN_OUT);
     }
 }
 

@@ -28,8 +28,8 @@ void BucketDivider::on_enter_tree() {
 }
 
 void BucketDivider::_rebuild() {
-    queue_redraw();
-    if (!is_inside_tree()) {
+    request_redraw();
+    if (!is_in_stage()) {
         return;
     }
     const std::vector<eng::PhysicsShape> shapes = {eng::PhysicsShape::capsule(capsule_radius(), bar_height)};

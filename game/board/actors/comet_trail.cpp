@@ -49,7 +49,7 @@ void CometTrail::start_emit() {
     particles.restart();
     particles.set_emitting(true);
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void CometTrail::stop_emit() {
@@ -63,7 +63,7 @@ void CometTrail::stop_emit() {
     _line.clear();
     _dirty = false;
     set_update_enabled(false);
-    queue_redraw();
+    request_redraw();
 }
 
 void CometTrail::finish_emit() {
@@ -115,7 +115,7 @@ void CometTrail::_rebuild_line() {
         }
     }
     _dirty = false;
-    queue_redraw();
+    request_redraw();
 }
 
 void CometTrail::update(double delta) {

@@ -23,7 +23,7 @@ public:
 
     void set_texture(eng::TextureRef value) {
         texture = std::move(value);
-        queue_redraw();
+        request_redraw();
     }
     /// The texture's longer side in pixels; 0 without a texture.
     double longest_side() const;

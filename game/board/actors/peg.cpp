@@ -76,14 +76,14 @@ bool Peg::is_blocking() const {
 
 void Peg::set_peg_item(std::shared_ptr<PegItem> item) {
     _peg_item = std::move(item);
-    if (is_inside_tree()) {
+    if (is_in_stage()) {
         refresh();
     }
 }
 
 void Peg::set_hit_effect_enabled(bool enabled) {
     _hit_effect_enabled = enabled;
-    if (is_inside_tree()) {
+    if (is_in_stage()) {
         if (PegHitEffectOverlay* overlay = hit_effect_overlay())
             overlay->set_visible(enabled);
     }
@@ -91,14 +91,14 @@ void Peg::set_hit_effect_enabled(bool enabled) {
 
 void Peg::set_impact_animation_enabled(bool enabled) {
     _impact_animation_enabled = enabled;
-    if (!enabled && is_inside_tree()) {
+    if (!enabled && is_in_stage()) {
         _reset_knock_visual();
     }
 }
 
 void Peg::set_disabled(bool disabled) {
     _disabled = disabled;
-    if (is_inside_tree()) {
+    if (is_in_stage()) {
         refresh();
     }
 }
@@ -207,7 +207,7 @@ void Peg::knock_peg(eng::Vector2 direction, double speed) {
     visual->set_position(direction * distance);
     visual->set_scale(std::abs(direction.y) > std::abs(direction.x) ? config.vertical_hit_scale
                                                                     : config.horizontal_hit_scale);
-    visual->set_modulate(config.flash_color);
+    visual->set_tint(config.flash_color);
     _recover_speed = config.recover_speed;
     if (_hit_effect_enabled) {
         if (PegHitEffectOverlay* overlay = hit_effect_overlay())
@@ -221,7 +221,7 @@ void Peg::_reset_knock_visual() {
     if (eng::Node* visual = visual_container()) {
         visual->set_position({});
         visual->set_scale({1.0, 1.0});
-        visual->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
+        visual->set_tint(eng::Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
     _knock_active = false;
     _update_process();
@@ -247,11 +247,11 @@ void Peg::update(double delta) {
         const double w = std::clamp(delta * _recover_speed, 0.0, 1.0);
         const eng::Vector2 p = visual->get_position();
         const eng::Vector2 s = visual->get_scale();
-        const eng::Color c = visual->get_modulate();
+        const eng::Color c = visual->get_tint();
         visual->set_position(p + (eng::Vector2() - p) * w);
         visual->set_scale(s + (eng::Vector2(1.0, 1.0) - s) * w);
         const auto mix = [w](float a, float b) { return static_cast<float>(a + (b - a) * w); };
-        visual->set_modulate(eng::Color(mix(c.r, 1.0f), mix(c.g, 1.0f), mix(c.b, 1.0f), mix(c.a, 1.0f)));
+        visual->set_tint(eng::Color(mix(c.r, 1.0f), mix(c.g, 1.0f), mix(c.b, 1.0f), mix(c.a, 1.0f)));
         const eng::Vector2 np = visual->get_position();
         if (np.x * np.x + np.y * np.y <= IMPACT_SETTLE_THRESHOLD) {
             _reset_knock_visual();
@@ -290,7 +290,7 @@ void Peg::refresh() {
     }
     if (_disabled != _applied_disabled || hidden_empty != _applied_hidden_empty) {
         const float alpha = hidden_empty ? 0.0f : (_disabled ? 0.35f : 1.0f);
-        set_modulate(eng::Color(1.0f, 1.0f, 1.0f, alpha));
+        set_tint(eng::Color(1.0f, 1.0f, 1.0f, alpha));
         _applied_disabled = _disabled;
         _applied_hidden_empty = hidden_empty;
     }

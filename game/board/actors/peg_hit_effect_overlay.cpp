@@ -13,7 +13,7 @@ void PegHitEffectOverlay::play_hit(eng::Vector2 direction) {
     }
     _pulse = 1.0;
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void PegHitEffectOverlay::update(double delta) {
@@ -21,7 +21,7 @@ void PegHitEffectOverlay::update(double delta) {
     if (_pulse <= 0.0) {
         set_update_enabled(false);
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void PegHitEffectOverlay::draw(eng::DrawList& list) {

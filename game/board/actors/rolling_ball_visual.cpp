@@ -45,23 +45,23 @@ RollingBallVisual::RollingBallVisual() : eng::Node("RollingBallVisual") {
 
 void RollingBallVisual::set_visual_label(std::string value) {
     label_text = std::move(value);
-    queue_redraw();
+    request_redraw();
 }
 
 void RollingBallVisual::set_ball_texture(eng::TextureRef value) {
     ball_texture = std::move(value);
-    queue_redraw();
+    request_redraw();
 }
 
 void RollingBallVisual::set_decal_visible(bool value) {
     show_decal = value;
-    queue_redraw();
+    request_redraw();
 }
 
 void RollingBallVisual::reset_roll() {
     surface_point = Vector3{};
     surface_spin = 0.0;
-    queue_redraw();
+    request_redraw();
 }
 
 void RollingBallVisual::roll_by(eng::Vector2 movement) {
@@ -85,7 +85,7 @@ void RollingBallVisual::roll_by(eng::Vector2 movement) {
         r = {r.x / n, r.y / n, r.z / n};
     surface_point = r;
     surface_spin += (movement.x - 0.35 * movement.y) / radius;
-    queue_redraw();
+    request_redraw();
 }
 
 double RollingBallVisual::plate_depth() const {

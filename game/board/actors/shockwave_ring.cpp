@@ -19,7 +19,7 @@ double ShockwaveRing::alpha() const {
 
 void ShockwaveRing::update(double delta) {
     _elapsed += delta;
-    queue_redraw();
+    request_redraw();
     if (_elapsed >= DURATION) {
         free_later();
     }

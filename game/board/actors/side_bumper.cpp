@@ -14,7 +14,7 @@ SideBumper::SideBumper(std::string name, Side side) : eng::Node(std::move(name))
 
 void SideBumper::set_side(Side side) {
     _side = side;
-    if (is_inside_tree()) {
+    if (is_in_stage()) {
         _apply_shape();
     }
 }
@@ -35,7 +35,7 @@ void SideBumper::_apply_shape() {
     } else {
         _body.ensure(*this, shapes, false);
     }
-    queue_redraw();
+    request_redraw();
 }
 
 double SideBumper::rebound_speed(double incoming_speed) const {

@@ -39,7 +39,7 @@ void Sprite3DBallVisual::on_ready() {
 
 void Sprite3DBallVisual::set_ball_texture(eng::TextureRef value) {
     texture = std::move(value);
-    queue_redraw();
+    request_redraw();
 }
 
 void Sprite3DBallVisual::reset_roll() {
@@ -76,7 +76,7 @@ void Sprite3DBallVisual::_push() {
                               eng::Color(static_cast<float>(_rotation.x), static_cast<float>(_rotation.y),
                                          static_cast<float>(_rotation.z), static_cast<float>(_rotation.w)));
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void Sprite3DBallVisual::update(double delta) {

@@ -21,7 +21,7 @@ public:
         double w = 1.0;
     };
 
-    explicit Sprite3DBallVisual(std::string name = "Sprite3D");
+    explicit Sprite3DBallVisual(std::string name = "RolledSphere");
 
     bool reversed = true;
     /// Radians of turn per pixel of movement divided by 3.

@@ -23,13 +23,13 @@ AimGuide::AimGuide() : eng::Node("AimGuide") {}
 void AimGuide::set_bounds(double left, double right) {
     _left_bound = left;
     _right_bound = right;
-    queue_redraw();
+    request_redraw();
 }
 
 void AimGuide::set_peg_obstacles(std::vector<eng::Vector2> centers, double radius) {
     _peg_centers = std::move(centers);
     _peg_stop_radius = radius + LINE_WIDTH * 0.5;
-    queue_redraw();
+    request_redraw();
 }
 
 double AimGuide::rule_launch_speed(const ItemRef& ball_item) {
@@ -76,7 +76,7 @@ void AimGuide::set_aim(eng::Vector2 point, eng::Vector2 velocity, double gravity
         }
         ball->set_global_pos(get_global_transform().xform(point));
     }
-    queue_redraw();
+    request_redraw();
 }
 
 Ball* AimGuide::get_preview_ball() const {

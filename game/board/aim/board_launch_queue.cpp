@@ -86,12 +86,12 @@ int64_t BoardLaunchQueue::take_front_for_launch() {
 
 bool BoardLaunchQueue::_ensure_timer_ready() {
     if (_timer == nullptr) {
-        if (!_owner.is_inside_tree()) {
+        if (!_owner.is_in_stage()) {
             return false;
         }
         prepare();
     }
-    return _timer->is_inside_tree();
+    return _timer->is_in_stage();
 }
 
 void BoardLaunchQueue::schedule_drop_all_ticks() {
@@ -101,7 +101,7 @@ void BoardLaunchQueue::schedule_drop_all_ticks() {
 }
 
 void BoardLaunchQueue::stop_drop_all() {
-    if (_timer != nullptr && _timer->is_inside_tree()) {
+    if (_timer != nullptr && _timer->is_in_stage()) {
         _timer->stop();
     }
     _drop_all_running = false;

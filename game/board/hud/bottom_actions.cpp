@@ -23,7 +23,7 @@ std::function<void(T)> field_setter(eng::ObjectId id, T Owner::*field) {
     return [id, field](T value) {
         if (auto* owner = eng::object_cast<Owner>(id)) {
             owner->*field = value;
-            owner->queue_redraw();
+            owner->request_redraw();
         }
     };
 }
@@ -47,9 +47,9 @@ std::function<void(eng::Vector2)> widget_position_setter(eng::ObjectId id) {
 std::function<void(double)> widget_alpha_setter(eng::ObjectId id) {
     return [id](double alpha) {
         if (auto* widget = eng::object_cast<eng::Widget>(id)) {
-            eng::Color color = widget->get_modulate();
+            eng::Color color = widget->get_tint();
             color.a = alpha;
-            widget->set_modulate(color);
+            widget->set_tint(color);
         }
     };
 }
@@ -128,7 +128,7 @@ void BottomActions::set_bag_enabled(bool enabled) {
 
 void BottomActions::_apply_bag_state() {
     // The tint follows `bag_enabled` in draw; presses are refused in early-finish mode.
-    queue_redraw();
+    request_redraw();
 }
 
 void BottomActions::set_early_finish_mode(bool active, bool animate) {
@@ -142,7 +142,7 @@ void BottomActions::set_early_finish_mode(bool active, bool animate) {
         _early_finish->hide();
         _early_finish->set_scale({1.0, 1.0});
         _early_finish->set_position(_early_finish_home);
-        _early_finish->set_modulate(eng::Color(1.0, 1.0, 1.0, 1.0));
+        _early_finish->set_tint(eng::Color(1.0, 1.0, 1.0, 1.0));
         _bag_visible = true;
         _bag_switch_scale = 1.0;
         _bag_switch_alpha = 1.0;
@@ -152,12 +152,12 @@ void BottomActions::set_early_finish_mode(bool active, bool animate) {
     }
     _early_finish->reset_state();
     _early_finish->show();
-    if (!animate || !is_inside_tree()) {
+    if (!animate || !is_in_stage()) {
         _bag_visible = false;
         _early_finish->set_scale({1.0, 1.0});
         _early_finish->set_position(_early_finish_home);
-        _early_finish->set_modulate(eng::Color(1.0, 1.0, 1.0, 1.0));
-        queue_redraw();
+        _early_finish->set_tint(eng::Color(1.0, 1.0, 1.0, 1.0));
+        request_redraw();
         return;
     }
     const eng::ObjectId self = id();
@@ -165,45 +165,45 @@ void BottomActions::set_early_finish_mode(bool active, bool animate) {
     _early_finish->set_pivot_offset(_early_finish->get_size() * 0.5);
     _early_finish->set_scale({ACTION_SWITCH_START_SCALE, ACTION_SWITCH_START_SCALE});
     _early_finish->set_position(_early_finish_home + eng::Vector2(0.0, ACTION_SWITCH_OFFSET_Y));
-    _early_finish->set_modulate(eng::Color(1.0, 1.0, 1.0, 0.0));
+    _early_finish->set_tint(eng::Color(1.0, 1.0, 1.0, 0.0));
     _switch_tween = create_tween();
     _switch_tween->set_parallel(true);
     _switch_tween
         ->tween_method(field_setter(self, &BottomActions::_bag_switch_scale), 1.0, ACTION_SWITCH_START_SCALE,
                        ACTION_SWITCH_EXIT_DURATION)
-        .set_trans(eng::TransitionType::SINE)
-        .set_ease(eng::EaseType::IN);
+        .set_curve(eng::EaseCurve::SINE)
+        .set_ease_direction(eng::EaseDirection::IN);
     _switch_tween
         ->tween_method(field_setter(self, &BottomActions::_bag_switch_alpha), 1.0, 0.0,
                        ACTION_SWITCH_EXIT_DURATION)
-        .set_trans(eng::TransitionType::SINE)
-        .set_ease(eng::EaseType::IN);
+        .set_curve(eng::EaseCurve::SINE)
+        .set_ease_direction(eng::EaseDirection::IN);
     _switch_tween
         ->tween_method(widget_scale_setter(button), ACTION_SWITCH_START_SCALE, 1.0,
                        ACTION_SWITCH_ENTER_DURATION)
         .set_delay(ACTION_SWITCH_ENTER_DELAY)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::OUT);
     _switch_tween
         ->tween_method(widget_position_setter(button),
                        _early_finish_home + eng::Vector2(0.0, ACTION_SWITCH_OFFSET_Y), _early_finish_home,
                        ACTION_SWITCH_ENTER_DURATION)
         .set_delay(ACTION_SWITCH_ENTER_DELAY)
-        .set_trans(eng::TransitionType::CUBIC)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::CUBIC)
+        .set_ease_direction(eng::EaseDirection::OUT);
     _switch_tween->tween_method(widget_alpha_setter(button), 0.0, 1.0, ACTION_SWITCH_ENTER_DURATION * 0.75)
         .set_delay(ACTION_SWITCH_ENTER_DELAY)
-        .set_trans(eng::TransitionType::SINE)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::SINE)
+        .set_ease_direction(eng::EaseDirection::OUT);
     _switch_tween->chain();
-    _switch_tween->tween_callback([self] {
+    _switch_tween->tween_call([self] {
         auto* bar = eng::object_cast<BottomActions>(self);
         if (bar != nullptr && bar->_early_finish_mode) {
             bar->_bag_visible = false;
             bar->_bag_switch_scale = 1.0;
             bar->_bag_switch_alpha = 1.0;
             bar->_bag_icon_scale = 1.0;
-            bar->queue_redraw();
+            bar->request_redraw();
         }
     });
 }
@@ -223,48 +223,48 @@ void BottomActions::show_early_finish_coachmark() {
 void BottomActions::_tween_icon(double BottomActions::*field, std::shared_ptr<eng::Tween>& slot, double to,
                                 double duration, bool back_curve) {
     kill(slot);
-    if (!is_inside_tree()) {
+    if (!is_in_stage()) {
         this->*field = to;
-        queue_redraw();
+        request_redraw();
         return;
     }
     slot = create_tween();
     slot->tween_method(field_setter(id(), field), this->*field, to, duration)
-        .set_trans(back_curve ? eng::TransitionType::BACK : eng::TransitionType::SINE)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(back_curve ? eng::EaseCurve::BACK : eng::EaseCurve::SINE)
+        .set_ease_direction(eng::EaseDirection::OUT);
 }
 
 void BottomActions::pulse_bag_icon() {
     ++_bag_pulses;
     kill(_bag_tween);
-    if (!is_inside_tree()) {
+    if (!is_in_stage()) {
         return;
     }
     _bag_tween = create_tween();
     const auto setter = field_setter(id(), &BottomActions::_bag_icon_scale);
     _bag_tween->tween_method(setter, _bag_icon_scale, BAG_PULSE_SCALE, BAG_PULSE_UP_DURATION)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
-    _bag_tween->tween_interval(BAG_PULSE_HOLD);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::OUT);
+    _bag_tween->tween_wait(BAG_PULSE_HOLD);
     _bag_tween->tween_method(setter, BAG_PULSE_SCALE, 1.0, BAG_PULSE_DOWN_DURATION)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::OUT);
 }
 
 void BottomActions::_pulse_horns() {
     kill(_horn_tween);
     _horn_scale = 1.0;
-    if (!is_inside_tree()) {
+    if (!is_in_stage()) {
         return;
     }
     _horn_tween = create_tween();
     const auto setter = field_setter(id(), &BottomActions::_horn_scale);
     _horn_tween->tween_method(setter, 1.0, HORN_PRESS_SCALE, HORN_PRESS_DURATION)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::OUT);
     _horn_tween->tween_method(setter, HORN_PRESS_SCALE, 1.0, HORN_RELEASE_DURATION)
-        .set_trans(eng::TransitionType::SINE)
-        .set_ease(eng::EaseType::IN_OUT);
+        .set_curve(eng::EaseCurve::SINE)
+        .set_ease_direction(eng::EaseDirection::IN_OUT);
 }
 
 eng::Vector2 BottomActions::get_bag_button_center() const {
@@ -283,7 +283,7 @@ eng::Vector2 BottomActions::get_drop_button_center() const {
 void BottomActions::press_drop() {
     _drop_press_offset = DROP_BUTTON_PRESSED_OFFSET;
     _drop_press_scale = DROP_BUTTON_PRESSED_SCALE;
-    queue_redraw();
+    request_redraw();
     _pulse_horns();
     drop_tapped.emit();
     if (_drop_enabled) {
@@ -294,7 +294,7 @@ void BottomActions::press_drop() {
 void BottomActions::release_drop() {
     _drop_press_offset = 0.0;
     _drop_press_scale = 1.0;
-    queue_redraw();
+    request_redraw();
 }
 
 void BottomActions::press_bag() {
@@ -318,7 +318,7 @@ void BottomActions::release_settings() {
     _tween_icon(&BottomActions::_settings_icon_scale, _settings_tween, 1.0, ICON_RELEASE_DURATION, true);
 }
 
-void BottomActions::gui_input(const eng::InputEvent& event) {
+void BottomActions::handle_pointer_input(const eng::InputEvent& event) {
     if (event.is_pointer_press()) {
         if (_drop_rect().has_point(event.position)) {
             _pressed = Pressed::DROP;

@@ -81,7 +81,7 @@ public:
     eng::Signal<> early_finish_hold_completed;
 
     void draw(eng::DrawList& list) override;
-    void gui_input(const eng::InputEvent& event) override;
+    void handle_pointer_input(const eng::InputEvent& event) override;
 
 protected:
     void on_ready() override;

@@ -35,7 +35,7 @@ std::function<void(double)> field_setter(eng::ObjectId id, double EarlyFinishBut
     return [id, field](double value) {
         if (auto* button = eng::object_cast<EarlyFinishButton>(id)) {
             button->*field = value;
-            button->queue_redraw();
+            button->request_redraw();
         }
     };
 }
@@ -43,9 +43,9 @@ std::function<void(double)> field_setter(eng::ObjectId id, double EarlyFinishBut
 std::function<void(double)> alpha_setter(eng::ObjectId id) {
     return [id](double alpha) {
         if (auto* widget = eng::object_cast<eng::Widget>(id)) {
-            eng::Color color = widget->get_modulate();
+            eng::Color color = widget->get_tint();
             color.a = alpha;
-            widget->set_modulate(color);
+            widget->set_tint(color);
         }
     };
 }
@@ -163,31 +163,31 @@ void EarlyFinishButton::_refresh_hint() {
 
 void EarlyFinishButton::_set_disabled_mix(double to, bool animate) {
     kill(_state_tween);
-    if (!animate || !is_inside_tree()) {
+    if (!animate || !is_in_stage()) {
         _disabled_mix = to;
-        queue_redraw();
+        request_redraw();
         return;
     }
     _state_tween = create_tween();
     _state_tween->tween_method(field_setter(id(), &EarlyFinishButton::_disabled_mix), _disabled_mix, to, 0.18)
-        .set_trans(eng::TransitionType::SINE)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::SINE)
+        .set_ease_direction(eng::EaseDirection::OUT);
 }
 
 void EarlyFinishButton::_bounce_icon(double peak, double down_duration) {
     kill(_icon_tween);
-    if (!is_inside_tree()) {
+    if (!is_in_stage()) {
         _icon_scale = 1.0;
         return;
     }
     _icon_tween = create_tween();
     const auto setter = field_setter(id(), &EarlyFinishButton::_icon_scale);
     _icon_tween->tween_method(setter, _icon_scale, peak, 0.1)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::OUT);
     _icon_tween->tween_method(setter, peak, 1.0, down_duration)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::OUT);
 }
 
 void EarlyFinishButton::_clear_feedback() {
@@ -195,7 +195,7 @@ void EarlyFinishButton::_clear_feedback() {
     _feedback_visible = false;
     _displayed_progress = 0.0;
     _refresh_hint();
-    queue_redraw();
+    request_redraw();
 }
 
 void EarlyFinishButton::set_available(bool value, bool animate) {
@@ -213,7 +213,7 @@ void EarlyFinishButton::set_available(bool value, bool animate) {
     if (_available && animate) {
         _bounce_icon(1.12, 0.18);
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void EarlyFinishButton::set_waiting_for_settlement(bool value) {
@@ -235,7 +235,7 @@ void EarlyFinishButton::set_waiting_for_settlement(bool value) {
         hide_coachmark();
         _bounce_icon(1.16, 0.22);
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void EarlyFinishButton::reset_state() {
@@ -252,7 +252,7 @@ void EarlyFinishButton::reset_state() {
     if (was_holding) {
         hold_cancelled.emit();
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void EarlyFinishButton::show_coachmark() {
@@ -261,28 +261,28 @@ void EarlyFinishButton::show_coachmark() {
     }
     kill(_coachmark_tween);
     _coachmark->show();
-    if (!is_inside_tree()) {
+    if (!is_in_stage()) {
         return;
     }
     const eng::ObjectId mark = _coachmark->id();
-    _coachmark->set_modulate(eng::Color(1.0, 1.0, 1.0, 0.0));
+    _coachmark->set_tint(eng::Color(1.0, 1.0, 1.0, 0.0));
     _coachmark->set_scale({0.94, 0.94});
     _coachmark_tween = create_tween();
     _coachmark_tween->tween_method(alpha_setter(mark), 0.0, 1.0, 0.18)
-        .set_trans(eng::TransitionType::SINE)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::SINE)
+        .set_ease_direction(eng::EaseDirection::OUT);
     _coachmark_tween->parallel();
     _coachmark_tween->tween_method(scale_setter(mark), 0.94, 1.0, 0.24)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
-    _coachmark_tween->tween_interval(COACHMARK_DURATION);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::OUT);
+    _coachmark_tween->tween_wait(COACHMARK_DURATION);
     _coachmark_tween->tween_method(alpha_setter(mark), 1.0, 0.0, 0.22)
-        .set_trans(eng::TransitionType::SINE)
-        .set_ease(eng::EaseType::IN);
-    _coachmark_tween->tween_callback([mark] {
+        .set_curve(eng::EaseCurve::SINE)
+        .set_ease_direction(eng::EaseDirection::IN);
+    _coachmark_tween->tween_call([mark] {
         if (auto* widget = eng::object_cast<eng::Widget>(mark)) {
             widget->hide();
-            widget->set_modulate(eng::Color(1.0, 1.0, 1.0, 1.0));
+            widget->set_tint(eng::Color(1.0, 1.0, 1.0, 1.0));
             widget->set_scale({1.0, 1.0});
         }
     });
@@ -291,7 +291,7 @@ void EarlyFinishButton::show_coachmark() {
 void EarlyFinishButton::hide_coachmark() {
     kill(_coachmark_tween);
     _coachmark->hide();
-    _coachmark->set_modulate(eng::Color(1.0, 1.0, 1.0, 1.0));
+    _coachmark->set_tint(eng::Color(1.0, 1.0, 1.0, 1.0));
     _coachmark->set_scale({1.0, 1.0});
 }
 
@@ -308,7 +308,7 @@ void EarlyFinishButton::press() {
     _refresh_hint();
     kill(_icon_tween);
     _icon_scale = ICON_HOLD_SCALE;
-    queue_redraw();
+    request_redraw();
     hold_started.emit();
 }
 
@@ -323,29 +323,29 @@ void EarlyFinishButton::_cancel_hold(bool emit, bool run_back) {
     _progress = 0.0;
     _icon_scale = 1.0;
     _hint->set_position(_hint_home);
-    if (run_back && is_inside_tree() && _displayed_progress > 0.0) {
+    if (run_back && is_in_stage() && _displayed_progress > 0.0) {
         // The ring stays a moment at the progress reached, then runs back to empty.
         kill(_feedback_tween);
         const eng::ObjectId self = id();
         _feedback_tween = create_tween();
-        _feedback_tween->tween_interval(HOLD_FEEDBACK_DELAY);
+        _feedback_tween->tween_wait(HOLD_FEEDBACK_DELAY);
         _feedback_tween
             ->tween_method(field_setter(self, &EarlyFinishButton::_displayed_progress), _displayed_progress,
                            0.0, HOLD_FEEDBACK_RETURN_DURATION)
-            .set_trans(eng::TransitionType::SINE)
-            .set_ease(eng::EaseType::IN);
-        _feedback_tween->tween_callback([self] {
+            .set_curve(eng::EaseCurve::SINE)
+            .set_ease_direction(eng::EaseDirection::IN);
+        _feedback_tween->tween_call([self] {
             if (auto* button = eng::object_cast<EarlyFinishButton>(self)) {
                 button->_feedback_visible = false;
                 button->_displayed_progress = 0.0;
                 button->_refresh_hint();
-                button->queue_redraw();
+                button->request_redraw();
             }
         });
     } else {
         _clear_feedback();
     }
-    queue_redraw();
+    request_redraw();
     if (emit) {
         hold_cancelled.emit();
     }
@@ -360,7 +360,7 @@ void EarlyFinishButton::update(double delta) {
     const double jitter = hint_jitter(_progress);
     _hint->set_position(_hint_home + eng::Vector2(std::round(_rng.randf_range(-jitter, jitter)),
                                                   std::round(_rng.randf_range(-jitter, jitter))));
-    queue_redraw();
+    request_redraw();
     if (_progress >= 1.0) {
         _holding = false;
         _available = false;
@@ -373,7 +373,7 @@ void EarlyFinishButton::update(double delta) {
     }
 }
 
-void EarlyFinishButton::gui_input(const eng::InputEvent& event) {
+void EarlyFinishButton::handle_pointer_input(const eng::InputEvent& event) {
     if (event.is_pointer_press()) {
         press();
     } else if (event.is_pointer_release()) {

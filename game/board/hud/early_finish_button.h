@@ -68,7 +68,7 @@ public:
 
     void update(double delta) override;
     void draw(eng::DrawList& list) override;
-    void gui_input(const eng::InputEvent& event) override;
+    void handle_pointer_input(const eng::InputEvent& event) override;
 
 protected:
     void on_ready() override;

@@ -76,7 +76,7 @@ void ObjectivesPanel::update_score(double current_score, double target_score) {
     _target_font = font_size_for(_target_text);
     ++_redraws;
     _layout_labels();
-    queue_redraw();
+    request_redraw();
 }
 
 void ObjectivesPanel::update_breakdown(const eng::Array& rows) {
@@ -85,7 +85,7 @@ void ObjectivesPanel::update_breakdown(const eng::Array& rows) {
     _rows = rows;
     _fill_rows();
     _layout_labels();
-    queue_redraw();
+    request_redraw();
 }
 
 void ObjectivesPanel::_fill_rows() {
@@ -147,12 +147,12 @@ eng::Label* ObjectivesPanel::row_label(int index) const {
 
 void ObjectivesPanel::set_expanded_slot_offsets(double left, double top, double right, double bottom) {
     _expanded_slot = eng::Rect(left, top, right - left, bottom - top);
-    queue_redraw();
+    request_redraw();
 }
 
 void ObjectivesPanel::set_collapsed_slot_offsets(double left, double top, double right, double bottom) {
     _collapsed_slot = eng::Rect(left, top, right - left, bottom - top);
-    queue_redraw();
+    request_redraw();
 }
 
 bool ObjectivesPanel::is_animating() const {
@@ -162,7 +162,7 @@ bool ObjectivesPanel::is_animating() const {
 void ObjectivesPanel::_set_slide(double value) {
     _slide = value;
     _layout_labels();
-    queue_redraw();
+    request_redraw();
 }
 
 void ObjectivesPanel::play_intro_drop(bool start_expanded) {
@@ -174,7 +174,7 @@ void ObjectivesPanel::play_intro_drop(bool start_expanded) {
         _animation.reset();
     }
     ++_auto_collapse_token;
-    if (!is_inside_tree()) {
+    if (!is_in_stage()) {
         _set_slide(0.0);
         return;
     }
@@ -189,13 +189,13 @@ void ObjectivesPanel::play_intro_drop(bool start_expanded) {
                 }
             },
             1.0, 0.0, DROP_IN_DURATION)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::OUT);
     if (start_expanded) {
         const int64_t token = _auto_collapse_token;
         auto timer = create_tween();
-        timer->tween_interval(AUTO_COLLAPSE_DELAY);
-        timer->tween_callback([self, token] {
+        timer->tween_wait(AUTO_COLLAPSE_DELAY);
+        timer->tween_call([self, token] {
             auto* panel = eng::object_cast<ObjectivesPanel>(self);
             if (panel != nullptr && panel->_auto_collapse_token == token && panel->_expanded) {
                 panel->set_expanded(false);
@@ -214,7 +214,7 @@ void ObjectivesPanel::set_expanded(bool value) {
         _animation->kill();
         _animation.reset();
     }
-    if (!is_inside_tree() || !is_visible()) {
+    if (!is_in_stage() || !is_visible()) {
         _drawn_expanded = value;
         _set_slide(0.0);
         return;
@@ -228,17 +228,17 @@ void ObjectivesPanel::set_expanded(bool value) {
     };
     _animation = create_tween();
     _animation->tween_method(slide, _slide, 1.0, SLIDE_OUT_DURATION)
-        .set_trans(eng::TransitionType::SINE)
-        .set_ease(eng::EaseType::IN);
-    _animation->tween_callback([self, value] {
+        .set_curve(eng::EaseCurve::SINE)
+        .set_ease_direction(eng::EaseDirection::IN);
+    _animation->tween_call([self, value] {
         if (auto* panel = eng::object_cast<ObjectivesPanel>(self)) {
             panel->_drawn_expanded = value;
             panel->_set_slide(1.0);
         }
     });
     _animation->tween_method(slide, 1.0, 0.0, SLIDE_IN_DURATION)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::OUT);
 }
 
 eng::Rect ObjectivesPanel::_form_rect(bool expanded) const {
@@ -268,7 +268,7 @@ bool ObjectivesPanel::has_point(eng::Vector2 local_point) const {
     return is_visible() && _form_rect(_drawn_expanded).has_point(local_point);
 }
 
-void ObjectivesPanel::gui_input(const eng::InputEvent& event) {
+void ObjectivesPanel::handle_pointer_input(const eng::InputEvent& event) {
     if (event.is_pointer_press() && is_toggle_at(event.position)) {
         set_expanded(!_expanded);
     }

@@ -89,7 +89,7 @@ public:
     static double card_height(int rows);
 
     void draw(eng::DrawList& list) override;
-    void gui_input(const eng::InputEvent& event) override;
+    void handle_pointer_input(const eng::InputEvent& event) override;
     /// Only the form being drawn takes the pointer: the panel spans the screen so its slots can
     /// be placed anywhere, and a lent panel above the reward cards must not hide them from a tap.
     bool has_point(eng::Vector2 local_point) const override;

@@ -88,11 +88,11 @@ void RetryOverlay::show_failure(double score, double target_score, bool can_retr
     }
     // An earlier exit left the card below the screen; the enter motion starts from its rest.
     _panel->set_position(PANEL_RECT.position);
-    _panel->set_modulate(eng::Color(1.0, 1.0, 1.0, 1.0));
+    _panel->set_tint(eng::Color(1.0, 1.0, 1.0, 1.0));
     show();
-    _panel->queue_redraw();
-    queue_redraw();
-    if (is_inside_tree()) {
+    _panel->request_redraw();
+    request_redraw();
+    if (is_in_stage()) {
         start_task(OverlayPopupMotion::play_enter(_panel));
     }
 }
@@ -102,8 +102,8 @@ void RetryOverlay::press_button() {
         return;
     }
     _button_enabled = false;
-    _panel->queue_redraw();
-    if (!is_inside_tree()) {
+    _panel->request_redraw();
+    if (!is_in_stage()) {
         _emit_choice(_retry_available);
         return;
     }
@@ -123,7 +123,7 @@ void RetryOverlay::_emit_choice(bool retry) {
     }
 }
 
-void RetryOverlay::gui_input(const eng::InputEvent& event) {
+void RetryOverlay::handle_pointer_input(const eng::InputEvent& event) {
     if (!event.is_pointer_press()) {
         return;
     }

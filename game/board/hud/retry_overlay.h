@@ -37,7 +37,7 @@ public:
     eng::Signal<> restart_requested;
 
     void draw(eng::DrawList& list) override;
-    void gui_input(const eng::InputEvent& event) override;
+    void handle_pointer_input(const eng::InputEvent& event) override;
 
 protected:
     void on_ready() override;

@@ -73,30 +73,30 @@ eng::Task RoundFeedback::show_round_clear_sequence() {
         label->set_pivot_offset(label->get_size() * 0.5);
         label->set_scale({0.72, 0.72});
     }
-    overlay->set_modulate(eng::Color(1.0, 1.0, 1.0, 0.0));
+    overlay->set_tint(eng::Color(1.0, 1.0, 1.0, 0.0));
     std::shared_ptr<eng::Tween> tween = create_tween();
-    tween->tween_modulate_alpha(overlay, 1.0, 0.18)
-        .set_trans(eng::TransitionType::CUBIC)
-        .set_ease(eng::EaseType::OUT);
+    tween->tween_tint_alpha(overlay, 1.0, 0.18)
+        .set_curve(eng::EaseCurve::CUBIC)
+        .set_ease_direction(eng::EaseDirection::OUT);
     if (label != nullptr) {
         tween->parallel();
         tween->tween_method(widget_scale_setter(label->id()), 0.72, 1.08, 0.2)
-            .set_trans(eng::TransitionType::BACK)
-            .set_ease(eng::EaseType::OUT);
+            .set_curve(eng::EaseCurve::BACK)
+            .set_ease_direction(eng::EaseDirection::OUT);
         tween->chain();
         tween->tween_method(widget_scale_setter(label->id()), 1.08, 1.0, 0.08)
-            .set_trans(eng::TransitionType::CUBIC)
-            .set_ease(eng::EaseType::OUT);
+            .set_curve(eng::EaseCurve::CUBIC)
+            .set_ease_direction(eng::EaseDirection::OUT);
     }
-    tween->tween_interval(0.72);
-    tween->tween_modulate_alpha(overlay, 0.0, 0.22)
-        .set_trans(eng::TransitionType::CUBIC)
-        .set_ease(eng::EaseType::IN);
+    tween->tween_wait(0.72);
+    tween->tween_tint_alpha(overlay, 0.0, 0.22)
+        .set_curve(eng::EaseCurve::CUBIC)
+        .set_ease_direction(eng::EaseDirection::IN);
     co_await eng::Wait::tween(tween);
     overlay = eng::object_cast<eng::Node>(_overlay);
     if (overlay != nullptr) {
         overlay->hide();
-        overlay->set_modulate(eng::Color(1.0, 1.0, 1.0, 1.0));
+        overlay->set_tint(eng::Color(1.0, 1.0, 1.0, 1.0));
     }
     if (auto* shown = eng::object_cast<eng::Widget>(_label)) {
         shown->set_scale({1.0, 1.0});

@@ -60,7 +60,7 @@ void Scoreboard::on_resized() {
             _rebuild_strip();
         }
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void Scoreboard::set_score(double value) {
@@ -125,7 +125,7 @@ void Scoreboard::set_balls(const std::vector<ItemRef>& items, int64_t landed_cou
         ++_strip_retints;
         _retint_strip();
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void Scoreboard::_rebuild_strip() {
@@ -164,7 +164,7 @@ void Scoreboard::_retint_strip() {
     }
     int64_t index = 0;
     for (const auto& child : _strip->get_children()) {
-        child->set_modulate(index < _balls_landed ? BALL_USED_MODULATE : BALL_READY_MODULATE);
+        child->set_tint(index < _balls_landed ? BALL_USED_MODULATE : BALL_READY_MODULATE);
         ++index;
     }
 }

@@ -114,33 +114,33 @@ void ShotCountdownOverlay::_start_intro(int second) {
     _text = eng::Translation::instance().tr("shot.countdown.final");
     _text_color = URGENT_COLOR;
     show();
-    set_modulate(eng::Color(1.0, 1.0, 1.0, 0.0));
+    set_tint(eng::Color(1.0, 1.0, 1.0, 0.0));
     if (_label != nullptr) {
         _label->set_text(_text);
         _label->set_font_color(_text_color);
         _label->set_scale({0.68, 0.68});
     }
-    if (!is_inside_tree() || _label == nullptr) {
+    if (!is_in_stage() || _label == nullptr) {
         return;
     }
     _animation = create_tween();
-    _animation->tween_modulate_alpha(this, 1.0, 0.12)
-        .set_trans(eng::TransitionType::CUBIC)
-        .set_ease(eng::EaseType::OUT);
+    _animation->tween_tint_alpha(this, 1.0, 0.12)
+        .set_curve(eng::EaseCurve::CUBIC)
+        .set_ease_direction(eng::EaseDirection::OUT);
     _animation->parallel();
     _animation->tween_method(widget_scale_setter(_label->id()), 0.68, 1.14, 0.2)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::OUT);
     _animation->chain();
     _animation->tween_method(widget_scale_setter(_label->id()), 1.14, 1.0, 0.12)
-        .set_trans(eng::TransitionType::CUBIC)
-        .set_ease(eng::EaseType::OUT);
-    _animation->tween_interval(0.28);
-    _animation->tween_modulate_alpha(this, 0.0, 0.14)
-        .set_trans(eng::TransitionType::CUBIC)
-        .set_ease(eng::EaseType::IN);
+        .set_curve(eng::EaseCurve::CUBIC)
+        .set_ease_direction(eng::EaseDirection::OUT);
+    _animation->tween_wait(0.28);
+    _animation->tween_tint_alpha(this, 0.0, 0.14)
+        .set_curve(eng::EaseCurve::CUBIC)
+        .set_ease_direction(eng::EaseDirection::IN);
     const eng::ObjectId self = id();
-    _animation->tween_callback([self] {
+    _animation->tween_call([self] {
         if (auto* overlay = eng::object_cast<ShotCountdownOverlay>(self)) {
             overlay->finish_intro();
         }
@@ -161,23 +161,23 @@ void ShotCountdownOverlay::_show_second(int second) {
     _text = second_text(second);
     _text_color = second_color(second);
     show();
-    set_modulate(eng::Color(1.0, 1.0, 1.0, 1.0));
+    set_tint(eng::Color(1.0, 1.0, 1.0, 1.0));
     if (_label == nullptr) {
         return;
     }
     _label->set_text(_text);
     _label->set_font_color(_text_color);
     _label->set_scale({0.82, 0.82});
-    if (!is_inside_tree()) {
+    if (!is_in_stage()) {
         return;
     }
     _animation = create_tween();
     _animation->tween_method(widget_scale_setter(_label->id()), 0.82, 1.12, 0.1)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::OUT);
     _animation->tween_method(widget_scale_setter(_label->id()), 1.12, 1.0, 0.16)
-        .set_trans(eng::TransitionType::CUBIC)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::CUBIC)
+        .set_ease_direction(eng::EaseDirection::OUT);
 }
 
 void ShotCountdownOverlay::reset_countdown() {
@@ -190,7 +190,7 @@ void ShotCountdownOverlay::reset_countdown() {
     _last_second = 0;
     _stop_animation();
     hide();
-    set_modulate(eng::Color(1.0, 1.0, 1.0, 1.0));
+    set_tint(eng::Color(1.0, 1.0, 1.0, 1.0));
     if (_label != nullptr) {
         _label->set_scale({1.0, 1.0});
     }

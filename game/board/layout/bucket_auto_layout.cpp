@@ -24,7 +24,7 @@ void BucketAutoLayout::on_enter_tree() {
 }
 
 void BucketAutoLayout::rebuild_buckets() {
-    if (!is_inside_tree()) {
+    if (!is_in_stage()) {
         return;
     }
     while (get_child_count() > 0) {
@@ -39,7 +39,7 @@ void BucketAutoLayout::rebuild_buckets() {
 }
 
 void BucketAutoLayout::arrange_children() {
-    if (!is_inside_tree()) {
+    if (!is_in_stage()) {
         return;
     }
     if (get_child_count() != bucket_count) {
@@ -59,7 +59,7 @@ void BucketAutoLayout::_configure(Bucket& bucket, int64_t index) {
     bucket.set_tint_color(tint_colors.empty() ? eng::Color(1.0f, 0.3f, 0.2f, 1.0f)
                                               : tint_colors[static_cast<size_t>(index) % tint_colors.size()]);
     bucket.set_dividers(true, index == bucket_count - 1);
-    if (bucket.is_inside_tree()) {
+    if (bucket.is_in_stage()) {
         bucket.sync_bodies();
         bucket.refresh_label();
     }

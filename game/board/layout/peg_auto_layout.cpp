@@ -80,7 +80,7 @@ void PegAutoLayout::rebuild_pegs() {
         slot->set_scale({peg_scale, peg_scale});
         slot->set_slot_index(static_cast<int64_t>(i));
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void PegAutoLayout::arrange_children() {
@@ -98,7 +98,7 @@ void PegAutoLayout::arrange_children() {
             slot->sync_bodies();
         }
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void PegAutoLayout::draw(eng::DrawList& list) {

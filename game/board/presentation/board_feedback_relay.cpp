@@ -61,7 +61,7 @@ void BoardFeedbackRelay::item_to_bag(const ItemRef& item, const eng::Dictionary&
     picture->set_size({64.0, 64.0});
     picture->set_pivot_offset({32.0, 32.0});
     picture->set_position(start - eng::Vector2(32.0, 32.0));
-    picture->set_modulate(eng::Color(1.0, 1.0, 1.0, 0.96));
+    picture->set_tint(eng::Color(1.0, 1.0, 1.0, 0.96));
     picture->set_scale({0.9, 0.9});
     const eng::Vector2 target = _bottom.get_bag_button_center() - eng::Vector2(32.0, 32.0);
     std::shared_ptr<eng::Tween> flight = picture->create_tween();
@@ -76,8 +76,8 @@ void BoardFeedbackRelay::item_to_bag(const ItemRef& item, const eng::Dictionary&
                 }
             },
             picture->get_position(), target, 0.52)
-        .set_trans(eng::TransitionType::CUBIC)
-        .set_ease(eng::EaseType::IN_OUT);
+        .set_curve(eng::EaseCurve::CUBIC)
+        .set_ease_direction(eng::EaseDirection::IN_OUT);
     flight
         ->tween_method(
             [flying](double scale) {
@@ -86,12 +86,12 @@ void BoardFeedbackRelay::item_to_bag(const ItemRef& item, const eng::Dictionary&
                 }
             },
             0.9, 0.36, 0.52)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::IN);
-    flight->tween_modulate_alpha(picture, 0.0, 0.18).set_delay(0.38);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::IN);
+    flight->tween_tint_alpha(picture, 0.0, 0.18).set_delay(0.38);
     flight->chain();
     const eng::ObjectId picture_id = picture->id();
-    flight->tween_callback([picture_id] {
+    flight->tween_call([picture_id] {
         if (auto* node = eng::object_cast<eng::Node>(picture_id)) {
             node->free_later();
         }

@@ -86,7 +86,7 @@ eng::Task BoardRefreshAnimator::play_board_entry() {
     std::vector<eng::Vector2> peg_scales;
     for (eng::Node* peg : pegs) {
         peg_scales.push_back(peg->get_scale());
-        peg->set_modulate(eng::Color(1.0, 1.0, 1.0, 0.0));
+        peg->set_tint(eng::Color(1.0, 1.0, 1.0, 0.0));
         peg->set_scale(peg->get_scale() * BOARD_ENTRY_PEG_START_SCALE);
     }
     const std::vector<eng::Node*> buckets = _sorted_buckets();
@@ -97,25 +97,25 @@ eng::Task BoardRefreshAnimator::play_board_entry() {
     }
     for (Section& section : sections) {
         section.node->set_position(section.home + section.offset);
-        section.node->set_modulate(eng::Color(1.0, 1.0, 1.0, 0.0));
+        section.node->set_tint(eng::Color(1.0, 1.0, 1.0, 0.0));
     }
     std::shared_ptr<eng::Tween> tween = _nodes.owner->create_tween();
     _board_entry_tween = tween;
     tween->set_parallel(true);
-    tween->tween_interval(BOARD_ENTRY_SECTION_DURATION);
+    tween->tween_wait(BOARD_ENTRY_SECTION_DURATION);
     for (const Section& section : sections) {
         tween->tween_position(section.node, section.home, BOARD_ENTRY_SECTION_DURATION)
-            .set_trans(eng::TransitionType::CUBIC)
-            .set_ease(eng::EaseType::OUT);
-        tween->tween_modulate_alpha(section.node, 1.0, BOARD_ENTRY_SECTION_DURATION * 0.75);
+            .set_curve(eng::EaseCurve::CUBIC)
+            .set_ease_direction(eng::EaseDirection::OUT);
+        tween->tween_tint_alpha(section.node, 1.0, BOARD_ENTRY_SECTION_DURATION * 0.75);
     }
     for (size_t i = 0; i < pegs.size(); ++i) {
         const double delay = BOARD_ENTRY_PEG_START_DELAY + BOARD_ENTRY_PEG_STAGGER * static_cast<double>(i);
-        tween->tween_modulate_alpha(pegs[i], 1.0, BOARD_ENTRY_PEG_DURATION).set_delay(delay);
+        tween->tween_tint_alpha(pegs[i], 1.0, BOARD_ENTRY_PEG_DURATION).set_delay(delay);
         tween->tween_scale(pegs[i], peg_scales[i], BOARD_ENTRY_PEG_DURATION)
             .set_delay(delay)
-            .set_trans(eng::TransitionType::BACK)
-            .set_ease(eng::EaseType::OUT);
+            .set_curve(eng::EaseCurve::BACK)
+            .set_ease_direction(eng::EaseDirection::OUT);
     }
     for (size_t i = 0; i < buckets.size(); ++i) {
         if (auto* card = dynamic_cast<Bucket*>(buckets[i])) {
@@ -138,9 +138,9 @@ void BoardRefreshAnimator::_collect_refresh_pegs() {
             actor != nullptr && (actor->disabled() || actor->peg_item() == nullptr)) {
             continue;
         }
-        eng::Color modulate = peg->get_modulate();
-        modulate.a = 1.0;
-        _refresh_pegs.push_back({peg->id(), peg->get_position(), peg->get_scale(), modulate});
+        eng::Color tint = peg->get_tint();
+        tint.a = 1.0;
+        _refresh_pegs.push_back({peg->id(), peg->get_position(), peg->get_scale(), tint});
     }
 }
 
@@ -149,7 +149,7 @@ std::shared_ptr<eng::Tween> BoardRefreshAnimator::_stagger_refresh_pegs(bool ent
     _peg_refresh_tween = tween;
     tween->set_parallel(true);
     const double duration = entering ? PEG_REFRESH_ENTRY_DURATION : PEG_REFRESH_EXIT_DURATION;
-    const eng::EaseType ease = entering ? eng::EaseType::OUT : eng::EaseType::IN;
+    const eng::EaseDirection ease = entering ? eng::EaseDirection::OUT : eng::EaseDirection::IN;
     for (size_t i = 0; i < _refresh_pegs.size(); ++i) {
         const PegRecord& record = _refresh_pegs[i];
         auto* peg = eng::object_cast<eng::Node>(record.node);
@@ -157,12 +157,12 @@ std::shared_ptr<eng::Tween> BoardRefreshAnimator::_stagger_refresh_pegs(bool ent
         const eng::Vector2 target = entering ? record.position : record.position + PEG_REFRESH_EXIT_OFFSET;
         tween->tween_position(peg, target, duration)
             .set_delay(delay)
-            .set_trans(eng::TransitionType::CUBIC)
-            .set_ease(ease);
-        tween->tween_modulate_alpha(peg, entering ? record.modulate.a : 0.0, duration)
+            .set_curve(eng::EaseCurve::CUBIC)
+            .set_ease_direction(ease);
+        tween->tween_tint_alpha(peg, entering ? record.tint.a : 0.0, duration)
             .set_delay(delay)
-            .set_trans(eng::TransitionType::CUBIC)
-            .set_ease(ease);
+            .set_curve(eng::EaseCurve::CUBIC)
+            .set_ease_direction(ease);
     }
     return tween;
 }
@@ -171,7 +171,7 @@ void BoardRefreshAnimator::_restore_refresh_pegs() {
     for (const PegRecord& record : _refresh_pegs) {
         if (auto* peg = eng::object_cast<eng::Node>(record.node)) {
             peg->set_position(record.position);
-            peg->set_modulate(record.modulate);
+            peg->set_tint(record.tint);
         }
     }
 }
@@ -191,7 +191,7 @@ eng::Task BoardRefreshAnimator::play_peg_refresh_entry() {
     for (const PegRecord& record : _refresh_pegs) {
         if (auto* peg = eng::object_cast<eng::Node>(record.node)) {
             peg->set_position(record.position + PEG_REFRESH_ENTRY_OFFSET);
-            peg->set_modulate(eng::Color(record.modulate.r, record.modulate.g, record.modulate.b, 0.0));
+            peg->set_tint(eng::Color(record.tint.r, record.tint.g, record.tint.b, 0.0));
         }
     }
     if (_refresh_pegs.empty()) {
@@ -209,7 +209,7 @@ eng::Task BoardRefreshAnimator::play_bucket_card_replacement() {
     std::shared_ptr<eng::Tween> exit = _nodes.owner->create_tween();
     _bucket_card_refresh_tween = exit;
     exit->set_parallel(true);
-    exit->tween_interval(BUCKET_CARD_EXIT_DURATION);
+    exit->tween_wait(BUCKET_CARD_EXIT_DURATION);
     for (eng::Node* bucket : _sorted_buckets()) {
         if (auto* card = dynamic_cast<Bucket*>(bucket)) {
             card->tween_exit_card_visual(*exit, BUCKET_CARD_EXIT_DURATION);
@@ -229,7 +229,7 @@ eng::Task BoardRefreshAnimator::play_bucket_card_replacement() {
     std::shared_ptr<eng::Tween> entry = _nodes.owner->create_tween();
     _bucket_card_refresh_tween = entry;
     entry->set_parallel(true);
-    entry->tween_interval(BOARD_ENTRY_BUCKET_CARD_DURATION);
+    entry->tween_wait(BOARD_ENTRY_BUCKET_CARD_DURATION);
     for (size_t i = 0; i < buckets.size(); ++i) {
         if (auto* card = dynamic_cast<Bucket*>(buckets[i])) {
             card->tween_entry_card_visual(*entry, BOARD_ENTRY_BUCKET_CARD_STAGGER * static_cast<double>(i),
@@ -249,7 +249,7 @@ void BoardRefreshAnimator::queue_bucket_card_refresh(eng::Node* bucket) {
         return;
     }
     _bucket_refresh_queue.push_back(bucket_id);
-    if (!_bucket_refresh_running && _nodes.owner->is_inside_tree()) {
+    if (!_bucket_refresh_running && _nodes.owner->is_in_stage()) {
         _bucket_refresh_running = true;
         _nodes.owner->start_task(_run_bucket_refresh_queue());
     }
@@ -270,7 +270,7 @@ eng::Task BoardRefreshAnimator::_run_bucket_refresh_queue() {
         std::shared_ptr<eng::Tween> hit = _nodes.owner->create_tween();
         _bucket_card_refresh_tween = hit;
         hit->set_parallel(true);
-        hit->tween_interval(BUCKET_CARD_HIT_DURATION);
+        hit->tween_wait(BUCKET_CARD_HIT_DURATION);
         if (auto* card = dynamic_cast<Bucket*>(bucket)) {
             card->tween_hit_card_visual(*hit, BUCKET_CARD_HIT_DURATION);
         }
@@ -282,7 +282,7 @@ eng::Task BoardRefreshAnimator::_run_bucket_refresh_queue() {
         std::shared_ptr<eng::Tween> home = _nodes.owner->create_tween();
         _bucket_card_refresh_tween = home;
         home->set_parallel(true);
-        home->tween_interval(BUCKET_CARD_HIT_EXIT_DURATION);
+        home->tween_wait(BUCKET_CARD_HIT_EXIT_DURATION);
         if (auto* card = dynamic_cast<Bucket*>(bucket)) {
             card->tween_home_card_visual(*home, BUCKET_CARD_HIT_EXIT_DURATION);
         }
@@ -306,10 +306,10 @@ void BoardRefreshAnimator::reset_bucket_refresh() {
 void BoardRefreshAnimator::set_board_entry_pending_visuals() {
     const eng::Color clear(1.0, 1.0, 1.0, 0.0);
     for (eng::Node* node : {_nodes.scoreboard, _nodes.bottom, _nodes.buckets, _nodes.slot_rim}) {
-        node->set_modulate(clear);
+        node->set_tint(clear);
     }
     for (const auto& child : _nodes.pegs->get_children()) {
-        child->set_modulate(clear);
+        child->set_tint(clear);
     }
 }
 

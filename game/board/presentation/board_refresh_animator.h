@@ -61,12 +61,12 @@ private:
         eng::ObjectId node;
         eng::Vector2 position;
         eng::Vector2 scale;
-        eng::Color modulate;
+        eng::Color tint;
     };
 
     std::vector<eng::Node*> _sorted_pegs(bool entry_order) const;
     std::vector<eng::Node*> _sorted_buckets() const;
-    /// Records the live pegs (position, scale, opaque modulate) for a refresh animation.
+    /// Records the live pegs (position, scale, opaque tint) for a refresh animation.
     void _collect_refresh_pegs();
     /// One staggered tween over the recorded pegs: in to their places, or out and faded.
     std::shared_ptr<eng::Tween> _stagger_refresh_pegs(bool entering);

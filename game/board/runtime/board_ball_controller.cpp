@@ -373,8 +373,8 @@ eng::Task BoardBallController::_run_teleport(eng::ObjectId ball_id, int64_t sequ
         suck_in = _tween_host(ball)->create_tween();
         if (suck_in) {
             suck_in->tween_scale(visual, {0.0f, 0.0f}, TELEPORT_SCALE_SECONDS)
-                .set_trans(eng::TransitionType::QUAD)
-                .set_ease(eng::EaseType::IN);
+                .set_curve(eng::EaseCurve::QUAD)
+                .set_ease_direction(eng::EaseDirection::IN);
             _teleport_tweens[ball_id] = suck_in;
         }
     }
@@ -411,8 +411,8 @@ eng::Task BoardBallController::_run_teleport(eng::ObjectId ball_id, int64_t sequ
         spit_out = _tween_host(ball)->create_tween();
         if (spit_out) {
             spit_out->tween_scale(visual, {1.0f, 1.0f}, TELEPORT_SCALE_SECONDS)
-                .set_trans(eng::TransitionType::BACK)
-                .set_ease(eng::EaseType::OUT);
+                .set_curve(eng::EaseCurve::BACK)
+                .set_ease_direction(eng::EaseDirection::OUT);
             _teleport_tweens[ball_id] = spit_out;
         }
     }

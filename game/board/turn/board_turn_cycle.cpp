@@ -52,7 +52,7 @@ void BoardTurnCycle::set_scripted_run(bool auto_fire, bool quit_after_round) {
 
 void BoardTurnCycle::begin_round() {
     ++_round_epoch;
-    if (!_parts.owner->is_inside_tree()) {
+    if (!_parts.owner->is_in_stage()) {
         eng::Log::warning("BoardScene", "begin_round outside the screen tree; nothing started");
         return;
     }
@@ -245,7 +245,7 @@ void BoardTurnCycle::_begin_round_finishing() {
     _phase = BoardTurnPhase::ROUND_FINISHING;
     _end_round_triggered = true;
     stop_drop_all();
-    if (_parts.owner->is_inside_tree()) {
+    if (_parts.owner->is_in_stage()) {
         _parts.owner->start_task(_finish_round_task(_round_epoch));
     }
 }
@@ -368,7 +368,7 @@ void BoardTurnCycle::launch_aimed_ball() {
 }
 
 void BoardTurnCycle::start_auto_drop_all() {
-    if (!_parts.owner->is_inside_tree() || _parts.launches->is_drop_all_running() || !can_player_drop()) {
+    if (!_parts.owner->is_in_stage() || _parts.launches->is_drop_all_running() || !can_player_drop()) {
         return;
     }
     if (GameEventBus* bus = _links.bus()) {
@@ -432,7 +432,7 @@ void BoardTurnCycle::_drop_next_pending_ball(eng::Vector2 velocity) {
             }
         }
     }
-    if (!_parts.owner->is_inside_tree()) {
+    if (!_parts.owner->is_in_stage()) {
         return;
     }
     _phase = BoardTurnPhase::SHOT_RESOLVING;

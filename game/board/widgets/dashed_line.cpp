@@ -6,17 +6,17 @@ namespace game {
 
 void DashedLine::set_color(eng::Color value) {
     _color = value;
-    queue_redraw();
+    request_redraw();
 }
 
 void DashedLine::set_thickness(double value) {
     _thickness = value;
-    queue_redraw();
+    request_redraw();
 }
 
 void DashedLine::set_dash_length(double value) {
     _dash_length = value;
-    queue_redraw();
+    request_redraw();
 }
 
 void DashedLine::draw(eng::DrawList& list) {

@@ -30,7 +30,7 @@ public:
     void draw(eng::DrawList& list) override;
 
 protected:
-    void on_resized() override { queue_redraw(); }
+    void on_resized() override { request_redraw(); }
 
 private:
     eng::Color _color = DEFAULT_COLOR;

@@ -62,19 +62,19 @@ void ItemVisual::_refresh() {
         _icon_texture = ItemPicture::icon(_item.get());
     }
     _icon_shown = _icon_texture != nullptr;
-    queue_redraw();
+    request_redraw();
 }
 
 void ItemVisual::_layout_ball() {
     eng::Vector2 size = get_size();
     if (size.x <= 0.0 || size.y <= 0.0)
-        size = get_combined_minimum_size();
+        size = get_required_min_size();
     _pivot_position = size * 0.5;
     const double room = std::max(1.0, std::min(size.x, size.y) - 2.0 * ball_padding) / BALL_PREVIEW_DIAMETER;
     _pivot_scale = std::min(ball_scale, room);
     _rolling_sprite->set_position(_pivot_position);
     _rolling_sprite->set_scale(eng::Vector2(_pivot_scale, _pivot_scale));
-    queue_redraw();
+    request_redraw();
 }
 
 void ItemVisual::update(double delta) {

@@ -29,7 +29,7 @@ void CoinFlipEffect::play(double value) {
     _elapsed = 0.0;
     _playing = true;
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void CoinFlipEffect::update(double delta) {
@@ -45,7 +45,7 @@ void CoinFlipEffect::update(double delta) {
         free_later();
         return;
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void CoinFlipEffect::draw(eng::DrawList& list) {

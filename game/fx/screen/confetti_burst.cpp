@@ -38,13 +38,13 @@ void ConfettiBurst::play() {
         _spawn(false, screen);
     }
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void ConfettiBurst::clear() {
     _pieces.clear();
     set_update_enabled(false);
-    queue_redraw();
+    request_redraw();
 }
 
 void ConfettiBurst::_spawn(bool from_left, eng::Vector2 screen) {
@@ -101,7 +101,7 @@ void ConfettiBurst::update(double delta) {
     if (_pieces.empty()) {
         set_update_enabled(false);
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void ConfettiBurst::draw(eng::DrawList& list) {

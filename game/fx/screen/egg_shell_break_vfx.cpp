@@ -70,7 +70,7 @@ void EggShellBreakVfx::play(const eng::Dictionary& params) {
     _elapsed = 0.0;
     _playing = true;
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void EggShellBreakVfx::_finish() {
@@ -96,7 +96,7 @@ void EggShellBreakVfx::update(double delta) {
         _finish();
         return;
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void EggShellBreakVfx::draw(eng::DrawList& list) {

@@ -89,35 +89,35 @@ eng::Vector2 FloatingTextLayer::measure_text(const std::string& text, int font_s
 }
 
 double FloatingTextLayer::style_scale(FloatingTextAnimationStyle style, double t) {
-    using eng::EaseType;
+    using eng::EaseCurve;
+    using eng::EaseDirection;
     using eng::Easing;
-    using eng::TransitionType;
     switch (style) {
         case FloatingTextAnimationStyle::PULSE_RISE:
             if (t < 0.10)
                 return step(0.65, 1.3, back_out(t / 0.10));
             if (t < 0.22)
                 return step(1.3, 0.92,
-                            Easing::apply(TransitionType::QUAD, EaseType::IN_OUT, (t - 0.10) / 0.12));
+                            Easing::apply(EaseCurve::QUAD, EaseDirection::IN_OUT, (t - 0.10) / 0.12));
             if (t < 0.34)
                 return step(0.92, 1.08,
-                            Easing::apply(TransitionType::QUAD, EaseType::IN_OUT, (t - 0.22) / 0.12));
+                            Easing::apply(EaseCurve::QUAD, EaseDirection::IN_OUT, (t - 0.22) / 0.12));
             if (t < 0.50)
-                return step(1.08, 1.0, Easing::apply(TransitionType::QUAD, EaseType::OUT, (t - 0.34) / 0.16));
+                return step(1.08, 1.0, Easing::apply(EaseCurve::QUAD, EaseDirection::OUT, (t - 0.34) / 0.16));
             return 1.0;
         case FloatingTextAnimationStyle::IMPACT:
             if (t < 0.08)
                 return step(0.65, 1.45, back_out(t / 0.08));
             if (t < 0.26)
                 return step(1.45, 1.0,
-                            Easing::apply(TransitionType::BOUNCE, EaseType::OUT, (t - 0.08) / 0.18));
+                            Easing::apply(EaseCurve::BOUNCE, EaseDirection::OUT, (t - 0.08) / 0.18));
             return 1.0;
         case FloatingTextAnimationStyle::POP_RISE:
         case FloatingTextAnimationStyle::WAVE_RISE:
             if (t < 0.12)
                 return step(0.65, 1.18, back_out(t / 0.12));
             if (t < 0.30)
-                return step(1.18, 1.0, Easing::apply(TransitionType::QUAD, EaseType::OUT, (t - 0.12) / 0.18));
+                return step(1.18, 1.0, Easing::apply(EaseCurve::QUAD, EaseDirection::OUT, (t - 0.12) / 0.18));
             return 1.0;
     }
     return 1.0;
@@ -177,7 +177,7 @@ eng::Vector2 FloatingTextLayer::_clamp_to_screen(eng::Vector2 position, eng::Vec
 void FloatingTextLayer::_push_record(const FloatingTextRecordRef& record) {
     _records.push_back(record);
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 FloatingTextRecordRef FloatingTextLayer::show_text(const std::string& display_text, eng::Vector2 position,
@@ -236,7 +236,7 @@ FloatingTextRecordRef FloatingTextLayer::show_score(double amount, eng::Vector2 
         record.target_position = record.target_position.lerp(position + eng::Vector2(0.0, -RISE), share);
         record.style = record.score_is_crit ? FloatingTextAnimationStyle::IMPACT
                                             : FloatingTextAnimationStyle::PULSE_RISE;
-        queue_redraw();
+        request_redraw();
         return *it;
     }
     const double ratio = std::abs(amount) / target;
@@ -280,7 +280,7 @@ FloatingTextRecordRef FloatingTextLayer::show_status(const std::string& display_
         const double share = 1.0 / record.merge_count;
         record.position = record.position.lerp(anchor, share);
         record.target_position = record.target_position.lerp(position + eng::Vector2(0.0, -RISE), share);
-        queue_redraw();
+        request_redraw();
         return *it;
     }
     auto record = show_text(display_text, position, color, FloatingTextAnimationStyle::IMPACT, 0.92);
@@ -312,7 +312,7 @@ void FloatingTextLayer::clear_all() {
         }
     }
     set_update_enabled(false);
-    queue_redraw();
+    request_redraw();
 }
 
 void FloatingTextLayer::emit_score_burst(eng::Vector2 position, const std::string& style, double intensity,
@@ -332,7 +332,7 @@ void FloatingTextLayer::update(double delta) {
     if (_records.empty()) {
         set_update_enabled(false);
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void FloatingTextLayer::draw(eng::DrawList& list) {
@@ -448,7 +448,7 @@ void FloatingTextLayer::_update_mega_rates() {
 }
 
 eng::Task FloatingTextLayer::prebuild_effect_pools() {
-    while (is_inside_tree() && static_cast<int>(_mega_pool.size()) < MEGA_POOL_TARGET) {
+    while (is_in_stage() && static_cast<int>(_mega_pool.size()) < MEGA_POOL_TARGET) {
         MegaScoreText* text = _make_mega();
         const eng::ObjectId made = text->id();
         if (!_mega_warmed) {
@@ -471,8 +471,8 @@ eng::Task FloatingTextLayer::_warm_up_mega(eng::ObjectId text_id) {
     }
     auto* holder = make_child<eng::Widget>("MegaWarmupHolder");
     holder->set_size(eng::Vector2(1.0, 1.0));
-    holder->set_clip_contents(true);
-    holder->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, 0.01f));
+    holder->set_clip_children(true);
+    holder->set_tint(eng::Color(1.0f, 1.0f, 1.0f, 0.01f));
     const eng::ObjectId holder_id = holder->id();
     text->reparent(holder, false);
     text->play("+999999", 2.0, false);

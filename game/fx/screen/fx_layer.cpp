@@ -313,7 +313,7 @@ void FxLayer::_on_expression_finished(ScoreExpressionFloat& expression) {
 
 eng::Task FxLayer::_resource_warmup() {
     if (_prebuild_running) {
-        while (_prebuild_running && is_inside_tree()) {
+        while (_prebuild_running && is_in_stage()) {
             co_await eng::Wait::next_frame();
         }
         co_return;

@@ -12,19 +12,19 @@ MegaScoreLabel::MegaScoreLabel(std::string name) : eng::Node(std::move(name)) {}
 void MegaScoreLabel::set_text(const std::string& text, int font_size) {
     _text = text;
     _font_size = font_size;
-    queue_redraw();
+    request_redraw();
 }
 
 void MegaScoreLabel::set_colors(eng::Color fill, eng::Color outline, int outline_size) {
     _fill = fill;
     _outline = outline;
     _outline_size = outline_size;
-    queue_redraw();
+    request_redraw();
 }
 
 void MegaScoreLabel::set_alpha(double alpha) {
     _alpha = alpha;
-    queue_redraw();
+    request_redraw();
 }
 
 void MegaScoreLabel::draw(eng::DrawList& list) {

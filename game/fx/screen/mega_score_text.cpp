@@ -160,7 +160,7 @@ void MegaScoreText::play(const std::string& display_text, double score_ratio, bo
     } else {
         _setup_particles(width);
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void MegaScoreText::set_playback_rate(double value) {
@@ -191,16 +191,16 @@ void MegaScoreText::update(double delta) {
     _age += delta * _rate;
     const double p = std::clamp(_age / _duration, 0.0, 1.0);
     const double s = std::clamp(_age / _slam, 0.0, 1.0);
-    using eng::EaseType;
+    using eng::EaseCurve;
+    using eng::EaseDirection;
     using eng::Easing;
-    using eng::TransitionType;
     const double peak = 2.5 + 1.5 * _intensity;
     double scale = 1.0;
     if (s < 0.15) {
-        scale = 0.5 + (peak - 0.5) * Easing::apply(TransitionType::CUBIC, EaseType::OUT, s / 0.15);
+        scale = 0.5 + (peak - 0.5) * Easing::apply(EaseCurve::CUBIC, EaseDirection::OUT, s / 0.15);
     } else if (s < 0.5) {
         scale =
-            peak + (0.7 - peak) * Easing::apply(TransitionType::QUAD, EaseType::IN_OUT, (s - 0.15) / 0.35);
+            peak + (0.7 - peak) * Easing::apply(EaseCurve::QUAD, EaseDirection::IN_OUT, (s - 0.15) / 0.35);
     } else {
         scale = 0.7 + 0.3 * back_out((s - 0.5) / 0.5);
     }
@@ -220,7 +220,7 @@ void MegaScoreText::update(double delta) {
     if (_fire_material != nullptr) {
         _fire_material->set_uniform("current_time", static_cast<float>(_age));
     }
-    queue_redraw();
+    request_redraw();
     if (p >= 1.0) {
         _playing = false;
         set_update_enabled(false);

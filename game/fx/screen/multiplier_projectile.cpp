@@ -143,7 +143,7 @@ void MultiplierProjectile::init(const eng::Dictionary& term, ScoreExpressionFloa
     _trail_count = 0;
     _label_scale = 0.0;
     set_position(eng::Vector2());
-    set_modulate(eng::Color(1, 1, 1, 1));
+    set_tint(eng::Color(1, 1, 1, 1));
     if (_wants_shader && shader_visual() == nullptr) {
         // A child of the display, not of the projectile, so the trail stays where it was drawn.
         auto* visual = display.make_child<ScoreProjectileShaderVisual>();
@@ -159,7 +159,7 @@ void MultiplierProjectile::init(const eng::Dictionary& term, ScoreExpressionFloa
     }
     show();
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void MultiplierProjectile::prepare_for_pool() {
@@ -171,7 +171,7 @@ void MultiplierProjectile::prepare_for_pool() {
     if (ScoreProjectileShaderVisual* visual = shader_visual()) {
         visual->prepare_for_pool();
     }
-    set_modulate(eng::Color(1, 1, 1, 1));
+    set_tint(eng::Color(1, 1, 1, 1));
     hide();
     set_update_enabled(false);
 }
@@ -194,14 +194,14 @@ void MultiplierProjectile::update(double delta) {
         _fade_elapsed += step;
         const eng::Color faded(1, 1, 1,
                                static_cast<float>(std::max(0.0, 1.0 - _fade_elapsed / _impact_fade)));
-        set_modulate(faded);
+        set_tint(faded);
         if (ScoreProjectileShaderVisual* visual = shader_visual()) {
-            visual->set_modulate(faded);
+            visual->set_tint(faded);
         }
         if (_fade_elapsed >= _impact_fade) {
-            display->_recycle_projectile(*this);
+            display->recycle_projectile(*this);
         }
-        queue_redraw();
+        request_redraw();
         return;
     }
     _elapsed += step;
@@ -251,14 +251,14 @@ void MultiplierProjectile::update(double delta) {
                 const uint64_t token = _play_token;
                 display->_on_projectile_hit(token, _value, _style, entry, _kind, _has_target_amount,
                                             _target_amount, _target);
-                display->_decrement_pending_projectiles(token);
+                display->decrement_pending_projectiles(token);
             }
             break;
         }
         default:
             break;
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void MultiplierProjectile::draw(eng::DrawList& list) {

@@ -25,9 +25,9 @@ std::function<void(eng::Vector2)> position_setter(eng::ObjectId id) {
 std::function<void(double)> alpha_setter(eng::ObjectId id) {
     return [id](double alpha) {
         if (auto* widget = eng::object_cast<eng::Widget>(id)) {
-            eng::Color color = widget->get_modulate();
+            eng::Color color = widget->get_tint();
             color.a = alpha;
-            widget->set_modulate(color);
+            widget->set_tint(color);
         }
     };
 }
@@ -39,13 +39,13 @@ double viewport_height() {
 }  // namespace
 
 eng::Task OverlayPopupMotion::play_enter(eng::Widget* target) {
-    if (target == nullptr || !target->is_inside_tree()) {
+    if (target == nullptr || !target->is_in_stage()) {
         co_return;
     }
     const eng::ObjectId id = target->id();
-    eng::Color transparent = target->get_modulate();
+    eng::Color transparent = target->get_tint();
     transparent.a = 0.0;
-    target->set_modulate(transparent);
+    target->set_tint(transparent);
     co_await eng::Wait::next_frame();
     target = eng::object_cast<eng::Widget>(id);
     if (target == nullptr) {
@@ -59,20 +59,20 @@ eng::Task OverlayPopupMotion::play_enter(eng::Widget* target) {
     std::shared_ptr<eng::Tween> tween = target->create_tween();
     tween->set_parallel(true);
     tween->tween_method(position_setter(id), below, rest, ENTER_MOVE_SECONDS)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::OUT);
     tween->tween_method(alpha_setter(id), 0.0, 1.0, ENTER_FADE_SECONDS)
-        .set_trans(eng::TransitionType::QUART)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::QUART)
+        .set_ease_direction(eng::EaseDirection::OUT);
     co_await eng::Wait::tween(tween);
     if (auto* done = eng::object_cast<eng::Widget>(id)) {
         done->set_position(rest);
-        done->set_modulate(eng::Color(1.0, 1.0, 1.0, 1.0));
+        done->set_tint(eng::Color(1.0, 1.0, 1.0, 1.0));
     }
 }
 
 eng::Task OverlayPopupMotion::play_exit(eng::Widget* target) {
-    if (target == nullptr || !target->is_inside_tree()) {
+    if (target == nullptr || !target->is_in_stage()) {
         co_return;
     }
     const eng::ObjectId id = target->id();
@@ -85,25 +85,25 @@ eng::Task OverlayPopupMotion::play_exit(eng::Widget* target) {
     target->set_pivot_offset(target->get_size() * 0.5);
     const eng::Vector2 lifted(rest.x, rest.y - EXIT_LIFT_PX);
     const eng::Vector2 below(rest.x, rest.y + viewport_height());
-    const double start_alpha = target->get_modulate().a;
+    const double start_alpha = target->get_tint().a;
 
     std::shared_ptr<eng::Tween> tween = target->create_tween();
     tween->tween_method(position_setter(id), rest, lifted, EXIT_LIFT_SECONDS)
-        .set_trans(eng::TransitionType::BACK)
-        .set_ease(eng::EaseType::OUT);
+        .set_curve(eng::EaseCurve::BACK)
+        .set_ease_direction(eng::EaseDirection::OUT);
     tween->tween_method(position_setter(id), lifted, below, EXIT_DROP_SECONDS)
-        .set_trans(eng::TransitionType::QUINT)
-        .set_ease(eng::EaseType::IN);
+        .set_curve(eng::EaseCurve::QUINT)
+        .set_ease_direction(eng::EaseDirection::IN);
     tween->parallel()
         .tween_method(alpha_setter(id), start_alpha, 0.0, EXIT_FADE_SECONDS)
-        .set_trans(eng::TransitionType::QUART)
-        .set_ease(eng::EaseType::IN);
+        .set_curve(eng::EaseCurve::QUART)
+        .set_ease_direction(eng::EaseDirection::IN);
     co_await eng::Wait::tween(tween);
     if (auto* done = eng::object_cast<eng::Widget>(id)) {
         done->set_position(below);
-        eng::Color color = done->get_modulate();
+        eng::Color color = done->get_tint();
         color.a = 0.0;
-        done->set_modulate(color);
+        done->set_tint(color);
     }
 }
 

@@ -166,7 +166,7 @@ void ScoreBurstShaderVfx::emit_burst(eng::Vector2 position, const std::string& s
     }
     _last_spawn = spawn;
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void ScoreBurstShaderVfx::clear_all() {
@@ -178,7 +178,7 @@ void ScoreBurstShaderVfx::clear_all() {
     }
     _active.clear();
     set_update_enabled(false);
-    queue_redraw();
+    request_redraw();
 }
 
 void ScoreBurstShaderVfx::update(double delta) {
@@ -190,7 +190,7 @@ void ScoreBurstShaderVfx::update(double delta) {
     if (_active.empty()) {
         set_update_enabled(false);
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void ScoreBurstShaderVfx::draw(eng::DrawList& list) {

@@ -61,7 +61,7 @@ double back_out(double t) {
     return 1.0 + (c1 + 1.0) * u * u * u + c1 * u * u;
 }
 
-double ease(eng::TransitionType trans, eng::EaseType type, double t) {
+double ease(eng::EaseCurve trans, eng::EaseDirection type, double t) {
     return eng::Easing::apply(trans, type, std::clamp(t, 0.0, 1.0));
 }
 
@@ -143,9 +143,9 @@ eng::Task ScoreExpressionFloat::prewarm_runtime_resources(eng::Node* parent) {
     }
     auto* container = parent->make_child<eng::Widget>("ScoreExpressionWarmupClip");
     container->set_rect(eng::Rect(0.0, 0.0, 1.0, 1.0));
-    container->set_clip_contents(true);
+    container->set_clip_children(true);
     container->set_pointer_filter(eng::PointerFilter::IGNORE);
-    container->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, 0.01f));
+    container->set_tint(eng::Color(1.0f, 1.0f, 1.0f, 0.01f));
     const eng::ObjectId container_id = container->id();
     auto* warmup = container->add(std::make_unique<ScoreExpressionWarmup>(shared_particle_material()));
     const eng::ObjectId warmup_id = warmup->id();
@@ -306,7 +306,7 @@ void ScoreExpressionFloat::play(const eng::Dictionary& payload) {
         _start_roll(_current, _final, ROLL_DURATION, true);
         _stage_kind = StageKind::ROLL_ONLY;
         _stage_time = 0.0;
-        queue_redraw();
+        request_redraw();
         return;
     }
     if (has_base && std::abs(start) >= PRE_ROLL_SCORE_THRESHOLD) {
@@ -345,7 +345,7 @@ void ScoreExpressionFloat::play(const eng::Dictionary& payload) {
             _start_projectile(scheduled);
         }
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void ScoreExpressionFloat::_start_projectile(Scheduled& scheduled) {
@@ -364,7 +364,7 @@ void ScoreExpressionFloat::_start_projectile(Scheduled& scheduled) {
     projectile->init(scheduled.term, *this, scheduled.index, _play_token);
 }
 
-void ScoreExpressionFloat::_recycle_projectile(MultiplierProjectile& projectile) {
+void ScoreExpressionFloat::recycle_projectile(MultiplierProjectile& projectile) {
     std::erase(_active_projectiles, projectile.id());
     projectile.prepare_for_pool();
     if (std::find(_projectile_pool.begin(), _projectile_pool.end(), projectile.id()) ==
@@ -373,7 +373,7 @@ void ScoreExpressionFloat::_recycle_projectile(MultiplierProjectile& projectile)
     }
 }
 
-void ScoreExpressionFloat::_decrement_pending_projectiles(uint64_t token) {
+void ScoreExpressionFloat::decrement_pending_projectiles(uint64_t token) {
     if (token != _play_token) {
         return;
     }
@@ -565,8 +565,8 @@ void ScoreExpressionFloat::update(double delta) {
         return;
     }
     const double step = delta * _speed;
-    using eng::EaseType;
-    using eng::TransitionType;
+    using eng::EaseCurve;
+    using eng::EaseDirection;
 
     if (_golden_halo_pending) {
         _golden_halo_pending = false;
@@ -575,7 +575,7 @@ void ScoreExpressionFloat::update(double delta) {
     if (_roll.running) {
         _roll.elapsed += step;
         const double t = std::clamp(_roll.elapsed / _roll.duration, 0.0, 1.0);
-        const double e = _roll_cubic ? ease(TransitionType::CUBIC, EaseType::OUT, t) : t;
+        const double e = _roll_cubic ? ease(EaseCurve::CUBIC, EaseDirection::OUT, t) : t;
         _current = _roll_from + (_roll_to - _roll_from) * e;
         if (t >= 1.0) {
             _roll.running = false;
@@ -589,7 +589,7 @@ void ScoreExpressionFloat::update(double delta) {
             _pulse_scale = 1.0 + 0.72 * back_out(t / 0.04);
         } else if (t < 0.11) {
             _pulse_scale =
-                1.72 + (0.91 - 1.72) * ease(TransitionType::QUAD, EaseType::OUT, (t - 0.04) / 0.07);
+                1.72 + (0.91 - 1.72) * ease(EaseCurve::QUAD, EaseDirection::OUT, (t - 0.04) / 0.07);
         } else if (t < 0.22) {
             _pulse_scale = 0.91 + 0.09 * back_out((t - 0.11) / 0.11);
         } else {
@@ -600,7 +600,7 @@ void ScoreExpressionFloat::update(double delta) {
     if (_flash_anim.running) {
         _flash_anim.elapsed += step;
         const double t = std::clamp(_flash_anim.elapsed / _flash_anim.duration, 0.0, 1.0);
-        _flash = 1.0 - ease(TransitionType::QUAD, EaseType::OUT, t);
+        _flash = 1.0 - ease(EaseCurve::QUAD, EaseDirection::OUT, t);
         if (t >= 1.0) {
             _flash_anim.running = false;
             _flash = 0.0;
@@ -609,7 +609,7 @@ void ScoreExpressionFloat::update(double delta) {
     if (_shake.running) {
         _shake.elapsed += step;
         const double t = std::clamp(_shake.elapsed / _shake.duration, 0.0, 1.0);
-        _shake_offset = _shake_from * (1.0 - ease(TransitionType::ELASTIC, EaseType::OUT, t));
+        _shake_offset = _shake_from * (1.0 - ease(EaseCurve::ELASTIC, EaseDirection::OUT, t));
         if (t >= 1.0) {
             _shake.running = false;
             _shake_offset = eng::Vector2();
@@ -618,7 +618,7 @@ void ScoreExpressionFloat::update(double delta) {
     if (_burn.running) {
         _burn.elapsed += step;
         const double t = std::clamp(_burn.elapsed / _burn.duration, 0.0, 1.0);
-        _burn_intensity = ease(TransitionType::CUBIC, EaseType::OUT, t);
+        _burn_intensity = ease(EaseCurve::CUBIC, EaseDirection::OUT, t);
         if (_burn_material != nullptr) {
             _burn_material->set_uniform("intensity", _burn_intensity);
         }
@@ -701,7 +701,7 @@ void ScoreExpressionFloat::update(double delta) {
     if (text != _text) {
         _text = text;
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void ScoreExpressionFloat::draw(eng::DrawList& list) {

@@ -92,8 +92,8 @@ public:
     void _on_projectile_hit(uint64_t token, double value, const std::string& style, eng::Vector2 entry_dir,
                             const std::string& kind, bool has_target_amount, double target_amount,
                             eng::Vector2 attachment_position);
-    void _decrement_pending_projectiles(uint64_t token);
-    void _recycle_projectile(MultiplierProjectile& projectile);
+    void decrement_pending_projectiles(uint64_t token);
+    void recycle_projectile(MultiplierProjectile& projectile);
 
     uint64_t play_token() const { return _play_token; }
     bool is_playing() const { return _stage_kind != StageKind::IDLE; }

@@ -33,12 +33,12 @@ void ScoreExpressionWarmup::show_burn_label(eng::MaterialRef burn_material) {
         _burn_material->set_uniform("intensity", 1.0);
     }
     _label_shown = true;
-    queue_redraw();
+    request_redraw();
 }
 
 void ScoreExpressionWarmup::update(double delta) {
     _particles.update(delta);
-    queue_redraw();
+    request_redraw();
 }
 
 void ScoreExpressionWarmup::draw(eng::DrawList& list) {

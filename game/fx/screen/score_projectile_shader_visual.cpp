@@ -63,7 +63,7 @@ void ScoreProjectileShaderVisual::configure(eng::Vector2 source, eng::Vector2 co
         _material->set_uniform("flight_progress", 0.0);
     }
     update_path(control_a, control_b, target);
-    set_modulate(eng::Color(1, 1, 1, 1));
+    set_tint(eng::Color(1, 1, 1, 1));
     hide();
 }
 
@@ -75,7 +75,7 @@ void ScoreProjectileShaderVisual::update_path(eng::Vector2 control_a, eng::Vecto
     _material->set_uniform("control_position_a", eng::Material::Uniform(control_a));
     _material->set_uniform("control_position_b", eng::Material::Uniform(control_b));
     _material->set_uniform("target_position", eng::Material::Uniform(target));
-    queue_redraw();
+    request_redraw();
 }
 
 void ScoreProjectileShaderVisual::set_flight_progress(double progress) {
@@ -83,12 +83,12 @@ void ScoreProjectileShaderVisual::set_flight_progress(double progress) {
     if (_material != nullptr) {
         _material->set_uniform("flight_progress", std::clamp(progress, 0.0, 1.0));
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void ScoreProjectileShaderVisual::prepare_for_pool() {
     hide();
-    set_modulate(eng::Color(1, 1, 1, 1));
+    set_tint(eng::Color(1, 1, 1, 1));
     if (_material != nullptr) {
         _material->set_uniform("flight_progress", 0.0);
     }

@@ -12,7 +12,7 @@ void AmbientPegVfxBase::update_vfx(double time, double base_sprite_scale,
     const bool hit = hits > _seen_hits;
     _seen_hits = hits;
     _advance(time, delta, base_sprite_scale, peg_item.get(), hit, hits);
-    queue_redraw();
+    request_redraw();
 }
 
 }  // namespace game

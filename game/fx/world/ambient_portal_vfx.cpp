@@ -84,7 +84,7 @@ void AmbientPortalVfx::_advance(double time, double delta, double base_sprite_sc
     _face->sprite.scale = base_sprite_scale * 1.56;
     _face->sprite.set_param("hit_pulse", _flash);
     _face->sprite.set_param("current_time", time);
-    _face->queue_redraw();
+    _face->request_redraw();
 }
 
 void AmbientPortalVfx::build_motes(VfxDraw::Quads& quads, double time, double flash, double speed,

@@ -86,7 +86,7 @@ void AxeAbsorbVfx::play(const eng::Dictionary& params) {
     }
     _playing = true;
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void AxeAbsorbVfx::_request_text() {
@@ -145,11 +145,11 @@ void AxeAbsorbVfx::update(double delta) {
     if (!moved || _elapsed >= MAX_LIFETIME) {
         _request_text();
         _playing = false;
-        queue_redraw();
+        request_redraw();
         finish();
         return;
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void AxeAbsorbVfx::draw(eng::DrawList& list) {

@@ -82,7 +82,7 @@ void BombExplosionVfx::play(const eng::Dictionary& params) {
     set_visible(true);
     VfxRunBus::shake(*this, SHAKE_AMPLITUDE, SHAKE_DURATION);
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void BombExplosionVfx::update(double delta) {
@@ -95,7 +95,7 @@ void BombExplosionVfx::update(double delta) {
     const double progress = std::clamp(_elapsed / LIFETIME_SECONDS, 0.0, 1.0);
     _frame = std::min(FRAME_COUNT - 1, static_cast<int>(std::floor(progress * FRAME_COUNT)));
     _alpha = progress > FADE_FROM ? 1.0 - (progress - FADE_FROM) / (1.0 - FADE_FROM) : 1.0;
-    queue_redraw();
+    request_redraw();
 }
 
 void BombExplosionVfx::draw(eng::DrawList& list) {

@@ -25,14 +25,14 @@ void CoilCounterLightningVfx::play(const eng::Dictionary& params) {
     _regen = 0.0;
     _playing = true;
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void CoilCounterLightningVfx::update(double delta) {
     _elapsed += delta;
     if (_elapsed >= LIFETIME) {
         _playing = false;
-        queue_redraw();
+        request_redraw();
         finish();
         return;
     }
@@ -42,7 +42,7 @@ void CoilCounterLightningVfx::update(double delta) {
         _bolt.rebuild_path(false);
     }
     _bolt.advance_sparks(delta);
-    queue_redraw();
+    request_redraw();
 }
 
 void CoilCounterLightningVfx::draw(eng::DrawList& list) {

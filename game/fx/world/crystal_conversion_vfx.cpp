@@ -39,7 +39,7 @@ void CrystalConversionVfx::play(const eng::Dictionary& params) {
     _elapsed = 0.0;
     _playing = true;
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 eng::Vector2 CrystalConversionVfx::_star_position(const SpiralStar& star) const {
@@ -112,11 +112,11 @@ void CrystalConversionVfx::update(double delta) {
     std::erase_if(_burst, [](const Particle& p) { return p.age >= p.life; });
     if (!active && _trail.empty() && _burst.empty() && _elapsed > MIN_SECONDS) {
         _playing = false;
-        queue_redraw();
+        request_redraw();
         finish();
         return;
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void CrystalConversionVfx::draw(eng::DrawList& list) {

@@ -52,7 +52,7 @@ void EchoRefireEffect::_start(eng::Vector2 canvas_position, const eng::Dictionar
     _counters.raise_peak(live_play_count());
     set_update_enabled(true);
     _after_frame(0.0);
-    queue_redraw();
+    request_redraw();
 }
 
 void EchoRefireEffect::update(double delta) {
@@ -73,12 +73,12 @@ void EchoRefireEffect::update(double delta) {
     }
     if (_plays.empty()) {
         _clear_visuals();
-        queue_redraw();
+        request_redraw();
         finish();
         return;
     }
     _after_frame(delta);
-    queue_redraw();
+    request_redraw();
 }
 
 eng::Dictionary EchoRefireEffect::debug_metrics() const {

@@ -39,7 +39,7 @@ bool EchoRefireShaderVfx::_claim(Play& play) {
                  SHARP_CORE_PARTICLES, play);
     _write_group(_glow, play.slot * GLOW_INSTANCES_PER_ENTRY, 0.63, GLOW_PARTICLES, GLOW_BURST_PARTICLES,
                  GLOW_CORE_PARTICLES, play);
-    queue_redraw();
+    request_redraw();
     return true;
 }
 

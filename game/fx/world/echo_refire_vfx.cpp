@@ -180,7 +180,7 @@ void EchoRefireVfx::_rebuild() {
 }
 
 void EchoRefireVfx::_after_frame(double) {
-    if (!_bulk_checked_after_frame && is_inside_tree()) {
+    if (!_bulk_checked_after_frame && is_in_stage()) {
         _bulk_checked_after_frame = true;
         _bulk = _sizes_match();
     }

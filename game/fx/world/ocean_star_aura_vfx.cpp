@@ -44,13 +44,13 @@ void OceanStarAuraVfx::play(const eng::Dictionary& params) {
     _add_targets(eng::Vector2(), params);
     _playing = true;
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void OceanStarAuraVfx::append_play(eng::Vector2 canvas_position, const eng::Dictionary& params) {
     _since_play = 0.0;
     _add_targets(canvas_position - get_global_position(), params);
-    queue_redraw();
+    request_redraw();
 }
 
 void OceanStarAuraVfx::_add_targets(eng::Vector2 source, const eng::Dictionary& params) {
@@ -160,11 +160,11 @@ void OceanStarAuraVfx::update(double delta) {
     }
     if (_flying.empty() && _rising.empty() && _since_play > MIN_LIFE_SECONDS) {
         _playing = false;
-        queue_redraw();
+        request_redraw();
         finish();
         return;
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void OceanStarAuraVfx::draw(eng::DrawList& list) {

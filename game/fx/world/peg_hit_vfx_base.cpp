@@ -30,18 +30,18 @@ void PegHitVfxBase::_start(double end_time) {
     _clock = 0.0;
     _end_time = end_time;
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void PegHitVfxBase::update(double delta) {
     _clock += delta;
     if (_clock >= _end_time) {
-        queue_redraw();
+        request_redraw();
         finish();
         return;
     }
     _step(delta);
-    queue_redraw();
+    request_redraw();
 }
 
 }  // namespace game

@@ -42,14 +42,14 @@ void PegShardDestroyVfx::play_destroy(eng::Vector2 canvas_position, eng::Vector2
     _clock = 0.0;
     _playing = true;
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void PegShardDestroyVfx::update(double delta) {
     _clock += delta;
     if (_clock >= LIFETIME) {
         _playing = false;
-        queue_redraw();
+        request_redraw();
         finish();
         return;
     }
@@ -58,7 +58,7 @@ void PegShardDestroyVfx::update(double delta) {
         shard.position += shard.velocity * delta;
         shard.rotation += shard.spin * delta;
     }
-    queue_redraw();
+    request_redraw();
 }
 
 void PegShardDestroyVfx::draw(eng::DrawList& list) {

@@ -140,7 +140,7 @@ void PegTexturePopVfx::append_play_hit(eng::Vector2 canvas_position, eng::Vector
     _counters.count_full();
     _counters.raise_peak(live_hit_count());
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void PegTexturePopVfx::update(double delta) {
@@ -161,7 +161,7 @@ void PegTexturePopVfx::update(double delta) {
         }
     }
     _set_visible_count(highest + 1);
-    queue_redraw();
+    request_redraw();
     if (_hits.empty()) {
         finish();
     }

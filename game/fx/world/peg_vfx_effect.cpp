@@ -7,7 +7,7 @@ void PegVfxEffect::finish() {
     const bool keep = recycle_on_finish;
     const eng::ObjectId self = id();
     finished.emit();
-    if (!keep && eng::is_alive(self) && get_parent() != nullptr && !is_queued_for_deletion()) {
+    if (!keep && eng::is_alive(self) && get_parent() != nullptr && !is_pending_free()) {
         free_later();
     }
 }

@@ -13,7 +13,7 @@ namespace {
 
 PegVfxEffect* live_effect(eng::ObjectId id) {
     auto* node = eng::object_cast<PegVfxEffect>(id);
-    return node != nullptr && !node->is_queued_for_deletion() ? node : nullptr;
+    return node != nullptr && !node->is_pending_free() ? node : nullptr;
 }
 
 }  // namespace
@@ -103,9 +103,9 @@ PegVfxEffect* PegVfxFactory::take_node(PegVfxPoolEntry& pool) {
 void PegVfxFactory::prepare(PegVfxEffect& node, PegVfxPoolEntry& pool, eng::Vector2 canvas_position) {
     node.set_pause_behavior(eng::PauseBehavior::INHERIT);
     node.set_visible(true);
-    eng::Color modulate = node.get_modulate();
-    modulate.a = 1.0;
-    node.set_modulate(modulate);
+    eng::Color tint = node.get_tint();
+    tint.a = 1.0;
+    node.set_tint(tint);
     node.set_global_position(canvas_position);
     const std::string scene = pool.scene;
     const eng::ObjectId node_id = node.id();
@@ -168,9 +168,9 @@ void PegVfxFactory::park(const std::string& scene, eng::ObjectId node_id) {
         return;
     }
     node->set_visible(false);
-    eng::Color modulate = node->get_modulate();
-    modulate.a = 1.0;
-    node->set_modulate(modulate);
+    eng::Color tint = node->get_tint();
+    tint.a = 1.0;
+    node->set_tint(tint);
     node->set_update_enabled(false);
     node->set_pause_behavior(eng::PauseBehavior::DISABLED);
     if (std::find(pool.pooled_nodes.begin(), pool.pooled_nodes.end(), node_id) == pool.pooled_nodes.end()) {

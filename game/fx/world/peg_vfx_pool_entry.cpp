@@ -7,7 +7,7 @@ namespace game {
 void PegVfxPoolEntry::prune() {
     auto gone = [](eng::ObjectId id) {
         const auto* node = eng::object_cast<eng::Node>(id);
-        return node == nullptr || node->is_queued_for_deletion();
+        return node == nullptr || node->is_pending_free();
     };
     std::erase_if(pooled_nodes, gone);
     std::erase_if(active_nodes, gone);

@@ -47,7 +47,7 @@ void PrewarmQueue::schedule_drain() {
             return;
         }
         _scheduled = false;
-        if (!_owner.is_inside_tree() || _keys.empty()) {
+        if (!_owner.is_in_stage() || _keys.empty()) {
             return;
         }
         _running = true;
@@ -56,7 +56,7 @@ void PrewarmQueue::schedule_drain() {
 }
 
 eng::Task PrewarmQueue::drain() {
-    while (_owner.is_inside_tree() && !_keys.empty()) {
+    while (_owner.is_in_stage() && !_keys.empty()) {
         for (int made = 0; made < _batch_size && !_keys.empty(); ++made) {
             const std::string key = _keys.front();
             _keys.pop_front();
@@ -72,7 +72,7 @@ eng::Task PrewarmQueue::wait_until_idle() {
     const PrewarmQueue* queue = this;
     auto idle = [owner, queue] {
         const auto* node = eng::object_cast<eng::Node>(owner);
-        return node == nullptr || !node->is_inside_tree() || queue->is_idle();
+        return node == nullptr || !node->is_in_stage() || queue->is_idle();
     };
     co_await eng::Wait::until(idle);
 }

@@ -40,7 +40,7 @@ void RelayLightningBatchVfx::_add(const eng::Dictionary& params) {
     _counters.count_full();
     _counters.raise_peak(active_bolt_count());
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void RelayLightningBatchVfx::update(double delta) {
@@ -59,7 +59,7 @@ void RelayLightningBatchVfx::update(double delta) {
         }
         active.bolt.advance_sparks(delta);
     }
-    queue_redraw();
+    request_redraw();
     if (_bolts.empty()) {
         finish();
     }

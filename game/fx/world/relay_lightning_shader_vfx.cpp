@@ -72,7 +72,7 @@ void RelayLightningShaderVfx::_add(eng::Vector2 origin, eng::Vector2 target) {
     _counters.count_full();
     _counters.raise_peak(active_bolt_count());
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void RelayLightningShaderVfx::update(double delta) {
@@ -84,7 +84,7 @@ void RelayLightningShaderVfx::update(double delta) {
             _bolts.erase(_bolts.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
-    queue_redraw();
+    request_redraw();
     if (_bolts.empty()) {
         finish();
     }

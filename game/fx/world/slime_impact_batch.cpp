@@ -128,7 +128,7 @@ void SlimeImpactBatch::_rebuild() {
         return;
     }
     _batch.set_visible_count(live);
-    queue_redraw();
+    request_redraw();
 }
 
 void SlimeImpactBatch::draw(eng::DrawList& list) {

@@ -88,7 +88,7 @@ void SlimeImpactShader::emit_impact(eng::Vector2 world_position) {
         _entries.push_back(Entry{slot, _clock + life});
     }
     _note_spawned();
-    queue_redraw();
+    request_redraw();
 }
 
 void SlimeImpactShader::update(double delta) {
@@ -97,7 +97,7 @@ void SlimeImpactShader::update(double delta) {
         _material->set_uniform("current_time", _clock);
     }
     _return_expired();
-    queue_redraw();
+    request_redraw();
     if (_entries.empty()) {
         finish();
     }

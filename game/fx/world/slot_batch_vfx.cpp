@@ -49,7 +49,7 @@ void SlotBatchVfx::_record(Play play) {
     _plays.push_back(std::move(play));
     _counters.raise_peak(live_play_count());
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void SlotBatchVfx::_restart() {
@@ -88,7 +88,7 @@ void SlotBatchVfx::update(double delta) {
             }
         }
     }
-    queue_redraw();
+    request_redraw();
     if (_plays.empty()) {
         finish();
     }

@@ -126,7 +126,7 @@ void SolarFlareBeamVfx::_start(eng::Vector2, const eng::Dictionary& params, Comp
     _beams.push_back(std::move(beam));
     _upload();
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void SolarFlareBeamVfx::_restart() {
@@ -169,7 +169,7 @@ void SolarFlareBeamVfx::update(double delta) {
     for (Completion& completion : launched) {
         completion();
     }
-    queue_redraw();
+    request_redraw();
     if (_beams.empty()) {
         finish();
     }

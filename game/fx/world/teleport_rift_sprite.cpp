@@ -27,7 +27,7 @@ void TeleportRiftSprite::set_opening(double amount) {
     const double value = std::clamp(amount, 0.0, 1.0);
     material->set_uniform(LINE_LENGTH, value);
     material->set_uniform(OPEN_RATIO, value);
-    queue_redraw();
+    request_redraw();
 }
 
 double TeleportRiftSprite::param(const std::string& name) const {

@@ -83,7 +83,7 @@ void TeleportRiftVfx::play(const eng::Dictionary& params) {
         }
     }
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 double TeleportRiftVfx::end_time() const {
@@ -161,7 +161,7 @@ void TeleportRiftVfx::update(double delta) {
         });
     }
     _drawn_at = _elapsed;
-    queue_redraw();
+    request_redraw();
 }
 
 void TeleportRiftVfx::draw(eng::DrawList& list) {

@@ -17,19 +17,19 @@ void TimedVfx::_start(double lifetime) {
     _lifetime = lifetime;
     _playing = true;
     set_update_enabled(true);
-    queue_redraw();
+    request_redraw();
 }
 
 void TimedVfx::update(double delta) {
     _elapsed += delta;
     if (_elapsed >= _lifetime) {
         _playing = false;
-        queue_redraw();
+        request_redraw();
         finish();
         return;
     }
     _advance(delta);
-    queue_redraw();
+    request_redraw();
 }
 
 }  // namespace game

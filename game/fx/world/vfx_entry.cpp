@@ -15,7 +15,7 @@ bool option(const eng::Dictionary& options, const char* key, bool fallback) {
 
 bool is_gone(eng::ObjectId id) {
     const eng::Node* node = eng::object_cast<eng::Node>(id);
-    return node == nullptr || node->is_queued_for_deletion();
+    return node == nullptr || node->is_pending_free();
 }
 
 }  // namespace

@@ -13,14 +13,14 @@ namespace {
 
 eng::Node* live_node(eng::ObjectId id) {
     eng::Node* node = eng::object_cast<eng::Node>(id);
-    return node != nullptr && !node->is_queued_for_deletion() ? node : nullptr;
+    return node != nullptr && !node->is_pending_free() ? node : nullptr;
 }
 
 void prepare_parked(eng::Node& node) {
     node.set_visible(false);
-    eng::Color modulate = node.get_modulate();
-    modulate.a = 1.0;
-    node.set_modulate(modulate);
+    eng::Color tint = node.get_tint();
+    tint.a = 1.0;
+    node.set_tint(tint);
     node.set_update_enabled(false);
     node.set_pause_behavior(eng::PauseBehavior::DISABLED);
 }
@@ -28,9 +28,9 @@ void prepare_parked(eng::Node& node) {
 void prepare_playing(eng::Node& node) {
     node.set_pause_behavior(eng::PauseBehavior::INHERIT);
     node.set_visible(true);
-    eng::Color modulate = node.get_modulate();
-    modulate.a = 1.0;
-    node.set_modulate(modulate);
+    eng::Color tint = node.get_tint();
+    tint.a = 1.0;
+    node.set_tint(tint);
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ void WorldVfxLayer::handle_vfx_request(const VfxRequestRef& request) {
     // Disabled is asked first, so a benchmark can silence an id that no table registered.
     if (auto disabled = _disabled.find(request->vfx_id); disabled != _disabled.end()) {
         const double delay = disabled->second;
-        if (request->await_completion && delay > 0.0 && is_inside_tree()) {
+        if (request->await_completion && delay > 0.0 && is_in_stage()) {
             start_task(complete_later(request, delay));
         } else {
             request->complete(VfxPool::refusal(REASON_DISABLED));

@@ -37,7 +37,7 @@ PegActor* MineralRuleSupport::hit_peg_node(const RuleContext& ctx) {
 std::shared_ptr<Item> MineralRuleSupport::item_template(const RuleContext& ctx,
                                                         const std::string& catalog_id) {
     ActionRuntime* runtime = RuleHelpers::runtime(ctx);
-    return runtime != nullptr && !catalog_id.empty() ? runtime->item_template(catalog_id) : nullptr;
+    return runtime != nullptr && !catalog_id.empty() ? runtime->get_item_template(catalog_id) : nullptr;
 }
 
 std::vector<std::shared_ptr<PegItem>> MineralRuleSupport::peg_templates(

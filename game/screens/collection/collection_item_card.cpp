@@ -67,11 +67,11 @@ CollectionItemCard::CollectionItemCard() : eng::Widget("CollectionItemCard") {
 
 void CollectionItemCard::build() {
     set_size(eng::Vector2(CARD_WIDTH, CARD_HEIGHT));
-    set_custom_minimum_size(eng::Vector2(CARD_WIDTH, CARD_HEIGHT));
+    set_min_size(eng::Vector2(CARD_WIDTH, CARD_HEIGHT));
     set_pointer_filter(eng::PointerFilter::STOP);
 
     auto* face = make_child<eng::Panel>("Face");
-    face->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    face->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     face->set_pointer_filter(eng::PointerFilter::IGNORE);
     eng::BoxStyle style = eng::BoxStyle::filled(PAPER, 16.0);
     style.border_color = INK;
@@ -93,7 +93,7 @@ void CollectionItemCard::build() {
     badge.set_border_width_all(3.0);
     _badge->set_style(badge);
     auto* mark = _badge->make_child<eng::Label>("Mark");
-    mark->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    mark->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     mark->set_text("?");
     mark->set_font_size(48);
     mark->set_bold(true);
@@ -128,14 +128,14 @@ void CollectionItemCard::setup(std::shared_ptr<Item> item, bool is_discovered, R
     _description->set_text(grey + eng::Translation::instance().tr("NOT_DISCOVERED") + "[/color]");
 }
 
-void CollectionItemCard::gui_input(const eng::InputEvent& event) {
+void CollectionItemCard::handle_pointer_input(const eng::InputEvent& event) {
     if (!_discovered) {
         return;
     }
     if (event.is_pointer_press()) {
         _press_active = true;
         _press_start = event.position;
-        accept_event();
+        mark_input_handled();
         return;
     }
     if (event.is_pointer_motion()) {
@@ -148,7 +148,7 @@ void CollectionItemCard::gui_input(const eng::InputEvent& event) {
         const bool tapped = _press_active && (event.position - _press_start).length() <= TAP_MOVE_THRESHOLD;
         _press_active = false;
         if (tapped) {
-            accept_event();
+            mark_input_handled();
             detail_requested.emit(_item, get_global_rect());
         }
     }

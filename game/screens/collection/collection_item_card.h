@@ -49,7 +49,7 @@ public:
     eng::RichText* name_label() const { return _name; }
     eng::RichText* description_label() const { return _description; }
 
-    void gui_input(const eng::InputEvent& event) override;
+    void handle_pointer_input(const eng::InputEvent& event) override;
     void on_pointer_cancelled(int pointer_index) override;
 
 private:

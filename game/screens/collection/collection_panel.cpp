@@ -60,23 +60,23 @@ CollectionPanel::CollectionPanel() : eng::Widget("CollectionPanel") {
 }
 
 void CollectionPanel::build() {
-    set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    place_at_preset(eng::AnchorPreset::FILL_PARENT);
     set_pause_behavior(eng::PauseBehavior::ALWAYS);
 
     auto* root = make_child<eng::Widget>("Root");
-    root->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    root->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     auto* backdrop = root->make_child<eng::Panel>("Backdrop");
-    backdrop->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    backdrop->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     backdrop->set_style(eng::BoxStyle::filled(ScreenStyle::BACKDROP));
 
     _page = root->make_child<eng::Widget>("Page");
-    _page->set_anchors_preset(eng::AnchorPreset::CENTER);
+    _page->set_anchor_preset(eng::AnchorPreset::CENTER);
     _page->set_offset(eng::Side::LEFT, -PAGE_WIDTH * 0.5);
     _page->set_offset(eng::Side::RIGHT, PAGE_WIDTH * 0.5);
     _page->set_offset(eng::Side::TOP, -PAGE_HEIGHT * 0.5);
     _page->set_offset(eng::Side::BOTTOM, PAGE_HEIGHT * 0.5);
     auto* sheet_panel = _page->make_child<eng::Panel>("Sheet");
-    sheet_panel->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    sheet_panel->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     sheet_panel->set_style(ScreenStyle::sheet());
 
     const double tab_width = (PAGE_WIDTH - 48.0 - 2.0 * 12.0) / 3.0;
@@ -274,7 +274,7 @@ void CollectionPanel::consume_input() {
 }
 
 void CollectionPanel::input(const eng::InputEvent& event) {
-    if (!is_visible_in_tree() || !event.is_pointer()) {
+    if (!is_visible_on_stage() || !event.is_pointer()) {
         return;
     }
     if (event.is_pointer_press()) {
@@ -327,7 +327,7 @@ void CollectionPanel::input(const eng::InputEvent& event) {
 }
 
 void CollectionPanel::update(double delta) {
-    if (!is_visible_in_tree() || _drag_pressed || _velocity == 0.0) {
+    if (!is_visible_on_stage() || _drag_pressed || _velocity == 0.0) {
         return;
     }
     _scroll->set_scroll_vertical(_scroll->get_scroll().y + std::round(_velocity * delta));

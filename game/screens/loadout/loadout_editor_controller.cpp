@@ -54,9 +54,9 @@ std::vector<eng::Rect> child_rects(const eng::Node* grid) {
     return rects;
 }
 
-void set_icon_modulate(ShopItemToken& token, eng::Color color) {
+void set_icon_tint(ShopItemToken& token, eng::Color color) {
     if (token.item_visual != nullptr) {
-        token.item_visual->set_modulate(color);
+        token.item_visual->set_tint(color);
     }
 }
 
@@ -118,7 +118,7 @@ void LoadoutEditorController::setup(RunState* run_state, ItemsDatabase* database
     if (drag_preview != nullptr) {
         drag_preview->hide();
         drag_preview->set_pointer_filter(eng::PointerFilter::IGNORE);
-        drag_preview->set_custom_minimum_size(DRAG_PREVIEW_SIZE);
+        drag_preview->set_min_size(DRAG_PREVIEW_SIZE);
         drag_preview->set_size(DRAG_PREVIEW_SIZE);
         drag_preview->set_z_index(FLOATING_DRAG_PREVIEW_Z_INDEX);
     }
@@ -225,7 +225,7 @@ void LoadoutEditorController::_add_empty_slot(eng::Node* grid, eng::Vector2 size
     style.set_corner_radius_all(std::trunc(size.x / 2.0));
     slot->set_style(style);
     slot->set_pointer_filter(eng::PointerFilter::IGNORE);
-    slot->set_custom_minimum_size(size);
+    slot->set_min_size(size);
 }
 
 void LoadoutEditorController::_populate_reserve(LoadoutReservePanel& panel, ItemType::Type type,
@@ -362,7 +362,7 @@ void LoadoutEditorController::populate_relic_editor() {
     const int rows = (children + columns - 1) / columns;
     const double height = BOARD_SECTION_VERTICAL_INSET + rows * RELIC_BOARD_SLOT_SIZE.y +
                           std::max(0, rows - 1) * BOARD_GRID_V_SEPARATION;
-    panel->slots_area->set_custom_minimum_size({0.0, height});
+    panel->slots_area->set_min_size({0.0, height});
 }
 
 // ---- taps and drag start ---------------------------------------------------------------------
@@ -386,7 +386,7 @@ void LoadoutEditorController::_on_drag_started(ShopItemToken* token) {
     _drag_pointer = _last_motion_pointer;
     _drag_pointer_position = _last_motion_position;
     _ghosts_made = false;
-    set_icon_modulate(*token, DRAGGED_ICON);
+    set_icon_tint(*token, DRAGGED_ICON);
 
     if (ItemVisual* preview = _preview()) {
         preview->set_item(_dragged_item);
@@ -521,7 +521,7 @@ void LoadoutEditorController::_make_ghosts() {
         if (original == nullptr) {
             continue;
         }
-        set_icon_modulate(*original, HIDDEN_ICON);
+        set_icon_tint(*original, HIDDEN_ICON);
         auto ghost = std::make_unique<ShopItemToken>();
         ghost->setup(original->item, "", -1);
         ghost->set_draggable(false);
@@ -742,7 +742,7 @@ void LoadoutEditorController::_end_drag() {
         }
         if (ball_panel != nullptr) {
             if (auto* original = dynamic_cast<ShopItemToken*>(ball_panel->equipped_grid->get_child(j))) {
-                set_icon_modulate(*original, OPAQUE);
+                set_icon_tint(*original, OPAQUE);
             }
         }
     }
@@ -753,8 +753,8 @@ void LoadoutEditorController::_end_drag() {
         peg_panel->hide_slot_highlight();
     }
     if (ShopItemToken* dragged = get_dragged_token()) {
-        dragged->set_modulate(OPAQUE);
-        set_icon_modulate(*dragged, OPAQUE);
+        dragged->set_tint(OPAQUE);
+        set_icon_tint(*dragged, OPAQUE);
     }
     _dragged_token = eng::ObjectId();
     _dragged_item = nullptr;

@@ -26,7 +26,7 @@ eng::BoxStyle button_style(eng::Color fill, eng::Color border) {
 
 eng::Button* make_button(eng::Widget& parent, const char* name, bool points_left, PagerArrow*& arrow) {
     auto* button = parent.make_child<eng::Button>(name);
-    button->set_custom_minimum_size({LoadoutPager::BUTTON_SIZE, LoadoutPager::BUTTON_SIZE});
+    button->set_min_size({LoadoutPager::BUTTON_SIZE, LoadoutPager::BUTTON_SIZE});
     // Parchment keys, so the dark arrow reads on every state; the arrow's colour tells the state.
     const eng::Color border{0.45f, 0.31f, 0.16f, 1.0f};
     using State = eng::Button::State;
@@ -36,7 +36,7 @@ eng::Button* make_button(eng::Widget& parent, const char* name, bool points_left
     button->set_style(State::DISABLED,
                       button_style({0.86f, 0.80f, 0.68f, 1.0f}, {0.60f, 0.55f, 0.46f, 1.0f}));
     arrow = button->make_child<PagerArrow>(points_left);
-    arrow->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    arrow->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     return button;
 }
 
@@ -67,7 +67,7 @@ void LoadoutPager::show_paging(const LoadoutPaging& paging) {
     page_label->set_text(paging.label_text());
 }
 
-eng::Vector2 LoadoutPager::get_minimum_size() const {
+eng::Vector2 LoadoutPager::get_content_min_size() const {
     return {BUTTON_SIZE * 2.0 + LABEL_WIDTH, BUTTON_SIZE};
 }
 

@@ -37,7 +37,7 @@ public:
     eng::Signal<> previous_pressed;
     eng::Signal<> next_pressed;
 
-    eng::Vector2 get_minimum_size() const override;
+    eng::Vector2 get_content_min_size() const override;
 
 protected:
     void on_resized() override;

@@ -18,7 +18,7 @@ void LoadoutPanelStyle::add_section_background(eng::Widget& section, eng::Color 
     style.set_border_width_all(3.0);
     background->set_style(style);
     background->set_pointer_filter(eng::PointerFilter::IGNORE);
-    background->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    background->place_at_preset(eng::AnchorPreset::FILL_PARENT);
 }
 
 eng::Label* LoadoutPanelStyle::add_section_title(eng::Widget& section, const std::string& name,
@@ -30,7 +30,7 @@ eng::Label* LoadoutPanelStyle::add_section_title(eng::Widget& section, const std
     title->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
     title->set_vertical_alignment(eng::VerticalAlignment::CENTER);
     title->set_pointer_filter(eng::PointerFilter::IGNORE);
-    title->set_anchors_preset(eng::AnchorPreset::TOP_WIDE);
+    title->set_anchor_preset(eng::AnchorPreset::TOP_WIDE);
     title->set_offset(eng::Side::LEFT, 0.0);
     title->set_offset(eng::Side::RIGHT, 0.0);
     title->set_offset(eng::Side::TOP, 0.0);
@@ -51,7 +51,7 @@ double LoadoutPanelStyle::grid_top_offset(double section_height, double content_
 
 LoadoutPager* LoadoutPanelStyle::add_pager(eng::Widget& section) {
     auto* pager = section.make_child<LoadoutPager>();
-    pager->set_anchors_preset(eng::AnchorPreset::BOTTOM_WIDE);
+    pager->set_anchor_preset(eng::AnchorPreset::BOTTOM_WIDE);
     pager->set_offset(eng::Side::LEFT, 0.0);
     pager->set_offset(eng::Side::RIGHT, 0.0);
     pager->set_offset(eng::Side::TOP, -(PAGER_HEIGHT + PAGER_BOTTOM_MARGIN));

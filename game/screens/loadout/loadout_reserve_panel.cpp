@@ -17,7 +17,7 @@ LoadoutReservePanel::LoadoutReservePanel(std::string name, const ReserveShape& s
     : eng::Widget(std::move(name)), _shape(shape), _paging(shape.page_size) {
     set_pointer_filter(eng::PointerFilter::PASS);
     _sections = make_child<eng::VBox>("Sections");
-    _sections->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    _sections->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     _sections->set_separation(LoadoutPanelStyle::SECTION_SEPARATION);
     _sections->set_pointer_filter(eng::PointerFilter::PASS);
 }
@@ -28,12 +28,12 @@ LoadoutReservePanel::RowSection LoadoutReservePanel::_add_row_section(const std:
     RowSection row;
     row.area = _sections->make_child<eng::Widget>(prefix + "Area");
     row.area->set_pointer_filter(eng::PointerFilter::PASS);
-    row.area->set_custom_minimum_size({0.0, minimum_height});
+    row.area->set_min_size({0.0, minimum_height});
     LoadoutPanelStyle::add_section_background(*row.area, LoadoutPanelStyle::ROW_FILL);
     row.title =
         LoadoutPanelStyle::add_section_title(*row.area, prefix + "Title", LoadoutPanelStyle::ROW_TITLE_COLOR);
     auto* center = row.area->make_child<eng::Centered>(prefix + "Center");
-    center->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    center->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     center->set_offset(eng::Side::TOP, LoadoutPanelStyle::SECTION_TITLE_HEIGHT);
     center->set_offset(eng::Side::BOTTOM, -bottom_inset);
     center->set_pointer_filter(eng::PointerFilter::PASS);
@@ -49,7 +49,7 @@ void LoadoutReservePanel::_add_reserve_section() {
     // Title, the paged grid centred vertically by the centring rule, pager at the bottom.
     reserve_area = _sections->make_child<eng::Widget>("ReserveArea");
     reserve_area->set_pointer_filter(eng::PointerFilter::PASS);
-    reserve_area->set_size_flags_vertical(eng::SIZE_EXPAND_FILL);
+    reserve_area->set_layout_vertical(eng::LayoutPolicy::growing());
     LoadoutPanelStyle::add_section_background(*reserve_area);
     reserve_title = LoadoutPanelStyle::add_section_title(*reserve_area, "ReserveTitle");
     reserve_scroll = reserve_area->make_child<eng::ScrollView>("ReserveScroll");
@@ -57,7 +57,7 @@ void LoadoutReservePanel::_add_reserve_section() {
     reserve_scroll->set_horizontal_mode(eng::ScrollView::ScrollMode::DISABLED);
     reserve_scroll->set_vertical_mode(eng::ScrollView::ScrollMode::DISABLED);
     reserve_scroll->set_pointer_filter(eng::PointerFilter::PASS);
-    reserve_scroll->set_anchors_preset(eng::AnchorPreset::TOP_WIDE);
+    reserve_scroll->set_anchor_preset(eng::AnchorPreset::TOP_WIDE);
     LoadoutPanelStyle::center_paged_scroll(*reserve_scroll);
     // Straight in the scroll area, so a short last page fills from the top.
     reserve_grid = reserve_scroll->make_child<eng::Grid>("ReserveGrid");

@@ -14,7 +14,7 @@ PagerArrow::PagerArrow(bool points_left, std::string name)
 
 void PagerArrow::set_color(eng::Color color) {
     _color = color;
-    queue_redraw();
+    request_redraw();
 }
 
 void PagerArrow::draw(eng::DrawList& list) {

@@ -39,17 +39,17 @@ PegEditPanel::PegEditPanel(std::string name) : eng::Widget(std::move(name)) {
 
 void PegEditPanel::_build() {
     auto* column = make_child<eng::VBox>("Sections");
-    column->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    column->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     column->set_separation(LoadoutPanelStyle::SECTION_SEPARATION);
     column->set_pointer_filter(eng::PointerFilter::PASS);
 
     board_area = column->make_child<eng::Widget>("BoardArea");
     board_area->set_pointer_filter(eng::PointerFilter::PASS);
-    board_area->set_size_flags_vertical(eng::SIZE_EXPAND_FILL);
+    board_area->set_layout_vertical(eng::LayoutPolicy::growing());
     LoadoutPanelStyle::add_section_background(*board_area, LoadoutPanelStyle::BOARD_FILL);
     marker_layer = board_area->make_child<eng::Widget>("SlotMarkers");
     marker_layer->set_pointer_filter(eng::PointerFilter::IGNORE);
-    marker_layer->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    marker_layer->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     slot_highlight = board_area->make_child<eng::ImageView>("SlotHighlight");
     slot_highlight->set_pointer_filter(eng::PointerFilter::IGNORE);
     slot_highlight->set_stretch_mode(eng::ImageView::StretchMode::SCALE);
@@ -58,22 +58,22 @@ void PegEditPanel::_build() {
     fallback->set_style(
         ring_style(eng::Color(1.0f, 0.86f, 0.42f, 0.18f), HIGHLIGHT_RING, 4.0, SLOT_HIGHLIGHT_SIZE.x / 2.0));
     fallback->set_pointer_filter(eng::PointerFilter::IGNORE);
-    fallback->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    fallback->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     slot_highlight->hide();
     board_drag_layer = board_area->make_child<eng::Widget>("BoardDragLayer");
     board_drag_layer->set_pointer_filter(eng::PointerFilter::PASS);
-    board_drag_layer->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    board_drag_layer->place_at_preset(eng::AnchorPreset::FILL_PARENT);
 
     inventory_area = column->make_child<eng::Widget>("InventoryArea");
     inventory_area->set_pointer_filter(eng::PointerFilter::PASS);
-    inventory_area->set_custom_minimum_size({0.0, LoadoutPanelStyle::PEG_INVENTORY_SECTION_HEIGHT});
+    inventory_area->set_min_size({0.0, LoadoutPanelStyle::PEG_INVENTORY_SECTION_HEIGHT});
     LoadoutPanelStyle::add_section_background(*inventory_area);
     inventory_scroll = inventory_area->make_child<eng::ScrollView>("InventoryScroll");
     // The tray scrolls sideways only, so an upward drag toward the board is never a scroll.
     inventory_scroll->set_horizontal_mode(eng::ScrollView::ScrollMode::AUTO);
     inventory_scroll->set_vertical_mode(eng::ScrollView::ScrollMode::DISABLED);
     inventory_scroll->set_pointer_filter(eng::PointerFilter::PASS);
-    inventory_scroll->set_anchors_preset(eng::AnchorPreset::TOP_WIDE);
+    inventory_scroll->set_anchor_preset(eng::AnchorPreset::TOP_WIDE);
     LoadoutPanelStyle::center_paged_scroll(*inventory_scroll);
     inventory_grid = inventory_scroll->make_child<eng::Grid>("InventoryGrid");
     inventory_grid->set_columns(INVENTORY_COLUMNS);
@@ -132,7 +132,7 @@ ShopItemToken* PegEditPanel::place_board_token(std::unique_ptr<ShopItemToken> to
     }
     ShopItemToken* placed = board_drag_layer->add(std::move(token));
     placed->apply_circle_frame(BOARD_TOKEN_SIZE, BOARD_TOKEN_PADDING);
-    placed->set_size(placed->get_combined_minimum_size());
+    placed->set_size(placed->get_required_min_size());
     placed->set_position(slot_positions[static_cast<size_t>(slot)] - placed->get_size() * 0.5);
     return placed;
 }

@@ -47,7 +47,7 @@ std::unique_ptr<eng::Panel> make_empty_relic_slot() {
     style.border_color = eng::Color(1.0f, 0.95f, 0.84f, 0.22f);
     style.set_border_width_all(2.0);
     slot->set_style(style);
-    slot->set_custom_minimum_size(BagScene::RELIC_SLOT_SIZE);
+    slot->set_min_size(BagScene::RELIC_SLOT_SIZE);
     slot->set_pointer_filter(eng::PointerFilter::PASS);
     return slot;
 }
@@ -55,13 +55,13 @@ std::unique_ptr<eng::Panel> make_empty_relic_slot() {
 }  // namespace
 
 BagScene::BagScene() : eng::Widget("BagScene") {
-    set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    place_at_preset(eng::AnchorPreset::FILL_PARENT);
     set_pointer_filter(eng::PointerFilter::PASS);
     auto* backdrop = make_child<eng::Panel>("Backdrop");
-    backdrop->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    backdrop->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     backdrop->set_style(eng::BoxStyle::filled(eng::Color(0.10f, 0.07f, 0.13f, 1.0f)));
     _margins = make_child<eng::Margins>("PanelMargins");
-    _margins->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    _margins->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     _panel = _margins->make_child<InventoryPanel>();
     _panel->hide();
     // The popover keeps its own layer, above the screen and the drag preview.
@@ -89,7 +89,7 @@ void BagScene::bind(const std::shared_ptr<GameContext>& context) {
         return;
     }
     _context = context;
-    if (is_inside_tree() && is_ready()) {
+    if (is_in_stage() && is_ready()) {
         _wire();
     }
 }
@@ -121,10 +121,10 @@ ShopItemToken* BagScene::_add_list_token(eng::Widget& grid, const std::shared_pt
     token->setup(item, TOKEN_KIND, -1);
     token->set_drag_enabled(false);
     token->tap_enabled = true;
-    token->item_visual->set_custom_minimum_size(LIST_TOKEN_ICON_SIZE);
+    token->item_visual->set_min_size(LIST_TOKEN_ICON_SIZE);
     token->name_label->set_font_size(LIST_TOKEN_NAME_FONT_SIZE);
     token->value_label->set_font_size(LIST_TOKEN_VALUE_FONT_SIZE);
-    token->set_custom_minimum_size(LIST_TOKEN_SIZE);
+    token->set_min_size(LIST_TOKEN_SIZE);
     token->tapped.connect(id(), [this](ShopItemToken* tapped) { _on_token_tapped(tapped); });
     return token;
 }
@@ -203,7 +203,7 @@ void BagScene::_on_token_tapped(ShopItemToken* token) {
 }
 
 void BagScene::input(const eng::InputEvent& event) {
-    if (!is_visible_in_tree() || !event.is_pointer_press() || !_popover->is_visible()) {
+    if (!is_visible_on_stage() || !event.is_pointer_press() || !_popover->is_visible()) {
         return;
     }
     if (!_popover->contains_global_point(event.position) && !_detail_anchor_rect.has_point(event.position)) {

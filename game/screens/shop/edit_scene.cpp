@@ -64,23 +64,23 @@ EditScene::EditScene(bool shop_mode) : eng::Widget("EditScene"), _shop_mode(shop
 EditScene::~EditScene() = default;
 
 void EditScene::_build() {
-    set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    place_at_preset(eng::AnchorPreset::FILL_PARENT);
     set_pointer_filter(eng::PointerFilter::PASS);
 
     // Over the board the backdrop dims the play screen and keeps its presses away from it; in the
     // shop it is the screen's own background.
     _backdrop = make_child<eng::Panel>("Backdrop");
-    _backdrop->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    _backdrop->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     _backdrop->set_style(eng::BoxStyle::filled(_shop_mode ? eng::Color(0.10f, 0.07f, 0.13f, 1.0f)
                                                           : eng::Color(0.02f, 0.02f, 0.04f, 0.72f)));
 
     _main_panel = make_child<eng::Widget>("MainPanel");
     _main_panel->set_pointer_filter(eng::PointerFilter::PASS);
     auto* sheet = _main_panel->make_child<eng::Panel>("Sheet");
-    sheet->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    sheet->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     sheet->set_style(ScreenStyle::card(ShopScreenStyle::TABLE, 28.0, 4.0));
     auto* margins = _main_panel->make_child<eng::Margins>("Margins");
-    margins->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    margins->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     margins->set_margin_all(16.0);
     auto* column = margins->make_child<eng::VBox>("Column");
     column->set_separation(12.0);
@@ -90,8 +90,8 @@ void EditScene::_build() {
     for (int i = 0; i < TAB_COUNT; ++i) {
         auto* button = tabs->make_child<eng::Button>("TabButton" + std::to_string(i));
         ShopScreenStyle::style_tab_button(*button, false);
-        button->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
-        button->set_custom_minimum_size({0.0, 72.0});
+        button->set_layout_horizontal(eng::LayoutPolicy::growing());
+        button->set_min_size({0.0, 72.0});
         _tab_buttons[static_cast<size_t>(i)] = button;
     }
 
@@ -99,7 +99,7 @@ void EditScene::_build() {
     eng::BoxStyle hint_style = eng::BoxStyle::filled(ShopScreenStyle::SECTION, 16.0);
     hint_style.set_content_margins(16.0, 6.0, 16.0, 6.0);
     hint_bar->set_style(hint_style);
-    hint_bar->set_custom_minimum_size({0.0, 76.0});
+    hint_bar->set_min_size({0.0, 76.0});
     auto* hint_row = hint_bar->make_child<eng::HBox>("HintRow");
     hint_row->set_separation(12.0);
     _hint = hint_row->make_child<eng::Label>("HintLabel");
@@ -107,23 +107,23 @@ void EditScene::_build() {
     _hint->set_font_color(ShopScreenStyle::CREAM);
     _hint->set_autowrap_mode(eng::WrapMode::WORD);
     _hint->set_vertical_alignment(eng::VerticalAlignment::CENTER);
-    _hint->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
+    _hint->set_layout_horizontal(eng::LayoutPolicy::growing());
     _hint->set_pointer_filter(eng::PointerFilter::IGNORE);
 
     auto* refresh_row = hint_row->make_child<eng::HBox>("RefreshSlot");
     refresh_row->set_separation(6.0);
-    refresh_row->set_size_flags_vertical(eng::SIZE_SHRINK_CENTER);
+    refresh_row->set_layout_vertical(eng::LayoutPolicy::fixed(eng::Fit::CENTER));
     _refresh_slot = refresh_row;
     _refresh_button = refresh_row->make_child<eng::Button>("RefreshButton");
     ScreenStyle::style_button(*_refresh_button, ShopScreenStyle::AMBER, ShopScreenStyle::INK, 20);
-    _refresh_button->set_custom_minimum_size({60.0, 60.0});
+    _refresh_button->set_min_size({60.0, 60.0});
     _refresh_icon = _refresh_button->make_child<RefreshIcon>();
-    _refresh_icon->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    _refresh_icon->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     auto* badge = refresh_row->make_child<eng::Panel>("CostBadge");
     eng::BoxStyle badge_style = ScreenStyle::card(ShopScreenStyle::PAPER, 14.0, 2.0);
     badge_style.set_content_margins(10.0, 4.0, 10.0, 4.0);
     badge->set_style(badge_style);
-    badge->set_size_flags_vertical(eng::SIZE_SHRINK_CENTER);
+    badge->set_layout_vertical(eng::LayoutPolicy::fixed(eng::Fit::CENTER));
     badge->set_pointer_filter(eng::PointerFilter::IGNORE);
     _refresh_cost = badge->make_child<eng::Label>("RefreshCostLabel");
     _refresh_cost->set_font_size(24);
@@ -139,11 +139,11 @@ void EditScene::_build() {
     _money->set_outline_color(ShopScreenStyle::INK);
     _money->set_vertical_alignment(eng::VerticalAlignment::CENTER);
     _money->set_horizontal_alignment(eng::HorizontalAlignment::RIGHT);
-    _money->set_custom_minimum_size({110.0, 0.0});
+    _money->set_min_size({110.0, 0.0});
     _money->set_pointer_filter(eng::PointerFilter::IGNORE);
 
     _content = column->make_child<eng::Widget>("ContentArea");
-    _content->set_size_flags_vertical(eng::SIZE_EXPAND_FILL);
+    _content->set_layout_vertical(eng::LayoutPolicy::growing());
     _content->set_pointer_filter(eng::PointerFilter::PASS);
     _ball_panel = _content->make_child<BallEditPanel>();
     _peg_panel = _content->make_child<PegEditPanel>();
@@ -152,18 +152,18 @@ void EditScene::_build() {
     for (eng::Widget* panel :
          {static_cast<eng::Widget*>(_ball_panel), static_cast<eng::Widget*>(_peg_panel),
           static_cast<eng::Widget*>(_relic_panel), static_cast<eng::Widget*>(_shop_panel)}) {
-        panel->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+        panel->place_at_preset(eng::AnchorPreset::FILL_PARENT);
         panel->hide();
     }
 
     auto* bottom = column->make_child<eng::Widget>("BottomSlot");
-    bottom->set_custom_minimum_size({0.0, 100.0});
+    bottom->set_min_size({0.0, 100.0});
     bottom->set_pointer_filter(eng::PointerFilter::PASS);
     _done = bottom->make_child<eng::Button>("DoneButton");
     ScreenStyle::style_button(*_done, ShopScreenStyle::AMBER, ShopScreenStyle::INK, 38);
-    _done->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    _done->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     _sell_zone = bottom->make_child<SellDropZone>();
-    _sell_zone->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    _sell_zone->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     _sell_zone->hide();
 
     _peg_source = make_child<PegLayoutSource>();
@@ -191,7 +191,7 @@ void EditScene::on_ready() {
         const eng::ObjectId self = id();
         eng::DeferredCalls::push([self] {
             auto* scene = eng::object_cast<EditScene>(self);
-            if (scene == nullptr || !scene->_debug_context_pending || !scene->is_inside_tree()) {
+            if (scene == nullptr || !scene->_debug_context_pending || !scene->is_in_stage()) {
                 return;
             }
             scene->_debug_context_pending = false;
@@ -215,7 +215,7 @@ void EditScene::bind(const std::shared_ptr<GameContext>& context) {
     }
     _context = context;
     _debug_context_pending = false;
-    if (is_inside_tree() && is_ready()) {
+    if (is_in_stage() && is_ready()) {
         // Waiting in the shop wrapper or bound late by its opener: do the start-up's work now.
         _bind_now();
         apply_safe_area_layout();
@@ -390,7 +390,7 @@ void EditScene::_read_shop(bool reset_scroll) {
     if (shop == nullptr) {
         _shop_panel->refresh_offers({}, {}, state.run_state->wallet_cash, {}, reset_scroll);
         _refresh_button->set_disabled(true);
-        _refresh_button->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, REFRESH_DISABLED_ALPHA));
+        _refresh_button->set_tint(eng::Color(1.0f, 1.0f, 1.0f, REFRESH_DISABLED_ALPHA));
         return;
     }
     _shop_panel->refresh_offers(shop->offer_items, shop->offer_sold, state.run_state->wallet_cash,
@@ -399,7 +399,7 @@ void EditScene::_read_shop(bool reset_scroll) {
     _refresh_cost->set_text(cash_text(shop->refresh_cost));
     const bool enabled = _shop_mode && shop->can_refresh();
     _refresh_button->set_disabled(!enabled);
-    _refresh_button->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, enabled ? 1.0f : REFRESH_DISABLED_ALPHA));
+    _refresh_button->set_tint(eng::Color(1.0f, 1.0f, 1.0f, enabled ? 1.0f : REFRESH_DISABLED_ALPHA));
 }
 
 void EditScene::_refresh_money() {
@@ -434,7 +434,7 @@ void EditScene::_set_sell_hovered(bool hovered) {
 }
 
 void EditScene::update(double /*delta*/) {
-    if (!_bound || !is_visible_in_tree()) {
+    if (!_bound || !is_visible_on_stage()) {
         return;
     }
     const bool dragging = _loadout_editor->is_dragging() && _external_tab_lock < 0;
@@ -446,7 +446,7 @@ void EditScene::update(double /*delta*/) {
     }
     if (_loadout_editor->is_dragging()) {
         if (_loadout_editor->get_drag_pointer_index() == eng::MOUSE_POINTER_INDEX) {
-            _pointer_position = eng::WidgetInputRouter::get_global_mouse_position();
+            _pointer_position = eng::WidgetInputRouter::get_pointer_position();
         }
         _loadout_editor->update_drag_preview(_pointer_position);
     }
@@ -459,7 +459,7 @@ void EditScene::update(double /*delta*/) {
 }
 
 void EditScene::input(const eng::InputEvent& event) {
-    if (!_bound || !is_visible_in_tree() || !event.is_pointer()) {
+    if (!_bound || !is_visible_on_stage() || !event.is_pointer()) {
         return;
     }
     _loadout_editor->note_pointer_event(event);
@@ -558,14 +558,14 @@ void EditScene::_spin_refresh_button() {
         _refresh_spin->kill();
         _refresh_spin.reset();
     }
-    if (!_refresh_button->is_inside_tree()) {
+    if (!_refresh_button->is_in_stage()) {
         return;
     }
     _refresh_button->set_pivot_offset(_refresh_button->get_size() * 0.5);
     _refresh_button->set_rotation(0.0);
     const eng::ObjectId button_id = _refresh_button->id();
     _refresh_spin = _refresh_button->create_tween();
-    _refresh_spin->set_trans(eng::TransitionType::CUBIC).set_ease(eng::EaseType::OUT);
+    _refresh_spin->set_curve(eng::EaseCurve::CUBIC).set_ease_direction(eng::EaseDirection::OUT);
     _refresh_spin->tween_method(
         [button_id](double value) {
             if (auto* button = eng::object_cast<eng::Widget>(button_id)) {
@@ -573,7 +573,7 @@ void EditScene::_spin_refresh_button() {
             }
         },
         0.0, 2.0 * std::numbers::pi, REFRESH_SPIN_DURATION);
-    _refresh_spin->tween_callback([button_id] {
+    _refresh_spin->tween_call([button_id] {
         if (auto* button = eng::object_cast<eng::Widget>(button_id)) {
             button->set_rotation(0.0);
         }

@@ -25,7 +25,7 @@ eng::Grid* make_page(eng::TabView& pages, const char* name) {
     grid->set_columns(4);
     grid->set_h_separation(10.0);
     grid->set_v_separation(10.0);
-    grid->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
+    grid->set_layout_horizontal(eng::LayoutPolicy::growing());
     return grid;
 }
 
@@ -34,10 +34,10 @@ eng::Grid* make_page(eng::TabView& pages, const char* name) {
 InventoryPanel::InventoryPanel() : eng::Widget("InventoryPanel") {
     set_pointer_filter(eng::PointerFilter::PASS);
     auto* sheet = make_child<eng::Panel>("Sheet");
-    sheet->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    sheet->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     sheet->set_style(ScreenStyle::card(ShopScreenStyle::TABLE, 28.0, 4.0));
     auto* margins = make_child<eng::Margins>("Margins");
-    margins->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    margins->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     margins->set_margin_all(16.0);
     auto* column = margins->make_child<eng::VBox>("Column");
     column->set_separation(12.0);
@@ -67,17 +67,17 @@ InventoryPanel::InventoryPanel() : eng::Widget("InventoryPanel") {
     // Six 104 px slots fit the 720-wide design with room to spare only this tight.
     relic_slots_grid->set_h_separation(2.0);
     relic_slots_grid->set_v_separation(2.0);
-    relic_slots_grid->set_size_flags_horizontal(eng::SIZE_SHRINK_CENTER);
+    relic_slots_grid->set_layout_horizontal(eng::LayoutPolicy::fixed(eng::Fit::CENTER));
 
     _pages = column->make_child<eng::TabView>("Pages");
-    _pages->set_size_flags_vertical(eng::SIZE_EXPAND_FILL);
+    _pages->set_layout_vertical(eng::LayoutPolicy::growing());
     balls_grid = make_page(*_pages, "BallsPage");
     pegs_grid = make_page(*_pages, "PegsPage");
     relics_grid = make_page(*_pages, "RelicsPage");
 
     _done = column->make_child<eng::Button>("DoneButton");
     ScreenStyle::style_button(*_done, ShopScreenStyle::AMBER, ShopScreenStyle::INK, 36);
-    _done->set_custom_minimum_size({0.0, 96.0});
+    _done->set_min_size({0.0, 96.0});
 }
 
 void InventoryPanel::on_ready() {

@@ -11,7 +11,7 @@ namespace game {
 
 RefreshIcon::RefreshIcon() : eng::Widget("RefreshIcon") {
     set_pointer_filter(eng::PointerFilter::IGNORE);
-    set_custom_minimum_size({40.0, 40.0});
+    set_min_size({40.0, 40.0});
 }
 
 void RefreshIcon::on_resized() {

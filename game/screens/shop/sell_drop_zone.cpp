@@ -8,9 +8,9 @@
 namespace game {
 
 SellDropZone::SellDropZone() : eng::Widget("SellDropZone") {
-    set_custom_minimum_size({0.0, 96.0});
+    set_min_size({0.0, 96.0});
     _panel = make_child<eng::Panel>("Panel");
-    _panel->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    _panel->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     eng::BoxStyle style = ScreenStyle::card(ShopScreenStyle::SELL_RED, 22.0, 4.0);
     style.set_content_margins(12.0, 8.0, 12.0, 8.0);
     _panel->set_style(style);
@@ -44,11 +44,11 @@ void SellDropZone::set_texts(const std::string& title, const std::string& hint) 
 
 void SellDropZone::set_hovered_tint(bool hovered) {
     _hover = hovered;
-    set_modulate(hovered ? HOVER_TINT : PLAIN_TINT);
+    set_tint(hovered ? HOVER_TINT : PLAIN_TINT);
 }
 
 bool SellDropZone::contains_global_point(eng::Vector2 point) const {
-    return is_visible_in_tree() && get_global_rect().has_point(point);
+    return is_visible_on_stage() && get_global_rect().has_point(point);
 }
 
 }  // namespace game

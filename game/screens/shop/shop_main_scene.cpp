@@ -11,10 +11,10 @@
 namespace game {
 
 ShopMainScene::ShopMainScene() : eng::Widget("ShopMainScene") {
-    set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    place_at_preset(eng::AnchorPreset::FILL_PARENT);
     set_pointer_filter(eng::PointerFilter::PASS);
     auto* backdrop = make_child<eng::Panel>("Backdrop");
-    backdrop->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    backdrop->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     backdrop->set_style(eng::BoxStyle::filled(eng::Color(0.10f, 0.07f, 0.13f, 1.0f)));
     _shop_panel = add(std::make_unique<ShopPanel>(false));
     _shop_panel->hide();
@@ -39,7 +39,7 @@ void ShopMainScene::bind(const std::shared_ptr<GameContext>& context) {
         return;
     }
     _context = context;
-    if (is_inside_tree() && is_ready()) {
+    if (is_in_stage() && is_ready()) {
         _wire();
         show();
     }

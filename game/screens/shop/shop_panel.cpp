@@ -47,19 +47,19 @@ eng::Label* make_label(eng::Widget& parent, const char* name, int size, eng::Col
 }  // namespace
 
 ShopPanel::ShopPanel(bool embedded) : eng::Widget("ShopPanel"), _embedded(embedded) {
-    set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    place_at_preset(eng::AnchorPreset::FILL_PARENT);
     set_pointer_filter(eng::PointerFilter::PASS);
 
     _card_root = make_child<eng::Widget>("Card");
     _card_root->set_pointer_filter(eng::PointerFilter::PASS);
-    _card_root->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    _card_root->place_at_preset(eng::AnchorPreset::FILL_PARENT);
 
     _background = _card_root->make_child<eng::Panel>("Background");
-    _background->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    _background->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     _background->set_style(ScreenStyle::card(ShopScreenStyle::TABLE, 28.0, 4.0));
 
     _margins = _card_root->make_child<eng::Margins>("Margins");
-    _margins->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    _margins->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     _margins->set_margin_all(BLEED);
 
     _column = _margins->make_child<eng::VBox>("Column");
@@ -71,8 +71,8 @@ ShopPanel::ShopPanel(bool embedded) : eng::Widget("ShopPanel"), _embedded(embedd
     _header_row->set_separation(16.0);
     auto* cash_card = _header_row->make_child<eng::Panel>("CashCard");
     cash_card->set_style(ScreenStyle::card(ShopScreenStyle::PAPER, 18.0));
-    cash_card->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
-    cash_card->set_custom_minimum_size({0.0, 110.0});
+    cash_card->set_layout_horizontal(eng::LayoutPolicy::growing());
+    cash_card->set_min_size({0.0, 110.0});
     auto* cash_column = cash_card->make_child<eng::VBox>("CashColumn");
     cash_column->set_alignment(eng::BoxContainer::Alignment::CENTER);
     cash_column->set_pointer_filter(eng::PointerFilter::IGNORE);
@@ -81,8 +81,8 @@ ShopPanel::ShopPanel(bool embedded) : eng::Widget("ShopPanel"), _embedded(embedd
 
     _refresh_card = _header_row->make_child<eng::Panel>("RefreshCard");
     _refresh_card->set_style(ScreenStyle::card(ShopScreenStyle::AMBER, 18.0));
-    _refresh_card->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
-    _refresh_card->set_custom_minimum_size({0.0, 110.0});
+    _refresh_card->set_layout_horizontal(eng::LayoutPolicy::growing());
+    _refresh_card->set_min_size({0.0, 110.0});
     // The whole card is the button; the glyph and texts on it let the pointer through.
     _refresh_button = _refresh_card->make_child<eng::Button>("RefreshButton");
     const eng::BoxStyle clear = eng::BoxStyle::filled(eng::Color(1.0f, 1.0f, 1.0f, 0.0f));
@@ -94,8 +94,8 @@ ShopPanel::ShopPanel(bool embedded) : eng::Widget("ShopPanel"), _embedded(embedd
     refresh_row->set_alignment(eng::BoxContainer::Alignment::CENTER);
     refresh_row->set_pointer_filter(eng::PointerFilter::IGNORE);
     _refresh_icon = refresh_row->make_child<RefreshIcon>();
-    _refresh_icon->set_custom_minimum_size({56.0, 56.0});
-    _refresh_icon->set_size_flags_vertical(eng::SIZE_SHRINK_CENTER);
+    _refresh_icon->set_min_size({56.0, 56.0});
+    _refresh_icon->set_layout_vertical(eng::LayoutPolicy::fixed(eng::Fit::CENTER));
     auto* refresh_texts = refresh_row->make_child<eng::VBox>("RefreshTexts");
     refresh_texts->set_alignment(eng::BoxContainer::Alignment::CENTER);
     refresh_texts->set_pointer_filter(eng::PointerFilter::IGNORE);
@@ -103,7 +103,7 @@ ShopPanel::ShopPanel(bool embedded) : eng::Widget("ShopPanel"), _embedded(embedd
     _refresh_cost = make_label(*refresh_texts, "RefreshCostLabel", 34, ShopScreenStyle::INK);
 
     _scroll = _column->make_child<eng::ScrollView>("OffersScroll");
-    _scroll->set_size_flags_vertical(eng::SIZE_EXPAND_FILL);
+    _scroll->set_layout_vertical(eng::LayoutPolicy::growing());
     _scroll->set_horizontal_mode(eng::ScrollView::ScrollMode::DISABLED);
     // The panel scrolls the list itself (see `input`), so that it can hold purchases back.
     _scroll->set_drag_scroll_enabled(false);
@@ -111,22 +111,22 @@ ShopPanel::ShopPanel(bool embedded) : eng::Widget("ShopPanel"), _embedded(embedd
     _grid->set_columns(GRID_COLUMNS);
     _grid->set_h_separation(14.0);
     _grid->set_v_separation(14.0);
-    _grid->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
+    _grid->set_layout_horizontal(eng::LayoutPolicy::growing());
 
     _actions_row = _column->make_child<eng::HBox>("ActionsRow");
     _actions_row->set_separation(16.0);
     _bag = _actions_row->make_child<eng::Button>("BagButton");
     ScreenStyle::style_button(*_bag, ShopScreenStyle::CREAM, ShopScreenStyle::INK, 32);
-    _bag->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
-    _bag->set_custom_minimum_size({0.0, 92.0});
+    _bag->set_layout_horizontal(eng::LayoutPolicy::growing());
+    _bag->set_min_size({0.0, 92.0});
     _next = _actions_row->make_child<eng::Button>("NextButton");
     ScreenStyle::style_button(*_next, ShopScreenStyle::AMBER, ShopScreenStyle::INK, 32);
-    _next->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
-    _next->set_custom_minimum_size({0.0, 92.0});
+    _next->set_layout_horizontal(eng::LayoutPolicy::growing());
+    _next->set_min_size({0.0, 92.0});
 
     // Over the list's place, in the middle of it: the list is the panel's only content embedded.
     _empty_note = make_label(*_card_root, "EmptyNote", 28, ShopScreenStyle::CREAM, false);
-    _empty_note->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    _empty_note->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     _empty_note->set_offset(eng::Side::LEFT, 48.0);
     _empty_note->set_offset(eng::Side::RIGHT, -48.0);
     _empty_note->set_autowrap_mode(eng::WrapMode::WORD);
@@ -142,7 +142,7 @@ ShopPanel::~ShopPanel() = default;
 
 ShopOfferButton* ShopPanel::_add_card() {
     auto* card = _grid->make_child<ShopOfferButton>();
-    card->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
+    card->set_layout_horizontal(eng::LayoutPolicy::growing());
     card->index = static_cast<int>(_cards.size());
     card->picked.connect(id(), [this](int index) { offer_picked.emit(index); });
     card->detail_requested.connect(id(), [this](int, std::shared_ptr<Item> item, eng::Rect anchor) {
@@ -219,11 +219,11 @@ void ShopPanel::_layout_standalone() {
     const eng::Rect safe = ShopSafeArea::current(get_stage());
     const double width = std::min(DESIGN_WIDTH, safe.size.x - 2.0 * BLEED);
     // The content's own height: the fixed rows plus every card of the list.
-    const double content = _column->get_combined_minimum_size().y + _grid->get_combined_minimum_size().y +
+    const double content = _column->get_required_min_size().y + _grid->get_required_min_size().y +
                            _margins->get_margin(eng::Side::TOP) + _margins->get_margin(eng::Side::BOTTOM);
     const double height = std::min(content, safe.size.y - 2.0 * BLEED);
     const eng::Vector2 origin = get_global_position();
-    _card_root->set_anchors_preset(eng::AnchorPreset::TOP_LEFT);
+    _card_root->set_anchor_preset(eng::AnchorPreset::TOP_LEFT);
     _card_root->set_rect(eng::Rect(safe.position.x - origin.x + (safe.size.x - width) * 0.5,
                                    safe.position.y - origin.y + (safe.size.y - height) * 0.5, width, height));
 }
@@ -281,7 +281,7 @@ void ShopPanel::refresh_offers(const std::vector<std::shared_ptr<Item>>& items,
     }
     _shown_offers = static_cast<int>(items.size());
     _refresh_empty_note();
-    if (!_embedded && is_inside_tree()) {
+    if (!_embedded && is_in_stage()) {
         _layout_standalone();
     }
 }
@@ -297,7 +297,7 @@ void ShopPanel::_refresh_empty_note() {
 
 void ShopPanel::refresh_actions(bool can_start_next_round, double refresh_cost, bool can_refresh) {
     _refresh_cost->set_text(cash_text(refresh_cost));
-    _refresh_cost->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, can_refresh ? 1.0f : COST_DIM_ALPHA));
+    _refresh_cost->set_tint(eng::Color(1.0f, 1.0f, 1.0f, can_refresh ? 1.0f : COST_DIM_ALPHA));
     _refresh_button->set_disabled(!can_refresh || _read_only);
     _next->set_disabled(!can_start_next_round);
 }
@@ -307,18 +307,18 @@ void ShopPanel::play_refresh_pop() {
         _pop_tween->kill();
         _pop_tween.reset();
     }
-    if (!_grid->is_inside_tree()) {
+    if (!_grid->is_in_stage()) {
         return;
     }
     _grid->set_pivot_offset(eng::Vector2(_grid->get_size().x * 0.5, 0.0));
     _grid->set_scale({POP_SCALE, POP_SCALE});
-    eng::Color faded = _grid->get_modulate();
+    eng::Color faded = _grid->get_tint();
     faded.a = POP_ALPHA;
-    _grid->set_modulate(faded);
+    _grid->set_tint(faded);
     const eng::ObjectId grid_id = _grid->id();
     _pop_tween = _grid->create_tween();
     _pop_tween->set_parallel(true);
-    _pop_tween->set_trans(eng::TransitionType::CUBIC).set_ease(eng::EaseType::OUT);
+    _pop_tween->set_curve(eng::EaseCurve::CUBIC).set_ease_direction(eng::EaseDirection::OUT);
     _pop_tween->tween_method(
         [grid_id](eng::Vector2 value) {
             if (auto* grid = eng::object_cast<eng::Widget>(grid_id)) {
@@ -326,7 +326,7 @@ void ShopPanel::play_refresh_pop() {
             }
         },
         eng::Vector2(POP_SCALE, POP_SCALE), eng::Vector2(1.0, 1.0), POP_DURATION);
-    _pop_tween->tween_modulate_alpha(_grid, 1.0, POP_DURATION);
+    _pop_tween->tween_tint_alpha(_grid, 1.0, POP_DURATION);
 }
 
 void ShopPanel::_spin_icon() {
@@ -334,13 +334,13 @@ void ShopPanel::_spin_icon() {
         _spin_tween->kill();
         _spin_tween.reset();
     }
-    if (!_refresh_icon->is_inside_tree()) {
+    if (!_refresh_icon->is_in_stage()) {
         return;
     }
     _refresh_icon->set_rotation(0.0);
     const eng::ObjectId icon_id = _refresh_icon->id();
     _spin_tween = _refresh_icon->create_tween();
-    _spin_tween->set_trans(eng::TransitionType::CUBIC).set_ease(eng::EaseType::OUT);
+    _spin_tween->set_curve(eng::EaseCurve::CUBIC).set_ease_direction(eng::EaseDirection::OUT);
     _spin_tween->tween_method(
         [icon_id](double value) {
             if (auto* icon = eng::object_cast<eng::Widget>(icon_id)) {
@@ -348,7 +348,7 @@ void ShopPanel::_spin_icon() {
             }
         },
         0.0, 2.0 * std::numbers::pi, REFRESH_SPIN_DURATION);
-    _spin_tween->tween_callback([icon_id] {
+    _spin_tween->tween_call([icon_id] {
         if (auto* icon = eng::object_cast<eng::Widget>(icon_id)) {
             icon->set_rotation(0.0);
         }
@@ -360,13 +360,13 @@ void ShopPanel::_scale_refresh_card(double to, double duration, bool back_curve)
         _press_tween->kill();
         _press_tween.reset();
     }
-    if (!_refresh_card->is_inside_tree()) {
+    if (!_refresh_card->is_in_stage()) {
         return;
     }
     const eng::ObjectId card_id = _refresh_card->id();
     _press_tween = _refresh_card->create_tween();
-    _press_tween->set_trans(back_curve ? eng::TransitionType::BACK : eng::TransitionType::QUAD)
-        .set_ease(eng::EaseType::OUT);
+    _press_tween->set_curve(back_curve ? eng::EaseCurve::BACK : eng::EaseCurve::QUAD)
+        .set_ease_direction(eng::EaseDirection::OUT);
     _press_tween->tween_method(
         [card_id](eng::Vector2 value) {
             if (auto* card = eng::object_cast<eng::Widget>(card_id)) {
@@ -383,7 +383,7 @@ void ShopPanel::_set_cards_suppressed(bool suppressed) {
 }
 
 void ShopPanel::input(const eng::InputEvent& event) {
-    if (!is_visible_in_tree()) {
+    if (!is_visible_on_stage()) {
         return;
     }
     if (event.is_pointer_press()) {

@@ -7,7 +7,7 @@
 namespace game {
 
 ShopScene::ShopScene() : eng::Widget("ShopScene") {
-    set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    place_at_preset(eng::AnchorPreset::FILL_PARENT);
     set_pointer_filter(eng::PointerFilter::PASS);
     _edit_scene = add(std::make_unique<EditScene>(true));
 }
@@ -27,7 +27,7 @@ void ShopScene::bind(const std::shared_ptr<GameContext>& context) {
         return;
     }
     _context = context;
-    if (is_inside_tree() && is_ready()) {
+    if (is_in_stage() && is_ready()) {
         _bind_now();
     }
 }

@@ -49,7 +49,7 @@ void IntroTutorialCard::layout_texts() {
     double y = PADDING_Y;
     for (eng::Label* label : {_title, _body, _hint}) {
         label->set_rect(eng::Rect(PADDING_X, y, text_width(), 0.0));
-        const double height = std::ceil(label->get_minimum_size().y);
+        const double height = std::ceil(label->get_content_min_size().y);
         label->set_size(eng::Vector2(text_width(), height));
         y += height + SPACING;
     }

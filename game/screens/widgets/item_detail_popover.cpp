@@ -150,8 +150,8 @@ ItemDetailPopover::ItemDetailPopover() {
     _stats_row = _column->make_child<eng::HBox>("Stats");
     _stats_left = fitted_text(*_stats_row, "StatsLeft", STATS_FONT_SIZE, STATS_COLOR);
     _stats_right = fitted_text(*_stats_row, "StatsRight", STATS_FONT_SIZE, STATS_COLOR);
-    _stats_left->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
-    _stats_right->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
+    _stats_left->set_layout_horizontal(eng::LayoutPolicy::growing());
+    _stats_right->set_layout_horizontal(eng::LayoutPolicy::growing());
     _stats_right->set_horizontal_alignment(eng::HorizontalAlignment::RIGHT);
 
     _tag_row = _column->make_child<eng::HBox>("Tags");
@@ -184,7 +184,7 @@ void ItemDetailPopover::on_ready() {
 
 void ItemDetailPopover::_fill_and_size() {
     _fill();
-    const eng::Vector2 size = _stack->get_combined_minimum_size();
+    const eng::Vector2 size = _stack->get_required_min_size();
     _stack->set_rect(eng::Rect(eng::Vector2(), size));
     set_size(size);
 }
@@ -192,9 +192,9 @@ void ItemDetailPopover::_fill_and_size() {
 void ItemDetailPopover::_apply_width(double width) {
     _width = width;
     const eng::Vector2 text_width(std::max(KEYWORD_CARD_WIDTH, width - PANEL_HORIZONTAL_PADDING), 0.0);
-    _description->set_custom_minimum_size(text_width);
-    _name->set_custom_minimum_size(text_width);
-    _strip->set_custom_minimum_size(eng::Vector2(width, KEYWORD_SCROLL_HEIGHT));
+    _description->set_min_size(text_width);
+    _name->set_min_size(text_width);
+    _strip->set_min_size(eng::Vector2(width, KEYWORD_SCROLL_HEIGHT));
 }
 
 int ItemDetailPopover::tag_chip_count() const {
@@ -282,18 +282,18 @@ void ItemDetailPopover::_fill() {
     for (const eng::Dictionary& card : cards) {
         auto* panel = _keyword_row->make_child<eng::Panel>("KeywordCard");
         panel->set_style(panel_style(KEYWORD_CARD_BG_COLOR, KEYWORD_CARD_BORDER_COLOR, 8.0, 10.0, 8.0));
-        panel->set_custom_minimum_size(eng::Vector2(KEYWORD_CARD_WIDTH, KEYWORD_CARD_HEIGHT));
+        panel->set_min_size(eng::Vector2(KEYWORD_CARD_WIDTH, KEYWORD_CARD_HEIGHT));
         panel->set_pointer_filter(eng::PointerFilter::IGNORE);
         auto* column = panel->make_child<eng::VBox>("Texts");
         column->set_separation(KEYWORD_TEXT_SEPARATION);
         const eng::Vector2 card_text_width(KEYWORD_CARD_WIDTH - 20.0, 0.0);
         auto* title = fitted_text(*column, "Title", KEYWORD_TITLE_FONT_SIZE, NAME_COLOR);
         title->set_wrap_mode(eng::WrapMode::NONE);
-        title->set_clip_contents(true);
-        title->set_custom_minimum_size(card_text_width);
+        title->set_clip_children(true);
+        title->set_min_size(card_text_width);
         title->set_text(card.get("title_rich").as_string());
         auto* detail = fitted_text(*column, "Detail", KEYWORD_DETAIL_FONT_SIZE, DESCRIPTION_COLOR);
-        detail->set_custom_minimum_size(card_text_width);
+        detail->set_min_size(card_text_width);
         ItemText::apply_rich_text_locale_wrap(*detail);
         detail->set_text(card.get("detail_rich").as_string());
         _fit_title(title);
@@ -309,7 +309,7 @@ void ItemDetailPopover::_fill() {
 void ItemDetailPopover::_fit_title(eng::RichText* title) {
     double available = title->get_size().x;
     if (available <= 0.0)
-        available = title->get_custom_minimum_size().x;
+        available = title->get_min_size().x;
     if (available <= 0.0)
         return;
     const std::u32string text = eng::Utf8::decode(strip_bbcode(title->get_text()));
@@ -323,10 +323,10 @@ void ItemDetailPopover::_fit_title(eng::RichText* title) {
     title->set_all_font_sizes(fit_keyword_title_size(width_at, available));
 }
 
-void ItemDetailPopover::gui_input(const eng::InputEvent& event) {
+void ItemDetailPopover::handle_pointer_input(const eng::InputEvent& event) {
     // Presses on the panel stop here so they never reach what lies beneath.
     if (event.is_pointer_press() || event.is_pointer_release())
-        accept_event();
+        mark_input_handled();
 }
 
 void ItemDetailPopover::draw(eng::DrawList& /*list*/) {}

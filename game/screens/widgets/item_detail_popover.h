@@ -102,7 +102,7 @@ public:
     int tag_chip_count() const;
     int keyword_card_count() const;
 
-    void gui_input(const eng::InputEvent& event) override;
+    void handle_pointer_input(const eng::InputEvent& event) override;
     void draw(eng::DrawList& list) override;
 
 protected:

@@ -25,29 +25,29 @@ void KeywordStrip::_scroll_by_drag(double dx) {
     set_scroll_horizontal(std::trunc(offset));
 }
 
-void KeywordStrip::gui_input(const eng::InputEvent& event) {
+void KeywordStrip::handle_pointer_input(const eng::InputEvent& event) {
     using Type = eng::InputEventType;
     switch (event.type) {
         case Type::TOUCH_DOWN:
             // The latest finger takes over, so an earlier one can neither scroll nor end it.
             _scroll_touch = event.index;
-            accept_event();
+            mark_input_handled();
             return;
         case Type::TOUCH_UP:
             if (event.index == _scroll_touch)
                 _scroll_touch = -1;
-            accept_event();
+            mark_input_handled();
             return;
         case Type::TOUCH_DRAG:
             if (event.index == _scroll_touch) {
                 _scroll_by_drag(event.relative.x);
-                accept_event();
+                mark_input_handled();
             }
             return;
         case Type::MOUSE_BUTTON:
             if (event.button == eng::MouseButton::LEFT) {
                 _mouse_drag = event.pressed;
-                accept_event();
+                mark_input_handled();
             }
             return;
         case Type::MOUSE_WHEEL:
@@ -55,7 +55,7 @@ void KeywordStrip::gui_input(const eng::InputEvent& event) {
                 set_scroll_horizontal(std::max(0.0, get_scroll().x - WHEEL_STEP));
             else if (event.wheel.y < 0)
                 set_scroll_horizontal(get_scroll().x + WHEEL_STEP);
-            accept_event();
+            mark_input_handled();
             return;
         case Type::MOUSE_MOTION:
             if (!_mouse_drag)
@@ -65,7 +65,7 @@ void KeywordStrip::gui_input(const eng::InputEvent& event) {
                 return;
             }
             _scroll_by_drag(event.relative.x);
-            accept_event();
+            mark_input_handled();
             return;
         default:
             return;

@@ -19,7 +19,7 @@ public:
     int scrolling_touch() const { return _scroll_touch; }
     bool is_mouse_dragging() const { return _mouse_drag; }
 
-    void gui_input(const eng::InputEvent& event) override;
+    void handle_pointer_input(const eng::InputEvent& event) override;
 
 private:
     void _scroll_by_drag(double dx);

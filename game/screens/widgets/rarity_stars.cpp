@@ -51,7 +51,7 @@ eng::Rect RarityStars::star_rect(int i) const {
     return eng::Rect(eng::Vector2(_overlap_offset * i, 0.0), _star_size);
 }
 
-eng::Vector2 RarityStars::get_minimum_size() const {
+eng::Vector2 RarityStars::get_content_min_size() const {
     if (_star_count <= 0)
         return {};
     return {_star_size.x + _overlap_offset * (_star_count - 1), _star_size.y};
@@ -59,9 +59,9 @@ eng::Vector2 RarityStars::get_minimum_size() const {
 
 void RarityStars::_relayout() {
     set_visible(_star_count > 0);
-    update_minimum_size();
-    set_size(get_minimum_size());
-    queue_redraw();
+    notify_min_size_changed();
+    set_size(get_content_min_size());
+    request_redraw();
 }
 
 void RarityStars::draw(eng::DrawList& list) {

@@ -25,7 +25,7 @@ public:
 
     /// Where star `i` sits inside the widget (visible only for i < count).
     eng::Rect star_rect(int i) const;
-    eng::Vector2 get_minimum_size() const override;
+    eng::Vector2 get_content_min_size() const override;
 
     void draw(eng::DrawList& list) override;
 

@@ -32,7 +32,7 @@ constexpr double DEAL_FADE_SHARE = 0.6;
 // A wait counts as ended once less than this is left, so summed frame deltas do not miss it.
 constexpr double TIME_EPSILON = 1e-9;
 
-double eased(eng::TransitionType trans, eng::EaseType ease, double t) {
+double eased(eng::EaseCurve trans, eng::EaseDirection ease, double t) {
     return eng::Easing::apply(trans, ease, t);
 }
 
@@ -217,15 +217,15 @@ void RollSlot::deal_in(eng::Vector2 from_global_center, double delay) {
         _animate(
             DEAL_DURATION,
             [this, start_offset, fan](double t) {
-                using eng::EaseType;
-                using eng::TransitionType;
-                const double move = eased(TransitionType::CUBIC, EaseType::OUT, t);
+                using eng::EaseDirection;
+                using eng::EaseCurve;
+                const double move = eased(EaseCurve::CUBIC, EaseDirection::OUT, t);
                 _body_offset = start_offset * (1.0 - move);
                 const double grow =
-                    lerp(DEAL_START_SCALE, 1.0, eased(TransitionType::BACK, EaseType::OUT, t));
+                    lerp(DEAL_START_SCALE, 1.0, eased(EaseCurve::BACK, EaseDirection::OUT, t));
                 _body_scale = {grow, grow};
                 _body_opacity =
-                    eased(TransitionType::SINE, EaseType::OUT, std::min(1.0, t / DEAL_FADE_SHARE));
+                    eased(EaseCurve::SINE, EaseDirection::OUT, std::min(1.0, t / DEAL_FADE_SHARE));
                 _body_tilt = fan * move;
             },
             [this, deal] {
@@ -259,7 +259,7 @@ void RollSlot::spin_to(std::shared_ptr<Item> item, bool enable_after_reveal) {
             FLIP_HIDE_DURATION,
             [this, start_x](double t) {
                 _body_scale.x =
-                    lerp(start_x, FLIP_NARROW_SCALE, eased(eng::TransitionType::SINE, eng::EaseType::IN, t));
+                    lerp(start_x, FLIP_NARROW_SCALE, eased(eng::EaseCurve::SINE, eng::EaseDirection::IN, t));
             },
             [this, item, enable_after_reveal, deal] {
                 if (deal != _deal_sequence)
@@ -271,7 +271,7 @@ void RollSlot::spin_to(std::shared_ptr<Item> item, bool enable_after_reveal) {
                     FLIP_REVEAL_DURATION,
                     [this](double t) {
                         _body_scale.x = lerp(FLIP_NARROW_SCALE, 1.0,
-                                             eased(eng::TransitionType::SINE, eng::EaseType::OUT, t));
+                                             eased(eng::EaseCurve::SINE, eng::EaseDirection::OUT, t));
                     },
                     [this, enable_after_reveal, deal] {
                         if (deal != _deal_sequence)
@@ -316,14 +316,14 @@ void RollSlot::_sync_layout() {
     const double icon = expand ? std::clamp(0.42 * std::min(size.x, size.y), 86.0, 168.0)
                                : std::clamp(0.36 * std::min(size.x, size.y), 52.0, 120.0);
     const double spacing = expand ? std::trunc(std::clamp(0.025 * size.y, 4.0, 14.0)) : 8.0;
-    _icon->set_custom_minimum_size(eng::Vector2(icon, icon));
+    _icon->set_min_size(eng::Vector2(icon, icon));
     _icon->set_rect(eng::Rect((size.x - icon) * 0.5, pad + spacing, icon, icon));
     const double title_top = pad + spacing + icon + spacing;
     _column_width = std::max(0.0, size.x - 2 * pad);
     _title->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
     _title->set_rect(eng::Rect(pad, title_top, _column_width, _name_font_size * 1.4));
     // A wrapped (non-Latin) title may take more than one line.
-    const double title_height = std::max(_name_font_size * 1.4, _title->get_combined_minimum_size().y);
+    const double title_height = std::max(_name_font_size * 1.4, _title->get_required_min_size().y);
     _title->set_size(eng::Vector2(_column_width, title_height));
     const double desc_top = title_top + title_height + spacing * 0.75;
     // The label grows with its text, so the room is the card's, below the title.
@@ -388,13 +388,13 @@ void RollSlot::update(double delta) {
         _push_body();
 }
 
-void RollSlot::gui_input(const eng::InputEvent& event) {
+void RollSlot::handle_pointer_input(const eng::InputEvent& event) {
     if (event.is_pointer_press()) {
         _press_started();
-        accept_event();
+        mark_input_handled();
     } else if (event.is_pointer_release()) {
         _press_ended();
-        accept_event();
+        mark_input_handled();
     }
 }
 
@@ -438,8 +438,8 @@ void RollSlot::_push_body() {
     _body->set_position(_body_offset);
     _body->set_scale(_body_scale);
     _body->set_rotation(_body_tilt * M_PI / 180.0);
-    _body->set_modulate(eng::Color(1.0f, 1.0f, 1.0f, static_cast<float>(_body_opacity)));
-    _body->queue_redraw();
+    _body->set_tint(eng::Color(1.0f, 1.0f, 1.0f, static_cast<float>(_body_opacity)));
+    _body->request_redraw();
 }
 
 }  // namespace game

@@ -91,7 +91,7 @@ public:
     eng::Signal<> flip_revealed;
 
     void update(double delta) override;
-    void gui_input(const eng::InputEvent& event) override;
+    void handle_pointer_input(const eng::InputEvent& event) override;
     void on_pointer_cancelled(int pointer_index) override;
 
 protected:

@@ -93,18 +93,18 @@ void ShopItemToken::_refresh() {
     name_label->set_visible(!visual_only);
     value_label->set_visible(!visual_only);
     if (visual_only) {
-        set_custom_minimum_size(visual_only_size);
-        item_visual->set_custom_minimum_size(visual_only_size);
+        set_min_size(visual_only_size);
+        item_visual->set_min_size(visual_only_size);
         if (!_circle_frame)
             _margin = 0.0;
     }
-    update_minimum_size();
+    notify_min_size_changed();
     _layout_parts();
-    queue_redraw();
+    request_redraw();
 }
 
-eng::Vector2 ShopItemToken::get_minimum_size() const {
-    const eng::Vector2 icon = item_visual->get_combined_minimum_size();
+eng::Vector2 ShopItemToken::get_content_min_size() const {
+    const eng::Vector2 icon = item_visual->get_required_min_size();
     if (visual_only)
         return icon + eng::Vector2(2 * _margin, 2 * _margin);
     return {std::max(icon.x, 72.0) + 2 * _margin, icon.y + 2 * LABEL_HEIGHT + 2 * _margin};
@@ -133,16 +133,16 @@ void ShopItemToken::apply_circle_frame(eng::Vector2 frame_size, double padding, 
     visual_only_size = frame_size;
     item_visual->ball_padding = 2.0;
     item_visual->ball_scale = 3.0;
-    item_visual->set_custom_minimum_size(frame_size - eng::Vector2(2 * _margin, 2 * _margin));
-    set_custom_minimum_size(frame_size);
+    item_visual->set_min_size(frame_size - eng::Vector2(2 * _margin, 2 * _margin));
+    set_min_size(frame_size);
     name_label->hide();
     value_label->hide();
-    update_minimum_size();
+    notify_min_size_changed();
     _layout_parts();
-    queue_redraw();
+    request_redraw();
 }
 
-void ShopItemToken::gui_input(const eng::InputEvent& event) {
+void ShopItemToken::handle_pointer_input(const eng::InputEvent& event) {
     if (!draggable && !tap_enabled) {
         _pending = false;
         return;
@@ -220,7 +220,7 @@ void ShopItemToken::_try_start_drag(eng::Vector2 local_position, bool from_touch
     }
     _pending = false;
     drag_started.emit(this);
-    accept_event();
+    mark_input_handled();
 }
 
 void ShopItemToken::on_pointer_cancelled(int pointer_index) {
@@ -261,7 +261,7 @@ void ShopItemToken::update(double delta) {
         return;
     _slide.elapsed += delta;
     const double t = _slide.duration > 0.0 ? std::min(1.0, _slide.elapsed / _slide.duration) : 1.0;
-    const double k = eng::Easing::apply(eng::TransitionType::CUBIC, eng::EaseType::OUT, t);
+    const double k = eng::Easing::apply(eng::EaseCurve::CUBIC, eng::EaseDirection::OUT, t);
     // Scale first: scaling about the pivot moves the corner that the position then pins.
     set_scale(_slide.from_scale + (_slide.to_scale - _slide.from_scale) * k);
     set_global_position(_slide.from_global + (_slide.to_global - _slide.from_global) * k);

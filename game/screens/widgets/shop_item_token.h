@@ -70,11 +70,11 @@ public:
     eng::Signal<ShopItemToken*> drag_started;
     eng::Signal<ShopItemToken*> tapped;
 
-    void gui_input(const eng::InputEvent& event) override;
+    void handle_pointer_input(const eng::InputEvent& event) override;
     void on_pointer_cancelled(int pointer_index) override;
     void update(double delta) override;
     void draw(eng::DrawList& list) override;
-    eng::Vector2 get_minimum_size() const override;
+    eng::Vector2 get_content_min_size() const override;
 
 protected:
     void on_ready() override;

@@ -120,7 +120,7 @@ void ShopOfferButton::_refresh() {
     }
     _layout();
     _sync_min_height();
-    queue_redraw();
+    request_redraw();
 }
 
 void ShopOfferButton::_refresh_texts() {
@@ -137,7 +137,7 @@ void ShopOfferButton::_refresh_texts() {
     }
     _layout();
     _sync_min_height();
-    queue_redraw();
+    request_redraw();
 }
 
 void ShopOfferButton::_layout() {
@@ -147,9 +147,9 @@ void ShopOfferButton::_layout() {
     _visual->set_rect(eng::Rect(PAD, PAD + HEADER_HEIGHT, ICON_SIZE, ICON_SIZE));
     const double name_x = PAD + ICON_SIZE + 10.0;
     _name->set_rect(eng::Rect(name_x, PAD + HEADER_HEIGHT + 8, std::max(0.0, size.x - name_x - PAD),
-                              _name->get_combined_minimum_size().y));
+                              _name->get_required_min_size().y));
     const double desc_top = PAD + HEADER_HEIGHT + ICON_SIZE + 10.0;
-    _description->set_rect(eng::Rect(PAD, desc_top, inner, _description->get_combined_minimum_size().y));
+    _description->set_rect(eng::Rect(PAD, desc_top, inner, _description->get_required_min_size().y));
     const double buy_top = std::max(desc_top + _description->get_size().y + 10.0, size.y - PAD - BUY_HEIGHT);
     _cost->set_rect(eng::Rect(PAD, buy_top, inner * 0.45, BUY_HEIGHT));
     _cost->set_vertical_alignment(eng::VerticalAlignment::CENTER);
@@ -163,9 +163,9 @@ void ShopOfferButton::_sync_min_height() {
         if (card == nullptr)
             return;
         const double content = PAD + HEADER_HEIGHT + ICON_SIZE + 10.0 +
-                               card->_description->get_combined_minimum_size().y + 10.0 + BUY_HEIGHT + PAD;
-        const eng::Vector2 current = card->get_custom_minimum_size();
-        card->set_custom_minimum_size(eng::Vector2(current.x, std::max(MIN_CARD_HEIGHT, content)));
+                               card->_description->get_required_min_size().y + 10.0 + BUY_HEIGHT + PAD;
+        const eng::Vector2 current = card->get_min_size();
+        card->set_min_size(eng::Vector2(current.x, std::max(MIN_CARD_HEIGHT, content)));
     });
 }
 
@@ -182,7 +182,7 @@ bool ShopOfferButton::is_buy_enabled() const {
 
 void ShopOfferButton::_set_buy_enabled(bool enabled) {
     _buy->set_disabled(!enabled);
-    queue_redraw();
+    request_redraw();
 }
 
 void ShopOfferButton::_after_state_change() {
@@ -247,7 +247,7 @@ eng::Rect ShopOfferButton::get_detail_anchor_rect() const {
     return get_global_rect();
 }
 
-void ShopOfferButton::gui_input(const eng::InputEvent& event) {
+void ShopOfferButton::handle_pointer_input(const eng::InputEvent& event) {
     using Type = eng::InputEventType;
     const bool primary_press =
         (event.type == Type::MOUSE_BUTTON && event.button == eng::MouseButton::LEFT && event.pressed) ||

@@ -71,7 +71,7 @@ public:
     eng::Signal<int> picked;
     eng::Signal<int, std::shared_ptr<Item>, eng::Rect> detail_requested;
 
-    void gui_input(const eng::InputEvent& event) override;
+    void handle_pointer_input(const eng::InputEvent& event) override;
     void draw(eng::DrawList& list) override;
 
 protected:

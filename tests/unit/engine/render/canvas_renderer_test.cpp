@@ -21,7 +21,7 @@ public:
     void draw(eng::DrawList& list) override {
         _log->push_back(get_name());
         seen_transform = list.transform();
-        seen_modulate = list.modulate();
+        seen_tint = list.tint();
         seen_clip = list.is_clipping();
         list.draw_rect(eng::Rect(0, 0, 1, 1), Color());
         // Leaks that the renderer must not carry into the next node.
@@ -29,7 +29,7 @@ public:
         list.push_clip(eng::Rect(0, 0, 1, 1));
     }
     eng::Transform seen_transform;
-    Color seen_modulate;
+    Color seen_tint;
     bool seen_clip = false;
 
 private:
@@ -61,15 +61,15 @@ TEST(CanvasRenderer, OrdersByLayerThenZThenTreeOrder) {
     EXPECT_FALSE(list.commands()[0].clip_enabled);
 }
 
-TEST(CanvasRenderer, HiddenSubtreesAreSkippedAndTransformsAndModulateArePassed) {
+TEST(CanvasRenderer, HiddenSubtreesAreSkippedAndTransformsAndTintArePassed) {
     std::vector<std::string> log;
     eng::Node root("root");
     auto* parent = root.make_child<Marker>("parent", &log);
     parent->set_position(Vector2(100, 0));
-    parent->set_modulate(Color(1, 0.5f, 1, 1));
+    parent->set_tint(Color(1, 0.5f, 1, 1));
     auto* child = parent->make_child<Marker>("child", &log);
     child->set_position(Vector2(0, 20));
-    child->set_self_modulate(Color(1, 1, 1, 0.5f));
+    child->set_self_tint(Color(1, 1, 1, 0.5f));
     auto* hidden = root.make_child<Marker>("hidden", &log);
     hidden->make_child<Marker>("under_hidden", &log);
     hidden->hide();
@@ -79,8 +79,8 @@ TEST(CanvasRenderer, HiddenSubtreesAreSkippedAndTransformsAndModulateArePassed) 
     renderer.record(root, list);
     EXPECT_EQ(log, (std::vector<std::string>{"parent", "child"}));
     EXPECT_EQ(child->seen_transform.origin, Vector2(100, 20));
-    EXPECT_EQ(child->seen_modulate, Color(1, 0.5f, 1, 0.5f));
-    EXPECT_EQ(parent->seen_modulate, Color(1, 0.5f, 1, 1));
+    EXPECT_EQ(child->seen_tint, Color(1, 0.5f, 1, 0.5f));
+    EXPECT_EQ(parent->seen_tint, Color(1, 0.5f, 1, 1));
 }
 
 TEST(CanvasRenderer, ClipQueryClipsDescendantsButNotTheNextLayer) {

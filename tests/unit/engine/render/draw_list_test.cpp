@@ -102,7 +102,7 @@ TEST(DrawListBatching, InstancedBatchesAreCommandsOfTheirOwnAndSkippedWhenNothin
     DrawList list;
     list.draw_rect(Rect(0, 0, 1, 1), Color());
     list.set_transform(eng::Transform::from_parts(Vector2(5, 6), 0, Vector2(1, 1)));
-    list.set_modulate(Color(1, 1, 1, 0.5f));
+    list.set_tint(Color(1, 1, 1, 0.5f));
     list.draw_instances(batch, nullptr);
     list.draw_rect(Rect(0, 0, 1, 1), Color());
     ASSERT_EQ(list.command_count(), 3u);
@@ -110,7 +110,7 @@ TEST(DrawListBatching, InstancedBatchesAreCommandsOfTheirOwnAndSkippedWhenNothin
     EXPECT_EQ(command.type, DrawCommand::Type::INSTANCES);
     EXPECT_EQ(command.batch, &batch);
     EXPECT_EQ(command.transform.origin, Vector2(5, 6));
-    EXPECT_EQ(command.modulate.a, 0.5f);
+    EXPECT_EQ(command.tint.a, 0.5f);
 
     batch.set_visible_count(0);
     DrawList empty;
@@ -118,10 +118,10 @@ TEST(DrawListBatching, InstancedBatchesAreCommandsOfTheirOwnAndSkippedWhenNothin
     EXPECT_EQ(empty.command_count(), 0u);
 }
 
-TEST(DrawList, TransformAndModulateApplyToRecordedVertices) {
+TEST(DrawList, TransformAndTintApplyToRecordedVertices) {
     DrawList list;
     list.set_transform(eng::Transform::from_parts(Vector2(100, 50), eng::PI / 2, Vector2(2, 2)));
-    list.set_modulate(Color(0.5f, 1, 1, 0.5f));
+    list.set_tint(Color(0.5f, 1, 1, 0.5f));
     list.draw_rect(Rect(0, 0, 10, 5), Color(1, 0.5f, 1, 1));
     // Rotated a quarter turn clockwise and doubled: x runs down, y runs left.
     const Rect box = bounds(list);
@@ -273,14 +273,14 @@ TEST(DrawListTextures, RegionMapsSourcePixelsToUvs) {
 TEST(DrawList, ClearResetsStateAndRecording) {
     DrawList list;
     list.set_blend_mode(BlendMode::ADD);
-    list.set_modulate(Color(0, 0, 0, 0));
+    list.set_tint(Color(0, 0, 0, 0));
     list.push_clip(Rect(0, 0, 1, 1));
     list.draw_rect(Rect(0, 0, 1, 1), Color());
     list.clear();
     EXPECT_EQ(list.command_count(), 0u);
     EXPECT_TRUE(list.vertices().empty());
     EXPECT_EQ(list.blend_mode(), BlendMode::NORMAL);
-    EXPECT_EQ(list.modulate(), Color());
+    EXPECT_EQ(list.tint(), Color());
     EXPECT_FALSE(list.is_clipping());
 }
 

@@ -187,7 +187,7 @@ TEST(NodeTree, FreeLaterWithoutParentIsRefused) {
     Node orphan("Orphan");
     test::ScopedLogCapture log;
     orphan.free_later();
-    EXPECT_FALSE(orphan.is_queued_for_deletion());
+    EXPECT_FALSE(orphan.is_pending_free());
     EXPECT_TRUE(log.contains("Node: free_later"));
 }
 
@@ -267,7 +267,7 @@ TEST(NodeTransform, ReparentInsideTheTreeKeepsTasksAndSendsNoExit) {
     Node* to = stage.get_root()->make_child<Node>("To");
     auto* moving = from->make_child<JournalNode>("Moving", &journal);
     auto tween = moving->create_tween();
-    tween->tween_interval(1.0);
+    tween->tween_wait(1.0);
     journal.clear();
 
     ASSERT_TRUE(moving->reparent(to));
@@ -280,7 +280,7 @@ TEST(NodeTransform, LayersStartScreenSpaceAndTopLevelIgnoresParents) {
     Stage stage;
     Node* board = stage.get_root()->make_child<Node>("Board");
     board->set_position({300, 300});
-    board->set_modulate({1, 1, 1, 0.5f});
+    board->set_tint({1, 1, 1, 0.5f});
     auto* hud = board->make_child<eng::Layer>("HUD", 3);
     hud->set_offset({10, 20});
     Node* label = hud->make_child<Node>("Label");
@@ -290,7 +290,7 @@ TEST(NodeTransform, LayersStartScreenSpaceAndTopLevelIgnoresParents) {
     EXPECT_EQ(label->get_global_position(), Vector2(11, 22));
     EXPECT_EQ(eng::Layer::layer_of(*label), 3);
     EXPECT_EQ(eng::Layer::layer_of(*board), 0);
-    EXPECT_FLOAT_EQ(label->get_global_modulate().a, 1.0f) << "modulate does not cross a layer";
+    EXPECT_FLOAT_EQ(label->get_global_tint().a, 1.0f) << "tint does not cross a layer";
     EXPECT_EQ(label->get_effective_z_index(), 2);
 
     Node* background = board->make_child<Node>("Background");
@@ -301,19 +301,19 @@ TEST(NodeTransform, LayersStartScreenSpaceAndTopLevelIgnoresParents) {
     EXPECT_EQ(background->get_global_position(), Vector2(305, 305));
 
     board->hide();
-    EXPECT_FALSE(label->is_visible_in_tree()) << "a hidden screen hides its layers";
+    EXPECT_FALSE(label->is_visible_on_stage()) << "a hidden screen hides its layers";
     EXPECT_TRUE(label->is_visible());
 }
 
-TEST(NodeTransform, ZIndexModulateAndVisibilityInherit) {
+TEST(NodeTransform, ZIndexTintAndVisibilityInherit) {
     Stage stage;
     Node* a = stage.get_root()->make_child<Node>("A");
     a->set_z_index(3);
-    a->set_modulate({0.5f, 1, 1, 0.5f});
+    a->set_tint({0.5f, 1, 1, 0.5f});
     Node* b = a->make_child<Node>("B");
     b->set_z_index(2);
-    b->set_modulate({1, 1, 1, 0.5f});
-    b->set_self_modulate({1, 1, 1, 0.5f});
+    b->set_tint({1, 1, 1, 0.5f});
+    b->set_self_tint({1, 1, 1, 0.5f});
     Node* c = b->make_child<Node>("C");
     c->set_z_index(10000);
 
@@ -321,15 +321,15 @@ TEST(NodeTransform, ZIndexModulateAndVisibilityInherit) {
     EXPECT_EQ(c->get_z_index(), Node::Z_MAX);
     b->set_z_as_relative(false);
     EXPECT_EQ(b->get_effective_z_index(), 2);
-    EXPECT_FLOAT_EQ(b->get_global_modulate().a, 0.25f);
-    EXPECT_FLOAT_EQ(b->get_global_modulate().r, 0.5f);
-    EXPECT_FLOAT_EQ(b->get_draw_modulate().a, 0.125f);
-    EXPECT_FLOAT_EQ(c->get_global_modulate().a, 0.25f) << "self modulate stays on its node";
+    EXPECT_FLOAT_EQ(b->get_global_tint().a, 0.25f);
+    EXPECT_FLOAT_EQ(b->get_global_tint().r, 0.5f);
+    EXPECT_FLOAT_EQ(b->get_draw_tint().a, 0.125f);
+    EXPECT_FLOAT_EQ(c->get_global_tint().a, 0.25f) << "self tint stays on its node";
 
     Node detached("Detached");
-    EXPECT_FALSE(detached.is_visible_in_tree());
+    EXPECT_FALSE(detached.is_visible_on_stage());
     a->set_visible(false);
-    EXPECT_FALSE(c->is_visible_in_tree());
+    EXPECT_FALSE(c->is_visible_on_stage());
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(StageScenes, ChangeSceneFreesTheOldOneAtFrameEnd) {
     Node* second = stage.change_scene(std::make_unique<Node>("Game"));
     EXPECT_EQ(stage.get_current_scene(), second);
     EXPECT_TRUE(eng::is_alive(first_id)) << "freed at the end of the frame, not at once";
-    EXPECT_FALSE(first->is_inside_tree());
+    EXPECT_FALSE(first->is_in_stage());
     stage.process_frame(0.01);
     EXPECT_FALSE(eng::is_alive(first_id));
     EXPECT_EQ(second->get_path(), "/root/Game");

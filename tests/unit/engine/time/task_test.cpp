@@ -257,7 +257,7 @@ TEST(Task, TweenWaitEndsWithTheTweenOrItsKill) {
     tween->tween_position(card, {10, 0}, 0.5);
     card->start_task(wait_tween(tween, journal, stage));
     auto killed = card->create_tween();
-    killed->tween_interval(10.0);
+    killed->tween_wait(10.0);
     card->start_task(wait_tween(killed, journal, stage));
     run_frames(stage, 20);
     killed->kill();

@@ -9,10 +9,10 @@
 
 namespace {
 
-using eng::EaseType;
+using eng::EaseCurve;
+using eng::EaseDirection;
 using eng::Node;
 using eng::Stage;
-using eng::TransitionType;
 using eng::Vector2;
 
 constexpr double STEP = Stage::PHYSICS_STEP;
@@ -38,7 +38,9 @@ TEST(Tween, SequenceEndsOnTheExactFrameAndLandsOnTargets) {
     bool finished = false;
     tween->finished.connect([&] { finished = true; });
     tween->tween_position(card, {100, 0}, 0.25);
-    tween->tween_position(card, {100, 200}, 0.25).set_trans(TransitionType::CUBIC).set_ease(EaseType::OUT);
+    tween->tween_position(card, {100, 200}, 0.25)
+        .set_curve(EaseCurve::CUBIC)
+        .set_ease_direction(EaseDirection::OUT);
 
     EXPECT_EQ(frames_until(stage, [&] { return finished; }), 60u);
     EXPECT_EQ(step_ends, (std::vector<uint64_t>{30, 60}));
@@ -50,7 +52,9 @@ TEST(Tween, MidwayValuesFollowTheCurve) {
     Stage stage;
     Node* card = stage.get_root()->make_child<Node>("Card");
     auto tween = card->create_tween();
-    tween->tween_position(card, {120, 0}, 1.0).set_trans(TransitionType::QUAD).set_ease(EaseType::IN);
+    tween->tween_position(card, {120, 0}, 1.0)
+        .set_curve(EaseCurve::QUAD)
+        .set_ease_direction(EaseDirection::IN);
     for (int i = 0; i < 60; ++i) {
         stage.process_frame(STEP);
     }
@@ -66,14 +70,14 @@ TEST(Tween, ParallelTracksDelaysAndRelativeValues) {
     // Rise for 0.25 s, then a delayed track settles from wherever the rise left it.
     tween->tween_position(card, {0, -34}, 0.25).as_relative();
     tween->tween_position(card, {0, 80}, 0.25).set_delay(0.25);
-    tween->tween_modulate_alpha(card, 0.0, 0.125);
+    tween->tween_tint_alpha(card, 0.0, 0.125);
     tween->tween_scale(card, {2, 2}, 0.5).from(Vector2(1, 1));
 
     for (int i = 0; i < 30; ++i) {
         stage.process_frame(STEP);
     }
     EXPECT_NEAR(card->get_position().y, 66.0, 1e-9);
-    EXPECT_FLOAT_EQ(card->get_modulate().a, 0.0f);
+    EXPECT_FLOAT_EQ(card->get_tint().a, 0.0f);
     EXPECT_NEAR(card->get_scale().x, 1.5, 1e-9);
     for (int i = 0; i < 15; ++i) {
         stage.process_frame(STEP);
@@ -91,12 +95,12 @@ TEST(Tween, CallbacksIntervalsLoopsAndChain) {
     auto tween = stage.create_tween();
     tween->set_loops(3);
     tween->loop_finished.connect([&](int n) { loops.push_back(n); });
-    tween->tween_interval(0.1);
-    tween->tween_callback([&] { calls.push_back(stage.get_frame_count()); });
+    tween->tween_wait(0.1);
+    tween->tween_call([&] { calls.push_back(stage.get_frame_count()); });
     double method_value = -1.0;
     tween->set_parallel(true);
     tween->tween_method([&](double v) { method_value = v; }, 10.0, 20.0, 0.05);
-    tween->chain().tween_interval(0.05);
+    tween->chain().tween_wait(0.05);
 
     // Each loop: 0.1 s, then the callback with a 0.05 s method beside it, then 0.05 s.
     EXPECT_EQ(frames_until(stage, [&] { return !tween->is_valid(); }), 72u);
@@ -150,7 +154,7 @@ TEST(Tween, EdgeCasesDoNotHang) {
     auto spinning = stage.create_tween();
     int calls = 0;
     spinning->set_loops(0);
-    spinning->tween_callback([&] { ++calls; });
+    spinning->tween_call([&] { ++calls; });
     stage.process_frame(STEP);
     EXPECT_FALSE(spinning->is_valid());
     EXPECT_EQ(calls, 1);

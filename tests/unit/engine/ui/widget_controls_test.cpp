@@ -63,7 +63,7 @@ TEST_F(WidgetControlsTest, SliderFollowsThePointerSnappedToItsStep) {
     slider->set_step(1);
     auto grabber = std::make_shared<eng::Texture>(20, 30);
     slider->set_grabber_texture(grabber);
-    EXPECT_EQ(slider->get_combined_minimum_size(), Vector2(20, 30));
+    EXPECT_EQ(slider->get_required_min_size(), Vector2(20, 30));
     slider->set_rect(Rect(0, 0, 220, 30));  // track from x 10 to 210: 20 px per step
     std::vector<double> values;
     bool changed_in_drag = false;
@@ -145,7 +145,7 @@ TEST(BoxStyleTest, MarginsDefaultToBorderWidthsAndDrawingSkipsWhatIsOff) {
     style.border_width[0] = 3;
     style.border_width[3] = 1;
     style.content_margin[1] = 14;
-    EXPECT_EQ(style.get_minimum_size(), Vector2(3, 15));
+    EXPECT_EQ(style.get_content_min_size(), Vector2(3, 15));
     EXPECT_EQ(style.content_rect(Rect(0, 0, 100, 100)), Rect(3, 14, 97, 85));
 
     const auto triangles = [](const eng::BoxStyle& s, Rect rect) {

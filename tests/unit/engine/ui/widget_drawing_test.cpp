@@ -40,7 +40,7 @@ TEST(WidgetDrawingTest, ControlsRecordIntoTheDrawListAndScrollViewsClip) {
     eng::Stage stage;
     auto* screen = stage.get_root()->make_child<eng::Panel>("Screen");
     screen->set_theme(theme);
-    screen->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    screen->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     auto* column = screen->make_child<eng::VBox>();
     auto* title = column->make_child<eng::Label>("Title", "Shop 商店");
     title->set_outline_size(3);
@@ -49,17 +49,16 @@ TEST(WidgetDrawingTest, ControlsRecordIntoTheDrawListAndScrollViewsClip) {
     rich->set_text(
         "[center][outline_size=3][rainbow freq=0.45 sat=0.95 val=0.76][b]神话 Myth[/b][/rainbow][/center]");
     auto* list = column->make_child<eng::ScrollView>("List");
-    list->set_custom_minimum_size(Vector2(0, 200));
+    list->set_min_size(Vector2(0, 200));
     auto* rows = list->make_child<eng::VBox>();
     for (int i = 0; i < 10; ++i) {
-        rows->make_child<eng::Button>("Row", "Row " + std::to_string(i))
-            ->set_custom_minimum_size(Vector2(0, 60));
+        rows->make_child<eng::Button>("Row", "Row " + std::to_string(i))->set_min_size(Vector2(0, 60));
     }
     auto texture = std::make_shared<eng::Texture>(32, 32);
-    column->make_child<eng::ImageView>("Icon", texture)->set_custom_minimum_size(Vector2(64, 64));
+    column->make_child<eng::ImageView>("Icon", texture)->set_min_size(Vector2(64, 64));
     auto* patch = column->make_child<eng::NinePatch>("Frame", texture);
     patch->set_patch_margin(eng::Side::LEFT, 8);
-    patch->set_custom_minimum_size(Vector2(0, 40));
+    patch->set_min_size(Vector2(0, 40));
     column->make_child<eng::ProgressBar>()->set_value(40);
     column->make_child<eng::Slider>()->set_value(30);
     auto* tabs = column->make_child<eng::TabView>();
@@ -93,9 +92,9 @@ TEST(WidgetDrawingTest, ChangingAnAncestorThemeRemeasuresText) {
     eng::VBox root;
     root.set_theme(small);
     auto* label = root.make_child<eng::Label>("Label", "abc");
-    const double before = label->get_combined_minimum_size().y;
+    const double before = label->get_required_min_size().y;
     root.set_theme(large);
-    EXPECT_GT(label->get_combined_minimum_size().y, before * 3);
+    EXPECT_GT(label->get_required_min_size().y, before * 3);
     EXPECT_GT(root.get_size().y, before * 3) << "the container grew with it";
 }
 

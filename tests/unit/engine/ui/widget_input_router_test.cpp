@@ -53,11 +53,11 @@ InputEvent mouse_motion(Vector2 at, uint32_t mask = 0) {
 class Probe : public Widget {
 public:
     Probe(std::string name, std::vector<std::string>* log) : Widget(std::move(name)), _log(log) {}
-    void gui_input(const InputEvent& event) override {
+    void handle_pointer_input(const InputEvent& event) override {
         _log->push_back(get_name());
         last_local = event.position;
         if (accept) {
-            accept_event();
+            mark_input_handled();
         }
     }
     bool accept = false;
@@ -118,7 +118,7 @@ TEST_F(WidgetInputRouterTest, PicksTopmostInDrawOrderHonouringFiltersVisibilityA
 
     // A child sticking out of a clipping parent is not hit outside the parent.
     Probe* clipper = probe(root, "Clipper", Rect(400, 400, 100, 100));
-    clipper->set_clip_contents(true);
+    clipper->set_clip_children(true);
     Probe* inner = probe(clipper, "Inner", Rect(50, 50, 100, 100));
     EXPECT_EQ(router.pick(Vector2(460, 460)), inner);
     EXPECT_EQ(router.pick(Vector2(520, 520)), nullptr);
@@ -195,7 +195,7 @@ TEST_F(WidgetInputRouterTest, PressCapturesItsPointerUntilRelease) {
     EXPECT_EQ(router.get_captured(0), button);
     stage.push_input(touch(InputEventType::TOUCH_UP, Vector2(160, 160), 0));
     EXPECT_EQ(pressed, 1);
-    EXPECT_EQ(eng::WidgetInputRouter::get_global_mouse_position(), Vector2(460, 460));
+    EXPECT_EQ(eng::WidgetInputRouter::get_pointer_position(), Vector2(460, 460));
 }
 
 TEST_F(WidgetInputRouterTest, DisabledButtonConsumesButDoesNothing) {
@@ -235,9 +235,9 @@ protected:
         view->set_rect(Rect(0, 0, 400, 400));
         auto* column = view->make_child<eng::VBox>("Column");
         button = column->make_child<eng::Button>("Buy", "Buy");
-        button->set_custom_minimum_size(Vector2(0, 100));
+        button->set_min_size(Vector2(0, 100));
         auto* filler = column->make_child<Widget>("Filler");
-        filler->set_custom_minimum_size(Vector2(0, 1000));
+        filler->set_min_size(Vector2(0, 1000));
         filler->set_pointer_filter(PointerFilter::PASS);
         button->pressed.connect([this] { ++pressed; });
         button->button_up.connect([this] { ++up; });
@@ -299,7 +299,7 @@ TEST_F(ScrollDragTest, AWidgetAcceptingTheMotionKeepsThePointer) {
     // A draggable token decides itself: while it accepts motions, the list does not scroll.
     auto* column = dynamic_cast<Widget*>(button->get_parent());
     Probe* token = probe(column, "Token", Rect(), PointerFilter::PASS);
-    token->set_custom_minimum_size(Vector2(0, 100));
+    token->set_min_size(Vector2(0, 100));
     column->move_child(token, 0);
     stage.process_frame(0.0);  // the reorder is picked up at the next frame
     token->accept = true;
@@ -355,11 +355,11 @@ TEST_F(WidgetInputRouterTest, NestedViewsEachTakeTheDragAlongTheirOwnAxis) {
     auto* column = outer->make_child<eng::VBox>();
     auto* strip = column->make_child<eng::ScrollView>("Strip");
     strip->set_vertical_mode(eng::ScrollView::ScrollMode::DISABLED);
-    strip->set_custom_minimum_size(Vector2(0, 100));
+    strip->set_min_size(Vector2(0, 100));
     auto* wide = strip->make_child<Widget>("Wide");
-    wide->set_custom_minimum_size(Vector2(1000, 100));
+    wide->set_min_size(Vector2(1000, 100));
     wide->set_pointer_filter(PointerFilter::PASS);
-    column->make_child<Widget>("Tall")->set_custom_minimum_size(Vector2(0, 1000));
+    column->make_child<Widget>("Tall")->set_min_size(Vector2(0, 1000));
 
     const auto drag = [&](Vector2 by) {
         const Vector2 start(200, 50);

@@ -38,7 +38,7 @@ protected:
     template <class T, class... Args>
     T* add(Widget* parent, Vector2 min, Args&&... args) {
         T* widget = parent->make_child<T>(std::forward<Args>(args)...);
-        widget->set_custom_minimum_size(min);
+        widget->set_min_size(min);
         return widget;
     }
 
@@ -48,11 +48,11 @@ protected:
 
 TEST_F(WidgetLayoutTest, AnchorsAndOffsetsFollowTheParent) {
     Widget* full = root->make_child<Widget>("Full");
-    full->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT, 10);
+    full->place_at_preset(eng::AnchorPreset::FILL_PARENT, 10);
     Widget* centred = add<Widget>(root.get(), Vector2(100, 50));
-    centred->set_anchors_and_offsets_preset(eng::AnchorPreset::CENTER);
+    centred->place_at_preset(eng::AnchorPreset::CENTER);
     Widget* corner = add<Widget>(root.get(), Vector2(20, 20));
-    corner->set_anchors_and_offsets_preset(eng::AnchorPreset::BOTTOM_RIGHT, 5);
+    corner->place_at_preset(eng::AnchorPreset::BOTTOM_RIGHT, 5);
 
     EXPECT_EQ(full->get_rect(), Rect(10, 10, 380, 280));
     EXPECT_EQ(centred->get_rect(), Rect(150, 125, 100, 50));
@@ -73,22 +73,22 @@ TEST_F(WidgetLayoutTest, SizeNeverGoesBelowTheCombinedMinimum) {
     Widget* w = add<Widget>(root.get(), Vector2(50, 0));
     w->set_size(Vector2(10, 10));
     EXPECT_EQ(w->get_size(), Vector2(50, 10));
-    w->set_custom_minimum_size(Vector2(80, 40));
+    w->set_min_size(Vector2(80, 40));
     EXPECT_EQ(w->get_size(), Vector2(80, 40)) << "grows when the minimum grows";
-    EXPECT_EQ(w->get_combined_minimum_size(), Vector2(80, 40));
+    EXPECT_EQ(w->get_required_min_size(), Vector2(80, 40));
 }
 
 TEST_F(WidgetLayoutTest, BoxesStackWithSeparationExpandAndAlignment) {
     auto* box = root->make_child<eng::VBox>();
-    box->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    box->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     Widget* a = add<Widget>(box, Vector2(30, 50));
     Widget* hidden = add<Widget>(box, Vector2(10, 500));
     hidden->hide();
     Widget* b = add<Widget>(box, Vector2(20, 30));
-    b->set_size_flags_horizontal(eng::SIZE_SHRINK_CENTER);
+    b->set_layout_horizontal(eng::LayoutPolicy::fixed(eng::Fit::CENTER));
     Widget* c = add<Widget>(box, Vector2(10, 20));
 
-    EXPECT_EQ(box->get_combined_minimum_size(), Vector2(30, 108));
+    EXPECT_EQ(box->get_required_min_size(), Vector2(30, 108));
     EXPECT_EQ(a->get_rect(), Rect(0, 0, 400, 50));
     EXPECT_EQ(b->get_rect(), Rect(190, 54, 20, 30));
     EXPECT_EQ(c->get_rect(), Rect(0, 88, 400, 20));
@@ -96,7 +96,7 @@ TEST_F(WidgetLayoutTest, BoxesStackWithSeparationExpandAndAlignment) {
     box->set_alignment(eng::BoxContainer::Alignment::END);
     EXPECT_DOUBLE_EQ(a->get_position().y, 300 - 108);
 
-    c->set_size_flags_vertical(eng::SIZE_EXPAND_FILL);
+    c->set_layout_vertical(eng::LayoutPolicy::growing());
     EXPECT_EQ(c->get_rect(), Rect(0, 88, 400, 212)) << "an expander takes the spare room; alignment is moot";
 
     hidden->show();
@@ -109,13 +109,13 @@ TEST_F(WidgetLayoutTest, StretchRatiosShareRoomButNeverShrinkBelowMinimum) {
     box->set_size(Vector2(400, 10));
     Widget* one = add<Widget>(box, Vector2(0, 0));
     Widget* three = add<Widget>(box, Vector2(0, 0));
-    one->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
-    three->set_size_flags_horizontal(eng::SIZE_EXPAND_FILL);
+    one->set_layout_horizontal(eng::LayoutPolicy::growing());
+    three->set_layout_horizontal(eng::LayoutPolicy::growing());
     three->set_stretch_ratio(3);
     EXPECT_DOUBLE_EQ(one->get_size().x, 100);
     EXPECT_DOUBLE_EQ(three->get_size().x, 300);
 
-    one->set_custom_minimum_size(Vector2(250, 0));
+    one->set_min_size(Vector2(250, 0));
     EXPECT_DOUBLE_EQ(one->get_size().x, 250);
     EXPECT_DOUBLE_EQ(three->get_rect().position.x, 250);
     EXPECT_DOUBLE_EQ(three->get_size().x, 150);
@@ -131,7 +131,7 @@ TEST_F(WidgetLayoutTest, GridColumnsTakeTheirWidestChild) {
     Widget* c = add<Widget>(grid, Vector2(50, 30));
     Widget* d = add<Widget>(grid, Vector2(10, 10));
     Widget::layout_tree(root.get());
-    EXPECT_EQ(grid->get_combined_minimum_size(), Vector2(50 + 10 + 60, 20 + 5 + 30));
+    EXPECT_EQ(grid->get_required_min_size(), Vector2(50 + 10 + 60, 20 + 5 + 30));
     EXPECT_EQ(a->get_rect(), Rect(0, 0, 50, 20));
     EXPECT_EQ(c->get_rect(), Rect(0, 25, 50, 30));
     EXPECT_EQ(d->get_rect(), Rect(60, 25, 60, 30));
@@ -144,7 +144,7 @@ TEST_F(WidgetLayoutTest, MarginsCentredAndPanelPlaceTheirChildren) {
     Widget* in_margins = add<Widget>(margins, Vector2(30, 30));
     margins->set_size(Vector2(200, 100));
     EXPECT_EQ(in_margins->get_rect(), Rect(10, 20, 180, 70));
-    EXPECT_EQ(margins->get_combined_minimum_size(), Vector2(50, 60));
+    EXPECT_EQ(margins->get_required_min_size(), Vector2(50, 60));
 
     auto* centred = root->make_child<eng::Centered>();
     Widget* middle = add<Widget>(centred, Vector2(40, 20));
@@ -156,7 +156,7 @@ TEST_F(WidgetLayoutTest, MarginsCentredAndPanelPlaceTheirChildren) {
     style.set_content_margins(18, 14, 18, 14);
     panel->set_style(style);
     Widget* content = add<Widget>(panel, Vector2(100, 40));
-    EXPECT_EQ(panel->get_combined_minimum_size(), Vector2(136, 68));
+    EXPECT_EQ(panel->get_required_min_size(), Vector2(136, 68));
     panel->set_size(Vector2(300, 100));
     EXPECT_EQ(content->get_rect(), Rect(18, 14, 264, 72));
 }
@@ -186,7 +186,7 @@ TEST_F(WidgetLayoutTest, TextChangesGrowTheContainersAbove) {
     rich->set_fit_content(true);
     rich->set_wrap_mode(eng::WrapMode::ANY_CHAR);
     rich->set_text("abcdefghij");  // 100 px: one line at width 100
-    EXPECT_EQ(label->get_combined_minimum_size(), Vector2(30, 25));
+    EXPECT_EQ(label->get_required_min_size(), Vector2(30, 25));
     EXPECT_DOUBLE_EQ(rich->get_size().y, 25);
     EXPECT_DOUBLE_EQ(box->get_size().y, 25 + 4 + 25);
 
@@ -199,9 +199,9 @@ TEST_F(WidgetLayoutTest, TextChangesGrowTheContainersAbove) {
     EXPECT_DOUBLE_EQ(rich->get_size().y, 150);
 
     label->set_text("a much longer title");
-    EXPECT_DOUBLE_EQ(box->get_combined_minimum_size().x, 190);
+    EXPECT_DOUBLE_EQ(box->get_required_min_size().x, 190);
     label->set_autowrap_mode(eng::WrapMode::WORD);
-    EXPECT_DOUBLE_EQ(box->get_combined_minimum_size().x, 0) << "a wrapping label asks no width";
+    EXPECT_DOUBLE_EQ(box->get_required_min_size().x, 0) << "a wrapping label asks no width";
     EXPECT_EQ(label->get_line_count(), 3) << "a much / longer / title";
 }
 
@@ -213,18 +213,18 @@ TEST_F(WidgetLayoutTest, LabelAlignsAndClipsWithinItsRect) {
     label->set_horizontal_alignment(eng::HorizontalAlignment::RIGHT);
     EXPECT_FLOAT_EQ(label->get_layout().lines()[0].x, 60.0f);
     label->set_clip_text(true);
-    EXPECT_EQ(label->get_combined_minimum_size(), Vector2(0, 25));
-    EXPECT_TRUE(label->is_clipping_contents());
+    EXPECT_EQ(label->get_required_min_size(), Vector2(0, 25));
+    EXPECT_TRUE(label->is_clipping_children());
     label->set_text("");
-    EXPECT_EQ(label->get_combined_minimum_size(), Vector2(0, 25)) << "an empty label keeps one line";
+    EXPECT_EQ(label->get_required_min_size(), Vector2(0, 25)) << "an empty label keeps one line";
     label->set_text("\r");
-    EXPECT_EQ(label->get_combined_minimum_size(), Vector2(0, 25)) << "nothing to show is not a crash";
+    EXPECT_EQ(label->get_required_min_size(), Vector2(0, 25)) << "nothing to show is not a crash";
 }
 
 TEST(WidgetStageTest, TopLevelWidgetsFollowTheStageSize) {
     eng::Stage stage;
     auto* screen = stage.get_root()->make_child<Widget>("Screen");
-    screen->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT, 18);
+    screen->place_at_preset(eng::AnchorPreset::FILL_PARENT, 18);
     EXPECT_EQ(screen->get_rect(), Rect(18, 18, 684, 1244));
     stage.set_visible_size(Vector2(800, 1280));
     EXPECT_EQ(screen->get_rect(), Rect(18, 18, 764, 1244));
@@ -235,7 +235,7 @@ TEST(WidgetStageTest, TopLevelWidgetsFollowTheStageSize) {
     stage.get_root()->add_child(std::move(detached));
     EXPECT_DOUBLE_EQ(screen->get_size().x, 684);
     Rect clip;
-    screen->set_clip_contents(true);
+    screen->set_clip_children(true);
     EXPECT_TRUE(Widget::query_clip(*screen, clip));
     EXPECT_EQ(clip, Rect(0, 0, 684, 1244));
     EXPECT_FALSE(Widget::query_clip(*stage.get_root(), clip));

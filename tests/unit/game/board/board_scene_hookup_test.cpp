@@ -89,7 +89,7 @@ TEST(BoardSceneHookupTest, TheEditorIsBoundToTheRunBeforeItJoinsTheBoard) {
     game::MainSceneRouter::SceneOps ops;
     ops.bind = [&](eng::Node& scene, const std::shared_ptr<game::GameContext>& context) {
         ++binds;
-        bound_outside_tree = !scene.is_inside_tree();
+        bound_outside_tree = !scene.is_in_stage();
         bound = context;
     };
     game::MainSceneRouter::register_scene_ops(game::BoardOverlays::EDIT_SCENE, ops);

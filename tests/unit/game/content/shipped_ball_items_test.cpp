@@ -656,7 +656,7 @@ TEST(ShippedBallTable, EveryBallHasARow) {
     for (const BallRow& row : rows()) {
         ids.insert(row.id);
     }
-    for (const game::ItemManifestEntry& entry : game::ItemsDatabase::_get_ball_entries()) {
+    for (const game::ItemManifestEntry& entry : game::ItemsDatabase::get_ball_entries()) {
         EXPECT_EQ(ids.count(entry.catalog_id), 1u) << entry.catalog_id << " has no row";
     }
 }

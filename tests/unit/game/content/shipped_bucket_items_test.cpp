@@ -167,7 +167,7 @@ TEST(ShippedBucketTable, EveryBucketHasARow) {
     for (const BucketRow& row : rows()) {
         ids.insert(row.id);
     }
-    for (const game::ItemManifestEntry& entry : game::ItemsDatabase::_get_bucket_entries()) {
+    for (const game::ItemManifestEntry& entry : game::ItemsDatabase::get_bucket_entries()) {
         EXPECT_EQ(ids.count(entry.catalog_id), 1u) << entry.catalog_id << " has no row";
     }
 }

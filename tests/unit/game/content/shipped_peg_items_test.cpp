@@ -711,7 +711,7 @@ TEST(ShippedPegTable, EveryPegWithARuleHasARow) {
         EXPECT_TRUE(rows.insert(row.catalog_id).second) << "two rows for " << row.catalog_id;
     }
     ShippedBoard board;
-    for (const auto& entry : game::ItemsDatabase::_get_peg_entries()) {
+    for (const auto& entry : game::ItemsDatabase::get_peg_entries()) {
         const game::ItemRef peg = game::ItemsDatabase::_load_entry(entry);
         ASSERT_NE(peg, nullptr);
         if (!peg->rules.empty()) {

@@ -32,8 +32,8 @@ std::set<std::string> offerable(test::ShippedBoard& board) {
 }
 
 std::vector<game::ItemManifestEntry> pegs_and_relics() {
-    std::vector<game::ItemManifestEntry> entries = game::ItemsDatabase::_get_peg_entries();
-    const auto& relics = game::ItemsDatabase::_get_relic_entries();
+    std::vector<game::ItemManifestEntry> entries = game::ItemsDatabase::get_peg_entries();
+    const auto& relics = game::ItemsDatabase::get_relic_entries();
     entries.insert(entries.end(), relics.begin(), relics.end());
     return entries;
 }

@@ -498,7 +498,7 @@ TEST(ShippedRelicTable, EveryRelicHasARow) {
         EXPECT_TRUE(rows.insert(row.catalog_id).second) << "two rows for " << row.catalog_id;
     }
     ShippedBoard board;
-    for (const auto& entry : game::ItemsDatabase::_get_relic_entries()) {
+    for (const auto& entry : game::ItemsDatabase::get_relic_entries()) {
         const game::ItemRef relic = game::ItemsDatabase::_load_entry(entry);
         ASSERT_NE(relic, nullptr);
         EXPECT_EQ(rows.count(relic->catalog_id), 1u) << relic->catalog_id << " has no row";

@@ -89,8 +89,8 @@ TEST(BoardBackground, TheChannelIsTintedByItsBrightness) {
     for (const auto& quad : background->layout({1080, 1280})) {
         if (quad.texture == background->playfield_base_tile) {
             ++channel;
-            EXPECT_FLOAT_EQ(quad.modulate.r, 0.73f);
-            EXPECT_FLOAT_EQ(quad.modulate.a, 1.0f);
+            EXPECT_FLOAT_EQ(quad.tint.r, 0.73f);
+            EXPECT_FLOAT_EQ(quad.tint.a, 1.0f);
             EXPECT_GE(quad.rect.position.x, 244.0);
             EXPECT_LE(quad.rect.position.x + quad.rect.size.x, 244.0 + 592.0);
         }

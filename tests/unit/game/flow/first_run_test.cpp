@@ -46,7 +46,7 @@ protected:
 
     void SetUp() override {
         eng::Clock::set_virtual(true);
-        game::CollectionProgressService::_reset_cache();
+        game::CollectionProgressService::reset_cache();
         // Headless the collection file is never written; this run stands for a window's.
         _headless_before = game::CollectionProgressService::is_headless();
         game::CollectionProgressService::set_headless(false);
@@ -60,7 +60,7 @@ protected:
         stage.process_frame(FRAME);
         eng::BackgroundFileWriter::flush_all();
         game::CollectionProgressService::set_headless(_headless_before);
-        game::CollectionProgressService::_reset_cache();
+        game::CollectionProgressService::reset_cache();
         eng::Clock::set_virtual(false);
     }
 
@@ -79,7 +79,7 @@ protected:
     game::IntroTutorialDirector* director() const {
         auto* found =
             game_screen()->get_node_as<game::IntroTutorialDirector>(game::IntroTutorialDirector::NODE_NAME);
-        return found != nullptr && !found->is_queued_for_deletion() ? found : nullptr;
+        return found != nullptr && !found->is_pending_free() ? found : nullptr;
     }
 
     /// Start, then the whole tutorial up to its Done, then frames until the first real round
@@ -92,7 +92,7 @@ protected:
         for (int i = 0; i < 60 * 120 && director() != nullptr; ++i) {
             game::IntroTutorialDirector* running = director();
             game::IntroTutorialController* controller = running->controller();
-            if (controller != nullptr && !controller->is_queued_for_deletion() &&
+            if (controller != nullptr && !controller->is_pending_free() &&
                 running->board_scene() != nullptr) {
                 game::BalanceTutorialPlayer::play_step(*controller, *running->board_scene(),
                                                        *game_screen()->context, hand);
@@ -188,7 +188,7 @@ TEST_F(FirstRunTest, TheCollectionKeepsEveryItemOfTheFirstRunAcrossARestart) {
     stage.process_frame(FRAME);
     eng::BackgroundFileWriter::flush_all();
 
-    game::CollectionProgressService::_reset_cache();
+    game::CollectionProgressService::reset_cache();
     const eng::Dictionary discovered = game::CollectionProgressService::stored_discoveries();
     for (const std::string& id : owned) {
         EXPECT_TRUE(discovered.has(id)) << id << " is missing from the collection";

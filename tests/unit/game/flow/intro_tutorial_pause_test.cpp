@@ -11,7 +11,7 @@
 #include "game/flow/csv_translation_loader.h"
 #include "game/flow/intro_tutorial_controller.h"
 #include "game/flow/pause_menu_link.h"
-#include "game/screens/pause_menu.h"
+#include "game/screens/settings_menu_popup.h"
 #include "game/screens/settings_panel.h"
 #include "tests/support/play_screen_harness.h"
 

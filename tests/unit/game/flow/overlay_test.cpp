@@ -290,7 +290,7 @@ TEST_F(OverlayTest, PopupMotionEndsAtRestOrOneViewportBelow) {
     harness.advance(0.4);
     ASSERT_TRUE(entered);
     EXPECT_EQ(panel->get_position(), eng::Vector2(100, 200));
-    EXPECT_FLOAT_EQ(panel->get_modulate().a, 1.0f);
+    EXPECT_FLOAT_EQ(panel->get_tint().a, 1.0f);
 
     bool exited = false;
     panel->start_task(play(panel, false, &exited));
@@ -299,7 +299,7 @@ TEST_F(OverlayTest, PopupMotionEndsAtRestOrOneViewportBelow) {
     harness.advance(0.1);
     ASSERT_TRUE(exited);
     EXPECT_EQ(panel->get_position(), eng::Vector2(100, 200 + eng::Widget::viewport_size().y));
-    EXPECT_FLOAT_EQ(panel->get_modulate().a, 0.0f);
+    EXPECT_FLOAT_EQ(panel->get_tint().a, 0.0f);
 }
 
 }  // namespace

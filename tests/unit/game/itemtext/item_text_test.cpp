@@ -41,7 +41,7 @@ TEST(ItemTextNames, NamesAreStyledByRarityAndEscaped) {
     EXPECT_EQ(ItemText::item_name_rich(item.get(), false, true), mythic);
 
     // Upper case reaches beyond ASCII and leaves Chinese alone.
-    EXPECT_EQ(ItemText::_to_upper("straße é ж 金币"), "STRASSE É Ж 金币");
+    EXPECT_EQ(ItemText::to_upper("straße é ж 金币"), "STRASSE É Ж 金币");
 }
 
 TEST(ItemTextNumbers, OneDecimalNumbersAndFeedbackTexts) {

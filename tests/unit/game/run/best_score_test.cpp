@@ -23,7 +23,7 @@ protected:
         eng::BackgroundFileWriter::flush_all();
         eng::Files::make_dirs(eng::Paths::user_path("saves"));
         ASSERT_TRUE(eng::Files::write_text_atomic(BestScoreService::file_path(), text));
-        BestScoreService::_forget_known_score();
+        BestScoreService::forget_known_score();
     }
     /// The file as the writer leaves it.
     std::optional<std::string> file_text(const std::string& suffix = "") {

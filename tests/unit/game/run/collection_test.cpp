@@ -19,9 +19,9 @@ namespace {
 
 class CollectionTest : public ::testing::Test {
 protected:
-    CollectionTest() { CollectionProgressService::_reset_cache(); }
+    CollectionTest() { CollectionProgressService::reset_cache(); }
     ~CollectionTest() override {
-        CollectionProgressService::_reset_cache();
+        CollectionProgressService::reset_cache();
         CollectionProgressService::set_headless(false);
     }
 

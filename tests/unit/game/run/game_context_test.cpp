@@ -21,7 +21,7 @@ namespace {
 
 class GameContextTest : public ::testing::Test {
 protected:
-    GameContextTest() { CollectionProgressService::_reset_cache(); }
+    GameContextTest() { CollectionProgressService::reset_cache(); }
     test::ScopedUserDir user_dir;
 };
 

@@ -106,7 +106,7 @@ TEST(GameStateFlowTable, NamesEveryStateAsItsEnumeratorAndAnythingElseUnknown) {
 
 class GameStateFlowTest : public ::testing::Test {
 protected:
-    GameStateFlowTest() { CollectionProgressService::_reset_cache(); }
+    GameStateFlowTest() { CollectionProgressService::reset_cache(); }
 
     test::ScopedUserDir user_dir;
     test::EconomyShippedContent content;

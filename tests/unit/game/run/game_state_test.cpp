@@ -36,7 +36,7 @@ using FlowState = GameState::FlowState;
 
 class GameStateTest : public ::testing::Test {
 protected:
-    GameStateTest() { CollectionProgressService::_reset_cache(); }
+    GameStateTest() { CollectionProgressService::reset_cache(); }
 
     std::string saved_point() {
         eng::BackgroundFileWriter::flush_all();

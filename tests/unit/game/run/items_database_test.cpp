@@ -252,14 +252,14 @@ TEST_F(ItemsDatabaseFixtureTest, MissingManifestAndConfigAreReportedAndRetried) 
     {
         test::ScopedLogCapture log;
         ItemsDatabase database(nullptr);
-        EXPECT_TRUE(ItemsDatabase::_get_ball_entries().empty());
+        EXPECT_TRUE(ItemsDatabase::get_ball_entries().empty());
         EXPECT_TRUE(log.contains("Items manifest not found: "));
         EXPECT_FALSE(database.get_random_ball());
         EXPECT_TRUE(log.contains("Offer pool config not found: "));
     }
     content.add_item("ball", "ball.found");
     content.write(test::EconomyFixtureContent::pool_config({"ball.found"}));
-    EXPECT_EQ(ItemsDatabase::_get_ball_entries().size(), 1u);
+    EXPECT_EQ(ItemsDatabase::get_ball_entries().size(), 1u);
     // Membership is tried once per process, so the pool stays empty.
     EXPECT_FALSE(ItemsDatabase(nullptr).get_random_ball());
 }
@@ -270,8 +270,8 @@ TEST_F(ItemsDatabaseFixtureTest, RepeatedCatalogueIdKeepsTheLastEntryInTheIndex)
     content.manifest.entries.back().catalog_id = "ball.twin";
     content.write(test::EconomyFixtureContent::pool_config({}));
     EXPECT_EQ(ItemsDatabase::get_entry_by_catalog_id("ball.twin")->item_type, 1);
-    EXPECT_EQ(ItemsDatabase::_get_ball_entries().size(), 1u);
-    EXPECT_EQ(ItemsDatabase::_get_peg_entries().size(), 1u);
+    EXPECT_EQ(ItemsDatabase::get_ball_entries().size(), 1u);
+    EXPECT_EQ(ItemsDatabase::get_peg_entries().size(), 1u);
 }
 
 }  // namespace

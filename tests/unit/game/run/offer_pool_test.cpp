@@ -151,7 +151,7 @@ protected:
     /// Writes the content, starts the catalogue over it and makes a service that reads it.
     OfferPoolService service(const eng::Dictionary& config) {
         content.write(config);
-        game::ItemsDatabase::_reset_process_caches();
+        game::ItemsDatabase::reset_process_caches();
         return OfferPoolService(run.get(), &database);
     }
     game::ItemRef own(const std::string& catalog_id) {
@@ -365,7 +365,7 @@ TEST(OfferPoolStartRollErrors, MissingStandardBallAndEmptyPool) {
     }
     content.add_item("ball", "ball.standard");
     content.write(test::EconomyFixtureContent::pool_config({}));
-    game::ItemsDatabase::_reset_process_caches();
+    game::ItemsDatabase::reset_process_caches();
     test::ScopedLogCapture log;
     EXPECT_EQ(ids_of(game::StartBallRoll::roll(database, nullptr)),
               (std::vector<std::string>{"ball.standard"}));

@@ -76,7 +76,7 @@ std::vector<std::string> catalog_ids(const std::vector<ItemRef>& items) {
 
 class RunSaveTest : public ::testing::Test {
 protected:
-    RunSaveTest() { CollectionProgressService::_reset_cache(); }
+    RunSaveTest() { CollectionProgressService::reset_cache(); }
 
     void install_save(const std::string& text) {
         eng::Files::make_dirs(eng::Paths::user_path(RunSaveService::SAVES_DIR));

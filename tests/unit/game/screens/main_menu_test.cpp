@@ -117,7 +117,7 @@ TEST_F(MainMenuTest, FirstStartWarmsEffectsAndStoresTheKeySecondStartSkipsThem) 
     EXPECT_FALSE(first->prewarm_layer()->is_visible());
     EXPECT_TRUE(first->start_button()->is_visible());
     EXPECT_FALSE(first->start_button()->is_disabled());
-    EXPECT_EQ(first->start_button()->get_modulate().a, 1.0f);
+    EXPECT_EQ(first->start_button()->get_tint().a, 1.0f);
     EXPECT_NE(std::find(navigator.calls.begin(), navigator.calls.end(), "store_prewarmed_world_vfx_layer"),
               navigator.calls.end());
     ASSERT_NE(navigator.kept_world_layer, nullptr);
@@ -130,8 +130,8 @@ TEST_F(MainMenuTest, FirstStartWarmsEffectsAndStoresTheKeySecondStartSkipsThem) 
     EXPECT_FALSE(second->prewarm_layer()->is_visible());
     EXPECT_TRUE(second->start_button()->is_visible());
     EXPECT_TRUE(second->start_button()->is_disabled()) << "dimmed and disabled until ready";
-    EXPECT_FLOAT_EQ(second->start_button()->get_modulate().a, 0.5f);
-    EXPECT_FLOAT_EQ(second->prewarm_render_layer()->get_modulate().a, 0.01f);
+    EXPECT_FLOAT_EQ(second->start_button()->get_tint().a, 0.5f);
+    EXPECT_FLOAT_EQ(second->prewarm_render_layer()->get_tint().a, 0.01f);
     run_until_ready(*second);
     EXPECT_FALSE(ran(*second, PrewarmStage::VFX));
     EXPECT_FALSE(second->start_button()->is_disabled());
@@ -292,10 +292,10 @@ TEST_F(MainMenuTest, StartWaitsForReadyThenLeavesAndLoadsTheGame) {
     }
     EXPECT_EQ(std::count(navigator.calls.begin(), navigator.calls.end(), "load_game_from_save"), 1);
     EXPECT_EQ(std::count(navigator.calls.begin(), navigator.calls.end(), "load_game"), 0);
-    EXPECT_FLOAT_EQ(menu->board()->get_modulate().a, 0.0f);
+    EXPECT_FLOAT_EQ(menu->board()->get_tint().a, 0.0f);
     // The card left with the shared pop-up exit: out of sight below its rest place, transparent.
     EXPECT_NEAR(menu->card()->get_position().y, rest.y + stage.get_visible_size().y, 0.5);
-    EXPECT_FLOAT_EQ(menu->card()->get_modulate().a, 0.0f);
+    EXPECT_FLOAT_EQ(menu->card()->get_tint().a, 0.0f);
 }
 
 TEST_F(MainMenuTest, SettingsAndCollectionButtonsWorkDuringThePrewarm) {

@@ -46,9 +46,9 @@ std::string read_settings_twice() {
 }
 
 std::string read_collection() {
-    CollectionProgressService::_reset_cache();
+    CollectionProgressService::reset_cache();
     const eng::Dictionary found = CollectionProgressService::merge_run_discoveries(RunState{});
-    CollectionProgressService::_reset_cache();
+    CollectionProgressService::reset_cache();
     return found.has("ball.planted") ? "ball.planted" : "";
 }
 

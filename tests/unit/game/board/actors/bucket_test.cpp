@@ -274,7 +274,7 @@ TEST(BucketCardWithoutShader, TheGradeIsMixedIntoTheColourInstead) {
     const eng::Color c = bucket.card_face()->color;
     EXPECT_NEAR(c.r, (1.0 + (0.86 - 1.0) * 0.56) * 0.92, 1e-5);
     EXPECT_NEAR(c.g, (1.0 + (0.18 - 1.0) * 0.56) * 0.92, 1e-5);
-    EXPECT_EQ(bucket.triangle()->get_self_modulate(), c);
+    EXPECT_EQ(bucket.triangle()->get_self_tint(), c);
     bucket.assign_bucket_item(scored_card(1.0), false);
     EXPECT_EQ(bucket.card_face()->color, eng::Color(1.0f, 1.0f, 1.0f, 1.0f))
         << "strength 0 keeps the card's colours";

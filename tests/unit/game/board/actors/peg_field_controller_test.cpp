@@ -31,7 +31,7 @@ struct PegField : ::testing::Test {
     std::shared_ptr<game::PegItem> owned;
 
     void SetUp() override {
-        game::CollectionProgressService::_reset_cache();
+        game::CollectionProgressService::reset_cache();
         auto layout = std::make_unique<game::PegAutoLayout>();
         layout->rebuild_pegs();
         container = board.host->add(std::move(layout));
@@ -42,7 +42,7 @@ struct PegField : ::testing::Test {
         run->total_peg_slots = 0;
         field.setup(&links, run.get(), database.get(), nullptr, container, nullptr);
     }
-    void TearDown() override { game::CollectionProgressService::_reset_cache(); }
+    void TearDown() override { game::CollectionProgressService::reset_cache(); }
     game::Peg* slot(int i) { return field.peg_slot_at(i); }
 };
 

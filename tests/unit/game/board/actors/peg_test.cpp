@@ -93,7 +93,7 @@ TEST_F(PegContact, RefusesWithoutItemsOrOnClearedDisabledAndEmptySlots) {
     EXPECT_FALSE(peg->handle_ball_contact(*ball));
     EXPECT_FALSE(peg->body_shape_enabled());
     EXPECT_FALSE(peg->hit_area_enabled());
-    EXPECT_FLOAT_EQ(peg->get_modulate().a, 0.0f);
+    EXPECT_FLOAT_EQ(peg->get_tint().a, 0.0f);
 
     auto empty = std::make_shared<game::PegItem>();
     empty->board_slot_empty = true;
@@ -108,7 +108,7 @@ TEST_F(PegContact, RefusesWithoutItemsOrOnClearedDisabledAndEmptySlots) {
     peg->reset_for_round();
     peg->set_disabled(true);
     EXPECT_FALSE(peg->handle_ball_contact(*ball));
-    EXPECT_FLOAT_EQ(peg->get_modulate().a, 0.35f);
+    EXPECT_FLOAT_EQ(peg->get_tint().a, 0.35f);
     EXPECT_EQ(impacts, 0);
 }
 

@@ -39,7 +39,7 @@ TEST(HudBottomActionsMotionTest, TheFirstLaunchSwapsTheBagForTheEarlyFinishButto
     const game::EarlyFinishButton* button = bar->early_finish_button();
     EXPECT_TRUE(button->is_visible());
     EXPECT_NEAR(button->get_scale().x, 1.0, 1e-6);
-    EXPECT_NEAR(button->get_modulate().a, 1.0, 1e-6);
+    EXPECT_NEAR(button->get_tint().a, 1.0, 1e-6);
     EXPECT_EQ(bar->get_bag_button_center(), button->get_global_transform().xform(button->get_size() * 0.5));
 
     bar->set_early_finish_mode(false, false);
@@ -212,10 +212,10 @@ TEST(HudScoreboardStripTest, EachBallIsAnItemVisualAndLaunchedOnesAreDimmed) {
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->get_item(), balls[i]);
         EXPECT_EQ(icon->get_size(), eng::Vector2(34.0, 34.0));
-        EXPECT_EQ(icon->get_modulate().a < 1.0, i < 1) << i;
+        EXPECT_EQ(icon->get_tint().a < 1.0, i < 1) << i;
     }
     board->set_balls(balls, 3);
-    EXPECT_LT(strip->get_child(2)->get_modulate().a, 1.0) << "retinted in place";
+    EXPECT_LT(strip->get_child(2)->get_tint().a, 1.0) << "retinted in place";
     EXPECT_EQ(strip->get_child_count(), 4);
 }
 
@@ -229,7 +229,7 @@ TEST(HudRetryOverlayMotionTest, TheButtonSignalsAfterThePanelHasLeft) {
     overlay->restart_requested.connect([&restarts] { ++restarts; });
     overlay->show_failure(10.0, 20.0, false);
     s.run(0.6);
-    EXPECT_NEAR(overlay->get_panel()->get_modulate().a, 1.0, 1e-6) << "the panel has popped in";
+    EXPECT_NEAR(overlay->get_panel()->get_tint().a, 1.0, 1e-6) << "the panel has popped in";
     overlay->press_button();
     overlay->press_button();
     EXPECT_EQ(restarts, 0) << "the exit motion plays first";

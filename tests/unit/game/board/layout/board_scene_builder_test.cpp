@@ -90,7 +90,7 @@ TEST_F(BuiltBoard, EveryNodeRecordsItsDrawingWithBallsInPlay) {
     eng::DrawList list;
     size_t drawn = 0;
     for (eng::ObjectId id : stage.tree_order()) {
-        if (auto* node = eng::object_cast<eng::Node>(id); node != nullptr && node->is_visible_in_tree()) {
+        if (auto* node = eng::object_cast<eng::Node>(id); node != nullptr && node->is_visible_on_stage()) {
             list.set_transform(node->get_global_transform());
             node->draw(list);
             ++drawn;

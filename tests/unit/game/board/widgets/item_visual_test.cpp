@@ -67,7 +67,7 @@ TEST(ItemVisual, BallDiameterFollowsTheShorterSideUpToTheScaleCap) {
         {{10, 10}, {}, 1.0},         // never below one pixel
     };
     for (const Case& c : cases) {
-        visual->set_custom_minimum_size(c.minimum);
+        visual->set_min_size(c.minimum);
         visual->set_size(c.size);
         visual->set_item(visual->get_item());
         EXPECT_NEAR(visual->ball_diameter(), c.diameter, 1e-9) << c.size.x << "x" << c.size.y;

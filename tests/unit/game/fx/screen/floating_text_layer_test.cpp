@@ -129,7 +129,7 @@ TEST_F(FloatingTextLayerTest, TheFirstPooledMegaTextIsWarmedInBothLooksOutOfSigh
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "+999999");
     EXPECT_FALSE(text->is_crit());
-    EXPECT_FLOAT_EQ(holder->get_modulate().a, 0.01f);
+    EXPECT_FLOAT_EQ(holder->get_tint().a, 0.01f);
     fixture.frames(2);
     EXPECT_EQ(text->text(), "+999999!");
     EXPECT_TRUE(text->is_crit());

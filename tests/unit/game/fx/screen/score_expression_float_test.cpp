@@ -180,9 +180,9 @@ TEST(ScoreExpressionWarmupTest, DrawsOnceInATinyClipForTwoDrawnFramesThenFreesIt
     fixture.stage.start_task(run());
     auto* clip = dynamic_cast<eng::Widget*>(parent->find_child("ScoreExpressionWarmupClip"));
     ASSERT_NE(clip, nullptr);
-    EXPECT_TRUE(clip->is_clipping_contents());
+    EXPECT_TRUE(clip->is_clipping_children());
     EXPECT_EQ(clip->get_size(), eng::Vector2(1, 1));
-    EXPECT_FLOAT_EQ(clip->get_modulate().a, 0.01f);
+    EXPECT_FLOAT_EQ(clip->get_tint().a, 0.01f);
     auto* warmup = dynamic_cast<game::ScoreExpressionWarmup*>(clip->find_child("ScoreExpressionWarmup"));
     ASSERT_NE(warmup, nullptr);
     EXPECT_EQ(warmup->particles().settings().amount, game::ScoreExpressionWarmup::WARMUP_PARTICLE_COUNT);

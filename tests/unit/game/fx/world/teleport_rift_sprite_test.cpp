@@ -60,7 +60,7 @@ TEST(TeleportRiftSprite, HiddenLineGetsThePlaceholderAndProgramOpensInSuckInAndC
     bool ever_shown = false;
     for (int frame = 0; frame < 60 && !suck->completed; ++frame) {
         fx.frames(1);
-        ever_shown = ever_shown || sprite.is_visible_in_tree();
+        ever_shown = ever_shown || sprite.is_visible_on_stage();
     }
     EXPECT_TRUE(suck->completed);
     expect_opening(sprite, 1.0, "stays open to the end of the suck-in");
@@ -74,7 +74,7 @@ TEST(TeleportRiftSprite, HiddenLineGetsThePlaceholderAndProgramOpensInSuckInAndC
     expect_opening(sprite, 0.8, "a fifth of the way through its 0.25 s close");
     for (int frame = 0; frame < 60 && !spit->completed; ++frame) {
         fx.frames(1);
-        ever_shown = ever_shown || sprite.is_visible_in_tree();
+        ever_shown = ever_shown || sprite.is_visible_on_stage();
     }
     EXPECT_TRUE(spit->completed);
     const double left = sprite.param(TeleportRiftSprite::OPEN_RATIO);

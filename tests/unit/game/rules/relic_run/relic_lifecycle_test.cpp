@@ -31,7 +31,7 @@ namespace {
 
 class RelicLifecycleTest : public ::testing::Test {
 protected:
-    RelicLifecycleTest() { CollectionProgressService::_reset_cache(); }
+    RelicLifecycleTest() { CollectionProgressService::reset_cache(); }
 
     static std::shared_ptr<GameState> new_state(int64_t seed = 99) {
         std::unique_ptr<RunState> run = RunState::generate_new_run();
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(RelicLifecycleTest, EveryShippedRelicCarriesARuleAndTheNamedOnesCarryTheirs) {
     std::set<std::string> carried;
-    for (const ItemManifestEntry& entry : ItemsDatabase::_get_relic_entries()) {
+    for (const ItemManifestEntry& entry : ItemsDatabase::get_relic_entries()) {
         ItemRef relic = ItemsDatabase::load_definition(entry.path);
         ASSERT_TRUE(relic) << entry.path;
         EXPECT_FALSE(relic->rules.empty()) << entry.catalog_id << " carries no rule";

@@ -26,11 +26,11 @@ class CollectionPanelTest : public test::ShopScreenFixture {
 protected:
     void SetUp() override {
         ShopScreenFixture::SetUp();
-        game::CollectionProgressService::_reset_cache();
+        game::CollectionProgressService::reset_cache();
         eng::Translation::instance().add_message("en", "COLLECTION_TAB_BALLS", "Balls %d/%d");
     }
     void TearDown() override {
-        game::CollectionProgressService::_reset_cache();
+        game::CollectionProgressService::reset_cache();
         ShopScreenFixture::TearDown();
     }
 

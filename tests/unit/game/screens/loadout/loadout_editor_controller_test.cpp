@@ -93,7 +93,7 @@ TEST_F(LoadoutBallDragTest, DragShowsThePreviewAndTheInsertGhosts) {
     EXPECT_EQ(preview->get_size(), LoadoutEditorController::DRAG_PREVIEW_SIZE);
     EXPECT_EQ(preview->get_z_index(), 100);
     EXPECT_EQ(preview->get_global_rect().center(), slot_center(2));
-    EXPECT_FLOAT_EQ(equipped(0)->item_visual->get_modulate().a, 0.2f);
+    EXPECT_FLOAT_EQ(equipped(0)->item_visual->get_tint().a, 0.2f);
 
     // The ball would land on slot 2: B and C each show one slot to the left.
     ASSERT_EQ(controller.get_ghost_count(), 2);
@@ -103,7 +103,7 @@ TEST_F(LoadoutBallDragTest, DragShowsThePreviewAndTheInsertGhosts) {
     ASSERT_NE(ghost, nullptr);
     EXPECT_EQ(ghost->get_z_index(), 90);
     EXPECT_FALSE(ghost->draggable);
-    EXPECT_FLOAT_EQ(equipped(1)->item_visual->get_modulate().a, 0.0f) << "the ghost stands in for it";
+    EXPECT_FLOAT_EQ(equipped(1)->item_visual->get_tint().a, 0.0f) << "the ghost stands in for it";
     for (int i = 0; i < 20; ++i) {
         frame();
     }
@@ -183,7 +183,7 @@ TEST_F(LoadoutBallDragTest, SellingTheOnlyBallIsRefusedAndTheTokenReturnsHome) {
     frame();
     ASSERT_NE(equipped(0), nullptr);
     EXPECT_EQ(center(*equipped(0)), home);
-    EXPECT_FLOAT_EQ(equipped(0)->item_visual->get_modulate().a, 1.0f);
+    EXPECT_FLOAT_EQ(equipped(0)->item_visual->get_tint().a, 1.0f);
     EXPECT_EQ(state.run_state->equipped_ball_ids.size(), 1u);
     release(sell);
 
@@ -309,7 +309,7 @@ TEST_F(LoadoutRelicDragTest, BuildsTheSlotsAndSizesTheirSection) {
     EXPECT_EQ(relic_panel->slots_grid->get_columns(), 4);
     ASSERT_EQ(relic_panel->slots_grid->get_child_count(), 4);
     EXPECT_EQ(slot_token(3), nullptr);
-    EXPECT_EQ(relic_panel->slots_area->get_custom_minimum_size().y, 146.0);
+    EXPECT_EQ(relic_panel->slots_area->get_min_size().y, 146.0);
     EXPECT_EQ(reserve(0)->item->display_name, "Spare");
 }
 

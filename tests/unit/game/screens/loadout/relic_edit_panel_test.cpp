@@ -53,7 +53,7 @@ TEST_F(RelicEditPanelTest, ReserveStaysCentredWhenTheSlotSectionChangesHeight) {
     const double before = relic_panel->reserve_area->get_size().y;
     game::LoadoutReservePanel& reserve = *relic_panel;
     reserve.set_reserve_item_count(1);
-    relic_panel->slots_area->set_custom_minimum_size({0.0, 320.0});
+    relic_panel->slots_area->set_min_size({0.0, 320.0});
     frame();
     ASSERT_LT(relic_panel->reserve_area->get_size().y, before);
     EXPECT_DOUBLE_EQ(relic_panel->reserve_scroll->get_position().y, centred());

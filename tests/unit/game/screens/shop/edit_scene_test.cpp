@@ -109,7 +109,7 @@ TEST_F(EditSceneTest, TabsSetHintsButtonsAndTheFlowState) {
     EXPECT_TRUE(scene->shop_panel()->is_visible());
     EXPECT_TRUE(scene->refresh_slot()->is_visible());
     EXPECT_TRUE(scene->refresh_button()->is_disabled());
-    EXPECT_FLOAT_EQ(scene->refresh_button()->get_modulate().a, game::EditScene::REFRESH_DISABLED_ALPHA);
+    EXPECT_FLOAT_EQ(scene->refresh_button()->get_tint().a, game::EditScene::REFRESH_DISABLED_ALPHA);
     ASSERT_NE(scene->shop_panel()->get_card(0), nullptr);
     EXPECT_FALSE(scene->shop_panel()->get_card(0)->is_buy_enabled());
     EXPECT_EQ(scene->refresh_cost_label()->get_text(), "$5");
@@ -130,12 +130,12 @@ TEST_F(EditSceneTest, OverTheBoardBeforeAnyShopTheShopTabSaysWhyItIsEmpty) {
     context->state->last_edit_tab = EditTab::SHOP;
     game::EditScene* scene = open(context);
     EXPECT_EQ(scene->hint_label()->get_text(), "HINT_SHOP_LOOK_ONLY");
-    EXPECT_TRUE(scene->shop_panel()->empty_note()->is_visible_in_tree());
+    EXPECT_TRUE(scene->shop_panel()->empty_note()->is_visible_on_stage());
     EXPECT_EQ(scene->shop_panel()->empty_note()->get_text(), "SHOP_NO_OFFERS_YET");
     EXPECT_FALSE(scene->shop_panel()->get_card(0)->is_visible());
     // Other tabs take the note away with the shop panel.
     scene->show_tab(static_cast<int>(EditTab::BALLS));
-    EXPECT_FALSE(scene->shop_panel()->empty_note()->is_visible_in_tree());
+    EXPECT_FALSE(scene->shop_panel()->empty_note()->is_visible_on_stage());
 }
 
 TEST_F(EditSceneTest, TheShopOpensOnItsTabAndKeepsTheShopStateOnOtherTabs) {
@@ -241,11 +241,11 @@ TEST_F(EditSceneTest, DroppingOnTheSellZoneSellsAndPaysTheRefund) {
     mouse_drag_to(sell, 4);
     frames(1);
     EXPECT_TRUE(scene->is_sell_hovered());
-    EXPECT_EQ(scene->sell_drop_zone()->get_modulate(), game::SellDropZone::HOVER_TINT);
+    EXPECT_EQ(scene->sell_drop_zone()->get_tint(), game::SellDropZone::HOVER_TINT);
     mouse_release(sell);
     frames(1);
     EXPECT_FALSE(scene->is_sell_hovered());
-    EXPECT_EQ(scene->sell_drop_zone()->get_modulate(), game::SellDropZone::PLAIN_TINT);
+    EXPECT_EQ(scene->sell_drop_zone()->get_tint(), game::SellDropZone::PLAIN_TINT);
 
     EXPECT_EQ(counts.loadout_changed, 1);
     EXPECT_GT(run(context).wallet_cash, cash);

@@ -128,7 +128,7 @@ TEST_F(ShopPanelTest, TheStandaloneFormHasItsHeaderActionsAndLayout) {
 
     panel->refresh_actions(false, 20.0, false);
     EXPECT_EQ(panel->refresh_cost_label()->get_text(), "$20");
-    EXPECT_FLOAT_EQ(panel->refresh_cost_label()->get_modulate().a, game::ShopPanel::COST_DIM_ALPHA);
+    EXPECT_FLOAT_EQ(panel->refresh_cost_label()->get_tint().a, game::ShopPanel::COST_DIM_ALPHA);
     EXPECT_TRUE(panel->refresh_button()->is_disabled());
     EXPECT_TRUE(panel->next_button()->is_disabled());
 
@@ -145,7 +145,7 @@ TEST_F(ShopPanelTest, TheStandaloneFormHasItsHeaderActionsAndLayout) {
     frames(40);
     EXPECT_DOUBLE_EQ(panel->refresh_icon()->get_rotation(), 0.0);
     EXPECT_DOUBLE_EQ(panel->offers_grid()->get_scale().x, 1.0);
-    EXPECT_FLOAT_EQ(panel->offers_grid()->get_modulate().a, 1.0f);
+    EXPECT_FLOAT_EQ(panel->offers_grid()->get_tint().a, 1.0f);
 }
 
 }  // namespace

@@ -146,28 +146,28 @@ TEST(ItemDetailPopoverStrip, SecondTouchTakesOverAndWheelStopsAtZero) {
     game::KeywordStrip strip;
     strip.set_size({300, 118});
     auto* row = strip.make_child<eng::Widget>();
-    row->set_custom_minimum_size({1200, 100});
+    row->set_min_size({1200, 100});
     row->set_size({1200, 100});
     eng::Widget::layout_tree(&strip);
 
     eng::InputEvent wheel;
     wheel.type = eng::InputEventType::MOUSE_WHEEL;
     wheel.wheel = {0, 1};
-    strip.gui_input(wheel);
+    strip.handle_pointer_input(wheel);
     EXPECT_DOUBLE_EQ(strip.get_scroll().x, 0.0);
     wheel.wheel = {0, -1};
-    strip.gui_input(wheel);
+    strip.handle_pointer_input(wheel);
     EXPECT_DOUBLE_EQ(strip.get_scroll().x, 48.0);
 
-    strip.gui_input(strip_event(eng::InputEventType::TOUCH_DOWN, 0));
-    strip.gui_input(strip_event(eng::InputEventType::TOUCH_DRAG, 0, -10.6));
+    strip.handle_pointer_input(strip_event(eng::InputEventType::TOUCH_DOWN, 0));
+    strip.handle_pointer_input(strip_event(eng::InputEventType::TOUCH_DRAG, 0, -10.6));
     EXPECT_DOUBLE_EQ(strip.get_scroll().x, 58.0);  // cut to whole pixels
-    strip.gui_input(strip_event(eng::InputEventType::TOUCH_DOWN, 1));
-    strip.gui_input(strip_event(eng::InputEventType::TOUCH_DRAG, 0, -30));
+    strip.handle_pointer_input(strip_event(eng::InputEventType::TOUCH_DOWN, 1));
+    strip.handle_pointer_input(strip_event(eng::InputEventType::TOUCH_DRAG, 0, -30));
     EXPECT_DOUBLE_EQ(strip.get_scroll().x, 58.0);
-    strip.gui_input(strip_event(eng::InputEventType::TOUCH_UP, 0));
+    strip.handle_pointer_input(strip_event(eng::InputEventType::TOUCH_UP, 0));
     EXPECT_EQ(strip.scrolling_touch(), 1);
-    strip.gui_input(strip_event(eng::InputEventType::TOUCH_DRAG, 1, 100));
+    strip.handle_pointer_input(strip_event(eng::InputEventType::TOUCH_DRAG, 1, 100));
     EXPECT_DOUBLE_EQ(strip.get_scroll().x, 0.0);
 }
 

@@ -105,34 +105,34 @@ TEST_F(RollSlotTest, StartingRollStaysDisabledAndUndealtCardsFlipFaceDownFirst) 
 
 TEST_F(RollSlotTest, TapsToggleSelectionAndPressesBeforeRevealAreIgnored) {
     slot.prepare_for_deal();
-    slot.gui_input(touch(true));
-    slot.gui_input(touch(false));
+    slot.handle_pointer_input(touch(true));
+    slot.handle_pointer_input(touch(false));
     EXPECT_TRUE(log.empty());
 
     reveal();
-    slot.gui_input(touch(true));
+    slot.handle_pointer_input(touch(true));
     run(0.1);
-    slot.gui_input(touch(false));
-    slot.gui_input(touch(true));
-    slot.gui_input(touch(false));
+    slot.handle_pointer_input(touch(false));
+    slot.handle_pointer_input(touch(true));
+    slot.handle_pointer_input(touch(false));
     EXPECT_EQ(log, (std::vector<std::string>{"sel 2 on", "picked 2", "sel 2 off", "picked 2"}));
 }
 
 TEST_F(RollSlotTest, LongPressAsksForDetailOnceWithAListenerAndFallsBackToATapWithout) {
     reveal();
     // Without a listener the hold does nothing and the release selects.
-    slot.gui_input(touch(true));
+    slot.handle_pointer_input(touch(true));
     run(0.5);
-    slot.gui_input(touch(false));
+    slot.handle_pointer_input(touch(false));
     EXPECT_EQ(log, (std::vector<std::string>{"sel 2 on", "picked 2"}));
 
     log.clear();
     slot.detail_requested.connect([this](int i) { log.push_back("detail " + std::to_string(i)); });
-    slot.gui_input(touch(true));
+    slot.handle_pointer_input(touch(true));
     const double fired = run(1.0, [this] { return !log.empty(); });
     EXPECT_NEAR(fired, RollSlot::DETAIL_LONG_PRESS_SECONDS, FRAME + 1e-6);
     run(1.0);
-    slot.gui_input(touch(false));
+    slot.handle_pointer_input(touch(false));
     EXPECT_EQ(log, std::vector<std::string>{"detail 2"});
     EXPECT_TRUE(slot.is_selected());
 }
@@ -140,10 +140,10 @@ TEST_F(RollSlotTest, LongPressAsksForDetailOnceWithAListenerAndFallsBackToATapWi
 TEST_F(RollSlotTest, AnEarlierPressesWaitIsStale) {
     reveal();
     slot.detail_requested.connect([this](int) { log.push_back("detail"); });
-    slot.gui_input(touch(true));
+    slot.handle_pointer_input(touch(true));
     run(0.3);
-    slot.gui_input(touch(false));
-    slot.gui_input(touch(true));
+    slot.handle_pointer_input(touch(false));
+    slot.handle_pointer_input(touch(true));
     run(0.3);  // 0.6 s after the first press, 0.3 s after the second
     EXPECT_EQ(log, (std::vector<std::string>{"sel 2 on", "picked 2"}));
     run(0.13);
@@ -154,12 +154,12 @@ TEST_F(RollSlotTest, PrepareForDealCancelsAPendingLongPressAndDeselectsSilently)
     reveal();
     slot.set_selected(true);
     slot.detail_requested.connect([this](int) { log.push_back("detail"); });
-    slot.gui_input(touch(true));
+    slot.handle_pointer_input(touch(true));
     run(0.2);
     log.clear();
     slot.prepare_for_deal();
     run(0.5);
-    slot.gui_input(touch(false));
+    slot.handle_pointer_input(touch(false));
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(slot.is_selected());
     EXPECT_FALSE(slot.is_face_up());

@@ -65,22 +65,22 @@ protected:
 };
 
 TEST_F(ShopItemTokenTest, ShortMovesAreTapsHoweverLongTheHold) {
-    token->gui_input(touch(eng::InputEventType::TOUCH_DOWN, {40, 40}));
+    token->handle_pointer_input(touch(eng::InputEventType::TOUCH_DOWN, {40, 40}));
     now_ms += 5000;
-    token->gui_input(touch(eng::InputEventType::TOUCH_DRAG, {57.9, 40}));
-    token->gui_input(touch(eng::InputEventType::TOUCH_UP, {57.9, 40}, 1));  // another finger
+    token->handle_pointer_input(touch(eng::InputEventType::TOUCH_DRAG, {57.9, 40}));
+    token->handle_pointer_input(touch(eng::InputEventType::TOUCH_UP, {57.9, 40}, 1));  // another finger
     EXPECT_TRUE(log.empty());
-    token->gui_input(touch(eng::InputEventType::TOUCH_UP, {57.9, 40}));
+    token->handle_pointer_input(touch(eng::InputEventType::TOUCH_UP, {57.9, 40}));
     EXPECT_EQ(log, std::vector<std::string>{"tap"});
 
     // The mouse: motion without the button never drags; with it, 18 px does.
     log.clear();
-    token->gui_input(mouse_button(true, {10, 10}));
-    token->gui_input(mouse_motion({60, 10}, false));
+    token->handle_pointer_input(mouse_button(true, {10, 10}));
+    token->handle_pointer_input(mouse_motion({60, 10}, false));
     EXPECT_TRUE(log.empty());
-    token->gui_input(mouse_motion({28, 10}, true));
+    token->handle_pointer_input(mouse_motion({28, 10}, true));
     EXPECT_EQ(log, std::vector<std::string>{"drag"});
-    token->gui_input(mouse_button(false, {28, 10}));
+    token->handle_pointer_input(mouse_button(false, {28, 10}));
     EXPECT_EQ(log, std::vector<std::string>{"drag"});  // the drag used up the press
 }
 
@@ -100,24 +100,24 @@ TEST_F(ShopItemTokenTest, QuickSwipeAlongTheScrollAxisIsLeftToTheScrollArea) {
     };
     for (const Case& c : cases) {
         log.clear();
-        token->gui_input(touch(eng::InputEventType::TOUCH_DOWN, {40, 40}));
+        token->handle_pointer_input(touch(eng::InputEventType::TOUCH_DOWN, {40, 40}));
         now_ms += c.after_ms;
-        token->gui_input(touch(eng::InputEventType::TOUCH_DRAG, eng::Vector2(40, 40) + c.move));
-        token->gui_input(touch(eng::InputEventType::TOUCH_UP, eng::Vector2(40, 40) + c.move));
+        token->handle_pointer_input(touch(eng::InputEventType::TOUCH_DRAG, eng::Vector2(40, 40) + c.move));
+        token->handle_pointer_input(touch(eng::InputEventType::TOUCH_UP, eng::Vector2(40, 40) + c.move));
         EXPECT_EQ(log, c.expected) << c.name;
     }
 }
 
 TEST_F(ShopItemTokenTest, TapOnlyTokenMovedEighteenPixelsReportsNothing) {
     token->set_drag_enabled(false);
-    token->gui_input(touch(eng::InputEventType::TOUCH_DOWN, {40, 40}));
-    token->gui_input(touch(eng::InputEventType::TOUCH_DRAG, {40, 58}));
-    token->gui_input(touch(eng::InputEventType::TOUCH_UP, {40, 58}));
+    token->handle_pointer_input(touch(eng::InputEventType::TOUCH_DOWN, {40, 40}));
+    token->handle_pointer_input(touch(eng::InputEventType::TOUCH_DRAG, {40, 58}));
+    token->handle_pointer_input(touch(eng::InputEventType::TOUCH_UP, {40, 58}));
     EXPECT_TRUE(log.empty());
 
     token->set_draggable(false);  // neither drags nor taps
-    token->gui_input(touch(eng::InputEventType::TOUCH_DOWN, {40, 40}));
-    token->gui_input(touch(eng::InputEventType::TOUCH_UP, {40, 40}));
+    token->handle_pointer_input(touch(eng::InputEventType::TOUCH_DOWN, {40, 40}));
+    token->handle_pointer_input(touch(eng::InputEventType::TOUCH_UP, {40, 40}));
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(token->has_pending_press());
 }

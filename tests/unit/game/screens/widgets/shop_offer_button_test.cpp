@@ -88,15 +88,15 @@ TEST_F(ShopOfferButtonTest, BuyStatesPurchasableAndScrollSuppression) {
 }
 
 TEST_F(ShopOfferButtonTest, DetailTapAllowsTenPixelsOfMovement) {
-    card->gui_input(touch(eng::InputEventType::TOUCH_DOWN, {100, 100}));
-    card->gui_input(touch(eng::InputEventType::TOUCH_DRAG, {110, 100}));
-    card->gui_input(touch(eng::InputEventType::TOUCH_UP, {110, 100}));
+    card->handle_pointer_input(touch(eng::InputEventType::TOUCH_DOWN, {100, 100}));
+    card->handle_pointer_input(touch(eng::InputEventType::TOUCH_DRAG, {110, 100}));
+    card->handle_pointer_input(touch(eng::InputEventType::TOUCH_UP, {110, 100}));
     EXPECT_EQ(log, std::vector<std::string>{"detail 3"});
 
     log.clear();
-    card->gui_input(touch(eng::InputEventType::TOUCH_DOWN, {100, 100}));
-    card->gui_input(touch(eng::InputEventType::TOUCH_DRAG, {111, 100}));
-    card->gui_input(touch(eng::InputEventType::TOUCH_UP, {100, 100}));
+    card->handle_pointer_input(touch(eng::InputEventType::TOUCH_DOWN, {100, 100}));
+    card->handle_pointer_input(touch(eng::InputEventType::TOUCH_DRAG, {111, 100}));
+    card->handle_pointer_input(touch(eng::InputEventType::TOUCH_UP, {100, 100}));
     EXPECT_TRUE(log.empty());
 }
 

@@ -1,4 +1,4 @@
-#include "game/screens/pause_menu.h"
+#include "game/screens/settings_menu_popup.h"
 
 #include <gtest/gtest.h>
 

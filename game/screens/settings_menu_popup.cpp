@@ -1,4 +1,4 @@
-#include "game/screens/pause_menu.h"
+#include "game/screens/settings_menu_popup.h"
 
 #include "engine/core/translation.h"
 #include "engine/platform/input_event.h"
@@ -23,11 +23,11 @@ eng::Button* menu_button(eng::Widget& parent, const char* name, double y, eng::C
 }  // namespace
 
 SettingsMenuPopup::SettingsMenuPopup() : eng::Widget("SettingsMenuPopup") {
-    set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    place_at_preset(eng::AnchorPreset::FILL_PARENT);
 
     // The dimmed backdrop is itself a button: a press beside the menu dismisses it.
     _dismiss = make_child<eng::Button>("DismissButton");
-    _dismiss->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    _dismiss->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     const eng::BoxStyle dim = eng::BoxStyle::filled(ScreenStyle::BACKDROP);
     for (auto state : {eng::Button::State::NORMAL, eng::Button::State::HOVER, eng::Button::State::PRESSED}) {
         _dismiss->set_style(state, dim);
@@ -35,13 +35,13 @@ SettingsMenuPopup::SettingsMenuPopup() : eng::Widget("SettingsMenuPopup") {
 
     // A panel lays out its children, so the sheet is a sibling drawn behind the buttons.
     auto* window = make_child<eng::Widget>("Window");
-    window->set_anchors_preset(eng::AnchorPreset::CENTER);
+    window->set_anchor_preset(eng::AnchorPreset::CENTER);
     window->set_offset(eng::Side::LEFT, -260.0);
     window->set_offset(eng::Side::RIGHT, 260.0);
     window->set_offset(eng::Side::TOP, -330.0);
     window->set_offset(eng::Side::BOTTOM, 330.0);
     auto* sheet_panel = window->make_child<eng::Panel>("Sheet");
-    sheet_panel->set_anchors_and_offsets_preset(eng::AnchorPreset::FULL_RECT);
+    sheet_panel->place_at_preset(eng::AnchorPreset::FILL_PARENT);
     sheet_panel->set_style(ScreenStyle::sheet());
 
     _title = window->make_child<eng::Label>("Title");
@@ -100,7 +100,7 @@ void SettingsMenuPopup::input(const eng::InputEvent& event) {
         return;
     }
     eng::Button* focused = focused_button();
-    if (focused == nullptr || !is_visible_in_tree() || focused->is_disabled()) {
+    if (focused == nullptr || !is_visible_on_stage() || focused->is_disabled()) {
         return;
     }
     get_stage()->set_input_as_handled();
