@@ -1,5 +1,12 @@
 #pragma once
 
+// The board effects themselves (game/fx/world/effects/), grouped by what asks for them:
+// peg_hits/ holds the hit and destroy effects a peg definition's configs name (played by
+// PegVfxFactory), ambient_pegs/ the idle looks of pegs (made and driven by their peg slots), and
+// items/ the effects of particular balls, pegs and keywords, played by effect id through VfxPool
+// (both backends where an effect has a shader-drawn one). Each effect includes the framework and
+// never another group; this file registers them all.
+
 namespace eng {
 class SceneRegistry;
 }

@@ -1,5 +1,12 @@
 #pragma once
 
+// The board effects' framework (game/fx/world/framework/): this layer, the pool that plays
+// effects by id (VfxPool) and the factory that plays peg hits and destroys (PegVfxFactory), with
+// their budgets, prewarm and handles; the contracts every effect fulfils and the base kinds it
+// may derive from (timed, multi-play, slot batch); and what effects share to draw (the drawing
+// steps, shaders, batch programs, textures, sparks and random numbers). It knows no single
+// effect: the effects live in game/fx/world/effects/ and include this folder, never the reverse.
+
 #include <functional>
 #include <map>
 #include <memory>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Ambient peg effects (game/fx/world/effects/ambient_pegs/): the idle looks a peg definition's
+// ambient config names, one node per peg slot, made and driven every rendered frame by the slot.
+
 #include <cstdint>
 #include <memory>
 

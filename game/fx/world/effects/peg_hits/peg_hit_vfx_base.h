@@ -1,5 +1,9 @@
 #pragma once
 
+// Peg hit and destroy effects (game/fx/world/effects/peg_hits/): the scenes a peg definition's
+// "hit_vfx_config" or destroy config names, pooled and played by PegVfxFactory, with the config
+// record and the base most of them share.
+
 #include <optional>
 #include <string>
 
