@@ -23,9 +23,9 @@
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
 #include "game/items/rules/rule_registry.h"
-#include "game/rules/bucket/bucket_score_value.h"
-#include "game/rules/bucket_landing/stimulant_bucket_extra_multiplier_runtime.h"
-#include "game/rules/bucket_scoring/default_bucket_ball_base_rule.h"
+#include "game/rules/landing/bucket_score_value.h"
+#include "game/rules/landing/default_bucket_ball_base_rule.h"
+#include "game/rules/landing/stimulant_bucket_extra_multiplier_runtime.h"
 #include "tests/support/resolver_fake_board.h"
 
 namespace test {

@@ -1,9 +1,9 @@
 #include "game/rules/bucket/bucket_value_rules.h"
 
 #include "game/items/rules/rule_factory.h"
-#include "game/rules/bucket/bucket_cash_value.h"
-#include "game/rules/bucket/bucket_score_value.h"
-#include "game/rules/bucket/demon_bucket_score_value.h"
+#include "game/rules/landing/bucket_cash_value.h"
+#include "game/rules/landing/bucket_score_value.h"
+#include "game/rules/landing/demon_bucket_score_value.h"
 
 namespace game {
 

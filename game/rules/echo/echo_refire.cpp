@@ -7,7 +7,7 @@
 #include "game/items/ball_actor.h"
 #include "game/items/bucket_actor.h"
 #include "game/rules/echo/launch_snapshot.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

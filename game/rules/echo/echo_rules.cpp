@@ -1,6 +1,7 @@
 #include "game/rules/echo/echo_rules.h"
 
 #include "game/items/rules/rule_factory.h"
+#include "game/rules/destroy/temp_destroy_payout_on_bucket_land.h"
 #include "game/rules/echo/ball_imperishable_to_base_score.h"
 #include "game/rules/echo/ball_imperishable_to_echo.h"
 #include "game/rules/echo/imperishable_current_ball_every_hits.h"
@@ -11,7 +12,6 @@
 #include "game/rules/echo/refire_every_n_bucket_lands.h"
 #include "game/rules/echo/refire_on_bucket_if_any_peg_imperishable.h"
 #include "game/rules/echo/solo_ball_round_start_boost.h"
-#include "game/rules/echo/temp_destroy_payout_on_bucket_land.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "game/items/bucket_item.h"
 #include "game/itemtext/feedback_text.h"
 #include "game/rules/echo/echo_refire.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

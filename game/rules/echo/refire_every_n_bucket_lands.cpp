@@ -6,7 +6,7 @@
 #include "game/actions/rule_context.h"
 #include "game/rules/echo/echo_refire.h"
 #include "game/rules/echo/pending_regeneration_refire.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -1,14 +1,14 @@
 #include "game/rules/gem/gem_rules.h"
 
 #include "game/items/rules/rule_factory.h"
-#include "game/rules/gem/amethyst_round_average_gem_level.h"
-#include "game/rules/gem/emerald_round_mineral_level.h"
-#include "game/rules/gem/emerald_round_start_alternating_guard.h"
-#include "game/rules/gem/gold_mineral_aura.h"
-#include "game/rules/gem/obsidian_adjacent_mineral_imperishable.h"
-#include "game/rules/gem/ocean_star_equipped_gem_aura.h"
-#include "game/rules/gem/ruby_mineral_hit_aura.h"
-#include "game/rules/gem/sapphire_ball_score_aura.h"
+#include "game/rules/mineral/amethyst_round_average_gem_level.h"
+#include "game/rules/mineral/emerald_round_mineral_level.h"
+#include "game/rules/mineral/emerald_round_start_alternating_guard.h"
+#include "game/rules/mineral/gold_mineral_aura.h"
+#include "game/rules/mineral/obsidian_adjacent_mineral_imperishable.h"
+#include "game/rules/mineral/ocean_star_equipped_gem_aura.h"
+#include "game/rules/mineral/ruby_mineral_hit_aura.h"
+#include "game/rules/mineral/sapphire_ball_score_aura.h"
 
 namespace game {
 

@@ -1,14 +1,14 @@
 #include "game/rules/score/score_rules.h"
 
 #include "game/items/rules/rule_factory.h"
+#include "game/rules/landing/owned_money_item_bucket_multiplier.h"
+#include "game/rules/mineral/mineral_ball_hit_score.h"
 #include "game/rules/score/add_speed_score_on_hit.h"
 #include "game/rules/score/adjacent_peg_hit_score.h"
 #include "game/rules/score/comet_tail_multiplier_growth.h"
 #include "game/rules/score/current_ball_score_hit_score.h"
 #include "game/rules/score/hit_add_ball_multiplier.h"
 #include "game/rules/score/hit_score_per_self_destroy_count.h"
-#include "game/rules/score/mineral_ball_hit_score.h"
-#include "game/rules/score/owned_money_item_bucket_multiplier.h"
 #include "game/rules/score/set_multiplier_on_roll.h"
 #include "game/rules/score/speed_score_layers.h"
 

@@ -1,8 +1,8 @@
 #include "game/rules/transform/peg_transform_rules.h"
 
 #include "game/items/rules/rule_factory.h"
-#include "game/rules/transform/destroy_hit_peg_add_ball_multiplier.h"
-#include "game/rules/transform/destroy_hit_peg_temp_by_rarity.h"
+#include "game/rules/destroy/destroy_hit_peg_add_ball_multiplier.h"
+#include "game/rules/destroy/destroy_hit_peg_temp_by_rarity.h"
 
 namespace game {
 

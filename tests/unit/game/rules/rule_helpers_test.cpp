@@ -1,4 +1,4 @@
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -17,9 +17,9 @@
 #include "game/items/run_state.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/items/stat_operation.h"
-#include "game/rules/bucket/bucket_cash_value.h"
-#include "game/rules/bucket/bucket_score_value.h"
-#include "game/rules/bucket/demon_bucket_score_value.h"
+#include "game/rules/landing/bucket_cash_value.h"
+#include "game/rules/landing/bucket_score_value.h"
+#include "game/rules/landing/demon_bucket_score_value.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/rules/bucket_field/mark_random_bucket_multiplier_on_roll.h"
 #include "game/rules/bucket_field/replace_lowest_buckets_add_multiplier_on_roll.h"
 #include "game/rules/bucket_field/trigger_positive_bucket_on_hit.h"
-#include "game/rules/bucket_scoring/default_marked_bucket_multiplier_rule.h"
+#include "game/rules/landing/default_marked_bucket_multiplier_rule.h"
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/scoped_shipped_texts.h"
 

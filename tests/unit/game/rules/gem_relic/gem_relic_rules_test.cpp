@@ -11,9 +11,9 @@
 #include "game/items/relic_item.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_text_context.h"
-#include "game/rules/gem_relic/alchemy_all_items_gem_tag.h"
-#include "game/rules/gem_relic/gem_appraisal_extra_level.h"
-#include "game/rules/gem_relic/philosophers_stone_gem_level_hit_score.h"
+#include "game/rules/mineral/alchemy_all_items_gem_tag.h"
+#include "game/rules/mineral/gem_appraisal_extra_level.h"
+#include "game/rules/mineral/philosophers_stone_gem_level_hit_score.h"
 #include "tests/support/board_runtime_fixture.h"
 #include "tests/support/rule_families_harness.h"
 

@@ -1,4 +1,4 @@
-#include "game/rules/growth/growth_rules.h"
+#include "game/rules/redirect/redirect_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,15 @@
 #include "game/items/destroy_request.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_text_context.h"
-#include "game/rules/growth/blue_cheese_behavior.h"
-#include "game/rules/growth/conditional_self_growth.h"
-#include "game/rules/growth/directed_bounce_projectile.h"
-#include "game/rules/growth/growth_score_per_peg_hit.h"
-#include "game/rules/growth/score_growth_on_destroy_source_hit_score.h"
-#include "game/rules/growth/self_multiplier_per_destroy_payout.h"
-#include "game/rules/growth/substitute_destroy_request.h"
-#include "game/rules/growth/teleport_ball_to_top_on_hit.h"
-#include "game/rules/growth/trigger_random_other_peg_hit.h"
+#include "game/rules/destroy/blue_cheese_behavior.h"
+#include "game/rules/destroy/score_growth_on_destroy_source_hit_score.h"
+#include "game/rules/destroy/self_multiplier_per_destroy_payout.h"
+#include "game/rules/destroy/substitute_destroy_request.h"
+#include "game/rules/redirect/directed_bounce_projectile.h"
+#include "game/rules/redirect/teleport_ball_to_top_on_hit.h"
+#include "game/rules/redirect/trigger_random_other_peg_hit.h"
+#include "game/rules/score/conditional_self_growth.h"
+#include "game/rules/score/growth_score_per_peg_hit.h"
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/scoped_shipped_texts.h"
 

@@ -15,7 +15,7 @@
 #include "game/rules/spawn/chicken_spawn_egg_balls.h"
 #include "game/rules/spawn/mitosis_copy_on_hit.h"
 #include "game/rules/spawn/slime_split_on_bumps.h"
-#include "game/rules/special/rule_ball_handle.h"
+#include "game/rules/support/rule_ball_handle.h"
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/scoped_shipped_texts.h"
 

@@ -1,4 +1,4 @@
-#include "game/rules/special/special_rules.h"
+#include "game/rules/destroy/destroy_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include "game/items/peg_item.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_text_context.h"
-#include "game/rules/special/adjacent_imperishable_to_ball_regeneration.h"
-#include "game/rules/special/area_destroy_on_first_hit.h"
-#include "game/rules/special/line_destroy_on_first_hit.h"
-#include "game/rules/special/random_destroy_on_peg_hit.h"
-#include "game/rules/special/spike_peg_behavior.h"
+#include "game/rules/destroy/area_destroy_on_first_hit.h"
+#include "game/rules/destroy/line_destroy_on_first_hit.h"
+#include "game/rules/destroy/random_destroy_on_peg_hit.h"
+#include "game/rules/destroy/spike_peg_behavior.h"
+#include "game/rules/echo/adjacent_imperishable_to_ball_regeneration.h"
 #include "game/run/items_database.h"
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/scoped_shipped_texts.h"

@@ -7,8 +7,8 @@
 
 #include "game/items/rules/rule_factory.h"
 #include "game/items/stat_block.h"
-#include "game/rules/transform/destroy_hit_peg_add_ball_multiplier.h"
-#include "game/rules/transform/destroy_hit_peg_temp_by_rarity.h"
+#include "game/rules/destroy/destroy_hit_peg_add_ball_multiplier.h"
+#include "game/rules/destroy/destroy_hit_peg_temp_by_rarity.h"
 #include "tests/support/rule_families_harness.h"
 
 namespace {
