@@ -6,7 +6,6 @@
 #include "game/items/destroy_event.h"
 #include "game/items/destroy_payout_event.h"
 #include "game/itemtext/feedback_text.h"
-#include "game/rules/echo/echo_refire.h"
 #include "game/rules/support/rule_helpers.h"
 
 namespace game {
@@ -38,7 +37,8 @@ void TempDestroyPayoutOnBucketLand::on_bucket_land(RuleContext& ctx) {
     payload.set("ball", ActionValue(ball));
     payload.set("source_ball", ActionValue(ball));
     ctx.enqueue_action(GameplayAction::make("destroy_payout", std::move(payload), ctx.source_for_owner()));
-    RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text), EchoRefire::landed_feedback_position(ctx));
+    RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text),
+                           RuleHelpers::landed_feedback_position(ctx));
 }
 
 }  // namespace game

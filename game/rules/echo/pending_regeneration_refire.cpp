@@ -39,7 +39,7 @@ void PendingRegenerationRefire::on_bucket_land(RuleContext& ctx) {
     } else if (!ball->consume_regeneration_refire()) {
         return;
     }
-    EchoRefire::commit_refire(ctx, ball, EchoRefire::landed_feedback_position(ctx),
+    EchoRefire::commit_refire(ctx, ball, RuleHelpers::landed_feedback_position(ctx),
                               FeedbackText::text(FEEDBACK_KEY));
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// Keyword rules (game/rules/keywords/): the rules a keyword gives every item that holds it
+// (imperishable, sturdy, regeneration), bound through the keyword registry rather than carried in
+// an item's own rule list.
+
 namespace game {
 
 class RuleFactory;

@@ -11,6 +11,7 @@
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
+#include "game/items/bucket_actor.h"
 #include "game/items/item_rule.h"
 #include "game/items/peg_destroy_event.h"
 #include "game/items/peg_item.h"
@@ -97,6 +98,11 @@ PegActor* RuleHelpers::owner_peg_node(const RuleContext& ctx) {
 BucketActor* RuleHelpers::landed_bucket_node(const RuleContext& ctx) {
     const ActionTargetRef bucket = ctx.landed_bucket();
     return bucket ? bucket->bucket.get() : nullptr;
+}
+
+eng::Vector2 RuleHelpers::landed_feedback_position(const RuleContext& ctx) {
+    const BucketActor* bucket = landed_bucket_node(ctx);
+    return bucket != nullptr ? bucket->get_score_feedback_position() : eng::Vector2::unset();
 }
 
 ActionRuntime* RuleHelpers::runtime(const RuleContext& ctx) {

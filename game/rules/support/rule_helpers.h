@@ -81,6 +81,8 @@ public:
     static PegActor* owner_peg_node(const RuleContext& ctx);
     /// The landed bucket node, or null.
     static BucketActor* landed_bucket_node(const RuleContext& ctx);
+    /// The landed bucket's score feedback point, else unset.
+    static eng::Vector2 landed_feedback_position(const RuleContext& ctx);
     /// The board as the action runtime, or null.
     static ActionRuntime* runtime(const RuleContext& ctx);
 

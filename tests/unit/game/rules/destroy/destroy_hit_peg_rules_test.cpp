@@ -1,4 +1,4 @@
-#include "game/rules/transform/peg_transform_rules.h"
+#include "game/rules/destroy/destroy_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +26,7 @@ void place_pegs(RuleFamiliesHarness& h, std::initializer_list<game::Item::Rarity
     }
 }
 
-TEST(PegTransformRules, EveryClassRegistersByName) {
-    game::RuleFactory factory;
-    game::register_peg_transform_rules(factory);
-    for (const char* name : {"DestroyHitPegAddBallMultiplier", "DestroyHitPegTempByRarity"}) {
-        EXPECT_TRUE(factory.make_rule(name)) << name;
-    }
-}
-
-TEST(PegTransformRules, FourDestroyedPegsAddPointSixOrDoubleWhenIsolated) {
+TEST(DestroyHitPegRules, FourDestroyedPegsAddPointSixOrDoubleWhenIsolated) {
     struct Case {
         bool second_ball;
         bool second_is_bomb;
@@ -61,7 +53,7 @@ TEST(PegTransformRules, FourDestroyedPegsAddPointSixOrDoubleWhenIsolated) {
     }
 }
 
-TEST(PegTransformRules, RarityFactorsCompoundWithinALaunchAndEndWithIt) {
+TEST(DestroyHitPegRules, RarityFactorsCompoundWithinALaunchAndEndWithIt) {
     RuleFamiliesHarness h;
     auto& ball = h.add_ball(10.0, {std::make_shared<game::DestroyHitPegTempByRarity>()});
     place_pegs(h, {game::Item::Rarity::COMMON, game::Item::Rarity::MYTHIC});
@@ -77,7 +69,7 @@ TEST(PegTransformRules, RarityFactorsCompoundWithinALaunchAndEndWithIt) {
     EXPECT_DOUBLE_EQ(multiplier(h, ball), base);
 }
 
-TEST(PegTransformRules, RarityTableAndPayoutsOfOtherBallsOrBlockedHits) {
+TEST(DestroyHitPegRules, RarityTableAndPayoutsOfOtherBallsOrBlockedHits) {
     game::DestroyHitPegTempByRarity rule;
     EXPECT_DOUBLE_EQ(rule.rarity_factor(game::Item::Rarity::COMMON), 1.2);
     EXPECT_DOUBLE_EQ(rule.rarity_factor(game::Item::Rarity::RARE), 1.4);
@@ -97,7 +89,7 @@ TEST(PegTransformRules, RarityTableAndPayoutsOfOtherBallsOrBlockedHits) {
     EXPECT_NE(h.slots[1]->item, nullptr);
 }
 
-TEST(PegTransformRules, ABonusCopyOfAPayoutGainsASecondTime) {
+TEST(DestroyHitPegRules, ABonusCopyOfAPayoutGainsASecondTime) {
     RuleFamiliesHarness h;
     auto& ball = h.add_ball(10.0, {std::make_shared<game::DestroyHitPegAddBallMultiplier>()});
     h.add_ball();  // a second plain ball: no doubling

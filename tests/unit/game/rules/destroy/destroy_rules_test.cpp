@@ -9,13 +9,16 @@
 #include "engine/core/translation.h"
 #include "game/actions/gameplay_action.h"
 #include "game/flow/csv_translation_loader.h"
+#include "game/items/destroy_request.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/rules/destroy/area_destroy_on_first_hit.h"
+#include "game/rules/destroy/blue_cheese_behavior.h"
 #include "game/rules/destroy/line_destroy_on_first_hit.h"
 #include "game/rules/destroy/random_destroy_on_peg_hit.h"
 #include "game/rules/destroy/spike_peg_behavior.h"
+#include "game/rules/destroy/substitute_destroy_request.h"
 #include "game/rules/echo/adjacent_imperishable_to_ball_regeneration.h"
 #include "game/run/items_database.h"
 #include "tests/support/rule_families_harness.h"
@@ -48,7 +51,7 @@ std::shared_ptr<game::PegItem> plain_peg(RuleFamiliesHarness& h, int64_t slot) {
 }
 
 /// Every item these families ship, with a number its card must show.
-TEST(SpecialRules, TheShippedItemsShowTheirRuleTextsWithTheirNumbers) {
+TEST(DestroyRules, TheShippedItemsShowTheirRuleTextsWithTheirNumbers) {
     struct Shipped {
         const char* path;
         const char* shows;
@@ -87,16 +90,20 @@ TEST(SpecialRules, TheShippedItemsShowTheirRuleTextsWithTheirNumbers) {
     eng::Translation::instance().clear();
 }
 
-TEST(SpecialRules, EveryClassRegistersByName) {
+TEST(DestroyRules, EveryClassRegistersByName) {
     game::RuleFactory factory;
-    game::register_special_rules(factory);
-    for (const char* name : {"AdjacentImperishableToBallRegeneration", "AreaDestroyOnFirstHit",
-                             "LineDestroyOnFirstHit", "RandomDestroyOnPegHit", "SpikePegBehavior"}) {
+    game::register_destroy_rules(factory);
+    for (const char* name :
+         {"AreaDestroyOnFirstHit", "LineDestroyOnFirstHit", "RandomDestroyOnPegHit", "SpikePegBehavior",
+          "DestroyHitPegAddBallMultiplier", "DestroyHitPegTempByRarity", "BlueCheeseBehavior",
+          "SubstituteDestroyRequest", "CurrentBallScoreOnDestroyPayout", "ScoreGrowthOnDestroySourceHitScore",
+          "SelfMultiplierPerDestroyPayout", "AllItemScoreOnDestroyCounter", "FoodDestroyBallScoreAura",
+          "RetriggerDestroyPayout", "TempDestroyPayoutOnBucketLand"}) {
         EXPECT_TRUE(factory.make_rule(name)) << name;
     }
 }
 
-TEST(SpecialRules, TheLaserBeamReachesHalfItsWidthFromTheAxisAndOnlyAhead) {
+TEST(DestroyRules, TheLaserBeamReachesHalfItsWidthFromTheAxisAndOnlyAhead) {
     const eng::Vector2 origin(100.0, 100.0);
     const eng::Vector2 down(0.0, 1.0);
     struct Case {
@@ -115,7 +122,7 @@ TEST(SpecialRules, TheLaserBeamReachesHalfItsWidthFromTheAxisAndOnlyAhead) {
     EXPECT_EQ(game::LineDestroyOnFirstHit::flight_direction({3.0, 0.0}), eng::Vector2(1.0, 0.0));
 }
 
-TEST(SpecialRules, TheLaserBallAtRestFiresDownDestroysTheColumnForTheRoundAndEnds) {
+TEST(DestroyRules, TheLaserBallAtRestFiresDownDestroysTheColumnForTheRoundAndEnds) {
     test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto laser = std::make_shared<game::LineDestroyOnFirstHit>();
@@ -142,7 +149,7 @@ TEST(SpecialRules, TheLaserBallAtRestFiresDownDestroysTheColumnForTheRoundAndEnd
     EXPECT_TRUE(h.board.shown("Laser"));
 }
 
-TEST(SpecialRules, TheRandomBreakNeverHappensAtLuckTenOrMore) {
+TEST(DestroyRules, TheRandomBreakNeverHappensAtLuckTenOrMore) {
     eng::Rng::global().seed(99);
     game::RunState run;
     for (double luck : {10.0, 25.0, 50.0}) {
@@ -165,7 +172,7 @@ TEST(SpecialRules, TheRandomBreakNeverHappensAtLuckTenOrMore) {
     EXPECT_TRUE(game::RandomDestroyOnPegHit::roll_break(100.0, &run)) << "100 always breaks";
 }
 
-TEST(SpecialRules, ARandomBreakShowsTheEggShellAndEndsTheBallAsItsOwnDestroy) {
+TEST(DestroyRules, ARandomBreakShowsTheEggShellAndEndsTheBallAsItsOwnDestroy) {
     RuleFamiliesHarness h;
     auto rule = std::make_shared<game::RandomDestroyOnPegHit>();
     rule->chance = 100;
@@ -180,7 +187,7 @@ TEST(SpecialRules, ARandomBreakShowsTheEggShellAndEndsTheBallAsItsOwnDestroy) {
     EXPECT_TRUE(h.board.logged("destroy_ball_temp::1")) << "no text, source BALL_SELF";
 }
 
-TEST(SpecialRules, TheBombDestroysEveryPegWithinItsRadiusThenItself) {
+TEST(DestroyRules, TheBombDestroysEveryPegWithinItsRadiusThenItself) {
     test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto bomb = std::make_shared<game::AreaDestroyOnFirstHit>();
@@ -203,7 +210,7 @@ TEST(SpecialRules, TheBombDestroysEveryPegWithinItsRadiusThenItself) {
     EXPECT_TRUE(h.board.shown("Blast"));
 }
 
-TEST(SpecialRules, TheSpikeScoresThirtyLayersAsTheHitScoreAndBreaksTheBall) {
+TEST(DestroyRules, TheSpikeScoresThirtyLayersAsTheHitScoreAndBreaksTheBall) {
     test::ScopedShippedTexts shipped_texts;
     RuleFamiliesHarness h;
     auto& ball = h.add_ball(10.0);
@@ -221,22 +228,69 @@ TEST(SpecialRules, TheSpikeScoresThirtyLayersAsTheHitScoreAndBreaksTheBall) {
     EXPECT_TRUE(h.board.logged("destroy_ball_temp:Gone:2")) << "source PEG";
 }
 
-TEST(SpecialRules, TheEchoShieldSpendsANeighboursChargeForEchoAndNothingWithoutOne) {
-    for (bool neighbour_charged : {false, true}) {
-        RuleFamiliesHarness h;
-        auto& ball = h.add_ball(10.0);
-        h.place_peg_with(7, "peg.echo_shield",
-                         std::make_shared<game::AdjacentImperishableToBallRegeneration>());
-        auto neighbour = plain_peg(h, 8);
-        auto far = plain_peg(h, 20);
-        far->imperishable_charges = 2;
-        neighbour->imperishable_charges = neighbour_charged ? 1 : 0;
-        h.rebuild();
-        h.hit(ball, 7);
-        EXPECT_EQ(ball.carried_item->pending_regeneration_refires, neighbour_charged ? 1 : 0);
-        EXPECT_EQ(neighbour->imperishable_charges, 0);
-        EXPECT_EQ(far->imperishable_charges, 2) << "only adjacent pegs give their charge";
+game::ActionFrameRef destroy_request(RuleFamiliesHarness& h, int64_t slot) {
+    test::ResolverFakePeg& peg = *h.slots[static_cast<size_t>(slot)];
+    auto request = game::DestroyRequest::make_peg(&peg, peg.item, game::PegDestroyEvent::Kind::TEMP);
+    return h.resolver.resolve_now(game::GameplayAction::make(
+        "peg_destroy_request", {{"request", game::ActionValue(request)},
+                                {"peg", game::ActionValue(static_cast<game::PegActor*>(&peg))},
+                                {"peg_item", peg.item}}));
+}
+
+void drop(RuleFamiliesHarness& h, test::ResolverFakeBall& ball, int64_t pending_after_drop) {
+    h.resolver.resolve_now(game::GameplayAction::make(
+        "ball_dropped", {{"ball", game::ActionValue(&ball)},
+                         {"ball_item", ball.carried_item},
+                         {"round_pending_ball_count_after_drop", pending_after_drop}}));
+}
+
+TEST(DestroyRules, TheFirstSubstituteInBoardOrderTakesARequestAndNeverPassesItOn) {
+    RuleFamiliesHarness h;
+    auto first = h.place_peg_with(3, "peg.substitute", std::make_shared<game::SubstituteDestroyRequest>());
+    auto second = h.place_peg_with(9, "peg.substitute", std::make_shared<game::SubstituteDestroyRequest>());
+    h.place_peg_with(12, "peg.stone");
+    h.rebuild();
+    struct Case {
+        int64_t target;
+        std::shared_ptr<game::PegItem> taker;
+    };
+    for (const Case& c : {Case{12, first}, Case{3, second}, Case{9, first}}) {
+        const auto frame = destroy_request(h, c.target);
+        auto request = frame->action->get_payload("request").object<game::DestroyRequest>();
+        ASSERT_TRUE(request);
+        EXPECT_TRUE(request->redirected) << c.target;
+        EXPECT_TRUE(request->actual_removal_blocked);
+        ASSERT_TRUE(request->redirected_request);
+        EXPECT_EQ(request->redirected_request->peg_item, c.taker) << c.target;
+        EXPECT_FALSE(request->redirected_request->redirect_origin.is_unset());
     }
+
+    RuleFamiliesHarness lone;
+    lone.place_peg_with(3, "peg.substitute", std::make_shared<game::SubstituteDestroyRequest>());
+    lone.rebuild();
+    auto request = destroy_request(lone, 3)->action->get_payload("request").object<game::DestroyRequest>();
+    EXPECT_FALSE(request->redirected) << "a lone substitute keeps its own request";
+}
+
+TEST(DestroyRules, SubstitutesGainChargesOnPlayerLaunchesOnly) {
+    RuleFamiliesHarness h;
+    auto first = h.place_peg_with(3, "peg.substitute", std::make_shared<game::SubstituteDestroyRequest>());
+    auto second = h.place_peg_with(9, "peg.substitute", std::make_shared<game::SubstituteDestroyRequest>());
+    auto& ball = h.add_ball();
+    h.rebuild();
+    drop(h, ball, 2);
+    drop(h, ball, -1);  // a refire or a spawned ball
+    drop(h, ball, 1);
+    EXPECT_EQ(first->imperishable_charges, 12);
+    EXPECT_EQ(second->imperishable_charges, 12);
+}
+
+TEST(DestroyRules, BlueCheeseAsksForItsOwnDestroyAtEveryRoundStart) {
+    RuleFamiliesHarness h;
+    h.place_peg_with(6, "peg.blue_cheese", std::make_shared<game::BlueCheeseBehavior>());
+    h.rebuild();
+    h.round_start();
+    EXPECT_EQ(std::count(h.board.log.begin(), h.board.log.end(), "destroy_peg_perm:1"), 1);
 }
 
 }  // namespace

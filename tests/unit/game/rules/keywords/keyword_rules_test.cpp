@@ -269,7 +269,7 @@ TEST_F(KeywordRegistryTest, PassiveModifiersAreKeyedPerOwnerOrShared) {
 }
 
 TEST_F(KeywordRegistryTest, TheShippedDefinitionsLoadWithoutComplaint) {
-    game::register_bucket_landing_rules(factory);  // as start-up's factory has it
+    game::register_landing_rules(factory);  // as start-up's factory has it
     test::ScopedLogCapture log;
     KeywordRegistry::load_from(std::string(BRIMWOLD_SOURCE_DIR) +
                                "/content/items/_shared/keywords/definitions");

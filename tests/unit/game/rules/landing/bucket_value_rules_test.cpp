@@ -1,4 +1,4 @@
-#include "game/rules/bucket/bucket_value_rules.h"
+#include "game/rules/landing/landing_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ struct Landing {
 
 TEST(BucketValueRules, RegisteredByClassName) {
     game::RuleFactory factory;
-    game::register_bucket_value_rules(factory);
+    game::register_landing_rules(factory);
     for (const char* name : {"BucketScoreValue", "DemonBucketScoreValue", "BucketCashValue"}) {
         EXPECT_TRUE(factory.has_rule(name)) << name;
     }

@@ -10,6 +10,7 @@
 
 #include "game/actions/action_result.h"
 #include "game/actions/rule_context.h"
+#include "game/board/actors/ball.h"
 #include "game/items/gameplay_state_store.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_text_context.h"
@@ -21,12 +22,14 @@
 #include "game/rules/landing/land_count_ball_multiplier_on_hit.h"
 #include "game/rules/landing/low_positive_bucket_count_extra_multiplier.h"
 #include "game/rules/landing/missing_ball_slot_bucket_extra_multiplier.h"
+#include "game/rules/landing/owned_money_item_bucket_multiplier.h"
 #include "game/rules/landing/stimulant_bucket_extra_multiplier_runtime.h"
 #include "game/rules/landing/unique_top_bucket_absorb_others.h"
 #include "game/rules/support/rule_helpers.h"
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/rules_fixtures.h"
 #include "tests/support/scoped_shipped_texts.h"
+#include "tests/support/shipped_board.h"
 
 namespace {
 
@@ -53,7 +56,7 @@ size_t entries_from(const game::ActionFrameRef& frame, const game::ItemRef& sour
 
 TEST(BucketLandingRules, EveryClassRegistersByNameWithItsBindingId) {
     game::RuleFactory factory;
-    game::register_bucket_landing_rules(factory);
+    game::register_landing_rules(factory);
     const std::vector<std::pair<std::string, std::string>> kinds = {
         {"BucketExtraMultiplier", "bucket_extra_multiplier"},
         {"BucketMultipleExtraMultiplier", "bucket_multiple_extra_multiplier"},
@@ -64,6 +67,7 @@ TEST(BucketLandingRules, EveryClassRegistersByNameWithItsBindingId) {
         {"BucketLandsExhaustBucketExtraMultiplier", "bucket_lands_exhaust_bucket_extra_multiplier"},
         {"StimulantBucketExtraMultiplierRuntime", "stimulant_bucket_extra_multiplier_runtime"},
         {"LandCountBallMultiplierOnHit", "land_count_ball_multiplier_on_hit"},
+        {"OwnedMoneyItemBucketMultiplier", "owned_money_item_bucket_multiplier"},
     };
     for (const auto& [name, id] : kinds) {
         auto rule = factory.make_rule(name);
@@ -312,6 +316,56 @@ TEST(BucketLandingRuleTexts, CoffeeTextAndProgressBadge) {
         coffee->get_state_badges(*game::RuleTextContext::make(peg.get(), coffee, 0, nullptr)).empty());
     EXPECT_EQ(game::MissingBallSlotBucketExtraMultiplier().render_description(nullptr),
               "Below 4 slots: x1.25 each.");
+}
+
+TEST(BucketLandingRules, MoneyBucketMultipliesPerDistinctOwnedMoneyItem) {
+    struct Case {
+        int pool_money;
+        bool money_peg_also_in_pool;
+        double expected;
+        size_t entries;
+    };
+    for (const Case& c : {Case{0, false, 1.0, 0}, Case{1, false, 35.0, 1}, Case{1, true, 70.0, 1}}) {
+        RuleFamiliesHarness h;
+        auto& bucket = h.add_bucket(1.0, {std::make_shared<game::OwnedMoneyItemBucketMultiplier>()});
+        auto& ball = h.add_ball();
+        for (int i = 0; i < c.pool_money; ++i) {
+            auto relic = h.add_relic(nullptr);
+            relic->tags = {game::Item::Tag::MONEY};
+        }
+        if (c.money_peg_also_in_pool) {
+            auto peg = h.place_peg_with(2, "peg.coin");
+            peg->tags = {game::Item::Tag::MONEY};  // on the board and in the pool: counted once
+        }
+        h.rebuild();
+        auto frame = h.land(ball, bucket);
+        EXPECT_DOUBLE_EQ(RuleFamiliesHarness::extra_multiplier(frame), c.expected);
+        EXPECT_EQ(RuleFamiliesHarness::lane_entries(frame, "bucket_extra_multiplier"), c.entries)
+            << "no money item adds no entry (not x0)";
+    }
+    // With the board's rule queries the count is theirs (the board's pegs are counted there).
+    RuleFamiliesHarness h;
+    auto& bucket = h.add_bucket(1.0, {std::make_shared<game::OwnedMoneyItemBucketMultiplier>()});
+    auto& ball = h.add_ball();
+    h.board.owned_money_items = 3;
+    h.rebuild();
+    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::extra_multiplier(h.land(ball, bucket)), 105.0);
+}
+
+TEST(BucketLandingRules, TheShippedVaultBucketPaysSeventyForTwoMoneyItems) {
+    test::ShippedBoard board;
+    auto vault = board.set_bucket(0, "bucket.money_vault");
+    ASSERT_NE(vault, nullptr);
+    EXPECT_DOUBLE_EQ(vault->get_preview_score_value(nullptr), 0.0)
+        << "the bucket scores only through its rule";
+    auto ball = board.add_ball("ball.standard");
+    board.add_relic("relic.piggy_bank");  // two money items of the run
+    board.add_relic("relic.bostco_card");
+    board.start_round();
+    game::Ball* node = board.launch(ball);
+    const auto landings = board.land(node, 0).of("bucket_land");
+    ASSERT_EQ(landings.size(), 1u);
+    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::extra_multiplier(landings.front()), 70.0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/rules/gem_relic/gem_relic_rules.h"
+#include "game/rules/mineral/mineral_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ std::shared_ptr<game::RelicItem> owned_relic(game::RunState& run, game::ItemRule
 
 TEST(GemRelicRules, EveryClassRegistersByName) {
     game::RuleFactory factory;
-    game::register_gem_relic_rules(factory);
+    game::register_mineral_rules(factory);
     for (const char* name :
          {"AlchemyAllItemsGemTag", "GemAppraisalExtraLevel", "PhilosophersStoneGemLevelHitScore"}) {
         EXPECT_TRUE(factory.make_rule(name)) << name;

@@ -1,4 +1,4 @@
-#include "game/rules/gem/gem_rules.h"
+#include "game/rules/mineral/mineral_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ double lane_from(const game::ActionFrameRef& frame, const std::string& lane, con
 
 TEST(GemRules, EveryClassRegistersByName) {
     game::RuleFactory factory;
-    game::register_gem_rules(factory);
+    game::register_mineral_rules(factory);
     for (const char* name :
          {"AmethystRoundAverageGemLevel", "EmeraldRoundMineralLevel", "EmeraldRoundStartAlternatingGuard",
           "GoldMineralAura", "ObsidianAdjacentMineralImperishable", "OceanStarEquippedGemAura",
