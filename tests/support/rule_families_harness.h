@@ -11,7 +11,7 @@
 #include "engine/core/rng.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/action_resolver.h"
-#include "game/actions/command_handlers/command_handler_registry.h"
+#include "game/actions/commands/command_handler_registry.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_trace.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/actions/command_handlers/command_handler_registry.h"
+#include "game/actions/commands/command_handler_registry.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/rules/bucket_field/demon_contract_round_start.h"
 #include "game/rules/bucket_field/empty_lowest_positive_buckets_on_round_start.h"

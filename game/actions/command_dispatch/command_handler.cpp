@@ -1,4 +1,4 @@
-#include "game/actions/command_handlers/command_handler.h"
+#include "game/actions/command_dispatch/command_handler.h"
 
 #include "engine/core/log.h"
 

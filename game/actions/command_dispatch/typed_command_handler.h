@@ -5,8 +5,8 @@
 #include <typeinfo>
 
 #include "engine/core/dictionary.h"
-#include "game/actions/command_handlers/command_handler.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/items/rules/action_value.h"
 
 namespace game {
@@ -20,6 +20,8 @@ class ActionFrame;
 template <class TCommand>
 class TypedCommandHandler : public CommandHandler {
 public:
+    using Command = TCommand;
+
     std::string command_type() const final { return TCommand::TYPE; }
     ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
                        const eng::Dictionary& options) final {

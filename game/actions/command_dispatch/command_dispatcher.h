@@ -1,13 +1,18 @@
 #pragma once
 
+// The command framework (game/actions/command_dispatch/): what every command is (GameplayCommand),
+// what carries one out (CommandHandler, and TypedCommandHandler for the handlers of one kind) and
+// this dispatcher, which hands each command to the one handler of its type. It knows no single
+// command: the commands live in game/actions/commands/ and include this folder, never the reverse.
+
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/dictionary.h"
-#include "game/actions/command_handlers/command_handler.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/items/rules/action_value.h"
 
 namespace game {

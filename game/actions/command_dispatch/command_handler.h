@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/dictionary.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/items/rules/action_value.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/actions/command_handlers/command_dispatcher.h"
+#include "game/actions/command_dispatch/command_dispatcher.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_action_services.h"
 #include "game/actions/board/board_command_scheduler.h"
-#include "game/actions/command_handlers/command_dispatch_observer.h"
+#include "game/actions/command_dispatch/command_dispatch_observer.h"
 
 namespace game {
 
