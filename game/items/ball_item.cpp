@@ -1,6 +1,7 @@
 #include "game/items/ball_item.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/items/gameplay_board.h"
 #include "game/items/item_rule.h"
@@ -13,6 +14,34 @@ BallItem::BallItem() {
     item_type = ItemType::Type::BALL;
     display_name = "Standard Ball";
     shop_cost = 1.0;
+}
+
+BallItem::TrailPreset BallItem::trail_preset_from_text(std::string_view text) {
+    static constexpr std::pair<std::string_view, TrailPreset> NAMES[] = {
+        {"comet", TrailPreset::COMET},
+        {"meteor", TrailPreset::METEOR},
+        {"solar_flare", TrailPreset::SOLAR_FLARE},
+        {"laser", TrailPreset::LASER},
+        {"passive", TrailPreset::PASSIVE},
+        {"space_debris", TrailPreset::SPACE_DEBRIS},
+        {"standard", TrailPreset::STANDARD},
+    };
+    for (const auto& [name, preset] : NAMES) {
+        if (name == text) {
+            return preset;
+        }
+    }
+    return TrailPreset::NONE;
+}
+
+BallItem::ContactEffect BallItem::contact_effect_from_text(std::string_view text) {
+    if (text == "slime_splash") {
+        return ContactEffect::SLIME_SPLASH;
+    }
+    if (text == "shockwave_ring") {
+        return ContactEffect::SHOCKWAVE_RING;
+    }
+    return ContactEffect::NONE;
 }
 
 std::shared_ptr<Item> BallItem::_duplicate() const {

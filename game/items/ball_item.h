@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
@@ -33,6 +34,20 @@ public:
         STANDARD = 7,
     };
 
+    /// What the ball does to its surroundings each time it touches something.
+    enum class ContactEffect {
+        NONE = 0,
+        /// A burst of slime droplets where it touched.
+        SLIME_SPLASH = 1,
+        /// A white ring spreading from the ball when it hits hard enough.
+        SHOCKWAVE_RING = 2,
+    };
+
+    /// The definition texts of the presets ("comet", "space_debris" ...); NONE for "" and for a
+    /// text no preset has.
+    static TrailPreset trail_preset_from_text(std::string_view text);
+    static ContactEffect contact_effect_from_text(std::string_view text);
+
     /// The most regeneration refires one ball may use in one round.
     static constexpr int64_t MAX_REGENERATION_REFIRES = 99;
 
@@ -57,6 +72,13 @@ public:
     /// Null until the catalogue gives the standard ball picture.
     eng::TextureRef ball_texture;
     TrailPreset trail_preset = TrailPreset::NONE;
+    ContactEffect contact_effect = ContactEffect::NONE;
+    /// Squishes further on impact than other balls.
+    bool springy_squish = false;
+    /// Draws a guide line to the marked bucket while in play.
+    bool marked_bucket_guide = false;
+    /// Teleports leave this ball where it is.
+    bool teleport_immune = false;
 
     // ---- Runtime ----
     bool destroyed = false;

@@ -405,6 +405,11 @@ ItemRef ItemsDatabase::make_definition(const eng::Dictionary& data, const std::s
                 read_bool(data, "immune_to_peg_destroy", ball->immune_to_peg_destroy);
             ball->bucket_score_enabled = read_bool(data, "bucket_score_enabled", ball->bucket_score_enabled);
             ball->effect_chance_scale = read_real(data, "effect_chance_scale", ball->effect_chance_scale);
+            ball->trail_preset = BallItem::trail_preset_from_text(read_text(data, "trail_preset", ""));
+            ball->contact_effect = BallItem::contact_effect_from_text(read_text(data, "contact_effect", ""));
+            ball->springy_squish = read_bool(data, "springy_squish", ball->springy_squish);
+            ball->marked_bucket_guide = read_bool(data, "marked_bucket_guide", ball->marked_bucket_guide);
+            ball->teleport_immune = read_bool(data, "teleport_immune", ball->teleport_immune);
             item = ball;
             break;
         }

@@ -51,10 +51,12 @@ std::shared_ptr<game::PegItem> peg(const std::string& catalog_id, const char* am
     return item;
 }
 
-std::shared_ptr<game::BallItem> ball_item(const std::string& catalog_id, bool three_d) {
+std::shared_ptr<game::BallItem> ball_item(const std::string& catalog_id, bool three_d,
+                                          game::BallItem::TrailPreset trail) {
     auto item = std::make_shared<game::BallItem>();
     item->catalog_id = catalog_id;
     item->is_3d = three_d;
+    item->trail_preset = trail;
     return item;
 }
 
@@ -126,8 +128,10 @@ TEST_F(BoardActorsShot, PegsCardsAndBalls) {
     bucket_at(2)->assign_bucket_item(empty, false);
     bucket_at(8)->set_top_reward_triangle_visible(true);
 
-    drop(ball_item("ball.standard", false), {300.0, 420.0}, {120.0, 60.0});
-    drop(ball_item("ball.standard", true), {420.0, 380.0}, {-90.0, 40.0});
+    drop(ball_item("ball.standard", false, game::BallItem::TrailPreset::STANDARD), {300.0, 420.0},
+         {120.0, 60.0});
+    drop(ball_item("ball.standard", true, game::BallItem::TrailPreset::STANDARD), {420.0, 380.0},
+         {-90.0, 40.0});
     // The two scene components, side by side above the field: a billiard ball rolled a little
     // (its plate turned toward the upper right) and the placeholder disc.
     auto* billiard = board->make_child<game::RollingBallVisual>();
@@ -135,7 +139,8 @@ TEST_F(BoardActorsShot, PegsCardsAndBalls) {
     billiard->roll_by({6.0, -5.0});
     board->make_child<game::RoughBallVisual>()->set_position({380.0, 300.0});
 
-    game::Ball* still = drop(ball_item("ball.comet", true), {200.0, 250.0}, {0.0, 0.0});
+    game::Ball* still =
+        drop(ball_item("ball.comet", true, game::BallItem::TrailPreset::COMET), {200.0, 250.0}, {0.0, 0.0});
     run_frames(12);
     still->set_global_pos({200.0, 250.0});
     run_frames(1);

@@ -87,6 +87,14 @@ struct BoardActorsStage {
         return item;
     }
 
+    /// A ball whose definition gives it a trail.
+    static std::shared_ptr<game::BallItem> trailed_ball_item(
+        game::BallItem::TrailPreset preset = game::BallItem::TrailPreset::COMET) {
+        auto item = ball_item("ball.comet");
+        item->trail_preset = preset;
+        return item;
+    }
+
     /// A diagonal velocity of the given speed, so neither component is zero (no nudge).
     static eng::Vector2 diagonal(double speed) { return eng::Vector2(1.0, 1.0) * (speed / std::sqrt(2.0)); }
 };

@@ -550,7 +550,7 @@ bool Ball::try_process_bucket_landing() {
 void Ball::apply_impact_squish() {
     squish_timer = impact_squish_duration;
     target_scale = impact_squish_scale;
-    if (_item && _item->catalog_id == "ball.bouncy") {
+    if (_item && _item->springy_squish) {
         target_scale = {std::clamp(impact_squish_scale.x * 1.5 - 0.5, 0.4, 2.0),
                         std::clamp(impact_squish_scale.y * 1.5 - 0.5, 0.4, 2.0)};
     }
@@ -676,23 +676,6 @@ void Ball::_apply_trail_selection() {
     }
     using Preset = BallItem::TrailPreset;
     Preset preset = _item ? _item->trail_preset : Preset::NONE;
-    if (preset == Preset::NONE && _item) {
-        const std::string& cid = _item->catalog_id;
-        if (cid == "ball.standard")
-            preset = Preset::STANDARD;
-        else if (cid == "ball.comet")
-            preset = Preset::COMET;
-        else if (cid == "ball.meteor")
-            preset = Preset::METEOR;
-        else if (cid == "ball.solar_flare")
-            preset = Preset::SOLAR_FLARE;
-        else if (cid == "ball.laser")
-            preset = Preset::LASER;
-        else if (cid == "ball.passive")
-            preset = Preset::PASSIVE;
-        else if (cid == "ball.space_debris" || cid == "ball.mini_debris")
-            preset = Preset::SPACE_DEBRIS;
-    }
     trail->set_visible(preset != Preset::NONE);
     if (preset == Preset::NONE) {
         trail->stop_emit();
@@ -799,7 +782,7 @@ void Ball::update(double delta) {
             s2d->set_rotation(s2d->get_rotation() + v.x * delta / flat_roll_radius);
         }
     }
-    if (_item && _item->catalog_id == "ball.bucket_beacon") {
+    if (_item && _item->marked_bucket_guide) {
         request_redraw();
     }
 }
@@ -867,7 +850,7 @@ void Ball::physics_update(double delta) {
     } else {
         _stall_step(delta);
     }
-    if (_item && _item->catalog_id == "ball.bucket_beacon") {
+    if (_item && _item->marked_bucket_guide) {
         request_redraw();
     }
 }
@@ -963,7 +946,7 @@ void Ball::handle_contact_began(const eng::ContactInfo& info) {
     eng::PhysicsWorld* w = physics_world();
     eng::Node* other_node = w ? PhysicsHost::node_of(*w, other) : nullptr;
     if (_item && get_parent() != nullptr) {
-        if (_item->catalog_id == "ball.slime") {
+        if (_item->contact_effect == BallItem::ContactEffect::SLIME_SPLASH) {
             if (BoardFeedback* feedback = BoardLinks::feedback(_board)) {
                 // The splash belongs where the ball touched, not at its centre.
                 PhysicsHost* host = _host();
@@ -972,7 +955,8 @@ void Ball::handle_contact_began(const eng::ContactInfo& info) {
                 params.set("world_position", eng::Variant(at));
                 feedback->emit_vfx(SLIME_IMPACT_VFX_ID, at, params, false);
             }
-        } else if (_item->catalog_id == "ball.one_punch" && incoming.length() > ONE_PUNCH_RING_MIN_SPEED) {
+        } else if (_item->contact_effect == BallItem::ContactEffect::SHOCKWAVE_RING &&
+                   incoming.length() > SHOCKWAVE_RING_MIN_SPEED) {
             auto ring = std::make_unique<ShockwaveRing>();
             ring->set_position(get_position());
             get_parent()->add_child(std::move(ring));
@@ -1163,7 +1147,7 @@ void Ball::end_directed_projectile(bool restore_look) {
 // ---- drawing --------------------------------------------------------------------------------
 
 void Ball::draw(eng::DrawList& list) {
-    if (!_item || _item->catalog_id != "ball.bucket_beacon") {
+    if (!_item || !_item->marked_bucket_guide) {
         return;
     }
     BucketFieldController* buckets = BoardLinks::buckets(_board);

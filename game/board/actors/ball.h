@@ -55,7 +55,7 @@ public:
     static constexpr double STALL_ESCAPE_RADIUS = 4.0;
     static constexpr double STALL_ESCAPE_DOWNWARD_BIAS = 0.65;
     static constexpr const char* SLIME_IMPACT_VFX_ID = "ball.slime_impact_batch";
-    static constexpr double ONE_PUNCH_RING_MIN_SPEED = 300.0;
+    static constexpr double SHOCKWAVE_RING_MIN_SPEED = 300.0;
     /// The collision radius when the board config says nothing (see content/board).
     static constexpr double DEFAULT_COLLISION_RADIUS = 18.0;
 

@@ -305,7 +305,7 @@ bool BoardBallController::teleport_ball_to_top(BallActor* ball_actor, const Item
     if (ball == nullptr || !eng::is_alive(ball->id()) || _board == nullptr) {
         return false;
     }
-    if (ball->item() && ball->item()->catalog_id == "ball.spike") {
+    if (ball->item() && ball->item()->teleport_immune) {
         return false;
     }
     if (_teleporting_ball_ids.count(ball->id()) > 0) {

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/contact_info.h"
 #include "game/actions/commands/add_score_command.h"
 #include "game/actions/commands/destroy_ball_command.h"
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/actions/commands/transform_peg_command.h"
 #include "game/actions/score/speed_score_settlement.h"
+#include "game/board/actors/ball.h"
 #include "game/board/actors/bucket_field_controller.h"
+#include "game/board/actors/comet_trail.h"
 #include "game/core/short_number_text.h"
 #include "game/core/vfx_request.h"
 #include "game/items/bucket_deck.h"
@@ -658,6 +661,26 @@ TEST(ShippedBallTable, EveryBallHasARow) {
     }
     for (const game::ItemManifestEntry& entry : game::ItemsDatabase::get_ball_entries()) {
         EXPECT_EQ(ids.count(entry.catalog_id), 1u) << entry.catalog_id << " has no row";
+    }
+}
+
+// The look and the contact splash come from the definitions, not from the ball's id.
+TEST(ShippedBallLooks, DefinitionsChooseTheTrailAndTheContactSplash) {
+    struct Case {
+        const char* id;
+        bool trail;
+        int splashes;
+    };
+    for (const Case& c : {Case{"ball.comet", true, 0}, Case{"ball.mini_debris", true, 0},
+                          Case{"ball.slime", false, 1}, Case{"ball.copper", false, 0}}) {
+        BallPlay p(c.id);
+        p.launch();
+        ASSERT_NE(p.node, nullptr) << c.id;
+        EXPECT_EQ(p.node->comet_trail()->is_visible(), c.trail) << c.id;
+        eng::ContactInfo contact;
+        contact.point = {360.0f, 260.0f};
+        p.node->handle_contact_began(contact);
+        EXPECT_EQ(p.board.count_vfx(game::Ball::SLIME_IMPACT_VFX_ID), c.splashes) << c.id;
     }
 }
 

@@ -65,7 +65,7 @@ TEST(BallPool, VisibleTrailIsSwappedAndFadesWhileHiddenOnesAreNot) {
     BoardActorsStage board;
     game::BallPool* pool = make_pool(board, 4, 32, 1, 1);
     game::Ball* a = pool->get_first_available();
-    BoardActorsStage::drop(*a, {300.0, 200.0}, BoardActorsStage::ball_item("ball.comet"));
+    BoardActorsStage::drop(*a, {300.0, 200.0}, BoardActorsStage::trailed_ball_item());
     game::CometTrail* old_trail = a->comet_trail();
     pool->return_item(a);
     EXPECT_NE(a->comet_trail(), old_trail);
@@ -76,7 +76,7 @@ TEST(BallPool, VisibleTrailIsSwappedAndFadesWhileHiddenOnesAreNot) {
 
     // The only spare is fading: the next visible trail is cut at once.
     game::Ball* b = pool->get_first_available();
-    BoardActorsStage::drop(*b, {300.0, 200.0}, BoardActorsStage::ball_item("ball.comet"));
+    BoardActorsStage::drop(*b, {300.0, 200.0}, BoardActorsStage::trailed_ball_item());
     game::CometTrail* kept = b->comet_trail();
     pool->return_item(b);
     EXPECT_EQ(b->comet_trail(), kept);

@@ -42,7 +42,9 @@ struct RestingOnPeg : ::testing::Test {
 TEST_F(RestingOnPeg, ASlimeBallSplashesWhereItTouchesNotAtItsCentre) {
     test::ResolverFakeBoard links;
     const double reach = game::Peg::BODY_RADIUS + ball->collision_radius - 0.5;
-    BoardActorsStage::drop(*ball, {360.0, 600.0 - reach}, BoardActorsStage::ball_item("ball.slime"), &links);
+    auto slime = BoardActorsStage::ball_item("ball.slime");
+    slime->contact_effect = game::BallItem::ContactEffect::SLIME_SPLASH;
+    BoardActorsStage::drop(*ball, {360.0, 600.0 - reach}, slime, &links);
     board.host->step_physics(DT);
     ASSERT_FALSE(links.last_vfx_position.is_unset()) << "the contact asked for the splash";
     const eng::Vector2 at = links.last_vfx_position;
@@ -180,25 +182,27 @@ TEST(BallPause, ZeroDurationOnlySetsTheVelocity) {
     EXPECT_NEAR(ball->get_linear_velocity().x, 40.0, 1e-3);
 }
 
-TEST(BallSquish, BouncyBallSquishesHarder) {
+TEST(BallSquish, SpringyBallSquishesHarder) {
     BoardActorsStage board;
     auto* ball = board.host->make_child<game::Ball>();
     struct Case {
-        const char* catalog_id;
+        bool springy;
         eng::Vector2 expected;
     };
-    for (const Case& c : {Case{"ball.standard", {1.05, 0.95}}, Case{"ball.bouncy", {1.075, 0.925}}}) {
-        ball->set_item(BoardActorsStage::ball_item(c.catalog_id));
+    for (const Case& c : {Case{false, {1.05, 0.95}}, Case{true, {1.075, 0.925}}}) {
+        auto item = BoardActorsStage::ball_item();
+        item->springy_squish = c.springy;
+        ball->set_item(item);
         ball->apply_impact_squish();
-        EXPECT_NEAR(ball->target_scale.x, c.expected.x, 1e-9) << c.catalog_id;
-        EXPECT_NEAR(ball->target_scale.y, c.expected.y, 1e-9) << c.catalog_id;
+        EXPECT_NEAR(ball->target_scale.x, c.expected.x, 1e-9) << c.springy;
+        EXPECT_NEAR(ball->target_scale.y, c.expected.y, 1e-9) << c.springy;
     }
 }
 
-TEST(BallTrail, SelectionFollowsPresetCatalogueIdAndTheSwitch) {
+TEST(BallTrail, SelectionFollowsThePresetAndTheSwitch) {
     BoardActorsStage board;
     auto* ball = board.host->make_child<game::Ball>();
-    ball->set_item(BoardActorsStage::ball_item("ball.meteor"));
+    ball->set_item(BoardActorsStage::trailed_ball_item(game::BallItem::TrailPreset::METEOR));
     EXPECT_TRUE(ball->comet_trail()->is_visible());
     EXPECT_TRUE(ball->comet_trail()->is_emitting());
     EXPECT_DOUBLE_EQ(ball->comet_trail()->line_width, 30.0);
@@ -210,7 +214,8 @@ TEST(BallTrail, SelectionFollowsPresetCatalogueIdAndTheSwitch) {
     EXPECT_TRUE(ball->comet_trail()->is_emitting());
     EXPECT_EQ(ball->comet_trail()->point_count(), 0) << "restarts empty";
 
-    ball->set_item(BoardActorsStage::ball_item("ball.unknown"));
+    // The id alone gives no trail: only the definition's preset does.
+    ball->set_item(BoardActorsStage::ball_item("ball.comet"));
     EXPECT_FALSE(ball->comet_trail()->is_visible());
 }
 
@@ -252,7 +257,7 @@ TEST(BallTeleport, CancelledTeleportIsUndoneByTheNextActivation) {
 TEST(BallTeleport, FinishedTeleportRestoresWhatItTook) {
     BoardActorsStage board;
     auto* ball = board.host->make_child<game::Ball>();
-    BoardActorsStage::drop(*ball, {360.0, 300.0}, BoardActorsStage::ball_item("ball.comet"));
+    BoardActorsStage::drop(*ball, {360.0, 300.0}, BoardActorsStage::trailed_ball_item());
     ball->begin_teleport();
     EXPECT_EQ(ball->get_collision_layer(), 0u);
     EXPECT_FALSE(ball->comet_trail()->is_visible());

@@ -99,7 +99,7 @@ TEST(BallLook, TheTrailStaysUnderTheBallAcrossAHandOff) {
     test::BoardActorsStage board;
     auto* ball = board.host->make_child<game::Ball>();
     auto* fade_root = board.host->make_child<eng::Node>("Fade");
-    ball->set_item(test::BoardActorsStage::ball_item());
+    ball->set_item(test::BoardActorsStage::trailed_ball_item(game::BallItem::TrailPreset::STANDARD));
     EXPECT_EQ(ball->get_child(0), ball->comet_trail());
     ASSERT_TRUE(ball->comet_trail()->is_visible());
     ASSERT_NE(ball->detach_trail_for_fade(std::make_unique<game::CometTrail>(), fade_root), nullptr);

@@ -115,7 +115,7 @@ TEST(BoardBallController, ACancelledTeleportGivesTheBodyItsCallbacksAndScaleBack
     EXPECT_TRUE(std::find(texts.begin(), texts.end(), "Teleport") == texts.end());
 
     auto spike = test::BoardRuntimeFixture::ball_item();
-    spike->catalog_id = "ball.spike";
+    spike->teleport_immune = true;
     game::Ball* spike_ball = balls.drop_ball(spike, {320.0f, 400.0f});
     EXPECT_FALSE(balls.teleport_ball_to_top(spike_ball, nullptr));
 }
