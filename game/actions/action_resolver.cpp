@@ -18,10 +18,9 @@
 #include "game/actions/board/board_round_services.h"
 #include "game/actions/command_dispatch/command_dispatcher.h"
 #include "game/actions/commands/add_cash_command.h"
-#include "game/actions/commands/add_imperishable_command.h"
-#include "game/actions/commands/add_regeneration_command.h"
 #include "game/actions/commands/add_score_command.h"
 #include "game/actions/commands/damage_peg_command.h"
+#include "game/actions/commands/keyword_charge_commands.h"
 #include "game/actions/event_record.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/speed_score_settlement.h"
@@ -828,17 +827,7 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     // Pending keyword charges go first, so the charges exist before the rest commits.
     std::vector<GameplayCommandRef> charges;
     for (const KeywordDeltaEntry& entry : frame->remaining_keyword_delta_entries()) {
-        if (entry.keyword_id == "regeneration") {
-            if (auto ball_item = std::dynamic_pointer_cast<BallItem>(entry.target_item)) {
-                auto command = AddRegenerationCommand::make(ball_item, entry.amount, entry.source);
-                command->feedback_position = entry.feedback_position;
-                command->feedback_text = entry.feedback_text;
-                charges.push_back(std::move(command));
-            }
-        } else if (entry.keyword_id == "imperishable" && entry.target_item) {
-            auto command = AddImperishableCommand::make(entry.target_item, entry.amount, entry.source);
-            command->feedback_position = entry.feedback_position;
-            command->feedback_text = entry.feedback_text;
+        if (GameplayCommandRef command = keyword_charge_command(entry)) {
             charges.push_back(std::move(command));
         }
     }

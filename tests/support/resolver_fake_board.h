@@ -292,32 +292,34 @@ public:
     }
 
     // ---- BoardDestroyServices ----
-    bool destroy_ball_temp(game::BallActor*, const std::string& text, int64_t source_kind,
+    bool destroy_ball_temp(game::BallActor*, const std::string& text, game::DestroyEvent::Source source_kind,
                            const game::ItemRef&, game::BallActor*, game::PegActor*) override {
-        log.push_back("destroy_ball_temp:" + text + ":" + std::to_string(source_kind));
+        log.push_back("destroy_ball_temp:" + text + ":" + std::to_string(static_cast<int64_t>(source_kind)));
         return true;
     }
-    bool destroy_ball_perm(game::BallActor*, int64_t source_kind, const game::ItemRef&, game::BallActor*,
-                           game::PegActor*) override {
-        log.push_back("destroy_ball_perm:" + std::to_string(source_kind));
+    bool destroy_ball_perm(game::BallActor*, game::DestroyEvent::Source source_kind, const game::ItemRef&,
+                           game::BallActor*, game::PegActor*) override {
+        log.push_back("destroy_ball_perm:" + std::to_string(static_cast<int64_t>(source_kind)));
         return true;
     }
-    void destroy_peg_temp_node(game::PegActor* peg, int64_t source_kind, const game::ItemRef&,
-                               game::BallActor*, game::PegActor* source_peg, bool show_feedback) override {
-        log.push_back("destroy_peg_temp:" + std::to_string(source_kind) +
+    void destroy_peg_temp_node(game::PegActor* peg, game::PegDestroyEvent::Source source_kind,
+                               const game::ItemRef&, game::BallActor*, game::PegActor* source_peg,
+                               bool show_feedback) override {
+        log.push_back("destroy_peg_temp:" + std::to_string(static_cast<int64_t>(source_kind)) +
                       (show_feedback ? ":shown" : ":silent") + (source_peg == peg ? ":self" : ""));
         clear_peg(peg);
     }
-    bool destroy_peg_for_round_node(game::PegActor* peg, int64_t source_kind, const game::ItemRef&,
-                                    game::BallActor*, game::PegActor*, bool show_feedback) override {
-        log.push_back("destroy_peg_round:" + std::to_string(source_kind) +
+    bool destroy_peg_for_round_node(game::PegActor* peg, game::PegDestroyEvent::Source source_kind,
+                                    const game::ItemRef&, game::BallActor*, game::PegActor*,
+                                    bool show_feedback) override {
+        log.push_back("destroy_peg_round:" + std::to_string(static_cast<int64_t>(source_kind)) +
                       (show_feedback ? ":shown" : ":silent"));
         clear_peg(peg);
         return true;
     }
-    void destroy_peg_perm_node(game::PegActor* peg, int64_t source_kind, const game::ItemRef&,
-                               game::BallActor*, game::PegActor*) override {
-        log.push_back("destroy_peg_perm:" + std::to_string(source_kind));
+    void destroy_peg_perm_node(game::PegActor* peg, game::PegDestroyEvent::Source source_kind,
+                               const game::ItemRef&, game::BallActor*, game::PegActor*) override {
+        log.push_back("destroy_peg_perm:" + std::to_string(static_cast<int64_t>(source_kind)));
         clear_peg(peg);
     }
     void add_perm_ball_to_deck(std::shared_ptr<game::BallItem>, eng::Vector2) override {

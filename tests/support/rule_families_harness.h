@@ -52,15 +52,15 @@ public:
         return spawned_balls.back().get();
     }
 
-    void destroy_peg_temp_node(game::PegActor* peg, int64_t source_kind, const game::ItemRef& source_item,
-                               game::BallActor* source_ball, game::PegActor* source_peg,
-                               bool show_feedback) override {
+    void destroy_peg_temp_node(game::PegActor* peg, game::PegDestroyEvent::Source source_kind,
+                               const game::ItemRef& source_item, game::BallActor* source_ball,
+                               game::PegActor* source_peg, bool show_feedback) override {
         auto event = _record(peg, source_kind, source_item, source_ball, source_peg);
         ResolverFakeBoard::destroy_peg_temp_node(peg, source_kind, source_item, source_ball, source_peg,
                                                  show_feedback);
         _pay_out(event);
     }
-    bool destroy_peg_for_round_node(game::PegActor* peg, int64_t source_kind,
+    bool destroy_peg_for_round_node(game::PegActor* peg, game::PegDestroyEvent::Source source_kind,
                                     const game::ItemRef& source_item, game::BallActor* source_ball,
                                     game::PegActor* source_peg, bool show_feedback) override {
         auto event = _record(peg, source_kind, source_item, source_ball, source_peg);
@@ -108,13 +108,13 @@ public:
     }
 
 private:
-    static std::shared_ptr<game::PegDestroyEvent> _record(game::PegActor* peg, int64_t source_kind,
+    static std::shared_ptr<game::PegDestroyEvent> _record(game::PegActor* peg,
+                                                          game::PegDestroyEvent::Source source_kind,
                                                           const game::ItemRef& source_item,
                                                           game::BallActor* source_ball,
                                                           game::PegActor* source_peg) {
         auto event = std::make_shared<game::PegDestroyEvent>();
-        event->init_temp(peg, static_cast<game::PegDestroyEvent::Source>(source_kind), source_item,
-                         source_ball, source_peg);
+        event->init_temp(peg, source_kind, source_item, source_ball, source_peg);
         return event;
     }
     void _pay_out(const std::shared_ptr<game::PegDestroyEvent>& event) {

@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/dictionary.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/items/rules/action_value.h"
 
@@ -19,6 +21,9 @@ class ActionFrame;
 /// that cannot proceed always does.
 template <class TCommand>
 class TypedCommandHandler : public CommandHandler {
+    static_assert(std::is_same_v<std::remove_cv_t<decltype(TCommand::KIND)>, CommandKind>,
+                  "a command names its CommandKind, so the handler table can be checked for it");
+
 public:
     using Command = TCommand;
 

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
@@ -23,6 +24,7 @@ namespace game {
 class AddCashCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "add_cash";
+    static constexpr CommandKind KIND = CommandKind::ADD_CASH;
 
     double amount = 0.0;
     bool capped = true;

@@ -18,6 +18,17 @@ std::shared_ptr<AddImperishableCommand> AddImperishableCommand::make(ItemRef tar
     return command;
 }
 
+std::shared_ptr<AddImperishableCommand> AddImperishableCommand::for_keyword_charge(
+    const KeywordDeltaEntry& entry) {
+    if (!entry.target_item) {
+        return nullptr;
+    }
+    auto command = make(entry.target_item, entry.amount, entry.source);
+    command->feedback_position = entry.feedback_position;
+    command->feedback_text = entry.feedback_text;
+    return command;
+}
+
 const std::vector<DirectiveField>& AddImperishableCommand::_fields() const {
     using enum DirectiveField::Use;
     static const std::vector<DirectiveField> fields{

@@ -11,8 +11,10 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
+#include "game/actions/keyword_delta_entry.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
 
@@ -24,6 +26,7 @@ namespace game {
 class AddImperishableCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "add_imperishable";
+    static constexpr CommandKind KIND = CommandKind::ADD_IMPERISHABLE;
 
     ItemRef target_item = nullptr;
     int64_t charges = 1;
@@ -32,6 +35,11 @@ public:
 
     static std::shared_ptr<AddImperishableCommand> make(ItemRef target_item, int64_t charges,
                                                         ActionSourceRef source = nullptr);
+
+    /// The keyword whose pending charges this command grants at the end of an action.
+    static constexpr const char* CHARGED_KEYWORD = "imperishable";
+    /// The grant of a pending charge of CHARGED_KEYWORD; null when the entry's item cannot hold it.
+    static std::shared_ptr<AddImperishableCommand> for_keyword_charge(const KeywordDeltaEntry& entry);
 
     std::string type_name() const override { return TYPE; }
 

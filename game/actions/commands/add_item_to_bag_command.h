@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
@@ -23,6 +24,7 @@ namespace game {
 class AddItemToBagCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "add_item_to_bag";
+    static constexpr CommandKind KIND = CommandKind::ADD_ITEM_TO_BAG;
 
     ItemRef item_template = nullptr;
     /// Where the item starts flying to the bag.

@@ -19,6 +19,18 @@ std::shared_ptr<AddRegenerationCommand> AddRegenerationCommand::make(
     return command;
 }
 
+std::shared_ptr<AddRegenerationCommand> AddRegenerationCommand::for_keyword_charge(
+    const KeywordDeltaEntry& entry) {
+    auto ball_item = std::dynamic_pointer_cast<BallItem>(entry.target_item);
+    if (!ball_item) {
+        return nullptr;
+    }
+    auto command = make(std::move(ball_item), entry.amount, entry.source);
+    command->feedback_position = entry.feedback_position;
+    command->feedback_text = entry.feedback_text;
+    return command;
+}
+
 const std::vector<DirectiveField>& AddRegenerationCommand::_fields() const {
     using enum DirectiveField::Use;
     static const std::vector<DirectiveField> fields{

@@ -11,8 +11,10 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
+#include "game/actions/keyword_delta_entry.h"
 #include "game/items/ball_item.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
@@ -25,6 +27,7 @@ namespace game {
 class AddRegenerationCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "add_regeneration";
+    static constexpr CommandKind KIND = CommandKind::ADD_REGENERATION;
 
     std::shared_ptr<BallItem> target_ball_item = nullptr;
     int64_t layers = 1;
@@ -33,6 +36,11 @@ public:
 
     static std::shared_ptr<AddRegenerationCommand> make(std::shared_ptr<BallItem> target_ball_item,
                                                         int64_t layers, ActionSourceRef source = nullptr);
+
+    /// The keyword whose pending charges this command grants at the end of an action.
+    static constexpr const char* CHARGED_KEYWORD = "regeneration";
+    /// The grant of a pending charge of CHARGED_KEYWORD; null when the entry's item cannot hold it.
+    static std::shared_ptr<AddRegenerationCommand> for_keyword_charge(const KeywordDeltaEntry& entry);
 
     std::string type_name() const override { return TYPE; }
 

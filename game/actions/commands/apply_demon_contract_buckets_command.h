@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
@@ -24,6 +25,7 @@ namespace game {
 class ApplyDemonContractBucketsCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "apply_demon_contract_buckets";
+    static constexpr CommandKind KIND = CommandKind::APPLY_DEMON_CONTRACT_BUCKETS;
 
     int64_t minimum_removed = 15;
     /// Catalogue id -> count; the factory stores a copy.

@@ -1,8 +1,10 @@
 #include "game/actions/commands/command_handler_registry.h"
 
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/commands/add_cash_command.h"
 #include "game/actions/commands/add_imperishable_command.h"
 #include "game/actions/commands/add_item_to_bag_command.h"
@@ -61,6 +63,21 @@ struct HandlerTable {
         }
     }
     static_assert(kinds_distinct<THandlers...>(), "a command kind is in the table twice");
+    static_assert(((static_cast<std::size_t>(THandlers::Command::KIND) < COMMAND_KIND_COUNT) && ...),
+                  "a handler's command has no kind of its own");
+
+    /// True when the table holds a handler for each kind there is. With distinct commands whose
+    /// kinds are distinct too, a table as long as the kind list leaves none out.
+    static constexpr bool covers_every_kind() {
+        bool seen[COMMAND_KIND_COUNT] = {};
+        ((seen[static_cast<std::size_t>(THandlers::Command::KIND)] = true), ...);
+        for (bool one : seen) {
+            if (!one) {
+                return false;
+            }
+        }
+        return true;
+    }
 
     static CommandDispatcherRef make_dispatcher(ActionRuntime* runtime) {
         auto dispatcher = std::make_shared<CommandDispatcher>();
@@ -84,6 +101,8 @@ using BoardHandlers = HandlerTable<
     LevelMineralsCommandHandler, LevelRandomGemCommandHandler, LevelAllGemsCommandHandler,
     ReplaceBucketFieldCommandHandler, EmptyLowestPositiveBucketsCommandHandler, RemoveItemCommandHandler,
     RemoveBucketsFromDeckCommandHandler>;
+
+static_assert(BoardHandlers::covers_every_kind(), "a command kind has no handler in the board's table");
 
 // Their handlers need no board.
 using LoadoutHandlers = HandlerTable<ModifyRunStateCommandHandler, ModifyValueCommandHandler,

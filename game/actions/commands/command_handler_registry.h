@@ -3,7 +3,8 @@
 // The game's commands (game/actions/commands/): each command is one header and one source that
 // hold its data (XCommand, the record a rule asks for) and its handler (XCommandHandler, what
 // committing it does), and this registry holds the one table of which handlers a dispatcher gets.
-// To add a command, copy a command's two files and add its handler to the table.
+// To add a command, copy a command's two files, give it a CommandKind of its own and add its
+// handler to the table; the table does not compile while a kind has no handler.
 
 #include "game/actions/command_dispatch/command_dispatcher.h"
 

@@ -53,8 +53,8 @@ ActionValue ConsumeEscapePodBucketCommandHandler::_commit(
     [[maybe_unused]] const eng::Dictionary& options) {
     if (PegActor* peg = command->escape_peg.get()) {
         if (BoardDestroyServices* destroy = runtime->destroy()) {
-            destroy->destroy_peg_for_round_node(peg, static_cast<int64_t>(PegDestroyEvent::Source::UNKNOWN),
-                                                command->source_item, nullptr, nullptr, true);
+            destroy->destroy_peg_for_round_node(peg, PegDestroyEvent::Source::UNKNOWN, command->source_item,
+                                                nullptr, nullptr, true);
         }
     }
     BucketActor* bucket = command->target_bucket.get();

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/actor_link.h"
@@ -29,6 +30,7 @@ namespace game {
 class ConsumeEscapePodBucketCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "consume_escape_pod_bucket";
+    static constexpr CommandKind KIND = CommandKind::CONSUME_ESCAPE_POD_BUCKET;
 
     ActorLink<PegActor> escape_peg;
     ActorLink<BucketActor> target_bucket;

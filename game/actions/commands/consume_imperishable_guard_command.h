@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/destroy_request.h"
@@ -25,6 +26,7 @@ namespace game {
 class ConsumeImperishableGuardCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "consume_imperishable_guard";
+    static constexpr CommandKind KIND = CommandKind::CONSUME_IMPERISHABLE_GUARD;
 
     ItemRef target_item = nullptr;
     /// Not read: the guard rule has marked it already.

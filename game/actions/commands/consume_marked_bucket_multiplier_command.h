@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/actor_link.h"
@@ -26,6 +27,7 @@ namespace game {
 class ConsumeMarkedBucketMultiplierCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "consume_marked_bucket_multiplier";
+    static constexpr CommandKind KIND = CommandKind::CONSUME_MARKED_BUCKET_MULTIPLIER;
 
     ActorLink<BucketActor> bucket;
 

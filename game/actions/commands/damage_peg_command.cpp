@@ -65,8 +65,8 @@ ActionValue DamagePegCommandHandler::_commit(const DamagePegCommandRef& command,
         return {};
     }
     if (BoardDestroyServices* destroy = runtime->destroy()) {
-        destroy->destroy_peg_temp_node(peg, static_cast<int64_t>(PegDestroyEvent::Source::BALL),
-                                       command->source_item, command->source_ball.get(), peg, true);
+        destroy->destroy_peg_temp_node(peg, PegDestroyEvent::Source::BALL, command->source_item,
+                                       command->source_ball.get(), peg, true);
     }
     return {};
 }

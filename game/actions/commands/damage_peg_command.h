@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/actor_link.h"
@@ -27,6 +28,7 @@ namespace game {
 class DamagePegCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "damage_peg";
+    static constexpr CommandKind KIND = CommandKind::DAMAGE_PEG;
 
     ActorLink<PegActor> peg;
     double amount = 0.0;

@@ -1,5 +1,6 @@
 #include "game/actions/commands/destroy_ball_command.h"
 
+#include <string>
 #include <utility>
 
 #include "game/actions/board/action_runtime.h"
@@ -9,11 +10,11 @@
 
 namespace game {
 
-std::shared_ptr<DestroyBallCommand> DestroyBallCommand::make(BallActor* ball, std::string kind,
+std::shared_ptr<DestroyBallCommand> DestroyBallCommand::make(BallActor* ball, DestroyKind kind,
                                                              ActionSourceRef source) {
     auto command = std::make_shared<DestroyBallCommand>();
     command->ball = ball;
-    command->kind = std::move(kind);
+    command->kind = kind;
     command->_with_source(std::move(source));
     return command;
 }
@@ -22,8 +23,11 @@ const std::vector<DirectiveField>& DestroyBallCommand::_fields() const {
     using enum DirectiveField::Use;
     static const std::vector<DirectiveField> fields{
         {"ball", &DestroyBallCommand::ball},
-        {"kind", &DestroyBallCommand::kind, READ_AND_DESCRIBE},
-        {"source_kind", &DestroyBallCommand::source_kind},
+        {"kind",
+         [](const DestroyBallCommand& command) { return std::string(destroy_kind_text(command.kind)); },
+         READ_AND_DESCRIBE},
+        {"source_kind",
+         [](const DestroyBallCommand& command) { return static_cast<int64_t>(command.source_kind); }},
         {"source_ball", &DestroyBallCommand::source_ball},
         {"source_peg", &DestroyBallCommand::source_peg},
         {"feedback_text", &DestroyBallCommand::feedback_text},
@@ -54,7 +58,7 @@ ActionValue DestroyBallCommandHandler::_commit(const DestroyBallCommandRef& comm
     if (!destroy) {
         return {};
     }
-    if (command->kind == "perm") {
+    if (command->kind == DestroyKind::PERM) {
         destroy->destroy_ball_perm(ball, command->source_kind, command->source_item,
                                    command->source_ball.get(), command->source_peg.get());
     } else {

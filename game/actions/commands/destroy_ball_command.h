@@ -11,10 +11,13 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
+#include "game/actions/destroy_kind.h"
 #include "game/items/actor_link.h"
 #include "game/items/ball_actor.h"
+#include "game/items/destroy_event.h"
 #include "game/items/hit_event.h"
 #include "game/items/item.h"
 #include "game/items/peg_actor.h"
@@ -27,16 +30,16 @@ namespace game {
 class DestroyBallCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "destroy_ball";
+    static constexpr CommandKind KIND = CommandKind::DESTROY_BALL;
 
     ActorLink<BallActor> ball;
-    std::string kind = "temp";
-    /// A DestroyEvent::Source value.
-    int64_t source_kind = 0;
+    DestroyKind kind = DestroyKind::TEMP;
+    DestroyEvent::Source source_kind = DestroyEvent::Source::UNKNOWN;
     ActorLink<BallActor> source_ball;
     ActorLink<PegActor> source_peg;
     std::string feedback_text;
 
-    static std::shared_ptr<DestroyBallCommand> make(BallActor* ball, std::string kind = "temp",
+    static std::shared_ptr<DestroyBallCommand> make(BallActor* ball, DestroyKind kind = DestroyKind::TEMP,
                                                     ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }

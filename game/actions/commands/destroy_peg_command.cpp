@@ -1,5 +1,6 @@
 #include "game/actions/commands/destroy_peg_command.h"
 
+#include <string>
 #include <utility>
 
 #include "game/actions/board/action_runtime.h"
@@ -9,11 +10,11 @@
 
 namespace game {
 
-std::shared_ptr<DestroyPegCommand> DestroyPegCommand::make(PegActor* peg, std::string kind,
+std::shared_ptr<DestroyPegCommand> DestroyPegCommand::make(PegActor* peg, DestroyKind kind,
                                                            ActionSourceRef source) {
     auto command = std::make_shared<DestroyPegCommand>();
     command->peg = peg;
-    command->kind = std::move(kind);
+    command->kind = kind;
     command->_with_source(std::move(source));
     return command;
 }
@@ -22,8 +23,11 @@ const std::vector<DirectiveField>& DestroyPegCommand::_fields() const {
     using enum DirectiveField::Use;
     static const std::vector<DirectiveField> fields{
         {"peg", &DestroyPegCommand::peg},
-        {"kind", &DestroyPegCommand::kind, READ_AND_DESCRIBE},
-        {"source_kind", &DestroyPegCommand::source_kind},
+        {"kind",
+         [](const DestroyPegCommand& command) { return std::string(destroy_kind_text(command.kind)); },
+         READ_AND_DESCRIBE},
+        {"source_kind",
+         [](const DestroyPegCommand& command) { return static_cast<int64_t>(command.source_kind); }},
         {"source_ball", &DestroyPegCommand::source_ball},
         {"source_peg", &DestroyPegCommand::source_peg},
         {"feedback_text", &DestroyPegCommand::feedback_text},
@@ -55,10 +59,10 @@ ActionValue DestroyPegCommandHandler::_commit(const DestroyPegCommandRef& comman
     if (!destroy) {
         return {};
     }
-    if (command->kind == "perm") {
+    if (command->kind == DestroyKind::PERM) {
         destroy->destroy_peg_perm_node(peg, command->source_kind, command->source_item,
                                        command->source_ball.get(), command->source_peg.get());
-    } else if (command->kind == "round") {
+    } else if (command->kind == DestroyKind::ROUND) {
         destroy->destroy_peg_for_round_node(peg, command->source_kind, command->source_item,
                                             command->source_ball.get(), command->source_peg.get(),
                                             command->show_feedback);

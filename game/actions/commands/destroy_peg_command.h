@@ -11,13 +11,16 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
+#include "game/actions/destroy_kind.h"
 #include "game/items/actor_link.h"
 #include "game/items/ball_actor.h"
 #include "game/items/hit_event.h"
 #include "game/items/item.h"
 #include "game/items/peg_actor.h"
+#include "game/items/peg_destroy_event.h"
 #include "game/items/rules/action_value.h"
 
 namespace game {
@@ -28,18 +31,18 @@ namespace game {
 class DestroyPegCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "destroy_peg";
+    static constexpr CommandKind KIND = CommandKind::DESTROY_PEG;
 
     ActorLink<PegActor> peg;
-    std::string kind = "temp";
-    /// A PegDestroyEvent::Source value.
-    int64_t source_kind = 0;
+    DestroyKind kind = DestroyKind::TEMP;
+    PegDestroyEvent::Source source_kind = PegDestroyEvent::Source::UNKNOWN;
     ActorLink<BallActor> source_ball;
     ActorLink<PegActor> source_peg;
     /// Carried for the rules; the handler shows no text of its own.
     std::string feedback_text;
     bool show_feedback = true;
 
-    static std::shared_ptr<DestroyPegCommand> make(PegActor* peg, std::string kind = "temp",
+    static std::shared_ptr<DestroyPegCommand> make(PegActor* peg, DestroyKind kind = DestroyKind::TEMP,
                                                    ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }

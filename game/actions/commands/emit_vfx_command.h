@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
@@ -24,6 +25,7 @@ namespace game {
 class EmitVfxCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "emit_vfx";
+    static constexpr CommandKind KIND = CommandKind::EMIT_VFX;
 
     std::string vfx_id;
     eng::Vector2 canvas_position = eng::Vector2(0.0f, 0.0f);

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
@@ -24,6 +25,7 @@ namespace game {
 class EmptyLowestPositiveBucketsCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "empty_lowest_positive_buckets";
+    static constexpr CommandKind KIND = CommandKind::EMPTY_LOWEST_POSITIVE_BUCKETS;
 
     int64_t bucket_count = 1;
     std::string empty_bucket_catalog_id = "bucket.empty";

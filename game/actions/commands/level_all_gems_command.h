@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
@@ -23,6 +24,7 @@ namespace game {
 class LevelAllGemsCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "level_all_gems";
+    static constexpr CommandKind KIND = CommandKind::LEVEL_ALL_GEMS;
 
     int64_t target_level = 1;
     eng::Vector2 feedback_position = eng::Vector2::unset();

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
@@ -24,6 +25,7 @@ namespace game {
 class LevelRandomGemCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "level_random_gem";
+    static constexpr CommandKind KIND = CommandKind::LEVEL_RANDOM_GEM;
 
     int64_t amount = 1;
     int64_t trigger_count = 1;

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
@@ -23,6 +24,7 @@ namespace game {
 class ModifyValueCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "modify_value";
+    static constexpr CommandKind KIND = CommandKind::MODIFY_VALUE;
 
     /// None for a run-wide change.
     ItemRef target_item = nullptr;

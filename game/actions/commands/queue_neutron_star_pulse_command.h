@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/actor_link.h"
@@ -29,6 +30,7 @@ namespace game {
 class QueueNeutronStarPulseCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "queue_neutron_star_pulse";
+    static constexpr CommandKind KIND = CommandKind::QUEUE_NEUTRON_STAR_PULSE;
 
     ActorLink<PegActor> source_peg;
     ActorLink<BallActor> ball;

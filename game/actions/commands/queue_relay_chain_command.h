@@ -12,6 +12,7 @@
 #include "engine/core/object_id.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/ball_actor.h"
@@ -28,6 +29,7 @@ namespace game {
 class QueueRelayChainCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "queue_relay_chain";
+    static constexpr CommandKind KIND = CommandKind::QUEUE_RELAY_CHAIN;
 
     int64_t source_peg_slot = -1;
     eng::Vector2 source_position = eng::Vector2(0.0f, 0.0f);

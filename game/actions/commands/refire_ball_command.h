@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/ball_item.h"
@@ -27,6 +28,7 @@ namespace game {
 class RefireBallCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "refire_ball";
+    static constexpr CommandKind KIND = CommandKind::REFIRE_BALL;
 
     std::shared_ptr<BallItem> ball_item = nullptr;
     eng::Vector2 feedback_position = eng::Vector2::unset();

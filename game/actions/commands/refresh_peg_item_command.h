@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
@@ -25,6 +26,7 @@ namespace game {
 class RefreshPegItemCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "refresh_peg_item";
+    static constexpr CommandKind KIND = CommandKind::REFRESH_PEG_ITEM;
 
     std::shared_ptr<PegItem> peg_item = nullptr;
 

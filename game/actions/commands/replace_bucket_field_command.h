@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
@@ -24,6 +25,7 @@ namespace game {
 class ReplaceBucketFieldCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "replace_bucket_field";
+    static constexpr CommandKind KIND = CommandKind::REPLACE_BUCKET_FIELD;
 
     std::string empty_bucket_catalog_id;
     std::string bonus_bucket_catalog_id;

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/actor_link.h"
@@ -28,6 +29,7 @@ namespace game {
 class SetBallPhysicsCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "set_ball_physics";
+    static constexpr CommandKind KIND = CommandKind::SET_BALL_PHYSICS;
 
     ActorLink<BallActor> ball;
     /// Unset keeps the ball's own.

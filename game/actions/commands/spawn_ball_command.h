@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/ball_item.h"
@@ -26,6 +27,7 @@ namespace game {
 class SpawnBallCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "spawn_ball";
+    static constexpr CommandKind KIND = CommandKind::SPAWN_BALL;
 
     std::shared_ptr<BallItem> ball_item = nullptr;
     /// Unset: a random start point.

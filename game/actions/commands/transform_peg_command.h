@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
@@ -24,6 +25,7 @@ namespace game {
 class TransformPegCommand : public GameplayCommand {
 public:
     static constexpr const char* TYPE = "transform_peg";
+    static constexpr CommandKind KIND = CommandKind::TRANSFORM_PEG;
 
     int64_t peg_index = -1;
     std::shared_ptr<PegItem> new_peg = nullptr;

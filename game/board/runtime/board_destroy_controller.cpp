@@ -197,9 +197,9 @@ void BoardDestroyController::emit_peg_destroy_event(const std::shared_ptr<PegDes
     }
 }
 
-void BoardDestroyController::_log_ball_destroy(BallActor* ball, const char* kind, int64_t source_kind,
-                                               const ItemRef& source_item, bool blocked, bool with_blocked,
-                                               int64_t spent) {
+void BoardDestroyController::_log_ball_destroy(BallActor* ball, const char* kind,
+                                               DestroyEvent::Source source_kind, const ItemRef& source_item,
+                                               bool blocked, bool with_blocked, int64_t spent) {
     TestLogger* logger = _board ? _board->test_logger() : nullptr;
     if (!GameplayController::test_logger_enabled(logger)) {
         return;
@@ -210,7 +210,7 @@ void BoardDestroyController::_log_ball_destroy(BallActor* ball, const char* kind
     data.set("ball", TestLogger::ball_tag(ball != nullptr, item ? item->display_name : "",
                                           object ? object->id().to_int() : 0));
     data.set("kind", kind);
-    data.set("source", DestroyEvent::source_name(static_cast<DestroyEvent::Source>(source_kind)));
+    data.set("source", DestroyEvent::source_name(source_kind));
     data.set("source_item", TestLogger::item_tag(source_item ? &source_item->display_name : nullptr));
     data.set("bumps_fire", ball ? ball->bumps_this_fire() : 0);
     if (with_blocked) {
@@ -249,13 +249,13 @@ void BoardDestroyController::_log_peg_destroy(const DestroyRequest& request, con
 // ---- balls --------------------------------------------------------------------------------------
 
 bool BoardDestroyController::destroy_ball_temp(BallActor* ball, const std::string& feedback_text,
-                                               int64_t source_kind, const ItemRef& source_item,
+                                               DestroyEvent::Source source_kind, const ItemRef& source_item,
                                                BallActor* source_ball, PegActor* source_peg) {
     return _destroy_ball(ball, DestroyEvent::Kind::TEMP, feedback_text, source_kind, source_item, source_ball,
                          source_peg);
 }
 
-bool BoardDestroyController::destroy_ball_perm(BallActor* ball, int64_t source_kind,
+bool BoardDestroyController::destroy_ball_perm(BallActor* ball, DestroyEvent::Source source_kind,
                                                const ItemRef& source_item, BallActor* source_ball,
                                                PegActor* source_peg) {
     return _destroy_ball(ball, DestroyEvent::Kind::PERMANENT, FeedbackText::text(FeedbackText::LOST),
@@ -263,18 +263,16 @@ bool BoardDestroyController::destroy_ball_perm(BallActor* ball, int64_t source_k
 }
 
 bool BoardDestroyController::_destroy_ball(BallActor* ball, DestroyEvent::Kind kind, const std::string& text,
-                                           int64_t source_kind, const ItemRef& source_item,
+                                           DestroyEvent::Source source_kind, const ItemRef& source_item,
                                            BallActor* source_ball, PegActor* source_peg) {
     if (ball == nullptr || !ball->item()) {
         return false;
     }
     const std::shared_ptr<BallItem> item = ball->item();
-    if (static_cast<DestroyEvent::Source>(source_kind) == DestroyEvent::Source::PEG &&
-        item->immune_to_peg_destroy) {
+    if (source_kind == DestroyEvent::Source::PEG && item->immune_to_peg_destroy) {
         return false;
     }
-    auto request = DestroyRequest::make_ball(ball, kind, static_cast<DestroyEvent::Source>(source_kind),
-                                             source_item, source_ball, source_peg);
+    auto request = DestroyRequest::make_ball(ball, kind, source_kind, source_item, source_ball, source_peg);
     _resolve_request(request);
     if (request->redirected && request->redirected_request &&
         request->redirected_request->target_kind == DestroyRequest::TargetKind::PEG) {
@@ -377,7 +375,7 @@ int64_t BoardDestroyController::_peg_slot_for(const DestroyRequest& request) con
     return -1;
 }
 
-void BoardDestroyController::destroy_peg_temp_node(PegActor* peg, int64_t source_kind,
+void BoardDestroyController::destroy_peg_temp_node(PegActor* peg, PegDestroyEvent::Source source_kind,
                                                    const ItemRef& source_item, BallActor* source_ball,
                                                    PegActor* source_peg, bool show_feedback) {
     if (peg == nullptr) {
@@ -387,7 +385,7 @@ void BoardDestroyController::destroy_peg_temp_node(PegActor* peg, int64_t source
                  show_feedback);
 }
 
-bool BoardDestroyController::destroy_peg_for_round_node(PegActor* peg, int64_t source_kind,
+bool BoardDestroyController::destroy_peg_for_round_node(PegActor* peg, PegDestroyEvent::Source source_kind,
                                                         const ItemRef& source_item, BallActor* source_ball,
                                                         PegActor* source_peg, bool show_feedback) {
     if (peg == nullptr || _board == nullptr || _board->pegs() == nullptr) {
@@ -400,7 +398,7 @@ bool BoardDestroyController::destroy_peg_for_round_node(PegActor* peg, int64_t s
                         source_peg, show_feedback);
 }
 
-void BoardDestroyController::destroy_peg_perm_node(PegActor* peg, int64_t source_kind,
+void BoardDestroyController::destroy_peg_perm_node(PegActor* peg, PegDestroyEvent::Source source_kind,
                                                    const ItemRef& source_item, BallActor* source_ball,
                                                    PegActor* source_peg) {
     if (peg == nullptr) {
@@ -409,9 +407,9 @@ void BoardDestroyController::destroy_peg_perm_node(PegActor* peg, int64_t source
     destroy_peg_perm(peg->peg_item(), source_kind, source_item, source_ball, source_peg);
 }
 
-void BoardDestroyController::destroy_peg_perm(const std::shared_ptr<PegItem>& peg_item, int64_t source_kind,
-                                              const ItemRef& source_item, BallActor* source_ball,
-                                              PegActor* source_peg) {
+void BoardDestroyController::destroy_peg_perm(const std::shared_ptr<PegItem>& peg_item,
+                                              PegDestroyEvent::Source source_kind, const ItemRef& source_item,
+                                              BallActor* source_ball, PegActor* source_peg) {
     if (!peg_item || _board == nullptr) {
         return;
     }
@@ -424,16 +422,16 @@ void BoardDestroyController::destroy_peg_perm(const std::shared_ptr<PegItem>& pe
 }
 
 bool BoardDestroyController::_destroy_peg(PegActor* peg, const std::shared_ptr<PegItem>& peg_item,
-                                          PegPath path, int64_t source_kind, const ItemRef& source_item,
-                                          BallActor* source_ball, PegActor* source_peg, bool show_feedback) {
+                                          PegPath path, PegDestroyEvent::Source source_kind,
+                                          const ItemRef& source_item, BallActor* source_ball,
+                                          PegActor* source_peg, bool show_feedback) {
     if (!peg_item || _board == nullptr) {
         return false;
     }
     const auto kind =
         path == PegPath::PERMANENT ? PegDestroyEvent::Kind::PERMANENT : PegDestroyEvent::Kind::TEMP;
     auto request =
-        DestroyRequest::make_peg(peg, peg_item, kind, static_cast<PegDestroyEvent::Source>(source_kind),
-                                 source_item, source_ball, source_peg);
+        DestroyRequest::make_peg(peg, peg_item, kind, source_kind, source_item, source_ball, source_peg);
     _resolve_request(request);
     const std::string text =
         (path == PegPath::PERMANENT || show_feedback) ? FeedbackText::text(FeedbackText::PEG_GONE) : "";

@@ -31,18 +31,19 @@ public:
     void setup(GameplayController* board, RunState* run_state, ItemsDatabase* database,
                RunLoadoutService* loadout);
 
-    bool destroy_ball_temp(BallActor* ball, const std::string& feedback_text, int64_t source_kind,
-                           const ItemRef& source_item, BallActor* source_ball, PegActor* source_peg) override;
-    bool destroy_ball_perm(BallActor* ball, int64_t source_kind, const ItemRef& source_item,
+    bool destroy_ball_temp(BallActor* ball, const std::string& feedback_text,
+                           DestroyEvent::Source source_kind, const ItemRef& source_item,
                            BallActor* source_ball, PegActor* source_peg) override;
-    void destroy_peg_temp_node(PegActor* peg, int64_t source_kind, const ItemRef& source_item,
+    bool destroy_ball_perm(BallActor* ball, DestroyEvent::Source source_kind, const ItemRef& source_item,
+                           BallActor* source_ball, PegActor* source_peg) override;
+    void destroy_peg_temp_node(PegActor* peg, PegDestroyEvent::Source source_kind, const ItemRef& source_item,
                                BallActor* source_ball, PegActor* source_peg, bool show_feedback) override;
-    bool destroy_peg_for_round_node(PegActor* peg, int64_t source_kind, const ItemRef& source_item,
-                                    BallActor* source_ball, PegActor* source_peg,
+    bool destroy_peg_for_round_node(PegActor* peg, PegDestroyEvent::Source source_kind,
+                                    const ItemRef& source_item, BallActor* source_ball, PegActor* source_peg,
                                     bool show_feedback) override;
-    void destroy_peg_perm_node(PegActor* peg, int64_t source_kind, const ItemRef& source_item,
+    void destroy_peg_perm_node(PegActor* peg, PegDestroyEvent::Source source_kind, const ItemRef& source_item,
                                BallActor* source_ball, PegActor* source_peg) override;
-    void destroy_peg_perm(const std::shared_ptr<PegItem>& peg_item, int64_t source_kind,
+    void destroy_peg_perm(const std::shared_ptr<PegItem>& peg_item, PegDestroyEvent::Source source_kind,
                           const ItemRef& source_item, BallActor* source_ball, PegActor* source_peg);
     void add_perm_ball_to_deck(std::shared_ptr<BallItem> ball_item, eng::Vector2 feedback_position) override;
     void emit_destroy_event(const std::shared_ptr<DestroyEvent>& event);
@@ -51,10 +52,11 @@ public:
 private:
     enum class PegPath { TEMP, ROUND, PERMANENT };
 
-    bool _destroy_ball(BallActor* ball, DestroyEvent::Kind kind, const std::string& text, int64_t source_kind,
-                       const ItemRef& source_item, BallActor* source_ball, PegActor* source_peg);
+    bool _destroy_ball(BallActor* ball, DestroyEvent::Kind kind, const std::string& text,
+                       DestroyEvent::Source source_kind, const ItemRef& source_item, BallActor* source_ball,
+                       PegActor* source_peg);
     bool _destroy_peg(PegActor* peg, const std::shared_ptr<PegItem>& peg_item, PegPath path,
-                      int64_t source_kind, const ItemRef& source_item, BallActor* source_ball,
+                      PegDestroyEvent::Source source_kind, const ItemRef& source_item, BallActor* source_ball,
                       PegActor* source_peg, bool show_feedback);
     void _resolve_request(const std::shared_ptr<DestroyRequest>& request);
     void _feedback(const DestroyRequest& request, const std::string& text);
@@ -64,8 +66,8 @@ private:
     void _remove_ball_from_deck(const std::shared_ptr<BallItem>& ball_item,
                                 const std::shared_ptr<DestroyEvent>& event);
     /// "ball_destroy"; `spent` is the imperishable charges the guards spent on the request.
-    void _log_ball_destroy(BallActor* ball, const char* kind, int64_t source_kind, const ItemRef& source_item,
-                           bool blocked, bool with_blocked, int64_t spent);
+    void _log_ball_destroy(BallActor* ball, const char* kind, DestroyEvent::Source source_kind,
+                           const ItemRef& source_item, bool blocked, bool with_blocked, int64_t spent);
     /// "peg_destroy": the peg asked to go, how its request was decided and the charges its item kept.
     void _log_peg_destroy(const DestroyRequest& request, const char* kind);
     int64_t _peg_slot_for(const DestroyRequest& request) const;

@@ -44,8 +44,8 @@ void AreaDestroyOnFirstHit::on_peg_hit(RuleContext& ctx) {
         if ((peg->get_global_position() - centre).length_squared() > radius * radius) {
             continue;
         }
-        auto destroy = DestroyPegCommand::make(peg, "round", ctx.source_for_owner());
-        destroy->source_kind = static_cast<int64_t>(PegDestroyEvent::Source::BALL);
+        auto destroy = DestroyPegCommand::make(peg, DestroyKind::ROUND, ctx.source_for_owner());
+        destroy->source_kind = PegDestroyEvent::Source::BALL;
         destroy->source_ball = ball;
         destroy->source_peg = hit_peg;
         destroy->show_feedback = false;
@@ -56,9 +56,9 @@ void AreaDestroyOnFirstHit::on_peg_hit(RuleContext& ctx) {
         RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text), centre);
     }
     if (ball != nullptr) {
-        auto end = DestroyBallCommand::make(ball, "temp", ctx.source_for_owner());
+        auto end = DestroyBallCommand::make(ball, DestroyKind::TEMP, ctx.source_for_owner());
         end->feedback_text = FeedbackText::text(destroy_feedback_text);
-        end->source_kind = static_cast<int64_t>(DestroyEvent::Source::BALL_SELF);
+        end->source_kind = DestroyEvent::Source::BALL_SELF;
         end->source_ball = ball;
         ctx.commit_command(end);
     }

@@ -28,7 +28,7 @@ void BlueCheeseBehavior::on_round_start(RuleContext& ctx) {
     if (peg == nullptr) {
         return;
     }
-    RuleHelpers::commit_self_destroy(ctx, peg, nullptr, "perm");
+    RuleHelpers::commit_self_destroy(ctx, peg, nullptr, DestroyKind::PERM);
 }
 
 }  // namespace game

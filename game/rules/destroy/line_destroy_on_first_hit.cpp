@@ -89,9 +89,9 @@ void LineDestroyOnFirstHit::_fire(RuleContext& ctx, BallActor* ball, eng::Vector
         }
     }
     BallMotion::commit_pause(ctx, ball, pause_seconds);
-    auto end = DestroyBallCommand::make(ball, "temp", ctx.source_for_owner());
+    auto end = DestroyBallCommand::make(ball, DestroyKind::TEMP, ctx.source_for_owner());
     end->feedback_text = FeedbackText::text(destroy_feedback_text);
-    end->source_kind = static_cast<int64_t>(DestroyEvent::Source::BALL_SELF);
+    end->source_kind = DestroyEvent::Source::BALL_SELF;
     end->source_ball = ball;
     end->source_peg = source_peg;
     ctx.commit_command(end);
@@ -109,8 +109,8 @@ void LineDestroyOnFirstHit::_fire(RuleContext& ctx, BallActor* ball, eng::Vector
     }
     ctx.commit_command(EmitVfxCommand::make("ball.laser_beam", origin, params, ctx.source_for_owner()));
     for (PegActor* peg : targets) {
-        auto destroy = DestroyPegCommand::make(peg, "round", ctx.source_for_owner());
-        destroy->source_kind = static_cast<int64_t>(PegDestroyEvent::Source::BALL);
+        auto destroy = DestroyPegCommand::make(peg, DestroyKind::ROUND, ctx.source_for_owner());
+        destroy->source_kind = PegDestroyEvent::Source::BALL;
         destroy->source_ball = ball;
         destroy->source_peg = source_peg;
         destroy->show_feedback = false;

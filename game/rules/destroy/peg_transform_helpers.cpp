@@ -29,8 +29,8 @@ PegTransformHelpers::Hit PegTransformHelpers::hit_of(const RuleContext& ctx) {
 }
 
 void PegTransformHelpers::destroy_for_round(RuleContext& ctx, const Hit& hit) {
-    auto command = DestroyPegCommand::make(hit.peg, "round", ctx.source_for_owner());
-    command->source_kind = static_cast<int64_t>(PegDestroyEvent::Source::BALL);
+    auto command = DestroyPegCommand::make(hit.peg, DestroyKind::ROUND, ctx.source_for_owner());
+    command->source_kind = PegDestroyEvent::Source::BALL;
     command->source_item = hit.ball;
     command->source_ball = RuleHelpers::ball_node(ctx);
     command->source_peg = hit.peg;

@@ -55,8 +55,8 @@ void RandomDestroyOnPegHit::on_peg_hit(RuleContext& ctx) {
         "egg.shell.break", ball->get_global_position(),
         eng::Dictionary{{"direction", direction}, {"piece_count", int64_t{6}}, {"speed_scale", 0.7}},
         ctx.source_for_owner()));
-    auto destroy = DestroyBallCommand::make(ball, "temp", ctx.source_for_owner());
-    destroy->source_kind = static_cast<int64_t>(DestroyEvent::Source::BALL_SELF);
+    auto destroy = DestroyBallCommand::make(ball, DestroyKind::TEMP, ctx.source_for_owner());
+    destroy->source_kind = DestroyEvent::Source::BALL_SELF;
     destroy->source_ball = ball;
     ctx.commit_command(destroy);
 }

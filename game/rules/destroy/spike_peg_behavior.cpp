@@ -30,9 +30,9 @@ void SpikePegBehavior::on_peg_hit(RuleContext& ctx) {
         _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), spike.get());
     const double value = _hit_score_ball_base_score(ctx, ball_item.get(), ball_item->score_value) * factor;
     ctx.settlement().override_hit_score(value, spike, spike);
-    auto end = DestroyBallCommand::make(ball, "temp", ctx.source_for_owner());
+    auto end = DestroyBallCommand::make(ball, DestroyKind::TEMP, ctx.source_for_owner());
     end->feedback_text = FeedbackText::text(FeedbackText::GONE);
-    end->source_kind = static_cast<int64_t>(DestroyEvent::Source::PEG);
+    end->source_kind = DestroyEvent::Source::PEG;
     end->source_ball = ball;
     end->source_peg = hit->peg;
     ctx.commit_command(end);

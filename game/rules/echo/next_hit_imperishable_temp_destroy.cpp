@@ -37,9 +37,9 @@ void NextHitImperishableTempDestroy::on_peg_hit(RuleContext& ctx) {
             ctx, ball, ImperishableCurrentBallEveryHits::KEYWORD_IMPERISHABLE, charges,
             node != nullptr ? node->get_global_position() : eng::Vector2::unset());
         if (node != nullptr) {
-            auto destroy = DestroyBallCommand::make(node, "temp", ctx.source_for_owner());
+            auto destroy = DestroyBallCommand::make(node, DestroyKind::TEMP, ctx.source_for_owner());
             destroy->feedback_text = FeedbackText::text(FEEDBACK_KEY);
-            destroy->source_kind = static_cast<int64_t>(DestroyEvent::Source::RELIC);
+            destroy->source_kind = DestroyEvent::Source::RELIC;
             destroy->source_ball = ActorLink<BallActor>(node);
             const ActionTargetRef target = ctx.primary_peg();
             destroy->source_peg = ActorLink<PegActor>(target ? target->peg.get() : nullptr);

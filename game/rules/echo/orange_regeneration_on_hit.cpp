@@ -60,7 +60,7 @@ void OrangeRegenerationOnHit::on_peg_hit(RuleContext& ctx) {
     RuleHelpers::show_text(ctx, FeedbackText::text(FEEDBACK_KEY, {eng::Variant(regeneration_per_hit)}),
                            peg->get_global_position());
     if (used >= total_slices) {
-        ctx.commit_command(DestroyPegCommand::make(peg, "round", ctx.source_for_owner()));
+        ctx.commit_command(DestroyPegCommand::make(peg, DestroyKind::ROUND, ctx.source_for_owner()));
     }
 }
 

@@ -43,8 +43,8 @@ void BucketLandsExhaustBucketExtraMultiplier::on_bucket_land(RuleContext& ctx) {
         return;
     }
     if (PegActor* peg = RuleHelpers::owner_peg_node(ctx)) {
-        auto command = DestroyPegCommand::make(peg, "round", ctx.source_for_owner());
-        command->source_kind = static_cast<int64_t>(PegDestroyEvent::Source::PEG);
+        auto command = DestroyPegCommand::make(peg, DestroyKind::ROUND, ctx.source_for_owner());
+        command->source_kind = PegDestroyEvent::Source::PEG;
         command->source_peg = peg;
         ctx.commit_command(command);
     }

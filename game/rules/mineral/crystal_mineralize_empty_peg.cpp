@@ -61,8 +61,8 @@ void CrystalMineralizeEmptyPeg::on_peg_hit(RuleContext& ctx) {
     const std::shared_ptr<PegItem> made = mineral;
     MineralRuleSupport::transform_permanently(ctx, peg, mineral);
     if (BallActor* ball_node = RuleHelpers::ball_node(ctx)) {
-        auto command = DestroyBallCommand::make(ball_node, "perm", ctx.source_for_owner());
-        command->source_kind = static_cast<int64_t>(DestroyEvent::Source::BALL_SELF);
+        auto command = DestroyBallCommand::make(ball_node, DestroyKind::PERM, ctx.source_for_owner());
+        command->source_kind = DestroyEvent::Source::BALL_SELF;
         command->source_ball = ball_node;
         command->source_peg = peg;
         ctx.commit_command(command);

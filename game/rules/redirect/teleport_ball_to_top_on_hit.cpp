@@ -60,7 +60,7 @@ void TeleportBallToTopOnHit::on_peg_hit(RuleContext& ctx) {
     const ActionTargetRef target = ctx.primary_peg();
     PegActor* peg = target ? target->peg.get() : nullptr;
     if (total + 1 >= round_total_limit && peg != nullptr) {
-        RuleHelpers::commit_self_destroy(ctx, peg, ball, "temp");
+        RuleHelpers::commit_self_destroy(ctx, peg, ball, DestroyKind::TEMP);
     }
 }
 

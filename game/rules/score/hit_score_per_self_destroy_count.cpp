@@ -46,7 +46,7 @@ void HitScorePerSelfDestroyCount::on_peg_hit(RuleContext& ctx) {
         _add_hit_score_from_ball_base(&ctx, ball, factor, owner, ball);
     }
     if (PegActor* peg = RuleHelpers::owner_peg_node(ctx)) {
-        RuleHelpers::commit_self_destroy(ctx, peg, RuleHelpers::ball_node(ctx), "temp");
+        RuleHelpers::commit_self_destroy(ctx, peg, RuleHelpers::ball_node(ctx), DestroyKind::TEMP);
     }
 }
 

@@ -49,7 +49,7 @@ void AsteroidBeltBehavior::on_peg_hit(RuleContext& ctx) {
     ctx.commit_command(EmitVfxCommand::make("peg.asteroid_shatter", at,
                                             eng::Dictionary{{"direction", direction}, {"velocity", speed}},
                                             ctx.source_for_owner()));
-    RuleHelpers::commit_self_destroy(ctx, peg, ball, "temp");
+    RuleHelpers::commit_self_destroy(ctx, peg, ball, DestroyKind::TEMP);
 }
 
 void AsteroidBeltBehavior::on_destroy_payout(RuleContext& ctx) {

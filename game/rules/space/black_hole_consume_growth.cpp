@@ -93,9 +93,9 @@ void BlackHoleConsumeGrowth::on_peg_hit(RuleContext& ctx) {
             }
         }
     }
-    auto swallow = DestroyBallCommand::make(ball, "temp", ctx.source_for_owner());
+    auto swallow = DestroyBallCommand::make(ball, DestroyKind::TEMP, ctx.source_for_owner());
     swallow->feedback_text = FeedbackText::text(FeedbackText::ABSORB);
-    swallow->source_kind = static_cast<int64_t>(DestroyEvent::Source::PEG);
+    swallow->source_kind = DestroyEvent::Source::PEG;
     swallow->source_ball = ball;
     swallow->source_peg = hole;
     ctx.commit_command(swallow);

@@ -104,9 +104,9 @@ void SpaceDebrisBehavior::on_peg_hit(RuleContext& ctx) {
         snapshot["damage"] = item->get_damage_value(registry);
     }
     ctx.set_owner_state(STATE_SPLIT_STAT_SNAPSHOT, snapshot);
-    auto split = DestroyBallCommand::make(ball, "temp", ctx.source_for_owner());
+    auto split = DestroyBallCommand::make(ball, DestroyKind::TEMP, ctx.source_for_owner());
     split->feedback_text = FeedbackText::text(FeedbackText::SPLIT);
-    split->source_kind = static_cast<int64_t>(DestroyEvent::Source::BALL_SELF);
+    split->source_kind = DestroyEvent::Source::BALL_SELF;
     split->source_ball = ball;
     split->source_peg = hit->peg;
     ctx.commit_command(split);

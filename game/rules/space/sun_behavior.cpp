@@ -127,8 +127,8 @@ void SunBehavior::on_peg_hit(RuleContext& ctx) {
     const int64_t limit = std::llround(
         resolve_rule_real(ctx, VALUE_TRIGGERS_BEFORE_CONSUME, static_cast<double>(triggers_before_consume)));
     if (limit > 0 && triggers >= limit) {
-        auto consume = DestroyPegCommand::make(sun, "temp", ctx.source_for_owner());
-        consume->source_kind = static_cast<int64_t>(PegDestroyEvent::Source::PEG);
+        auto consume = DestroyPegCommand::make(sun, DestroyKind::TEMP, ctx.source_for_owner());
+        consume->source_kind = PegDestroyEvent::Source::PEG;
         consume->source_peg = sun;
         consume->show_feedback = false;
         ctx.commit_command(consume);

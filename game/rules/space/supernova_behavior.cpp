@@ -102,8 +102,8 @@ void SupernovaBehavior::_decay(RuleContext& ctx, PegActor* supernova, BallActor*
         product = made ? std::dynamic_pointer_cast<PegItem>(made->clone_item()) : nullptr;
     }
     if (!product) {
-        auto gone = DestroyPegCommand::make(supernova, "perm", ctx.source_for_owner());
-        gone->source_kind = static_cast<int64_t>(PegDestroyEvent::Source::PEG);
+        auto gone = DestroyPegCommand::make(supernova, DestroyKind::PERM, ctx.source_for_owner());
+        gone->source_kind = PegDestroyEvent::Source::PEG;
         gone->source_ball = ball;
         gone->source_peg = supernova;
         ctx.commit_command(gone);

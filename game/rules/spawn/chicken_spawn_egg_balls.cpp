@@ -49,7 +49,7 @@ void ChickenSpawnEggBalls::on_peg_hit(RuleContext& ctx) {
     if (peg == nullptr || ball == nullptr) {
         return;
     }
-    RuleHelpers::commit_self_destroy(ctx, peg, ball, "temp");
+    RuleHelpers::commit_self_destroy(ctx, peg, ball, DestroyKind::TEMP);
 }
 
 void ChickenSpawnEggBalls::on_destroy_payout(RuleContext& ctx) {

@@ -44,7 +44,7 @@ void MitosisCopyOnHit::on_peg_hit(RuleContext& ctx) {
         return;
     }
     ctx.set_owner_state(STATE_SOURCE_BALL, RuleBallHandle::make(ball));
-    RuleHelpers::commit_self_destroy(ctx, peg, ball, "round");
+    RuleHelpers::commit_self_destroy(ctx, peg, ball, DestroyKind::ROUND);
 }
 
 void MitosisCopyOnHit::on_destroy_payout(RuleContext& ctx) {

@@ -51,10 +51,9 @@ std::shared_ptr<DestroyPayoutEvent> RuleHelpers::own_temp_peg_payout(const RuleC
     return payout;
 }
 
-void RuleHelpers::commit_self_destroy(RuleContext& ctx, PegActor* peg, BallActor* ball,
-                                      const std::string& mode) {
-    auto destroy = DestroyPegCommand::make(peg, mode, ctx.source_for_owner());
-    destroy->source_kind = static_cast<int64_t>(PegDestroyEvent::Source::SELF);
+void RuleHelpers::commit_self_destroy(RuleContext& ctx, PegActor* peg, BallActor* ball, DestroyKind kind) {
+    auto destroy = DestroyPegCommand::make(peg, kind, ctx.source_for_owner());
+    destroy->source_kind = PegDestroyEvent::Source::SELF;
     if (ball != nullptr) {
         destroy->source_ball = ActorLink<BallActor>(ball);
     }

@@ -9,6 +9,7 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
+#include "game/actions/destroy_kind.h"
 #include "game/items/ball_item.h"
 #include "game/items/destroy_payout_event.h"
 #include "game/items/hit_event.h"
@@ -67,10 +68,8 @@ public:
                                                               bool peg_destroy);
     /// The payout of a temporary destroy of the owner's own peg, or null for any other payout.
     static std::shared_ptr<DestroyPayoutEvent> own_temp_peg_payout(const RuleContext& ctx);
-    /// Commits a destroy of `peg` by its own rule ("round", "temp" or "perm"), crediting `ball`
-    /// (may be null) as its source.
-    static void commit_self_destroy(RuleContext& ctx, PegActor* peg, BallActor* ball,
-                                    const std::string& mode);
+    /// Commits a destroy of `peg` by its own rule, crediting `ball` (may be null) as its source.
+    static void commit_self_destroy(RuleContext& ctx, PegActor* peg, BallActor* ball, DestroyKind kind);
     /// The "source_ball" participant's ball item, else the item of its ball node; null for none.
     static std::shared_ptr<BallItem> ball_item(const RuleContext& ctx);
     /// The "source_ball" participant's item of any kind (its node's item as fallback).

@@ -358,7 +358,8 @@ TEST_F(ActionResolverTest, LifecycleCommandsBecomeChildActionsThatRulesCanGuard)
     bind(
         game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
         [this](RuleContext& context) {
-            context.commit_command(game::DestroyPegCommand::make(&peg, "round", context.source_for_owner()));
+            context.commit_command(
+                game::DestroyPegCommand::make(&peg, game::DestroyKind::ROUND, context.source_for_owner()));
         },
         game::ActionRole::TARGET_PEG);
     bool guard_destroy = true;

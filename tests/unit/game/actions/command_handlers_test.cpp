@@ -329,24 +329,25 @@ TEST_F(CommandHandlersTest, QueuedDamageRunsAgainWhenTheFlushCommitsIt) {
 
 TEST_F(CommandHandlersTest, PegDestroyKindsAndTransforms) {
     struct Case {
-        const char* kind;
+        game::DestroyKind kind;
         bool show;
         const char* expected;
     };
+    using enum game::DestroyKind;
     for (const Case& c :
-         {Case{"perm", false, "destroy_peg_perm:3"}, Case{"round", false, "destroy_peg_round:3:silent"},
-          Case{"temp", false, "destroy_peg_temp:3:silent"}, Case{"odd", true, "destroy_peg_temp:3:shown"}}) {
+         {Case{PERM, false, "destroy_peg_perm:3"}, Case{ROUND, false, "destroy_peg_round:3:silent"},
+          Case{TEMP, false, "destroy_peg_temp:3:silent"}, Case{TEMP, true, "destroy_peg_temp:3:shown"}}) {
         test::ResolverFakePeg peg;
         peg.item = std::make_shared<game::PegItem>();
         auto command = game::DestroyPegCommand::make(&peg, c.kind);
-        command->source_kind = 3;
+        command->source_kind = game::PegDestroyEvent::Source::BALL;
         command->show_feedback = c.show;
         board.queue_world = true;
         commit(command);
-        EXPECT_TRUE(board.logged("queue_world:destroy_peg")) << c.kind;
+        EXPECT_TRUE(board.logged("queue_world:destroy_peg")) << c.expected;
         board.queue_world = false;
         commit(command);
-        EXPECT_TRUE(board.logged(c.expected)) << c.kind;
+        EXPECT_TRUE(board.logged(c.expected)) << c.expected;
     }
 
     test::ResolverFakePeg slot;
@@ -610,7 +611,7 @@ TEST_F(CommandHandlersTest, BallRefiresDestroysAndPhysics) {
 
     test::ResolverFakeBall ball;
     ball.carried_item = item;
-    auto destroy = game::DestroyBallCommand::make(&ball, "perm");
+    auto destroy = game::DestroyBallCommand::make(&ball, game::DestroyKind::PERM);
     destroy->feedback_text = "ignored";
     board.queue_world = true;
     commit(destroy);

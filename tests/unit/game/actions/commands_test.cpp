@@ -57,7 +57,7 @@ TEST(CommandsTest, SourcesAreCopiedOnlyWhenGiven) {
     auto relic = std::make_shared<game::RelicItem>();
     relic->catalog_id = "relic.echo";
     auto source = game::ActionSource::from_item(relic, "equipped_relic", "echo_rule", "regeneration");
-    auto sourced = game::DestroyPegCommand::make(nullptr, "round", source);
+    auto sourced = game::DestroyPegCommand::make(nullptr, game::DestroyKind::ROUND, source);
     EXPECT_EQ(sourced->source_item, relic);
     EXPECT_EQ(sourced->source_catalog_id, "relic.echo");
     EXPECT_EQ(sourced->source_rule_id, "echo_rule");

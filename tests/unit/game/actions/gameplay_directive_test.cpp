@@ -45,8 +45,8 @@ struct DirectiveFixture {
 // as they were written by hand before the field lists.
 TEST(GameplayDirective, DescriptionsShowTheDescribedFieldsInListOrder) {
     DirectiveFixture f;
-    auto destroy = game::DestroyPegCommand::make(&f.peg, "round", f.source);
-    destroy->source_kind = 3;
+    auto destroy = game::DestroyPegCommand::make(&f.peg, game::DestroyKind::ROUND, f.source);
+    destroy->source_kind = game::PegDestroyEvent::Source::BALL;
     EXPECT_EQ(json_of(*destroy),
               R"({"type":"destroy_peg","source_catalog_id":"relic.echo","source_rule_id":"echo_rule",)"
               R"("kind":"round","peg_catalog_id":"peg.gem"})");
@@ -70,8 +70,8 @@ TEST(GameplayDirective, DescriptionsShowTheDescribedFieldsInListOrder) {
 
 TEST(GameplayDirective, FieldsAreReadByNameAsThePayloadsHoldThem) {
     DirectiveFixture f;
-    auto destroy = game::DestroyPegCommand::make(&f.peg, "perm", f.source);
-    destroy->source_kind = 3;
+    auto destroy = game::DestroyPegCommand::make(&f.peg, game::DestroyKind::PERM, f.source);
+    destroy->source_kind = game::PegDestroyEvent::Source::BALL;
     auto ball = std::make_shared<game::BallItem>();
     auto spawn = game::SpawnBallCommand::make(ball);
     auto effect = game::KeywordDeltaEffect::make(f.peg.item, "imperishable", 2);

@@ -194,8 +194,9 @@ const std::vector<ShippedItemRow> ROWS = {
          EXPECT_EQ(substitute->imperishable_charges, 2 * charges) << "the charges add up";
          auto stone = board.peg(SLOT - 1)->peg_item();
          board.record([&] {
-             board.controller.destroy()->destroy_peg_for_round_node(board.peg(SLOT - 1), 0, nullptr, nullptr,
-                                                                    nullptr, true);
+             board.controller.destroy()->destroy_peg_for_round_node(board.peg(SLOT - 1),
+                                                                    game::PegDestroyEvent::Source::UNKNOWN,
+                                                                    nullptr, nullptr, nullptr, true);
          });
          EXPECT_EQ(board.peg(SLOT - 1)->peg_item(), stone) << "the stone is spared";
          EXPECT_EQ(board.peg(SLOT)->peg_item(), substitute);

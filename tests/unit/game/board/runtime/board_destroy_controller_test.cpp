@@ -12,8 +12,9 @@
 
 namespace {
 
-constexpr int64_t UNKNOWN = 0;
-constexpr int64_t FROM_PEG = static_cast<int64_t>(game::DestroyEvent::Source::PEG);
+constexpr game::DestroyEvent::Source UNKNOWN = game::DestroyEvent::Source::UNKNOWN;
+constexpr game::DestroyEvent::Source FROM_PEG = game::DestroyEvent::Source::PEG;
+constexpr game::PegDestroyEvent::Source PEG_UNKNOWN = game::PegDestroyEvent::Source::UNKNOWN;
 
 /// The shipped standard ball in play on a board of shipped stone pegs in slots 12 to 14, its
 /// destroy requests decided by the game's rules.
@@ -82,19 +83,19 @@ TEST(BoardDestroyController, PermanentBallDestroyLeavesTheDeckAndPegImmuneBallsR
 TEST(BoardDestroyController, PegDestroysClearTheSlotForTheShotOrTheRound) {
     DestroyBoard board;
     game::PegFieldController& pegs = *board.controller.pegs();
-    board.destroy->destroy_peg_temp_node(board.peg(12), UNKNOWN, nullptr, nullptr, nullptr, true);
+    board.destroy->destroy_peg_temp_node(board.peg(12), PEG_UNKNOWN, nullptr, nullptr, nullptr, true);
     EXPECT_EQ(board.texts, std::vector<std::string>{"Peg Gone"});
     EXPECT_TRUE(board.peg(12)->is_hidden_empty());
     EXPECT_TRUE(pegs.round_destroyed_peg_slots.empty());
 
-    EXPECT_TRUE(
-        board.destroy->destroy_peg_for_round_node(board.peg(13), UNKNOWN, nullptr, nullptr, nullptr, false));
+    EXPECT_TRUE(board.destroy->destroy_peg_for_round_node(board.peg(13), PEG_UNKNOWN, nullptr, nullptr,
+                                                          nullptr, false));
     EXPECT_EQ(pegs.round_destroyed_peg_slots.count(13), 1u);
     EXPECT_EQ(board.texts.size(), 1u);
 
     board.peg(14)->peg_item()->imperishable_charges = 1;
     const test::BoardStep step = board.record([&] {
-        EXPECT_TRUE(board.destroy->destroy_peg_for_round_node(board.peg(14), UNKNOWN, nullptr, nullptr,
+        EXPECT_TRUE(board.destroy->destroy_peg_for_round_node(board.peg(14), PEG_UNKNOWN, nullptr, nullptr,
                                                               nullptr, true));
     });
     EXPECT_EQ(board.texts.back(), "Imperishable");
@@ -130,9 +131,9 @@ TEST(BoardDestroyController, ABlockedDestroySaysSoInThePlayersLanguage) {
     board.shipped_texts.set_locale("zh");
     game::Peg* guarded = board.peg(12);
     guarded->peg_item()->imperishable_charges = 2;
-    board.destroy->destroy_peg_temp_node(guarded, UNKNOWN, nullptr, nullptr, nullptr, true);
+    board.destroy->destroy_peg_temp_node(guarded, PEG_UNKNOWN, nullptr, nullptr, nullptr, true);
     board.shipped_texts.set_locale("en");
-    board.destroy->destroy_peg_temp_node(guarded, UNKNOWN, nullptr, nullptr, nullptr, true);
+    board.destroy->destroy_peg_temp_node(guarded, PEG_UNKNOWN, nullptr, nullptr, nullptr, true);
     EXPECT_EQ(board.texts, (std::vector<std::string>{"不灭", "Imperishable"}));
     EXPECT_EQ(guarded->peg_item()->imperishable_charges, 0);
 }
@@ -156,8 +157,8 @@ TEST(BoardDestroyController, ARedirectedDestroyIsDecidedOnceWhileTheSubstituteSt
     place(1, aimed_at);
     board.controller.actions()->rebuild_rule_registry();
 
-    board.controller.destroy()->destroy_peg_temp_node(pegs.peg_slot_at(1), UNKNOWN, nullptr, nullptr, nullptr,
-                                                      true);
+    board.controller.destroy()->destroy_peg_temp_node(pegs.peg_slot_at(1), PEG_UNKNOWN, nullptr, nullptr,
+                                                      nullptr, true);
     board.controller.actions()->pump_action_queue();
     ASSERT_EQ(board.count_vfx(game::SubstituteDestroyRequest::SUBSTITUTE_REDIRECT_PULSE_VFX), 1);
     const game::VfxRequestRef& pulse = board.vfx.back();

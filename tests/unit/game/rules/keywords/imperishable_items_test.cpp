@@ -66,8 +66,10 @@ TEST(ShippedImperishable, AChargeBlocksOneDestroyAndTheNextGoesThrough) {
 
     game::BoardDestroyController& destroy = *board.controller.destroy();
     for (const int64_t left : {1, 0}) {
-        const test::BoardStep step =
-            board.record([&] { destroy.destroy_ball_temp(node, "Gone", 0, nullptr, nullptr, nullptr); });
+        const test::BoardStep step = board.record([&] {
+            destroy.destroy_ball_temp(node, "Gone", game::DestroyEvent::Source::UNKNOWN, nullptr, nullptr,
+                                      nullptr);
+        });
         EXPECT_EQ(ball->imperishable_charges, left);
         ASSERT_EQ(step.commands("consume_imperishable_guard").size(), 1u);
         EXPECT_EQ(step.of("destroy_payout").size(), 1u) << "a blocked destroy still pays out";
@@ -75,13 +77,18 @@ TEST(ShippedImperishable, AChargeBlocksOneDestroyAndTheNextGoesThrough) {
     }
     EXPECT_TRUE(shown(board, "Imperishable"));
     EXPECT_EQ(board.count_vfx("imperishable_shield"), 2);
-    board.record([&] { destroy.destroy_ball_temp(node, "Gone", 0, nullptr, nullptr, nullptr); });
+    board.record([&] {
+        destroy.destroy_ball_temp(node, "Gone", game::DestroyEvent::Source::UNKNOWN, nullptr, nullptr,
+                                  nullptr);
+    });
     EXPECT_EQ(board.controller.balls()->get_active_ball_count(), 0) << "no charge left: the ball goes";
     EXPECT_TRUE(shown(board, "Gone"));
 
     for (const bool stays : {true, false}) {
-        board.record(
-            [&] { destroy.destroy_peg_for_round_node(board.peg(13), 0, nullptr, nullptr, nullptr, true); });
+        board.record([&] {
+            destroy.destroy_peg_for_round_node(board.peg(13), game::PegDestroyEvent::Source::UNKNOWN, nullptr,
+                                               nullptr, nullptr, true);
+        });
         EXPECT_EQ(board.controller.pegs()->round_destroyed_peg_slots.count(13), stays ? 0u : 1u);
     }
     EXPECT_EQ(stone->imperishable_charges, 0);
@@ -142,8 +149,10 @@ TEST(ShippedImperishable, TheSubstituteSpendsOneChargeADestroyItTakes) {
 
     game::BoardDestroyController& destroy = *board.controller.destroy();
     const auto destroy_stone = [&] {
-        return board.record(
-            [&] { destroy.destroy_peg_for_round_node(board.peg(13), 0, nullptr, nullptr, nullptr, true); });
+        return board.record([&] {
+            destroy.destroy_peg_for_round_node(board.peg(13), game::PegDestroyEvent::Source::UNKNOWN, nullptr,
+                                               nullptr, nullptr, true);
+        });
     };
     for (const int64_t left : {1, 0}) {
         const test::BoardStep step = destroy_stone();
