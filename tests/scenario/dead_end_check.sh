@@ -147,6 +147,28 @@ TestScenario: forged" --quit-after=600
         expect_line "bad value for --screenshot: no folder $work/nonexistent"
         [ -e "$work/nonexistent" ] && fail "a folder was made"
         ;;
+    screenshot_fifo)
+        # A FIFO, a device or a link at the picture's path is not the game's to replace.
+        mkfifo "$work/shot.png"
+        ln -s "$work/user" "$work/link.png"
+        for target in "$work/shot.png" /dev/null "$work/link.png"; do
+            run 20 --quit-after=1 "--screenshot=$target@0.5"
+            expect_exit 2
+            expect_line "bad value for --screenshot: $target is "
+        done
+        [ -p "$work/shot.png" ] && [ -L "$work/link.png" ] || fail "the FIFO or the link was replaced"
+        ;;
+    quit_after_forever)
+        run 20 --quit-after=1e308
+        expect_exit 2
+        expect_line "bad value for --quit-after (want 0 to 86400 seconds): 1e308"
+        ;;
+    shots_no_folder)
+        run 20 --player-path=first_start "--player-path-shots=$work/a/b/c"
+        expect_exit 2
+        expect_line "PlayerPath: bad value for --player-path-shots: no folder $work/a/b/c"
+        [ -e "$work/a" ] && fail "a folder was made"
+        ;;
     screenshot_too_late)
         run 20 --quit-after=1 "--screenshot=$work/late.png@5"
         expect_exit 1
