@@ -248,6 +248,31 @@ std::optional<uint64_t> Files::regular_file_size(const std::string& path) {
     return static_cast<uint64_t>(size);
 }
 
+std::optional<std::string> Files::output_refusal(const std::string& path) {
+    if (path.empty() || path.back() == '/') {
+        return "no file name in " + Log::printable(path);
+    }
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return "no folder " + Log::printable(folder);
+    }
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        return "cannot look at " + Log::printable(path) + " (" + errno_text(errno) + ")";
+    }
+    if (S_ISLNK(info.st_mode)) {
+        return Log::printable(path) + " is a link";
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Log::printable(path) + " is not a regular file";
+    }
+    return std::nullopt;
+}
+
 bool Files::exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);

@@ -42,6 +42,14 @@ public:
     /// followed here) or not a regular file.
     static std::optional<uint64_t> regular_file_size(const std::string& path);
 
+    /// Why no file may be written at `path`, or nullopt when one may: its folder must already
+    /// exist (nothing is made on the way), and whatever is at `path` must be a regular file, never
+    /// a link, a FIFO, a device, a socket or a folder, so a write can neither block on it, replace
+    /// it nor go through it. The reason reads "no folder <folder>", "<path> is a link" or
+    /// "<path> is not a regular file". What the game writes on a switch's say (screenshots, the
+    /// player path's pictures and trees) asks this first; links are looked at, never followed.
+    static std::optional<std::string> output_refusal(const std::string& path);
+
     static bool exists(const std::string& path);
     static bool is_dir(const std::string& path);
     /// Creates the folder and its missing parents, each made private to the user (mode 0700); true

@@ -340,9 +340,13 @@ void PlayerPath::on_ready() {
         finish(EXIT_SCRIPT_BROKEN);
         return;
     }
-    if (!_shots_dir.empty() && !eng::Files::make_dirs(_shots_dir)) {
-        eng::Log::warning(REPORTER, "cannot make the shots folder " + _shots_dir + "; no screenshots");
-        _shots_dir.clear();
+    // The pictures go into a folder that is there; a missing one is a typo, and making its whole
+    // chain could put folders anywhere on the disk.
+    if (!_shots_dir.empty() && !eng::Files::is_dir(_shots_dir)) {
+        eng::Log::error(REPORTER,
+                        "bad value for --player-path-shots: no folder " + eng::Log::printable(_shots_dir));
+        finish(EXIT_SCRIPT_BROKEN);
+        return;
     }
     start_task(run(std::move(*played), first));
 }
@@ -557,7 +561,10 @@ void PlayerPath::dump_tree(const std::string& name) const {
     };
     visit(*stage->get_root());
     const std::string folder = _shots_dir.empty() ? eng::Paths::user_dir() : _shots_dir;
-    if (!eng::Files::write_text_atomic(folder + "/" + name + ".txt", text)) {
+    const std::string file = folder + "/" + name + ".txt";
+    if (std::optional<std::string> refusal = eng::Files::output_refusal(file)) {
+        eng::Log::warning(REPORTER, "no tree written: " + *refusal);
+    } else if (!eng::Files::write_text_atomic(file, text)) {
         eng::Log::warning(REPORTER, "no tree written: " + name);
     }
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/paths.h"
@@ -113,6 +114,8 @@ protected:
             return {};
         }
         const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brimwold_render_tests";
+        std::error_code ignored;
+        std::filesystem::create_directories(dir, ignored);
         const std::string path = (dir / (name + ".png")).string();
         EXPECT_TRUE(eng::Screenshot::save_png(path, _pixels, _width, _height));
         return path;
