@@ -9,7 +9,7 @@
 #include "game/flow/overlay_controller.h"
 #include "game/flow/start_roll_overlay.h"
 #include "game/flow/test_scenario.h"
-#include "game/fx/world/vfx_random.h"
+#include "game/fx/world/framework/vfx_random.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
