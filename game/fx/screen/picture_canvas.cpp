@@ -51,32 +51,55 @@ void PictureCanvas::_cover(const PictureShape& shape, double soft_radius, const 
     const int y0 = std::max(0, static_cast<int>(std::floor(box.position.y / unit)));
     const int x1 = std::min(_width, static_cast<int>(std::ceil(box.end().x / unit)) + 1);
     const int y1 = std::min(_height, static_cast<int>(std::ceil(box.end().y / unit)) + 1);
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const eng::Vector2 p((x + 0.5) * unit, (y + 0.5) * unit);
-            const double d = shape.distance(p);
-            double cover;
-            if (soft_radius > 0.0) {
-                const double fade = 1.0 - std::max(d, 0.0) / soft_radius;
-                cover = fade > 0.0 ? fade * fade : 0.0;
-            } else {
-                // One pixel of ramp across the edge keeps the picture smooth at any size.
-                cover = 0.5 - d / unit;
-            }
-            if (cover <= 0.0) {
+    // A shape's distance changes no faster than the point moves, so one look at a tile's centre
+    // tells whether the whole tile is outside, or inside past the edge's ramp: only the tiles
+    // the edge crosses ask the shape pixel by pixel. A card icon has a few hundred shapes.
+    constexpr int TILE = 8;
+    const double reach = TILE * unit * 0.7072 * 1.5 + unit * 0.5 + soft_radius;
+    auto blend = [&](int x, int y, eng::Vector2 p, double cover) {
+        const eng::Color c = paint(p);
+        const float a = clamp01(cover) * clamp01(c.a);
+        if (a <= 0.0f) {
+            return;
+        }
+        float* px = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
+        const float keep = 1.0f - a;
+        px[0] = c.r * a + px[0] * keep;
+        px[1] = c.g * a + px[1] * keep;
+        px[2] = c.b * a + px[2] * keep;
+        px[3] = a + px[3] * keep;
+    };
+    for (int ty = y0; ty < y1; ty += TILE) {
+        for (int tx = x0; tx < x1; tx += TILE) {
+            const int tx1 = std::min(tx + TILE, x1);
+            const int ty1 = std::min(ty + TILE, y1);
+            const double centre_d =
+                shape.distance(eng::Vector2((tx + tx1) * 0.5 * unit, (ty + ty1) * 0.5 * unit));
+            if (centre_d > reach) {
                 continue;
             }
-            const eng::Color c = paint(p);
-            const float a = clamp01(cover) * clamp01(c.a);
-            if (a <= 0.0f) {
-                continue;
+            const bool solid = centre_d < -reach;
+            for (int y = ty; y < ty1; ++y) {
+                for (int x = tx; x < tx1; ++x) {
+                    const eng::Vector2 p((x + 0.5) * unit, (y + 0.5) * unit);
+                    if (solid) {
+                        blend(x, y, p, 1.0);
+                        continue;
+                    }
+                    const double d = shape.distance(p);
+                    double cover;
+                    if (soft_radius > 0.0) {
+                        const double fade = 1.0 - std::max(d, 0.0) / soft_radius;
+                        cover = fade > 0.0 ? fade * fade : 0.0;
+                    } else {
+                        // One pixel of ramp across the edge keeps the picture smooth at any size.
+                        cover = 0.5 - d / unit;
+                    }
+                    if (cover > 0.0) {
+                        blend(x, y, p, cover);
+                    }
+                }
             }
-            float* px = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
-            const float keep = 1.0f - a;
-            px[0] = c.r * a + px[0] * keep;
-            px[1] = c.g * a + px[1] * keep;
-            px[2] = c.b * a + px[2] * keep;
-            px[3] = a + px[3] * keep;
         }
     }
 }
@@ -99,10 +122,11 @@ eng::TextureRef PictureCanvas::texture() const {
         for (int x = 0; x < _width; ++x) {
             const eng::Color c = pixel(x, y);
             uint8_t* px = &out[(static_cast<size_t>(y) * _width + x) * 4];
-            px[0] = static_cast<uint8_t>(std::lround(clamp01(c.r) * 255.0f));
-            px[1] = static_cast<uint8_t>(std::lround(clamp01(c.g) * 255.0f));
-            px[2] = static_cast<uint8_t>(std::lround(clamp01(c.b) * 255.0f));
-            px[3] = static_cast<uint8_t>(std::lround(clamp01(c.a) * 255.0f));
+            // Rounds half up, as lround does for these non-negative values, without its call.
+            px[0] = static_cast<uint8_t>(clamp01(c.r) * 255.0f + 0.5f);
+            px[1] = static_cast<uint8_t>(clamp01(c.g) * 255.0f + 0.5f);
+            px[2] = static_cast<uint8_t>(clamp01(c.b) * 255.0f + 0.5f);
+            px[3] = static_cast<uint8_t>(clamp01(c.a) * 255.0f + 0.5f);
         }
     }
     texture->mark_changed();
@@ -122,7 +146,7 @@ PictureCanvas::Paint PictureCanvas::radial(eng::Vector2 centre, double radius, e
                                            eng::Color outer) {
     const double r = std::max(radius, 1e-9);
     return [centre, r, inner, outer](eng::Vector2 p) {
-        return inner.lerp(outer, clamp01((p - centre).length() / r));
+        return inner.lerp(outer, clamp01(std::sqrt((p - centre).length_squared()) / r));
     };
 }
 
@@ -134,7 +158,8 @@ PictureCanvas::Paint PictureCanvas::dome(eng::Vector2 centre, double radius, eng
         const double nz = std::sqrt(std::max(0.0, 1.0 - std::min(1.0, d.length_squared())));
         // Light from the upper left: (-1, -1, 1.4) normalised.
         const double lambert = std::max(0.0, (-d.x - d.y + 1.4 * nz) / std::sqrt(3.96));
-        const double spot = std::pow(clamp01(1.0 - (d + eng::Vector2(0.38, 0.42)).length() / 0.42), 2.0);
+        const double spot =
+            std::pow(clamp01(1.0 - std::sqrt((d + eng::Vector2(0.38, 0.42)).length_squared()) / 0.42), 2.0);
         return shade(base, 0.58 + 0.52 * lambert, highlight * spot);
     };
 }

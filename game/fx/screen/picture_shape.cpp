@@ -24,11 +24,27 @@ eng::Rect square_around(eng::Vector2 centre, double half) {
     return eng::Rect(centre - eng::Vector2(half, half), eng::Vector2(half, half) * 2.0);
 }
 
-double segment_distance(eng::Vector2 p, eng::Vector2 a, eng::Vector2 b) {
+// Fields are asked for every pixel of every layer: plain square roots here, not the overflow-safe
+// hypot of `Vector2::length`, which a picture's small coordinates never need.
+double norm(eng::Vector2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+double segment_distance_squared(eng::Vector2 p, eng::Vector2 a, eng::Vector2 b) {
     const eng::Vector2 ab = b - a;
     const double len2 = ab.length_squared();
     const double t = len2 > 0.0 ? std::clamp((p - a).dot(ab) / len2, 0.0, 1.0) : 0.0;
-    return (p - (a + ab * t)).length();
+    return (p - (a + ab * t)).length_squared();
+}
+
+double segment_distance(eng::Vector2 p, eng::Vector2 a, eng::Vector2 b) {
+    return std::sqrt(segment_distance_squared(p, a, b));
+}
+
+/// `v` turned by the angle whose cosine and sine are given: `Vector2::rotated` without its
+/// cosine and sine per call.
+eng::Vector2 turned(eng::Vector2 v, double c, double s) {
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
 eng::Rect points_bounds(const std::vector<eng::Vector2>& points, double pad) {
@@ -50,7 +66,7 @@ PictureShape::PictureShape(Field field, eng::Rect bounds)
     : _field(std::make_shared<const Field>(std::move(field))), _bounds(bounds) {}
 
 PictureShape PictureShape::circle(eng::Vector2 centre, double radius) {
-    return PictureShape([centre, radius](eng::Vector2 p) { return (p - centre).length() - radius; },
+    return PictureShape([centre, radius](eng::Vector2 p) { return norm(p - centre) - radius; },
                         square_around(centre, radius));
 }
 
@@ -58,11 +74,13 @@ PictureShape PictureShape::ellipse(eng::Vector2 centre, eng::Vector2 radii, doub
     const double rx = std::max(radii.x, 1e-6);
     const double ry = std::max(radii.y, 1e-6);
     // A close estimate of the true distance, exact on the axes; plenty for a one-pixel edge.
+    const double c = std::cos(-angle);
+    const double s = std::sin(-angle);
     return PictureShape(
-        [centre, rx, ry, angle](eng::Vector2 p) {
-            const eng::Vector2 q = (p - centre).rotated(-angle);
-            const double k0 = std::hypot(q.x / rx, q.y / ry);
-            const double k1 = std::hypot(q.x / (rx * rx), q.y / (ry * ry));
+        [centre, rx, ry, c, s](eng::Vector2 p) {
+            const eng::Vector2 q = turned(p - centre, c, s);
+            const double k0 = norm({q.x / rx, q.y / ry});
+            const double k1 = norm({q.x / (rx * rx), q.y / (ry * ry)});
             return k1 > 0.0 ? k0 * (k0 - 1.0) / k1 : -std::min(rx, ry);
         },
         square_around(centre, std::max(rx, ry)));
@@ -70,12 +88,14 @@ PictureShape PictureShape::ellipse(eng::Vector2 centre, eng::Vector2 radii, doub
 
 PictureShape PictureShape::box(eng::Vector2 centre, eng::Vector2 half_size, double corner, double angle) {
     const double r = std::clamp(corner, 0.0, std::min(half_size.x, half_size.y));
+    const double c = std::cos(-angle);
+    const double s = std::sin(-angle);
     return PictureShape(
-        [centre, half_size, r, angle](eng::Vector2 p) {
-            const eng::Vector2 q = (p - centre).rotated(-angle);
+        [centre, half_size, r, c, s](eng::Vector2 p) {
+            const eng::Vector2 q = turned(p - centre, c, s);
             const double dx = std::abs(q.x) - (half_size.x - r);
             const double dy = std::abs(q.y) - (half_size.y - r);
-            return std::hypot(std::max(dx, 0.0), std::max(dy, 0.0)) + std::min(std::max(dx, dy), 0.0) - r;
+            return norm({std::max(dx, 0.0), std::max(dy, 0.0)}) + std::min(std::max(dx, dy), 0.0) - r;
         },
         square_around(centre, half_size.length()));
 }
@@ -90,11 +110,14 @@ PictureShape PictureShape::polyline(const std::vector<eng::Vector2>& points, dou
     const double half = width * 0.5;
     return PictureShape(
         [points, half](eng::Vector2 p) {
-            double best = points.empty() ? 1e9 : (p - points.front()).length();
-            for (size_t i = 1; i < points.size(); ++i) {
-                best = std::min(best, segment_distance(p, points[i - 1], points[i]));
+            if (points.empty()) {
+                return 1e9;
             }
-            return best - half;
+            double best = (p - points.front()).length_squared();
+            for (size_t i = 1; i < points.size(); ++i) {
+                best = std::min(best, segment_distance_squared(p, points[i - 1], points[i]));
+            }
+            return std::sqrt(best) - half;
         },
         points_bounds(points, half));
 }
@@ -111,11 +134,12 @@ PictureShape PictureShape::polygon(std::vector<eng::Vector2> points) {
             for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
                 const eng::Vector2 a = points[j];
                 const eng::Vector2 b = points[i];
-                best = std::min(best, segment_distance(p, a, b));
+                best = std::min(best, segment_distance_squared(p, a, b));
                 if ((b.y > p.y) != (a.y > p.y) && p.x < (a.x - b.x) * (p.y - b.y) / (a.y - b.y) + b.x) {
                     inside = !inside;
                 }
             }
+            best = std::sqrt(best);
             return inside ? -best : best;
         },
         bounds);
@@ -134,7 +158,7 @@ PictureShape PictureShape::star(eng::Vector2 centre, int points, double outer, d
 PictureShape PictureShape::ring(eng::Vector2 centre, double radius, double width) {
     const double half = width * 0.5;
     return PictureShape(
-        [centre, radius, half](eng::Vector2 p) { return std::abs((p - centre).length() - radius) - half; },
+        [centre, radius, half](eng::Vector2 p) { return std::abs(norm(p - centre) - radius) - half; },
         square_around(centre, radius + half));
 }
 
@@ -149,9 +173,9 @@ PictureShape PictureShape::arc(eng::Vector2 centre, double radius, double from, 
             double a = std::atan2(d.y, d.x) - from;
             a = std::fmod(std::fmod(a, eng::TAU) + eng::TAU, eng::TAU);
             if (a <= span) {
-                return std::abs(d.length() - radius) - half;
+                return std::abs(norm(d) - radius) - half;
             }
-            return std::min((p - start).length(), (p - end).length()) - half;
+            return std::min(norm(p - start), norm(p - end)) - half;
         },
         square_around(centre, radius + half));
 }
