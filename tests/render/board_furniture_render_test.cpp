@@ -181,7 +181,7 @@ TEST_F(BoardFurnitureShot, TheEggBreaksIntoShellPieces) {
     for (const game::EggShellBreakVfx::Piece& piece : bursts[0]->pieces()) {
         const double across = piece.scale * game::EggShellBreakVfx::SHARD_IMAGE_SIZE;
         EXPECT_GE(across, 12.0);
-        EXPECT_LE(across, 19.5) << "a piece of shell, a third of the ball or less";
+        EXPECT_LE(across, 19.5) << "a piece of shell, under half the 45 px ball";
     }
     // At 1x the pieces are plainly there: each is tens of pixels of shell, not a faint dot.
     EXPECT_GT(drawn_in(eng::Rect(20.0, 500.0, 200.0, 200.0)), 7 * 60);

@@ -23,7 +23,7 @@ public:
     static constexpr double DURATION = 0.72;
     static constexpr double FADE_START = 0.45;
     /// The size a shard image stands for, before its piece scale: at the pieces' scale of 0.034
-    /// to 0.054 a shard shows 12 to 19 px across, a third of the egg it broke from.
+    /// to 0.054 a shard shows 12 to 19 px across, a quarter to two fifths of the egg it broke from.
     static constexpr double SHARD_IMAGE_SIZE = 360.0;
     /// Pixels each shard is painted at: never shown larger than this.
     static constexpr int SHARD_IMAGE_PIXELS = 40;
