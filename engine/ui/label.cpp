@@ -164,15 +164,17 @@ void Label::on_resized() {
     }
 }
 
+double Label::get_text_top() const {
+    const double spare = get_size().y - get_layout().content_height();
+    if (_v_align == VerticalAlignment::CENTER) {
+        return std::floor(spare * 0.5);
+    }
+    return _v_align == VerticalAlignment::BOTTOM ? spare : 0.0;
+}
+
 void Label::draw(DrawList& list) {
     const RichTextLayout& layout = get_layout();
-    double y = 0.0;
-    const double spare = get_size().y - layout.content_height();
-    if (_v_align == VerticalAlignment::CENTER) {
-        y = std::floor(spare * 0.5);
-    } else if (_v_align == VerticalAlignment::BOTTOM) {
-        y = spare;
-    }
+    const double y = get_text_top();
     if (_clip_text) {
         list.push_clip(Rect(Vector2(), get_size()));
     }

@@ -45,6 +45,8 @@ public:
     float get_content_height() const;
     /// The laid-out text, for tests and custom drawing.
     const RichTextLayout& get_layout() const;
+    /// Where the block of lines starts below the label's top, by its vertical alignment.
+    double get_text_top() const;
 
     Vector2 get_content_min_size() const override;
     void draw(DrawList& list) override;
