@@ -21,8 +21,11 @@
 #include "game/board/actors/bucket.h"
 #include "game/board/actors/bucket_divider.h"
 #include "game/board/actors/bucket_label.h"
+#include "game/board/board_scene.h"
+#include "game/board/hud/retry_overlay.h"
 #include "game/board/layout/bucket_auto_layout.h"
 #include "game/board/widgets/item_visual.h"
+#include "game/flow/pause_menu_link.h"
 #include "game/flow/reward_choice_overlay.h"
 #include "game/flow/start_roll_overlay.h"
 #include "game/items/ball_item.h"
@@ -32,11 +35,16 @@
 #include "game/items/run_state.h"
 #include "game/run/collection_progress_service.h"
 #include "game/run/game_context.h"
+#include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/run/shop_session.h"
 #include "game/screens/collection/collection_item_card.h"
 #include "game/screens/collection/collection_panel.h"
+#include "game/screens/main_menu.h"
+#include "game/screens/settings_menu_popup.h"
+#include "game/screens/settings_panel.h"
+#include "game/screens/settings_store.h"
 #include "game/screens/shop/bag_scene.h"
 #include "game/screens/shop/edit_scene.h"
 #include "game/screens/shop/inventory_panel.h"
@@ -48,6 +56,7 @@
 #include "game/screens/widgets/roll_slot.h"
 #include "game/screens/widgets/shop_item_token.h"
 #include "game/screens/widgets/shop_offer_button.h"
+#include "tests/support/game_state_run_driver.h"
 #include "tests/support/missing_facility.h"
 #include "tests/support/scoped_user_dir.h"
 #include "tests/support/shipped_content_fixture.h"
@@ -139,6 +148,18 @@ protected:
         }
     }
 
+    /// Every text shown on a whole screen keeps to its own box and cuts no word; texts of layers
+    /// lying over one another (a menu over the board) may cross.
+    static void expect_screen_fits(const eng::Node& root, const std::string& locale,
+                                   const std::string& screen) {
+        test::TextFitRules rules;
+        rules.texts_apart = false;
+        for (const test::TextMisfit& misfit : test::find_text_misfits(root, rules)) {
+            ADD_FAILURE() << "[" << locale << "] the " << screen << ": \"" << misfit.text << "\" "
+                          << misfit.problem << "  (" << misfit.path << ")";
+        }
+    }
+
     /// A rectangle less `inset` on every side.
     static eng::Rect inset(const eng::Rect& rect, double by) {
         return eng::Rect(rect.position.x + by, rect.position.y + by, std::max(0.0, rect.size.x - 2 * by),
@@ -218,6 +239,7 @@ TEST_F(CardTextFitTest, EveryItemFitsTheRewardAndRollCards) {
             reward->start_task(reward->open());
             run_frames(200);
             expect_dealt_cards_fit(*reward, group, locale, "reward card");
+            expect_screen_fits(*reward, locale, "reward choice");
         }
         for (const std::vector<ItemRef>& group :
              in_groups(of_kind<game::BallItem>(items), game::StartBallRollOverlay::SLOT_COUNT)) {
@@ -233,6 +255,7 @@ TEST_F(CardTextFitTest, EveryItemFitsTheRewardAndRollCards) {
             roll->start_task(roll->open());
             run_frames(200);
             expect_dealt_cards_fit(*roll, group, locale, "starting roll card");
+            expect_screen_fits(*roll, locale, "starting roll");
         }
     }
 }
@@ -310,6 +333,7 @@ TEST_F(CardTextFitTest, EveryItemFitsTheBagToken) {
         for (int page = 0; page < pages->get_tab_count(); ++page) {
             pages->set_current_tab(page);
             run_frames(2);
+            expect_screen_fits(*scene, locale, "bag, page " + std::to_string(page));
             std::vector<const eng::Node*> open{scene};
             while (!open.empty()) {
                 const eng::Node* node = open.back();
@@ -358,6 +382,65 @@ TEST_F(CardTextFitTest, EveryBucketLabelFitsBetweenItsDividers) {
             EXPECT_LE(line.width + 2.0 * label->outline_size, room + test::TEXT_FIT_SLACK)
                 << card->catalog_id << ": \"" << line.text << "\" at size " << label->fitted_font_size()
                 << " is wider than the " << room << " between the dividers";
+        }
+    }
+}
+
+// The fixed labels of every screen a player meets, in both languages: the home screen and its
+// settings, the play screen's HUD with its pause menu and failure pop-up, and the edit screen's
+// four tabs.
+TEST_F(CardTextFitTest, EveryScreensOwnLabelsFit) {
+    for (const char* locale : LOCALES) {
+        eng::Translation::instance().set_locale(locale);
+        game::SettingsStore::write_value(game::SettingsStore::KEY_LOCALE, locale);
+        game::SettingsStore::write_value(game::SettingsStore::KEY_VFX_PREWARM_CACHE_KEY,
+                                         game::MainMenu::current_cache_key());
+        fresh_stage();
+        auto* menu = _stage->get_root()->make_child<game::MainMenu>();
+        run_frames(30);
+        expect_screen_fits(*menu, locale, "home screen");
+        menu->press_settings();
+        run_frames(2);
+        ASSERT_TRUE(menu->settings_panel()->is_visible());
+        expect_screen_fits(*menu->settings_panel(), locale, "settings panel");
+
+        fresh_stage();
+        test::GameStateRunDriver driver;
+        driver.start();
+        driver.confirm_start_balls();
+        auto context =
+            std::make_shared<game::GameContext>(driver.state, std::make_shared<game::GameEventBus>());
+        auto screen = std::make_unique<game::BoardScene>();
+        screen->bind(context);
+        game::BoardScene* board = _stage->get_root()->add(std::move(screen));
+        board->begin_round();
+        for (int i = 0; i < 300 && board->turn_phase() != game::BoardTurnPhase::SHOT_READY; ++i) {
+            run_frames(1);
+        }
+        ASSERT_EQ(board->turn_phase(), game::BoardTurnPhase::SHOT_READY);
+        run_frames(30);
+        expect_screen_fits(*board, locale, "play screen");
+        game::SettingsMenuPopup* pause = game::PauseMenuLink::open_over(*board);
+        ASSERT_NE(pause, nullptr);
+        run_frames(2);
+        ASSERT_TRUE(pause->is_visible());
+        expect_screen_fits(*pause, locale, "pause menu");
+        pause->hide_popup();
+        board->retry_overlay()->show_failure(1250.0, 1500.0, true);
+        run_frames(40);
+        expect_screen_fits(*board->retry_overlay(), locale, "failure pop-up");
+
+        fresh_stage();
+        auto shop_context = game::GameContext::create_debug_default();
+        auto wrapper = std::make_unique<game::ShopScene>();
+        wrapper->bind(shop_context);
+        game::ShopScene* shop = _stage->get_root()->add(std::move(wrapper));
+        run_frames(2);
+        shop->show_main();
+        for (int tab = 0; tab < 4; ++tab) {
+            shop->edit_scene()->show_tab(tab);
+            run_frames(3);
+            expect_screen_fits(*shop, locale, "edit screen, tab " + std::to_string(tab));
         }
     }
 }
