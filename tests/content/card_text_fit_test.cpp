@@ -22,7 +22,10 @@
 #include "game/board/actors/bucket_divider.h"
 #include "game/board/actors/bucket_label.h"
 #include "game/board/board_scene.h"
+#include "game/board/hud/bottom_actions.h"
+#include "game/board/hud/early_finish_button.h"
 #include "game/board/hud/retry_overlay.h"
+#include "game/board/hud/round_feedback.h"
 #include "game/board/layout/bucket_auto_layout.h"
 #include "game/board/widgets/item_visual.h"
 #include "game/flow/pause_menu_link.h"
@@ -429,6 +432,28 @@ TEST_F(CardTextFitTest, EveryScreensOwnLabelsFit) {
         board->retry_overlay()->show_failure(1250.0, 1500.0, true);
         run_frames(40);
         expect_screen_fits(*board->retry_overlay(), locale, "failure pop-up");
+        board->retry_overlay()->set_visible(false);
+        // The target reached mid-round: the early-finish button with its coachmark and its hold
+        // hint, then the round-clear banner.
+        driver.state->run_state->score = driver.state->target_score;
+        board->launch_aimed_ball();
+        run_frames(40);
+        game::EarlyFinishButton* early = board->bottom_actions()->early_finish_button();
+        ASSERT_TRUE(board->bottom_actions()->is_early_finish_mode());
+        early->set_available(true, false);
+        early->show_coachmark();
+        run_frames(20);
+        expect_screen_fits(*board, locale, "play screen's early-finish coachmark");
+        early->press();
+        run_frames(24);
+        expect_screen_fits(*board, locale, "play screen's early-finish hold");
+        early->release();
+        auto clear = [](game::RoundFeedback* feedback) -> eng::Task {
+            co_await feedback->show_round_clear_sequence();
+        };
+        board->start_task(clear(board->round_feedback()));
+        run_frames(45);
+        expect_screen_fits(*board, locale, "round-clear banner");
 
         fresh_stage();
         auto shop_context = game::GameContext::create_debug_default();

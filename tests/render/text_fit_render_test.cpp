@@ -4,7 +4,8 @@
 // without eyes: no text leaves its box or cuts a word, and no scroll bar lies over a card.
 //
 // Look at fit_shop_*.png, fit_collection_{balls,pegs,relics}_*.png, fit_popover_*.png and
-// fit_buckets_*.png after a change (the reward choice is flow_reward_choice_*.png).
+// fit_buckets_*.png and fit_buckets_zoom_*.png after a change (the reward choice is
+// flow_reward_choice_*.png).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -174,7 +175,8 @@ TEST_F(BucketRowShot, TheJackpotAndTheTwoLineCardsKeepBetweenTheirDividers) {
                                        false);
             bucket->refresh_label();
         }
-        frames(2);
+        // The target card has dropped into its place by then.
+        frames(40);
         capture(std::string("fit_buckets_") + locale);
         for (int i = 0; i < row->get_child_count(); ++i) {
             const auto* bucket = dynamic_cast<const game::Bucket*>(row->get_child(i));
@@ -188,6 +190,15 @@ TEST_F(BucketRowShot, TheJackpotAndTheTwoLineCardsKeepBetweenTheirDividers) {
                     << locale << ": \"" << line.text << "\" on " << bucket->get_name();
             }
         }
+        // fit_buckets_zoom_*.png: the row at twice the size, the labels legible.
+        eng::Node* field = scene->board();
+        const eng::Vector2 position = field->get_position();
+        field->set_scale({2.0, 2.0});
+        field->set_position({0.0, -1120.0 * 2.0 + 640.0});
+        frames(1);
+        capture(std::string("fit_buckets_zoom_") + locale);
+        field->set_scale({1.0, 1.0});
+        field->set_position(position);
     }
 }
 
