@@ -51,6 +51,7 @@
 #include "game/screens/shop/bag_scene.h"
 #include "game/screens/shop/edit_scene.h"
 #include "game/screens/shop/inventory_panel.h"
+#include "game/screens/shop/sell_drop_zone.h"
 #include "game/screens/shop/shop_panel.h"
 #include "game/screens/shop/shop_scene.h"
 #include "game/screens/widgets/item_detail_popover.h"
@@ -205,6 +206,7 @@ TEST_F(CardTextFitTest, EveryItemFitsTheShopOfferCard) {
         for (const std::vector<ItemRef>& group : in_groups(items, game::ShopSession::SHOP_OFFER_COUNT)) {
             context->state->shop_session->offer_items = group;
             context->state->shop_session->offer_sold.assign(group.size(), false);
+            context->state->shop_session->offer_sold[0] = true;  // its price reads "Sold"
             shop->refresh_current_view();
             run_frames(2);
             for (size_t i = 0; i < group.size(); ++i) {
@@ -281,6 +283,8 @@ TEST_F(CardTextFitTest, EveryItemFitsTheCollectionCardThePopoverAndItsKeywordCar
         for (Category category : {Category::BALL, Category::PEG, Category::RELIC}) {
             panel->show_category(category);
             run_frames(2);
+            expect_screen_fits(*panel, locale,
+                               "collection, tab " + std::to_string(static_cast<int>(category)));
             for (game::CollectionItemCard* card : panel->cards()) {
                 ASSERT_TRUE(card->is_discovered());
                 test::TextFitRules rules;
@@ -311,6 +315,32 @@ TEST_F(CardTextFitTest, EveryItemFitsTheCollectionCardThePopoverAndItsKeywordCar
                 }
                 popover->hide_popover();
             }
+        }
+    }
+}
+
+// With nothing found yet every card shows its placeholder ("???" and the not-discovered line).
+TEST_F(CardTextFitTest, UndiscoveredCollectionCardsFit) {
+    for (const char* locale : LOCALES) {
+        eng::Translation::instance().set_locale(locale);
+        fresh_stage();
+        auto* panel = _stage->get_root()->make_child<game::CollectionPanel>();
+        panel->bind(game::GameContext::create_debug_default(), false);
+        run_frames(1);
+        panel->show_panel();
+        using Category = game::CollectionPanel::Category;
+        for (Category category : {Category::BALL, Category::PEG, Category::RELIC}) {
+            panel->show_category(category);
+            run_frames(2);
+            expect_screen_fits(*panel, locale,
+                               "collection, tab " + std::to_string(static_cast<int>(category)));
+            const std::vector<game::CollectionItemCard*> cards = panel->cards();
+            ASSERT_FALSE(cards.empty());
+            ASSERT_FALSE(cards.front()->is_discovered());
+            test::TextFitRules rules;
+            rules.bounds = inset(cards.front()->get_global_rect(), 3.0);
+            expect_fits(*cards.front(), rules, locale, cards.front()->item().get(),
+                        "undiscovered collection card");
         }
     }
 }
@@ -432,6 +462,9 @@ TEST_F(CardTextFitTest, EveryScreensOwnLabelsFit) {
         board->retry_overlay()->show_failure(1250.0, 1500.0, true);
         run_frames(40);
         expect_screen_fits(*board->retry_overlay(), locale, "failure pop-up");
+        board->retry_overlay()->show_failure(1250.0, 1500.0, false);
+        run_frames(40);
+        expect_screen_fits(*board->retry_overlay(), locale, "failure pop-up without a retry");
         board->retry_overlay()->set_visible(false);
         // The target reached mid-round: the early-finish button with its coachmark and its hold
         // hint, then the round-clear banner.
@@ -467,6 +500,11 @@ TEST_F(CardTextFitTest, EveryScreensOwnLabelsFit) {
             run_frames(3);
             expect_screen_fits(*shop, locale, "edit screen, tab " + std::to_string(tab));
         }
+        // The sell zone, shown in Done's place while an item is dragged.
+        eng::Widget* sell = shop->edit_scene()->sell_drop_zone();
+        sell->set_visible(true);
+        run_frames(1);
+        expect_screen_fits(*sell, locale, "edit screen's sell zone");
     }
 }
 
