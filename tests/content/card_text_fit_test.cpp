@@ -164,6 +164,26 @@ protected:
         }
     }
 
+    using Category = game::CollectionPanel::Category;
+    static constexpr Category CATEGORIES[] = {Category::BALL, Category::PEG, Category::RELIC};
+
+    /// The collection on a fresh stage, open.
+    game::CollectionPanel* open_collection(std::shared_ptr<game::GameContext> context) {
+        fresh_stage();
+        auto* panel = _stage->get_root()->make_child<game::CollectionPanel>();
+        panel->bind(std::move(context), false);
+        run_frames(1);
+        panel->show_panel();
+        return panel;
+    }
+
+    /// Shows a tab of the collection and checks its own labels.
+    void show_tab(game::CollectionPanel& panel, Category category, const std::string& locale) {
+        panel.show_category(category);
+        run_frames(2);
+        expect_screen_fits(panel, locale, "collection, tab " + std::to_string(static_cast<int>(category)));
+    }
+
     /// A rectangle less `inset` on every side.
     static eng::Rect inset(const eng::Rect& rect, double by) {
         return eng::Rect(rect.position.x + by, rect.position.y + by, std::max(0.0, rect.size.x - 2 * by),
@@ -273,18 +293,10 @@ TEST_F(CardTextFitTest, EveryItemFitsTheCollectionCardThePopoverAndItsKeywordCar
     }
     for (const char* locale : LOCALES) {
         eng::Translation::instance().set_locale(locale);
-        fresh_stage();
         auto context = game::GameContext::create_debug_default();
-        auto* panel = _stage->get_root()->make_child<game::CollectionPanel>();
-        panel->bind(context, false);
-        run_frames(1);
-        panel->show_panel();
-        using Category = game::CollectionPanel::Category;
-        for (Category category : {Category::BALL, Category::PEG, Category::RELIC}) {
-            panel->show_category(category);
-            run_frames(2);
-            expect_screen_fits(*panel, locale,
-                               "collection, tab " + std::to_string(static_cast<int>(category)));
+        game::CollectionPanel* panel = open_collection(context);
+        for (Category category : CATEGORIES) {
+            show_tab(*panel, category, locale);
             for (game::CollectionItemCard* card : panel->cards()) {
                 ASSERT_TRUE(card->is_discovered());
                 test::TextFitRules rules;
@@ -323,17 +335,9 @@ TEST_F(CardTextFitTest, EveryItemFitsTheCollectionCardThePopoverAndItsKeywordCar
 TEST_F(CardTextFitTest, UndiscoveredCollectionCardsFit) {
     for (const char* locale : LOCALES) {
         eng::Translation::instance().set_locale(locale);
-        fresh_stage();
-        auto* panel = _stage->get_root()->make_child<game::CollectionPanel>();
-        panel->bind(game::GameContext::create_debug_default(), false);
-        run_frames(1);
-        panel->show_panel();
-        using Category = game::CollectionPanel::Category;
-        for (Category category : {Category::BALL, Category::PEG, Category::RELIC}) {
-            panel->show_category(category);
-            run_frames(2);
-            expect_screen_fits(*panel, locale,
-                               "collection, tab " + std::to_string(static_cast<int>(category)));
+        game::CollectionPanel* panel = open_collection(game::GameContext::create_debug_default());
+        for (Category category : CATEGORIES) {
+            show_tab(*panel, category, locale);
             const std::vector<game::CollectionItemCard*> cards = panel->cards();
             ASSERT_FALSE(cards.empty());
             ASSERT_FALSE(cards.front()->is_discovered());
