@@ -10,7 +10,7 @@ std::string SettingsStore::file_path() {
 }
 
 bool SettingsStore::load(eng::ConfigFile& config) {
-    return config.load_user_file(file_path());
+    return config.load_user_file(file_path(), MAX_FILE_BYTES);
 }
 
 eng::Variant SettingsStore::read(std::string_view key, const eng::Variant& fallback) {
@@ -42,13 +42,14 @@ std::string SettingsStore::read_string(std::string_view key, const std::string& 
 bool SettingsStore::write(const eng::Dictionary& values) {
     eng::ConfigFile config;
     // A missing or broken file counts as empty; ConfigFile has already kept a broken one aside,
-    // so rewriting it here loses nothing the player could recover.
+    // so rewriting it here loses nothing the player could recover. One it could not move stays:
+    // the writer never replaces what the reader refused.
     load(config);
     for (const auto& [key, value] : values) {
         config.set_value(SECTION, key.as_string(), value);
     }
     const std::string path = file_path();
-    if (!config.save_user_file(path)) {
+    if (!config.save_user_file(path, MAX_FILE_BYTES)) {
         eng::Log::warning("SettingsStore", "failed to save " + path);
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ class SettingsStore {
 public:
     static constexpr const char* FILE_NAME = "settings.cfg";
     static constexpr const char* SECTION = "preferences";
+    /// A handful of keys; the cap of the file's reader and writer alike.
+    static constexpr uint64_t MAX_FILE_BYTES = 256 * 1024;
 
     static constexpr const char* KEY_LOCALE = "locale";
     static constexpr const char* KEY_SFX_VOLUME = "sfx_volume";
@@ -36,8 +39,8 @@ public:
     /// The file's full path.
     static std::string file_path();
 
-    /// Loads the file into `config`; false (config empty) when it is missing or unreadable (an
-    /// unreadable file is moved aside by ConfigFile; a link out of the user folder is refused).
+    /// Loads the file into `config`; false (config empty) when it is missing or unusable (a file
+    /// that is refused, over MAX_FILE_BYTES or broken is moved aside by ConfigFile with one line).
     static bool load(eng::ConfigFile& config);
     /// The key's stored value, or `fallback` when the file does not load or lacks the key.
     static eng::Variant read(std::string_view key, const eng::Variant& fallback = eng::Variant());
