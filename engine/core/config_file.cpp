@@ -404,7 +404,7 @@ bool ConfigFile::_load(const std::string& path, bool user_file, uint64_t max_byt
     if (file.outcome == PlainFile::Outcome::MISSING) {
         return false;
     }
-    std::string fault = file.reason;
+    std::string fault = "it is " + file.reason;
     if (file.ok() && parse(file.text, path, &fault)) {
         return true;
     }
@@ -416,7 +416,7 @@ bool ConfigFile::_load(const std::string& path, bool user_file, uint64_t max_byt
     }
     // Keep the player's data for inspection and start clean, rather than overwrite it on the next
     // save.
-    if (!PlainFile::refuse(LOG_CLASS, "cannot load it: " + fault, path, "starting empty",
+    if (!PlainFile::refuse(LOG_CLASS, "cannot load the file: " + fault, path, "starting empty",
                            file.may_set_aside)) {
         unmoved_paths.insert(path);
     }

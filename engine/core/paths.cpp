@@ -125,7 +125,7 @@ PlainFile::Read checked_user_file(const std::string& path, uint64_t max_bytes, b
     if (!file) {
         PlainFile::Read result;
         result.outcome = PlainFile::Outcome::REFUSED;
-        result.reason = LEADS_OUTSIDE;
+        result.reason = "behind a link that leads outside the user folder";
         result.may_set_aside = false;
         return result;
     }

@@ -74,7 +74,7 @@ PlainFile::Read read_open(int fd, uint64_t expected_size, uint64_t max_bytes) {
             continue;
         }
         if (got < 0) {
-            return refused("it cannot be read (" + errno_text(errno) + ")");
+            return refused("unreadable (" + errno_text(errno) + ")");
         }
         if (got == 0) {
             return result;
@@ -94,7 +94,7 @@ PlainFile::Read open_checked(const std::string& path, uint64_t max_bytes, bool w
         if (errno == ENOENT || errno == ENOTDIR) {
             return {};
         }
-        return refused("it cannot be examined (" + errno_text(errno) + ")");
+        return refused("unreadable (" + errno_text(errno) + ")");
     }
     if (!S_ISREG(entry.st_mode)) {
         return refused(kind_reason(entry.st_mode), S_ISLNK(entry.st_mode));
@@ -111,16 +111,16 @@ PlainFile::Read open_checked(const std::string& path, uint64_t max_bytes, bool w
         if (errno == ELOOP) {
             return refused(kind_reason(S_IFLNK), true);
         }
-        return refused("it cannot be read (" + errno_text(errno) + ")");
+        return refused("unreadable (" + errno_text(errno) + ")");
     }
     struct stat opened {};
     PlainFile::Read result;
     if (::fstat(fd, &opened) != 0) {
-        result = refused("it cannot be examined (" + errno_text(errno) + ")");
+        result = refused("unreadable (" + errno_text(errno) + ")");
     } else if (!S_ISREG(opened.st_mode)) {
         result = refused(kind_reason(opened.st_mode));
     } else if (opened.st_dev != entry.st_dev || opened.st_ino != entry.st_ino) {
-        result = refused("it was replaced while it was opened");
+        result = refused("replaced while it was opened");
     } else if (static_cast<uint64_t>(opened.st_size) > max_bytes) {
         result = refused(size_reason(static_cast<uint64_t>(opened.st_size), max_bytes));
     } else if (with_text) {

@@ -31,7 +31,8 @@ public:
         Outcome outcome = Outcome::MISSING;
         /// The whole file when READ; empty otherwise (and after `examine`).
         std::string text;
-        /// Why it was refused, to go into the caller's line: "a FIFO, not a regular file".
+        /// Why it was refused, worded to follow "it is": "a FIFO, not a regular file", "unreadable
+        /// (Permission denied)", "larger than 65536 bytes (70000 bytes)".
         std::string reason;
         /// A link stands at the path itself (refused like any other entry that is not a file).
         bool is_link = false;
