@@ -58,6 +58,8 @@ constexpr double MIN_CASH = -0.01;
 struct SaveLoad {
     SaveFieldReader& r;
     size_t modifiers_left = RunSaveService::MAX_SAVED_MODIFIERS;
+    size_t free_form_left = RunSaveService::MAX_SAVED_FREE_FORM_BYTES;
+    bool free_form_full = false;
 };
 
 eng::Array string_array(const std::vector<std::string>& values) {
@@ -80,6 +82,9 @@ eng::Dictionary int_map(SaveFieldReader& r, const eng::Dictionary& data, std::st
             break;
         }
         const std::string text = name.as_string();
+        if (!r.usable_key(text)) {
+            continue;
+        }
         const eng::Dictionary entry{{text, value}};
         if (value.is_number()) {
             result.set(text, r.integer(entry, text, 0, -MAX_NUMBER, MAX_NUMBER));
@@ -103,6 +108,9 @@ void each_object(SaveFieldReader& r, const eng::Dictionary& data, std::string_vi
             break;
         }
         const std::string text = name.as_string();
+        if (!r.usable_key(text)) {
+            continue;
+        }
         if (!value.is_dictionary()) {
             r.fault(text, value, "not an object; skipped");
             continue;
@@ -187,13 +195,65 @@ RuleValueModifierRef rule_value_modifier_from_dictionary(SaveFieldReader& r, con
     return modifier;
 }
 
+// The bytes `value` takes when the save writes it `depth` levels in (tab-indented), counted up to
+// just past `limit`: free-form states are copied as they were read, and a compact text of many
+// small values takes several times its size once indented.
+size_t written_size(const eng::Variant& value, size_t depth, size_t limit);
+
+size_t written_size(const eng::Dictionary& dict, size_t depth, size_t limit) {
+    size_t size = 2;
+    for (const auto& [key, item] : dict) {
+        // A newline and the indent before it, the key, ": " and the comma after it.
+        size +=
+            depth + 5 + eng::Json::stringify(key.as_string()).size() + written_size(item, depth + 1, limit);
+        if (size > limit) {
+            break;
+        }
+    }
+    return size + depth;
+}
+
+size_t written_size(const eng::Variant& value, size_t depth, size_t limit) {
+    if (value.is_dictionary()) {
+        return written_size(value.as_dictionary(), depth, limit);
+    }
+    if (!value.is_array()) {
+        return eng::Json::stringify(value).size();
+    }
+    size_t size = 2;
+    for (const eng::Variant& item : value.as_array()) {
+        size += depth + 3 + written_size(item, depth + 1, limit);
+        if (size > limit) {
+            break;
+        }
+    }
+    return size + depth;
+}
+
+// One more free-form state (a gameplay state, an item's rule state slot) of the save's budget.
+bool take_free_form(SaveLoad& load, std::string_view name, const eng::Dictionary& value, size_t depth) {
+    const size_t size = load.free_form_left == 0 ? 1 : written_size(value, depth, load.free_form_left);
+    if (size <= load.free_form_left) {
+        load.free_form_left -= size;
+        return true;
+    }
+    if (!load.free_form_full) {
+        load.free_form_full = true;
+        load.r.note(load.r.field(name) + " would take the save past the " +
+                    std::to_string(RunSaveService::MAX_SAVED_FREE_FORM_BYTES) +
+                    " bytes of states it may hold; it and any further ones are left empty");
+    }
+    load.free_form_left = 0;
+    return false;
+}
+
 // One more modifier of the save's budget; the first refused one is reported once.
-bool take_modifier(SaveLoad& load, std::string_view name) {
+bool take_modifier(SaveLoad& load) {
     if (load.modifiers_left == 0) {
         return false;
     }
     if (--load.modifiers_left == 0) {
-        load.r.note(load.r.field(name) + " is the last of the " +
+        load.r.note(load.r.field("") + " is the last of the " +
                     std::to_string(RunSaveService::MAX_SAVED_MODIFIERS) +
                     " modifiers a save may hold; any further ones are not loaded");
     }
@@ -280,11 +340,12 @@ ItemRef read_item(SaveLoad& load, const eng::Dictionary& data, const ItemsDataba
             item->rule_state.assign(count, eng::Dictionary());
         }
         for (size_t i = 0; i < count; ++i) {
-            if (slots[i].is_dictionary()) {
-                item->rule_state[i] = slots[i].as_dictionary();
-            } else {
-                SaveFieldReader::Scope slot(r, "rule_state", i);
+            SaveFieldReader::Scope slot(r, "rule_state", i);
+            // items[i].rule_state[j] lies four levels in.
+            if (!slots[i].is_dictionary()) {
                 r.fault("", slots[i], "not an object; an empty state is used");
+            } else if (take_free_form(load, "", slots[i].as_dictionary(), 4)) {
+                item->rule_state[i] = slots[i].as_dictionary();
             }
         }
     }
@@ -303,6 +364,9 @@ ItemRef read_item(SaveLoad& load, const eng::Dictionary& data, const ItemsDataba
                     break;
                 }
                 const std::string stat_id = stat.as_string();
+                if (!r.usable_key(stat_id)) {
+                    continue;
+                }
                 if (!value.is_number()) {
                     r.fault(stat_id, value, "not a number; left out");
                 } else if (peg == nullptr || stat_id != StatId::SCORE) {
@@ -312,7 +376,7 @@ ItemRef read_item(SaveLoad& load, const eng::Dictionary& data, const ItemsDataba
         }
         each_object(r, stat_block, "local_modifiers", RunSaveService::MAX_SAVED_MODIFIERS,
                     [&](const std::string& key, const eng::Dictionary& entry) {
-                        if (!take_modifier(load, key)) {
+                        if (!take_modifier(load)) {
                             return;
                         }
                         StatModifierRef modifier = stat_modifier_from_dictionary(r, key, entry);
@@ -416,18 +480,23 @@ void read_run_state(SaveLoad& load, RunState& run_state, const eng::Dictionary& 
     RuleValueStore& rule_values = run_state.ensure_rule_value_store();
     each_object(r, data, "rule_value_modifiers", RunSaveService::MAX_SAVED_MODIFIERS,
                 [&](const std::string& key, const eng::Dictionary& entry) {
-                    if (take_modifier(load, key)) {
+                    if (take_modifier(load)) {
                         rule_values.set_modifier(rule_value_modifier_from_dictionary(r, key, entry));
                     }
                 });
     eng::Dictionary states;
     each_object(r, data, "gameplay_states", RunSaveService::MAX_SAVED_MAP_ENTRIES,
-                [&](const std::string& key, const eng::Dictionary& entry) { states.set(key, entry); });
+                [&](const std::string& key, const eng::Dictionary& entry) {
+                    // run_state.gameplay_states.<key> lies three levels in.
+                    if (take_free_form(load, "", entry, 3)) {
+                        states.set(key, entry);
+                    }
+                });
     run_state.ensure_gameplay_state_store().restore_from_dictionary(states);
     StatModifierRegistry& registry = run_state.ensure_stat_modifier_registry();
     each_object(r, data, "global_modifiers", RunSaveService::MAX_SAVED_MODIFIERS,
                 [&](const std::string& key, const eng::Dictionary& entry) {
-                    if (take_modifier(load, key)) {
+                    if (take_modifier(load)) {
                         registry.set_global_modifier(stat_modifier_from_dictionary(r, key, entry));
                     }
                 });

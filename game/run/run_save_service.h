@@ -62,6 +62,9 @@ public:
     static constexpr size_t MAX_SAVED_LIST = 1024;
     static constexpr size_t MAX_SAVED_MAP_ENTRIES = 4096;
     static constexpr size_t MAX_SAVED_MODIFIERS = 8192;
+    /// The free-form states (gameplay states, items' rule state slots) of the whole save, as
+    /// written: a late run holds a few kilobytes.
+    static constexpr size_t MAX_SAVED_FREE_FORM_BYTES = 2 * 1024 * 1024;
 
     /// Saved by name in "save_point".
     enum class SavePoint {

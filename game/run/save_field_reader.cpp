@@ -40,6 +40,10 @@ const char* type_text(const eng::Variant& value) {
     }
 }
 
+std::string too_long() {
+    return "longer than " + std::to_string(SaveFieldReader::MAX_TEXT) + " bytes";
+}
+
 std::string wrong_type(const eng::Variant& value, std::string_view wanted) {
     return std::string(type_text(value)) + ", not " + std::string(wanted);
 }
@@ -191,7 +195,19 @@ std::string SaveFieldReader::text(const eng::Dictionary& data, std::string_view 
         fault(key, *value, wrong_type(*value, "a text"));
         return fallback;
     }
+    if (value->str().size() > MAX_TEXT) {
+        fault(key, *value, too_long());
+        return fallback;
+    }
     return value->str();
+}
+
+bool SaveFieldReader::usable_key(const std::string& key) {
+    if (key.size() <= MAX_TEXT) {
+        return true;
+    }
+    note(field(key.substr(0, MAX_SHOWN_VALUE) + "...") + " is a key " + too_long() + "; left out");
+    return false;
 }
 
 const eng::Dictionary& SaveFieldReader::object(const eng::Dictionary& data, std::string_view key, Need need) {
@@ -225,8 +241,10 @@ std::vector<std::string> SaveFieldReader::texts(const eng::Dictionary& data, std
     std::vector<std::string> result;
     const eng::Array& entries = list(data, key, need);
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].is_string()) {
+        if (entries[i].is_string() && entries[i].str().size() <= MAX_TEXT) {
             result.push_back(entries[i].str());
+        } else if (entries[i].is_string()) {
+            fault(std::string(key) + "[" + std::to_string(i) + "]", entries[i], too_long(), need);
         } else {
             fault(std::string(key) + "[" + std::to_string(i) + "]", entries[i],
                   wrong_type(entries[i], "a text"), need);

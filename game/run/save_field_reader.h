@@ -29,6 +29,10 @@ public:
     enum class Need { OPTIONAL, ESSENTIAL };
 
     static constexpr size_t MAX_LINES = 20;
+    /// The longest text a save holds (ids, keys, names): anything longer is a fault. Every text
+    /// loaded is written again, some twice (a modifier's key is its map key and a field), so
+    /// without a bound a save could grow past the cap at the next save point.
+    static constexpr size_t MAX_TEXT = 256;
     /// Longer values are cut in the lines (the file may hold anything).
     static constexpr size_t MAX_SHOWN_VALUE = 80;
 
@@ -74,6 +78,9 @@ public:
     /// Whether the key is there at all; a missing essential key damages the save.
     bool present(const eng::Dictionary& data, std::string_view key, Need need = Need::OPTIONAL);
 
+    /// Whether a map key of the save (a modifier's, a counter's) is at most MAX_TEXT long; a
+    /// longer one is reported and its entry is left out.
+    bool usable_key(const std::string& key);
     /// Reports every key of `data` that is not in `known`.
     void unknown_keys(const eng::Dictionary& data, std::initializer_list<std::string_view> known);
     /// How many of `count` entries of the container under `key` are read: at most `limit`; the rest

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -26,6 +28,7 @@
 #include "game/run/items_database.h"
 #include "game/run/offer_pool_config.h"
 #include "game/run/progression.h"
+#include "game/run/save_field_reader.h"
 #include "game/run/shop_session.h"
 #include "tests/support/economy_catalogue.h"
 #include "tests/support/flow_state_setup.h"
@@ -619,6 +622,114 @@ TEST_F(RunSaveTest, SaveMergesDiscoveriesAndAFailedWriteWarns) {
     eng::BackgroundFileWriter::flush_all();
     EXPECT_TRUE(log.contains("RunSaveService: failed to write save file: " + RunSaveService::file_path()));
 }
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A save at the cap built from the cheapest entry of one kind, many times over (what a byte flip,
+// a broken editor or a hostile file can make of a save).
+struct CapShape {
+    const char* name;
+    // Makes one entry from its number, and says where the entries go.
+    std::string (*entry)(size_t n);
+    const char* before;
+    const char* after;
+};
+
+std::string save_at_the_cap(const CapShape& shape) {
+    std::string text = shape.before;
+    const size_t room = RunSaveService::MAX_SAVE_BYTES - 1024;
+    for (size_t n = 0;; ++n) {
+        const std::string entry = (n == 0 ? "" : ",") + shape.entry(n);
+        if (text.size() + entry.size() + std::strlen(shape.after) > room) {
+            break;
+        }
+        text += entry;
+    }
+    return text + shape.after;
+}
+
+const char* const RUN_HEAD =
+    "{\"schema_version\": 4, \"flow_state\": 5, \"items\": [{\"id\": \"standard_ball_1\", \"catalog_id\": "
+    "\"ball.standard\"}], \"run_state\": {\"base_balls_per_run\": 4, \"ball_slot_bonus\": 0, "
+    "\"current_level\": 1, "
+    "\"level_round\": 1, \"wallet_cash\": 0, \"equipped_ball_ids\": [\"standard_ball_1\"], "
+    "\"equipped_relic_ids\": "
+    "[], ";
+
+const CapShape CAP_SHAPES[] = {
+    {"empty_modifiers", [](size_t n) { return "\"" + std::to_string(n) + "\":{}"; },
+     "{\"schema_version\": 4, \"flow_state\": 5, \"items\": [{\"id\": \"standard_ball_1\", \"catalog_id\": "
+     "\"ball.standard\"}], \"run_state\": {\"base_balls_per_run\": 4, \"ball_slot_bonus\": 0, "
+     "\"current_level\": 1, "
+     "\"level_round\": 1, \"wallet_cash\": 0, \"equipped_ball_ids\": [\"standard_ball_1\"], "
+     "\"equipped_relic_ids\": "
+     "[], \"global_modifiers\": {",
+     "}}}"},
+    {"long_modifier_keys",
+     [](size_t n) { return "\"" + std::string(240, 'k') + std::to_string(n) + "\":{}"; },
+     "{\"schema_version\": 4, \"flow_state\": 5, \"items\": [{\"id\": \"standard_ball_1\", \"catalog_id\": "
+     "\"ball.standard\"}], \"run_state\": {\"base_balls_per_run\": 4, \"ball_slot_bonus\": 0, "
+     "\"current_level\": 1, "
+     "\"level_round\": 1, \"wallet_cash\": 0, \"equipped_ball_ids\": [\"standard_ball_1\"], "
+     "\"equipped_relic_ids\": "
+     "[], \"rule_value_modifiers\": {",
+     "}}}"},
+    {"flat_states", [](size_t) { return std::string("0"); },
+     "{\"schema_version\": 4, \"flow_state\": 5, \"items\": [{\"id\": \"standard_ball_1\", \"catalog_id\": "
+     "\"ball.standard\"}], \"run_state\": {\"base_balls_per_run\": 4, \"ball_slot_bonus\": 0, "
+     "\"current_level\": 1, "
+     "\"level_round\": 1, \"wallet_cash\": 0, \"equipped_ball_ids\": [\"standard_ball_1\"], "
+     "\"equipped_relic_ids\": "
+     "[], \"gameplay_states\": {\"big\": {\"v\": [",
+     "]}}}}"},
+    {"rule_state_slots", [](size_t) { return std::string("{\"a\":[0,0,0,0,0,0]}"); },
+     "{\"schema_version\": 4, \"flow_state\": 5, \"run_state\": {\"base_balls_per_run\": 4, "
+     "\"ball_slot_bonus\": 0, "
+     "\"current_level\": 1, \"level_round\": 1, \"wallet_cash\": 0, \"equipped_ball_ids\": "
+     "[\"standard_ball_1\"], "
+     "\"equipped_relic_ids\": []}, \"items\": [{\"id\": \"standard_ball_1\", \"catalog_id\": "
+     "\"ball.standard\", "
+     "\"rule_state\": [",
+     "]}]}"},
+    {"bare_offers", [](size_t) { return std::string("{\"catalog_id\":\"ball.standard\"}"); },
+     "{\"schema_version\": 4, \"flow_state\": 5, \"items\": [{\"id\": \"standard_ball_1\", \"catalog_id\": "
+     "\"ball.standard\"}], \"run_state\": {\"base_balls_per_run\": 4, \"ball_slot_bonus\": 0, "
+     "\"current_level\": 1, "
+     "\"level_round\": 1, \"wallet_cash\": 0, \"equipped_ball_ids\": [\"standard_ball_1\"], "
+     "\"equipped_relic_ids\": "
+     "[]}, \"start_roll_results\": [",
+     "]}"},
+};
+
+class SaveAtTheCapTest : public RunSaveTest, public ::testing::WithParamInterface<CapShape> {};
+
+TEST_P(SaveAtTheCapTest, LoadsAndSavesAgainWithinTheCap) {
+    const std::string text = save_at_the_cap(GetParam());
+    ASSERT_LE(text.size(), RunSaveService::MAX_SAVE_BYTES);
+    install_save(text);
+    std::shared_ptr<GameState> state;
+    {
+        test::ScopedLogCapture log;
+        state = service.load_game_state();
+        ASSERT_NE(state, nullptr) << (log.lines.empty() ? "" : log.lines.front());
+        EXPECT_LE(log.lines.size(), SaveFieldReader::MAX_LINES + 1) << "the faults are counted, not listed";
+    }
+    test::ScopedLogCapture log;
+    state->trigger_autosave(RunSaveService::SavePoint::SHOP_ENTER);
+    const std::string again = save_text();
+    EXPECT_LE(again.size(), RunSaveService::MAX_SAVE_BYTES);
+    EXPECT_FALSE(log.contains("refused to write")) << log.lines.front();
+    EXPECT_NE(service.load_game_state(), nullptr) << "what it saved loads again";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfEntry, SaveAtTheCapTest, ::testing::ValuesIn(CAP_SHAPES),
+                         [](const ::testing::TestParamInfo<CapShape>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace game
