@@ -11,9 +11,10 @@
 namespace game {
 
 /// The player's preferences in "settings.cfg" (user data folder), section "preferences". The
-/// file has no owner in memory: every read loads it anew and every write loads it, sets only
-/// the writer's keys and saves the whole file atomically, so keys of other writers (the
-/// tutorial flags, the prewarm cache key) survive. Stateless; main thread only.
+/// file has no owner in memory: every read loads it anew (after the file writer has finished
+/// with it) and every write loads it, sets only the writer's keys and hands the whole text to the
+/// background file writer, so keys of other writers (the tutorial flags, the prewarm cache key)
+/// survive and the frame never waits on the disk. Stateless; main thread only.
 class SettingsStore {
 public:
     static constexpr const char* FILE_NAME = "settings.cfg";
@@ -49,8 +50,9 @@ public:
     static std::string read_string(std::string_view key, const std::string& fallback);
 
     /// Loads the file (a missing or unreadable one counts as empty), sets every entry of
-    /// `values` in "preferences" and saves atomically. A failed save logs
-    /// "SettingsStore: failed to save <path>" and returns false; the previous file stays intact.
+    /// `values` in "preferences" and queues the whole file for the background writer, which
+    /// replaces it atomically. A failed write logs "SettingsStore: failed to save <path>" from the
+    /// writer; the previous file stays intact. True once queued.
     static bool write(const eng::Dictionary& values);
     static bool write_value(std::string_view key, const eng::Variant& value);
 };
