@@ -533,6 +533,7 @@ ItemManifestEntry ItemsDatabase::make_manifest_entry(const eng::Dictionary& data
 
 void ItemsDatabase::reset_process_caches() {
     catalogue() = Catalogue{};
+    OfferPoolConfig::reset_cache();
 }
 
 // ---- lookups ------------------------------------------------------------------------------------

@@ -685,11 +685,8 @@ void MainMenu::press_collection() {
     // Made on the first press and kept: the autosaved run when it loads, else a fresh run that is
     // never saved and whose random starting items must not count as discoveries.
     if (_collection_context == nullptr) {
-        RunSaveService saves;
-        std::shared_ptr<GameState> restored;
-        if (saves.has_save()) {
-            restored = saves.restore_game_state(saves.load_save_payload());
-        }
+        // A save that cannot be used is kept aside here, with its one line, as Continue would.
+        std::shared_ptr<GameState> restored = RunSaveService().load_game_state();
         _collection_from_save = restored != nullptr;
         _collection_context =
             restored != nullptr ? std::make_shared<GameContext>(restored) : GameContext::create_runtime();
