@@ -8,7 +8,7 @@
 #include "engine/core/deferred_calls.h"
 #include "engine/core/translation.h"
 #include "engine/scene/layer.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/time/tween_track.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/widget.h"
