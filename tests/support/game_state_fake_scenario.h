@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "game/core/test_scenario_interface.h"
 #include "game/items/run_state.h"
 #include "game/run/game_state.h"
+#include "game/run/test_scenario_interface.h"
 
 namespace test {
 

@@ -54,9 +54,9 @@ void RuleDefinition::register_for(RuleRegistry& registry, const std::shared_ptr<
     std::weak_ptr<ItemRule> weak_rule = rule;
     RuleBindingRef binding = RuleBinding::make(
         id, action_type, phase,
-        [self, weak_rule](RuleContext& context) {
+        [self, weak_rule](RuleActionPort& context) {
             if (std::shared_ptr<ItemRule> owner_rule = weak_rule.lock()) {
-                self->run(RuleActionPort::of(context), *owner_rule);
+                self->run(context, *owner_rule);
             }
         },
         role, priority, once_key);
