@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "game/actions/action_resolver.h"
-#include "game/actions/command_handlers/command_handler_registry.h"
+#include "game/actions/commands/command_handler_registry.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/score_settlement.h"

@@ -11,8 +11,8 @@
 #include "engine/scene/canvas_renderer.h"
 #include "engine/scene/stage.h"
 #include "game/core/vfx_handle.h"
-#include "game/fx/world/register_world_vfx_scenes.h"
-#include "game/fx/world/world_vfx_layer.h"
+#include "game/fx/world/effects/register_world_vfx_scenes.h"
+#include "game/fx/world/framework/world_vfx_layer.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 

@@ -18,8 +18,8 @@
 #include "engine/ui/font_library_metrics.h"
 #include "engine/ui/theme.h"
 #include "game/fx/screen/fx_layer.h"
-#include "game/fx/world/slime_impact_batch.h"
-#include "game/fx/world/slime_impact_shader.h"
+#include "game/fx/world/effects/items/slime_impact_batch.h"
+#include "game/fx/world/effects/items/slime_impact_shader.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 

@@ -13,7 +13,7 @@
 #include "game/actions/action_payload.h"
 #include "game/actions/action_result.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/effects/gameplay_effect.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/keyword_delta_entry.h"

@@ -16,7 +16,7 @@
 #include "game/actions/board/action_frame_observer.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_round_services.h"
-#include "game/actions/command_handlers/command_dispatcher.h"
+#include "game/actions/command_dispatch/command_dispatcher.h"
 #include "game/actions/commands/add_cash_command.h"
 #include "game/actions/commands/add_imperishable_command.h"
 #include "game/actions/commands/add_regeneration_command.h"

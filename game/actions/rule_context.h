@@ -14,7 +14,7 @@
 #include "game/actions/action_frame.h"
 #include "game/actions/action_payload.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/effects/gameplay_effect.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/score/score_settlement.h"

@@ -39,7 +39,7 @@
 #include "game/board/turn/gameplay_round_port.h"
 #include "game/core/score_value.h"
 #include "game/fx/screen/confetti_burst.h"
-#include "game/fx/world/world_vfx_layer.h"
+#include "game/fx/world/framework/world_vfx_layer.h"
 #include "game/items/run_state.h"
 #include "game/run/game_context.h"
 #include "game/run/game_state.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/array.h"
 #include "engine/core/json.h"
-#include "game/actions/command_handlers/command_handler_registry.h"
+#include "game/actions/commands/command_handler_registry.h"
 #include "game/board/register_board_scenes.h"
 #include "game/flow/app_services.h"
 #include "game/flow/register_flow_scenes.h"

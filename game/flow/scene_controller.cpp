@@ -10,7 +10,7 @@
 #include "game/flow/board_background.h"
 #include "game/flow/flow_board_scene_host.h"
 #include "game/fx/screen/fx_layer.h"
-#include "game/fx/world/world_vfx_layer.h"
+#include "game/fx/world/framework/world_vfx_layer.h"
 #include "game/screens/shop/shop_safe_area.h"
 
 namespace game {

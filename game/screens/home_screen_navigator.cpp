@@ -1,7 +1,7 @@
 #include "game/screens/home_screen_navigator.h"
 
 #include "engine/scene/stage.h"
-#include "game/fx/world/world_vfx_layer.h"
+#include "game/fx/world/framework/world_vfx_layer.h"
 
 namespace game {
 

@@ -25,7 +25,7 @@
 #include "game/board/runtime/board_ball_controller.h"
 #include "game/board/widgets/item_visual.h"
 #include "game/fx/screen/overlay_popup_motion.h"
-#include "game/fx/world/world_vfx_layer.h"
+#include "game/fx/world/framework/world_vfx_layer.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 #include "game/run/game_context.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/scene/scene_registry.h"
-#include "game/fx/world/register_world_vfx_scenes.h"
+#include "game/fx/world/effects/register_world_vfx_scenes.h"
 #include "game/screens/main_menu.h"
 #include "game/screens/settings_menu_popup.h"
 #include "game/screens/settings_panel.h"

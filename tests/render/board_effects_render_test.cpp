@@ -4,16 +4,16 @@
 
 #include <numbers>
 
-#include "game/fx/world/asteroid_shatter_vfx.h"
-#include "game/fx/world/axe_absorb_vfx.h"
-#include "game/fx/world/black_hole_absorb_vfx.h"
-#include "game/fx/world/black_hole_burst_vfx.h"
-#include "game/fx/world/bomb_explosion_vfx.h"
-#include "game/fx/world/neutron_star_laser_sweep_vfx.h"
-#include "game/fx/world/ocean_star_aura_vfx.h"
-#include "game/fx/world/supernova_decay_vfx.h"
-#include "game/fx/world/supernova_full_board_impact_vfx.h"
-#include "game/fx/world/teleport_rift_vfx.h"
+#include "game/fx/world/effects/items/asteroid_shatter_vfx.h"
+#include "game/fx/world/effects/items/axe_absorb_vfx.h"
+#include "game/fx/world/effects/items/black_hole_absorb_vfx.h"
+#include "game/fx/world/effects/items/black_hole_burst_vfx.h"
+#include "game/fx/world/effects/items/bomb_explosion_vfx.h"
+#include "game/fx/world/effects/items/neutron_star_laser_sweep_vfx.h"
+#include "game/fx/world/effects/items/ocean_star_aura_vfx.h"
+#include "game/fx/world/effects/items/supernova_decay_vfx.h"
+#include "game/fx/world/effects/items/supernova_full_board_impact_vfx.h"
+#include "game/fx/world/effects/items/teleport_rift_vfx.h"
 #include "tests/support/front_door_screen_shot.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // so the test shows it by hand to see that the program builds and draws the parted seam.
 #include <gtest/gtest.h>
 
-#include "game/fx/world/teleport_rift_sprite.h"
-#include "game/fx/world/teleport_rift_vfx.h"
+#include "game/fx/world/effects/items/teleport_rift_sprite.h"
+#include "game/fx/world/effects/items/teleport_rift_vfx.h"
 #include "tests/support/front_door_screen_shot.h"
 #include "tests/support/log_capture.h"
 

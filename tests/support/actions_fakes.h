@@ -8,7 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_actor.h"

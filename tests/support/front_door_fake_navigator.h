@@ -7,7 +7,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/time/wait.h"
-#include "game/fx/world/world_vfx_layer.h"
+#include "game/fx/world/framework/world_vfx_layer.h"
 #include "game/screens/home_screen_navigator.h"
 
 namespace test {

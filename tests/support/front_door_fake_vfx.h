@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/scene/stage.h"
-#include "game/fx/world/peg_vfx_effect.h"
-#include "game/fx/world/vfx_effect.h"
+#include "game/fx/world/framework/peg_vfx_effect.h"
+#include "game/fx/world/framework/vfx_effect.h"
 
 namespace test {
 

@@ -25,7 +25,7 @@
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/board/board_peg_field.h"
 #include "game/actions/board/board_round_services.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/core/vfx_handle.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/actions/command_handlers/command_dispatcher.h"
-#include "game/actions/command_handlers/command_handler.h"
+#include "game/actions/command_dispatch/command_dispatcher.h"
+#include "game/actions/command_dispatch/command_handler.h"
 
 namespace test {
 

@@ -11,7 +11,7 @@
 #include "engine/core/rng.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/action_resolver.h"
-#include "game/actions/command_handlers/command_handler_registry.h"
+#include "game/actions/commands/command_handler_registry.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_trace.h"
@@ -23,9 +23,11 @@
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
 #include "game/items/rules/rule_registry.h"
-#include "game/rules/bucket/bucket_score_value.h"
-#include "game/rules/bucket_landing/stimulant_bucket_extra_multiplier_runtime.h"
-#include "game/rules/bucket_scoring/default_bucket_ball_base_rule.h"
+#include "game/items/stat_modifier.h"
+#include "game/items/stat_modifier_registry.h"
+#include "game/rules/landing/bucket_score_value.h"
+#include "game/rules/landing/default_bucket_ball_base_rule.h"
+#include "game/rules/landing/stimulant_bucket_extra_multiplier_runtime.h"
 #include "tests/support/resolver_fake_board.h"
 
 namespace test {
@@ -277,6 +279,20 @@ public:
         return resolver.resolve_now(game::GameplayAction::make("round_start"));
     }
 
+    /// The launch readiness of `ball` with `pending_after` balls left in the round after it.
+    game::ActionFrameRef launch_ready(ResolverFakeBall& ball, int64_t pending_after) {
+        return resolver.resolve_now(game::GameplayAction::make(
+            "player_launch_ready",
+            {{"ball_item", ball.carried_item}, {"round_pending_ball_count_after_drop", pending_after}}));
+    }
+
+    /// The value of the run's global stat modifier `key`, 0 without one.
+    double global_value(const std::string& key) {
+        const game::StatModifierRef modifier =
+            board.run.ensure_stat_modifier_registry().get_global_modifier(key);
+        return modifier ? modifier->value : 0.0;
+    }
+
     /// The product of the landing's "bucket_extra_multiplier" entries.
     static double extra_multiplier(const game::ActionFrameRef& frame) {
         double product = 1.0;
@@ -284,6 +300,35 @@ public:
             if (entry->lane == "bucket_extra_multiplier") {
                 product *= entry->value;
             }
+        }
+        return product;
+    }
+
+    /// The sum of the frame's settlement entries in `lane`.
+    static double lane_sum(const game::ActionFrameRef& frame, const std::string& lane) {
+        double sum = 0.0;
+        for (const auto& entry : frame->settlement->trace->entries) {
+            sum += entry->lane == lane ? entry->value : 0.0;
+        }
+        return sum;
+    }
+
+    /// The hit score of the frame credited to `source`.
+    static double hit_score_from(const game::ActionFrameRef& frame, const game::ItemRef& source) {
+        double sum = 0.0;
+        for (const auto& entry : frame->settlement->trace->entries) {
+            if (entry->lane == "hit_base_score_add" && entry->source_item == source) {
+                sum += entry->value;
+            }
+        }
+        return sum;
+    }
+
+    /// The product of the frame's settlement entries in `lane`.
+    static double lane_product(const game::ActionFrameRef& frame, const std::string& lane) {
+        double product = 1.0;
+        for (const auto& entry : frame->settlement->trace->entries) {
+            product *= entry->lane == lane ? entry->value : 1.0;
         }
         return product;
     }

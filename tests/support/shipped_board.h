@@ -12,7 +12,7 @@
 #include "game/actions/action_frame.h"
 #include "game/actions/action_resolver.h"
 #include "game/actions/board/action_frame_observer.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/gameplay_action.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/ball_pool.h"

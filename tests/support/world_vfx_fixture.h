@@ -4,9 +4,9 @@
 
 #include "engine/core/paths.h"
 #include "game/core/vfx_handle.h"
-#include "game/fx/world/register_world_vfx_scenes.h"
-#include "game/fx/world/vfx_pool.h"
-#include "game/fx/world/world_vfx_layer.h"
+#include "game/fx/world/effects/register_world_vfx_scenes.h"
+#include "game/fx/world/framework/vfx_pool.h"
+#include "game/fx/world/framework/world_vfx_layer.h"
 #include "tests/support/feedback_fixture.h"
 
 namespace test {

@@ -6,7 +6,7 @@
 
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/items/stat_modifier.h"
 
 namespace game {

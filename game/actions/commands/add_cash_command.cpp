@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_feedback.h"
+#include "game/core/score_value.h"
+
 namespace game {
 
 std::shared_ptr<AddCashCommand> AddCashCommand::make(double amount, bool capped,
@@ -22,6 +26,22 @@ const std::vector<DirectiveField>& AddCashCommand::_fields() const {
         {"feedback_position", &AddCashCommand::feedback_position},
     };
     return fields;
+}
+
+ActionValue AddCashCommandHandler::_commit(const AddCashCommandRef& command,
+                                           [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                           [[maybe_unused]] const eng::Dictionary& options) {
+    BoardFeedback* feedback = runtime->feedback();
+    if (is_zero_approx(command->amount) || !feedback) {
+        return {};
+    }
+    const double granted = command->capped ? feedback->add_capped_cash(command->amount)
+                                           : feedback->add_uncapped_cash(command->amount);
+    const bool has_position = !(command->feedback_position.x == 0.0f && command->feedback_position.y == 0.0f);
+    if (!is_zero_approx(granted) && has_position) {
+        feedback->emit_money_text(granted, command->feedback_position);
+    }
+    return {};
 }
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
 
@@ -39,5 +41,13 @@ protected:
 };
 
 using AddItemToBagCommandRef = std::shared_ptr<AddItemToBagCommand>;
+
+/// Carries out "add_item_to_bag" commands (AddItemToBagCommand) on the dispatcher's runtime; stateless, one
+/// per dispatcher.
+class AddItemToBagCommandHandler : public TypedCommandHandler<AddItemToBagCommand> {
+protected:
+    ActionValue _commit(const AddItemToBagCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
+};
 
 }  // namespace game

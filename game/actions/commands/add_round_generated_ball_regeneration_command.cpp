@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_round_services.h"
+
 namespace game {
 
 std::shared_ptr<AddRoundGeneratedBallRegenerationCommand> AddRoundGeneratedBallRegenerationCommand::make(
@@ -18,6 +21,19 @@ const std::vector<DirectiveField>& AddRoundGeneratedBallRegenerationCommand::_fi
         {"layers", &AddRoundGeneratedBallRegenerationCommand::layers, READ_AND_DESCRIBE},
     };
     return fields;
+}
+
+ActionValue AddRoundGeneratedBallRegenerationCommandHandler::_commit(
+    const AddRoundGeneratedBallRegenerationCommandRef& command,
+    [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
+    if (command->layers <= 0) {
+        return {};
+    }
+    if (BoardRoundServices* rounds = runtime->rounds()) {
+        rounds->add_round_generated_ball_regeneration_layers(command->layers);
+    }
+    return {};
 }
 
 }  // namespace game

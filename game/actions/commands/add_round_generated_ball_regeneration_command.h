@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
 
@@ -35,5 +37,14 @@ protected:
 };
 
 using AddRoundGeneratedBallRegenerationCommandRef = std::shared_ptr<AddRoundGeneratedBallRegenerationCommand>;
+
+/// Carries out "add_round_generated_ball_regeneration" commands (AddRoundGeneratedBallRegenerationCommand) on
+/// the dispatcher's runtime; stateless, one per dispatcher.
+class AddRoundGeneratedBallRegenerationCommandHandler
+    : public TypedCommandHandler<AddRoundGeneratedBallRegenerationCommand> {
+protected:
+    ActionValue _commit(const AddRoundGeneratedBallRegenerationCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
+};
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
 
@@ -47,5 +49,13 @@ protected:
 };
 
 using AddScoreCommandRef = std::shared_ptr<AddScoreCommand>;
+
+/// Carries out "add_score" commands (AddScoreCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
+class AddScoreCommandHandler : public TypedCommandHandler<AddScoreCommand> {
+protected:
+    ActionValue _commit(const AddScoreCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
+};
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
 
@@ -38,5 +40,13 @@ protected:
 };
 
 using ApplyDemonContractBucketsCommandRef = std::shared_ptr<ApplyDemonContractBucketsCommand>;
+
+/// Carries out "apply_demon_contract_buckets" commands (ApplyDemonContractBucketsCommand) on the dispatcher's
+/// runtime; stateless, one per dispatcher.
+class ApplyDemonContractBucketsCommandHandler : public TypedCommandHandler<ApplyDemonContractBucketsCommand> {
+protected:
+    ActionValue _commit(const ApplyDemonContractBucketsCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
+};
 
 }  // namespace game

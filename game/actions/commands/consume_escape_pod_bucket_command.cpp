@@ -2,8 +2,14 @@
 
 #include <utility>
 
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_bucket_field.h"
+#include "game/actions/board/board_destroy_services.h"
+#include "game/actions/board/board_feedback.h"
 #include "game/items/bucket_item.h"
+#include "game/items/peg_destroy_event.h"
 #include "game/items/peg_item.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -39,6 +45,31 @@ std::string ConsumeEscapePodBucketCommand::bucket_catalog_id() const {
     BucketActor* actor = target_bucket.get();
     auto item = actor ? actor->bucket_item() : nullptr;
     return item ? item->catalog_id : std::string();
+}
+
+ActionValue ConsumeEscapePodBucketCommandHandler::_commit(
+    const ConsumeEscapePodBucketCommandRef& command,
+    [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
+    if (PegActor* peg = command->escape_peg.get()) {
+        if (BoardDestroyServices* destroy = runtime->destroy()) {
+            destroy->destroy_peg_for_round_node(peg, static_cast<int64_t>(PegDestroyEvent::Source::UNKNOWN),
+                                                command->source_item, nullptr, nullptr, true);
+        }
+    }
+    BucketActor* bucket = command->target_bucket.get();
+    BoardBucketField* buckets = runtime->buckets();
+    if (!bucket || !buckets) {
+        return {};
+    }
+    buckets->consume_field_bucket(bucket);
+    if (BoardFeedback* feedback = runtime->feedback()) {
+        feedback->show_feedback_text(command->feedback_text.empty()
+                                         ? feedback->tr_feedback(FeedbackText::ESCAPE)
+                                         : command->feedback_text,
+                                     bucket->get_score_feedback_position());
+    }
+    return {};
 }
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/actor_link.h"
 #include "game/items/bucket_actor.h"
 #include "game/items/hit_event.h"
@@ -46,5 +48,13 @@ protected:
 };
 
 using ConsumeEscapePodBucketCommandRef = std::shared_ptr<ConsumeEscapePodBucketCommand>;
+
+/// Carries out "consume_escape_pod_bucket" commands (ConsumeEscapePodBucketCommand) on the dispatcher's
+/// runtime; stateless, one per dispatcher.
+class ConsumeEscapePodBucketCommandHandler : public TypedCommandHandler<ConsumeEscapePodBucketCommand> {
+protected:
+    ActionValue _commit(const ConsumeEscapePodBucketCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
+};
 
 }  // namespace game

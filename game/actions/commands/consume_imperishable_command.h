@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
 
@@ -37,5 +39,13 @@ protected:
 };
 
 using ConsumeImperishableCommandRef = std::shared_ptr<ConsumeImperishableCommand>;
+
+/// Carries out "consume_imperishable" commands (ConsumeImperishableCommand) on the dispatcher's runtime;
+/// stateless, one per dispatcher.
+class ConsumeImperishableCommandHandler : public TypedCommandHandler<ConsumeImperishableCommand> {
+protected:
+    ActionValue _commit(const ConsumeImperishableCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
+};
 
 }  // namespace game

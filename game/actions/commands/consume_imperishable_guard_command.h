@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/destroy_request.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
@@ -40,5 +42,13 @@ protected:
 };
 
 using ConsumeImperishableGuardCommandRef = std::shared_ptr<ConsumeImperishableGuardCommand>;
+
+/// Carries out "consume_imperishable_guard" commands (ConsumeImperishableGuardCommand) on the dispatcher's
+/// runtime; stateless, one per dispatcher.
+class ConsumeImperishableGuardCommandHandler : public TypedCommandHandler<ConsumeImperishableGuardCommand> {
+protected:
+    ActionValue _commit(const ConsumeImperishableGuardCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
+};
 
 }  // namespace game

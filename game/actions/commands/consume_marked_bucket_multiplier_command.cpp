@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_bucket_field.h"
+
 namespace game {
 
 std::shared_ptr<ConsumeMarkedBucketMultiplierCommand> ConsumeMarkedBucketMultiplierCommand::make(
@@ -16,6 +19,18 @@ const std::vector<DirectiveField>& ConsumeMarkedBucketMultiplierCommand::_fields
         {"bucket", &ConsumeMarkedBucketMultiplierCommand::bucket},
     };
     return fields;
+}
+
+ActionValue ConsumeMarkedBucketMultiplierCommandHandler::_commit(
+    const ConsumeMarkedBucketMultiplierCommandRef& command,
+    [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
+    BoardBucketField* buckets = runtime->buckets();
+    if (!command->bucket || !buckets) {
+        return {};
+    }
+    buckets->consume_marked_bucket_multiplier(command->bucket.get());
+    return {};
 }
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/actor_link.h"
 #include "game/items/bucket_actor.h"
 #include "game/items/item.h"
@@ -36,5 +38,14 @@ protected:
 };
 
 using ConsumeMarkedBucketMultiplierCommandRef = std::shared_ptr<ConsumeMarkedBucketMultiplierCommand>;
+
+/// Carries out "consume_marked_bucket_multiplier" commands (ConsumeMarkedBucketMultiplierCommand) on the
+/// dispatcher's runtime; stateless, one per dispatcher.
+class ConsumeMarkedBucketMultiplierCommandHandler
+    : public TypedCommandHandler<ConsumeMarkedBucketMultiplierCommand> {
+protected:
+    ActionValue _commit(const ConsumeMarkedBucketMultiplierCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
+};
 
 }  // namespace game

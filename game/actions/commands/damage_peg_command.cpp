@@ -1,7 +1,13 @@
 #include "game/actions/commands/damage_peg_command.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_command_scheduler.h"
+#include "game/actions/board/board_destroy_services.h"
+#include "game/actions/board/board_peg_field.h"
+#include "game/items/peg_destroy_event.h"
 #include "game/items/peg_item.h"
 
 namespace game {
@@ -30,6 +36,39 @@ std::string DamagePegCommand::peg_catalog_id() const {
     PegActor* actor = peg.get();
     auto item = actor ? actor->peg_item() : nullptr;
     return item ? item->catalog_id : std::string();
+}
+
+ActionValue DamagePegCommandHandler::_commit(const DamagePegCommandRef& command,
+                                             [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                             [[maybe_unused]] const eng::Dictionary& options) {
+    PegActor* peg = command->peg.get();
+    std::shared_ptr<PegItem> item = peg ? peg->peg_item() : nullptr;
+    if (!item) {
+        return {};
+    }
+    item->sync_health_state();
+    if (!item->uses_health()) {
+        return {};
+    }
+    // The flush commits a queued command again and it runs whole: a peg healed in between takes
+    // the amount once more and survives only when its health stays above zero.
+    item->health = std::max(0.0, item->health - command->amount);
+    if (BoardPegField* pegs = runtime->pegs()) {
+        pegs->refresh_peg(peg);
+    }
+    if (item->health > 0.0) {
+        return {};
+    }
+    BoardCommandScheduler* scheduler = runtime->commands();
+    if (scheduler && scheduler->should_queue_world_mutation() && !option_flag(options, OPTION_IMMEDIATE)) {
+        scheduler->queue_world_mutation(command);
+        return {};
+    }
+    if (BoardDestroyServices* destroy = runtime->destroy()) {
+        destroy->destroy_peg_temp_node(peg, static_cast<int64_t>(PegDestroyEvent::Source::BALL),
+                                       command->source_item, command->source_ball.get(), peg, true);
+    }
+    return {};
 }
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/actor_link.h"
 #include "game/items/ball_actor.h"
 #include "game/items/hit_event.h"
@@ -48,5 +50,13 @@ protected:
 };
 
 using DestroyPegCommandRef = std::shared_ptr<DestroyPegCommand>;
+
+/// Carries out "destroy_peg" commands (DestroyPegCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
+class DestroyPegCommandHandler : public TypedCommandHandler<DestroyPegCommand> {
+protected:
+    ActionValue _commit(const DestroyPegCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
+};
 
 }  // namespace game

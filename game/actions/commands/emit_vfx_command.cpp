@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_command_scheduler.h"
+#include "game/actions/board/board_feedback.h"
+
 namespace game {
 
 std::shared_ptr<EmitVfxCommand> EmitVfxCommand::make(std::string vfx_id, eng::Vector2 canvas_position,
@@ -24,6 +28,36 @@ const std::vector<DirectiveField>& EmitVfxCommand::_fields() const {
         {"generation_gated", &EmitVfxCommand::generation_gated, READ_AND_DESCRIBE},
     };
     return fields;
+}
+
+ActionValue EmitVfxCommandHandler::_commit(const EmitVfxCommandRef& command,
+                                           [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                           [[maybe_unused]] const eng::Dictionary& options) {
+    BoardCommandScheduler* scheduler = runtime->commands();
+    if (command->generation_gated && scheduler && scheduler->should_queue_generation_mutation() &&
+        !option_flag(options, OPTION_IMMEDIATE)) {
+        scheduler->queue_world_mutation(command);
+        return {};
+    }
+    BoardFeedback* feedback = runtime->feedback();
+    if (!feedback) {
+        return {};
+    }
+    if (command->vfx_id == "ui.multiplier_text") {
+        feedback->show_multiplier_text(command->params.get("multiplier", 1.0).as_float(),
+                                       command->canvas_position);
+        return {};
+    }
+    if (command->vfx_id == "ui.feedback_text") {
+        const eng::Variant color =
+            command->params.get("color", eng::Variant(BoardFeedback::DEFAULT_TEXT_COLOR));
+        feedback->show_feedback_text(command->params.get("text", "").as_string(), command->canvas_position,
+                                     color.is_color() ? color.as_color() : BoardFeedback::DEFAULT_TEXT_COLOR);
+        return {};
+    }
+    // The handle goes back as a shared record, so the committer can wait on the effect.
+    return ActionValue(feedback->emit_vfx(command->vfx_id, command->canvas_position, command->params,
+                                          command->await_completion));
 }
 
 }  // namespace game

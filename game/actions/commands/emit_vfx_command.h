@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
 
@@ -43,5 +45,14 @@ protected:
 };
 
 using EmitVfxCommandRef = std::shared_ptr<EmitVfxCommand>;
+
+/// Carries out "emit_vfx" commands (EmitVfxCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher. A played effect gives its completion handle (a VfxHandle record, read back with
+/// `object<VfxHandle>()`) when completion was asked for; queued commands and texts give none.
+class EmitVfxCommandHandler : public TypedCommandHandler<EmitVfxCommand> {
+protected:
+    ActionValue _commit(const EmitVfxCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
+};
 
 }  // namespace game

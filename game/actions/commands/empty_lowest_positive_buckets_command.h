@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
 
@@ -39,5 +41,14 @@ protected:
 };
 
 using EmptyLowestPositiveBucketsCommandRef = std::shared_ptr<EmptyLowestPositiveBucketsCommand>;
+
+/// Carries out "empty_lowest_positive_buckets" commands (EmptyLowestPositiveBucketsCommand) on the
+/// dispatcher's runtime; stateless, one per dispatcher.
+class EmptyLowestPositiveBucketsCommandHandler
+    : public TypedCommandHandler<EmptyLowestPositiveBucketsCommand> {
+protected:
+    ActionValue _commit(const EmptyLowestPositiveBucketsCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
+};
 
 }  // namespace game

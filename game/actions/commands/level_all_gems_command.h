@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
 
@@ -34,5 +36,13 @@ protected:
 };
 
 using LevelAllGemsCommandRef = std::shared_ptr<LevelAllGemsCommand>;
+
+/// Carries out "level_all_gems" commands (LevelAllGemsCommand) on the dispatcher's runtime; stateless, one
+/// per dispatcher.
+class LevelAllGemsCommandHandler : public TypedCommandHandler<LevelAllGemsCommand> {
+protected:
+    ActionValue _commit(const LevelAllGemsCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
+};
 
 }  // namespace game

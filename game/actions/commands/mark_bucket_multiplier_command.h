@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/actor_link.h"
 #include "game/items/bucket_actor.h"
 #include "game/items/item.h"
@@ -40,5 +42,13 @@ protected:
 };
 
 using MarkBucketMultiplierCommandRef = std::shared_ptr<MarkBucketMultiplierCommand>;
+
+/// Carries out "mark_bucket_multiplier" commands (MarkBucketMultiplierCommand) on the dispatcher's runtime;
+/// stateless, one per dispatcher.
+class MarkBucketMultiplierCommandHandler : public TypedCommandHandler<MarkBucketMultiplierCommand> {
+protected:
+    ActionValue _commit(const MarkBucketMultiplierCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
+};
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
 
@@ -64,5 +66,13 @@ protected:
 };
 
 using ModifyValueCommandRef = std::shared_ptr<ModifyValueCommand>;
+
+/// Carries out "modify_value" commands (ModifyValueCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
+class ModifyValueCommandHandler : public TypedCommandHandler<ModifyValueCommand> {
+protected:
+    ActionValue _commit(const ModifyValueCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
+};
 
 }  // namespace game

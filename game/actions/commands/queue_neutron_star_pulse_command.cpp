@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_action_services.h"
 #include "game/items/hit_event.h"
 
 namespace game {
@@ -30,6 +32,19 @@ const std::vector<DirectiveField>& QueueNeutronStarPulseCommand::_fields() const
         {"sweep_start_delay", &QueueNeutronStarPulseCommand::sweep_start_delay},
     };
     return fields;
+}
+
+ActionValue QueueNeutronStarPulseCommandHandler::_commit(
+    const QueueNeutronStarPulseCommandRef& command,
+    [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
+    if (!command->source_peg || !command->ball) {
+        return {};
+    }
+    if (BoardActionServices* actions = runtime->action_services()) {
+        actions->queue_neutron_star_pulse(*command);
+    }
+    return {};
 }
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/actor_link.h"
 #include "game/items/ball_actor.h"
 #include "game/items/bucket_actor.h"
@@ -50,5 +52,13 @@ protected:
 };
 
 using QueueNeutronStarPulseCommandRef = std::shared_ptr<QueueNeutronStarPulseCommand>;
+
+/// Carries out "queue_neutron_star_pulse" commands (QueueNeutronStarPulseCommand) on the dispatcher's
+/// runtime; stateless, one per dispatcher.
+class QueueNeutronStarPulseCommandHandler : public TypedCommandHandler<QueueNeutronStarPulseCommand> {
+protected:
+    ActionValue _commit(const QueueNeutronStarPulseCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
+};
 
 }  // namespace game

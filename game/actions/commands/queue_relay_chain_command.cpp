@@ -5,6 +5,8 @@
 
 #include "engine/core/object_id.h"
 #include "engine/core/project_settings.h"
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_action_services.h"
 #include "game/items/ball_item.h"
 #include "game/items/hit_event.h"
 
@@ -58,6 +60,18 @@ const std::vector<DirectiveField>& QueueRelayChainCommand::_fields() const {
         {"animation_seconds", &QueueRelayChainCommand::animation_seconds, READ_AND_DESCRIBE},
     };
     return fields;
+}
+
+ActionValue QueueRelayChainCommandHandler::_commit(const QueueRelayChainCommandRef& command,
+                                                   [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                   [[maybe_unused]] const eng::Dictionary& options) {
+    if (command->target_peg_slots.empty()) {
+        return {};
+    }
+    if (BoardActionServices* actions = runtime->action_services()) {
+        actions->queue_relay_chain(*command);
+    }
+    return {};
 }
 
 }  // namespace game

@@ -11,7 +11,9 @@
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/ball_actor.h"
 #include "game/items/hit_event.h"
 #include "game/items/item.h"
@@ -53,5 +55,13 @@ protected:
 };
 
 using QueueRelayChainCommandRef = std::shared_ptr<QueueRelayChainCommand>;
+
+/// Carries out "queue_relay_chain" commands (QueueRelayChainCommand) on the dispatcher's runtime; stateless,
+/// one per dispatcher.
+class QueueRelayChainCommandHandler : public TypedCommandHandler<QueueRelayChainCommand> {
+protected:
+    ActionValue _commit(const QueueRelayChainCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
+};
 
 }  // namespace game

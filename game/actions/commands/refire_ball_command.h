@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/ball_item.h"
 #include "game/items/item.h"
 #include "game/items/rule_value_modifier.h"
@@ -43,5 +45,13 @@ protected:
 };
 
 using RefireBallCommandRef = std::shared_ptr<RefireBallCommand>;
+
+/// Carries out "refire_ball" commands (RefireBallCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
+class RefireBallCommandHandler : public TypedCommandHandler<RefireBallCommand> {
+protected:
+    ActionValue _commit(const RefireBallCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
+};
 
 }  // namespace game

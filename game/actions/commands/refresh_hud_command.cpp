@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_feedback.h"
+
 namespace game {
 
 std::shared_ptr<RefreshHudCommand> RefreshHudCommand::make(bool animate_score, ActionSourceRef source) {
@@ -16,6 +19,15 @@ const std::vector<DirectiveField>& RefreshHudCommand::_fields() const {
         {"animate_score", &RefreshHudCommand::animate_score},
     };
     return fields;
+}
+
+ActionValue RefreshHudCommandHandler::_commit(const RefreshHudCommandRef& command,
+                                              [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                              [[maybe_unused]] const eng::Dictionary& options) {
+    if (BoardFeedback* feedback = runtime->feedback()) {
+        feedback->request_hud_update(command->animate_score);
+    }
+    return {};
 }
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
 
@@ -34,5 +36,13 @@ protected:
 };
 
 using RefreshHudCommandRef = std::shared_ptr<RefreshHudCommand>;
+
+/// Carries out "refresh_hud" commands (RefreshHudCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
+class RefreshHudCommandHandler : public TypedCommandHandler<RefreshHudCommand> {
+protected:
+    ActionValue _commit(const RefreshHudCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
+};
 
 }  // namespace game

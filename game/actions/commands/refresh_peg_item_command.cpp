@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_peg_field.h"
+
 namespace game {
 
 std::shared_ptr<RefreshPegItemCommand> RefreshPegItemCommand::make(std::shared_ptr<PegItem> peg_item,
@@ -19,6 +22,16 @@ const std::vector<DirectiveField>& RefreshPegItemCommand::_fields() const {
         {"peg_catalog_id", DirectiveField::catalog_id_of(&RefreshPegItemCommand::peg_item), DESCRIBE},
     };
     return fields;
+}
+
+ActionValue RefreshPegItemCommandHandler::_commit(const RefreshPegItemCommandRef& command,
+                                                  [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                  [[maybe_unused]] const eng::Dictionary& options) {
+    BoardPegField* pegs = runtime->pegs();
+    if (pegs && command->peg_item) {
+        pegs->refresh_peg_by_item(command->peg_item);
+    }
+    return {};
 }
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
 
@@ -33,5 +35,13 @@ protected:
 };
 
 using RemoveItemCommandRef = std::shared_ptr<RemoveItemCommand>;
+
+/// Carries out "remove_item" commands (RemoveItemCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
+class RemoveItemCommandHandler : public TypedCommandHandler<RemoveItemCommand> {
+protected:
+    ActionValue _commit(const RemoveItemCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
+};
 
 }  // namespace game

@@ -2,6 +2,11 @@
 
 #include <utility>
 
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_ball_services.h"
+#include "game/actions/board/board_bucket_field.h"
+#include "game/actions/board/board_feedback.h"
+
 namespace game {
 
 std::shared_ptr<ReplaceBucketFieldCommand> ReplaceBucketFieldCommand::make(std::string empty_catalog_id,
@@ -22,6 +27,28 @@ const std::vector<DirectiveField>& ReplaceBucketFieldCommand::_fields() const {
         {"feedback_position", &ReplaceBucketFieldCommand::feedback_position},
     };
     return fields;
+}
+
+ActionValue ReplaceBucketFieldCommandHandler::_commit(
+    const ReplaceBucketFieldCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
+    BoardBucketField* buckets = runtime->buckets();
+    if (!buckets || !buckets->replace_field_with_empty_and_bonus_bucket(command->empty_bucket_catalog_id,
+                                                                        command->bonus_bucket_catalog_id)) {
+        return {};
+    }
+    if (!command->feedback_text.empty()) {
+        BoardFeedback* feedback = runtime->feedback();
+        BoardBallServices* balls = runtime->balls();
+        eng::Vector2 position = command->feedback_position;
+        if (position.is_unset() && balls) {
+            position = balls->get_board_launch_point();
+        }
+        if (feedback && !position.is_unset()) {
+            feedback->show_feedback_text(command->feedback_text, position);
+        }
+    }
+    return {};
 }
 
 }  // namespace game

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_bucket_field.h"
+
 namespace game {
 
 std::shared_ptr<ReplaceLowestBucketsCommand> ReplaceLowestBucketsCommand::make(int64_t bucket_count,
@@ -18,6 +21,15 @@ const std::vector<DirectiveField>& ReplaceLowestBucketsCommand::_fields() const 
         {"bucket_count", &ReplaceLowestBucketsCommand::bucket_count, READ_AND_DESCRIBE},
     };
     return fields;
+}
+
+ActionValue ReplaceLowestBucketsCommandHandler::_commit(
+    const ReplaceLowestBucketsCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
+    if (BoardBucketField* buckets = runtime->buckets()) {
+        buckets->replace_lowest_buckets(command->bucket_count);
+    }
+    return {};
 }
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
 
@@ -35,5 +37,13 @@ protected:
 };
 
 using ReplaceLowestBucketsCommandRef = std::shared_ptr<ReplaceLowestBucketsCommand>;
+
+/// Carries out "replace_lowest_buckets" commands (ReplaceLowestBucketsCommand) on the dispatcher's runtime;
+/// stateless, one per dispatcher.
+class ReplaceLowestBucketsCommandHandler : public TypedCommandHandler<ReplaceLowestBucketsCommand> {
+protected:
+    ActionValue _commit(const ReplaceLowestBucketsCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
+};
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/actor_link.h"
 #include "game/items/ball_actor.h"
 #include "game/items/hit_event.h"
@@ -49,5 +51,13 @@ protected:
 };
 
 using SetBallPhysicsCommandRef = std::shared_ptr<SetBallPhysicsCommand>;
+
+/// Carries out "set_ball_physics" commands (SetBallPhysicsCommand) on the dispatcher's runtime; stateless,
+/// one per dispatcher.
+class SetBallPhysicsCommandHandler : public TypedCommandHandler<SetBallPhysicsCommand> {
+protected:
+    ActionValue _commit(const SetBallPhysicsCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
+};
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/ball_item.h"
 #include "game/items/item.h"
 #include "game/items/rule_value_modifier.h"
@@ -62,5 +64,13 @@ protected:
 };
 
 using SpawnBallCommandRef = std::shared_ptr<SpawnBallCommand>;
+
+/// Carries out "spawn_ball" commands (SpawnBallCommand) on the dispatcher's runtime; stateless, one per
+/// dispatcher.
+class SpawnBallCommandHandler : public TypedCommandHandler<SpawnBallCommand> {
+protected:
+    ActionValue _commit(const SpawnBallCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                        const eng::Dictionary& options) override;
+};
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 #include "game/items/actor_link.h"
 #include "game/items/ball_actor.h"
 #include "game/items/hit_event.h"
@@ -52,5 +54,13 @@ protected:
 };
 
 using StartDirectedProjectileCommandRef = std::shared_ptr<StartDirectedProjectileCommand>;
+
+/// Carries out "start_directed_projectile" commands (StartDirectedProjectileCommand) on the dispatcher's
+/// runtime; stateless, one per dispatcher.
+class StartDirectedProjectileCommandHandler : public TypedCommandHandler<StartDirectedProjectileCommand> {
+protected:
+    ActionValue _commit(const StartDirectedProjectileCommandRef& command,
+                        const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;
+};
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_ball_services.h"
 #include "game/items/ball_item.h"
 
 namespace game {
@@ -26,6 +28,17 @@ std::string TeleportBallCommand::ball_catalog_id() const {
     BallActor* actor = ball.get();
     auto item = actor ? actor->item() : nullptr;
     return item ? item->catalog_id : std::string();
+}
+
+ActionValue TeleportBallCommandHandler::_commit(const TeleportBallCommandRef& command,
+                                                [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                                [[maybe_unused]] const eng::Dictionary& options) {
+    BallActor* ball = command->ball.get();
+    BoardBallServices* balls = runtime->balls();
+    if (ball && balls) {
+        balls->teleport_ball_to_top(ball, command->source_item);
+    }
+    return {};
 }
 
 }  // namespace game

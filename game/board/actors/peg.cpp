@@ -18,7 +18,7 @@
 #include "game/board/actors/physics_host.h"
 #include "game/board/layout/peg_auto_layout.h"
 #include "game/core/test_logger.h"
-#include "game/fx/world/peg_ambient_vfx.h"
+#include "game/fx/world/framework/peg_ambient_vfx.h"
 #include "game/items/gameplay_board.h"
 #include "game/items/hit_event.h"
 #include "game/items/run_state.h"

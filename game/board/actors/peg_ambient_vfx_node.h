@@ -4,7 +4,7 @@
 
 #include "engine/scene/node.h"
 #include "game/board/actors/peg_ambient_behavior.h"
-#include "game/fx/world/peg_ambient_vfx.h"
+#include "game/fx/world/framework/peg_ambient_vfx.h"
 
 namespace game {
 

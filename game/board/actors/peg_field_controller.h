@@ -13,7 +13,7 @@
 #include "engine/scene/node.h"
 #include "game/actions/board/board_peg_field.h"
 #include "game/board/actors/peg.h"
-#include "game/fx/world/peg_vfx_layer.h"
+#include "game/fx/world/framework/peg_vfx_layer.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/physics/body_id.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/node.h"
-#include "game/fx/world/vfx_ray_caster.h"
+#include "game/fx/world/framework/vfx_ray_caster.h"
 
 namespace game {
 

@@ -33,8 +33,8 @@
 #include "game/items/rules/rule_binding.h"
 #include "game/items/run_state.h"
 #include "game/itemtext/feedback_text.h"
-#include "game/rules/bucket_scoring/default_bucket_ball_base_rule.h"
-#include "game/rules/bucket_scoring/default_marked_bucket_multiplier_rule.h"
+#include "game/rules/landing/default_bucket_ball_base_rule.h"
+#include "game/rules/landing/default_marked_bucket_multiplier_rule.h"
 #include "game/rules/mineral/mineral_level_helpers.h"
 #include "game/run/items_database.h"
 

@@ -7,7 +7,7 @@
 #include "engine/time/wait.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/action_resolver.h"
-#include "game/actions/command_handlers/command_handler_registry.h"
+#include "game/actions/commands/command_handler_registry.h"
 #include "game/actions/commands/refire_ball_command.h"
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/actions/commands/transform_peg_command.h"

@@ -7,7 +7,7 @@
 #include "game/actions/commands/empty_lowest_positive_buckets_command.h"
 #include "game/actions/rule_context.h"
 #include "game/itemtext/feedback_text.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "game/actions/rule_context.h"
 #include "game/items/bucket_actor.h"
 #include "game/items/bucket_item.h"
-#include "game/rules/echo/rule_binder.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_binder.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

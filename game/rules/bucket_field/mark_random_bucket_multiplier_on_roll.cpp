@@ -5,7 +5,7 @@
 #include "game/actions/commands/mark_bucket_multiplier_command.h"
 #include "game/actions/rule_context.h"
 #include "game/itemtext/feedback_text.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

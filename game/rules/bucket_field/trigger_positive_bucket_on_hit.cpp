@@ -6,7 +6,7 @@
 #include "game/actions/rule_context.h"
 #include "game/items/bucket_actor.h"
 #include "game/itemtext/feedback_text.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "game/actions/commands/modify_value_command.h"
 #include "game/actions/rule_context.h"
-#include "game/rules/echo/rule_binder.h"
+#include "game/rules/support/rule_binder.h"
 
 namespace game {
 

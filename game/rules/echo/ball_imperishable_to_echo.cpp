@@ -2,8 +2,8 @@
 
 #include "game/actions/rule_context.h"
 #include "game/rules/echo/pending_regeneration_refire.h"
-#include "game/rules/echo/rule_binder.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_binder.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

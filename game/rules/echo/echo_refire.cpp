@@ -5,9 +5,8 @@
 #include "game/actions/commands/refire_ball_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
-#include "game/items/bucket_actor.h"
 #include "game/rules/echo/launch_snapshot.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 
@@ -45,11 +44,6 @@ std::shared_ptr<BallItem> EchoRefire::node_ball_item(const RuleContext& ctx) {
         }
     }
     return RuleHelpers::ball_item(ctx);
-}
-
-eng::Vector2 EchoRefire::landed_feedback_position(const RuleContext& ctx) {
-    const BucketActor* bucket = RuleHelpers::landed_bucket_node(ctx);
-    return bucket != nullptr ? bucket->get_score_feedback_position() : eng::Vector2::unset();
 }
 
 }  // namespace game

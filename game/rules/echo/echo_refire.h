@@ -24,8 +24,6 @@ public:
     /// The "source_ball" participant's ball node's item, else the participant's ball item: the
     /// ball that is actually in play, which a split piece settling for another does not change.
     static std::shared_ptr<BallItem> node_ball_item(const RuleContext& ctx);
-    /// The landed bucket's score feedback point, else unset.
-    static eng::Vector2 landed_feedback_position(const RuleContext& ctx);
 };
 
 }  // namespace game

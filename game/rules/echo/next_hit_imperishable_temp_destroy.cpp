@@ -10,7 +10,7 @@
 #include "game/items/rules/rule_text_context.h"
 #include "game/itemtext/feedback_text.h"
 #include "game/rules/echo/imperishable_current_ball_every_hits.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "game/itemtext/feedback_text.h"
 #include "game/rules/echo/echo_refire.h"
 #include "game/rules/echo/orange_slice_textures.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "game/items/bucket_item.h"
 #include "game/itemtext/feedback_text.h"
 #include "game/rules/echo/echo_refire.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 
@@ -39,7 +39,7 @@ void PendingRegenerationRefire::on_bucket_land(RuleContext& ctx) {
     } else if (!ball->consume_regeneration_refire()) {
         return;
     }
-    EchoRefire::commit_refire(ctx, ball, EchoRefire::landed_feedback_position(ctx),
+    EchoRefire::commit_refire(ctx, ball, RuleHelpers::landed_feedback_position(ctx),
                               FeedbackText::text(FEEDBACK_KEY));
 }
 

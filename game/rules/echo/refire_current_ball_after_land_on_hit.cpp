@@ -5,7 +5,7 @@
 #include "game/items/peg_actor.h"
 #include "game/items/rules/per_ball_limit_key_script.h"
 #include "game/rules/echo/echo_refire.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

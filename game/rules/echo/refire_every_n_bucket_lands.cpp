@@ -6,7 +6,7 @@
 #include "game/actions/rule_context.h"
 #include "game/rules/echo/echo_refire.h"
 #include "game/rules/echo/pending_regeneration_refire.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ void RefireEveryNBucketLands::on_bucket_land(RuleContext& ctx) {
         return;
     }
     RuleHelpers::push_keyword_delta(ctx, ball, PendingRegenerationRefire::KEYWORD_REGENERATION, 1,
-                                    EchoRefire::landed_feedback_position(ctx));
+                                    RuleHelpers::landed_feedback_position(ctx));
 }
 
 eng::Array RefireEveryNBucketLands::_text_args(RuleTextContext* context, bool /*rich*/) const {

@@ -12,9 +12,9 @@
 #include "game/itemtext/feedback_text.h"
 #include "game/rules/echo/imperishable_current_ball_every_hits.h"
 #include "game/rules/echo/imperishable_grant_taker.h"
-#include "game/rules/echo/rule_binder.h"
-#include "game/rules/rule_helpers.h"
-#include "game/rules/rule_loadout_helper.h"
+#include "game/rules/support/rule_binder.h"
+#include "game/rules/support/rule_helpers.h"
+#include "game/rules/support/rule_loadout_helper.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "game/items/rules/rule_text_context.h"
 #include "game/rules/mineral/mineral_level_helpers.h"
 #include "game/rules/mineral/mineral_rule_support.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

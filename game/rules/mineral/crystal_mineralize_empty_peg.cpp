@@ -12,7 +12,7 @@
 #include "game/items/run_state.h"
 #include "game/itemtext/feedback_text.h"
 #include "game/rules/mineral/mineral_rule_support.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "game/items/rules/rule_text_context.h"
 #include "game/rules/mineral/gold_ore_stage_textures.h"
 #include "game/rules/mineral/mineral_rule_support.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/rules/mineral/mineral_discovery_picker.h"
 #include "game/rules/mineral/mineral_level_helpers.h"
 #include "game/rules/mineral/mineral_rule_support.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
 #include "game/rules/mineral/mineral_discovery_picker.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

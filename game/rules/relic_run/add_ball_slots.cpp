@@ -5,7 +5,7 @@
 #include "game/actions/commands/modify_run_state_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/rules/rule_text_context.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

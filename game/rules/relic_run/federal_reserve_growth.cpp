@@ -7,7 +7,7 @@
 #include "game/actions/rule_context.h"
 #include "game/items/stat_id.h"
 #include "game/items/stat_operation.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

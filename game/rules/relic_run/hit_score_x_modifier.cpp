@@ -5,7 +5,7 @@
 #include "game/items/rule_value_store.h"
 #include "game/items/run_state.h"
 #include "game/items/stat_id.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

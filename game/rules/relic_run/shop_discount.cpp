@@ -6,8 +6,8 @@
 #include "game/items/stat_modifier.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/items/stat_operation.h"
-#include "game/rules/relic_run/relic_rule_helpers.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/relic_rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "game/items/ball_actor.h"
 #include "game/itemtext/feedback_text.h"
 #include "game/itemtext/item_text.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

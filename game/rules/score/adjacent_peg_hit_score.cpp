@@ -8,7 +8,7 @@
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/peg_grid_adjacency_script.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

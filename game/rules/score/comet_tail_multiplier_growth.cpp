@@ -8,7 +8,7 @@
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
 #include "game/items/rules/rule_text_context.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/rules/score/current_ball_score_hit_score.h"
 
 #include "game/actions/rule_context.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -1,11 +1,15 @@
 #pragma once
 
+// Score rules (game/rules/score/): what a ball and its peg hits score, whoever carries the rule:
+// hit score, the ball's own score and multiplier (grown by hits or drawn on a roll), speed score,
+// and the relics that add to or multiply every valid hit. What a landing pays is in landing/;
+// scoring on minerals, gems or space pegs is with those families.
+
 namespace game {
 
 class RuleFactory;
 
-/// Registers the hit-score, ball-stat, speed-score, money bucket and roll rules by class name
-/// (the three bucket value rules register with register_bucket_value_rules).
+/// Registers this family's rule classes by class name.
 void register_score_rules(RuleFactory& factory);
 
 }  // namespace game

@@ -14,7 +14,7 @@
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/run_state.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "game/actions/commands/modify_value_command.h"
 #include "game/actions/rule_context.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -13,8 +13,8 @@
 #include "game/items/peg_actor.h"
 #include "game/items/stat_id.h"
 #include "game/itemtext/feedback_text.h"
-#include "game/rules/rule_helpers.h"
 #include "game/rules/space/space_chain_hit.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

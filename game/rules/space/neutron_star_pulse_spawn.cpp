@@ -13,8 +13,8 @@
 #include "game/items/ball_actor.h"
 #include "game/items/bucket_actor.h"
 #include "game/items/peg_actor.h"
-#include "game/rules/rule_helpers.h"
 #include "game/rules/space/space_chain_hit.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
 #include "game/items/stat_duration.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "game/items/hit_event.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
-#include "game/rules/special/board_peg_scan.h"
+#include "game/rules/support/board_peg_scan.h"
 
 namespace game {
 

@@ -16,9 +16,9 @@
 #include "game/items/destroy_payout_event.h"
 #include "game/items/stat_id.h"
 #include "game/itemtext/feedback_text.h"
-#include "game/rules/rule_helpers.h"
-#include "game/rules/special/ball_motion.h"
-#include "game/rules/special/split_share.h"
+#include "game/rules/support/ball_motion.h"
+#include "game/rules/support/rule_helpers.h"
+#include "game/rules/support/split_share.h"
 
 namespace game {
 

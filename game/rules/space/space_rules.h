@@ -1,11 +1,14 @@
 #pragma once
 
+// Space rules (game/rules/space/): every rule whose card is about space: the space pegs and
+// balls (black hole, neutron star, star, sun, supernova, asteroid belt, solar flare, space
+// debris), the chain hits they send, and the relic that scores on space pegs.
+
 namespace game {
 
 class RuleFactory;
 
-/// Registers the space rules by class name: the chain and sweep pegs (black hole, neutron star,
-/// star, supernova) and the spawners (asteroid belt, solar flare growth, space debris, sun).
+/// Registers this family's rule classes by class name.
 void register_space_rules(RuleFactory& factory);
 
 }  // namespace game

@@ -10,7 +10,7 @@
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/run_state.h"
 #include "game/itemtext/feedback_text.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include "game/items/peg_actor.h"
 #include "game/items/peg_destroy_event.h"
 #include "game/items/rules/rule_text_context.h"
-#include "game/rules/rule_helpers.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

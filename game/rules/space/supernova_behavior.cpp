@@ -16,8 +16,8 @@
 #include "game/items/peg_item.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/run_state.h"
-#include "game/rules/rule_helpers.h"
 #include "game/rules/space/space_chain_hit.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

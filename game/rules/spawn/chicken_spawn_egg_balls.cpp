@@ -15,8 +15,8 @@
 #include "game/items/peg_actor.h"
 #include "game/items/peg_destroy_event.h"
 #include "game/items/peg_item.h"
-#include "game/rules/rule_helpers.h"
-#include "game/rules/special/ball_motion.h"
+#include "game/rules/support/ball_motion.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

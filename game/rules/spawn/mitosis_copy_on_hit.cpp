@@ -16,8 +16,8 @@
 #include "game/items/peg_destroy_event.h"
 #include "game/items/peg_item.h"
 #include "game/itemtext/feedback_text.h"
-#include "game/rules/rule_helpers.h"
-#include "game/rules/special/rule_ball_handle.h"
+#include "game/rules/support/rule_ball_handle.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 

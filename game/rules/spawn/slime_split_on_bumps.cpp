@@ -10,9 +10,9 @@
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
 #include "game/items/stat_id.h"
-#include "game/rules/rule_helpers.h"
-#include "game/rules/special/ball_motion.h"
-#include "game/rules/special/split_share.h"
+#include "game/rules/support/ball_motion.h"
+#include "game/rules/support/rule_helpers.h"
+#include "game/rules/support/split_share.h"
 
 namespace game {
 

@@ -1,11 +1,13 @@
 #pragma once
 
+// Spawn rules (game/rules/spawn/): rules that put extra balls on the board (eggs, copies,
+// splits) and the relic that makes splits go a layer deeper.
+
 namespace game {
 
 class RuleFactory;
 
-/// Registers the rules that put extra balls on the board (chicken eggs, mitosis copies, slime
-/// splits) by class name.
+/// Registers this family's rule classes by class name.
 void register_spawn_rules(RuleFactory& factory);
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/actions/action_resolver.h"
-#include "game/actions/command_handlers/command_handler_registry.h"
+#include "game/actions/commands/command_handler_registry.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_trace.h"
@@ -16,8 +16,8 @@
 #include "game/items/rules/rule_registry.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier_registry.h"
-#include "game/rules/bucket_scoring/default_bucket_ball_base_rule.h"
-#include "game/rules/bucket_scoring/default_marked_bucket_multiplier_rule.h"
+#include "game/rules/landing/default_bucket_ball_base_rule.h"
+#include "game/rules/landing/default_marked_bucket_multiplier_rule.h"
 #include "tests/support/resolver_fake_board.h"
 
 namespace {

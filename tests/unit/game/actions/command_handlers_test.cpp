@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/actions/command_handlers/command_dispatcher.h"
-#include "game/actions/command_handlers/command_handler.h"
-#include "game/actions/command_handlers/command_handler_registry.h"
+#include "game/actions/command_dispatch/command_dispatcher.h"
+#include "game/actions/command_dispatch/command_handler.h"
 #include "game/actions/commands/add_cash_command.h"
 #include "game/actions/commands/add_imperishable_command.h"
 #include "game/actions/commands/add_item_to_bag_command.h"
@@ -15,6 +14,7 @@
 #include "game/actions/commands/add_round_generated_ball_regeneration_command.h"
 #include "game/actions/commands/add_score_command.h"
 #include "game/actions/commands/apply_demon_contract_buckets_command.h"
+#include "game/actions/commands/command_handler_registry.h"
 #include "game/actions/commands/consume_escape_pod_bucket_command.h"
 #include "game/actions/commands/consume_imperishable_command.h"
 #include "game/actions/commands/consume_imperishable_guard_command.h"

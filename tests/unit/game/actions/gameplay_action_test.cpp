@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "game/actions/action_result.h"
-#include "game/actions/commands/gameplay_command.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/items/ball_item.h"
 #include "game/items/hit_event.h"
 #include "game/items/peg_item.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game/board/board_scene.h"
-#include "game/fx/world/peg_vfx_factory.h"
-#include "game/fx/world/register_world_vfx_scenes.h"
-#include "game/fx/world/world_vfx_layer.h"
+#include "game/fx/world/effects/register_world_vfx_scenes.h"
+#include "game/fx/world/framework/peg_vfx_factory.h"
+#include "game/fx/world/framework/world_vfx_layer.h"
 #include "game/items/peg_item.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/items_database.h"

@@ -18,7 +18,7 @@
 #include "game/flow/main_scene_router.h"
 #include "game/flow/scene_controller.h"
 #include "game/fx/screen/confetti_burst.h"
-#include "game/fx/world/world_vfx_layer.h"
+#include "game/fx/world/framework/world_vfx_layer.h"
 #include "game/items/run_state.h"
 #include "game/run/game_event_bus.h"
 #include "tests/support/play_screen_harness.h"

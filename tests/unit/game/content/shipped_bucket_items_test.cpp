@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "game/items/bucket_item.h"
-#include "game/rules/bucket/bucket_cash_value.h"
-#include "game/rules/bucket/bucket_score_value.h"
-#include "game/rules/bucket/demon_bucket_score_value.h"
-#include "game/rules/score/owned_money_item_bucket_multiplier.h"
+#include "game/rules/landing/bucket_cash_value.h"
+#include "game/rules/landing/bucket_score_value.h"
+#include "game/rules/landing/demon_bucket_score_value.h"
+#include "game/rules/landing/owned_money_item_bucket_multiplier.h"
 #include "game/run/item_manifest_entry.h"
 #include "game/run/items_database.h"
 #include "tests/support/shipped_ball_rows.h"

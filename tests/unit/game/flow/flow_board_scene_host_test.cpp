@@ -9,7 +9,7 @@
 #include "game/flow/main_scene_router.h"
 #include "game/flow/register_flow_scenes.h"
 #include "game/flow/scene_controller.h"
-#include "game/fx/world/world_vfx_layer.h"
+#include "game/fx/world/framework/world_vfx_layer.h"
 #include "tests/support/play_screen_harness.h"
 
 namespace {

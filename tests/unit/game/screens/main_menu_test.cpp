@@ -17,7 +17,7 @@
 #include "game/board/register_board_scenes.h"
 #include "game/board/scene/board_scene_host.h"
 #include "game/board/widgets/item_visual.h"
-#include "game/fx/world/vfx_pool.h"
+#include "game/fx/world/framework/vfx_pool.h"
 #include "game/items/ball_item.h"
 #include "game/run/run_save_service.h"
 #include "game/screens/collection/collection_panel.h"

@@ -1,16 +1,14 @@
-#include "game/actions/command_handlers/typed_command_handler.h"
+#include "game/actions/command_dispatch/typed_command_handler.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "game/actions/command_handlers/add_cash_command_handler.h"
-#include "game/actions/command_handlers/destroy_peg_command_handler.h"
-#include "game/actions/command_handlers/spawn_ball_command_handler.h"
 #include "game/actions/commands/add_cash_command.h"
 #include "game/actions/commands/add_score_command.h"
 #include "game/actions/commands/damage_peg_command.h"
+#include "game/actions/commands/destroy_peg_command.h"
 #include "game/actions/commands/refire_ball_command.h"
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/items/ball_item.h"

@@ -5,7 +5,7 @@
 #include "game/board/actors/ball.h"
 #include "game/board/actors/peg.h"
 #include "game/board/runtime/board_action_runtime.h"
-#include "game/rules/growth/substitute_destroy_request.h"
+#include "game/rules/destroy/substitute_destroy_request.h"
 #include "tests/support/board_runtime_fixture.h"
 #include "tests/support/scoped_shipped_texts.h"
 #include "tests/support/shipped_board.h"

@@ -14,7 +14,7 @@
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/run_state.h"
 #include "game/itemtext/item_text.h"
-#include "game/rules/rule_loadout_helper.h"
+#include "game/rules/support/rule_loadout_helper.h"
 #include "tests/support/resolver_fake_board.h"
 #include "tests/support/rules_fixtures.h"
 

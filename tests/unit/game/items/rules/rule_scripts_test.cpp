@@ -10,7 +10,7 @@
 #include "game/items/rules/action_target.h"
 #include "game/items/rules/peg_grid_adjacency_script.h"
 #include "game/items/rules/per_ball_limit_key_script.h"
-#include "game/rules/rule_loadout_helper.h"
+#include "game/rules/support/rule_loadout_helper.h"
 #include "tests/support/actions_fakes.h"
 #include "tests/support/rules_fixtures.h"
 

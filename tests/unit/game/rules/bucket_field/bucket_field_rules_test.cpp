@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "game/actions/command_handlers/command_handler_registry.h"
+#include "game/actions/commands/command_handler_registry.h"
 #include "game/items/rules/rule_factory.h"
+#include "game/rules/bucket_field/demon_contract_round_start.h"
 #include "game/rules/bucket_field/empty_lowest_positive_buckets_on_round_start.h"
 #include "game/rules/bucket_field/escape_pod_negative_bucket_guard.h"
+#include "game/rules/bucket_field/last_shot_empty_bonus_bucket.h"
 #include "game/rules/bucket_field/mark_random_bucket_multiplier_on_roll.h"
 #include "game/rules/bucket_field/replace_lowest_buckets_add_multiplier_on_roll.h"
 #include "game/rules/bucket_field/trigger_positive_bucket_on_hit.h"
-#include "game/rules/bucket_scoring/default_marked_bucket_multiplier_rule.h"
+#include "game/rules/landing/default_marked_bucket_multiplier_rule.h"
+#include "game/rules/landing/demon_bucket_score_value.h"
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/scoped_shipped_texts.h"
 
@@ -36,9 +39,10 @@ void rebuild_with_marks(RuleFamiliesHarness& h) {
 TEST(BucketFieldRules, EveryClassRegistersByName) {
     game::RuleFactory factory;
     game::register_bucket_field_rules(factory);
-    for (const char* name : {"MarkRandomBucketMultiplierOnRoll", "ReplaceLowestBucketsAddMultiplierOnRoll",
-                             "EmptyLowestPositiveBucketsOnRoundStart", "EscapePodNegativeBucketGuard",
-                             "TriggerPositiveBucketOnHit"}) {
+    for (const char* name :
+         {"MarkRandomBucketMultiplierOnRoll", "ReplaceLowestBucketsAddMultiplierOnRoll",
+          "EmptyLowestPositiveBucketsOnRoundStart", "EscapePodNegativeBucketGuard",
+          "TriggerPositiveBucketOnHit", "DemonContractRoundStart", "LastShotEmptyBonusBucket"}) {
         auto rule = factory.make_rule(name);
         ASSERT_TRUE(rule) << name;
         EXPECT_STREQ(rule->rule_class(), name);
@@ -120,6 +124,63 @@ TEST(BucketFieldRules, AHitLandsTheBallOnceMoreInAPayingBucket) {
                             [](const auto& text) { return text.text == "Bucket"; }),
               1)
         << "an invalid hit lands nothing";
+}
+
+TEST(BucketFieldRules, DemonContractRebuildsTheDeckAndRecordsTheSatanicCount) {
+    struct Case {
+        int deck;
+        int satanic_items;
+        size_t deck_after;
+        double demon_count;
+    };
+    for (const Case& c : {Case{40, 0, 35, 1.0}, Case{20, 0, 20, 1.0}, Case{10, 2, 15, 2.0}}) {
+        SCOPED_TRACE(c.deck);
+        RuleFamiliesHarness h;
+        h.board.run.run_seed = 77;
+        h.board.run.bucket_deck = std::make_shared<game::BucketDeck>();
+        h.board.run.bucket_deck->draw_pile =
+            std::vector<std::string>(static_cast<size_t>(c.deck), "bucket.x2_1");
+        h.board.run.bucket_deck->initialized = true;
+        h.add_relic(std::make_shared<game::DemonContractRoundStart>());
+        for (int i = 0; i < c.satanic_items; ++i) {
+            h.add_relic(nullptr)->tags = {game::Item::Tag::SATANIC};
+        }
+        h.rebuild();
+        h.round_start();
+        const game::BucketDeck& deck = *h.board.run.bucket_deck;
+        EXPECT_EQ(deck.draw_pile.size(), c.deck_after);
+        EXPECT_EQ(std::count(deck.draw_pile.begin(), deck.draw_pile.end(), "bucket.demon_greed"), 3);
+        EXPECT_EQ(std::count(deck.draw_pile.begin(), deck.draw_pile.end(), "bucket.demon_boon_small"), 5);
+        EXPECT_DOUBLE_EQ(h.global_value("demon_contract_item_count"), c.demon_count);
+        // The demon buckets read that count for the round.
+        game::DemonBucketScoreValue demon;
+        demon.base_value = 1.0;
+        demon.value_per_demon_item = 2.0;
+        EXPECT_DOUBLE_EQ(demon.get_bucket_score_value_with_registry(h.board.get_stat_modifier_registry()),
+                         1.0 + 2.0 * c.demon_count);
+        EXPECT_EQ(h.board.run.ensure_stat_modifier_registry()
+                      .get_global_modifier("demon_contract_item_count")
+                      ->duration,
+                  "round");
+    }
+}
+
+TEST(BucketFieldRules, LastShotAsksForTheJackpotFieldOnceARound) {
+    RuleFamiliesHarness h;
+    auto relic = h.add_relic(std::make_shared<game::LastShotEmptyBonusBucket>());
+    auto& ball = h.add_ball();
+    h.rebuild();
+    auto fields = [&] { return std::count(h.board.log.begin(), h.board.log.end(), "replace_field"); };
+    h.round_start();
+    h.launch_ready(ball, 1);
+    EXPECT_EQ(fields(), 0) << "not the last ball";
+    h.launch_ready(ball, 0);
+    EXPECT_EQ(fields(), 1);
+    h.launch_ready(ball, 0);
+    EXPECT_EQ(fields(), 1) << "spent for the round";
+    h.round_start();
+    h.launch_ready(ball, 0);
+    EXPECT_EQ(fields(), 2) << "a new round plays its last shot on the jackpot field again";
 }
 
 }  // namespace

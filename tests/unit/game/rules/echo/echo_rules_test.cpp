@@ -13,6 +13,8 @@
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/stat_block.h"
 #include "game/rules/bucket_field/trigger_positive_bucket_on_hit.h"
+#include "game/rules/destroy/temp_destroy_payout_on_bucket_land.h"
+#include "game/rules/echo/adjacent_imperishable_to_ball_regeneration.h"
 #include "game/rules/echo/ball_imperishable_to_base_score.h"
 #include "game/rules/echo/ball_imperishable_to_echo.h"
 #include "game/rules/echo/imperishable_current_ball_every_hits.h"
@@ -24,7 +26,6 @@
 #include "game/rules/echo/refire_every_n_bucket_lands.h"
 #include "game/rules/echo/refire_on_bucket_if_any_peg_imperishable.h"
 #include "game/rules/echo/solo_ball_round_start_boost.h"
-#include "game/rules/echo/temp_destroy_payout_on_bucket_land.h"
 #include "game/rules/keywords/regeneration_refire.h"
 #include "game/run/register_rule_families.h"
 #include "tests/support/log_capture.h"
@@ -82,9 +83,9 @@ TEST(EchoRules, EveryClassRegistersByNameAndTheKeywordFindsItsEngine) {
     game::register_echo_rules(factory);
     for (const char* name :
          {"PendingRegenerationRefire", "OrangeRegenerationOnHit", "RefireCurrentBallAfterLandOnHit",
-          "RefireEveryNBucketLands", "RefireOnBucketIfAnyPegImperishable", "TempDestroyPayoutOnBucketLand",
-          "BallImperishableToBaseScore", "BallImperishableToEcho", "ImperishableCurrentBallEveryHits",
-          "NextHitImperishableTempDestroy", "SoloBallRoundStartBoost"}) {
+          "RefireEveryNBucketLands", "RefireOnBucketIfAnyPegImperishable",
+          "AdjacentImperishableToBallRegeneration", "BallImperishableToBaseScore", "BallImperishableToEcho",
+          "ImperishableCurrentBallEveryHits", "NextHitImperishableTempDestroy", "SoloBallRoundStartBoost"}) {
         auto rule = factory.make_rule(name);
         ASSERT_TRUE(rule) << name;
         EXPECT_STREQ(rule->rule_class(), name);
@@ -364,29 +365,22 @@ TEST(EchoRules, TheSoloBoostComesOnceARoundAndOnlyForOneBall) {
     }
 }
 
-TEST(EchoRules, EveryLandingPaysOutABlockedTemporaryDestroyOfItsBall) {
-    test::ScopedShippedTexts shipped_texts;
-    RuleFamiliesHarness h;
-    auto& bucket = h.add_bucket(2.0);
-    auto& ball = h.add_ball();
-    h.add_relic(std::make_shared<game::TempDestroyPayoutOnBucketLand>());
-    h.rebuild();
-    const auto frame = h.land(ball, bucket);
-    EXPECT_TRUE(h.board.shown("Temp Destroy"));
-    ASSERT_FALSE(frame->after_actions.empty());
-    bool paid = false;
-    for (const auto& child : frame->after_actions) {
-        if (child && child->action_type == "destroy_payout") {
-            auto payout = child->payload.get("destroy_payout_event").object<game::DestroyPayoutEvent>();
-            ASSERT_TRUE(payout);
-            EXPECT_TRUE(payout->is_ball_destroy());
-            EXPECT_TRUE(payout->is_temp_destroy());
-            EXPECT_TRUE(payout->actual_removal_blocked);
-            paid = true;
-        }
+TEST(EchoRules, TheEchoShieldSpendsANeighboursChargeForEchoAndNothingWithoutOne) {
+    for (bool neighbour_charged : {false, true}) {
+        RuleFamiliesHarness h;
+        auto& ball = h.add_ball(10.0);
+        h.place_peg_with(7, "peg.echo_shield",
+                         std::make_shared<game::AdjacentImperishableToBallRegeneration>());
+        auto neighbour = h.place_peg_with(8, "peg.plain");
+        auto far = h.place_peg_with(20, "peg.plain");
+        far->imperishable_charges = 2;
+        neighbour->imperishable_charges = neighbour_charged ? 1 : 0;
+        h.rebuild();
+        h.hit(ball, 7);
+        EXPECT_EQ(ball.carried_item->pending_regeneration_refires, neighbour_charged ? 1 : 0);
+        EXPECT_EQ(neighbour->imperishable_charges, 0);
+        EXPECT_EQ(far->imperishable_charges, 2) << "only adjacent pegs give their charge";
     }
-    EXPECT_TRUE(paid);
-    EXPECT_FALSE(h.board.logged("destroy_ball_temp:Temp Destroy:5"));
 }
 
 }  // namespace

@@ -20,11 +20,11 @@
 #include "game/items/rules/action_type.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_registry.h"
-#include "game/rules/bucket_landing/bucket_landing_rules.h"
 #include "game/rules/keywords/imperishable_destroy_guard.h"
+#include "game/rules/keywords/keyword_rules.h"
 #include "game/rules/keywords/regeneration_refire.h"
-#include "game/rules/keywords/register_keyword_rules.h"
 #include "game/rules/keywords/sturdy_peg_destroy_guard.h"
+#include "game/rules/landing/landing_rules.h"
 #include "game/run/items_database.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rules_fixtures.h"
@@ -269,7 +269,7 @@ TEST_F(KeywordRegistryTest, PassiveModifiersAreKeyedPerOwnerOrShared) {
 }
 
 TEST_F(KeywordRegistryTest, TheShippedDefinitionsLoadWithoutComplaint) {
-    game::register_bucket_landing_rules(factory);  // as start-up's factory has it
+    game::register_landing_rules(factory);  // as start-up's factory has it
     test::ScopedLogCapture log;
     KeywordRegistry::load_from(std::string(BRIMWOLD_SOURCE_DIR) +
                                "/content/items/_shared/keywords/definitions");

@@ -55,7 +55,7 @@ TEST(MineralRules, EveryClassRegistersByName) {
     game::RuleFactory factory;
     game::register_mineral_rules(factory);
     for (const char* name : {"CrystalGemHitLevelRandom", "CrystalMineralizeEmptyPeg",
-                             "GoldOreHitCountTransform", "MineHitCountTransform"}) {
+                             "GoldOreHitCountTransform", "MineHitCountTransform", "MineralBallHitScore"}) {
         EXPECT_TRUE(factory.make_rule(name)) << name;
     }
 }

@@ -11,7 +11,7 @@
 #include "game/items/relic_item.h"
 #include "game/items/stat_modifier.h"
 #include "game/items/stat_modifier_registry.h"
-#include "game/rules/relic_run/demon_contract_round_start.h"
+#include "game/rules/bucket_field/demon_contract_round_start.h"
 #include "game/rules/relic_run/federal_reserve_growth.h"
 #include "tests/support/board_runtime_fixture.h"
 

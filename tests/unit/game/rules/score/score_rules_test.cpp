@@ -13,14 +13,20 @@
 #include "game/items/rules/peg_grid_adjacency_script.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_text_context.h"
+#include "game/rules/landing/owned_money_item_bucket_multiplier.h"
+#include "game/rules/mineral/mineral_ball_hit_score.h"
 #include "game/rules/score/add_speed_score_on_hit.h"
 #include "game/rules/score/adjacent_peg_hit_score.h"
 #include "game/rules/score/comet_tail_multiplier_growth.h"
+#include "game/rules/score/conditional_self_growth.h"
 #include "game/rules/score/current_ball_score_hit_score.h"
+#include "game/rules/score/gold_reserve_wallet_hit_score.h"
+#include "game/rules/score/growth_score_per_peg_hit.h"
 #include "game/rules/score/hit_add_ball_multiplier.h"
+#include "game/rules/score/hit_score_growth_every_hits.h"
 #include "game/rules/score/hit_score_per_self_destroy_count.h"
-#include "game/rules/score/mineral_ball_hit_score.h"
-#include "game/rules/score/owned_money_item_bucket_multiplier.h"
+#include "game/rules/score/momentum_gauge.h"
+#include "game/rules/score/round_hit_score_multiplier_every_hits.h"
 #include "game/rules/score/set_multiplier_on_roll.h"
 #include "game/rules/score/speed_score_layers.h"
 #include "game/run/items_database.h"
@@ -33,14 +39,6 @@ namespace {
 
 using test::RuleFamiliesHarness;
 
-double lane_sum(const game::ActionFrameRef& frame, const std::string& lane) {
-    double sum = 0.0;
-    for (const auto& entry : frame->settlement->trace->entries) {
-        sum += entry->lane == lane ? entry->value : 0.0;
-    }
-    return sum;
-}
-
 double stat(RuleFamiliesHarness& h, test::ResolverFakeBall& ball, const std::string& id) {
     return ball.carried_item->get_stat_value(id, h.board.get_stat_modifier_registry());
 }
@@ -48,62 +46,14 @@ double stat(RuleFamiliesHarness& h, test::ResolverFakeBall& ball, const std::str
 TEST(ScoreRules, EveryClassRegistersByName) {
     game::RuleFactory factory;
     game::register_score_rules(factory);
-    for (const char* name : {"AddSpeedScoreOnHit", "AdjacentPegHitScore", "CometTailMultiplierGrowth",
-                             "CurrentBallScoreHitScore", "HitAddBallMultiplier",
-                             "HitScorePerSelfDestroyCount", "MineralBallHitScore",
-                             "OwnedMoneyItemBucketMultiplier", "SetMultiplierOnRoll", "SpeedScoreLayers"}) {
+    for (const char* name :
+         {"AddSpeedScoreOnHit", "AdjacentPegHitScore", "CometTailMultiplierGrowth",
+          "CurrentBallScoreHitScore", "HitAddBallMultiplier", "HitScorePerSelfDestroyCount",
+          "SetMultiplierOnRoll", "SpeedScoreLayers", "ConditionalSelfGrowth", "GrowthScorePerPegHit",
+          "GoldReserveWalletHitScore", "HitScoreGrowthEveryHits", "MomentumGauge",
+          "RoundHitScoreMultiplierEveryHits"}) {
         EXPECT_TRUE(factory.make_rule(name)) << name;
     }
-}
-
-TEST(ScoreRules, MoneyBucketMultipliesPerDistinctOwnedMoneyItem) {
-    struct Case {
-        int pool_money;
-        bool money_peg_also_in_pool;
-        double expected;
-        size_t entries;
-    };
-    for (const Case& c : {Case{0, false, 1.0, 0}, Case{1, false, 35.0, 1}, Case{1, true, 70.0, 1}}) {
-        RuleFamiliesHarness h;
-        auto& bucket = h.add_bucket(1.0, {std::make_shared<game::OwnedMoneyItemBucketMultiplier>()});
-        auto& ball = h.add_ball();
-        for (int i = 0; i < c.pool_money; ++i) {
-            auto relic = h.add_relic(nullptr);
-            relic->tags = {game::Item::Tag::MONEY};
-        }
-        if (c.money_peg_also_in_pool) {
-            auto peg = h.place_peg_with(2, "peg.coin");
-            peg->tags = {game::Item::Tag::MONEY};  // on the board and in the pool: counted once
-        }
-        h.rebuild();
-        auto frame = h.land(ball, bucket);
-        EXPECT_DOUBLE_EQ(RuleFamiliesHarness::extra_multiplier(frame), c.expected);
-        EXPECT_EQ(RuleFamiliesHarness::lane_entries(frame, "bucket_extra_multiplier"), c.entries)
-            << "no money item adds no entry (not x0)";
-    }
-    // With the board's rule queries the count is theirs (the board's pegs are counted there).
-    RuleFamiliesHarness h;
-    auto& bucket = h.add_bucket(1.0, {std::make_shared<game::OwnedMoneyItemBucketMultiplier>()});
-    auto& ball = h.add_ball();
-    h.board.owned_money_items = 3;
-    h.rebuild();
-    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::extra_multiplier(h.land(ball, bucket)), 105.0);
-}
-
-TEST(ScoreRules, TheShippedVaultBucketPaysSeventyForTwoMoneyItems) {
-    test::ShippedBoard board;
-    auto vault = board.set_bucket(0, "bucket.money_vault");
-    ASSERT_NE(vault, nullptr);
-    EXPECT_DOUBLE_EQ(vault->get_preview_score_value(nullptr), 0.0)
-        << "the bucket scores only through its rule";
-    auto ball = board.add_ball("ball.standard");
-    board.add_relic("relic.piggy_bank");  // two money items of the run
-    board.add_relic("relic.bostco_card");
-    board.start_round();
-    game::Ball* node = board.launch(ball);
-    const auto landings = board.land(node, 0).of("bucket_land");
-    ASSERT_EQ(landings.size(), 1u);
-    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::extra_multiplier(landings.front()), 70.0);
 }
 
 TEST(ScoreRules, CometGrowsATailEveryTwentyFifthValidHit) {
@@ -197,13 +147,15 @@ TEST(ScoreRules, SelfDestroyingPegScoresByItsPayouts) {
     auto peg = h.place_peg_with(6, "peg.glass", rule);
     h.rebuild();
     auto first = h.hit(ball, 6);
-    EXPECT_DOUBLE_EQ(lane_sum(first, "hit_base_score_add"), 0.0) << "a fresh peg adds no hit score";
+    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::lane_sum(first, "hit_base_score_add"), 0.0)
+        << "a fresh peg adds no hit score";
     EXPECT_TRUE(h.board.logged("destroy_peg_temp:1:shown:self"));
     EXPECT_EQ(peg->rule_state[0].get("destroy_count").as_int(), 1);
     h.slots[6]->item = peg;
     h.hit(ball, 6);
     h.slots[6]->item = peg;
-    EXPECT_NEAR(lane_sum(h.hit(ball, 6), "hit_base_score_add"), 6.0, 1e-9) << "6 layers of a score of 10";
+    EXPECT_NEAR(RuleFamiliesHarness::lane_sum(h.hit(ball, 6), "hit_base_score_add"), 6.0, 1e-9)
+        << "6 layers of a score of 10";
 }
 
 TEST(ScoreRules, HitLayersFromTheBallBase) {
@@ -215,10 +167,11 @@ TEST(ScoreRules, HitLayersFromTheBallBase) {
     auto gem = h.place_peg_with(2, "peg.gem");
     gem->tags = {game::Item::Tag::GEM};
     h.rebuild();
-    EXPECT_NEAR(lane_sum(h.hit(ball, 0), "hit_base_score_add"), 1.0, 1e-9);
-    EXPECT_NEAR(lane_sum(h.hit(ball, 1), "hit_base_score_add"), 2.0, 1e-9);
-    EXPECT_NEAR(lane_sum(h.hit(ball, 2), "hit_base_score_add"), 0.0, 1e-9) << "a gem is no mineral";
-    EXPECT_NEAR(lane_sum(h.hit(ball, 0, false), "hit_base_score_add"), 0.0, 1e-9);
+    EXPECT_NEAR(RuleFamiliesHarness::lane_sum(h.hit(ball, 0), "hit_base_score_add"), 1.0, 1e-9);
+    EXPECT_NEAR(RuleFamiliesHarness::lane_sum(h.hit(ball, 1), "hit_base_score_add"), 2.0, 1e-9);
+    EXPECT_NEAR(RuleFamiliesHarness::lane_sum(h.hit(ball, 2), "hit_base_score_add"), 0.0, 1e-9)
+        << "a gem is no mineral";
+    EXPECT_NEAR(RuleFamiliesHarness::lane_sum(h.hit(ball, 0, false), "hit_base_score_add"), 0.0, 1e-9);
 }
 
 TEST(ScoreRules, AdjacentPegScoresNeighbourHitsOnly) {
@@ -230,11 +183,13 @@ TEST(ScoreRules, AdjacentPegScoresNeighbourHitsOnly) {
     h.place_peg_with(4, "peg.plain");
     h.rebuild();
     auto next = h.hit(ball, 2);
-    EXPECT_NEAR(lane_sum(next, "hit_base_score_add"), 2.0, 1e-9);
+    EXPECT_NEAR(RuleFamiliesHarness::lane_sum(next, "hit_base_score_add"), 2.0, 1e-9);
     EXPECT_TRUE(h.board.logged("vfx:peg.coil_counter_lightning"));
     EXPECT_EQ(next->settlement->trace->entries.back()->source_item, coil);
-    EXPECT_NEAR(lane_sum(h.hit(ball, 4), "hit_base_score_add"), 0.0, 1e-9) << "not a neighbour";
-    EXPECT_NEAR(lane_sum(h.hit(ball, 1), "hit_base_score_add"), 0.0, 1e-9) << "its own hit";
+    EXPECT_NEAR(RuleFamiliesHarness::lane_sum(h.hit(ball, 4), "hit_base_score_add"), 0.0, 1e-9)
+        << "not a neighbour";
+    EXPECT_NEAR(RuleFamiliesHarness::lane_sum(h.hit(ball, 1), "hit_base_score_add"), 0.0, 1e-9)
+        << "its own hit";
     h.board.log.clear();
     h.hit(blank, 2);
     EXPECT_FALSE(h.board.logged("vfx:peg.coil_counter_lightning")) << "nothing added, no lightning";
@@ -318,6 +273,124 @@ TEST(ScoreRuleTexts, ArgumentsFollowTheTemplates) {
     EXPECT_EQ(badges[0]->current_value.as_int(), 2);
     EXPECT_EQ(badges[1]->current_value.as_string(), "6");
     EXPECT_TRUE(shard->get_state_badges(*game::RuleTextContext::make(peg.get(), shard, 0, nullptr)).empty());
+}
+
+TEST(ScoreRules, OnlyAStandardBallGrowsTheLoyalPegsHit) {
+    RuleFamiliesHarness h;
+    auto loyal = h.place_peg_with(6, "peg.loyal", std::make_shared<game::ConditionalSelfGrowth>());
+    auto& standard = h.add_ball();
+    standard.carried_item->catalog_id = "ball.standard";
+    auto& other = h.add_ball();
+    h.rebuild();
+    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::hit_score_from(h.hit(standard, 6), loyal), 5.0);
+    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::hit_score_from(h.hit(other, 6), loyal), 0.0);
+
+    game::ConditionalSelfGrowth by_tag;
+    by_tag.condition = "BALL_HAS_TAG";
+    EXPECT_FALSE(by_tag.matches(other.carried_item.get())) << "a ball without tags";
+    other.carried_item->tags = {game::Item::Tag::MONEY};
+    EXPECT_TRUE(by_tag.matches(other.carried_item.get()));
+}
+
+TEST(ScoreRules, ABallGrowsFromItsSecondHitOn) {
+    test::ScopedShippedTexts shipped_texts;
+    RuleFamiliesHarness h;
+    auto& ball = h.add_ball(10.0, {std::make_shared<game::GrowthScorePerPegHit>()});
+    h.place_peg_with(6, "peg.stone");
+    h.rebuild();
+    auto* registry = h.board.get_stat_modifier_registry();
+    h.hit(ball, 6);
+    EXPECT_DOUBLE_EQ(ball.carried_item->get_stat_value("score", registry), 12.0);
+    h.hit(ball, 6);
+    EXPECT_DOUBLE_EQ(ball.carried_item->get_stat_value("score", registry), 14.0);
+    EXPECT_TRUE(h.board.shown("+2 Score"));
+}
+
+TEST(ScoreRules, HitScoreGrowsByOneEveryTenValidHits) {
+    RuleFamiliesHarness h;
+    h.add_relic(std::make_shared<game::HitScoreGrowthEveryHits>());
+    auto& ball = h.add_ball();
+    h.place_peg_with(0, "peg.plain");
+    h.rebuild();
+    h.hit(ball, 0, false);  // invalid hits neither count nor score
+    for (int hit = 1; hit <= 25; ++hit) {
+        const double expected = hit < 10 ? 0.0 : (hit < 20 ? 1.0 : 2.0);
+        EXPECT_DOUBLE_EQ(RuleFamiliesHarness::lane_sum(h.hit(ball, 0), "hit_base_score_add"), expected)
+            << "hit " << hit;
+    }
+}
+
+TEST(ScoreRules, GoldReserveScoresTheWalletOverTenOnEveryValidHit) {
+    for (const auto& [wallet, expected] :
+         std::vector<std::pair<double, double>>{{25, 2.5}, {7, 0.7}, {0, 0.0}}) {
+        RuleFamiliesHarness h;
+        h.add_relic(std::make_shared<game::GoldReserveWalletHitScore>());
+        auto& ball = h.add_ball();
+        h.place_peg_with(0, "peg.plain");
+        h.rebuild();
+        h.board.run.wallet_cash = wallet;
+        auto frame = h.hit(ball, 0);
+        EXPECT_DOUBLE_EQ(RuleFamiliesHarness::lane_sum(frame, "hit_base_score_add"), expected) << wallet;
+        EXPECT_EQ(RuleFamiliesHarness::lane_entries(frame, "hit_base_score_add"), expected > 0 ? 1u : 0u);
+        EXPECT_DOUBLE_EQ(RuleFamiliesHarness::lane_sum(h.hit(ball, 0, false), "hit_base_score_add"), 0.0);
+    }
+}
+
+TEST(ScoreRules, RoundMultiplierGrowsWithTheHitsOfOneShotAndResetsAtLaunch) {
+    RuleFamiliesHarness h;
+    auto relic = h.add_relic(std::make_shared<game::RoundHitScoreMultiplierEveryHits>());
+    auto& ball = h.add_ball();
+    h.place_peg_with(0, "peg.plain");
+    h.rebuild();
+    for (int hit = 1; hit <= 40; ++hit) {
+        auto frame = h.hit(ball, 0);
+        const size_t entries = RuleFamiliesHarness::lane_entries(frame, "hit_extra_multiplier");
+        if (hit < 20) {
+            EXPECT_EQ(entries, 0u) << hit;
+        } else {
+            EXPECT_NEAR(RuleFamiliesHarness::lane_product(frame, "hit_extra_multiplier"),
+                        hit < 40 ? 1.1 : 1.2, 1e-9)
+                << hit;
+        }
+        if (hit == 23) {
+            auto text = game::RuleTextContext::make(relic.get(), relic->rules[0], 0, &h.board.run);
+            const auto badges = relic->rules[0]->get_state_badges(*text);
+            ASSERT_EQ(badges.size(), 2u);
+            EXPECT_EQ(badges[0]->current_value, eng::Variant("1.1"));
+            EXPECT_EQ(badges[1]->current_value, eng::Variant(int64_t{3}));
+            EXPECT_EQ(badges[1]->max_value, eng::Variant(int64_t{20}));
+        }
+    }
+    h.launch_ready(ball, 2);
+    EXPECT_EQ(relic->rule_state[0].get("hits").as_int(), 0);
+    for (int hit = 1; hit < 20; ++hit) {
+        EXPECT_EQ(RuleFamiliesHarness::lane_entries(h.hit(ball, 0), "hit_extra_multiplier"), 0u);
+    }
+}
+
+TEST(ScoreRules, RoundMultiplierCapBelowOneActsAsOneAndANegativeStepShrinks) {
+    RuleFamiliesHarness h;
+    auto rule = std::make_shared<game::RoundHitScoreMultiplierEveryHits>();
+    rule->hits_per_layer = 1;
+    rule->multiplier_per_layer = -0.25;
+    rule->max_multiplier = 0.5;
+    h.add_relic(rule);
+    auto& ball = h.add_ball();
+    h.place_peg_with(0, "peg.plain");
+    h.rebuild();
+    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::lane_product(h.hit(ball, 0), "hit_extra_multiplier"), 0.75);
+    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::lane_product(h.hit(ball, 0), "hit_extra_multiplier"), 0.5);
+}
+
+TEST(ScoreRules, TwoMomentumGaugesMultiplyEveryValidHitByFour) {
+    RuleFamiliesHarness h;
+    h.add_relic(std::make_shared<game::MomentumGauge>());
+    h.add_relic(std::make_shared<game::MomentumGauge>());
+    auto& ball = h.add_ball();
+    h.place_peg_with(0, "peg.plain");
+    h.rebuild();
+    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::lane_product(h.hit(ball, 0), "hit_extra_multiplier"), 4.0);
+    EXPECT_EQ(RuleFamiliesHarness::lane_entries(h.hit(ball, 0, false), "hit_extra_multiplier"), 0u);
 }
 
 }  // namespace

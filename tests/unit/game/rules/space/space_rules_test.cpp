@@ -15,16 +15,17 @@
 #include "game/items/peg_item.h"
 #include "game/items/rule_kind.h"
 #include "game/items/rules/rule_factory.h"
-#include "game/rules/rule_helpers.h"
 #include "game/rules/space/asteroid_belt_behavior.h"
 #include "game/rules/space/black_hole_consume_growth.h"
+#include "game/rules/space/lyra_space_peg_hit_score.h"
 #include "game/rules/space/neutron_star_pulse_spawn.h"
 #include "game/rules/space/solar_flare_space_peg_growth.h"
 #include "game/rules/space/space_debris_behavior.h"
 #include "game/rules/space/star_bucket_multiplier_charge.h"
 #include "game/rules/space/sun_behavior.h"
 #include "game/rules/space/supernova_behavior.h"
-#include "game/rules/special/rule_ball_handle.h"
+#include "game/rules/support/rule_ball_handle.h"
+#include "game/rules/support/rule_helpers.h"
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/scoped_shipped_texts.h"
 #include "tests/support/scoped_virtual_clock.h"
@@ -39,14 +40,6 @@ size_t count_logged(const RuleFamiliesHarness& h, const std::string& prefix) {
         count += line.rfind(prefix, 0) == 0 ? 1 : 0;
     }
     return count;
-}
-
-double lane_sum(const game::ActionFrameRef& frame, const std::string& lane) {
-    double sum = 0.0;
-    for (const auto& entry : frame->settlement->trace->entries) {
-        sum += entry->lane == lane ? entry->value : 0.0;
-    }
-    return sum;
 }
 
 /// Resolves the temporary-destroy payout of `ball`, as the board does after a ball destroy.
@@ -95,7 +88,7 @@ TEST(SpaceRules, EveryClassRegistersByName) {
     game::register_space_rules(factory);
     for (const char* name : {"AsteroidBeltBehavior", "BlackHoleConsumeGrowth", "NeutronStarPulseSpawn",
                              "SolarFlareSpacePegGrowth", "SpaceDebrisBehavior", "StarBucketMultiplierCharge",
-                             "SunBehavior", "SupernovaBehavior"}) {
+                             "SunBehavior", "SupernovaBehavior", "LyraSpacePegHitScore"}) {
         EXPECT_TRUE(factory.make_rule(name)) << name;
     }
 }
@@ -345,7 +338,8 @@ TEST(SpaceRules, SolarFlareGrowsOnlyPegsThatAreSpaceThemselves) {
     auto plain = h.place_peg_with(2, "peg.plain");
     h.rebuild();
     auto frame = h.hit(ball, 1);
-    EXPECT_DOUBLE_EQ(lane_sum(frame, "hit_base_score_add"), 1.0) << "one layer of a score of 10";
+    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::lane_sum(frame, "hit_base_score_add"), 1.0)
+        << "one layer of a score of 10";
     h.hit(ball, 2);
     auto* registry = h.board.get_stat_modifier_registry();
     EXPECT_NEAR(space->get_multiplier_value(registry), 1.05, 1e-9);
@@ -388,6 +382,17 @@ TEST(SpaceRules, TheSunFiresAFlareEveryEighthHitAndLeavesTheShotFromItsThirdOn) 
         game::SunBehavior::reflected_direction({300.0, 400.0}, {100.0, 500.0}, true);
     EXPECT_GT(reflected.x, 0.0) << "off the left wall, back into the board";
     EXPECT_GT(reflected.y, 0.0);
+}
+
+TEST(SpaceRules, LyraScoresTheBallsShareOnSpacePegsOnly) {
+    RuleFamiliesHarness h;
+    h.add_relic(std::make_shared<game::LyraSpacePegHitScore>());
+    auto& ball = h.add_ball(10.0);
+    h.place_peg_with(0, "peg.star")->tags = {game::Item::Tag::SPACE};
+    h.place_peg_with(1, "peg.plain");
+    h.rebuild();
+    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::lane_sum(h.hit(ball, 0), "hit_base_score_add"), 2.0);
+    EXPECT_DOUBLE_EQ(RuleFamiliesHarness::lane_sum(h.hit(ball, 1), "hit_base_score_add"), 0.0);
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include "game/items/destroy_payout_event.h"
 #include "game/items/peg_destroy_event.h"
 #include "game/items/peg_item.h"
+#include "game/items/rule_value_store.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/rules/spawn/chicken_spawn_egg_balls.h"
 #include "game/rules/spawn/mitosis_copy_on_hit.h"
 #include "game/rules/spawn/slime_split_on_bumps.h"
-#include "game/rules/special/rule_ball_handle.h"
+#include "game/rules/spawn/split_layer_bonus.h"
+#include "game/rules/support/rule_ball_handle.h"
 #include "tests/support/rule_families_harness.h"
 #include "tests/support/scoped_shipped_texts.h"
 
@@ -39,7 +41,8 @@ bool in_pool(const RuleFamiliesHarness& h, const std::shared_ptr<game::BallItem>
 TEST(SpawnRules, EveryClassRegistersByName) {
     game::RuleFactory factory;
     game::register_spawn_rules(factory);
-    for (const char* name : {"ChickenSpawnEggBalls", "MitosisCopyOnHit", "SlimeSplitOnBumps"}) {
+    for (const char* name :
+         {"ChickenSpawnEggBalls", "MitosisCopyOnHit", "SlimeSplitOnBumps", "SplitLayerBonus"}) {
         EXPECT_TRUE(factory.make_rule(name)) << name;
     }
 }
@@ -161,6 +164,26 @@ TEST(SpawnRules, TheSlimesFifthHitMakesThreeClonesSharingItsValues) {
         EXPECT_FALSE(in_pool(h, clone.carried_item));
     }
     EXPECT_EQ(ball.carried_item->score_value, 9.0) << "the slime itself flies on unchanged";
+}
+
+TEST(SpawnRules, SplitLayerBonusIsStoredOncePerRelicForTheLaunch) {
+    RuleFamiliesHarness h;
+    EXPECT_DOUBLE_EQ(
+        h.board.run.ensure_rule_value_store().resolve_real(1.0, nullptr, nullptr, "split_layers"), 1.0);
+    auto first = h.add_relic(std::make_shared<game::SplitLayerBonus>());
+    first->item_instance_id = "wedge_1";
+    auto second = h.add_relic(std::make_shared<game::SplitLayerBonus>());
+    second->item_instance_id = "wedge_2";
+    auto& ball = h.add_ball();
+    h.place_peg_with(0, "peg.plain");
+    h.rebuild();
+    for (int i = 0; i < 10; ++i) {
+        h.hit(ball, 0, i % 2 == 0);
+    }
+    game::RuleValueStore& store = h.board.run.ensure_rule_value_store();
+    EXPECT_DOUBLE_EQ(store.resolve_real(1.0, nullptr, nullptr, "split_layers"), 3.0);
+    store.clear_modifiers_by_duration("launch");
+    EXPECT_DOUBLE_EQ(store.resolve_real(1.0, nullptr, nullptr, "split_layers"), 1.0);
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#include "game/actions/command_dispatch/command_dispatcher.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_action_services.h"
+#include "game/actions/board/board_command_scheduler.h"
+#include "game/actions/command_dispatch/command_dispatch_observer.h"
+
+namespace game {
+
+void CommandDispatcher::setup(ActionRuntime* runtime) {
+    _runtime = runtime;
+}
+
+void CommandDispatcher::register_handler(CommandHandlerRef handler) {
+    if (!handler) {
+        return;
+    }
+    handler->setup(_runtime);
+    std::string type = handler->command_type();
+    if (type.empty()) {
+        eng::Log::warning("CommandDispatcher", "handler has no command type");
+        return;
+    }
+    _handlers[type] = std::move(handler);
+    _last_type.clear();
+    _last_handler = nullptr;
+}
+
+std::vector<std::string> CommandDispatcher::handler_types() const {
+    std::vector<std::string> types;
+    types.reserve(_handlers.size());
+    for (const auto& [type, handler] : _handlers) {
+        types.push_back(type);
+    }
+    std::sort(types.begin(), types.end());
+    return types;
+}
+
+bool CommandDispatcher::can_commit(const GameplayCommand* command) const {
+    return command && _handlers.count(command->type_name()) > 0;
+}
+
+ActionValue CommandDispatcher::commit(const GameplayCommandRef& command,
+                                      const std::shared_ptr<ActionFrame>& frame,
+                                      const eng::Dictionary& options) {
+    if (!command) {
+        return {};
+    }
+    std::string type = command->type_name();
+    // One kind follows another (a busy board commits score after score): the last answer is
+    // compared before the table is searched.
+    if (_last_handler == nullptr || type != _last_type) {
+        auto found = _handlers.find(type);
+        if (found == _handlers.end()) {
+            eng::Log::warning("CommandDispatcher", "no handler registered for " + type);
+            return {};
+        }
+        _last_type = type;
+        _last_handler = found->second.get();
+    }
+    const int64_t start = _observer ? eng::Clock::monotonic_usec() : 0;
+    ActionValue result = _last_handler->commit(command, frame, options);
+    if (_observer) {
+        BoardCommandScheduler* scheduler = _runtime ? _runtime->commands() : nullptr;
+        const bool flushing = scheduler && scheduler->is_flushing_world_mutations();
+        _observer->record_command_commit(type, flushing, eng::Clock::monotonic_usec() - start);
+    }
+    return result;
+}
+
+void CommandDispatcher::flush_rule_participants_changed() {
+    if (BoardActionServices* actions = _runtime ? _runtime->action_services() : nullptr) {
+        actions->flush_rule_participants_changed();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#pragma once
+
+// The command framework (game/actions/command_dispatch/): what every command is (GameplayCommand),
+// what carries one out (CommandHandler, and TypedCommandHandler for the handlers of one kind) and
+// this dispatcher, which hands each command to the one handler of its type. It knows no single
+// command: the commands live in game/actions/commands/ and include this folder, never the reverse.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/dictionary.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/items/rules/action_value.h"
+
+namespace game {
+
+class ActionFrame;
+class ActionRuntime;
+class CommandDispatchObserver;
+
+/// Hands each committed command to the one handler of its type. Owned by the runtime's owner
+/// (the board's command runtime for one play screen, or one loadout service). Call `setup`, then
+/// `register_handler` for each handler, then any number of `commit`s; handlers are never removed.
+class CommandDispatcher {
+public:
+    /// Not owning.
+    void setup(ActionRuntime* runtime);
+    ActionRuntime* runtime() const { return _runtime; }
+
+    /// Sets the handler up and files it under its type, replacing an earlier one. Logs
+    /// "CommandDispatcher: handler has no command type" and files nothing for an empty type.
+    void register_handler(CommandHandlerRef handler);
+    bool can_commit(const GameplayCommand* command) const;
+    /// The handler's result; none for no command (silently) or no handler (with a warning).
+    ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                       const eng::Dictionary& options = {});
+    /// Performs a registry rebuild the runtime postponed while an action resolved; nothing for a
+    /// runtime without an action runtime.
+    void flush_rule_participants_changed();
+    /// Not owning; null removes it.
+    void set_benchmark_observer(CommandDispatchObserver* observer) { _observer = observer; }
+
+    size_t handler_count() const { return _handlers.size(); }
+    /// The command types a handler is filed under, sorted.
+    std::vector<std::string> handler_types() const;
+
+private:
+    ActionRuntime* _runtime = nullptr;
+    std::unordered_map<std::string, CommandHandlerRef> _handlers;
+    // The handler of the last committed type; handlers are only ever added or replaced, and
+    // either forgets it.
+    std::string _last_type;
+    CommandHandler* _last_handler = nullptr;
+    CommandDispatchObserver* _observer = nullptr;
+};
+
+using CommandDispatcherRef = std::shared_ptr<CommandDispatcher>;
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/dictionary.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/items/rules/action_value.h"
+
+namespace game {
+
+class ActionFrame;
+class ActionRuntime;
+
+/// Base of the handlers that carry out committed commands: one instance per command type in each
+/// CommandDispatcher, set up with the dispatcher's runtime. Handlers keep no state between
+/// commits and never report failure: a missing runtime, target or field makes them return none.
+/// The handlers of the game's own commands derive through TypedCommandHandler.
+class CommandHandler {
+public:
+    /// Commit option keys.
+    static constexpr const char* OPTION_IMMEDIATE = "immediate";
+    static constexpr const char* OPTION_LAUNCH_VFX_COMPLETED = "launch_vfx_completed";
+    static constexpr const char* OPTION_SOURCE_ACTION_ID = "source_action_id";
+    static constexpr const char* OPTION_DEFER_COLLISION_RESTORE = "defer_collision_restore";
+
+    virtual ~CommandHandler() = default;
+
+    /// Not owning: the runtime outlives its dispatcher.
+    ActionRuntime* runtime = nullptr;
+
+    /// Called by the dispatcher when the handler is registered.
+    virtual void setup(ActionRuntime* new_runtime) { runtime = new_runtime; }
+    /// The command type served; "" in the base.
+    virtual std::string command_type() const { return ""; }
+    /// Carries the command out. `frame` may be null. The result is the spawned ball for
+    /// "spawn_ball", the completion handle (or none) for "emit_vfx", none otherwise.
+    virtual ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                               const eng::Dictionary& options);
+
+protected:
+    static bool option_flag(const eng::Dictionary& options, const char* key);
+    /// Amounts within 0.00001 of 0 count as none.
+    static bool is_zero_approx(double value) { return value < 0.00001 && value > -0.00001; }
+};
+
+using CommandHandlerRef = std::shared_ptr<CommandHandler>;
+
+}  // namespace game

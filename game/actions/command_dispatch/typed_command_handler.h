@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/dictionary.h"
+#include "game/actions/command_dispatch/command_handler.h"
+#include "game/actions/command_dispatch/gameplay_command.h"
+#include "game/items/rules/action_value.h"
+
+namespace game {
+
+class ActionFrame;
+
+/// Base of the handlers of one command kind: serves `TCommand::TYPE` and hands `_commit` the
+/// command as its own kind. A command of any other kind, and any command while the handler has no
+/// runtime, is refused here without a word: the commit does nothing and gives none, as a handler
+/// that cannot proceed always does.
+template <class TCommand>
+class TypedCommandHandler : public CommandHandler {
+public:
+    using Command = TCommand;
+
+    std::string command_type() const final { return TCommand::TYPE; }
+    ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                       const eng::Dictionary& options) final {
+        // The exact kind (what the dispatcher nearly always hands over) needs no search of the
+        // class graph.
+        std::shared_ptr<TCommand> typed;
+        if (command && typeid(*command) == typeid(TCommand)) {
+            typed = std::static_pointer_cast<TCommand>(command);
+        } else {
+            typed = std::dynamic_pointer_cast<TCommand>(command);
+        }
+        if (!typed || !runtime) {
+            return {};
+        }
+        return _commit(typed, frame, options);
+    }
+
+protected:
+    /// Called with a command of this kind and a runtime only. `frame` may be null.
+    virtual ActionValue _commit(const std::shared_ptr<TCommand>& command,
+                                const std::shared_ptr<ActionFrame>& frame,
+                                const eng::Dictionary& options) = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#include "game/rules/mineral/ruby_mineral_hit_aura.h"
+
+#include <algorithm>
+
+#include "game/actions/rule_context.h"
+#include "game/items/ball_item.h"
+#include "game/items/peg_item.h"
+#include "game/items/rules/rule_text_context.h"
+#include "game/rules/mineral/mineral_level_helpers.h"
+#include "game/rules/mineral/mineral_rule_support.h"
+#include "game/rules/support/rule_helpers.h"
+
+namespace game {
+
+void RubyMineralHitAura::describe_tunables(RuleTunables& tunables) {
+    ItemRule::describe_tunables(tunables);
+    tunables.add("hit_score_layers_per_level", &hit_score_layers_per_level);
+    tunables.add("repeat_count", &repeat_count);
+}
+
+void RubyMineralHitAura::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
+    RuleHelpers::bind(registry, owner, this, rule_index, DEFAULT_RULE_ID, ActionType::PEG_HIT,
+                      ActionPhase::MODIFY, ActionRole::BOARD_PEG, &RubyMineralHitAura::on_peg_hit);
+}
+
+double RubyMineralHitAura::_layers(const Item* owner) const {
+    const int64_t level = owner != nullptr ? std::max<int64_t>(1, owner->level) : 1;
+    return static_cast<double>(level * hit_score_layers_per_level);
+}
+
+void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
+    Item* owner = ctx.owner ? ctx.owner->item.get() : nullptr;
+    if (!RuleHelpers::valid_hit(ctx) || owner == nullptr) {
+        return;
+    }
+    const std::shared_ptr<PegItem> hit = MineralRuleSupport::hit_peg_item(ctx);
+    if (!hit ||
+        !MineralLevelHelpers::has_effective_tag(hit.get(), MineralLevelHelpers::MINERAL_TAG, ctx.board)) {
+        return;
+    }
+    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
+    if (!ball) {
+        return;
+    }
+    const double factor = _hit_score_ball_score_factor(ctx, _layers(owner)) *
+                          static_cast<double>(std::max<int64_t>(1, repeat_count));
+    _add_hit_score_from_ball_base(&ctx, ball, factor, ctx.owner->item, hit);
+}
+
+std::vector<RuleStateBadgeRef> RubyMineralHitAura::get_state_badges(RuleTextContext& context) {
+    if (context.run_state == nullptr) {
+        return {};
+    }
+    return {RuleStateBadge::make(RuleStateBadge::StatKey::BONUS_MULT,
+                                 eng::Variant(_format_hit_score_layers(&context, _layers(context.item))))};
+}
+
+}  // namespace game

@@ -1,0 +1,167 @@
+#include "game/rules/score/conditional_self_growth.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/text_filler.h"
+#include "game/actions/commands/modify_value_command.h"
+#include "game/actions/rule_context.h"
+#include "game/items/ball_actor.h"
+#include "game/items/ball_item.h"
+#include "game/items/peg_actor.h"
+#include "game/itemtext/feedback_text.h"
+#include "game/rules/support/rule_helpers.h"
+
+namespace game {
+
+void ConditionalSelfGrowth::describe_tunables(RuleTunables& tunables) {
+    ItemRule::describe_tunables(tunables);
+    tunables.add("condition", &condition);
+    tunables.add("condition_tag", &condition_tag);
+    tunables.add("condition_catalog_id", &condition_catalog_id);
+    tunables.add("target", &target);
+    tunables.add("amount", &amount);
+    tunables.add("feedback_text", &feedback_text);
+}
+
+void ConditionalSelfGrowth::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
+    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+                      ActionRole::TARGET_PEG, &ConditionalSelfGrowth::on_peg_hit);
+}
+
+ConditionalSelfGrowth::Condition ConditionalSelfGrowth::condition_kind() const {
+    if (condition == "ALWAYS") {
+        return Condition::ALWAYS;
+    }
+    if (condition == "BALL_IS_TEMP") {
+        return Condition::BALL_IS_TEMP;
+    }
+    if (condition == "BALL_HAS_TAG") {
+        return Condition::BALL_HAS_TAG;
+    }
+    if (condition == "BALL_CATALOG_ID_EQUALS") {
+        return Condition::BALL_CATALOG_ID_EQUALS;
+    }
+    return Condition::BALL_IS_STANDARD;
+}
+
+ConditionalSelfGrowth::Target ConditionalSelfGrowth::target_kind() const {
+    if (target == "MULTIPLIER_VALUE") {
+        return Target::MULTIPLIER_VALUE;
+    }
+    if (target == "SHOP_COST") {
+        return Target::SHOP_COST;
+    }
+    if (target == "BALL_SCORE_VALUE") {
+        return Target::BALL_SCORE_VALUE;
+    }
+    return Target::SCORE_VALUE;
+}
+
+std::optional<Item::Tag> ConditionalSelfGrowth::_tag() const {
+    std::string lower = condition_tag;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return Item::tag_from_text(lower);
+}
+
+bool ConditionalSelfGrowth::matches(const BallItem* ball) const {
+    if (ball == nullptr) {
+        return false;
+    }
+    switch (condition_kind()) {
+        case Condition::ALWAYS:
+            return true;
+        case Condition::BALL_IS_STANDARD:
+            return ball->catalog_id == STANDARD_BALL_ID;
+        case Condition::BALL_IS_TEMP:
+            return ball->temp;
+        case Condition::BALL_HAS_TAG: {
+            const std::optional<Item::Tag> tag = _tag();
+            return tag && ball->has_tag(*tag);
+        }
+        case Condition::BALL_CATALOG_ID_EQUALS:
+            return ball->catalog_id == condition_catalog_id;
+    }
+    return false;
+}
+
+void ConditionalSelfGrowth::on_peg_hit(RuleContext& ctx) {
+    if (!RuleHelpers::valid_hit(ctx)) {
+        return;
+    }
+    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
+    if (!matches(ball.get())) {
+        return;
+    }
+    const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
+    const Target kind = target_kind();
+    if (kind == Target::SCORE_VALUE) {
+        ctx.settlement().add_hit_score(amount, owner, ball);
+    } else if (kind == Target::BALL_SCORE_VALUE) {
+        ctx.commit_command(ModifyValueCommand::make_stat(ball, "score", "flat_add", amount,
+                                                         "conditional_self_growth_ball_score", "run",
+                                                         ctx.source_for_owner()));
+    } else if (owner) {
+        const bool multiplier = kind == Target::MULTIPLIER_VALUE;
+        ctx.commit_command(ModifyValueCommand::make_stat(
+            owner, multiplier ? "multiplier" : "shop_cost", "flat_add", amount,
+            multiplier ? "conditional_self_growth_multiplier" : "conditional_self_growth_shop_cost", "run",
+            ctx.source_for_owner()));
+    }
+    eng::Vector2 position = eng::Vector2::unset();
+    const BallActor* ball_node = RuleHelpers::ball_node(ctx);
+    const PegActor* peg = RuleHelpers::owner_peg_node(ctx);
+    if (kind == Target::BALL_SCORE_VALUE && ball_node != nullptr) {
+        position = ball_node->get_global_position();
+    } else if (peg != nullptr) {
+        position = peg->get_global_position();
+    }
+    RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text), position);
+}
+
+std::string ConditionalSelfGrowth::_text_key(RuleTextContext* /*context*/) const {
+    switch (target_kind()) {
+        case Target::SCORE_VALUE:
+            return "rule.conditional_self_growth.score_value";
+        case Target::BALL_SCORE_VALUE:
+            return "rule.conditional_self_growth.ball_score_value";
+        default:
+            return "rule.conditional_self_growth";
+    }
+}
+
+eng::Array ConditionalSelfGrowth::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
+    std::string condition_text;
+    switch (condition_kind()) {
+        case Condition::ALWAYS:
+            condition_text = _tr_rule("rule.condition.always");
+            break;
+        case Condition::BALL_IS_STANDARD:
+            condition_text = eng::fill_text(_tr_rule("rule.condition.standard"),
+                                            {eng::Variant(_tr_rule(STANDARD_BALL_ID))});
+            break;
+        case Condition::BALL_IS_TEMP:
+            condition_text = _tr_rule("rule.condition.temp");
+            break;
+        case Condition::BALL_HAS_TAG: {
+            const std::optional<Item::Tag> tag = _tag();
+            condition_text = eng::fill_text(_tr_rule("rule.condition.tag"),
+                                            {eng::Variant(tag ? _tag_display_name(*tag) : condition_tag)});
+            break;
+        }
+        case Condition::BALL_CATALOG_ID_EQUALS:
+            condition_text = eng::fill_text(_tr_rule("rule.condition.name"),
+                                            {eng::Variant(_tr_rule(condition_catalog_id))});
+            break;
+    }
+    const Target kind = target_kind();
+    if (kind == Target::SCORE_VALUE || kind == Target::BALL_SCORE_VALUE) {
+        return eng::Array{eng::Variant(condition_text), eng::Variant(_format_number(amount))};
+    }
+    const char* field = kind == Target::MULTIPLIER_VALUE ? "rule.field.multiplier" : "rule.field.shop_cost";
+    return eng::Array{eng::Variant(condition_text), eng::Variant(_tr_rule(field)),
+                      eng::Variant(_format_number(amount))};
+}
+
+}  // namespace game

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/dictionary.h"
+#include "engine/core/math.h"
+#include "game/actions/action_source.h"
+#include "game/actions/rule_context.h"
+#include "game/items/ball_item.h"
+#include "game/items/destroy_payout_event.h"
+#include "game/items/hit_event.h"
+#include "game/items/item.h"
+#include "game/items/rules/rule_binding.h"
+#include "game/items/rules/rule_context_view.h"
+#include "game/items/rules/rule_registry.h"
+#include "game/items/rules/rule_state_badge.h"
+
+namespace game {
+
+class ActionRuntime;
+class BallActor;
+class BucketActor;
+class ItemRule;
+class PegActor;
+class PegItem;
+class RuleTextContext;
+
+/// What the item rules repeat: binding a member handler to its owner, reading the hit and payout
+/// records, finding the ball, counting hits towards a threshold and showing that progress,
+/// rolling a luck-adjusted chance and the approximate tests. Stateless; every operation tolerates a
+/// missing piece by answering none, zero or false.
+class RuleHelpers {
+public:
+    /// Registers `handler` of `rule` (held by a std::shared_ptr) as one owned binding. The binding
+    /// keeps the rule only weakly, so a dropped rule never runs.
+    template <class R>
+    static void bind(RuleRegistry& registry, Item* owner, R* rule, int64_t rule_index, const std::string& id,
+                     ActionType action_type, ActionPhase phase, ActionRole role,
+                     void (R::*handler)(RuleContext&), int64_t priority = 0) {
+        std::shared_ptr<ItemRule> self = rule != nullptr ? rule->weak_from_this().lock() : nullptr;
+        if (!self) {
+            return;
+        }
+        std::weak_ptr<ItemRule> weak = self;
+        auto binding =
+            RuleBinding::make(id, action_type, phase, RuleContext::handler([weak, handler](RuleContext& ctx) {
+                                  if (auto locked = std::dynamic_pointer_cast<R>(weak.lock())) {
+                                      ((*locked).*handler)(ctx);
+                                  }
+                              }),
+                              role, priority);
+        registry.register_binding(binding->with_owner(owner, self, rule_index));
+    }
+
+    /// The action's "hit_event" when present and valid, else null.
+    static HitEventRef valid_hit(const RuleContext& ctx);
+    /// The payout record ("destroy_payout_event", else "destroy_event"), or null.
+    static std::shared_ptr<DestroyPayoutEvent> payout_event(const RuleContext& ctx);
+    /// The payout record unless it is a ball destroy while `ball_destroy` is off or a peg destroy
+    /// while `peg_destroy` is off; null then and without a record.
+    static std::shared_ptr<DestroyPayoutEvent> counted_payout(const RuleContext& ctx, bool ball_destroy,
+                                                              bool peg_destroy);
+    /// The payout of a temporary destroy of the owner's own peg, or null for any other payout.
+    static std::shared_ptr<DestroyPayoutEvent> own_temp_peg_payout(const RuleContext& ctx);
+    /// Commits a destroy of `peg` by its own rule ("round", "temp" or "perm"), crediting `ball`
+    /// (may be null) as its source.
+    static void commit_self_destroy(RuleContext& ctx, PegActor* peg, BallActor* ball,
+                                    const std::string& mode);
+    /// The "source_ball" participant's ball item, else the item of its ball node; null for none.
+    static std::shared_ptr<BallItem> ball_item(const RuleContext& ctx);
+    /// The "source_ball" participant's item of any kind (its node's item as fallback).
+    static ItemRef landing_ball_item(const RuleContext& ctx);
+    /// The "source_ball" participant's ball node, or null.
+    static BallActor* ball_node(const RuleContext& ctx);
+    /// The owner participant's peg node, or null.
+    static PegActor* owner_peg_node(const RuleContext& ctx);
+    /// The landed bucket node, or null.
+    static BucketActor* landed_bucket_node(const RuleContext& ctx);
+    /// The landed bucket's score feedback point, else unset.
+    static eng::Vector2 landed_feedback_position(const RuleContext& ctx);
+    /// The board as the action runtime, or null.
+    static ActionRuntime* runtime(const RuleContext& ctx);
+
+    /// How many multiples of `every` lie in (before, after]: after / every - before / every by
+    /// integer division. 0 for `every` below 1.
+    static int64_t thresholds_crossed(int64_t before, int64_t after, int64_t every);
+
+    /// Adds 1 to the owner state `key`, then takes max(1, `every`) off as often as it fits;
+    /// stores the rest and answers how often.
+    static int64_t count_triggers(RuleContext& ctx, std::string_view key, int64_t every);
+    /// Adds 1 to the owner state `key`; on reaching `threshold` the count starts again from 0 and
+    /// the answer is true.
+    static bool count_to(RuleContext& ctx, std::string_view key, int64_t threshold);
+    /// The rule's `value_key` resolved from `base` and rounded to a whole count, at least 1.
+    static int64_t resolved_count(const ItemRule& rule, RuleContextView view, std::string_view value_key,
+                                  int64_t base);
+    /// The one PROGRESS badge of the count in state `state_key` against `maximum`; none outside a run.
+    static std::vector<RuleStateBadgeRef> progress_badge(RuleTextContext& context, std::string_view state_key,
+                                                         const eng::Variant& maximum);
+
+    /// A whole-percent chance: with a run, the luck-adjusted roll of the run's luck; without one,
+    /// a uniform 1..100 draw at most `chance`. Both draw from the global generator.
+    static bool roll_chance(const RuleContext& ctx, double chance);
+
+    /// |a - b| below 0.00001 times |a| (never below 0.00001).
+    static bool approx_equal(double a, double b);
+    /// |value| below 0.00001.
+    static bool approx_zero(double value);
+
+    /// Pushes a `delta` of keyword `keyword_id` on `target`, its feedback at `feedback_position`
+    /// (none when unset).
+    static void push_keyword_delta(RuleContext& ctx, ItemRef target, const std::string& keyword_id,
+                                   int64_t delta, eng::Vector2 feedback_position = eng::Vector2::unset());
+    /// Commits a "ui.feedback_text" at `position` (nothing for an empty text or an unset position).
+    /// The text is shown as it stands: build it in the player's language with FeedbackText.
+    static void show_text(RuleContext& ctx, const std::string& text, eng::Vector2 position,
+                          const eng::Dictionary& extra_params = {});
+    /// Commits a "ui.multiplier_text" for `multiplier` at `position`.
+    static void show_multiplier(RuleContext& ctx, double multiplier, eng::Vector2 position);
+};
+
+}  // namespace game
