@@ -424,8 +424,10 @@ eng::Task PlayerPath::play(const Step& step, bool* done, std::string* reason) {
         case Action::WAIT:
         case Action::GONE: {
             const bool want_shown = step.action == Action::WAIT;
-            auto ready = [this, path, want_shown] { return is_shown(get_node_or_null(path)) == want_shown; };
-            *done = co_await eng::Wait::until(ready, step.timeout);
+            auto as_wanted = [this, path, want_shown] {
+                return is_shown(get_node_or_null(path)) == want_shown;
+            };
+            *done = co_await eng::Wait::until(as_wanted, step.timeout);
             if (!*done) {
                 *reason = want_shown ? describe_missing(path) : path + " is still shown";
             }
@@ -434,12 +436,12 @@ eng::Task PlayerPath::play(const Step& step, bool* done, std::string* reason) {
         case Action::TEXT: {
             const std::string expected = step.text;
             const bool contains = step.contains;
-            auto ready = [this, path, expected, contains] {
+            auto text_matches = [this, path, expected, contains] {
                 eng::Node* node = get_node_or_null(path);
                 const std::optional<std::string> text = is_shown(node) ? text_of(node) : std::nullopt;
                 return text && (contains ? text->find(expected) != std::string::npos : *text == expected);
             };
-            *done = co_await eng::Wait::until(ready, step.timeout);
+            *done = co_await eng::Wait::until(text_matches, step.timeout);
             if (!*done) {
                 eng::Node* node = get_node_or_null(path);
                 const std::optional<std::string> text = node != nullptr ? text_of(node) : std::nullopt;

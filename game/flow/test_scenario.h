@@ -10,7 +10,7 @@
 
 #include "engine/core/dictionary.h"
 #include "engine/scene/node.h"
-#include "game/core/test_scenario_interface.h"
+#include "game/run/test_scenario_interface.h"
 
 namespace game {
 

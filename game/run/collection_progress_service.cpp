@@ -4,9 +4,9 @@
 #include "engine/core/background_file_writer.h"
 #include "engine/core/config_file.h"
 #include "engine/core/paths.h"
-#include "game/core/test_scenario_interface.h"
 #include "game/items/item.h"
 #include "game/items/run_state.h"
+#include "game/run/test_scenario_interface.h"
 
 namespace game {
 

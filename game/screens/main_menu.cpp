@@ -10,7 +10,7 @@
 #include "engine/core/translation.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/stage.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/time/wait.h"
 #include "engine/ui/box_style.h"
 #include "engine/ui/button.h"

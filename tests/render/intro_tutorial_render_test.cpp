@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/input_event.h"
 #include "engine/core/paths.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

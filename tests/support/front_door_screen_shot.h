@@ -13,12 +13,12 @@
 
 #include "engine/core/paths.h"
 #include "engine/core/translation.h"
-#include "engine/render/canvas_renderer.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font_library.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/screenshot.h"
+#include "engine/scene/canvas_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/font_library_metrics.h"

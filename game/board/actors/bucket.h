@@ -8,7 +8,7 @@
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/scene/node.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "game/board/actors/bucket_grade.h"
 #include "game/board/actors/static_actor_body.h"
 #include "game/items/bucket_actor.h"

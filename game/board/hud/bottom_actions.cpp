@@ -1,8 +1,8 @@
 #include "game/board/hud/bottom_actions.h"
 
-#include "engine/platform/input_event.h"
+#include "engine/core/input_event.h"
 #include "engine/render/draw_list.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/time/tween_track.h"
 #include "game/board/hud/early_finish_button.h"
 #include "game/board/hud/gear_icon.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/node.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/time/wait.h"
 #include "game/board/actors/bucket.h"
 #include "game/board/actors/peg.h"

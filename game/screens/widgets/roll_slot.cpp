@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "engine/core/deferred_calls.h"
+#include "engine/core/input_event.h"
 #include "engine/core/object_id.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/utf8.h"
 #include "engine/time/easing.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/clock.h"
+#include "engine/core/input_event.h"
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/time/easing.h"
 #include "engine/ui/label.h"

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/core/files.h"
+#include "game/actions/rule_context.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
 #include "game/items/item_rule.h"
@@ -32,13 +33,14 @@ public:
 
     std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<OrderProbeRule>(*this); }
     void setup_rules(game::RuleRegistry& registry, Item* owner, int64_t rule_index) override {
-        registry.register_binding(game::RuleBinding::make("order_probe", game::ActionType::BUCKET_LAND,
-                                                          game::ActionPhase::MODIFY,
-                                                          [](game::RuleContext&) {})
-                                      ->with_owner(owner, shared_from_this(), rule_index));
+        registry.register_binding(
+            game::RuleBinding::make("order_probe", game::ActionType::BUCKET_LAND, game::ActionPhase::MODIFY,
+                                    game::RuleContext::handler([](game::RuleContext&) {}))
+                ->with_owner(owner, shared_from_this(), rule_index));
     }
     bool offers_generated_rules_refresh() const override { return true; }
-    void refresh_generated_rules(game::PegItem& peg, ItemsDatabase*, game::GameplayBoard*) override {
+    void refresh_generated_rules(game::PegItem& peg, game::ItemTemplateSource*,
+                                 game::GameplayBoard*) override {
         ++*refreshes;
         peg.rules = {clone(), clone()};
     }

@@ -114,8 +114,8 @@ TEST_P(UserFileLinkTest, ALinkOutOfTheUserFolderIsNeverReadNorChangedAndLoggedOn
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReader, UserFileLinkTest, ::testing::ValuesIn(CASES),
-                         [](const ::testing::TestParamInfo<LinkCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<LinkCase>& test_case) {
+                             return std::string(test_case.param.name);
                          });
 
 // Writers meet a `saves` folder that is itself a link out of the user folder: nothing lands

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input_event.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/theme.h"
