@@ -3,7 +3,7 @@ PRESET ?= $(if $(filter true,$(CI)),ci,dev)
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench balance asan format format-check clean
+.PHONY: deps configure build run test bench balance asan format format-check tidy clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -55,6 +55,11 @@ format: configure
 
 format-check: configure
 	@cmake --build $(BUILD_DIR) --target format-check
+
+# clang-tidy with the checks of .clang-tidy over every source; `make tidy SINCE=REV` checks only
+# what changed since that revision.
+tidy: configure
+	@bash scripts/tidy.sh $(BUILD_DIR) $(JOBS) $(SINCE)
 
 clean:
 	@rm -rf build

@@ -88,7 +88,8 @@ void BM_PumpQueuedPegHits(benchmark::State& state) {
     for (int i = 0; i < rules; ++i) {
         registry->register_binding(game::RuleBinding::make(
             "bench.rule_" + std::to_string(i), game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
-            [](game::RuleContext& context) { context.settlement().add_hit_base_score(1.0); },
+            game::RuleContext::handler(
+                [](game::RuleContext& context) { context.settlement().add_hit_base_score(1.0); }),
             game::ActionRole::TARGET_PEG));
     }
     game::ActionResolver resolver;
@@ -139,7 +140,7 @@ void BM_RegistryCachedQuery(benchmark::State& state) {
     for (int i = 0; i < RULES_PER_HIT; ++i) {
         registry.register_binding(game::RuleBinding::make(
             "bench.rule_" + std::to_string(i), game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
-            [](game::RuleContext&) {}, game::ActionRole::TARGET_PEG));
+            game::RuleContext::handler([](game::RuleContext&) {}), game::ActionRole::TARGET_PEG));
     }
     const std::string type = "peg_hit";
     int64_t queries = 0;
@@ -163,7 +164,7 @@ void BM_RegistryTypedQuery(benchmark::State& state) {
     for (int i = 0; i < RULES_PER_HIT; ++i) {
         registry.register_binding(game::RuleBinding::make(
             "bench.rule_" + std::to_string(i), game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
-            [](game::RuleContext&) {}, game::ActionRole::TARGET_PEG));
+            game::RuleContext::handler([](game::RuleContext&) {}), game::ActionRole::TARGET_PEG));
     }
     int64_t queries = 0;
     for (auto _ : state) {

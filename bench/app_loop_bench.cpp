@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/platform/app.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/time/wait.h"
 
 namespace {

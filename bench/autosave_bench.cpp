@@ -1,12 +1,17 @@
 // The autosave of a late run: 60 owned items, 27 placed pegs and 200 modifiers (run-wide, rule
-// value and item-local), written at a save point and read back into a whole game state when the
-// player continues. Budget: under 5 ms each way.
+// value and item-local) at level 12, written at a save point and read back into a whole game state
+// when the player continues; and a save at the reader's cap, made of the most entries a file that
+// size can hold, which must load in time linear in its size. Each carries its budget and fails
+// over it.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/files.h"
 
 #include "engine/core/paths.h"
 #include "game/items/item.h"
@@ -35,7 +40,7 @@ struct LateRun {
 
         state = std::make_shared<game::GameState>();
         game::RunState& run = *state->run_state;
-        run.current_level = 7;
+        run.current_level = 12;
         run.level_round = 4;
         state->roll_starting_balls();
         state->confirm_starting_balls();
@@ -76,23 +81,102 @@ struct LateRun {
     }
 };
 
+// The mean wall time of one iteration, checked against `budget_ms` once the runs are done. The
+// benchmarks run a fixed count of iterations after one untimed warm-up: a sizing run of a single
+// cold iteration would fail the budget on its own.
+class Budget {
+public:
+    explicit Budget(double budget_ms) : _budget_ms(budget_ms) {}
+    void start() { _started = std::chrono::steady_clock::now(); }
+    void stop() {
+        _total +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _started).count();
+        ++_runs;
+    }
+    void check(benchmark::State& bench) const {
+        const double mean = _runs == 0 ? 0.0 : _total / static_cast<double>(_runs);
+        bench.counters["budget_ms"] = _budget_ms;
+        bench.counters["mean_ms"] = mean;
+        if (mean > _budget_ms) {
+            _message =
+                "over budget: " + std::to_string(mean) + " ms a run, against " + std::to_string(_budget_ms);
+            bench.SkipWithError(_message.c_str());
+        }
+    }
+
+private:
+    double _budget_ms;
+    double _total = 0.0;
+    int64_t _runs = 0;
+    std::chrono::steady_clock::time_point _started;
+    mutable std::string _message;
+};
+
 void BM_AutosaveWrite(benchmark::State& bench) {
     LateRun run;
+    run.state->trigger_autosave(game::RunSaveService::SavePoint::SHOP_MUTATION);
+    Budget budget(5.0);
     for (auto _ : bench) {
+        budget.start();
         run.state->trigger_autosave(game::RunSaveService::SavePoint::SHOP_MUTATION);
+        budget.stop();
     }
+    budget.check(bench);
 }
-BENCHMARK(BM_AutosaveWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveWrite)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_AutosaveReadAndRestore(benchmark::State& bench) {
     LateRun run;
     run.state->trigger_autosave(game::RunSaveService::SavePoint::SHOP_MUTATION);
     game::RunSaveService service;
+    service.load_game_state();
+    Budget budget(1.0);
     for (auto _ : bench) {
-        std::shared_ptr<game::GameState> restored = service.restore_game_state(service.load_save_payload());
-        benchmark::DoNotOptimize(restored);
+        budget.start();
+        std::shared_ptr<game::GameState> restored = service.load_game_state();
+        budget.stop();
+        if (restored == nullptr) {
+            bench.SkipWithError("the autosave did not load");
+            break;
+        }
     }
+    budget.check(bench);
 }
-BENCHMARK(BM_AutosaveReadAndRestore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveReadAndRestore)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Continue on a save just under the reader's cap holding over a million run-wide modifiers, the
+// cheapest entry a file can repeat: read, parsed, checked and bounded in under a second.
+void BM_AutosaveLoadAtTheCap(benchmark::State& bench) {
+    test::ScopedTempDir user_dir;
+    eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
+    eng::Paths::set_user_dir(user_dir.path());
+    std::string text =
+        "{\"schema_version\": 4, \"flow_state\": 5, \"items\": [{\"id\": \"standard_ball_1\", "
+        "\"catalog_id\": "
+        "\"ball.standard\"}], \"run_state\": {\"base_balls_per_run\": 4, \"ball_slot_bonus\": 0, "
+        "\"current_level\": "
+        "1, \"level_round\": 1, \"wallet_cash\": 0, \"equipped_ball_ids\": [\"standard_ball_1\"], "
+        "\"equipped_relic_ids\": [], \"global_modifiers\": {";
+    for (size_t n = 0; text.size() < game::RunSaveService::MAX_SAVE_BYTES - 64; ++n) {
+        text += (n == 0 ? "\"" : ",\"") + std::to_string(n) + "\":{}";
+    }
+    text += "}}}";
+    eng::Files::make_dirs(eng::Paths::user_path(game::RunSaveService::SAVES_DIR));
+    game::RunSaveService service;
+    Budget budget(1000.0);
+    for (auto _ : bench) {
+        eng::Files::write_text_atomic(game::RunSaveService::file_path(), text);
+        budget.start();
+        std::shared_ptr<game::GameState> restored = service.load_game_state();
+        budget.stop();
+        if (restored == nullptr) {
+            bench.SkipWithError("the save at the cap did not load");
+            break;
+        }
+    }
+    budget.check(bench);
+    eng::Paths::reset();
+}
+BENCHMARK(BM_AutosaveLoadAtTheCap)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/canvas_renderer.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/gl_context.h"
+#include "engine/scene/canvas_renderer.h"
 #include "engine/scene/stage.h"
 #include "game/core/vfx_handle.h"
 #include "game/fx/world/effects/register_world_vfx_scenes.h"

@@ -5,11 +5,11 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/paths.h"
-#include "engine/render/canvas_renderer.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font_library.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/gl_context.h"
+#include "engine/scene/canvas_renderer.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/font_library_metrics.h"
 #include "engine/ui/theme.h"

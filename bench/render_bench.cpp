@@ -9,7 +9,6 @@
 
 #include <unistd.h>
 
-#include "engine/render/canvas_renderer.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font_library.h"
 #include "engine/render/gl_backend.h"
@@ -17,6 +16,7 @@
 #include "engine/render/instance_batch.h"
 #include "engine/render/material.h"
 #include "engine/render/texture_generator.h"
+#include "engine/scene/canvas_renderer.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/node.h"
 

@@ -15,10 +15,10 @@
 
 #include "engine/core/paths.h"
 #include "engine/core/project_settings.h"
-#include "engine/render/canvas_renderer.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/gl_context.h"
+#include "engine/scene/canvas_renderer.h"
 #include "engine/scene/stage.h"
 #include "game/core/vfx_request.h"
 #include "game/fx/world/effects/ambient_pegs/ambient_black_hole_vfx.h"

@@ -7,7 +7,7 @@ PACKAGES=(
   libtomlplusplus-dev libfmt-dev libpcg-cpp-dev libtweeny-dev libfontconfig1-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
-  cmake ninja-build g++ pkg-config clang-format
+  cmake ninja-build g++ pkg-config clang-format clang-tidy ccache
 )
 
 missing=()

@@ -22,6 +22,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 struct Job {
     std::string text;
+    uint64_t max_bytes = 0;
     std::string reporter;
     std::string failure_line;
     /// Someone waits for it: it ignores the interval.
@@ -113,7 +114,7 @@ struct Writer {
             if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error))) {
                 Files::make_dirs(folder.string());
             }
-            const bool written = Paths::write_user_file(writing, job.text);
+            const bool written = Paths::write_user_file(writing, job.text, job.max_bytes);
             if (!written) {
                 Log::warning(job.reporter, job.failure_line);
             }
@@ -138,12 +139,13 @@ Writer& writer() {
 
 }  // namespace
 
-void BackgroundFileWriter::write_user_file(const std::string& path, std::string text, std::string reporter,
-                                           std::string failure_line) {
+void BackgroundFileWriter::write_user_file(const std::string& path, std::string text, uint64_t max_bytes,
+                                           std::string reporter, std::string failure_line) {
     Writer& w = writer();
     std::lock_guard lock(w.mutex);
     Job& job = w.queued[path];
     job.text = std::move(text);
+    job.max_bytes = max_bytes;
     job.reporter = std::move(reporter);
     job.failure_line = std::move(failure_line);
     w.ensure_started();

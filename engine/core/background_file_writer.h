@@ -7,9 +7,9 @@ namespace eng {
 
 /// One writer thread for the player's files, so that play never waits on the disk: the main
 /// thread hands over the whole text of a file of the user data folder and goes on; the writer
-/// writes it through Paths::write_user_file (temporary file, sync, rename; never through a link
-/// out of the folder), creating its folder when missing. A file handed over again before its
-/// write started keeps only the latest text, and a file is written at most once per
+/// writes it through Paths::write_user_file (temporary file, sync, rename; never through a link,
+/// never over what its reader would refuse), creating its folder when missing. A file handed over again
+/// before its write started keeps only the latest text, and a file is written at most once per
 /// MIN_INTERVAL_MS unless someone waits for it, so a value rewritten every frame costs a handful
 /// of writes and a kill loses at most the last second.
 ///
@@ -24,9 +24,11 @@ public:
     BackgroundFileWriter() = delete;
 
     /// Queues `text` for `path` (as Paths::user_path gives it), replacing a queued text of the same
-    /// path. On failure `reporter` logs "`failure_line`" as a warning.
-    static void write_user_file(const std::string& path, std::string text, std::string reporter,
-                                std::string failure_line);
+    /// path; `max_bytes` is the cap of the file's reader, which the writer keeps to (a longer text
+    /// is refused and the last good file stays). On failure `reporter` logs "`failure_line`" as a
+    /// warning.
+    static void write_user_file(const std::string& path, std::string text, uint64_t max_bytes,
+                                std::string reporter, std::string failure_line);
     /// Returns once nothing is queued or being written for `path`; a queued write starts at once.
     static void flush(const std::string& path);
     /// The same for every file.

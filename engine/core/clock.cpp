@@ -108,7 +108,12 @@ void Clock::set_virtual(bool enabled) {
         return;
     }
     if (enabled) {
-        clock.virtual_usec = real_usec(clock);
+        // On the next whole second, not wherever start-up happened to be: readings rounded to
+        // whole milliseconds (a cooldown's ready time) then fall alike in every run of a seed,
+        // however long the start took.
+        constexpr int64_t SECOND_USEC = 1'000'000;
+        const int64_t now = real_usec(clock);
+        clock.virtual_usec = (now / SECOND_USEC + (now % SECOND_USEC > 0 ? 1 : 0)) * SECOND_USEC;
     } else {
         clock.real_offset_usec += clock.virtual_usec - real_usec(clock);
     }

@@ -29,8 +29,8 @@ public:
     static std::string local_iso();
     static std::string local_iso(int64_t unix_msec);
 
-    /// Entering virtual mode freezes monotonic time at its current value; leaving it lets real
-    /// time run on from the virtual value.
+    /// Entering virtual mode moves monotonic time on to the next whole second and freezes it
+    /// there; leaving it lets real time run on from the virtual value.
     static void set_virtual(bool enabled);
     static bool is_virtual();
     /// Moves virtual time forward by `usec` (negative values are ignored); no effect in real mode.

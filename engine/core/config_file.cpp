@@ -7,10 +7,13 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/plain_file.h"
 
 namespace eng {
 
@@ -139,12 +142,126 @@ toml::table table_to_toml(const Dictionary& dict) {
     return table;
 }
 
-std::string next_aside_path(const std::string& path) {
-    std::string aside = path + ".corrupt";
-    for (int n = 2; Files::exists(aside); ++n) {
-        aside = path + ".corrupt." + std::to_string(n);
+bool starts_with_at(std::string_view text, size_t at, std::string_view prefix) {
+    return text.substr(at, prefix.size()) == prefix;
+}
+
+// An upper bound on how deep the tables, arrays and dotted keys of a TOML text nest, found without
+// parsing it. Strings and comments are skipped; every other dot counts as one more key level (the
+// dot of a real counts too, which only loosens the bound). The line of the first place deeper than
+// `limit`, or nullopt when there is none.
+std::optional<size_t> line_nested_deeper_than(std::string_view text, size_t limit) {
+    enum class In { CODE, COMMENT, BASIC, LITERAL, MULTILINE_BASIC, MULTILINE_LITERAL };
+    In in = In::CODE;
+    size_t line = 1;
+    std::vector<size_t> open;  // the depth inside each open bracket or brace
+    size_t table_depth = 0;    // the depth of the table the last header opened
+    size_t dots = 0;           // in the key or value being read
+    bool line_start = true;    // nothing but blanks yet on this line: a '[' opens a header
+    bool in_header = false;
+    bool array_header = false;
+    const auto base = [&] { return open.empty() ? table_depth : open.back(); };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+        }
+        switch (in) {
+            case In::COMMENT:
+                if (c == '\n') {
+                    in = In::CODE;
+                    dots = 0;
+                    line_start = true;
+                }
+                continue;
+            case In::BASIC:
+            case In::MULTILINE_BASIC:
+                if (c == '\\' && i + 1 < text.size()) {
+                    line += text[++i] == '\n' ? 1 : 0;
+                } else if (in == In::MULTILINE_BASIC ? starts_with_at(text, i, "\"\"\"")
+                                                     : (c == '"' || c == '\n')) {
+                    i += in == In::MULTILINE_BASIC ? 2 : 0;
+                    in = In::CODE;
+                }
+                continue;
+            case In::LITERAL:
+                if (c == '\'' || c == '\n') {
+                    in = In::CODE;
+                }
+                continue;
+            case In::MULTILINE_LITERAL:
+                if (starts_with_at(text, i, "\'\'\'")) {
+                    i += 2;
+                    in = In::CODE;
+                }
+                continue;
+            case In::CODE:
+                break;
+        }
+        const bool was_line_start = line_start;
+        line_start = false;
+        size_t depth = 0;
+        switch (c) {
+            case '#':
+                in = In::COMMENT;
+                break;
+            case '"':
+                in = starts_with_at(text, i, "\"\"\"") ? In::MULTILINE_BASIC : In::BASIC;
+                i += in == In::MULTILINE_BASIC ? 2 : 0;
+                break;
+            case '\'':
+                in = starts_with_at(text, i, "\'\'\'") ? In::MULTILINE_LITERAL : In::LITERAL;
+                i += in == In::MULTILINE_LITERAL ? 2 : 0;
+                break;
+            case '.':
+                depth = (in_header ? 0 : base()) + ++dots + 1;
+                break;
+            case '[':
+            case '{':
+                if (c == '[' && open.empty() && was_line_start && !in_header) {
+                    in_header = true;
+                    array_header = starts_with_at(text, i, "[[");
+                    i += array_header ? 1 : 0;
+                    dots = 0;
+                    depth = 1;
+                } else {
+                    open.push_back(base() + dots + 1);
+                    dots = 0;
+                    depth = open.back();
+                }
+                break;
+            case ']':
+            case '}':
+                if (in_header && c == ']') {
+                    table_depth = dots + 1 + (array_header ? 1 : 0);
+                    i += array_header && starts_with_at(text, i, "]]") ? 1 : 0;
+                    in_header = false;
+                } else if (!open.empty()) {
+                    open.pop_back();
+                }
+                dots = 0;
+                break;
+            case '=':
+            case ',':
+                dots = 0;
+                break;
+            case '\n':
+                dots = 0;
+                line_start = true;
+                break;
+            case ' ':
+            case '\t':
+            case '\r':
+                line_start = was_line_start;
+                break;
+            default:
+                break;
+        }
+        if (depth > limit) {
+            return line;
+        }
     }
-    return aside;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -224,6 +341,13 @@ void ConfigFile::clear() {
 
 bool ConfigFile::parse(std::string_view text, std::string_view source_name, std::string* error) {
     clear();
+    if (const std::optional<size_t> line = line_nested_deeper_than(text, MAX_DEPTH)) {
+        if (error != nullptr) {
+            *error = "line " + std::to_string(*line) + ": nested deeper than " + std::to_string(MAX_DEPTH) +
+                     " levels";
+        }
+        return false;
+    }
     toml::parse_result result = toml::parse(text, source_name);
     if (!result) {
         if (error != nullptr) {
@@ -265,24 +389,23 @@ std::string ConfigFile::to_text() const {
     return out.str();
 }
 
-bool ConfigFile::load(const std::string& path) {
-    return _load(path, false);
+bool ConfigFile::load(const std::string& path, uint64_t max_bytes) {
+    return _load(path, false, max_bytes);
 }
 
-bool ConfigFile::load_user_file(const std::string& path) {
-    return _load(path, true);
+bool ConfigFile::load_user_file(const std::string& path, uint64_t max_bytes) {
+    return _load(path, true, max_bytes);
 }
 
-bool ConfigFile::_load(const std::string& path, bool user_file) {
+bool ConfigFile::_load(const std::string& path, bool user_file, uint64_t max_bytes) {
     clear();
-    if (!Files::exists(path)) {
+    const PlainFile::Read file =
+        user_file ? Paths::read_user_file(path, max_bytes) : PlainFile::read(path, max_bytes);
+    if (file.outcome == PlainFile::Outcome::MISSING) {
         return false;
     }
-    std::string refusal;
-    const std::optional<std::string> text =
-        user_file ? Paths::read_user_file(path, &refusal) : Files::read_text(path);
-    std::string fault = refusal.empty() ? "cannot read the file" : refusal;
-    if (text && parse(*text, path, &fault)) {
+    std::string fault = "it is " + file.reason;
+    if (file.ok() && parse(file.text, path, &fault)) {
         return true;
     }
     // A file that could not be moved is met again by every later load (the settings are read by
@@ -292,17 +415,11 @@ bool ConfigFile::_load(const std::string& path, bool user_file) {
         return false;
     }
     // Keep the player's data for inspection and start clean, rather than overwrite it on the next
-    // save. A refused link stays: moving it could move whatever lies outside the user folder.
-    const std::string aside = next_aside_path(path);
-    const bool moved = refusal.empty() && Files::rename(path, aside);
-    if (!moved) {
+    // save.
+    if (!PlainFile::refuse(LOG_CLASS, "cannot load the file: " + fault, path, "starting empty",
+                           file.may_set_aside)) {
         unmoved_paths.insert(path);
     }
-    Log::error(LOG_CLASS,
-               "cannot load " + path + " (" + fault + "); " +
-                   (moved ? "moved aside to " + aside
-                          : std::string(refusal.empty() ? "could not move it aside" : "left in place")) +
-                   ", starting empty");
     return false;
 }
 
@@ -310,8 +427,8 @@ bool ConfigFile::save(const std::string& path) const {
     return Files::write_text_atomic(path, to_text());
 }
 
-bool ConfigFile::save_user_file(const std::string& path) const {
-    return Paths::write_user_file(path, to_text());
+bool ConfigFile::save_user_file(const std::string& path, uint64_t max_bytes) const {
+    return Paths::write_user_file(path, to_text(), max_bytes);
 }
 
 }  // namespace eng

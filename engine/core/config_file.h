@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,24 +35,33 @@ public:
     std::vector<std::string> get_section_keys(std::string_view section) const;
     void clear();
 
+    /// Every file is read through PlainFile with a cap; this one suits a small settings file.
+    static constexpr uint64_t DEFAULT_MAX_BYTES = 1024 * 1024;
+    /// Tables, arrays and dotted keys nested deeper than this are refused before they are parsed:
+    /// the parser and the conversion both recurse, and a few kilobytes of "a.a.a..." would
+    /// otherwise exhaust the stack.
+    static constexpr size_t MAX_DEPTH = 64;
+
     /// Replaces the contents with the file's. A missing file gives an empty config and false,
-    /// silently (the first run has none). A file that exists but cannot be read or parsed is moved
-    /// aside to "<path>.corrupt" (or ".corrupt.2", ".corrupt.3", ... when older copies exist, which
-    /// are kept), one error names the file and the line of the fault, and the config starts empty.
-    /// A file that cannot be moved aside is reported once and not tried again while the process runs.
-    bool load(const std::string& path);
-    /// The same for a file of the user data folder, read through Paths::read_user_file: a link
-    /// leading out of the folder is refused like an unreadable file, except that nothing is moved
-    /// (moving it could move the file outside), and reported once per path.
-    bool load_user_file(const std::string& path);
+    /// silently (the first run has none). A file that is refused (not a regular file, over
+    /// `max_bytes`, unreadable) or cannot be parsed is moved aside to "<path>.corrupt" (or
+    /// ".corrupt.2", ".corrupt.3", ... when older copies exist, which are kept), one error names the
+    /// file and the reason (the line of the fault), and the config starts empty. A file that cannot
+    /// be moved aside is reported once and not tried again while the process runs.
+    bool load(const std::string& path, uint64_t max_bytes = DEFAULT_MAX_BYTES);
+    /// The same for a file of the user data folder, read through Paths::read_user_file: a link or a
+    /// folder leading out of the folder is refused like an unreadable file, except that nothing
+    /// behind a folder leading outside is moved (it would move the file outside).
+    bool load_user_file(const std::string& path, uint64_t max_bytes = DEFAULT_MAX_BYTES);
     /// Writes the whole config atomically (see Files::write_text_atomic); false on failure.
     bool save(const std::string& path) const;
-    /// The same for a file of the user data folder, through Paths::write_user_file: never written
-    /// through a link that leads out of the folder.
-    bool save_user_file(const std::string& path) const;
+    /// The same for a file of the user data folder, through Paths::write_user_file with the cap of
+    /// its reader: never through a link, never over a file its reader would refuse.
+    bool save_user_file(const std::string& path, uint64_t max_bytes = DEFAULT_MAX_BYTES) const;
 
-    /// Replaces the contents with parsed TOML text without touching any file. On failure the
-    /// config is empty and `error` (when given) holds "line N: <what went wrong>".
+    /// Replaces the contents with parsed TOML text without touching any file. On failure (also for
+    /// nesting deeper than MAX_DEPTH) the config is empty and `error` (when given) holds
+    /// "line N: <what went wrong>".
     bool parse(std::string_view text, std::string_view source_name, std::string* error = nullptr);
     /// The TOML text save() writes.
     std::string to_text() const;
@@ -59,7 +70,7 @@ public:
     const Dictionary& sections() const { return _sections; }
 
 private:
-    bool _load(const std::string& path, bool user_file);
+    bool _load(const std::string& path, bool user_file, uint64_t max_bytes);
 
     Dictionary _sections;
 };

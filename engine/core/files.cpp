@@ -1,6 +1,7 @@
 #include "engine/core/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,35 +128,6 @@ std::optional<std::string> Files::read_text(const std::string& path) {
     return std::move(buffer).str();
 }
 
-std::optional<std::string> Files::read_text_no_follow(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    struct stat info {};
-    std::optional<std::string> text;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        text.emplace();
-        char chunk[8192];
-        for (;;) {
-            const ssize_t got = ::read(fd, chunk, sizeof(chunk));
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                text.reset();
-                break;
-            }
-            if (got == 0) {
-                break;
-            }
-            text->append(chunk, static_cast<size_t>(got));
-        }
-    }
-    ::close(fd);
-    return text;
-}
-
 bool Files::write_text_atomic(const std::string& path, std::string_view text) {
     return write_atomic(path, [text](int fd) { return write_all(fd, text); });
 }
@@ -174,6 +146,8 @@ bool Files::write_atomic(const std::string& path, const std::function<bool(int f
         warn_write(path, "cannot create temporary file", errno);
         return false;
     }
+    // Nobody else has the file yet, so this never waits; the lock tells a sweep that it is in use.
+    ::flock(fd, LOCK_EX);
     errno = 0;
     if (!fill(fd)) {
         const int err = errno;
@@ -189,18 +163,16 @@ bool Files::write_atomic(const std::string& path, const std::function<bool(int f
         warn_write(path, "sync failed", err);
         return false;
     }
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temporary.c_str());
-        warn_write(path, "close failed", err);
-        return false;
-    }
+    // Renamed while still open and locked: once closed it would look abandoned to a sweep.
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int err = errno;
         ::unlink(temporary.c_str());
+        ::close(fd);
         warn_write(path, "rename failed", err);
         return false;
     }
+    // The data was synced before the rename, so a failed close loses nothing.
+    ::close(fd);
     sync_parent_dir(path);
     return true;
 }
@@ -219,19 +191,32 @@ std::FILE* Files::create_private(const std::string& path) {
     return file;
 }
 
-int Files::remove_stale_temporaries(const std::string& dir) {
+int Files::remove_stale_temporaries(const std::string& dir,
+                                    std::chrono::system_clock::time_point started_at) {
+    const auto cutoff = std::chrono::system_clock::to_time_t(started_at) - STALE_TEMPORARY_AGE_S;
     int removed = 0;
     for (const std::string& name : list_dir(dir)) {
         if (!is_temporary_name(name)) {
             continue;
         }
-        const fs::path path = fs::path(dir) / name;
-        std::error_code ec;
-        // A link of that name is someone else's doing; remove_file would take the link only, but
-        // nothing of ours is ever a link, so it is left for whoever made it.
-        if (fs::is_regular_file(fs::symlink_status(path, ec)) && fs::remove(path, ec)) {
+        const std::string path = (fs::path(dir) / name).string();
+        // A link, FIFO or device of that name is someone else's doing: nothing of ours is ever one.
+        struct stat entry {};
+        if (::lstat(path.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode)) {
+            continue;
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat info {};
+        const bool stale = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_mtime < cutoff &&
+                           ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        // Removed while the lock is held, so no writer can take the file up in between.
+        if (stale && ::unlink(path.c_str()) == 0) {
             ++removed;
         }
+        ::close(fd);
     }
     return removed;
 }
@@ -246,6 +231,31 @@ std::optional<uint64_t> Files::regular_file_size(const std::string& path) {
         return std::nullopt;
     }
     return static_cast<uint64_t>(size);
+}
+
+std::optional<std::string> Files::output_refusal(const std::string& path) {
+    if (path.empty() || path.back() == '/') {
+        return "no file name in " + Log::printable(path);
+    }
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return "no folder " + Log::printable(folder);
+    }
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        return "cannot look at " + Log::printable(path) + " (" + errno_text(errno) + ")";
+    }
+    if (S_ISLNK(info.st_mode)) {
+        return Log::printable(path) + " is a link";
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Log::printable(path) + " is not a regular file";
+    }
+    return std::nullopt;
 }
 
 bool Files::exists(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -17,16 +18,16 @@ class Files {
 public:
     /// The whole file as bytes; nullopt when it is missing, a directory or unreadable. Logs nothing:
     /// a missing file is normal for most callers (no autosave yet), and they know what it means.
+    /// For the content and test tools; the player's files are read through PlainFile.
     static std::optional<std::string> read_text(const std::string& path);
-    /// The same, but a link at `path` itself is never followed (O_NOFOLLOW): it reads as unreadable.
-    static std::optional<std::string> read_text_no_follow(const std::string& path);
 
     /// Replaces `path` with `text` so that readers see either the old file or the whole new one:
     /// writes a temporary file in the same folder, flushes and syncs it, then renames it over
     /// `path`. The folder must exist. The temporary file is "<path>.tmp.<16 random hex digits>",
     /// made with O_EXCL|O_NOFOLLOW and mode 0600, so a link planted beside the file can never
-    /// redirect the write. On failure the old file is untouched, the temporary file is removed and
-    /// one warning names the path.
+    /// redirect the write, and locked (flock) until it has its final name, so that another
+    /// instance's start-up sweep leaves it alone. On failure the old file is untouched, the
+    /// temporary file is removed and one warning names the path.
     static bool write_text_atomic(const std::string& path, std::string_view text);
     /// The same for any writer: `fill` writes the whole content to the temporary file's descriptor
     /// (it must not close it) and says whether it succeeded.
@@ -35,12 +36,26 @@ public:
     /// with errno set otherwise (EEXIST when the name is taken). The caller closes it.
     static std::FILE* create_private(const std::string& path);
     /// Removes the temporary files `write_text_atomic` leaves behind when the process is killed
-    /// mid-write: regular files in `dir` (not below it) named "<name>.tmp.<16 hex digits>".
+    /// mid-write: regular files in `dir` (not below it) named "<name>.tmp.<16 hex digits>", last
+    /// changed at least STALE_TEMPORARY_AGE_S before `started_at` and not locked by a writer. A
+    /// second instance on the same folder thus never takes the first one's write in progress.
     /// Returns how many were removed.
-    static int remove_stale_temporaries(const std::string& dir);
+    static int remove_stale_temporaries(const std::string& dir,
+                                        std::chrono::system_clock::time_point started_at);
+    /// How old a temporary file must be to count as left behind: file times come from a coarse
+    /// clock, and a write may be between its create and its lock for a moment.
+    static constexpr int STALE_TEMPORARY_AGE_S = 2;
     /// The size in bytes of a regular file; nullopt when it is missing, a link (which is never
     /// followed here) or not a regular file.
     static std::optional<uint64_t> regular_file_size(const std::string& path);
+
+    /// Why no file may be written at `path`, or nullopt when one may: its folder must already
+    /// exist (nothing is made on the way), and whatever is at `path` must be a regular file, never
+    /// a link, a FIFO, a device, a socket or a folder, so a write can neither block on it, replace
+    /// it nor go through it. The reason reads "no folder <folder>", "<path> is a link" or
+    /// "<path> is not a regular file". What the game writes on a switch's say (screenshots, the
+    /// player path's pictures and trees) asks this first; links are looked at, never followed.
+    static std::optional<std::string> output_refusal(const std::string& path);
 
     static bool exists(const std::string& path);
     static bool is_dir(const std::string& path);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/plain_file.h"
 
 namespace eng {
 namespace {
@@ -367,24 +368,14 @@ Dictionary Json::parse_object(std::string_view text, std::string_view source_nam
 }
 
 Dictionary Json::read_file(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        Log::warning("Json", "cannot open " + path);
+    // Looked at before it is opened, so a FIFO or device among the content never stalls a load.
+    const PlainFile::Read file = PlainFile::read(path, MAX_FILE_BYTES);
+    if (!file.ok()) {
+        Log::warning("Json", "cannot read " + Log::printable(path) +
+                                 (file.refused() ? ": " + file.reason : std::string(": no such file")));
         return {};
     }
-    std::string text;
-    char buffer[65536];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, count);
-    }
-    const bool failed = std::ferror(file) != 0;  // e.g. the path is a directory
-    std::fclose(file);
-    if (failed) {
-        Log::warning("Json", "cannot read " + path);
-        return {};
-    }
-    return parse_object(text, path);
+    return parse_object(file.text, path);
 }
 
 std::string Json::stringify(const Variant& value, const JsonStyle& style) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ struct JsonStyle {
 class Json {
 public:
     static constexpr int MAX_DEPTH = 256;
+    /// read_file refuses anything larger; content files are far smaller.
+    static constexpr uint64_t MAX_FILE_BYTES = 16ull * 1024 * 1024;
 
     /// The value of `text`, or nullopt with `*error` set to "line L, column C (byte B): reason".
     /// Logs nothing.
@@ -39,7 +42,8 @@ public:
     /// The top-level object of `text`. Broken text or a top-level value that is not an object logs
     /// one line naming `source_name` (and where parsing failed) and gives an empty Dictionary.
     static Dictionary parse_object(std::string_view text, std::string_view source_name);
-    /// parse_object on a file's contents; a missing or unreadable file logs one line naming it.
+    /// parse_object on a file's contents, read through PlainFile (a regular file up to
+    /// MAX_FILE_BYTES); a missing, refused or unreadable file logs one line naming it.
     static Dictionary read_file(const std::string& path);
     /// Compact by default. Logs nothing, also when it replaces NaN or invalid UTF-8.
     static std::string stringify(const Variant& value, const JsonStyle& style = {});

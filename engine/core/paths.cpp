@@ -81,8 +81,10 @@ void ensure_exists(const std::string& dir) {
     }
 }
 
-// `path` with every link and ".." resolved, or nullopt when the result lies outside `root`.
-std::optional<std::string> resolve_inside(const std::string& root_dir, const std::filesystem::path& path) {
+// `path` with every link and ".." resolved, or nullopt when the result lies outside `root`. The
+// root itself counts as inside only when `root_itself` is true.
+std::optional<std::string> resolve_inside(const std::string& root_dir, const std::filesystem::path& path,
+                                          bool root_itself = false) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path root = fs::weakly_canonical(fs::path(root_dir), ec);
@@ -95,10 +97,44 @@ std::optional<std::string> resolve_inside(const std::string& root_dir, const std
     }
     // Compared part by part, so "content_old/x" is not taken for a file inside "content".
     const fs::path inside = resolved.lexically_relative(root);
-    if (inside.empty() || *inside.begin() == ".." || *inside.begin() == ".") {
+    if (inside.empty() || *inside.begin() == "..") {
+        return std::nullopt;
+    }
+    if (*inside.begin() == "." && !root_itself) {
         return std::nullopt;
     }
     return resolved.string();
+}
+
+constexpr const char* LEADS_OUTSIDE = "a link on the path leads outside the user folder";
+
+// The file's own name in its resolved folder; nullopt when a folder on the path leads outside the
+// user folder. The name itself is not resolved: whatever stands there is the reader's and the
+// writer's to judge, and a link there is never followed.
+std::optional<std::string> user_file_in_folder(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::optional<std::string> folder = resolve_inside(Paths::user_dir(), file.parent_path(), true);
+    if (!folder || file.filename().empty()) {
+        return std::nullopt;
+    }
+    return (std::filesystem::path(*folder) / file.filename()).string();
+}
+
+PlainFile::Read checked_user_file(const std::string& path, uint64_t max_bytes, bool with_text) {
+    const std::optional<std::string> file = user_file_in_folder(path);
+    if (!file) {
+        PlainFile::Read result;
+        result.outcome = PlainFile::Outcome::REFUSED;
+        result.reason = "behind a link that leads outside the user folder";
+        result.may_set_aside = false;
+        return result;
+    }
+    PlainFile::Read result =
+        with_text ? PlainFile::read(*file, max_bytes) : PlainFile::examine(*file, max_bytes);
+    if (result.is_link && !resolve_inside(Paths::user_dir(), std::filesystem::path(*file))) {
+        result.reason = "a link leading outside the user folder, not a regular file";
+    }
+    return result;
 }
 
 }  // namespace
@@ -131,30 +167,21 @@ std::optional<std::string> Paths::resolve_content_path(std::string_view rel) {
     return resolve_inside(content_dir(), std::filesystem::path(content_dir()) / std::filesystem::path(rel));
 }
 
-std::optional<std::string> Paths::read_user_file(const std::string& path, std::string* refusal) {
-    const std::optional<std::string> resolved = resolve_inside(user_dir(), std::filesystem::path(path));
-    if (!resolved) {
-        const std::string reason = "a link on the path leads outside the user folder";
-        if (refusal != nullptr) {
-            *refusal = reason;
-        } else {
-            Log::warning("Paths", "refused to read " + path + ": " + reason);
-        }
-        return std::nullopt;
-    }
-    // Opened by its resolved name without following a link, so a link swapped in after the check
-    // is not followed either.
-    return Files::read_text_no_follow(*resolved);
+PlainFile::Read Paths::read_user_file(const std::string& path, uint64_t max_bytes) {
+    return checked_user_file(path, max_bytes, true);
 }
 
-bool Paths::write_user_file(const std::string& path, std::string_view text) {
-    const std::optional<std::string> resolved = resolve_inside(user_dir(), std::filesystem::path(path));
-    if (!resolved) {
-        Log::error("Paths",
-                   "refused to write " + path + ": a link on the path leads outside the user folder");
+PlainFile::Read Paths::examine_user_file(const std::string& path, uint64_t max_bytes) {
+    return checked_user_file(path, max_bytes, false);
+}
+
+bool Paths::write_user_file(const std::string& path, std::string_view text, uint64_t max_bytes) {
+    const std::optional<std::string> file = user_file_in_folder(path);
+    if (!file) {
+        Log::error("Paths", "refused to write " + Log::printable(path) + ": " + LEADS_OUTSIDE);
         return false;
     }
-    return Files::write_text_atomic(*resolved, text);
+    return PlainFile::write(*file, text, max_bytes);
 }
 
 std::string Paths::user_path(std::string_view rel) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/core/plain_file.h"
 
 namespace eng {
 
@@ -26,16 +29,19 @@ public:
     /// `rel` is relative to the user data folder ("saves/best_score.json").
     static std::string user_path(std::string_view rel);
     /// Reads a file of the user data folder (`path` as user_path gives it) without ever leaving the
-    /// folder: the path is resolved, refused when a link on it leads outside the user folder, and
-    /// the result opened without following a link. nullopt when missing, unreadable or refused. A
-    /// refusal is logged once here, naming the path, unless the caller asks for the reason through
-    /// `refusal` to log it in its own line.
-    static std::optional<std::string> read_user_file(const std::string& path, std::string* refusal = nullptr);
-    /// Writes a file of the user data folder atomically (Files::write_text_atomic) at its resolved
-    /// name, never through a link that leads outside the folder (a `saves` folder that is itself a
-    /// link out, for one): such a write is refused with one line naming the path. False when
-    /// refused or when the write fails (the writer has logged why).
-    static bool write_user_file(const std::string& path, std::string_view text);
+    /// folder, through PlainFile::read with its cap: the folders on the path are resolved and must
+    /// stay inside the user folder, and the file itself must be a regular file there (a link at its
+    /// name is refused whether it leads inside or out, so nothing is read through it). A refusal
+    /// because a folder leads outside cannot be set aside (`may_set_aside` false). Logs nothing.
+    static PlainFile::Read read_user_file(const std::string& path, uint64_t max_bytes);
+    /// The same checks without reading the contents.
+    static PlainFile::Read examine_user_file(const std::string& path, uint64_t max_bytes);
+    /// Writes a file of the user data folder atomically through PlainFile::write (the same cap as its
+    /// reader; never over a link, FIFO or file that cannot be read, which stay as they are), at the
+    /// file's own name in its resolved folder: never through a folder that leads outside the user
+    /// folder (a `saves` folder that is itself a link out, for one): such a write is refused with one
+    /// line naming the path. False when refused or when the write fails (the writer has logged why).
+    static bool write_user_file(const std::string& path, std::string_view text, uint64_t max_bytes);
 
     /// Test hooks: replace a folder for the rest of the process (until reset). The user folder is
     /// created when missing. Both first wait for the background file writer, which writes into the

@@ -3,10 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
+#include "engine/core/files.h"
 #include "engine/core/rng.h"
 
 namespace eng {
@@ -17,13 +16,13 @@ bool starts_with(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
 }
 
-/// A finite, non-negative number written in full (no trailing junk).
+/// A number of seconds from 0 to MAX_SWITCH_SECONDS written in full (no trailing junk).
 std::optional<double> parse_seconds(std::string_view text) {
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     if (text.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value) ||
-        value < 0.0) {
+        value < 0.0 || value > AppConfig::MAX_SWITCH_SECONDS) {
         return std::nullopt;
     }
     return value;
@@ -47,13 +46,11 @@ void AppConfig::check_environment() {
     if (seed != nullptr && seed[0] != '\0' && !Rng::test_seed_from_environment()) {
         errors.push_back("bad value for BRIMWOLD_TEST_SEED (want a decimal integer): " + std::string(seed));
     }
-    // The picture goes where it was asked; a folder that is not there is a typo, not a request to
-    // make folders anywhere on the disk.
+    // The picture goes where it was asked: a folder that is not there is a typo, not a request to
+    // make folders anywhere on the disk, and a device, a FIFO or a link there is not ours to replace.
     if (screenshot_path) {
-        std::filesystem::path parent = std::filesystem::path(*screenshot_path).parent_path();
-        std::error_code ec;
-        if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
-            errors.push_back("bad value for --screenshot: no folder " + parent.string());
+        if (std::optional<std::string> refusal = Files::output_refusal(*screenshot_path)) {
+            errors.push_back("bad value for --screenshot: " + *refusal);
         }
     }
 }
@@ -80,7 +77,8 @@ AppConfig AppConfig::parse(const std::vector<std::string>& args) {
             if (auto seconds = parse_seconds(value)) {
                 config.quit_after_seconds = *seconds;
             } else {
-                config.errors.push_back("bad value for --quit-after: " + std::string(value));
+                config.errors.push_back("bad value for --quit-after (want 0 to 86400 seconds): " +
+                                        std::string(value));
             }
         } else if (starts_with(a, "--screenshot=")) {
             const std::string_view value = a.substr(13);
@@ -89,8 +87,9 @@ AppConfig AppConfig::parse(const std::vector<std::string>& args) {
             const std::optional<double> seconds =
                 at == std::string_view::npos ? std::nullopt : parse_seconds(value.substr(at + 1));
             if (at == 0 || !seconds) {
-                config.errors.push_back("bad value for --screenshot (want PATH@SECONDS): " +
-                                        std::string(value));
+                config.errors.push_back(
+                    "bad value for --screenshot (want PATH@SECONDS, 0 to 86400 seconds): " +
+                    std::string(value));
             } else {
                 config.screenshot_path = std::string(value.substr(0, at));
                 config.screenshot_seconds = *seconds;

@@ -4,7 +4,7 @@
 
 #include <SDL2/SDL_events.h>
 
-#include "engine/platform/input_event.h"
+#include "engine/core/input_event.h"
 #include "engine/platform/letterbox.h"
 
 namespace eng {

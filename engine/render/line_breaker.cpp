@@ -30,6 +30,103 @@ bool is_no_line_end(char32_t cp) {
     }
 }
 
+bool is_digit(char32_t cp) {
+    return (cp >= U'0' && cp <= U'9') || (cp >= 0xFF10 && cp <= 0xFF19);
+}
+
+bool is_ascii_letter(char32_t cp) {
+    return (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z');
+}
+
+/// Marks that may lead a number: signs, the multiplier cross and currency.
+bool is_number_lead(char32_t cp) {
+    switch (cp) {
+        case U'+':
+        case U'-':
+        case 0x2212:  // minus sign
+        case U'x':
+        case U'X':
+        case 0x00D7:  // multiplication sign
+        case U'$':
+        case 0x00A5:  // yen / yuan
+        case 0xFFE5:  // full-width yuan
+        case U'#':
+            return true;
+        default:
+            return false;
+    }
+}
+
+/// Marks that join the digits on either side: decimal point, thousands separator, a fraction.
+bool is_number_joiner(char32_t cp) {
+    return cp == U'.' || cp == U',' || cp == U'/' || cp == 0xFF0E;
+}
+
+/// glued[i] is true when glyph i may not be separated from glyph i - 1 because both belong to
+/// one number: its sign or currency ("+", "x", "$+"), its digits, decimal point and separators,
+/// and a suffix written straight after it ("K", "Qa", "%", "x"). A player reads "+0.5" as one
+/// thing, so any-character wrapping (Chinese cards) must not leave "+0." on one line and "5" on
+/// the next.
+std::vector<bool> number_glue(std::span<const BreakGlyph> glyphs) {
+    const size_t n = glyphs.size();
+    std::vector<bool> glued(n, false);
+    size_t i = 0;
+    while (i < n) {
+        if (!is_digit(glyphs[i].codepoint)) {
+            ++i;
+            continue;
+        }
+        // Leading marks: at most two ("$+3"), and a letter "x" only when it does not end a word.
+        size_t begin = i;
+        for (int lead = 0; lead < 2 && begin > 0 && is_number_lead(glyphs[begin - 1].codepoint); ++lead) {
+            const char32_t mark = glyphs[begin - 1].codepoint;
+            if ((mark == U'x' || mark == U'X') && begin > 1 && is_ascii_letter(glyphs[begin - 2].codepoint)) {
+                break;
+            }
+            --begin;
+        }
+        size_t end = i;
+        while (end < n) {
+            const char32_t cp = glyphs[end].codepoint;
+            if (is_digit(cp)) {
+                ++end;
+            } else if (is_number_joiner(cp) && end + 1 < n && is_digit(glyphs[end + 1].codepoint)) {
+                end += 2;
+            } else {
+                break;
+            }
+        }
+        // Suffix: a compact-number mark or unit of at most two letters ("K", "Qa", "x", "%"), or
+        // an exponent with its sign and digits ("1.2e+45"). A longer word is a word of its own.
+        const auto exponent_at = [&](size_t g) {
+            return g + 2 < n && glyphs[g].codepoint == U'e' &&
+                   (glyphs[g + 1].codepoint == U'+' || glyphs[g + 1].codepoint == U'-') &&
+                   is_digit(glyphs[g + 2].codepoint);
+        };
+        if (exponent_at(end)) {
+            end += 2;
+            while (end < n && is_digit(glyphs[end].codepoint)) {
+                ++end;
+            }
+        } else if (end < n && (glyphs[end].codepoint == U'%' || glyphs[end].codepoint == 0xFF05)) {
+            ++end;
+        } else {
+            size_t letters = 0;
+            while (end + letters < n && is_ascii_letter(glyphs[end + letters].codepoint)) {
+                ++letters;
+            }
+            if (letters <= 2) {
+                end += letters;
+            }
+        }
+        for (size_t g = begin + 1; g < end; ++g) {
+            glued[g] = true;
+        }
+        i = end;
+    }
+    return glued;
+}
+
 }  // namespace
 
 bool LineBreaker::is_cjk(char32_t cp) {
@@ -78,6 +175,7 @@ std::vector<LineRange> LineBreaker::break_glyphs(std::span<const BreakGlyph> gly
                                                  WrapMode mode) {
     std::vector<LineRange> lines;
     const bool wrapping = mode != WrapMode::NONE && max_width > 0.0f;
+    const std::vector<bool> glued = wrapping ? number_glue(glyphs) : std::vector<bool>();
     size_t start = 0;
     float width = 0.0f;          // pen from `start` to the current glyph, spaces included
     float content_width = 0.0f;  // the same without trailing spaces
@@ -128,7 +226,7 @@ std::vector<LineRange> LineBreaker::break_glyphs(std::span<const BreakGlyph> gly
             }
             continue;
         }
-        if (wrapping && ink && !is_no_line_start(cp)) {
+        if (wrapping && ink && !is_no_line_start(cp) && !glued[i]) {
             const char32_t previous = glyphs[i - 1].codepoint;
             const bool may_break = mode == WrapMode::ANY_CHAR || is_cjk(cp) || is_cjk(previous);
             if (may_break && !is_space(previous) && !is_no_line_end(previous)) {

@@ -40,7 +40,9 @@ struct TextLine {
 /// Greedy line breaking by width. Works on glyph advances, so rich text can break runs of mixed
 /// fonts and sizes with the same rules as plain labels. A word wider than the line is cut between
 /// characters rather than overflowing; punctuation that must not start a line ("，。！？" and the
-/// Latin ones) stays with the character before it.
+/// Latin ones) stays with the character before it; a number never breaks inside, in any mode: its
+/// sign or currency, digits, decimal point and a short suffix ("+0.5", "x1.5", "$+3", "1.23K",
+/// "0/5", "10%") are one unbreakable run.
 class LineBreaker {
 public:
     /// `max_width` <= 0 disables wrapping (only newlines break). Always returns at least one line.

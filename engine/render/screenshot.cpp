@@ -6,8 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -20,14 +19,11 @@ bool Screenshot::save_png(const std::string& path, const std::vector<uint8_t>& r
         Log::warning("Screenshot", "cannot write " + path + ": no pixels");
         return false;
     }
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(parent, ignored);
-        if (!std::filesystem::is_directory(parent, ignored)) {
-            Log::warning("Screenshot", "cannot write " + path + ": no folder " + parent.string());
-            return false;
-        }
+    // Only a plain file in a folder that is there: the picture never makes folders, and never
+    // takes the place of a device, a FIFO or a link someone put at its path.
+    if (std::optional<std::string> refusal = Files::output_refusal(path)) {
+        Log::warning("Screenshot", "cannot write " + path + ": " + *refusal);
+        return false;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width,
                                                               height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/stage.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 
 namespace eng {
 

@@ -6,16 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/input_event.h"
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
 #include "engine/core/signal.h"
-#include "engine/platform/input_event.h"
 #include "engine/scene/background_loader.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resource_cache.h"
 #include "engine/scene/scene_registry.h"
+#include "engine/scene/tween_manager.h"
 #include "engine/time/task_scheduler.h"
-#include "engine/time/tween_manager.h"
 
 namespace eng {
 

@@ -13,8 +13,6 @@
 
 namespace eng {
 
-class Tween;
-
 /// The things a Task can `co_await`, all on game time:
 ///   co_await Wait::seconds(0.25);           // rendered-frame time of a processing owner
 ///   co_await Wait::next_frame();            // the next rendered frame
@@ -188,8 +186,18 @@ public:
         return awaiter;
     }
     /// Ends when the tween finishes or is killed (a null tween ends at once). A tween that loops
-    /// forever never ends by itself.
-    static UntilAwaiter tween(const std::shared_ptr<Tween>& tween);
+    /// forever never ends by itself. Tweens live with the nodes they animate, above this layer,
+    /// so the wait asks only what it needs: whether the tween is still valid.
+    template <class T>
+    static UntilAwaiter tween(const std::shared_ptr<T>& tween) {
+        // A weak reference: the wait must not keep a killed tween's tracks (and their captures)
+        // alive.
+        std::weak_ptr<T> weak = tween;
+        return until([weak]() {
+            const std::shared_ptr<T> locked = weak.lock();
+            return !locked || !locked->is_valid();
+        });
+    }
 };
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #include "engine/ui/button.h"
 
-#include "engine/platform/input_event.h"
+#include "engine/core/input_event.h"
 #include "engine/ui/theme.h"
 
 namespace eng {

@@ -82,9 +82,15 @@ void Label::set_clip_text(bool clip) {
     changed();
 }
 
+void Label::set_min_font_size(int size) {
+    _min_font_size = size;
+    changed();
+}
+
 void Label::ensure_layout() const {
     const double width = get_size().x;
-    const bool width_matters = _wrap != WrapMode::NONE || _h_align != HorizontalAlignment::LEFT;
+    const bool width_matters =
+        _wrap != WrapMode::NONE || _h_align != HorizontalAlignment::LEFT || _min_font_size > 0;
     if (!_dirty && (!width_matters || width == _layout_width)) {
         return;
     }
@@ -97,6 +103,10 @@ void Label::ensure_layout() const {
     params.outline_size = _outline_size >= 0 ? _outline_size : theme.font_outline_size;
     params.outline_color = _outline_color ? *_outline_color : theme.font_outline_color;
     params.align = _h_align;
+    params.min_font_size = _min_font_size;
+    if (_min_font_size > 0 && _wrap == WrapMode::NONE && width > 0.0) {
+        params.fit_width = static_cast<float>(width);
+    }
     RichTextSpan span{_text, RichTextStyle()};
     span.style.bold = _bold;
     _layout.build({span}, params, theme.text_metrics());
@@ -130,6 +140,12 @@ Vector2 Label::get_content_min_size() const {
         const Theme& theme = get_theme();
         return {0.0, theme.text_metrics().line_height(get_font_size(), _bold)};
     }
+    const bool shrinks = _min_font_size > 0 && _wrap == WrapMode::NONE;
+    if (shrinks) {
+        const Theme& theme = get_theme();
+        const double line = theme.text_metrics().line_height(get_font_size(), _bold);
+        return {0.0, std::ceil(line * static_cast<double>(layout.line_count()))};
+    }
     const double width = _wrap != WrapMode::NONE || _clip_text ? 0.0 : std::ceil(layout.content_width());
     const double height = _clip_text && _wrap == WrapMode::NONE ? layout.lines().front().height
                                                                 : std::ceil(layout.content_height());
@@ -142,21 +158,23 @@ void Label::on_theme_changed() {
 }
 
 void Label::on_resized() {
-    if (_wrap != WrapMode::NONE || _h_align != HorizontalAlignment::LEFT) {
+    if (_wrap != WrapMode::NONE || _h_align != HorizontalAlignment::LEFT || _min_font_size > 0) {
         _dirty = _dirty || get_size().x != _layout_width;
         notify_min_size_changed();
     }
 }
 
+double Label::get_text_top() const {
+    const double spare = get_size().y - get_layout().content_height();
+    if (_v_align == VerticalAlignment::CENTER) {
+        return std::floor(spare * 0.5);
+    }
+    return _v_align == VerticalAlignment::BOTTOM ? spare : 0.0;
+}
+
 void Label::draw(DrawList& list) {
     const RichTextLayout& layout = get_layout();
-    double y = 0.0;
-    const double spare = get_size().y - layout.content_height();
-    if (_v_align == VerticalAlignment::CENTER) {
-        y = std::floor(spare * 0.5);
-    } else if (_v_align == VerticalAlignment::BOTTOM) {
-        y = spare;
-    }
+    const double y = get_text_top();
     if (_clip_text) {
         list.push_clip(Rect(Vector2(), get_size()));
     }

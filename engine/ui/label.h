@@ -34,11 +34,19 @@ public:
     WrapMode get_autowrap_mode() const { return _wrap; }
     /// Cuts text that does not fit instead of growing the minimum width.
     void set_clip_text(bool clip);
+    /// When > 0, text that does not fit shrinks, not below this size: without wrapping a line
+    /// wider than the label, with wrapping a word wider than the line. A shrinking label without
+    /// wrapping asks for no width of its own (whoever places it gives it its box) and for the
+    /// height of a line at its full size, so its box does not change as it shrinks.
+    void set_min_font_size(int size);
+    int get_min_font_size() const { return _min_font_size; }
 
     int get_line_count() const;
     float get_content_height() const;
     /// The laid-out text, for tests and custom drawing.
     const RichTextLayout& get_layout() const;
+    /// Where the block of lines starts below the label's top, by its vertical alignment.
+    double get_text_top() const;
 
     Vector2 get_content_min_size() const override;
     void draw(DrawList& list) override;
@@ -61,6 +69,7 @@ private:
     VerticalAlignment _v_align = VerticalAlignment::TOP;
     WrapMode _wrap = WrapMode::NONE;
     bool _clip_text = false;
+    int _min_font_size = 0;
 
     mutable RichTextLayout _layout;
     mutable bool _dirty = true;

@@ -1,5 +1,6 @@
 #include "engine/ui/rich_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/draw_list.h"
@@ -61,6 +62,11 @@ void RichText::set_min_font_size(int size) {
     changed();
 }
 
+void RichText::set_shrink_to_fit(bool shrink) {
+    _shrink_to_fit = shrink;
+    changed();
+}
+
 void RichText::set_fit_content(bool fit) {
     _fit_content = fit;
     changed();
@@ -94,7 +100,9 @@ void RichText::set_horizontal_alignment(HorizontalAlignment alignment) {
 
 void RichText::ensure_layout() const {
     const double width = get_size().x;
-    if (!_dirty && width == _layout_width) {
+    const bool shrinks = _shrink_to_fit && !_fit_content && _min_font_size > 0;
+    const double height = shrinks ? get_size().y : -1.0;
+    if (!_dirty && width == _layout_width && height == _layout_height) {
         return;
     }
     const Theme& theme = get_theme();
@@ -102,6 +110,12 @@ void RichText::ensure_layout() const {
     params.max_width = _wrap != WrapMode::NONE ? static_cast<float>(width) : 0.0f;
     params.wrap = _wrap;
     params.min_font_size = _min_font_size;
+    if (shrinks) {
+        params.fit_height = static_cast<float>(std::max(0.0, height));
+        if (_wrap == WrapMode::NONE) {
+            params.fit_width = static_cast<float>(std::max(0.0, width));
+        }
+    }
     for (size_t i = 0; i < params.font_sizes.size(); ++i) {
         params.font_sizes[i] = get_font_size(static_cast<FontVariant>(i));
     }
@@ -119,6 +133,7 @@ void RichText::ensure_layout() const {
         _layout.update_rainbow(_time);
     }
     _layout_width = width;
+    _layout_height = height;
     _dirty = false;
 }
 
@@ -150,6 +165,9 @@ void RichText::on_theme_changed() {
 }
 
 void RichText::on_resized() {
+    if (_shrink_to_fit && get_size().y != _layout_height) {
+        _dirty = true;
+    }
     if (get_size().x != _layout_width) {
         _dirty = true;
         if (_fit_content) {

@@ -37,6 +37,11 @@ public:
     /// than being cut between letters. 0 (the default) cuts it.
     void set_min_font_size(int size);
     int get_min_font_size() const { return _min_font_size; }
+    /// With a min font size and without fit content: text taller than the label (or, without
+    /// wrapping, wider) shrinks, not below the min size, instead of being clipped. For fixed
+    /// boxes such as a card's text area.
+    void set_shrink_to_fit(bool shrink);
+    bool is_shrink_to_fit() const { return _shrink_to_fit; }
     /// Minimum height follows the text (and, without wrapping, minimum width too).
     void set_fit_content(bool fit);
     bool is_fit_content() const { return _fit_content; }
@@ -69,6 +74,7 @@ private:
     std::array<int, FONT_VARIANT_COUNT> _font_sizes{-1, -1, -1, -1, -1};
     WrapMode _wrap = WrapMode::WORD;
     int _min_font_size = 0;
+    bool _shrink_to_fit = false;
     bool _fit_content = false;
     bool _has_default_color = false;
     Color _default_color;
@@ -81,6 +87,7 @@ private:
     mutable RichTextLayout _layout;
     mutable bool _dirty = true;
     mutable double _layout_width = -1.0;
+    mutable double _layout_height = -1.0;
 };
 
 }  // namespace eng

@@ -28,6 +28,7 @@ void RichTextLayout::build(const std::vector<RichTextSpan>& spans, const Params&
     _content_height = 0.0f;
     _content_width = 0.0f;
     _has_rainbow = false;
+    _has_cut_word = false;
     _font_size = 0;
 
     std::array<int, 5> sizes = params.font_sizes;
@@ -59,12 +60,42 @@ void RichTextLayout::build(const std::vector<RichTextSpan>& spans, const Params&
         }
         return LineBreaker::break_glyphs(glyphs, params.max_width, params.wrap);
     };
+    const auto has_cut = [](const std::vector<LineRange>& lines) {
+        return std::any_of(lines.begin(), lines.end(), [](const LineRange& line) { return line.cut; });
+    };
+    // Height of broken lines, as the placing below stacks them (an empty line takes the style it
+    // stands in; an approximation is enough here, since it only decides whether to shrink).
+    const auto height_of = [&](const std::vector<LineRange>& lines) {
+        float total = 0.0f;
+        for (const LineRange& range : lines) {
+            float height = 0.0f;
+            for (size_t g = range.begin; g < range.end; ++g) {
+                height = std::max(height, fonts[static_cast<size_t>(glyph_span[g])].line_height);
+            }
+            if (range.end <= range.begin && !glyph_span.empty()) {
+                const size_t at = std::min(range.begin, glyph_span.size() - 1);
+                height = fonts[static_cast<size_t>(glyph_span[at])].line_height;
+            }
+            total += height;
+        }
+        return total + params.line_spacing * static_cast<float>(lines.size() > 0 ? lines.size() - 1 : 0);
+    };
+    const auto fits = [&](const std::vector<LineRange>& lines) {
+        if (params.wrap != WrapMode::NONE && params.max_width > 0.0f && has_cut(lines)) {
+            return false;
+        }
+        if (params.fit_width > 0.0f) {
+            for (const LineRange& range : lines) {
+                if (range.width > params.fit_width + 0.01f) {
+                    return false;
+                }
+            }
+        }
+        return params.fit_height <= 0.0f || height_of(lines) <= params.fit_height + 0.01f;
+    };
     std::vector<LineRange> ranges = measure();
-    if (params.min_font_size > 0 && params.wrap != WrapMode::NONE && params.max_width > 0.0f) {
-        const auto has_cut = [](const std::vector<LineRange>& lines) {
-            return std::any_of(lines.begin(), lines.end(), [](const LineRange& line) { return line.cut; });
-        };
-        while (has_cut(ranges)) {
+    if (params.min_font_size > 0) {
+        while (!fits(ranges)) {
             bool shrunk = false;
             for (int& size : sizes) {
                 if (size > params.min_font_size) {
@@ -78,6 +109,7 @@ void RichTextLayout::build(const std::vector<RichTextSpan>& spans, const Params&
             ranges = measure();
         }
     }
+    _has_cut_word = has_cut(ranges);
     _font_size = std::max(1, sizes[0]);
 
     // Metrics for lines holding no glyph: the style at that point, else the normal font.

@@ -57,10 +57,15 @@ public:
         /// Lines outside [center]; [center] lines are always centred.
         HorizontalAlignment align = HorizontalAlignment::LEFT;
         float line_spacing = 0.0f;
-        /// When > 0 and wrapping, a word wider than the line shrinks every font size (by whole
-        /// pixels, none below this) until it fits instead of being cut; only a word that fits at
-        /// this size nowhere is still cut.
+        /// When > 0, text that does not fit shrinks every font size (by whole pixels, none below
+        /// this) until it does: a word wider than the wrapped line (instead of being cut), a line
+        /// wider than `fit_width`, lines taller together than `fit_height`. Text that fits at
+        /// this size nowhere is laid out at this size and still cut or clipped.
         int min_font_size = 0;
+        /// The box the text must fit when it may shrink; <= 0 leaves that side free. Without
+        /// wrapping, `fit_width` is the width a line may take.
+        float fit_width = 0.0f;
+        float fit_height = 0.0f;
     };
 
     /// Replaces the layout. `metrics` is used only during the call.
@@ -73,9 +78,11 @@ public:
     float content_height() const { return _content_height; }
     /// Width of the widest line.
     float content_width() const { return _content_width; }
-    /// The normal font size the text was laid out at: smaller than asked when a word was shrunk
-    /// to fit (see Params::min_font_size).
+    /// The normal font size the text was laid out at: smaller than asked when the text was
+    /// shrunk to fit (see Params::min_font_size).
     int font_size() const { return _font_size; }
+    /// Some line ends inside a word (or number) that was wider than the whole line.
+    bool has_cut_word() const { return _has_cut_word; }
     bool has_rainbow() const { return _has_rainbow; }
     /// Records every run with the layout's top-left corner at `offset` (local space).
     void draw(DrawList& list, Vector2 offset) const;
@@ -88,6 +95,7 @@ private:
     float _content_height = 0.0f;
     float _content_width = 0.0f;
     bool _has_rainbow = false;
+    bool _has_cut_word = false;
     int _font_size = 0;
 };
 

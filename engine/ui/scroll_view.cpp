@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/input_event.h"
+#include "engine/core/input_event.h"
 #include "engine/ui/theme.h"
 
 namespace eng {
@@ -50,12 +50,30 @@ Widget* ScrollView::content() const {
     return children.empty() ? nullptr : children.front();
 }
 
+bool ScrollView::bar_shown_for(bool vertical, double content_length, double view_length) const {
+    switch (vertical ? _mode_v : _mode_h) {
+        case ScrollMode::ALWAYS_SHOW:
+            return true;
+        case ScrollMode::AUTO:
+            return content_length > view_length;
+        case ScrollMode::DISABLED:
+        case ScrollMode::NEVER_SHOW:
+            return false;
+    }
+    return false;
+}
+
+Vector2 ScrollView::get_viewport_size() const {
+    const Vector2 size = get_size();
+    return {std::max(0.0, size.x - _reserved.x), std::max(0.0, size.y - _reserved.y)};
+}
+
 Vector2 ScrollView::get_max_scroll() const {
     const Widget* child = content();
     if (child == nullptr) {
         return {};
     }
-    const Vector2 size = get_size();
+    const Vector2 size = get_viewport_size();
     const Vector2 content_size = child->get_size();
     return {scrolls(false) ? std::max(0.0, content_size.x - size.x) : 0.0,
             scrolls(true) ? std::max(0.0, content_size.y - size.y) : 0.0};
@@ -95,18 +113,39 @@ void ScrollView::set_bar_style(const BoxStyle& bar, const BoxStyle& grabber) {
 Vector2 ScrollView::get_content_min_size() const {
     const Widget* child = content();
     const Vector2 content_min = child != nullptr ? child->get_required_min_size() : Vector2();
-    return {scrolls(false) ? 0.0 : content_min.x, scrolls(true) ? 0.0 : content_min.y};
+    // Across a scrolling axis the view holds the content and, beside it, the bar's strip.
+    const auto may_show = [this](bool vertical) {
+        const ScrollMode mode = vertical ? _mode_v : _mode_h;
+        return mode == ScrollMode::AUTO || mode == ScrollMode::ALWAYS_SHOW;
+    };
+    const double bar = get_bar_width();
+    return {scrolls(false) ? 0.0 : content_min.x + (may_show(true) ? bar : 0.0),
+            scrolls(true) ? 0.0 : content_min.y + (may_show(false) ? bar : 0.0)};
 }
 
 void ScrollView::sort_children() {
     Widget* child = content();
     if (child == nullptr) {
+        _reserved = Vector2();
         return;
     }
     const Vector2 size = get_size();
     const Vector2 min = child->get_required_min_size();
-    const Vector2 content_size(scrolls(false) ? std::max(min.x, size.x) : size.x,
-                               scrolls(true) ? std::max(min.y, size.y) : size.y);
+    // Which bars show: a horizontal bar's strip may make the content too tall for the rest.
+    const double bar = get_bar_width();
+    bool vertical_bar = bar_shown_for(true, min.y, size.y);
+    const bool horizontal_bar = bar_shown_for(false, min.x, size.x - (vertical_bar ? bar : 0.0));
+    if (!vertical_bar && horizontal_bar) {
+        vertical_bar = bar_shown_for(true, min.y, size.y - bar);
+    }
+    const Vector2 reserved(vertical_bar ? bar : 0.0, horizontal_bar ? bar : 0.0);
+    if (reserved != _reserved) {
+        _reserved = reserved;
+        _bar_overlay->request_redraw();
+    }
+    const Vector2 view = get_viewport_size();
+    const Vector2 content_size(scrolls(false) ? std::max(min.x, view.x) : view.x,
+                               scrolls(true) ? std::max(min.y, view.y) : view.y);
     place_child(*child, Rect(-_scroll, content_size));
     // The content may have shrunk below the offset.
     const Vector2 max = get_max_scroll();
@@ -136,9 +175,11 @@ Rect ScrollView::get_bar_rect(bool vertical) const {
     if (!is_bar_visible(vertical)) {
         return {};
     }
+    // Each bar runs along its own strip and stops short of the other bar's.
     const Vector2 size = get_size();
+    const Vector2 view = get_viewport_size();
     const double width = get_bar_width();
-    return vertical ? Rect(size.x - width, 0.0, width, size.y) : Rect(0.0, size.y - width, size.x, width);
+    return vertical ? Rect(size.x - width, 0.0, width, view.y) : Rect(0.0, size.y - width, view.x, width);
 }
 
 ScrollView* ScrollView::nearest_ancestor(const Node* node) {
@@ -223,7 +264,7 @@ void ScrollView::handle_pointer_input(const InputEvent& event) {
         if (_bar_drag) {
             // The grabber follows the pointer: the track length maps onto the content length.
             const Widget* child = content();
-            const double track = _bar_drag_vertical ? get_size().y : get_size().x;
+            const double track = _bar_drag_vertical ? get_viewport_size().y : get_viewport_size().x;
             const double length =
                 child == nullptr ? track : (_bar_drag_vertical ? child->get_size().y : child->get_size().x);
             const double factor = track > 0.0 ? length / track : 0.0;
@@ -264,7 +305,7 @@ void ScrollView::draw_bars(DrawList& list) {
             continue;
         }
         bar_style.draw(list, bar);
-        const double view = vertical ? get_size().y : get_size().x;
+        const double view = vertical ? get_viewport_size().y : get_viewport_size().x;
         const double length = vertical ? child->get_size().y : child->get_size().x;
         const double offset = vertical ? _scroll.y : _scroll.x;
         const double track = vertical ? bar.size.y : bar.size.x;

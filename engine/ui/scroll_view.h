@@ -12,7 +12,9 @@ namespace eng {
 /// by the mouse wheel, by dragging its bars, or by dragging the content itself (touch or mouse)
 /// once the pointer has moved past a dead zone. A drag that starts on a button inside takes the
 /// press away from the button when it passes the dead zone (see WidgetInputRouter), so a
-/// scroll never also presses what it started on.
+/// scroll never also presses what it started on. A shown bar takes a strip of the view of its
+/// own: the content is laid out beside it, never under it, so a bar never covers a card's edge
+/// or a button.
 class ScrollView : public Container {
 public:
     enum class ScrollMode {
@@ -56,6 +58,8 @@ public:
     bool is_bar_visible(bool vertical) const;
     /// The bar's track in local space (empty when hidden).
     Rect get_bar_rect(bool vertical) const;
+    /// The part of the view the content shows in: the view less the strips of the shown bars.
+    Vector2 get_viewport_size() const;
 
     /// The nearest ScrollView above `node` (not `node` itself), or null.
     static ScrollView* nearest_ancestor(const Node* node);
@@ -80,12 +84,16 @@ protected:
 
 private:
     bool scrolls(bool vertical) const;
+    /// Whether the bar of the axis is shown for content of `content_min` in a view of `view`.
+    bool bar_shown_for(bool vertical, double content_length, double view_length) const;
     void drag_to(Vector2 global_position);
     Widget* content() const;
 
     ScrollMode _mode_h = ScrollMode::AUTO;
     ScrollMode _mode_v = ScrollMode::AUTO;
     Vector2 _scroll;
+    /// Width taken by the vertical bar (x) and height by the horizontal one (y), as last laid out.
+    Vector2 _reserved;
     double _bar_width = -1.0;
     double _scroll_step = 48.0;
     Node* _bar_overlay = nullptr;

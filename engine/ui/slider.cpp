@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/input_event.h"
+#include "engine/core/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/theme.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/input_event.h"
+#include "engine/core/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/utf8.h"
 #include "engine/ui/text_metrics.h"

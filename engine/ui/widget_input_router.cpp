@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/input_event.h"
+#include "engine/core/input_event.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/scroll_view.h"

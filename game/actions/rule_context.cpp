@@ -212,12 +212,6 @@ ActionSourceRef RuleContext::source_for_owner(std::string_view role) const {
     return source;
 }
 
-// ---- The rule framework's port ----
-
-RuleActionPort& RuleActionPort::of(RuleContext& context) {
-    return context;
-}
-
 const std::vector<ActionTargetRef>& RuleContext::participants() const {
     static const std::vector<ActionTargetRef> none;
     return frame ? frame->targets : none;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/dictionary.h"
@@ -19,6 +21,7 @@
 #include "game/items/item.h"
 #include "game/items/rules/action_target.h"
 #include "game/items/rules/rule_action_port.h"
+#include "game/items/rules/rule_binding.h"
 
 namespace game {
 
@@ -42,6 +45,19 @@ public:
 
     RuleContext() = default;
     RuleContext(ActionFrameRef frame, RunState* run_state = nullptr, GameplayBoard* board = nullptr);
+
+    /// The context behind the port a binding's handler is given. The rule framework stores
+    /// handlers of its port because it sits below the action engine; the resolver is what calls
+    /// them, and it always passes a RuleContext.
+    static RuleContext& of(RuleActionPort& port) {
+        assert(dynamic_cast<RuleContext*>(&port) != nullptr);
+        return static_cast<RuleContext&>(port);
+    }
+    /// A binding handler written against the whole context.
+    template <class Handler>
+    static RuleHandler handler(Handler body) {
+        return [body = std::move(body)](RuleActionPort& port) { body(of(port)); };
+    }
 
     ActionFrameRef frame;
     /// The participant whose binding runs; none while an effect is applied.

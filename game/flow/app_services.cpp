@@ -1,5 +1,7 @@
 #include "game/flow/app_services.h"
 
+#include <chrono>
+
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -15,9 +17,12 @@ namespace game {
 bool AppServices::start(const std::vector<std::string>& args, bool headless) {
     // The logger comes first so that anything logged while the tables load is already captured.
     TestLogger::instance().init_from_environment(args);
+    // Only what a killed write left: another instance on the same folder may be writing right now,
+    // and its temporary file is newer than this start or still locked.
+    const auto started_at = std::chrono::system_clock::now();
     for (const std::string& dir :
          {eng::Paths::user_dir(), eng::Paths::user_path(RunSaveService::SAVES_DIR)}) {
-        eng::Files::remove_stale_temporaries(dir);
+        eng::Files::remove_stale_temporaries(dir, started_at);
     }
     // Runs without a display (tests, scenarios, the headless demo) never write the collection.
     CollectionProgressService::set_headless(headless);

@@ -16,7 +16,8 @@ public:
 
     /// Call once, after the engine's platform layer is up and before the first scene is made.
     /// `args` are the game's own command-line arguments; `headless` is true without a display.
-    /// Also sweeps the temporary files a killed write left in the user folder. False (with one
+    /// Also sweeps the temporary files a killed write left in the user folder (never one another
+    /// instance is still writing). False (with one
     /// error line naming the cause) when the content folder is missing or its item manifest lists
     /// no usable item: no round can start then.
     static bool start(const std::vector<std::string>& args, bool headless);

@@ -58,20 +58,22 @@ std::optional<BalanceRun::Options> BalanceRun::parse(const std::vector<std::stri
         };
         if (auto v = value_of(ARG_PREFIX)) {
             requested = true;
-            if (!parse_number(*v, options.runs) || options.runs < 1) {
-                error = "bad value for --balance (want a number of runs): " + arg;
+            if (!parse_number(*v, options.runs) || options.runs < 1 || options.runs > MAX_RUNS) {
+                error = "bad value for --balance (want 1 to " + std::to_string(MAX_RUNS) + " runs): " + arg;
             }
         } else if (auto s = value_of(SEED_ARG_PREFIX)) {
             if (!parse_number(*s, options.first_seed)) {
                 error = "bad value for --balance-seed (want a seed): " + arg;
             }
         } else if (auto l = value_of(LEVELS_ARG_PREFIX)) {
-            if (!parse_number(*l, options.levels) || options.levels < 1) {
-                error = "bad value for --balance-levels (want a number of levels): " + arg;
+            if (!parse_number(*l, options.levels) || options.levels < 1 || options.levels > MAX_LEVELS) {
+                error = "bad value for --balance-levels (want 1 to " + std::to_string(MAX_LEVELS) +
+                        " levels): " + arg;
             }
         } else if (auto j = value_of(JOBS_ARG_PREFIX)) {
-            if (!parse_number(*j, options.jobs) || options.jobs < 1) {
-                error = "bad value for --balance-jobs (want a number of processes): " + arg;
+            if (!parse_number(*j, options.jobs) || options.jobs < 1 || options.jobs > MAX_JOBS) {
+                error = "bad value for --balance-jobs (want 1 to " + std::to_string(MAX_JOBS) +
+                        " processes): " + arg;
             }
         } else if (a == WORKER_ARG) {
             options.worker = true;

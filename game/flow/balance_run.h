@@ -48,6 +48,12 @@ public:
     /// What a worker's run lines start with.
     static constexpr const char* LINE_PREFIX = "balance_run ";
     static constexpr int64_t DEFAULT_LEVELS = 2;
+    /// Bounds of the switches: a hundred times what `make balance` plays, more levels than any
+    /// run survives, and more worker processes than any machine here has cores. A number past
+    /// them is a typo that would run for days or start processes without end, and is refused.
+    static constexpr int64_t MAX_RUNS = 100000;
+    static constexpr int64_t MAX_LEVELS = 1000;
+    static constexpr int64_t MAX_JOBS = 256;
     /// Game seconds without any step of the player's before a run counts as hung.
     static constexpr double HANG_SECONDS = 300.0;
     /// Aims are drawn within this share of the widest launch angle either side.

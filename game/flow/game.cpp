@@ -6,7 +6,6 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/stage.h"
 #include "game/core/perf_trace.h"
-#include "game/core/test_scenario_interface.h"
 #include "game/flow/game_flow_controller.h"
 #include "game/flow/intro_tutorial_director.h"
 #include "game/flow/intro_tutorial_gate.h"
@@ -19,6 +18,7 @@
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/run/run_save_service.h"
+#include "game/run/test_scenario_interface.h"
 
 namespace game {
 

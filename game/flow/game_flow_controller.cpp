@@ -9,6 +9,7 @@
 #include "game/flow/overlay_controller.h"
 #include "game/flow/start_roll_overlay.h"
 #include "game/flow/test_scenario.h"
+#include "game/fx/world/framework/vfx_random.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
@@ -70,6 +71,7 @@ void GameFlowController::start() {
     // A test seed keeps scripted runs reproducible.
     if (std::optional<uint64_t> test_seed = eng::Rng::test_seed_from_environment()) {
         eng::Rng::global().seed(*test_seed);
+        VfxRandom::seed_for_run(*test_seed);
     } else {
         std::random_device device;
         eng::Rng::global().seed((static_cast<uint64_t>(device()) << 32) ^ device());

@@ -61,11 +61,11 @@ BoardScene* IntroTutorialDirector::open_board() {
 
 eng::Task IntroTutorialDirector::wait_for_round_ready(BoardScene* board) {
     const eng::ObjectId board_id = board->id();
-    auto ready = [board_id] {
+    auto round_ready = [board_id] {
         const auto* screen = eng::object_cast<BoardScene>(board_id);
         return screen == nullptr || screen->turn_phase() == BoardTurnPhase::SHOT_READY;
     };
-    co_await eng::Wait::until(ready, ROUND_READY_TIMEOUT);
+    co_await eng::Wait::until(round_ready, ROUND_READY_TIMEOUT);
 }
 
 eng::Task IntroTutorialDirector::run_practice_phase() {
@@ -79,8 +79,8 @@ eng::Task IntroTutorialDirector::run_practice_phase() {
     board->practice_shot_finished.connect(
         id(), [this] { on_practice_shot_finished(); }, eng::ConnectFlags::ONE_SHOT);
     board->begin_round();
-    eng::Task ready = wait_for_round_ready(board);
-    co_await ready;
+    eng::Task round_ready = wait_for_round_ready(board);
+    co_await round_ready;
     if (board_scene() == nullptr) {
         co_return;
     }
@@ -107,8 +107,8 @@ eng::Task IntroTutorialDirector::run_bag_phase_alone() {
         co_return;
     }
     board->begin_round();
-    eng::Task ready = wait_for_round_ready(board);
-    co_await ready;
+    eng::Task round_ready = wait_for_round_ready(board);
+    co_await round_ready;
     if (board_scene() == nullptr) {
         co_return;
     }

@@ -340,9 +340,13 @@ void PlayerPath::on_ready() {
         finish(EXIT_SCRIPT_BROKEN);
         return;
     }
-    if (!_shots_dir.empty() && !eng::Files::make_dirs(_shots_dir)) {
-        eng::Log::warning(REPORTER, "cannot make the shots folder " + _shots_dir + "; no screenshots");
-        _shots_dir.clear();
+    // The pictures go into a folder that is there; a missing one is a typo, and making its whole
+    // chain could put folders anywhere on the disk.
+    if (!_shots_dir.empty() && !eng::Files::is_dir(_shots_dir)) {
+        eng::Log::error(REPORTER,
+                        "bad value for --player-path-shots: no folder " + eng::Log::printable(_shots_dir));
+        finish(EXIT_SCRIPT_BROKEN);
+        return;
     }
     start_task(run(std::move(*played), first));
 }
@@ -420,8 +424,10 @@ eng::Task PlayerPath::play(const Step& step, bool* done, std::string* reason) {
         case Action::WAIT:
         case Action::GONE: {
             const bool want_shown = step.action == Action::WAIT;
-            auto ready = [this, path, want_shown] { return is_shown(get_node_or_null(path)) == want_shown; };
-            *done = co_await eng::Wait::until(ready, step.timeout);
+            auto as_wanted = [this, path, want_shown] {
+                return is_shown(get_node_or_null(path)) == want_shown;
+            };
+            *done = co_await eng::Wait::until(as_wanted, step.timeout);
             if (!*done) {
                 *reason = want_shown ? describe_missing(path) : path + " is still shown";
             }
@@ -430,12 +436,12 @@ eng::Task PlayerPath::play(const Step& step, bool* done, std::string* reason) {
         case Action::TEXT: {
             const std::string expected = step.text;
             const bool contains = step.contains;
-            auto ready = [this, path, expected, contains] {
+            auto text_matches = [this, path, expected, contains] {
                 eng::Node* node = get_node_or_null(path);
                 const std::optional<std::string> text = is_shown(node) ? text_of(node) : std::nullopt;
                 return text && (contains ? text->find(expected) != std::string::npos : *text == expected);
             };
-            *done = co_await eng::Wait::until(ready, step.timeout);
+            *done = co_await eng::Wait::until(text_matches, step.timeout);
             if (!*done) {
                 eng::Node* node = get_node_or_null(path);
                 const std::optional<std::string> text = node != nullptr ? text_of(node) : std::nullopt;
@@ -557,7 +563,10 @@ void PlayerPath::dump_tree(const std::string& name) const {
     };
     visit(*stage->get_root());
     const std::string folder = _shots_dir.empty() ? eng::Paths::user_dir() : _shots_dir;
-    if (!eng::Files::write_text_atomic(folder + "/" + name + ".txt", text)) {
+    const std::string file = folder + "/" + name + ".txt";
+    if (std::optional<std::string> refusal = eng::Files::output_refusal(file)) {
+        eng::Log::warning(REPORTER, "no tree written: " + *refusal);
+    } else if (!eng::Files::write_text_atomic(file, text)) {
         eng::Log::warning(REPORTER, "no tree written: " + name);
     }
 }

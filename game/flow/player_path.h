@@ -23,7 +23,8 @@ namespace game {
 /// from inside. Each step finds its target by node path and waits, on game time, for what it
 /// expects; the first step that does not happen in its time quits with EXIT_STEP_FAILED and a
 /// line naming it. With "--player-path-shots=<folder>" a PNG of the screen is written after
-/// every step (and the visible tree beside it when a step fails).
+/// every step (and the visible tree beside it when a step fails); the folder must exist (none is
+/// made), else the path quits with EXIT_SCRIPT_BROKEN before its first step.
 ///
 /// The script is a JSON list of steps; each has a "step" name, an optional "timeout" in seconds
 /// (DEFAULT_TIMEOUT) and one action:

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/deferred_calls.h"
+#include "engine/core/input_event.h"
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/scene/stage.h"
 #include "engine/time/wait.h"
 #include "engine/ui/box_style.h"

@@ -27,7 +27,7 @@ public:
     static constexpr int SLOT_COUNT = 4;
     static constexpr const char* CONFIRM_TEXT_KEY = "Confirm";
     static constexpr double CARD_WIDTH = 160.0;
-    static constexpr double CARD_HEIGHT = 236.0;
+    static constexpr double CARD_HEIGHT = 340.0;
 
     StartBallRollOverlay();
 

@@ -14,6 +14,7 @@
 #include "game/items/item_type.h"
 #include "game/items/run_state.h"
 #include "game/run/game_state.h"
+#include "game/run/item_manifest_entry.h"
 #include "game/run/items_database.h"
 #include "game/run/progression.h"
 #include "game/run/run_loadout_service.h"
@@ -56,8 +57,34 @@ std::vector<std::string> string_list(const eng::Dictionary& data, const char* ke
     return result;
 }
 
-// A catalogue id the scenario names but the catalogue does not know is a broken script; it is
-// reported and skipped so that the rest of the round still plays and the log shows the counts.
+// The ids a script's "populate" names that the catalogue has no item of that kind for, in the
+// script's order.
+std::vector<std::string> missing_items(const eng::Dictionary& populate) {
+    std::vector<std::string> missing;
+    const auto check = [&missing](const std::string& catalog_id, ItemType::Type kind) {
+        const ItemManifestEntry* entry = ItemsDatabase::get_entry_by_catalog_id(catalog_id);
+        if (entry == nullptr || entry->item_type != static_cast<int64_t>(kind)) {
+            missing.push_back(catalog_id);
+        }
+    };
+    for (const std::string& catalog_id : string_list(populate, "balls")) {
+        check(catalog_id, ItemType::Type::BALL);
+    }
+    for (const std::string& catalog_id : string_list(populate, "relics")) {
+        check(catalog_id, ItemType::Type::RELIC);
+    }
+    if (const eng::Variant* pegs = populate.lookup("pegs"); pegs != nullptr && pegs->is_array()) {
+        for (const eng::Variant& peg : pegs->as_array()) {
+            if (peg.is_dictionary()) {
+                check(peg.as_dictionary().get("catalog_id", "").as_string(), ItemType::Type::PEG);
+            }
+        }
+    }
+    return missing;
+}
+
+// A script read from a file is checked against the catalogue before it starts; one given as data
+// may still name an id the catalogue lacks, which is reported and skipped.
 ItemRef owned_copy(GameState& game_state, const std::string& catalog_id, ItemType::Type expected) {
     if (!game_state.database) {
         return nullptr;
@@ -171,6 +198,21 @@ bool TestScenario::load(const std::string& scenario_name) {
         // The line begins with the fixed text that tools look for; the cause follows it.
         eng::Log::error("", "[TestScenario] scenario not found: " + eng::Log::printable(scenario_name) +
                                 " (" + eng::Log::printable(fault) + ")");
+        return false;
+    }
+    // A round played without an item its script names would pass for the script's round; it
+    // ends here instead, before any game starts.
+    const std::vector<std::string> missing =
+        _script->populate ? missing_items(*_script->populate) : std::vector<std::string>{};
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& id : missing) {
+            names += (names.empty() ? "" : ", ") + eng::Log::printable(id);
+        }
+        eng::Log::error(REPORTER, "scenario " + eng::Log::printable(scenario_name) +
+                                      " cannot go on: the catalogue has no item " + names);
+        _script.reset();
+        _load_failed = true;
     }
     return !_load_failed;
 }

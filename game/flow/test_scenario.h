@@ -10,7 +10,7 @@
 
 #include "engine/core/dictionary.h"
 #include "engine/scene/node.h"
-#include "game/core/test_scenario_interface.h"
+#include "game/run/test_scenario_interface.h"
 
 namespace game {
 
@@ -68,7 +68,9 @@ public:
     const std::string& get_scenario_name() const { return _name; }
     /// Keeps the name and a copy of the options and loads the script. False, with "scenario not
     /// found: <name> (<cause>)", when it cannot be loaded (a name that is not plain, a file that is
-    /// missing, not regular, outside the content folder, not a JSON object); otherwise the logger
+    /// missing, not regular, outside the content folder, not a JSON object), and with "scenario
+    /// <name> cannot go on: the catalogue has no item <ids>" when its "populate" names a ball,
+    /// relic or peg the catalogue lacks (or has as another kind); otherwise the logger
     /// is switched on and "scenario_boot" logged with the name and the options. Starts no game.
     bool set_scenario(const std::string& scenario_name, const eng::Dictionary& options = {});
     /// A script given as data rather than a file (the balance run's), read like a file's; the

@@ -22,8 +22,7 @@ namespace game {
 
 class BallItem;
 class GameplayBoard;
-class GameplayCommand;
-class ItemsDatabase;
+class ItemTemplateSource;
 class PegItem;
 class RuleActionPort;
 class RuleDefinition;
@@ -170,13 +169,10 @@ public:
         return false;
     }
 
-    // Extra gem levels of a gem-levelling command; answers below 0 count as 0.
-    virtual bool offers_extra_gem_levels() const { return false; }
-    virtual int64_t get_extra_gem_levels(const GameplayCommand& command, GameplayBoard* board) { return 0; }
-
     // A peg rule that rebuilds the rules it copies from other items, before each registry build.
     virtual bool offers_generated_rules_refresh() const { return false; }
-    virtual void refresh_generated_rules(PegItem& peg_item, ItemsDatabase* catalogue, GameplayBoard* board) {}
+    virtual void refresh_generated_rules(PegItem& peg_item, ItemTemplateSource* catalogue,
+                                         GameplayBoard* board) {}
 
     // The aim guide's preview of the ball about to be launched; 0 or less means none.
     virtual bool offers_launch_speed() const { return false; }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/array.h"
 #include "game/items/item_rule.h"
@@ -9,6 +10,28 @@
 namespace game {
 
 class RuleTextContext;
+
+/// The two text hooks, declared on the first kind of a chain only: a kind extending another kind
+/// inherits its parent's hooks (so starts from its parent's key and arguments) and overrides them.
+/// Without that, the empty defaults would silently blank the parent's description.
+template <class Base>
+class RuleKindText : public Base {
+public:
+    static constexpr bool HAS_RULE_TEXT = true;
+
+protected:
+    /// The translation key of the kind's description; empty keeps Base's text. `context` may be
+    /// null.
+    virtual std::string _text_key(RuleTextContext* context) const { return ""; }
+    /// The arguments filled into `_text_key`'s template; `rich` for the rich form.
+    virtual eng::Array _text_args(RuleTextContext* context, bool rich) const { return {}; }
+};
+
+template <class Base>
+using RuleKindBase = std::conditional_t < requires {
+    Base::HAS_RULE_TEXT;
+}
+, Base, RuleKindText < Base >> ;
 
 /// The frame every rule kind shares, so a kind declares only what is its own. `Derived` names
 /// itself and `Base` (ItemRule, or a kind it extends) and declares
@@ -24,7 +47,7 @@ class RuleTextContext;
 /// template filled plain or rich. A kind whose `_text_key` stays empty keeps Base's text (the
 /// note, its definitions, or the `text_key` tunable).
 template <class Derived, class Base = ItemRule>
-class RuleKind : public Base {
+class RuleKind : public RuleKindBase<Base> {
 public:
     std::shared_ptr<ItemRule> clone() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
@@ -33,39 +56,20 @@ public:
     const char* rule_class() const override { return Derived::RULE_CLASS; }
 
     std::string render_description(RuleTextContext* context) override {
-        const std::string key = _text_key(context);
+        const std::string key = this->_text_key(context);
         if (key.empty()) {
             return Base::render_description(context);
         }
-        return this->note.empty() ? ItemRule::_format_detail(key, _text_args(context, false)) : this->note;
+        return this->note.empty() ? ItemRule::_format_detail(key, this->_text_args(context, false))
+                                  : this->note;
     }
     std::string render_rich_description(RuleTextContext* context) override {
-        const std::string key = _text_key(context);
+        const std::string key = this->_text_key(context);
         if (key.empty()) {
             return Base::render_rich_description(context);
         }
-        return this->note.empty() ? ItemRule::_format_rich_detail(key, _text_args(context, true))
+        return this->note.empty() ? ItemRule::_format_rich_detail(key, this->_text_args(context, true))
                                   : this->note;
-    }
-
-protected:
-    /// The translation key of the kind's description; empty keeps Base's text. `context` may be
-    /// null. A kind extending another kind starts from its parent's key and arguments: without
-    /// that, this default would silently blank the parent's description.
-    virtual std::string _text_key(RuleTextContext* context) const {
-        if constexpr (requires { Base::_text_key(context); }) {
-            return Base::_text_key(context);
-        } else {
-            return "";
-        }
-    }
-    /// The arguments filled into `_text_key`'s template; `rich` for the rich form.
-    virtual eng::Array _text_args(RuleTextContext* context, bool rich) const {
-        if constexpr (requires { Base::_text_args(context, rich); }) {
-            return Base::_text_args(context, rich);
-        } else {
-            return {};
-        }
     }
 };
 

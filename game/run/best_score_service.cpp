@@ -1,15 +1,16 @@
 #include "game/run/best_score_service.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/core/background_file_writer.h"
 #include "engine/core/clock.h"
 #include "engine/core/dictionary.h"
-#include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/plain_file.h"
 #include "game/core/score_value.h"
 
 namespace game {
@@ -42,16 +43,6 @@ double BestScoreService::_clean_score(const eng::Variant& value) {
     return std::max(0.0, ScoreValue::from_variant(value));
 }
 
-void BestScoreService::_move_aside(const std::string& path) {
-    std::string target = path + ".corrupt";
-    for (int n = 2; eng::Files::exists(target); ++n) {
-        target = path + ".corrupt." + std::to_string(n);
-    }
-    if (eng::Files::rename(path, target)) {
-        eng::Log::warning(REPORTER, "moved unusable best score file aside: " + target);
-    }
-}
-
 double BestScoreService::load_best_score() {
     const std::string path = file_path();
     if (const std::optional<KnownScore>& known = known_score(); known && known->path == path) {
@@ -64,25 +55,36 @@ double BestScoreService::load_best_score() {
 
 double BestScoreService::_read_best_score(const std::string& path) {
     eng::BackgroundFileWriter::flush(path);
-    const std::optional<std::string> text = eng::Paths::read_user_file(path);
-    if (!text) {
+    const eng::PlainFile::Read file = eng::Paths::read_user_file(path, MAX_FILE_BYTES);
+    if (file.outcome == eng::PlainFile::Outcome::MISSING) {
         return 0.0;
     }
-    const std::optional<eng::Variant> parsed = eng::Json::parse(*text);
-    if (!parsed || !parsed->is_dictionary()) {
-        eng::Log::error(REPORTER, "failed to parse best score file");
-        _move_aside(path);
+    // Kept aside before anything is written: the next higher score would replace what the player had.
+    const auto refuse = [&](const std::string& message) {
+        eng::PlainFile::refuse(REPORTER, message, path, "the best score starts from 0", file.may_set_aside);
         return 0.0;
+    };
+    if (file.refused()) {
+        return refuse("cannot use the best score file: it is " + file.reason);
+    }
+    std::string error;
+    const std::optional<eng::Variant> parsed = eng::Json::parse(file.text, &error);
+    if (!parsed || !parsed->is_dictionary()) {
+        return refuse("failed to parse best score file: " +
+                      (parsed ? "the top level is not an object" : error));
     }
     const eng::Dictionary& data = parsed->as_dictionary();
     const eng::Variant version = data.get("schema_version", int64_t{1});
     const int64_t version_number = version.is_number() ? version.as_int() : 0;
     if (version_number < 1 || version_number > SCHEMA_VERSION) {
-        eng::Log::error(REPORTER, "incompatible schema version: " + version.as_string());
-        _move_aside(path);
-        return 0.0;
+        return refuse("incompatible schema version: " + eng::Log::printable(eng::Json::stringify(version)));
     }
-    return _clean_score(data.get("best_score", 0.0));
+    const eng::Variant* stored = data.lookup("best_score");
+    if (stored != nullptr && !(stored->is_number() && std::isfinite(stored->as_float()))) {
+        return refuse("best score is not a finite number: " +
+                      eng::Log::printable(eng::Json::stringify(*stored)));
+    }
+    return stored != nullptr ? _clean_score(*stored) : 0.0;
 }
 
 void BestScoreService::save_best_score(const eng::Variant& value) {
@@ -98,8 +100,8 @@ void BestScoreService::save_best_score(const eng::Variant& value) {
     style.sort_keys = true;
     // Called on every scoring hit while a round beats its best: only the text is made here, and
     // the file writer keeps the latest of them.
-    eng::BackgroundFileWriter::write_user_file(path, eng::Json::stringify(data, style), REPORTER,
-                                               "failed to write best score file: " + path);
+    eng::BackgroundFileWriter::write_user_file(path, eng::Json::stringify(data, style), MAX_FILE_BYTES,
+                                               REPORTER, "failed to write best score file: " + path);
 }
 
 double BestScoreService::update_best_score(const eng::Variant& value) {

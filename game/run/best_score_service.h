@@ -11,14 +11,18 @@ namespace game {
 /// folder across runs. GameState makes one per game state and asks it only when the round score
 /// passes the best score it holds in memory, so ordinary score gains never touch the file.
 ///
-/// A file that exists but cannot be used (not JSON, not an object, an unknown schema version)
-/// counts as a best score of 0; it is first moved aside to "<path>.corrupt" (".corrupt.2", ...)
-/// so that the next higher score never overwrites what the player had.
+/// A file that exists but cannot be used (not a regular file, larger than MAX_FILE_BYTES,
+/// unreadable, not JSON, not an object, an unknown schema version, a best score that is not a
+/// finite number) counts as a best score of 0; it is first moved aside to "<path>.corrupt"
+/// (".corrupt.2", ...) with one error line naming it and why, so that the next higher score never
+/// overwrites what the player had.
 class BestScoreService {
 public:
     static constexpr const char* SAVES_DIR = "saves";
     static constexpr const char* BEST_SCORE_PATH = "saves/best_score.json";
     static constexpr int64_t SCHEMA_VERSION = 2;
+    /// The file holds three short keys; the cap of its reader and its writer alike.
+    static constexpr uint64_t MAX_FILE_BYTES = 64 * 1024;
 
     /// The stored best score, 0.0 when there is none or the file is unusable. Reads the file once
     /// per process (and user folder); afterwards the score last read or saved is the answer.
@@ -38,8 +42,6 @@ public:
 private:
     static double _clean_score(const eng::Variant& value);
     static double _read_best_score(const std::string& path);
-    /// Moves an unusable file aside, logging where it went.
-    static void _move_aside(const std::string& path);
 };
 
 }  // namespace game

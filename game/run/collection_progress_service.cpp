@@ -4,9 +4,9 @@
 #include "engine/core/background_file_writer.h"
 #include "engine/core/config_file.h"
 #include "engine/core/paths.h"
-#include "game/core/test_scenario_interface.h"
 #include "game/items/item.h"
 #include "game/items/run_state.h"
+#include "game/run/test_scenario_interface.h"
 
 namespace game {
 
@@ -48,7 +48,7 @@ void CollectionProgressService::_ensure_loaded() {
     const std::string path = eng::Paths::user_path(SAVE_PATH);
     eng::BackgroundFileWriter::flush(path);
     eng::ConfigFile file;
-    if (!file.load_user_file(path)) {
+    if (!file.load_user_file(path, MAX_FILE_BYTES)) {
         return;
     }
     for (const std::string& key : file.get_section_keys(SECTION_DISCOVERED)) {
@@ -88,7 +88,8 @@ void CollectionProgressService::_save() {
     // Written by the file writer, off the frame. A failed write is not worth interrupting play
     // for: the cache keeps the discoveries and the next new one tries again.
     const std::string path = eng::Paths::user_path(SAVE_PATH);
-    eng::BackgroundFileWriter::write_user_file(path, file.to_text(), "CollectionProgressService",
+    eng::BackgroundFileWriter::write_user_file(path, file.to_text(), MAX_FILE_BYTES,
+                                               "CollectionProgressService",
                                                "failed to write collection progress file: " + path);
 }
 

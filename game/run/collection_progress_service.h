@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,11 +16,15 @@ class RunState;
 /// discoveries, the autosave and the collection screen merge whole runs. Main thread only.
 ///
 /// Nothing is written while the process runs without a display (`set_headless`); the cache
-/// still grows. An unreadable file is moved aside by ConfigFile and the collection starts empty.
+/// still grows. A file that is refused (not a regular file, over MAX_FILE_BYTES, unreadable, nested
+/// too deep) or does not parse is moved aside by ConfigFile with one line, and the collection starts
+/// empty.
 class CollectionProgressService {
 public:
     static constexpr const char* SAVE_PATH = "collection_progress.cfg";
     static constexpr const char* SECTION_DISCOVERED = "discovered";
+    /// A few kilobytes for every item of the game; the cap of the file's reader and writer alike.
+    static constexpr uint64_t MAX_FILE_BYTES = 1024 * 1024;
 
     CollectionProgressService() = delete;
 

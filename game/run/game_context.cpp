@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "game/core/test_scenario_interface.h"
 #include "game/items/item.h"
 #include "game/items/item_type.h"
 #include "game/items/run_state.h"
@@ -14,6 +13,7 @@
 #include "game/run/offer_pool.h"
 #include "game/run/offer_pool_service.h"
 #include "game/run/shop_session.h"
+#include "game/run/test_scenario_interface.h"
 
 namespace game {
 

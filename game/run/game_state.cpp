@@ -7,7 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "game/core/content_rng.h"
-#include "game/core/test_scenario_interface.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_deck.h"
 #include "game/items/bucket_item.h"
@@ -28,6 +27,7 @@
 #include "game/run/shop_price_resolver.h"
 #include "game/run/shop_session.h"
 #include "game/run/start_ball_roll.h"
+#include "game/run/test_scenario_interface.h"
 
 namespace game {
 

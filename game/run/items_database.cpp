@@ -37,6 +37,9 @@ struct Catalogue {
     // A missing manifest is looked for again on every lookup (it may be written later) but
     // reported once, not by each of the dozens of lookups a start-up makes.
     bool manifest_reported = false;
+    // Entries of the last manifest read that were left out because their path leaves the
+    // content folder; the catalogue is not fit to play while there are any.
+    size_t escaping_entries = 0;
     std::vector<ItemManifestEntry> balls;
     std::vector<ItemManifestEntry> pegs;
     std::vector<ItemManifestEntry> relics;
@@ -261,10 +264,12 @@ void ItemsDatabase::prewarm_templates() {
     cat.index.clear();
     cat.ball_pools.clear();
     cat.peg_pools.clear();
+    cat.escaping_entries = 0;
     for (const ItemManifestEntry& entry : manifest.entries) {
         if (!eng::Paths::resolve_content_path(entry.path)) {
             eng::Log::error(LOG_CLASS,
                             "manifest entry leaves the content folder: " + eng::Log::printable(entry.path));
+            ++cat.escaping_entries;
             continue;
         }
         add_entry_to_kind_list(cat, entry);
@@ -280,7 +285,20 @@ void ItemsDatabase::prewarm_templates() {
 
 bool ItemsDatabase::catalogue_ready() {
     prewarm_templates();
-    return catalogue().manifest_loaded && !catalogue().index.empty();
+    Catalogue& cat = catalogue();
+    if (!cat.manifest_loaded || cat.index.empty() || cat.escaping_entries > 0) {
+        return false;
+    }
+    // Every listed item is read now rather than when a run first asks for it: a run that would
+    // silently lack one (the start ball among them) is worse than not starting. Each broken file
+    // gets its one line from the load.
+    bool all_loaded = true;
+    for (const std::vector<ItemManifestEntry>* kind : {&cat.balls, &cat.pegs, &cat.relics, &cat.buckets}) {
+        for (const ItemManifestEntry& entry : *kind) {
+            all_loaded = _load_entry(entry) != nullptr && all_loaded;
+        }
+    }
+    return all_loaded;
 }
 
 void ItemsDatabase::prewarm_startup_random_pools() {
@@ -322,9 +340,19 @@ ItemRef ItemsDatabase::_load_entry(const ItemManifestEntry& entry) {
     if (cached != cat.templates.end()) {
         return cached->second;
     }
-    ItemRef definition = load_definition(entry.path);
+    std::string fault;
+    ItemRef definition = read_definition(entry.path, fault);
+    if (definition && static_cast<int64_t>(definition->item_type) != entry.item_type) {
+        fault = "its kind is not the manifest's";
+        definition = nullptr;
+    } else if (definition && definition->catalog_id != entry.catalog_id) {
+        fault = "it names itself " + eng::Log::printable(definition->catalog_id) + ", the manifest " +
+                eng::Log::printable(entry.catalog_id);
+        definition = nullptr;
+    }
     if (!definition) {
-        eng::Log::error(LOG_CLASS, "Failed to load item resource from manifest: " + entry.path);
+        eng::Log::error(LOG_CLASS, "Failed to load item resource from manifest: " +
+                                       eng::Log::printable(entry.path) + " (" + fault + ")");
         return nullptr;
     }
     cat.templates.emplace(entry.path, definition);
@@ -372,19 +400,49 @@ RuleFactory& ItemsDatabase::rule_factory() {
 }
 
 ItemRef ItemsDatabase::load_definition(const std::string& content_relative_path) {
-    if (content_relative_path.empty()) {
+    std::string fault;
+    ItemRef item = read_definition(content_relative_path, fault);
+    if (!item) {
+        eng::Log::error(LOG_CLASS, "cannot load item file " + eng::Log::printable(content_relative_path) +
+                                       " (" + fault + ")");
+    }
+    return item;
+}
+
+ItemRef ItemsDatabase::read_definition(const std::string& content_relative_path, std::string& fault) {
+    const std::optional<std::string> path = content_relative_path.empty()
+                                                ? std::nullopt
+                                                : eng::Paths::resolve_content_path(content_relative_path);
+    if (!path) {
+        fault = "it leaves the content folder";
         return nullptr;
     }
-    const std::optional<std::string> path = eng::Paths::resolve_content_path(content_relative_path);
-    const std::optional<std::string> text = path ? eng::Files::read_text(*path) : std::nullopt;
+    // The type is looked at before the file is opened: a FIFO would block the start for good.
+    const std::optional<uint64_t> size = eng::Files::regular_file_size(*path);
+    if (!size) {
+        fault = eng::Files::exists(*path) ? "not a regular file" : "no such file";
+        return nullptr;
+    }
+    if (*size > MAX_DEFINITION_BYTES) {
+        fault = "larger than " + std::to_string(MAX_DEFINITION_BYTES) + " bytes";
+        return nullptr;
+    }
+    const std::optional<std::string> text = eng::Files::read_text(*path);
     if (!text) {
+        fault = "cannot read it";
         return nullptr;
     }
-    const eng::Dictionary data = eng::Json::parse_object(*text, *path);
-    if (data.empty()) {
+    std::string error;
+    const std::optional<eng::Variant> parsed = eng::Json::parse(*text, &error);
+    if (!parsed || !parsed->is_dictionary()) {
+        fault = parsed ? "not a JSON object" : "not valid JSON: " + error;
         return nullptr;
     }
-    return make_definition(data, content_relative_path);
+    ItemRef item = make_definition(parsed->as_dictionary(), content_relative_path);
+    if (!item) {
+        fault = "no known \"kind\"";
+    }
+    return item;
 }
 
 ItemRef ItemsDatabase::make_definition(const eng::Dictionary& data, const std::string& file) {
@@ -480,6 +538,7 @@ ItemManifestEntry ItemsDatabase::make_manifest_entry(const eng::Dictionary& data
 
 void ItemsDatabase::reset_process_caches() {
     catalogue() = Catalogue{};
+    OfferPoolConfig::reset_cache();
 }
 
 // ---- lookups ------------------------------------------------------------------------------------

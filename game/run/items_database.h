@@ -47,8 +47,9 @@ public:
     // ---- process-wide -------------------------------------------------------------------------
 
     static void prewarm_templates();
-    /// True when the manifest was read and lists at least one item; a run can start only then.
-    /// Entries whose path leaves the content folder are left out with an error naming them.
+    /// True when the manifest was read, lists at least one item, none of its entries leaves the
+    /// content folder and every listed item file loads as the item the manifest says; a run can
+    /// start only then. Loads every definition; each fault is logged once, naming the entry.
     static bool catalogue_ready();
     static void prewarm_startup_random_pools();
     static const std::vector<ItemManifestEntry>& get_ball_entries();
@@ -70,8 +71,13 @@ public:
     /// (`register_*_rules`) before the first definition loads; definitions loaded earlier keep
     /// the rules that were known then.
     static RuleFactory& rule_factory();
-    /// Reads one definition file (content-relative path); null with a log line on failure.
+    /// An item file is a few kilobytes; anything this large is not one.
+    static constexpr uint64_t MAX_DEFINITION_BYTES = 1024 * 1024;
+    /// Reads one definition file (content-relative path); null with one log line on failure.
     static ItemRef load_definition(const std::string& content_relative_path);
+    /// The same without a line: null with `fault` saying why (no such file, not a regular file,
+    /// not valid JSON, no known kind, ...).
+    static ItemRef read_definition(const std::string& content_relative_path, std::string& fault);
     /// Builds an item from a definition record; null when its "kind" is unknown. `file` names
     /// the record in log lines.
     static ItemRef make_definition(const eng::Dictionary& data, const std::string& file = "");

@@ -1,6 +1,8 @@
 #include "game/run/offer_pool_config.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <optional>
 
 #include "engine/core/files.h"
@@ -52,8 +54,40 @@ OfferPoolConfig OfferPoolConfig::from_dictionary(const eng::Dictionary& data) {
     return config;
 }
 
+namespace {
+
+// The content does not change while the game runs, and every new game state (each Continue, each
+// restart) asks again: the file is read and parsed once per path.
+struct ReadConfigs {
+    std::mutex mutex;
+    std::map<std::string, OfferPoolConfig> by_path;
+};
+
+ReadConfigs& read_configs() {
+    static ReadConfigs configs;
+    return configs;
+}
+
+}  // namespace
+
+void OfferPoolConfig::reset_cache() {
+    ReadConfigs& configs = read_configs();
+    std::lock_guard lock(configs.mutex);
+    configs.by_path.clear();
+}
+
 OfferPoolConfig OfferPoolConfig::load(const std::string& content_relative_path, bool* loaded) {
     const std::string path = eng::Paths::content_path(content_relative_path);
+    ReadConfigs& configs = read_configs();
+    {
+        std::lock_guard lock(configs.mutex);
+        if (const auto found = configs.by_path.find(path); found != configs.by_path.end()) {
+            if (loaded != nullptr) {
+                *loaded = true;
+            }
+            return found->second;
+        }
+    }
     const std::optional<std::string> text = eng::Files::read_text(path);
     if (loaded != nullptr) {
         *loaded = text.has_value();
@@ -62,7 +96,10 @@ OfferPoolConfig OfferPoolConfig::load(const std::string& content_relative_path, 
         eng::Log::error(LOG_CLASS, "Offer pool config not found: " + path);
         return {};
     }
-    return from_dictionary(eng::Json::parse_object(*text, path));
+    OfferPoolConfig config = from_dictionary(eng::Json::parse_object(*text, path));
+    std::lock_guard lock(configs.mutex);
+    configs.by_path.emplace(path, config);
+    return config;
 }
 
 void OfferPoolConfig::_build_index() {

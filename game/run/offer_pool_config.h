@@ -29,7 +29,10 @@ public:
     /// Unknown rule kinds are skipped with a warning.
     static OfferPoolConfig from_dictionary(const eng::Dictionary& data);
     /// The configuration at a content-relative path; `*loaded` tells whether the file was read.
+    /// Read once per path and process; later calls copy what was read.
     static OfferPoolConfig load(const std::string& content_relative_path, bool* loaded = nullptr);
+    /// Forgets what load read (for tests that write the content again).
+    static void reset_cache();
 
     /// The first entry of the id, or null.
     const OfferPoolEntry* get_entry(std::string_view catalog_id) const;

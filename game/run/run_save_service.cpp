@@ -1,6 +1,7 @@
 #include "game/run/run_save_service.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/plain_file.h"
 #include "game/core/score_value.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_deck.h"
@@ -31,6 +33,7 @@
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
 #include "game/run/progression.h"
+#include "game/run/save_field_reader.h"
 #include "game/run/save_migrations/save_migration_0001_to_0002.h"
 #include "game/run/save_migrations/save_migration_0002_to_0003.h"
 #include "game/run/save_migrations/save_migration_0003_to_0004.h"
@@ -41,67 +44,23 @@ namespace game {
 namespace {
 
 constexpr const char* REPORTER = "RunSaveService";
+constexpr const char* NEW_RUN = "a new run starts";
 
-// ---- reading loosely typed values: a wrong type gives the fallback, never a crash ----------
+using Need = SaveFieldReader::Need;
+constexpr Need ESSENTIAL = Need::ESSENTIAL;
+constexpr int64_t MAX_NUMBER = RunSaveService::MAX_SAVED_NUMBER;
+constexpr double MAX_REAL = ScoreValue::MAX_VALUE;
+// Spending a price with a discount can leave a rounding error below zero; that is still no debt.
+constexpr double MIN_CASH = -0.01;
 
-// Clamped so that no saved count, id or level can overflow whatever counts on from it.
-int64_t saved_number(const eng::Variant& value) {
-    return std::clamp<int64_t>(value.as_int(), -RunSaveService::MAX_SAVED_NUMBER,
-                               RunSaveService::MAX_SAVED_NUMBER);
-}
-
-int64_t read_int(const eng::Dictionary& data, std::string_view key, int64_t fallback) {
-    const eng::Variant* value = data.lookup(eng::Variant(key));
-    return value != nullptr && value->is_number() ? saved_number(*value) : fallback;
-}
-
-double read_real(const eng::Dictionary& data, std::string_view key, double fallback) {
-    const eng::Variant* value = data.lookup(eng::Variant(key));
-    // A JSON null (what NaN and infinities become) keeps the fallback too.
-    return value != nullptr && value->is_number() ? ScoreValue::finite(value->as_float()) : fallback;
-}
-
-bool read_bool(const eng::Dictionary& data, std::string_view key, bool fallback) {
-    const eng::Variant* value = data.lookup(eng::Variant(key));
-    return value != nullptr && value->is_bool() ? value->as_bool() : fallback;
-}
-
-std::string read_string(const eng::Dictionary& data, std::string_view key, const std::string& fallback = "") {
-    const eng::Variant* value = data.lookup(eng::Variant(key));
-    return value != nullptr && value->is_string() ? value->str() : fallback;
-}
-
-const eng::Dictionary& read_dict(const eng::Dictionary& data, std::string_view key) {
-    static const eng::Dictionary EMPTY;
-    const eng::Variant* value = data.lookup(eng::Variant(key));
-    return value != nullptr && value->is_dictionary() ? value->as_dictionary() : EMPTY;
-}
-
-const eng::Array& read_array(const eng::Dictionary& data, std::string_view key) {
-    static const eng::Array EMPTY;
-    const eng::Variant* value = data.lookup(eng::Variant(key));
-    return value != nullptr && value->is_array() ? value->as_array() : EMPTY;
-}
-
-std::vector<std::string> read_strings(const eng::Dictionary& data, std::string_view key) {
-    std::vector<std::string> result;
-    for (const eng::Variant& entry : read_array(data, key)) {
-        if (entry.is_string()) {
-            result.push_back(entry.str());
-        }
-    }
-    return result;
-}
-
-eng::Dictionary int_map(const eng::Dictionary& source) {
-    eng::Dictionary result;
-    for (const auto& [key, value] : source) {
-        if (value.is_number()) {
-            result.set(key.as_string(), saved_number(value));
-        }
-    }
-    return result;
-}
+// What one restore reads with: the field reader, and the modifiers still allowed in the whole save
+// (their number bounds both the load and the size of the next save).
+struct SaveLoad {
+    SaveFieldReader& r;
+    size_t modifiers_left = RunSaveService::MAX_SAVED_MODIFIERS;
+    size_t free_form_left = RunSaveService::MAX_SAVED_FREE_FORM_BYTES;
+    bool free_form_full = false;
+};
 
 eng::Array string_array(const std::vector<std::string>& values) {
     eng::Array result;
@@ -110,6 +69,55 @@ eng::Array string_array(const std::vector<std::string>& values) {
         result.push_back(value);
     }
     return result;
+}
+
+// key -> whole number, as the run keeps its counters; entries of another type are left out.
+eng::Dictionary int_map(SaveFieldReader& r, const eng::Dictionary& data, std::string_view key) {
+    const eng::Dictionary& source = r.object(data, key);
+    SaveFieldReader::Scope scope(r, key);
+    eng::Dictionary result;
+    size_t left = r.bounded("", source.size(), RunSaveService::MAX_SAVED_MAP_ENTRIES);
+    for (const auto& [name, value] : source) {
+        if (left-- == 0) {
+            break;
+        }
+        const std::string text = name.as_string();
+        if (!r.usable_key(text)) {
+            continue;
+        }
+        const eng::Dictionary entry{{text, value}};
+        if (value.is_number()) {
+            result.set(text, r.integer(entry, text, 0, -MAX_NUMBER, MAX_NUMBER));
+        } else {
+            r.fault(text, value, "not a number; left out");
+        }
+    }
+    return result;
+}
+
+// Calls `read(name, object)` for each entry of the object under `key` that is an object itself,
+// up to `limit` entries; others are reported and skipped.
+template <class Read>
+void each_object(SaveFieldReader& r, const eng::Dictionary& data, std::string_view key, size_t limit,
+                 Read read) {
+    const eng::Dictionary& source = r.object(data, key);
+    SaveFieldReader::Scope scope(r, key);
+    size_t left = r.bounded("", source.size(), limit);
+    for (const auto& [name, value] : source) {
+        if (left-- == 0) {
+            break;
+        }
+        const std::string text = name.as_string();
+        if (!r.usable_key(text)) {
+            continue;
+        }
+        if (!value.is_dictionary()) {
+            r.fault(text, value, "not an object; skipped");
+            continue;
+        }
+        SaveFieldReader::Scope entry(r, text);
+        read(text, value.as_dictionary());
+    }
 }
 
 // ---- modifiers -----------------------------------------------------------------------------
@@ -131,19 +139,23 @@ eng::Dictionary stat_modifier_to_dictionary(const StatModifier& modifier) {
 }
 
 /// The map key wins over the modifier's own "key": that is where the modifier lived.
-StatModifierRef stat_modifier_from_dictionary(const std::string& map_key, const eng::Dictionary& data) {
+StatModifierRef stat_modifier_from_dictionary(SaveFieldReader& r, const std::string& map_key,
+                                              const eng::Dictionary& data) {
+    r.unknown_keys(data, {"key", "stat_id", "operation", "value", "stacks", "duration", "source_item_id",
+                          "source_catalog_id", "source_rule_index", "target_scope", "target_item_id"});
     auto modifier = std::make_shared<StatModifier>();
     modifier->key = map_key;
-    modifier->stat_id = read_string(data, "stat_id");
-    modifier->operation = read_string(data, "operation", "flat_add");
-    modifier->value = read_real(data, "value", 0.0);
-    modifier->stacks = read_int(data, "stacks", 0);
-    modifier->duration = read_string(data, "duration", "run");
-    modifier->source_item_id = read_string(data, "source_item_id");
-    modifier->source_catalog_id = read_string(data, "source_catalog_id");
-    modifier->source_rule_index = read_int(data, "source_rule_index", -1);
-    modifier->target_scope = read_string(data, "target_scope", "self");
-    modifier->target_item_id = read_string(data, "target_item_id");
+    r.text(data, "key");
+    modifier->stat_id = r.text(data, "stat_id");
+    modifier->operation = r.text(data, "operation", "flat_add");
+    modifier->value = r.real(data, "value", 0.0, -MAX_REAL, MAX_REAL);
+    modifier->stacks = r.integer(data, "stacks", 0, -MAX_NUMBER, MAX_NUMBER);
+    modifier->duration = r.text(data, "duration", "run");
+    modifier->source_item_id = r.text(data, "source_item_id");
+    modifier->source_catalog_id = r.text(data, "source_catalog_id");
+    modifier->source_rule_index = r.integer(data, "source_rule_index", -1, -MAX_NUMBER, MAX_NUMBER);
+    modifier->target_scope = r.text(data, "target_scope", "self");
+    modifier->target_item_id = r.text(data, "target_item_id");
     return modifier;
 }
 
@@ -163,21 +175,89 @@ eng::Dictionary rule_value_modifier_to_dictionary(const RuleValueModifier& modif
     return data;
 }
 
-RuleValueModifierRef rule_value_modifier_from_dictionary(const std::string& map_key,
+RuleValueModifierRef rule_value_modifier_from_dictionary(SaveFieldReader& r, const std::string& map_key,
                                                          const eng::Dictionary& data) {
+    r.unknown_keys(data, {"key", "target_item_id", "target_catalog_id", "target_rule_id", "value_key",
+                          "operation", "value", "duration", "source_item_id", "source_rule_id", "priority"});
     auto modifier = std::make_shared<RuleValueModifier>();
     modifier->key = map_key;
-    modifier->target_item_id = read_string(data, "target_item_id");
-    modifier->target_catalog_id = read_string(data, "target_catalog_id");
-    modifier->target_rule_id = read_string(data, "target_rule_id");
-    modifier->value_key = read_string(data, "value_key");
-    modifier->operation = read_string(data, "operation", RuleValueModifier::OP_FLAT_ADD);
-    modifier->value = read_real(data, "value", 0.0);
-    modifier->duration = read_string(data, "duration", RuleValueModifier::DURATION_RUN);
-    modifier->source_item_id = read_string(data, "source_item_id");
-    modifier->source_rule_id = read_string(data, "source_rule_id");
-    modifier->priority = read_int(data, "priority", 0);
+    r.text(data, "key");
+    modifier->target_item_id = r.text(data, "target_item_id");
+    modifier->target_catalog_id = r.text(data, "target_catalog_id");
+    modifier->target_rule_id = r.text(data, "target_rule_id");
+    modifier->value_key = r.text(data, "value_key");
+    modifier->operation = r.text(data, "operation", RuleValueModifier::OP_FLAT_ADD);
+    modifier->value = r.real(data, "value", 0.0, -MAX_REAL, MAX_REAL);
+    modifier->duration = r.text(data, "duration", RuleValueModifier::DURATION_RUN);
+    modifier->source_item_id = r.text(data, "source_item_id");
+    modifier->source_rule_id = r.text(data, "source_rule_id");
+    modifier->priority = r.integer(data, "priority", 0, -MAX_NUMBER, MAX_NUMBER);
     return modifier;
+}
+
+// The bytes `value` takes when the save writes it `depth` levels in (tab-indented), counted up to
+// just past `limit`: free-form states are copied as they were read, and a compact text of many
+// small values takes several times its size once indented.
+size_t written_size(const eng::Variant& value, size_t depth, size_t limit);
+
+size_t written_size(const eng::Dictionary& dict, size_t depth, size_t limit) {
+    size_t size = 2;
+    for (const auto& [key, item] : dict) {
+        // A newline and the indent before it, the key, ": " and the comma after it.
+        size +=
+            depth + 5 + eng::Json::stringify(key.as_string()).size() + written_size(item, depth + 1, limit);
+        if (size > limit) {
+            break;
+        }
+    }
+    return size + depth;
+}
+
+size_t written_size(const eng::Variant& value, size_t depth, size_t limit) {
+    if (value.is_dictionary()) {
+        return written_size(value.as_dictionary(), depth, limit);
+    }
+    if (!value.is_array()) {
+        return eng::Json::stringify(value).size();
+    }
+    size_t size = 2;
+    for (const eng::Variant& item : value.as_array()) {
+        size += depth + 3 + written_size(item, depth + 1, limit);
+        if (size > limit) {
+            break;
+        }
+    }
+    return size + depth;
+}
+
+// One more free-form state (a gameplay state, an item's rule state slot) of the save's budget.
+bool take_free_form(SaveLoad& load, std::string_view name, const eng::Dictionary& value, size_t depth) {
+    const size_t size = load.free_form_left == 0 ? 1 : written_size(value, depth, load.free_form_left);
+    if (size <= load.free_form_left) {
+        load.free_form_left -= size;
+        return true;
+    }
+    if (!load.free_form_full) {
+        load.free_form_full = true;
+        load.r.note(load.r.field(name) + " would take the save past the " +
+                    std::to_string(RunSaveService::MAX_SAVED_FREE_FORM_BYTES) +
+                    " bytes of states it may hold; it and any further ones are left empty");
+    }
+    load.free_form_left = 0;
+    return false;
+}
+
+// One more modifier of the save's budget; the first refused one is reported once.
+bool take_modifier(SaveLoad& load) {
+    if (load.modifiers_left == 0) {
+        return false;
+    }
+    if (--load.modifiers_left == 0) {
+        load.r.note(load.r.field("") + " is the last of the " +
+                    std::to_string(RunSaveService::MAX_SAVED_MODIFIERS) +
+                    " modifiers a save may hold; any further ones are not loaded");
+    }
+    return true;
 }
 
 eng::Dictionary deck_to_dictionary(const BucketDeck& deck) {
@@ -190,26 +270,312 @@ eng::Dictionary deck_to_dictionary(const BucketDeck& deck) {
     return data;
 }
 
-std::shared_ptr<BucketDeck> deck_from_dictionary(const eng::Dictionary& data) {
+std::vector<std::string> bounded_texts(SaveFieldReader& r, const eng::Dictionary& data, std::string_view key,
+                                       Need need = Need::OPTIONAL) {
+    std::vector<std::string> values = r.texts(data, key, need);
+    values.resize(r.bounded(key, values.size(), RunSaveService::MAX_SAVED_LIST));
+    return values;
+}
+
+std::shared_ptr<BucketDeck> deck_from_dictionary(SaveFieldReader& r, const eng::Dictionary& data) {
+    r.unknown_keys(data,
+                   {"draw_pile", "field_pile", "discard_pile", "initialized", "progression_batch_index"});
     auto deck = std::make_shared<BucketDeck>();
     // "" only ever marks a consumed field place; in the other piles it would deal a bucket of
     // no definition.
-    for (std::string& card : read_strings(data, "draw_pile")) {
+    for (std::string& card : bounded_texts(r, data, "draw_pile")) {
         if (!card.empty()) {
             deck->draw_pile.push_back(std::move(card));
         }
     }
-    deck->field_pile = read_strings(data, "field_pile");
-    for (std::string& card : read_strings(data, "discard_pile")) {
+    deck->field_pile = bounded_texts(r, data, "field_pile");
+    for (std::string& card : bounded_texts(r, data, "discard_pile")) {
         if (!card.empty()) {
             deck->discard_pile.push_back(std::move(card));
         }
     }
-    deck->initialized = read_bool(data, "initialized", false);
-    deck->progression_batch_index =
-        std::clamp<int64_t>(read_int(data, "progression_batch_index", 0), 0,
-                            static_cast<int64_t>(BucketDeck::progression_batches().size()));
+    deck->initialized = r.boolean(data, "initialized", false);
+    deck->progression_batch_index = r.integer(data, "progression_batch_index", 0, 0,
+                                              static_cast<int64_t>(BucketDeck::progression_batches().size()));
     return deck;
+}
+
+// ---- items ----------------------------------------------------------------------------------
+
+ItemRef read_item(SaveLoad& load, const eng::Dictionary& data, const ItemsDatabase& database) {
+    SaveFieldReader& r = load.r;
+    r.unknown_keys(data,
+                   {"id", "catalog_id", "item_type", "multiplier_value", "level", "times_used",
+                    "imperishable_charges", "shop_purchase_price", "rule_state", "stat_block", "peg_health",
+                    "peg_max_health", "peg_has_health", "score_value", "ball_damage", "ball_destroyed",
+                    "pending_regeneration_refires", "regeneration_refires_this_round"});
+    const std::string catalog_id = r.text(data, "catalog_id");
+    ItemRef definition = catalog_id.empty() ? nullptr : database.get_template_by_catalog_id(catalog_id);
+    if (!definition) {
+        return nullptr;
+    }
+    ItemRef item = definition->clone_item();
+    const std::string id = r.text(data, "id");
+    if (!id.empty()) {
+        item->item_instance_id = id;
+        Item::ensure_id_counter_above(id);
+    }
+    r.integer(data, "item_type", 0, -MAX_NUMBER, MAX_NUMBER);
+    r.real(data, "score_value", 0.0, -MAX_REAL, MAX_REAL);
+    item->multiplier_value = r.real(data, "multiplier_value", item->multiplier_value, -MAX_REAL, MAX_REAL);
+    item->level = r.integer(data, "level", item->level, -MAX_NUMBER, MAX_NUMBER);
+    if (item->catalog_id == RunSaveService::TWO_DOLLAR_STORE_CATALOG_ID) {
+        item->level = 1;
+    }
+    item->times_used = r.integer(data, "times_used", item->times_used, -MAX_NUMBER, MAX_NUMBER);
+    item->imperishable_charges = r.integer(data, "imperishable_charges",
+                                           std::max<int64_t>(item->imperishable_charges, 0), 0, MAX_NUMBER);
+    item->shop_purchase_price =
+        r.real(data, "shop_purchase_price", item->shop_purchase_price, -MAX_REAL, MAX_REAL);
+    if (r.present(data, "rule_state")) {
+        const eng::Array& slots = r.list(data, "rule_state");
+        const size_t count =
+            r.bounded("rule_state", slots.size(), static_cast<size_t>(Item::MAX_RULE_STATE_SLOTS));
+        if (const eng::Variant* saved = data.lookup("rule_state"); saved != nullptr && saved->is_array()) {
+            item->rule_state.assign(count, eng::Dictionary());
+        }
+        for (size_t i = 0; i < count; ++i) {
+            SaveFieldReader::Scope slot(r, "rule_state", i);
+            // items[i].rule_state[j] lies four levels in.
+            if (!slots[i].is_dictionary()) {
+                r.fault("", slots[i], "not an object; an empty state is used");
+            } else if (take_free_form(load, "", slots[i].as_dictionary(), 4)) {
+                item->rule_state[i] = slots[i].as_dictionary();
+            }
+        }
+    }
+    auto* peg = dynamic_cast<PegItem*>(item.get());
+    const eng::Dictionary& stat_block = r.object(data, "stat_block");
+    if (!stat_block.empty()) {
+        SaveFieldReader::Scope scope(r, "stat_block");
+        r.unknown_keys(stat_block, {"base_values", "local_modifiers"});
+        StatBlock& block = item->ensure_stat_block();
+        const eng::Dictionary& base_values = r.object(stat_block, "base_values");
+        {
+            SaveFieldReader::Scope values(r, "base_values");
+            size_t left = r.bounded("", base_values.size(), RunSaveService::MAX_SAVED_MAP_ENTRIES);
+            for (const auto& [stat, value] : base_values) {
+                if (left-- == 0) {
+                    break;
+                }
+                const std::string stat_id = stat.as_string();
+                if (!r.usable_key(stat_id)) {
+                    continue;
+                }
+                if (!value.is_number()) {
+                    r.fault(stat_id, value, "not a number; left out");
+                } else if (peg == nullptr || stat_id != StatId::SCORE) {
+                    block.set_base_value(stat_id, ScoreValue::finite(value.as_float()));
+                }
+            }
+        }
+        each_object(r, stat_block, "local_modifiers", RunSaveService::MAX_SAVED_MODIFIERS,
+                    [&](const std::string& key, const eng::Dictionary& entry) {
+                        if (!take_modifier(load)) {
+                            return;
+                        }
+                        StatModifierRef modifier = stat_modifier_from_dictionary(r, key, entry);
+                        if (peg == nullptr || modifier->stat_id != StatId::SCORE) {
+                            block.set_modifier(modifier);
+                        }
+                    });
+    }
+    if (peg != nullptr) {
+        peg->health = r.real(data, "peg_health", peg->health, -MAX_REAL, MAX_REAL);
+        peg->max_health = r.real(data, "peg_max_health", peg->max_health, -MAX_REAL, MAX_REAL);
+        peg->has_health = r.boolean(data, "peg_has_health", peg->has_health);
+    }
+    if (auto* ball = dynamic_cast<BallItem*>(item.get())) {
+        constexpr int64_t MAX_REFIRES = BallItem::MAX_REGENERATION_REFIRES;
+        ball->damage = r.real(data, "ball_damage", ball->damage, -MAX_REAL, MAX_REAL);
+        ball->destroyed = r.boolean(data, "ball_destroyed", ball->destroyed);
+        ball->regeneration_refires_this_round = r.integer(
+            data, "regeneration_refires_this_round",
+            std::clamp<int64_t>(ball->regeneration_refires_this_round, 0, MAX_REFIRES), 0, MAX_REFIRES);
+        const int64_t pending = r.integer(
+            data, "pending_regeneration_refires",
+            std::clamp<int64_t>(ball->pending_regeneration_refires, 0, MAX_REFIRES), 0, MAX_REFIRES);
+        ball->pending_regeneration_refires =
+            std::min(pending, MAX_REFIRES - ball->regeneration_refires_this_round);
+    }
+    return item;
+}
+
+// ---- run state ------------------------------------------------------------------------------
+
+void read_run_state(SaveLoad& load, RunState& run_state, const eng::Dictionary& data) {
+    SaveFieldReader& r = load.r;
+    r.unknown_keys(data, {"run_seed",
+                          "content_roll_counters",
+                          "balls_per_run",
+                          "base_balls_per_run",
+                          "ball_slot_bonus",
+                          "relic_slots",
+                          "total_peg_slots",
+                          "current_level",
+                          "level_round",
+                          "score",
+                          "wallet_cash",
+                          "luck",
+                          "seen_permanent_item_counts",
+                          "seen_once_offer_item_counts",
+                          "round_cash_earned",
+                          "cash_cap_bonus",
+                          "bumps_this_round",
+                          "bumps_highest_this_run",
+                          "gem_level_gain_total",
+                          "equipped_ball_ids",
+                          "equipped_relic_ids",
+                          "bucket_deck",
+                          "global_modifiers",
+                          "rule_value_modifiers",
+                          "gameplay_states"});
+    run_state.run_seed = r.integer(data, "run_seed", 0, 0, RunState::CONTENT_SEED_MOD - 1);
+    run_state.content_roll_counters = int_map(r, data, "content_roll_counters");
+    // The slots decide what the run can play at all: a wrong count is damage, not a default.
+    const bool has_base = data.has("base_balls_per_run");
+    const int64_t legacy_slots =
+        r.integer(data, "balls_per_run", RunState::DEFAULT_BALLS_PER_RUN, 0, RunState::MAX_BALLS_PER_RUN,
+                  has_base ? Need::OPTIONAL : ESSENTIAL);
+    const int64_t base =
+        r.integer(data, "base_balls_per_run", legacy_slots, 0, RunState::MAX_BALLS_PER_RUN, ESSENTIAL);
+    const int64_t bonus = r.integer(data, "ball_slot_bonus", 0, -RunState::MAX_BALLS_PER_RUN,
+                                    RunState::MAX_BALLS_PER_RUN, ESSENTIAL);
+    run_state.set_ball_slot_state(base, bonus);
+    run_state.relic_slots = r.integer(data, "relic_slots", RunState::RELIC_SLOTS, 0, RunState::RELIC_SLOTS);
+    run_state.total_peg_slots = r.integer(data, "total_peg_slots", RunState::DEFAULT_TOTAL_PEG_SLOTS, 0,
+                                          RunState::DEFAULT_TOTAL_PEG_SLOTS);
+    run_state.current_level = r.integer(data, "current_level", 1, 1, Progression::MAX_LEVEL, ESSENTIAL);
+    run_state.level_round = r.integer(data, "level_round", 1, 1, Progression::ROUNDS_PER_LEVEL, ESSENTIAL);
+    run_state.score = r.real(data, "score", 0.0, -MAX_REAL, MAX_REAL);
+    run_state.wallet_cash = r.real(data, "wallet_cash", 0.0, MIN_CASH, MAX_REAL, ESSENTIAL);
+    run_state.luck = r.real(data, "luck", 0.0, -MAX_REAL, MAX_REAL);
+    run_state.seen_permanent_item_counts = int_map(r, data, "seen_permanent_item_counts");
+    run_state.seen_once_offer_item_counts = int_map(r, data, "seen_once_offer_item_counts");
+    run_state.round_cash_earned = r.real(data, "round_cash_earned", 0.0, -MAX_REAL, MAX_REAL);
+    run_state.cash_cap_bonus = r.real(data, "cash_cap_bonus", 0.0, -MAX_REAL, MAX_REAL);
+    run_state.bumps_this_round = r.integer(data, "bumps_this_round", 0, -MAX_NUMBER, MAX_NUMBER);
+    run_state.bumps_highest_this_run = r.integer(data, "bumps_highest_this_run", 0, -MAX_NUMBER, MAX_NUMBER);
+    run_state.gem_level_gain_total = r.integer(data, "gem_level_gain_total", 0, -MAX_NUMBER, MAX_NUMBER);
+    run_state.equipped_ball_ids = bounded_texts(r, data, "equipped_ball_ids", ESSENTIAL);
+    if (static_cast<int64_t>(run_state.equipped_ball_ids.size()) > run_state.balls_per_run()) {
+        r.note(r.field("equipped_ball_ids") + " holds " + std::to_string(run_state.equipped_ball_ids.size()) +
+               " balls for " + std::to_string(run_state.balls_per_run()) +
+               " slots; the last ones are unequipped");
+    }
+    run_state.trim_equipped_balls_to_slot_limit();
+    run_state.equipped_relic_ids = bounded_texts(r, data, "equipped_relic_ids", ESSENTIAL);
+    const eng::Dictionary& deck = r.object(data, "bucket_deck");
+    if (deck.empty()) {
+        run_state.bucket_deck = std::make_shared<BucketDeck>();
+    } else {
+        SaveFieldReader::Scope scope(r, "bucket_deck");
+        run_state.bucket_deck = deck_from_dictionary(r, deck);
+    }
+    RuleValueStore& rule_values = run_state.ensure_rule_value_store();
+    each_object(r, data, "rule_value_modifiers", RunSaveService::MAX_SAVED_MODIFIERS,
+                [&](const std::string& key, const eng::Dictionary& entry) {
+                    if (take_modifier(load)) {
+                        rule_values.set_modifier(rule_value_modifier_from_dictionary(r, key, entry));
+                    }
+                });
+    eng::Dictionary states;
+    each_object(r, data, "gameplay_states", RunSaveService::MAX_SAVED_MAP_ENTRIES,
+                [&](const std::string& key, const eng::Dictionary& entry) {
+                    // run_state.gameplay_states.<key> lies three levels in.
+                    if (take_free_form(load, "", entry, 3)) {
+                        states.set(key, entry);
+                    }
+                });
+    run_state.ensure_gameplay_state_store().restore_from_dictionary(states);
+    StatModifierRegistry& registry = run_state.ensure_stat_modifier_registry();
+    each_object(r, data, "global_modifiers", RunSaveService::MAX_SAVED_MODIFIERS,
+                [&](const std::string& key, const eng::Dictionary& entry) {
+                    if (take_modifier(load)) {
+                        registry.set_global_modifier(stat_modifier_from_dictionary(r, key, entry));
+                    }
+                });
+    run_state.skip_default_pegs = true;
+}
+
+void restore_peg_layout(SaveFieldReader& r, RunState& run_state, const eng::Dictionary& payload) {
+    const eng::Array& layout = r.list(payload, "peg_layout");
+    std::set<int64_t> taken_slots;
+    std::set<std::string> placed_ids;
+    const size_t count = r.bounded("peg_layout", layout.size(), RunSaveService::MAX_SAVED_LIST);
+    for (size_t i = 0; i < count; ++i) {
+        const eng::Variant& entry = layout[i];
+        SaveFieldReader::Scope place(r, "peg_layout", i);
+        if (!entry.is_dictionary()) {
+            r.fault("", entry, "not an object; skipped");
+            continue;
+        }
+        const eng::Dictionary& data = entry.as_dictionary();
+        r.unknown_keys(data, {RunState::ITEM_ID, RunState::POSITION});
+        const eng::Variant id_value = data.get(RunState::ITEM_ID, "");
+        const std::string item_id = id_value.is_string() ? id_value.str() : id_value.as_string();
+        const int64_t position = r.integer(data, RunState::POSITION, -1, -MAX_NUMBER, MAX_NUMBER);
+        // A slot off the board, a second peg on one slot or one peg on two slots would each make
+        // the board index past its slots or lay one item twice.
+        if (position < 0 || position >= run_state.total_peg_slots || taken_slots.count(position) > 0 ||
+            placed_ids.count(item_id) > 0) {
+            r.note("dropped invalid peg layout entry: " + eng::Log::printable(item_id));
+            continue;
+        }
+        taken_slots.insert(position);
+        placed_ids.insert(item_id);
+        run_state.peg_layout.push_back({item_id, position});
+    }
+}
+
+void apply_shop(SaveLoad& load, ShopSession& shop, const eng::Dictionary& data,
+                const ItemsDatabase& database) {
+    SaveFieldReader& r = load.r;
+    r.unknown_keys(data,
+                   {"free_offer_index", "refresh_cost", "offer_refresh_count", "offer_sold", "offer_items"});
+    const int64_t saved_free = r.integer(data, "free_offer_index", -1, -1, MAX_NUMBER);
+    shop.refresh_cost = r.real(data, "refresh_cost", 0.0, -MAX_REAL, MAX_REAL);
+    shop.offer_refresh_count = r.integer(data, "offer_refresh_count", 0, 0, MAX_NUMBER);
+    const eng::Array& sold = r.list(data, "offer_sold");
+    const eng::Array& offers = r.list(data, "offer_items");
+    shop.offer_items.clear();
+    shop.offer_sold.clear();
+    shop.free_offer_index = -1;
+    const size_t count = r.bounded("offer_items", offers.size(), RunSaveService::MAX_SAVED_LIST);
+    for (size_t i = 0; i < count; ++i) {
+        const eng::Variant& entry = offers[i];
+        SaveFieldReader::Scope offer_scope(r, "offer_items", i);
+        ItemRef offer = entry.is_dictionary() ? read_item(load, entry.as_dictionary(), database) : nullptr;
+        if (offer) {
+            // The flag and the free mark belong to this offer; an offer dropped for a missing
+            // template takes both with it, so the rest keep theirs.
+            const eng::Variant& flag = sold.get(static_cast<int64_t>(i));
+            if (static_cast<int64_t>(i) == saved_free) {
+                shop.free_offer_index = static_cast<int64_t>(shop.offer_items.size());
+            }
+            shop.offer_items.push_back(std::move(offer));
+            shop.offer_sold.push_back(flag.is_bool() && flag.as_bool());
+        }
+    }
+}
+
+// The ids the save's own item entries carry: an equipped id must name one of them.
+std::set<std::string> saved_item_ids(const eng::Array& items, size_t count) {
+    std::set<std::string> ids;
+    for (size_t i = 0; i < count; ++i) {
+        if (items[i].is_dictionary()) {
+            if (const eng::Variant* id = items[i].as_dictionary().lookup("id");
+                id != nullptr && id->is_string()) {
+                ids.insert(id->str());
+            }
+        }
+    }
+    return ids;
 }
 
 }  // namespace
@@ -243,16 +609,6 @@ const RunSaveService::MigrationTable& RunSaveService::save_migrations() {
 
 std::string RunSaveService::file_path() {
     return eng::Paths::user_path(SAVE_PATH);
-}
-
-void RunSaveService::_move_aside(const std::string& path) {
-    std::string target = path + ".corrupt";
-    for (int n = 2; eng::Files::exists(target); ++n) {
-        target = path + ".corrupt." + std::to_string(n);
-    }
-    if (eng::Files::rename(path, target)) {
-        eng::Log::warning(REPORTER, "moved unusable save file aside: " + target);
-    }
 }
 
 // ---- items ----------------------------------------------------------------------------------
@@ -313,75 +669,9 @@ eng::Dictionary RunSaveService::item_to_dictionary(Item& item, const RunState* r
 }
 
 ItemRef RunSaveService::item_from_dictionary(const eng::Dictionary& data, const ItemsDatabase& database) {
-    const std::string catalog_id = read_string(data, "catalog_id");
-    ItemRef definition = catalog_id.empty() ? nullptr : database.get_template_by_catalog_id(catalog_id);
-    if (!definition) {
-        return nullptr;
-    }
-    ItemRef item = definition->clone_item();
-    const std::string id = read_string(data, "id");
-    if (!id.empty()) {
-        item->item_instance_id = id;
-        Item::ensure_id_counter_above(id);
-    }
-    item->multiplier_value = read_real(data, "multiplier_value", item->multiplier_value);
-    item->level = read_int(data, "level", item->level);
-    if (item->catalog_id == TWO_DOLLAR_STORE_CATALOG_ID) {
-        item->level = 1;
-    }
-    item->times_used = read_int(data, "times_used", item->times_used);
-    item->imperishable_charges =
-        std::max<int64_t>(read_int(data, "imperishable_charges", item->imperishable_charges), 0);
-    item->shop_purchase_price = read_real(data, "shop_purchase_price", item->shop_purchase_price);
-    if (const eng::Variant* saved = data.lookup("rule_state"); saved != nullptr && saved->is_array()) {
-        const eng::Array& slots = saved->as_array();
-        const size_t count = std::min<size_t>(slots.size(), static_cast<size_t>(Item::MAX_RULE_STATE_SLOTS));
-        item->rule_state.assign(count, eng::Dictionary());
-        for (size_t i = 0; i < count; ++i) {
-            if (slots[i].is_dictionary()) {
-                item->rule_state[i] = slots[i].as_dictionary();
-            }
-        }
-    }
-    auto* peg = dynamic_cast<PegItem*>(item.get());
-    const eng::Dictionary& stat_block = read_dict(data, "stat_block");
-    if (!stat_block.empty()) {
-        StatBlock& block = item->ensure_stat_block();
-        for (const auto& [stat, value] : read_dict(stat_block, "base_values")) {
-            const std::string stat_id = stat.as_string();
-            if (value.is_number() && (peg == nullptr || stat_id != StatId::SCORE)) {
-                block.set_base_value(stat_id, ScoreValue::finite(value.as_float()));
-            }
-        }
-        for (const auto& [key, value] : read_dict(stat_block, "local_modifiers")) {
-            if (!value.is_dictionary()) {
-                continue;
-            }
-            StatModifierRef modifier = stat_modifier_from_dictionary(key.as_string(), value.as_dictionary());
-            if (peg == nullptr || modifier->stat_id != StatId::SCORE) {
-                block.set_modifier(modifier);
-            }
-        }
-    }
-    if (peg != nullptr) {
-        peg->health = read_real(data, "peg_health", peg->health);
-        peg->max_health = read_real(data, "peg_max_health", peg->max_health);
-        peg->has_health = read_bool(data, "peg_has_health", peg->has_health);
-    }
-    if (auto* ball = dynamic_cast<BallItem*>(item.get())) {
-        constexpr int64_t MAX_REFIRES = BallItem::MAX_REGENERATION_REFIRES;
-        ball->damage = read_real(data, "ball_damage", ball->damage);
-        ball->destroyed = read_bool(data, "ball_destroyed", ball->destroyed);
-        ball->regeneration_refires_this_round = std::clamp<int64_t>(
-            read_int(data, "regeneration_refires_this_round", ball->regeneration_refires_this_round), 0,
-            MAX_REFIRES);
-        const int64_t pending = std::clamp<int64_t>(
-            read_int(data, "pending_regeneration_refires", ball->pending_regeneration_refires), 0,
-            MAX_REFIRES);
-        ball->pending_regeneration_refires =
-            std::min(pending, MAX_REFIRES - ball->regeneration_refires_this_round);
-    }
-    return item;
+    SaveFieldReader reader(REPORTER);
+    SaveLoad load{reader};
+    return read_item(load, data, database);
 }
 
 // ---- run state ------------------------------------------------------------------------------
@@ -432,81 +722,10 @@ eng::Dictionary RunSaveService::run_state_to_dictionary(const RunState& run_stat
 }
 
 void RunSaveService::fill_run_state(RunState& run_state, const eng::Dictionary& data) {
-    run_state.run_seed =
-        std::clamp<int64_t>(read_int(data, "run_seed", 0), 0, RunState::CONTENT_SEED_MOD - 1);
-    run_state.content_roll_counters = int_map(read_dict(data, "content_roll_counters"));
-    const int64_t legacy_slots = read_int(data, "balls_per_run", RunState::DEFAULT_BALLS_PER_RUN);
-    const int64_t base = read_int(data, "base_balls_per_run", legacy_slots);
-    // The bonus is not clamped by the run itself, only the sum is; keep it in a range where the
-    // sum cannot overflow.
-    const int64_t bonus = std::clamp<int64_t>(read_int(data, "ball_slot_bonus", 0),
-                                              -RunState::MAX_BALLS_PER_RUN, RunState::MAX_BALLS_PER_RUN);
-    run_state.set_ball_slot_state(base, bonus);
-    run_state.relic_slots =
-        std::clamp<int64_t>(read_int(data, "relic_slots", RunState::RELIC_SLOTS), 0, RunState::RELIC_SLOTS);
-    run_state.total_peg_slots =
-        std::clamp<int64_t>(read_int(data, "total_peg_slots", RunState::DEFAULT_TOTAL_PEG_SLOTS), 0,
-                            RunState::DEFAULT_TOTAL_PEG_SLOTS);
-    run_state.current_level = Progression::clamp_level(read_int(data, "current_level", 1));
-    run_state.level_round = Progression::clamp_round(read_int(data, "level_round", 1));
-    run_state.score = ScoreValue::from_variant(data.get("score", 0.0));
-    run_state.wallet_cash = read_real(data, "wallet_cash", 0.0);
-    run_state.luck = read_real(data, "luck", 0.0);
-    run_state.seen_permanent_item_counts = int_map(read_dict(data, "seen_permanent_item_counts"));
-    run_state.seen_once_offer_item_counts = int_map(read_dict(data, "seen_once_offer_item_counts"));
-    run_state.round_cash_earned = read_real(data, "round_cash_earned", 0.0);
-    run_state.cash_cap_bonus = read_real(data, "cash_cap_bonus", 0.0);
-    run_state.bumps_this_round = read_int(data, "bumps_this_round", 0);
-    run_state.bumps_highest_this_run = read_int(data, "bumps_highest_this_run", 0);
-    run_state.gem_level_gain_total = read_int(data, "gem_level_gain_total", 0);
-    run_state.equipped_ball_ids = read_strings(data, "equipped_ball_ids");
-    run_state.trim_equipped_balls_to_slot_limit();
-    run_state.equipped_relic_ids = read_strings(data, "equipped_relic_ids");
-    const eng::Dictionary& deck = read_dict(data, "bucket_deck");
-    run_state.bucket_deck = deck.empty() ? std::make_shared<BucketDeck>() : deck_from_dictionary(deck);
-    RuleValueStore& rule_values = run_state.ensure_rule_value_store();
-    for (const auto& [key, value] : read_dict(data, "rule_value_modifiers")) {
-        if (value.is_dictionary()) {
-            rule_values.set_modifier(
-                rule_value_modifier_from_dictionary(key.as_string(), value.as_dictionary()));
-        }
-    }
-    run_state.ensure_gameplay_state_store().restore_from_dictionary(read_dict(data, "gameplay_states"));
-    StatModifierRegistry& registry = run_state.ensure_stat_modifier_registry();
-    for (const auto& [key, value] : read_dict(data, "global_modifiers")) {
-        if (value.is_dictionary()) {
-            registry.set_global_modifier(
-                stat_modifier_from_dictionary(key.as_string(), value.as_dictionary()));
-        }
-    }
-    run_state.skip_default_pegs = true;
-}
-
-void RunSaveService::_restore_peg_layout(RunState& run_state, const eng::Variant& layout) {
-    if (!layout.is_array()) {
-        return;
-    }
-    std::set<int64_t> taken_slots;
-    std::set<std::string> placed_ids;
-    for (const eng::Variant& entry : layout.as_array()) {
-        if (!entry.is_dictionary()) {
-            continue;
-        }
-        const eng::Dictionary& data = entry.as_dictionary();
-        const eng::Variant id_value = data.get(RunState::ITEM_ID, "");
-        const std::string item_id = id_value.is_string() ? id_value.str() : id_value.as_string();
-        const int64_t position = read_int(data, RunState::POSITION, -1);
-        // A slot off the board, a second peg on one slot or one peg on two slots would each make
-        // the board index past its slots or lay one item twice.
-        if (position < 0 || position >= run_state.total_peg_slots || taken_slots.count(position) > 0 ||
-            placed_ids.count(item_id) > 0) {
-            eng::Log::warning(REPORTER, "dropped invalid peg layout entry: " + item_id);
-            continue;
-        }
-        taken_slots.insert(position);
-        placed_ids.insert(item_id);
-        run_state.peg_layout.push_back({item_id, position});
-    }
+    SaveFieldReader reader(REPORTER);
+    SaveLoad load{reader};
+    SaveFieldReader::Scope scope(reader, "run_state");
+    read_run_state(load, run_state, data);
 }
 
 // ---- shop -----------------------------------------------------------------------------------
@@ -529,33 +748,6 @@ eng::Dictionary RunSaveService::_shop_to_dictionary(const ShopSession& shop, con
     data.set("offer_sold", std::move(sold));
     data.set("offer_items", std::move(offers));
     return data;
-}
-
-void RunSaveService::_apply_shop(ShopSession& shop, const eng::Dictionary& data,
-                                 const ItemsDatabase& database) {
-    const int64_t saved_free = read_int(data, "free_offer_index", -1);
-    shop.refresh_cost = read_real(data, "refresh_cost", 0.0);
-    shop.offer_refresh_count = std::max<int64_t>(read_int(data, "offer_refresh_count", 0), 0);
-    const eng::Array& sold = read_array(data, "offer_sold");
-    shop.offer_items.clear();
-    shop.offer_sold.clear();
-    shop.free_offer_index = -1;
-    int64_t saved_index = 0;
-    for (const eng::Variant& entry : read_array(data, "offer_items")) {
-        ItemRef offer =
-            entry.is_dictionary() ? item_from_dictionary(entry.as_dictionary(), database) : nullptr;
-        if (offer) {
-            // The flag and the free mark belong to this offer; an offer dropped for a missing
-            // template takes both with it, so the rest keep theirs.
-            const eng::Variant& flag = sold.get(saved_index);
-            if (saved_index == saved_free) {
-                shop.free_offer_index = static_cast<int64_t>(shop.offer_items.size());
-            }
-            shop.offer_items.push_back(std::move(offer));
-            shop.offer_sold.push_back(flag.is_bool() && flag.as_bool());
-        }
-        ++saved_index;
-    }
 }
 
 // ---- the file -------------------------------------------------------------------------------
@@ -615,8 +807,8 @@ void RunSaveService::save(GameState* game_state, SavePoint save_point) {
     style.indent_tabs = true;
     const std::string path = file_path();
     // Only the text is made here; the file writer does the disk work off the frame.
-    eng::BackgroundFileWriter::write_user_file(path, eng::Json::stringify(payload, style), REPORTER,
-                                               "failed to write save file: " + path);
+    eng::BackgroundFileWriter::write_user_file(path, eng::Json::stringify(payload, style), MAX_SAVE_BYTES,
+                                               REPORTER, "failed to write save file: " + path);
     // A save point is where a kill should lose nothing: the best score and the collection held
     // back by the writer's interval go out now too.
     eng::BackgroundFileWriter::hurry();
@@ -625,15 +817,15 @@ void RunSaveService::save(GameState* game_state, SavePoint save_point) {
 bool RunSaveService::has_save() const {
     const std::string path = file_path();
     eng::BackgroundFileWriter::flush(path);
-    if (!eng::Files::exists(path)) {
+    // Everything the reader would refuse is kept aside here, on the home screen, before a new run's
+    // first save point could replace it.
+    const eng::PlainFile::Read file = eng::Paths::examine_user_file(path, MAX_SAVE_BYTES);
+    if (file.refused()) {
+        eng::PlainFile::refuse(REPORTER, "cannot use the save file: it is " + file.reason, path, NEW_RUN,
+                               file.may_set_aside);
         return false;
     }
-    if (!eng::Files::regular_file_size(path)) {
-        eng::Log::error(REPORTER, "save file is not a regular file: " + path);
-        _move_aside(path);
-        return false;
-    }
-    return true;
+    return file.ok();
 }
 
 void RunSaveService::delete_save() {
@@ -645,55 +837,105 @@ void RunSaveService::delete_save() {
 }
 
 eng::Dictionary RunSaveService::load_save_payload() {
-    const std::string path = file_path();
-    if (!has_save()) {
+    const eng::Dictionary payload = _read_payload();
+    if (payload.empty()) {
         return {};
     }
-    if (const std::optional<uint64_t> size = eng::Files::regular_file_size(path);
-        size && *size > MAX_SAVE_BYTES) {
-        eng::Log::error(REPORTER, "save file too large: " + std::to_string(*size) + " bytes");
-        _move_aside(path);
-        return {};
-    }
-    std::string refusal;
-    const std::optional<std::string> text = eng::Paths::read_user_file(path, &refusal);
-    if (!text) {
-        eng::Log::error(REPORTER,
-                        "cannot read save file: " + path + (refusal.empty() ? "" : " (" + refusal + ")"));
-        return {};
-    }
-    const std::optional<eng::Variant> parsed = eng::Json::parse(*text);
-    if (!parsed || !parsed->is_dictionary()) {
-        eng::Log::error(REPORTER, "failed to parse save file");
-        _move_aside(path);
-        return {};
-    }
-    if (parsed->as_dictionary().empty()) {
-        eng::Log::error(REPORTER, "save file is empty");
-        _move_aside(path);
-        return {};
-    }
-    eng::Dictionary migrated = _migrate_payload(parsed->as_dictionary());
+    std::string fault;
+    eng::Dictionary migrated = _migrate(payload, save_migrations(), &fault);
     if (migrated.empty()) {
         // Kept for whoever can read it (a newer build); the next save point starts afresh.
-        _move_aside(path);
+        eng::PlainFile::refuse(REPORTER, fault, file_path(), NEW_RUN);
     }
     return migrated;
 }
 
+eng::Dictionary RunSaveService::_read_payload() {
+    const std::string path = file_path();
+    if (!has_save()) {
+        return {};
+    }
+    const eng::PlainFile::Read file = eng::Paths::read_user_file(path, MAX_SAVE_BYTES);
+    if (file.refused()) {
+        eng::PlainFile::refuse(REPORTER, "cannot use the save file: it is " + file.reason, path, NEW_RUN,
+                               file.may_set_aside);
+        return {};
+    }
+    if (!file.ok()) {
+        return {};
+    }
+    std::string error;
+    const std::optional<eng::Variant> parsed = eng::Json::parse(file.text, &error);
+    if (!parsed || !parsed->is_dictionary()) {
+        eng::PlainFile::refuse(
+            REPORTER, "failed to parse save file: " + (parsed ? "the top level is not an object" : error),
+            path, NEW_RUN);
+        return {};
+    }
+    if (parsed->as_dictionary().empty()) {
+        eng::PlainFile::refuse(REPORTER, "save file is empty", path, NEW_RUN);
+        return {};
+    }
+    return parsed->as_dictionary();
+}
+
 eng::Dictionary RunSaveService::_migrate_payload(const eng::Dictionary& payload,
                                                  const MigrationTable& table) {
+    std::string fault;
+    eng::Dictionary migrated = _migrate(payload, table, &fault);
+    if (migrated.empty() && !fault.empty()) {
+        eng::Log::error(REPORTER, fault);
+    }
+    return migrated;
+}
+
+std::string RunSaveService::_version_fault(const eng::Dictionary& payload, int64_t& version) {
+    const eng::Variant* saved = payload.lookup("schema_version");
+    const eng::Variant* run_state = payload.lookup("run_state");
+    const eng::Dictionary* run_record =
+        run_state != nullptr && run_state->is_dictionary() ? &run_state->as_dictionary() : nullptr;
+    // The first saves carried no version, but they carry the shop discount that only they had.
+    // Without either there is no telling which steps the payload still needs, and running them
+    // over a current payload would rewrite it wrongly.
+    if (saved == nullptr) {
+        if (run_record == nullptr || !run_record->has("shop_discount")) {
+            return "save file has no schema_version";
+        }
+        version = 1;
+    } else {
+        if (!saved->is_number()) {
+            return "schema version is not a number: " + SaveFieldReader::shown(*saved);
+        }
+        const double real = saved->as_float();
+        if (!saved->is_int() &&
+            !(std::isfinite(real) && std::trunc(real) == real && std::fabs(real) < 1e15)) {
+            return "schema version is not a whole number: " + SaveFieldReader::shown(*saved);
+        }
+        version = saved->as_int();
+        if (version > SCHEMA_VERSION) {
+            return "incompatible schema version: " + saved->as_string();
+        }
+    }
+    // The slot fields came with version 4: an older number on a payload that has them is damage.
+    if (version < SCHEMA_VERSION && run_record != nullptr) {
+        for (const char* field : {"base_balls_per_run", "ball_slot_bonus"}) {
+            if (run_record->has(field)) {
+                return "schema version " + std::to_string(version) + " does not match the save: run_state." +
+                       field + " came with version " + std::to_string(SCHEMA_VERSION);
+            }
+        }
+    }
+    return "";
+}
+
+eng::Dictionary RunSaveService::_migrate(const eng::Dictionary& payload, const MigrationTable& table,
+                                         std::string* fault) {
     if (payload.empty()) {
         return {};
     }
-    const eng::Variant saved_version = payload.get("schema_version", int64_t{1});
-    if (!saved_version.is_number()) {
-        eng::Log::error(REPORTER, "schema version is not a number: " + eng::Json::stringify(saved_version));
-        return {};
-    }
-    int64_t version = saved_version.as_int();
-    if (version > SCHEMA_VERSION) {
-        eng::Log::error(REPORTER, "incompatible schema version: " + saved_version.as_string());
+    int64_t version = 0;
+    if (std::string wrong = _version_fault(payload, version); !wrong.empty()) {
+        *fault = std::move(wrong);
         return {};
     }
     if (version == SCHEMA_VERSION) {
@@ -703,20 +945,18 @@ eng::Dictionary RunSaveService::_migrate_payload(const eng::Dictionary& payload,
     while (version < SCHEMA_VERSION) {
         const auto found = table.find(version);
         if (found == table.end() || found->second == nullptr) {
-            eng::Log::error(REPORTER, "missing migration from schema version " + std::to_string(version));
+            *fault = "missing migration from schema version " + std::to_string(version);
             return {};
         }
         const eng::Variant result = found->second(current);
         if (!result.is_dictionary()) {
-            eng::Log::error(REPORTER, "migration from schema version " + std::to_string(version) +
-                                          " returned invalid payload");
+            *fault = "migration from schema version " + std::to_string(version) + " returned invalid payload";
             return {};
         }
         const eng::Variant next = result.as_dictionary().get("schema_version", version);
         const int64_t next_version = next.is_number() ? next.as_int() : version;
         if (next_version <= version) {
-            eng::Log::error(REPORTER,
-                            "migration from schema version " + std::to_string(version) + " did not advance");
+            *fault = "migration from schema version " + std::to_string(version) + " did not advance";
             return {};
         }
         current = result.as_dictionary();
@@ -726,85 +966,136 @@ eng::Dictionary RunSaveService::_migrate_payload(const eng::Dictionary& payload,
 }
 
 std::shared_ptr<GameState> RunSaveService::restore_game_state(const eng::Dictionary& payload) {
+    std::string refusal;
+    std::shared_ptr<GameState> state = _restore(payload, &refusal);
+    if (!state && !refusal.empty()) {
+        eng::Log::error(REPORTER, refusal);
+    }
+    return state;
+}
+
+std::shared_ptr<GameState> RunSaveService::_restore(const eng::Dictionary& payload, std::string* refusal) {
     // A current payload (what load_save_payload hands over) is read in place: copying a late
     // run's payload once more would cost as much as restoring it.
     const eng::Variant saved_version = payload.get("schema_version");
     const bool current = saved_version.is_int() && saved_version.as_int() == SCHEMA_VERSION;
-    const eng::Dictionary upgraded = current ? eng::Dictionary() : _migrate_payload(payload);
+    std::string fault;
+    const eng::Dictionary upgraded =
+        current ? eng::Dictionary() : _migrate(payload, save_migrations(), &fault);
     const eng::Dictionary& migrated = current ? payload : upgraded;
     if (migrated.empty()) {
+        *refusal = fault;
         return nullptr;
     }
-    if (const std::string fault = _payload_fault(migrated); !fault.empty()) {
-        eng::Log::error(REPORTER, "unusable save file: " + fault);
+    SaveFieldReader reader(REPORTER);
+    SaveLoad load{reader};
+    // What this version writes it always writes whole; an older save may lack what came later.
+    reader.set_missing_is_damage(current);
+    const auto unusable = [&]() -> std::shared_ptr<GameState> {
+        *refusal = "unusable save file: " + reader.damage_summary();
         return nullptr;
+    };
+    reader.unknown_keys(migrated, {"schema_version", "saved_at", "save_point", "flow_state", "run_state",
+                                   "items", "peg_layout", "shop_session", "start_roll_results",
+                                   "bucket_reward_results", "reward_roll_results"});
+    reader.text(migrated, "saved_at");
+    reader.text(migrated, "save_point");
+    const eng::Dictionary& run_record = reader.object(migrated, "run_state", ESSENTIAL);
+    const eng::Array& items = reader.list(migrated, "items", ESSENTIAL);
+    if (reader.damaged()) {
+        return unusable();
     }
     auto run_state = std::make_unique<RunState>();
-    fill_run_state(*run_state, read_dict(migrated, "run_state"));
+    {
+        SaveFieldReader::Scope scope(reader, "run_state");
+        read_run_state(load, *run_state, run_record);
+    }
 
     const ItemsDatabase catalogue(run_state.get());
     std::set<std::string> restored_ids;
-    for (const eng::Variant& entry : read_array(migrated, "items")) {
-        if (!entry.is_dictionary()) {
+    const size_t item_count = reader.bounded("items", items.size(), MAX_SAVED_ITEMS);
+    for (size_t i = 0; i < item_count; ++i) {
+        SaveFieldReader::Scope scope(reader, "items", i);
+        if (!items[i].is_dictionary()) {
+            reader.fault("", items[i], "not an item object; skipped");
             continue;
         }
-        ItemRef item = item_from_dictionary(entry.as_dictionary(), catalogue);
+        const eng::Dictionary& entry = items[i].as_dictionary();
+        ItemRef item = read_item(load, entry, catalogue);
         if (!item) {
-            eng::Log::warning(REPORTER, "template not found for catalog_id: " +
-                                            read_string(entry.as_dictionary(), "catalog_id"));
+            const eng::Variant* catalog_id = entry.lookup("catalog_id");
+            reader.note("template not found for catalog_id: " +
+                        eng::Log::printable(catalog_id != nullptr ? catalog_id->as_string() : std::string()));
             continue;
         }
         if (!restored_ids.insert(item->id()).second) {
             // Every lookup by id, the equipped lists and the layout must name one item each.
-            eng::Log::warning(REPORTER, "dropped item with repeated id: " + item->id());
+            reader.note("dropped item with repeated id: " + eng::Log::printable(item->id()));
             continue;
         }
         run_state->item_pool.push_back(std::move(item));
     }
-    // An equipped id that names no restored item, or names one twice, would launch a ball that
-    // is not there or the same ball twice.
-    for (std::vector<std::string>* equipped :
-         {&run_state->equipped_ball_ids, &run_state->equipped_relic_ids}) {
+    // An equipped id that names no item of the save is damage (a ball to launch that was never
+    // there); one whose item was left out for a missing template, or named twice, is only dropped.
+    const std::set<std::string> saved_ids = saved_item_ids(items, item_count);
+    for (auto [list, key] : {std::pair{&run_state->equipped_ball_ids, "run_state.equipped_ball_ids"},
+                             std::pair{&run_state->equipped_relic_ids, "run_state.equipped_relic_ids"}}) {
         std::set<std::string> seen;
-        std::erase_if(*equipped, [&](const std::string& id) {
-            return restored_ids.count(id) == 0 || !seen.insert(id).second;
+        std::erase_if(*list, [&](const std::string& id) {
+            if (saved_ids.count(id) == 0) {
+                reader.damage(std::string(key) + " names \"" + eng::Log::printable(id) +
+                              "\", which is no item of the save");
+                return true;
+            }
+            if (!seen.insert(id).second) {
+                reader.note(std::string(key) + " names \"" + eng::Log::printable(id) +
+                            "\" twice; once is kept");
+                return true;
+            }
+            return restored_ids.count(id) == 0;
         });
     }
-    _restore_peg_layout(*run_state, migrated.get("peg_layout"));
+    restore_peg_layout(reader, *run_state, migrated);
     // Such a run opens on a shop whose Done can never start a round: nothing to play, nothing to
     // buy it back with.
     if (run_state->balls_per_run() < 1) {
-        eng::Log::error(REPORTER, "unusable save file: no ball slot");
-        return nullptr;
+        reader.damage("no ball slot");
     }
     // Before the starting roll is done the run has no ball yet and gets one from the roll; past it
     // a run without one has nothing to launch.
-    const int64_t saved_flow = read_int(migrated, "flow_state", 0);
+    const int64_t saved_flow = reader.integer(migrated, "flow_state", 0, -MAX_NUMBER, MAX_NUMBER);
     const bool before_first_ball = saved_flow == static_cast<int64_t>(GameState::FlowState::BOOTSTRAPPING) ||
                                    saved_flow == static_cast<int64_t>(GameState::FlowState::STARTING_ROLL);
     const bool owns_a_ball =
         std::any_of(run_state->item_pool.begin(), run_state->item_pool.end(),
                     [](const ItemRef& item) { return item->item_type == ItemType::Type::BALL; });
     if (!owns_a_ball && !before_first_ball) {
-        eng::Log::error(REPORTER, "unusable save file: no owned ball");
-        return nullptr;
+        reader.damage("no owned ball");
+    }
+    if (reader.damaged()) {
+        return unusable();
     }
 
     auto game_state = std::make_shared<GameState>(std::move(run_state));
-    const eng::Dictionary& shop = read_dict(migrated, "shop_session");
+    const eng::Dictionary& shop = reader.object(migrated, "shop_session");
     if (!shop.empty() && game_state->shop_session) {
-        _apply_shop(*game_state->shop_session, shop, *game_state->database);
+        SaveFieldReader::Scope scope(reader, "shop_session");
+        apply_shop(load, *game_state->shop_session, shop, *game_state->database);
     }
-    game_state->restore_flow_state(read_int(migrated, "flow_state", 0));
+    game_state->restore_flow_state(saved_flow);
     auto read_list = [&](std::string_view key, auto& target) {
         using Element = typename std::remove_reference_t<decltype(target)>::value_type::element_type;
         target.clear();
-        for (const eng::Variant& entry : read_array(migrated, key)) {
-            if (!entry.is_dictionary()) {
+        const eng::Array& entries = reader.list(migrated, key);
+        const size_t count = reader.bounded(key, entries.size(), MAX_SAVED_LIST);
+        for (size_t i = 0; i < count; ++i) {
+            SaveFieldReader::Scope scope(reader, key, i);
+            if (!entries[i].is_dictionary()) {
+                reader.fault("", entries[i], "not an item object; skipped");
                 continue;
             }
             auto item = std::dynamic_pointer_cast<Element>(
-                item_from_dictionary(entry.as_dictionary(), *game_state->database));
+                read_item(load, entries[i].as_dictionary(), *game_state->database));
             if (item) {
                 target.push_back(std::move(item));
             }
@@ -816,32 +1107,17 @@ std::shared_ptr<GameState> RunSaveService::restore_game_state(const eng::Diction
     return game_state;
 }
 
-std::string RunSaveService::_payload_fault(const eng::Dictionary& payload) {
-    // A present key of the wrong type would read as defaults and quietly empty the run.
-    const eng::Variant* run_state = payload.lookup("run_state");
-    if (run_state == nullptr) {
-        return "no run_state";
-    }
-    if (!run_state->is_dictionary()) {
-        return "run_state is not an object";
-    }
-    if (const eng::Variant* items = payload.lookup("items"); items == nullptr || !items->is_array()) {
-        return items == nullptr ? "no items" : "items is not a list";
-    }
-    return "";
-}
-
 std::shared_ptr<GameState> RunSaveService::load_game_state() {
-    if (!has_save()) {
-        return nullptr;
-    }
-    const eng::Dictionary payload = load_save_payload();
+    // Restored from the payload as it was written, so that the restore knows an old save (which
+    // may lack what came later) from a current one (which always holds every field).
+    const eng::Dictionary payload = _read_payload();
     if (payload.empty()) {
         return nullptr;
     }
-    std::shared_ptr<GameState> game_state = restore_game_state(payload);
+    std::string refusal;
+    std::shared_ptr<GameState> game_state = _restore(payload, &refusal);
     if (!game_state) {
-        _move_aside(file_path());
+        eng::PlainFile::refuse(REPORTER, refusal, file_path(), NEW_RUN);
     }
     return game_state;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,13 +25,22 @@ class ShopSession;
 ///
 /// Writes are atomic (temporary file, flush, rename), so a crash mid-write keeps the previous
 /// save; the background file writer does them off the frame, and every read here waits for it.
-/// A file that exists but cannot be used (not a regular file, larger than MAX_SAVE_BYTES, not JSON,
-/// empty, a version that cannot be migrated, or a run that could never play: a mistyped "run_state"
-/// or "items", no ball slot, no owned ball) is logged once as an error and moved aside to
-/// "<path>.corrupt" before the next save can replace it; Continue is then no longer offered.
-/// Everything read from the file is checked before it indexes or counts on anything: numbers are
-/// clamped to +-MAX_SAVED_NUMBER, then level and round, slot counts, the peg layout and the shop's
-/// free offer to their own ranges. Owned by GameState; stateless apart from that.
+/// Reads and writes go through PlainFile with one cap, MAX_SAVE_BYTES: a save the reader would
+/// refuse is never written, and the last good one stays.
+///
+/// A file that exists but cannot be used is refused with one error line naming the file and why,
+/// and moved aside to "<path>.corrupt" before the next save can replace it; Continue is then no
+/// longer offered. Refused are: anything but a regular file, a file over the cap or unreadable,
+/// text that is not a JSON object, an empty object, a missing, foreign or fractional
+/// "schema_version" (or an old number on a payload of this version), a version that cannot be
+/// migrated, and a run that could never play: a field it cannot do without of the wrong type, out of
+/// range or missing (run_state and items, the ball slots, the level and round, the cash, the
+/// equipped ids, each of which must name an item of the save), no ball slot, no owned ball.
+/// Every other field is checked field by field against its type and range (SaveFieldReader): a
+/// wrong one gets one line naming the field and the value and loads as its default or clamped, and
+/// keys the schema does not know are named too. Every container read has a bound, so loading is
+/// linear in the size of the file and what it loads saves again within the cap. Owned by
+/// GameState; stateless apart from that.
 class RunSaveService {
 public:
     static constexpr int64_t SCHEMA_VERSION = 4;
@@ -43,6 +53,18 @@ public:
     /// Every whole number read from a save is clamped to +-this before it is used, so counting on
     /// from a saved count can never overflow.
     static constexpr int64_t MAX_SAVED_NUMBER = 1'000'000'000'000'000;
+    /// Bounds of what a load takes from a file, far above any run (a late run owns about sixty
+    /// items and a few hundred modifiers) and low enough that what is loaded saves again within
+    /// MAX_SAVE_BYTES: the items owned; each list (equipped ids, deck piles, layout, offers,
+    /// results); each map (counters, seen items, states, base values); the modifiers of the whole
+    /// save, run-wide, rule value and item-local together.
+    static constexpr size_t MAX_SAVED_ITEMS = 1024;
+    static constexpr size_t MAX_SAVED_LIST = 1024;
+    static constexpr size_t MAX_SAVED_MAP_ENTRIES = 4096;
+    static constexpr size_t MAX_SAVED_MODIFIERS = 8192;
+    /// The free-form states (gameplay states, items' rule state slots) of the whole save, as
+    /// written: a late run holds a few kilobytes.
+    static constexpr size_t MAX_SAVED_FREE_FORM_BYTES = 2 * 1024 * 1024;
 
     /// Saved by name in "save_point".
     enum class SavePoint {
@@ -73,14 +95,15 @@ public:
     /// aside, with one error line).
     eng::Dictionary load_save_payload();
     /// A game state rebuilt from the payload; null when it cannot be migrated or the run could
-    /// never play (one error line: "unusable save file: <reason>").
+    /// never play (one error line: "unusable save file: <reason>"). Touches no file.
     std::shared_ptr<GameState> restore_game_state(const eng::Dictionary& payload);
     /// Continue: the saved run, or null when there is none or it cannot be used; an unusable file
     /// is moved aside so that Continue is no longer offered.
     std::shared_ptr<GameState> load_game_state();
     void delete_save();
 
-    /// Brings a payload to SCHEMA_VERSION through `table`; empty on failure (logged).
+    /// Brings a payload to SCHEMA_VERSION through `table`; empty on failure (logged). The version
+    /// must be a whole number from 1 to SCHEMA_VERSION that fits the payload's fields.
     static eng::Dictionary _migrate_payload(const eng::Dictionary& payload,
                                             const MigrationTable& table = save_migrations());
 
@@ -98,12 +121,16 @@ public:
 
 private:
     static eng::Dictionary _shop_to_dictionary(const ShopSession& shop, const RunState* run_state);
-    static void _apply_shop(ShopSession& shop, const eng::Dictionary& data, const ItemsDatabase& database);
-    static void _restore_peg_layout(RunState& run_state, const eng::Variant& layout);
-    /// Moves an unusable save aside, logging where it went.
-    static void _move_aside(const std::string& path);
-    /// Why the payload cannot be restored ("run_state is not an object"); "" when it can.
-    static std::string _payload_fault(const eng::Dictionary& payload);
+    /// The file's payload as it was written (not migrated); empty when there is none or it is
+    /// refused (kept aside, with one error line).
+    eng::Dictionary _read_payload();
+    /// Why the payload's "schema_version" cannot be used ("" when it can), and the version.
+    static std::string _version_fault(const eng::Dictionary& payload, int64_t& version);
+    /// _migrate_payload without logging: the reason goes to `fault`.
+    static eng::Dictionary _migrate(const eng::Dictionary& payload, const MigrationTable& table,
+                                    std::string* fault);
+    /// restore_game_state without logging the refusal: its line goes to `refusal`.
+    static std::shared_ptr<GameState> _restore(const eng::Dictionary& payload, std::string* refusal);
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/screens/button_press_feedback.h"
 
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/ui/button.h"
 
 namespace game {

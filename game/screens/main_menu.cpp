@@ -10,7 +10,7 @@
 #include "engine/core/translation.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/stage.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/time/wait.h"
 #include "engine/ui/box_style.h"
 #include "engine/ui/button.h"
@@ -22,6 +22,7 @@
 #include "game/board/actors/physics_host.h"
 #include "game/board/board_scene.h"
 #include "game/board/gameplay_controller.h"
+#include "game/board/hud/gear_icon.h"
 #include "game/board/runtime/board_ball_controller.h"
 #include "game/board/widgets/item_visual.h"
 #include "game/fx/screen/overlay_popup_motion.h"
@@ -77,32 +78,6 @@ eng::Label* button_text(eng::Button& button, const char* name, int size, eng::Co
     label->set_font_color(color);
     label->set_pointer_filter(eng::PointerFilter::IGNORE);
     return label;
-}
-
-// A six-toothed cog in ink, the settings button's icon.
-eng::TextureRef make_gear_texture() {
-    constexpr int size = 40;
-    auto texture = std::make_shared<eng::Texture>(size, size);
-    const double centre = size / 2.0;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const double dx = x + 0.5 - centre;
-            const double dy = y + 0.5 - centre;
-            const double distance = std::sqrt(dx * dx + dy * dy);
-            const double angle = std::atan2(dy, dx);
-            // Teeth: the outline swells to 18 px on six spokes, 14 px between them.
-            const double tooth = std::cos(angle * 6.0) > 0.35 ? 18.5 : 14.0;
-            const double outer = tooth - distance;
-            const double hole = distance - 6.0;
-            const double coverage = std::clamp(std::min(outer, hole) + 0.5, 0.0, 1.0);
-            if (coverage > 0.0) {
-                eng::Color color = INK;
-                color.a = static_cast<float>(coverage);
-                texture->set_pixel(x, y, color);
-            }
-        }
-    }
-    return texture;
 }
 
 }  // namespace
@@ -195,7 +170,8 @@ void MainMenu::build() {
     _settings = card_button(*_home_actions, "SettingsButton", CREAM);
     _settings->set_rect(
         eng::Rect(BUTTON_WIDTH - SETTINGS_BUTTON_WIDTH, 0.0, SETTINGS_BUTTON_WIDTH, HOME_ACTIONS_HEIGHT));
-    auto* gear = _settings->make_child<eng::ImageView>("Icon", make_gear_texture());
+    auto* gear = _settings->make_child<eng::ImageView>("Icon", GearIcon::texture());
+    gear->set_tint_color(INK);
     gear->set_rect(
         eng::Rect((SETTINGS_BUTTON_WIDTH - 40.0) / 2.0, (HOME_ACTIONS_HEIGHT - 40.0) / 2.0, 40.0, 40.0));
     gear->set_pointer_filter(eng::PointerFilter::IGNORE);
@@ -709,11 +685,8 @@ void MainMenu::press_collection() {
     // Made on the first press and kept: the autosaved run when it loads, else a fresh run that is
     // never saved and whose random starting items must not count as discoveries.
     if (_collection_context == nullptr) {
-        RunSaveService saves;
-        std::shared_ptr<GameState> restored;
-        if (saves.has_save()) {
-            restored = saves.restore_game_state(saves.load_save_payload());
-        }
+        // A save that cannot be used is kept aside here, with its one line, as Continue would.
+        std::shared_ptr<GameState> restored = RunSaveService().load_game_state();
         _collection_from_save = restored != nullptr;
         _collection_context =
             restored != nullptr ? std::make_shared<GameContext>(restored) : GameContext::create_runtime();

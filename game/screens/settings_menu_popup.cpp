@@ -1,7 +1,7 @@
 #include "game/screens/settings_menu_popup.h"
 
+#include "engine/core/input_event.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/box_style.h"
 #include "engine/ui/button.h"

@@ -122,6 +122,13 @@ void SettingsPanel::on_ready() {
     apply_volume(_slider->get_value());
 
     _slider->value_changed.connect(id(), [this](double value) { on_slider_changed(value); });
+    _slider->drag_started.connect(id(), [this] { _dragging = true; });
+    _slider->drag_ended.connect(id(), [this](bool changed) {
+        _dragging = false;
+        if (changed && _reacting) {
+            SettingsStore::write_value(SettingsStore::KEY_SFX_VOLUME, _slider->get_value());
+        }
+    });
     _vibration->toggled.connect(id(),
                                 [this](bool on) { on_toggle_changed(SettingsStore::KEY_VIBRATION, on); });
     _screen_shake->toggled.connect(
@@ -189,7 +196,10 @@ void SettingsPanel::on_slider_changed(double value) {
         return;
     }
     _value->set_text(std::to_string(static_cast<int64_t>(value)));
-    SettingsStore::write_value(SettingsStore::KEY_SFX_VOLUME, value);
+    // A drag moves the value every frame: the file is written once, when it ends.
+    if (!_dragging) {
+        SettingsStore::write_value(SettingsStore::KEY_SFX_VOLUME, value);
+    }
     apply_volume(value);
     settings_changed.emit(get_preferences());
 }

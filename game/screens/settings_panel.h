@@ -79,6 +79,8 @@ private:
     void on_toggle_changed(const char* key, bool on);
 
     eng::Slider* _slider = nullptr;
+    // Between the slider's drag start and end: the volume is written when it ends.
+    bool _dragging = false;
     eng::Label* _value = nullptr;
     SettingsPanelToggle* _vibration = nullptr;
     SettingsPanelToggle* _screen_shake = nullptr;

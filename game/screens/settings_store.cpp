@@ -1,6 +1,6 @@
 #include "game/screens/settings_store.h"
 
-#include "engine/core/log.h"
+#include "engine/core/background_file_writer.h"
 #include "engine/core/paths.h"
 
 namespace game {
@@ -10,7 +10,10 @@ std::string SettingsStore::file_path() {
 }
 
 bool SettingsStore::load(eng::ConfigFile& config) {
-    return config.load_user_file(file_path());
+    const std::string path = file_path();
+    // A write handed to the file writer shows in what is read next.
+    eng::BackgroundFileWriter::flush(path);
+    return config.load_user_file(path, MAX_FILE_BYTES);
 }
 
 eng::Variant SettingsStore::read(std::string_view key, const eng::Variant& fallback) {
@@ -42,16 +45,18 @@ std::string SettingsStore::read_string(std::string_view key, const std::string& 
 bool SettingsStore::write(const eng::Dictionary& values) {
     eng::ConfigFile config;
     // A missing or broken file counts as empty; ConfigFile has already kept a broken one aside,
-    // so rewriting it here loses nothing the player could recover.
+    // so rewriting it here loses nothing the player could recover. One it could not move stays:
+    // the writer never replaces what the reader refused.
     load(config);
     for (const auto& [key, value] : values) {
         config.set_value(SECTION, key.as_string(), value);
     }
+    // Written by the file writer, off the frame: a sync of the settings once took several
+    // milliseconds mid-round. It writes in order, keeps the last good file until the new one is
+    // whole, and is flushed when the game quits.
     const std::string path = file_path();
-    if (!config.save_user_file(path)) {
-        eng::Log::warning("SettingsStore", "failed to save " + path);
-        return false;
-    }
+    eng::BackgroundFileWriter::write_user_file(path, config.to_text(), MAX_FILE_BYTES, "SettingsStore",
+                                               "failed to save " + path);
     return true;
 }
 

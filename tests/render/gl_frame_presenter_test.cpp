@@ -1,4 +1,4 @@
-#include "engine/render/gl_frame_presenter.h"
+#include "engine/platform/gl_frame_presenter.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -56,8 +56,9 @@ protected:
 };
 
 TEST_F(GlFramePresenterTest, PresentsTheStageLetterboxedAndCapturesAfterTheSwap) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "brimwold_render_tests" / "presented.png").string();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brimwold_render_tests";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "presented.png").string();
     std::filesystem::remove(path);
     {
         test::ScopedLogCapture capture;

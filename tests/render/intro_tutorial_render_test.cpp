@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/input_event.h"
 #include "engine/core/paths.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -33,6 +33,7 @@
 #include "game/screens/widgets/screen_style.h"
 #include "tests/support/board_screen_shot.h"
 #include "tests/support/frame_pixels.h"
+#include "tests/support/text_fit.h"
 
 namespace {
 
@@ -103,8 +104,8 @@ protected:
         frames(1);
     }
 
-    /// The current step's card, checked to be whole: on the screen with its margins, and its
-    /// three texts inside it one below the other (the texts' own fit is the layout test's).
+    /// The current step's card, checked to be whole: on the screen with its margins, its three
+    /// texts inside it one below the other, each within its own box with no word cut.
     void expect_whole_card() {
         eng::Widget* overlay = controller()->overlay();
         ASSERT_NE(overlay, nullptr);
@@ -123,6 +124,9 @@ protected:
             << "the body runs into the hint";
         EXPECT_LE(hint.end().y, box.end().y - game::IntroTutorialCard::PADDING_Y + 1e-6)
             << "the hint leaves the card";
+        for (const test::TextMisfit& misfit : test::find_text_misfits(*card)) {
+            ADD_FAILURE() << "\"" << misfit.text << "\" " << misfit.problem << " (" << misfit.path << ")";
+        }
         // Drawn: the card's warm yellow where the card is.
         EXPECT_GT(frame().count_near(box, eng::Color::from_html("#fcdb73"), 12),
                   int(box.size.x * box.size.y * 0.4))

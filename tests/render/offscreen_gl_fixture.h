@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -63,6 +64,8 @@ protected:
     /// Writes the read frame under the test's temporary folder and returns the path.
     std::string save(const std::string& name) {
         const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brimwold_render_tests";
+        std::error_code ignored;
+        std::filesystem::create_directories(dir, ignored);
         const std::string path = (dir / (name + ".png")).string();
         EXPECT_TRUE(eng::Screenshot::save_png(path, _pixels, _width, _height));
         return path;

@@ -127,13 +127,51 @@ TestScenario: forged" --quit-after=600
         expect_line "ItemsDatabase: Items manifest not found: "
         ;;
     manifest_escape)
+        # A path up and out, an absolute path and a link out: each the one line, and no run.
         own_content
-        printf '%s' '{"kind": "ball", "catalog_id": "ball.outside"}' >"$work/outside.json"
-        sed -i 's#"path": "items/ball/coin_flip/coin_flip.json"#"path": "items/../../outside.json"#' \
-            "$work/content/items/_generated/items_manifest.json"
+        manifest="$work/content/items/_generated/items_manifest.json"
+        cp "$manifest" "$work/manifest.json"
+        coin=items/ball/coin_flip/coin_flip.json
+        printf '%s' '{"kind": "ball", "catalog_id": "ball.coin_flip"}' >"$work/outside.json"
+        for path in items/../../outside.json "$work/outside.json"; do
+            sed "s#\"path\": \"$coin\"#\"path\": \"$path\"#" "$work/manifest.json" >"$manifest"
+            run 20 --scenario=one_ball_round --quit-after=600
+            expect_exit 4
+            expect_line "ItemsDatabase: manifest entry leaves the content folder: $path"
+            [ "$(grep -c . "$err")" -eq 1 ] || fail "more than the one line"
+        done
+        cp "$work/manifest.json" "$manifest"
+        ln -sf "$work/outside.json" "$work/content/$coin"
         run 20 --scenario=one_ball_round --quit-after=600
-        expect_exit 0
-        expect_line "ItemsDatabase: manifest entry leaves the content folder: items/../../outside.json"
+        expect_exit 4
+        expect_line "ItemsDatabase: manifest entry leaves the content folder: $coin"
+        [ "$(grep -c . "$err")" -eq 1 ] || fail "more than the one line"
+        ;;
+    item_missing | item_malformed)
+        # The standard ball's file gone or cut short: the start says so once and goes no further,
+        # rather than play without the start ball.
+        own_content
+        standard=items/ball/standard/standard.json
+        if [ "$case_name" = item_missing ]; then
+            rm "$work/content/$standard"
+            reason="(no such file)"
+        else
+            printf '{"kind": "ball", ' >"$work/content/$standard"
+            reason="(not valid JSON: "
+        fi
+        run 20 --quit-after=600
+        expect_exit 4
+        expect_line "ItemsDatabase: Failed to load item resource from manifest: $standard $reason"
+        [ "$(grep -c . "$err")" -eq 1 ] || fail "more than the one line"
+        ;;
+    scenario_missing_item)
+        own_content
+        printf '%s' '{"run_state": {"seed": 1}, "populate": {"balls": ["ball.standard", "ball.nowhere"]},
+            "auto_fire": true, "quit_after_round": true}' >"$work/content/tests/scenarios/lacking.json"
+        run 20 --scenario=lacking --quit-after=600
+        expect_exit 3
+        expect_line "TestScenario: scenario lacking cannot go on: the catalogue has no item ball.nowhere"
+        [ "$(grep -c . "$err")" -eq 1 ] || fail "more than the one line"
         ;;
     bad_seed)
         seed=seven run 20 --quit-after=1
@@ -146,6 +184,28 @@ TestScenario: forged" --quit-after=600
         expect_exit 2
         expect_line "bad value for --screenshot: no folder $work/nonexistent"
         [ -e "$work/nonexistent" ] && fail "a folder was made"
+        ;;
+    screenshot_fifo)
+        # A FIFO, a device or a link at the picture's path is not the game's to replace.
+        mkfifo "$work/shot.png"
+        ln -s "$work/user" "$work/link.png"
+        for target in "$work/shot.png" /dev/null "$work/link.png"; do
+            run 20 --quit-after=1 "--screenshot=$target@0.5"
+            expect_exit 2
+            expect_line "bad value for --screenshot: $target is "
+        done
+        [ -p "$work/shot.png" ] && [ -L "$work/link.png" ] || fail "the FIFO or the link was replaced"
+        ;;
+    quit_after_forever)
+        run 20 --quit-after=1e308
+        expect_exit 2
+        expect_line "bad value for --quit-after (want 0 to 86400 seconds): 1e308"
+        ;;
+    shots_no_folder)
+        run 20 --player-path=first_start "--player-path-shots=$work/a/b/c"
+        expect_exit 2
+        expect_line "PlayerPath: bad value for --player-path-shots: no folder $work/a/b/c"
+        [ -e "$work/a" ] && fail "a folder was made"
         ;;
     screenshot_too_late)
         run 20 --quit-after=1 "--screenshot=$work/late.png@5"

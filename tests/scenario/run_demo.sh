@@ -18,6 +18,36 @@ field() {  # field <name> <json line>: a truth value, a number or a quoted text 
     sed -n "s/.*\"$1\":\(true\|false\|\"[^\"]*\"\|[-0-9.e+]*\).*/\1/p" <<<"$2" | tr -d '"'
 }
 
+shown() {  # shown <number>: a score as the HUD writes it, whole below ten million, else 1.23M
+    awk -v v="$1" 'BEGIN {
+        a = v < 0 ? -v : v
+        if (a < 10000000) { t = sprintf("%.0f", v); print (t == "-0" ? "0" : t); exit }
+        split("K M B T Qa Qi Sx Sp Oc No Dc", suffix, " ")
+        tier = int(log(a) / log(1000) + 1e-9)
+        sign = v < 0 ? "-" : ""
+        if (tier > 11) {
+            e = int(log(a) / log(10) + 1e-9); m = a / 10 ^ e
+            if (sprintf("%.2f", m) + 0 >= 10) { m = 1; e++ }
+            t = sprintf("%.2f", m); sub(/0+$/, "", t); sub(/\.$/, "", t)
+            print sign t "e" e; exit
+        }
+        scaled = a / 1000 ^ tier
+        if (scaled >= 999.5 && tier < 11) { tier++; scaled /= 1000 }
+        decimals = scaled >= 100 ? 0 : (scaled >= 10 ? 1 : 2)
+        t = sprintf("%." decimals "f", scaled)
+        if (decimals > 0) { sub(/0+$/, "", t); sub(/\.$/, "", t) }
+        print sign t suffix[tier]
+    }'
+}
+
+cash() {  # cash <number>: whole dollars, as the wallet shows them
+    awk -v v="$1" 'BEGIN { printf "$%d\n", int(v) }'
+}
+
+name() {  # name <tag>: an item's name without the log's node suffix ("#instance", "@slot")
+    sed 's/[#@][0-9]*$//' <<<"$1"
+}
+
 echo "No display found: playing the demo round headless."
 status=0
 while IFS= read -r line; do
@@ -30,12 +60,17 @@ while IFS= read -r line; do
     case "$kind" in
         scenario_populated) echo "  run: $(field equipped_balls "$line") balls, $(field pegs_placed "$line") pegs" ;;
         round_start) echo "  round start: level $(field level "$line"), round $(field round "$line")" ;;
-        peg_score) echo "    score +$(field amount "$line") (round $(field run_score "$line"))" ;;
-        bucket_land) echo "    landing: $(field ball "$line") in $(field bucket "$line")" ;;
+        peg_score) echo "    score +$(shown "$(field amount "$line")") (round $(shown "$(field run_score "$line")"))" ;;
+        bucket_land)
+            bucket="$(field bucket "$line")"
+            # Buckets are logged by node name, counted from 0 at the left.
+            [[ "$bucket" =~ ^Bucket([0-9]+)$ ]] && bucket="bucket $((BASH_REMATCH[1] + 1)) from the left"
+            echo "    landing: $(name "$(field ball "$line")") in $bucket" ;;
         round_over)
             outcome="not cleared"
             [ "$(field cleared "$line")" = true ] && outcome="cleared"
-            echo "  round over: $outcome, score $(field score "$line") against the target $(field target "$line"), cash $(field wallet_cash "$line")" ;;
+            echo "  round over: $outcome, score $(shown "$(field score "$line")") against the target" \
+                "$(shown "$(field target "$line")"), cash $(cash "$(field wallet_cash "$line")")" ;;
         scenario_done) echo "  done." ;;
     esac
 done < <(SDL_VIDEODRIVER=dummy play "$OUT/user" 600; echo "[exit] $?")

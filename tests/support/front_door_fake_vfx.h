@@ -15,7 +15,8 @@ class FrontDoorFakeVfx : public game::VfxEffect {
 public:
     enum class Merge { NONE, APPEND, APPEND_WITH_COMPLETION, PLAY_WITH_COMPLETION };
 
-    explicit FrontDoorFakeVfx(Merge merge = Merge::NONE) : game::VfxEffect("FakeVfx"), merge(merge) {}
+    explicit FrontDoorFakeVfx(Merge merge_mode = Merge::NONE)
+        : game::VfxEffect("FakeVfx"), merge(merge_mode) {}
 
     Merge merge;
     int plays = 0;
@@ -54,7 +55,7 @@ public:
 /// A peg effect that records hits and ends when told.
 class FrontDoorFakePegVfx : public game::PegVfxEffect {
 public:
-    explicit FrontDoorFakePegVfx(bool merging = false) : game::PegVfxEffect("FakePegVfx"), merging(merging) {}
+    explicit FrontDoorFakePegVfx(bool merges = false) : game::PegVfxEffect("FakePegVfx"), merging(merges) {}
 
     bool merging;
     int hits = 0;

@@ -8,16 +8,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/paths.h"
 #include "engine/core/translation.h"
-#include "engine/render/canvas_renderer.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font_library.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/screenshot.h"
+#include "engine/scene/canvas_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/font_library_metrics.h"
@@ -113,6 +114,8 @@ protected:
             return {};
         }
         const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brimwold_render_tests";
+        std::error_code ignored;
+        std::filesystem::create_directories(dir, ignored);
         const std::string path = (dir / (name + ".png")).string();
         EXPECT_TRUE(eng::Screenshot::save_png(path, _pixels, _width, _height));
         return path;

@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "game/core/test_scenario_interface.h"
 #include "game/items/run_state.h"
 #include "game/run/game_state.h"
+#include "game/run/test_scenario_interface.h"
 
 namespace test {
 
@@ -13,7 +13,7 @@ namespace test {
 /// not, with an optional run state of its own and an optional fill step.
 class GameStateFakeScenario : public game::TestScenarioInterface {
 public:
-    explicit GameStateFakeScenario(bool active = true) : active(active) { set_service(this); }
+    explicit GameStateFakeScenario(bool is_active = true) : active(is_active) { set_service(this); }
     ~GameStateFakeScenario() override { set_service(nullptr); }
     GameStateFakeScenario(const GameStateFakeScenario&) = delete;
     GameStateFakeScenario& operator=(const GameStateFakeScenario&) = delete;

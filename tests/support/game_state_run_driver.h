@@ -18,8 +18,8 @@ public:
     using FlowState = game::GameState::FlowState;
     using SavePoint = game::RunSaveService::SavePoint;
 
-    explicit GameStateRunDriver(std::shared_ptr<game::GameState> state = nullptr)
-        : state(state ? std::move(state) : std::make_shared<game::GameState>()) {}
+    explicit GameStateRunDriver(std::shared_ptr<game::GameState> initial = nullptr)
+        : state(initial ? std::move(initial) : std::make_shared<game::GameState>()) {}
 
     std::shared_ptr<game::GameState> state;
 

@@ -76,20 +76,18 @@ public:
 class RulesCountingExecutor : public game::RuleExecutor {
 public:
     static inline int runs = 0;
-    void execute(game::RuleContext&) override { ++runs; }
+    void execute(game::RuleActionPort&) override { ++runs; }
 };
 
 /// A binding whose handler appends `tag` to `log`.
 inline game::RuleBindingRef rules_binding(const std::string& id, game::ActionType type,
                                           game::ActionPhase phase, game::ActionRole role, int64_t priority,
                                           std::vector<std::string>* log = nullptr) {
-    return game::RuleBinding::make(
-        id, type, phase,
-        [log, id](game::RuleContext&) {
-            if (log != nullptr)
-                log->push_back(id);
-        },
-        role, priority);
+    return game::RuleBinding::make(id, type, phase, game::RuleContext::handler([log, id](game::RuleContext&) {
+                                       if (log != nullptr)
+                                           log->push_back(id);
+                                   }),
+                                   role, priority);
 }
 
 template <class T = game::Item>

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/deferred_calls.h"
+#include "engine/core/input_event.h"
 #include "engine/core/math.h"
 #include "engine/core/paths.h"
-#include "engine/platform/input_event.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_input_router.h"

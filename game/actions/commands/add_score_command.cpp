@@ -18,11 +18,11 @@ std::shared_ptr<AddScoreCommand> AddScoreCommand::make(const eng::Variant& amoun
 }
 
 void AddScoreCommand::set_score(const eng::Variant& score, eng::Vector2 position, bool crit,
-                                ActionSourceRef source) {
+                                ActionSourceRef score_source) {
     amount = ScoreValue::from_variant(score);
     canvas_position = position;
     is_crit = crit;
-    _with_source(std::move(source));
+    _with_source(std::move(score_source));
 }
 
 const std::vector<DirectiveField>& AddScoreCommand::_fields() const {

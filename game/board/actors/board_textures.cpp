@@ -2,17 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <map>
 
 #include "engine/render/texture.h"
 #include "engine/render/texture_generator.h"
+#include "game/fx/screen/picture_canvas.h"
 
 namespace game {
 
 namespace {
-
-constexpr double PI = 3.14159265358979323846;
 
 double clamp01(double v) {
     return std::clamp(v, 0.0, 1.0);
@@ -27,12 +24,6 @@ double rounded_rect_coverage(double px, double py, int w, int h, double inset, d
     const double dy = std::abs(py - h * 0.5) - (half_h - radius);
     const double outside = std::hypot(std::max(dx, 0.0), std::max(dy, 0.0)) + std::min(std::max(dx, dy), 0.0);
     return clamp01(radius - outside + 0.5);
-}
-
-/// Hue for a catalogue id: a stable spread over the colour wheel, `plain_hue` for `plain_id`.
-float hue_for(const std::string& catalog_id, const char* plain_id, float plain_hue) {
-    return catalog_id == plain_id ? plain_hue
-                                  : static_cast<float>(std::hash<std::string>()(catalog_id) % 360) / 360.0f;
 }
 
 eng::Color shade_color(const eng::Color& base, double factor, double highlight) {
@@ -129,6 +120,35 @@ const eng::TextureRef& BoardTextures::divider_bar() {
     return bar;
 }
 
+const eng::TextureRef& BoardTextures::side_bumper(bool right) {
+    static const auto make = [](bool mirrored) {
+        // Drawn for the left wall (base at x = 0, point at x = 100 of 100 x 200), mirrored for the right.
+        PictureCanvas canvas(64, 128);
+        auto at = [mirrored](double x, double y) { return eng::Vector2(mirrored ? 100.0 - x : x, y); };
+        const PictureShape wedge = PictureShape::polygon({at(0, 0), at(100, 100), at(0, 200)});
+        const PictureShape rubber = PictureShape::polygon({at(12, 28), at(84, 100), at(12, 172)});
+        const PictureShape face = PictureShape::polygon({at(22, 52), at(64, 100), at(22, 148)});
+        canvas.fill(wedge, eng::Color(0.22f, 0.08f, 0.04f, 1.0f));
+        canvas.fill(rubber, PictureCanvas::linear(at(0, 40), at(60, 160), eng::Color(1.0f, 0.64f, 0.3f, 1.0f),
+                                                  eng::Color(0.86f, 0.3f, 0.1f, 1.0f)));
+        canvas.fill(face, PictureCanvas::linear(at(20, 60), at(50, 150), eng::Color(1.0f, 0.52f, 0.2f, 1.0f),
+                                                eng::Color(0.74f, 0.22f, 0.08f, 1.0f)));
+        // A bright lip along the edges the ball strikes, and the steel plate that holds it to the wall.
+        canvas.fill(PictureShape::polyline({at(16, 36), at(80, 100), at(16, 164)}, 5.0),
+                    eng::Color(1.0f, 0.86f, 0.6f, 0.85f));
+        canvas.fill(PictureShape::box(at(5, 100), {5, 96}, 2),
+                    PictureCanvas::linear(at(0, 0), at(10, 0), eng::Color(0.78f, 0.8f, 0.84f, 1.0f),
+                                          eng::Color(0.42f, 0.45f, 0.5f, 1.0f)));
+        for (const double y : {30.0, 100.0, 170.0}) {
+            canvas.fill(PictureShape::circle(at(5, y), 3.2), eng::Color(0.2f, 0.21f, 0.24f, 1.0f));
+        }
+        return canvas.texture();
+    };
+    static const eng::TextureRef left = make(false);
+    static const eng::TextureRef right_wall = make(true);
+    return right ? right_wall : left;
+}
+
 const eng::TextureRef& BoardTextures::ball_border() {
     static const eng::TextureRef border = [] {
         constexpr int S = BALL_OVERLAY_SIZE;
@@ -174,144 +194,6 @@ const eng::TextureRef& BoardTextures::ball_shadow() {
         return texture;
     }();
     return shadow;
-}
-
-eng::TextureRef BoardTextures::fallback_ball(const std::string& catalog_id) {
-    static std::map<std::string, eng::TextureRef> made;
-    if (auto found = made.find(catalog_id); found != made.end()) {
-        return found->second;
-    }
-    constexpr int SIZE = 64;
-    // The standard ball keeps a warm gold; any other id gets a hue of its own.
-    const eng::Color base = eng::Color::from_hsv(hue_for(catalog_id, "ball.standard", 0.13f), 0.55f, 0.95f);
-    const eng::Color band(0.97f, 0.96f, 0.92f, 1.0f);
-    auto texture = std::make_shared<eng::Texture>(SIZE, SIZE);
-    const double centre = SIZE * 0.5;
-    const double radius = SIZE * 0.5 - 0.5;
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            const double dx = (x + 0.5 - centre) / radius;
-            const double dy = (y + 0.5 - centre) / radius;
-            const double d = std::hypot(dx, dy);
-            const double cover = clamp01((1.0 - d) * radius + 0.5);
-            if (cover <= 0.0)
-                continue;
-            // The flat picture turns as the ball rolls, so its shading is round (lit face on)
-            // and a light band across it shows the turn.
-            eng::Color c = std::abs(dy) < 0.26 ? band : base;
-            if (std::abs(std::abs(dy) - 0.26) < 0.06)
-                c = shade_color(base, 0.55, 0.0);
-            const double nz = std::sqrt(std::max(0.0, 1.0 - d * d));
-            c = shade_color(c, 0.55 + 0.45 * nz, 0.0);
-            c.a = static_cast<float>(cover);
-            texture->set_pixel(x, y, c);
-        }
-    }
-    made.emplace(catalog_id, texture);
-    return texture;
-}
-
-eng::TextureRef BoardTextures::fallback_ball_surface(const std::string& catalog_id) {
-    static std::map<std::string, eng::TextureRef> made;
-    if (auto found = made.find(catalog_id); found != made.end()) {
-        return found->second;
-    }
-    constexpr int SIZE = 64;
-    const eng::Color base = eng::Color::from_hsv(hue_for(catalog_id, "ball.standard", 0.13f), 0.6f, 0.92f);
-    const eng::Color band(0.97f, 0.96f, 0.92f, 1.0f);
-    const eng::Color line = shade_color(base, 0.45, 0.0);
-    auto texture = std::make_shared<eng::Texture>(SIZE, SIZE);
-    for (int y = 0; y < SIZE; ++y) {
-        // Latitude from -pi/2 (top row) to pi/2; the band covers the equator.
-        const double lat = (0.5 - (y + 0.5) / SIZE) * PI;
-        const double from_equator = std::abs(lat);
-        for (int x = 0; x < SIZE; ++x) {
-            const double lon = ((x + 0.5) / SIZE) * 2.0 * PI;
-            eng::Color c = base;
-            if (from_equator < 0.36) {
-                c = band;
-            } else if (from_equator < 0.44) {
-                c = line;
-            }
-            // Two spots on the band, half a turn apart, show the spin about the vertical axis.
-            const double spot = std::hypot(std::remainder(lon, PI) * std::cos(lat), lat);
-            if (spot < 0.24) {
-                c = line;
-            }
-            texture->set_pixel(x, y, c);
-        }
-    }
-    made.emplace(catalog_id, texture);
-    return texture;
-}
-
-eng::TextureRef BoardTextures::fallback_peg(const std::string& catalog_id) {
-    static std::map<std::string, eng::TextureRef> made;
-    if (auto found = made.find(catalog_id); found != made.end()) {
-        return found->second;
-    }
-    constexpr int SIZE = 64;
-    // Drawn 38.25 units across, this disc of radius 25.6 is the 15.3 body with a hair to spare.
-    constexpr double RADIUS = 25.6;
-    const float hue = hue_for(catalog_id, "peg.empty", 0.14f);
-    const eng::Color base = eng::Color::from_hsv(hue, catalog_id == "peg.empty" ? 0.58f : 0.62f, 0.9f);
-    const eng::Color rim = shade_color(base, 0.42, 0.0);
-    auto texture = std::make_shared<eng::Texture>(SIZE, SIZE);
-    const double centre = SIZE * 0.5;
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            const double dx = x + 0.5 - centre;
-            const double dy = y + 0.5 - centre;
-            const double d = std::hypot(dx, dy);
-            const double cover = clamp01(RADIUS - d + 0.5);
-            if (cover <= 0.0)
-                continue;
-            // A domed cap lit from the upper left inside a darker rim.
-            const double n = d / (RADIUS - 3.0);
-            const double nz = std::sqrt(std::max(0.0, 1.0 - std::min(1.0, n * n)));
-            const double light = clamp01(0.62 + 0.38 * ((-dx - dy) / (RADIUS * 1.8)) + 0.25 * nz);
-            const double highlight =
-                std::pow(clamp01(1.0 - std::hypot(dx + 7.0, dy + 8.0) / 9.0), 2.0) * 0.45;
-            eng::Color c = shade_color(base, light, highlight);
-            c = c.lerp(rim, static_cast<float>(clamp01(d - (RADIUS - 3.0) + 0.5)));
-            c.a = static_cast<float>(cover);
-            texture->set_pixel(x, y, c);
-        }
-    }
-    made.emplace(catalog_id, texture);
-    return texture;
-}
-
-eng::TextureRef BoardTextures::fallback_badge(const std::string& catalog_id) {
-    static std::map<std::string, eng::TextureRef> made;
-    if (auto found = made.find(catalog_id); found != made.end()) {
-        return found->second;
-    }
-    constexpr int SIZE = 64;
-    const float hue = hue_for(catalog_id, "", 0.0f);
-    // The core's hue steps a third to two thirds round the wheel, also from the id.
-    const size_t step = std::hash<std::string>()(catalog_id + "#core") % 120;
-    const float core_hue =
-        static_cast<float>(std::fmod(hue + (120.0 + static_cast<double>(step)) / 360.0, 1.0));
-    const eng::Color rim(0.1f, 0.07f, 0.05f, 0.85f);
-    const eng::Color disc = eng::Color::from_hsv(hue, 0.6f, 0.85f);
-    const eng::Color core = eng::Color::from_hsv(core_hue, 0.6f, 0.85f);
-    auto texture = std::make_shared<eng::Texture>(SIZE, SIZE);
-    const double centre = SIZE * 0.5;
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            const double d = std::hypot(x + 0.5 - centre, y + 0.5 - centre);
-            const double outer = clamp01(SIZE * 0.46 - d + 0.5);
-            if (outer <= 0.0)
-                continue;
-            eng::Color c = rim.lerp(disc, static_cast<float>(clamp01(SIZE * 0.42 - d + 0.5)));
-            c = c.lerp(core, static_cast<float>(clamp01(SIZE * 0.2 - d + 0.5)));
-            c.a *= static_cast<float>(outer);
-            texture->set_pixel(x, y, c);
-        }
-    }
-    made.emplace(catalog_id, texture);
-    return texture;
 }
 
 }  // namespace game

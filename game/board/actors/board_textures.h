@@ -1,16 +1,13 @@
 #pragma once
 
-#include <string>
-
 #include "engine/render/texture.h"
 
 namespace game {
 
-/// Pictures the board's actors draw when the content gives them none, made once per process in
-/// code (no image files ship for them): the bucket card faces (yellow for a score of 0 or more,
-/// purple below) and outline, the top-reward triangles, the divider bar, the ball border and
-/// shadow, and stand-in pictures for balls and pegs whose items carry no art. Shared; never
-/// changed after creation.
+/// Pictures of the board's own furniture, made once per process in code (no image files ship
+/// for them): the bucket card faces (yellow for a score of 0 or more, purple below) and
+/// outline, the top-reward triangles, the divider bar, the side bumpers, and the ball border
+/// and shadow. Items' pictures come from `ItemPicture`. Shared; never changed after creation.
 class BoardTextures {
 public:
     /// Side of the square card textures; their rounded corners fit inside the nine-patch margin.
@@ -26,25 +23,15 @@ public:
     /// the card shader can draw its outline around it.
     static const eng::TextureRef& slot_triangle(bool negative);
     static const eng::TextureRef& divider_bar();
+    /// A side bumper, twice as tall as wide (drawn 40 x 80): a rubber wedge whose point is at
+    /// the middle of the inner edge and whose base is bolted to the wall. `right` is the right
+    /// wall's, pointing left.
+    static const eng::TextureRef& side_bumper(bool right);
     /// A dark ring whose outer edge is the texture's border: the rim around a rolled ball.
     static const eng::TextureRef& ball_border();
     /// Shading for a rolled ball, light from the upper left: clear there, darkening toward the
     /// lower right rim. Drawn over the sphere and under the border.
     static const eng::TextureRef& ball_shadow();
-    /// A round picture for a flat ball item that ships no art, tinted from its catalogue id so
-    /// every kind of ball still reads apart on the board, with a light band that shows its roll.
-    /// Made once per id.
-    static eng::TextureRef fallback_ball(const std::string& catalog_id);
-    /// The surface a rolled (3D) ball wraps when its item ships no art: the same tint with a
-    /// light band round the equator, so the roll can be seen. Square; made once per id.
-    static eng::TextureRef fallback_ball_surface(const std::string& catalog_id);
-    /// A peg picture for an item without one, 64 pixels (the reference size): the plain peg in
-    /// gold, every other kind of peg in a hue of its own. Made once per id.
-    static eng::TextureRef fallback_peg(const std::string& catalog_id);
-    /// A round badge for an item of another kind without art (a relic): a dark rim, a disc in a
-    /// hue of its own and a core in a second hue, so two badges of near hues still differ.
-    /// Made once per id.
-    static eng::TextureRef fallback_badge(const std::string& catalog_id);
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/board/actors/bucket.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -57,6 +58,10 @@ BucketCardPanel* Bucket::card_face() const {
 }
 BucketLabel* Bucket::label() const {
     return eng::object_cast<BucketLabel>(_label);
+}
+
+double Bucket::label_room_width() const {
+    return std::max(0.0, _bucket_size.x - 2.0 * (CARD_OUTLINE_WIDTH + LABEL_SIDE_MARGIN));
 }
 
 eng::ShaderRef Bucket::card_shader() {
@@ -179,6 +184,7 @@ void Bucket::_apply_geometry() {
     }
     if (BucketLabel* text = label()) {
         text->box = eng::Rect(_bucket_size * -0.5, _bucket_size);
+        text->max_width = label_room_width();
         text->font_size = LABEL_FONT_SIZE;
         text->outline_size = LABEL_OUTLINE_SIZE;
     }

@@ -8,7 +8,7 @@
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/scene/node.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "game/board/actors/bucket_grade.h"
 #include "game/board/actors/static_actor_body.h"
 #include "game/items/bucket_actor.h"
@@ -47,6 +47,7 @@ public:
     static constexpr int CARD_PATCH_MARGIN = 14;
     static constexpr int LABEL_FONT_SIZE = 28;
     static constexpr int LABEL_OUTLINE_SIZE = 2;
+    static constexpr double LABEL_SIDE_MARGIN = 2.0;
     static constexpr double TRIANGLE_VISUAL_SCALE = 0.7;
     static constexpr double TRIANGLE_TOP_GAP = 52.0;
     static constexpr double TRIANGLE_WAVE_AMPLITUDE = 6.0;
@@ -127,6 +128,9 @@ public:
     BucketCardPanel* card_outline() const;
     BucketCardPanel* card_face() const;
     BucketLabel* label() const;
+    /// The width the label's lines may take: the card face, which lies inside the dividers, less
+    /// a margin on each side so a digit never touches the face's edge.
+    double label_room_width() const;
     eng::BodyId area() const { return _area.id(); }
 
     /// Once per ball and drop, right after the landing's action was queued.

@@ -28,9 +28,16 @@ public:
         set_update_enabled(false);
     }
 
+    /// The least size a label shrinks to; still readable on a 70-wide card.
+    static constexpr int MIN_FONT_SIZE = 14;
+
     std::string text;
     /// The box the text is centred in, in the label's own space.
     eng::Rect box;
+    /// The width the widest line may take, outline included (the card's face between the
+    /// dividers); a wider text ("x100" on a narrow card) shrinks, not below MIN_FONT_SIZE. 0: no
+    /// limit.
+    double max_width = 0.0;
     int font_size = 28;
     int outline_size = 2;
     bool bold = true;
@@ -45,13 +52,17 @@ public:
         eng::Vector2 baseline_origin;
         double width = 0.0;
     };
-    /// Where each line of `text` goes with the metrics in use; empty lines are kept in place.
+    /// Where each line of `text` goes with the metrics in use, at the fitted size; empty lines
+    /// are kept in place.
     std::vector<Line> layout() const;
+    /// The size the text is drawn at: `font_size`, or smaller when it is wider than `max_width`.
+    int fitted_font_size() const;
 
     void draw(eng::DrawList& list) override;
 
 private:
     eng::TextMetrics& _metrics() const;
+    double _line_width(const std::string& line, int size) const;
 };
 
 }  // namespace game

@@ -1,6 +1,15 @@
 #include "game/board/actors/item_picture.h"
 
-#include "game/board/actors/board_textures.h"
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "game/board/actors/ball_pictures.h"
+#include "game/board/actors/bucket_pictures.h"
+#include "game/board/actors/peg_pictures.h"
+#include "game/board/actors/relic_pictures.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
 #include "game/items/peg_item.h"
@@ -8,39 +17,76 @@
 
 namespace game {
 
-eng::TextureRef ItemPicture::ball_face(const BallItem& ball) {
-    return ball.ball_texture ? ball.ball_texture : BoardTextures::fallback_ball(ball.catalog_id);
+namespace {
+
+enum class Drawn { PEG, BALL_FACE, BALL_SURFACE, RELIC, BUCKET };
+
+/// Drawings are painted once per kind and size: a board of 27 pegs shares a handful.
+eng::TextureRef cached(Drawn what, const std::string& key, int pixels,
+                       const std::function<eng::TextureRef()>& paint) {
+    static std::map<std::tuple<Drawn, std::string, int>, eng::TextureRef> made;
+    auto [found, inserted] = made.try_emplace({what, key, pixels});
+    if (inserted) {
+        found->second = paint();
+    }
+    return found->second;
 }
 
-eng::TextureRef ItemPicture::ball_surface(const BallItem& ball) {
-    return ball.ball_texture ? ball.ball_texture : BoardTextures::fallback_ball_surface(ball.catalog_id);
+}  // namespace
+
+eng::TextureRef ItemPicture::ball_face(const BallItem& ball, int pixels) {
+    if (ball.ball_texture) {
+        return ball.ball_texture;
+    }
+    return cached(Drawn::BALL_FACE, ball.catalog_id, pixels,
+                  [&] { return BallPictures::face(ball.catalog_id, pixels); });
 }
 
-eng::TextureRef ItemPicture::peg(const PegItem& peg) {
-    return peg.peg_texture ? peg.peg_texture : BoardTextures::fallback_peg(peg.catalog_id);
+eng::TextureRef ItemPicture::ball_surface(const BallItem& ball, int pixels) {
+    if (ball.ball_texture) {
+        return ball.ball_texture;
+    }
+    return cached(Drawn::BALL_SURFACE, ball.catalog_id, pixels,
+                  [&] { return BallPictures::surface(ball.catalog_id, pixels); });
 }
 
-eng::TextureRef ItemPicture::relic(const RelicItem& relic) {
-    return relic.relic_texture ? relic.relic_texture : BoardTextures::fallback_badge(relic.catalog_id);
+eng::TextureRef ItemPicture::peg(const PegItem& peg, int pixels) {
+    if (peg.peg_texture) {
+        return peg.peg_texture;
+    }
+    return cached(Drawn::PEG, peg.catalog_id, pixels,
+                  [&] { return PegPictures::draw(peg.catalog_id, pixels); });
 }
 
-eng::TextureRef ItemPicture::bucket(const BucketItem& bucket) {
-    return bucket.card_texture ? bucket.card_texture
-                               : BoardTextures::card_face(bucket.get_configured_score_value() < 0.0);
+eng::TextureRef ItemPicture::relic(const RelicItem& relic, int pixels) {
+    if (relic.relic_texture) {
+        return relic.relic_texture;
+    }
+    return cached(Drawn::RELIC, relic.catalog_id, pixels,
+                  [&] { return RelicPictures::draw(relic.catalog_id, pixels); });
+}
+
+eng::TextureRef ItemPicture::bucket(const BucketItem& bucket, int pixels) {
+    if (bucket.card_texture) {
+        return bucket.card_texture;
+    }
+    const BucketPictures::Card card = BucketPictures::card_for(bucket);
+    return cached(Drawn::BUCKET, BucketPictures::card_name(card), pixels,
+                  [&] { return BucketPictures::draw(card, pixels); });
 }
 
 eng::TextureRef ItemPicture::icon(const Item* item) {
     if (const auto* ball = dynamic_cast<const BallItem*>(item)) {
-        return ball_face(*ball);
+        return ball_face(*ball, CARD_PIXELS);
     }
     if (const auto* peg_item = dynamic_cast<const PegItem*>(item)) {
-        return peg(*peg_item);
+        return peg(*peg_item, CARD_PIXELS);
     }
     if (const auto* relic_item = dynamic_cast<const RelicItem*>(item)) {
-        return relic(*relic_item);
+        return relic(*relic_item, CARD_PIXELS);
     }
     if (const auto* bucket_item = dynamic_cast<const BucketItem*>(item)) {
-        return bucket(*bucket_item);
+        return bucket(*bucket_item, CARD_PIXELS);
     }
     return nullptr;
 }

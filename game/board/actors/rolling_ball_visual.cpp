@@ -8,7 +8,7 @@
 #include "engine/render/utf8.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/theme.h"
-#include "game/board/actors/board_textures.h"
+#include "game/board/actors/ball_pictures.h"
 
 namespace game {
 
@@ -39,7 +39,8 @@ const eng::TextureRef& plate_texture() {
 
 RollingBallVisual::RollingBallVisual() : eng::Node("RollingBallVisual") {
     set_update_enabled(false);
-    ball_texture = BoardTextures::fallback_ball("ball.standard");
+    static const eng::TextureRef standard = BallPictures::face("ball.standard", 64);
+    ball_texture = standard;
     decal_texture = plate_texture();
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/render/draw_list.h"
 #include "game/board/actors/ball.h"
+#include "game/board/actors/board_textures.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ void SideBumper::on_enter_tree() {
 }
 
 void SideBumper::_apply_shape() {
+    texture = BoardTextures::side_bumper(_side == Side::RIGHT);
     const std::vector<eng::PhysicsShape> shapes = {eng::PhysicsShape::polygon(triangle())};
     if (_body.world() != nullptr) {
         _body.rebuild(*this, shapes);

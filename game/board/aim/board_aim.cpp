@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/platform/input_event.h"
+#include "engine/core/input_event.h"
 #include "engine/scene/node.h"
 #include "game/board/actors/peg.h"
 #include "game/board/aim/aim_guide.h"

@@ -1,7 +1,7 @@
 #include "game/board/aim/board_launch_queue.h"
 
 #include "engine/scene/node.h"
-#include "engine/time/timer.h"
+#include "engine/scene/timer.h"
 #include "game/board/scene/board_scene_links.h"
 #include "game/items/ball_item.h"
 #include "game/run/game_state.h"

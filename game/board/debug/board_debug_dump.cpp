@@ -1,8 +1,8 @@
 #include "game/board/debug/board_debug_dump.h"
 
 #include "engine/core/files.h"
+#include "engine/core/input_event.h"
 #include "engine/core/paths.h"
-#include "engine/platform/input_event.h"
 #include "engine/scene/node.h"
 #include "game/board/debug/run_state_dump.h"
 #include "game/board/scene/board_scene_links.h"

@@ -1,10 +1,11 @@
 #include "game/board/hud/bottom_actions.h"
 
-#include "engine/platform/input_event.h"
+#include "engine/core/input_event.h"
 #include "engine/render/draw_list.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/time/tween_track.h"
 #include "game/board/hud/early_finish_button.h"
+#include "game/board/hud/gear_icon.h"
 
 namespace game {
 
@@ -12,6 +13,9 @@ namespace {
 
 const eng::Color BAG_ENABLED_MODULATE(1.0, 1.0, 1.0, 1.0);
 const eng::Color BAG_DISABLED_MODULATE(1.0, 1.0, 1.0, 0.4);
+// The home screen's button colours: the same gear in the same ink on the same cream.
+const eng::Color SETTINGS_FACE(0.92f, 0.87f, 0.76f, 1.0f);
+const eng::Color SETTINGS_INK(0.12f, 0.09f, 0.07f, 1.0f);
 constexpr double BAG_PULSE_SCALE = 1.18;
 constexpr double BAG_PULSE_UP_DURATION = 0.1;
 constexpr double BAG_PULSE_HOLD = 0.1;
@@ -388,8 +392,11 @@ void BottomActions::draw(eng::DrawList& list) {
     }
     const eng::Rect settings = _settings_rect();
     const eng::Vector2 gear = settings.position + settings.size * 0.5;
-    list.draw_circle(gear, 40.0 * _settings_icon_scale, eng::Color(0.55, 0.58, 0.66, 1.0));
-    list.draw_circle(gear, 16.0 * _settings_icon_scale, eng::Color(0.20, 0.22, 0.28, 1.0));
+    // The home screen's settings button: the ink gear on a cream face.
+    list.draw_circle(gear, 38.0 * _settings_icon_scale, SETTINGS_FACE);
+    const double side = 44.0 * _settings_icon_scale;
+    list.draw_texture_rect(GearIcon::texture(),
+                           eng::Rect(gear - eng::Vector2(side, side) * 0.5, {side, side}), SETTINGS_INK);
 }
 
 }  // namespace game

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "engine/core/clock.h"
+#include "engine/core/input_event.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/time/tween_track.h"
 #include "engine/ui/label.h"
 

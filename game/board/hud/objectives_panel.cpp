@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/input_event.h"
 #include "engine/core/translation.h"
 #include "engine/core/variant.h"
-#include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/stage.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/ui/label.h"
 #include "game/board/widgets/dashed_line.h"
 #include "game/board/widgets/item_visual.h"

@@ -1,7 +1,7 @@
 #include "game/board/hud/retry_overlay.h"
 
+#include "engine/core/input_event.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/label.h"
 #include "game/core/score_value.h"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/core/translation.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/time/wait.h"
 #include "engine/ui/label.h"
 #include "engine/ui/widget.h"

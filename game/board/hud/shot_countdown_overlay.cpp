@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/translation.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/ui/label.h"
 #include "game/board/runtime/shot_budget.h"
 

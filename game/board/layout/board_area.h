@@ -11,8 +11,8 @@ namespace game {
 /// that reports every body entering it as the node that owns that body. Owned by the board scene.
 class BoardArea : public eng::Node {
 public:
-    explicit BoardArea(std::string name = "BoardArea", eng::Vector2 size = {100.0, 100.0})
-        : eng::Node(std::move(name)), size(size) {
+    explicit BoardArea(std::string name = "BoardArea", eng::Vector2 area_size = {100.0, 100.0})
+        : eng::Node(std::move(name)), size(area_size) {
         set_update_enabled(false);
         set_physics_update_enabled(false);
     }

@@ -9,9 +9,9 @@ namespace game {
 /// origin, drawn filled. `get_global_rect` is what the ball controller draws start points from.
 class BoardRect : public eng::Node {
 public:
-    explicit BoardRect(std::string name = "BoardRect", eng::Vector2 size = {},
-                       eng::Color color = eng::Color())
-        : eng::Node(std::move(name)), size(size), color(color) {
+    explicit BoardRect(std::string name = "BoardRect", eng::Vector2 rect_size = {},
+                       eng::Color fill = eng::Color())
+        : eng::Node(std::move(name)), size(rect_size), color(fill) {
         set_update_enabled(false);
         set_physics_update_enabled(false);
     }

@@ -13,8 +13,8 @@ public:
     static constexpr double BOUNCE = 0.3;
     static constexpr double FRICTION = 0.4;
 
-    explicit BoardWall(std::string name = "Wall", eng::Vector2 size = {60.0, 1400.0})
-        : eng::Node(std::move(name)), size(size) {
+    explicit BoardWall(std::string name = "Wall", eng::Vector2 wall_size = {60.0, 1400.0})
+        : eng::Node(std::move(name)), size(wall_size) {
         set_update_enabled(false);
         set_physics_update_enabled(false);
     }

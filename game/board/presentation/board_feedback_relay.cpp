@@ -4,7 +4,7 @@
 
 #include "engine/core/variant.h"
 #include "engine/scene/layer.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/widget.h"
 #include "game/board/actors/item_picture.h"

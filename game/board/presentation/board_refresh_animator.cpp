@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/node.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/time/wait.h"
 #include "game/board/actors/bucket.h"
 #include "game/board/actors/peg.h"
@@ -249,15 +249,27 @@ void BoardRefreshAnimator::queue_bucket_card_refresh(eng::Node* bucket) {
         return;
     }
     _bucket_refresh_queue.push_back(bucket_id);
-    if (!_bucket_refresh_running && _nodes.owner->is_in_stage()) {
-        _bucket_refresh_running = true;
-        _nodes.owner->start_task(_run_bucket_refresh_queue());
-    }
+    _start_bucket_refresh_queue();
 }
 
-eng::Task BoardRefreshAnimator::_run_bucket_refresh_queue() {
+void BoardRefreshAnimator::release_between_shots() {
+    _held_between_shots = false;
+    // A card that changed while the row was being replaced still waits; nothing else would ever
+    // play it, and the board would stay busy with no ball left to drop.
+    _start_bucket_refresh_queue();
+}
+
+void BoardRefreshAnimator::_start_bucket_refresh_queue() {
+    if (_bucket_refresh_running || _held_between_shots || _bucket_refresh_queue.empty() ||
+        !_nodes.owner->is_in_stage()) {
+        return;
+    }
     _bucket_refresh_running = true;
-    while (!_bucket_refresh_queue.empty()) {
+    _nodes.owner->start_task(_run_bucket_refresh_queue(_bucket_refresh_epoch));
+}
+
+eng::Task BoardRefreshAnimator::_run_bucket_refresh_queue(int64_t epoch) {
+    while (epoch == _bucket_refresh_epoch && !_bucket_refresh_queue.empty()) {
         const eng::ObjectId bucket_id = _bucket_refresh_queue.front();
         _bucket_refresh_queue.erase(_bucket_refresh_queue.begin());
         auto* bucket = eng::object_cast<eng::Node>(bucket_id);
@@ -276,7 +288,7 @@ eng::Task BoardRefreshAnimator::_run_bucket_refresh_queue() {
         }
         co_await eng::Wait::tween(hit);
         bucket = eng::object_cast<eng::Node>(bucket_id);
-        if (bucket == nullptr) {
+        if (bucket == nullptr || epoch != _bucket_refresh_epoch) {
             continue;
         }
         std::shared_ptr<eng::Tween> home = _nodes.owner->create_tween();
@@ -288,19 +300,23 @@ eng::Task BoardRefreshAnimator::_run_bucket_refresh_queue() {
         }
         co_await eng::Wait::tween(home);
     }
-    _bucket_refresh_running = false;
+    if (epoch == _bucket_refresh_epoch) {
+        _bucket_refresh_running = false;
+    }
 }
 
 bool BoardRefreshAnimator::is_bucket_refresh_busy() const {
-    return _bucket_refresh_running || !_bucket_refresh_queue.empty();
+    return _held_between_shots || _bucket_refresh_running || !_bucket_refresh_queue.empty();
 }
 
 void BoardRefreshAnimator::reset_bucket_refresh() {
+    ++_bucket_refresh_epoch;
     if (_bucket_card_refresh_tween != nullptr) {
         _bucket_card_refresh_tween->kill();
     }
     _bucket_refresh_queue.clear();
     _bucket_refresh_running = false;
+    _held_between_shots = false;
 }
 
 void BoardRefreshAnimator::set_board_entry_pending_visuals() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,15 +47,16 @@ public:
     /// The bucket cards out, the buckets set up anew, the new cards in.
     eng::Task play_bucket_card_replacement();
 
-    /// A bucket's card changed during a shot; ignored for a bucket already waiting.
+    /// A bucket's card changed during a shot; ignored for a bucket already waiting. Played at
+    /// once, or after the between-shot refresh when one holds the cards.
     void queue_bucket_card_refresh(eng::Node* bucket);
     bool is_bucket_refresh_busy() const;
     /// A new round: the running card change stops and the waiting ones are dropped.
     void reset_bucket_refresh();
-    /// The board refreshes between shots: busy until `release_between_shots`, which leaves it
-    /// busy only while bucket cards still wait.
-    void hold_between_shots() { _bucket_refresh_running = true; }
-    void release_between_shots() { _bucket_refresh_running = !_bucket_refresh_queue.empty(); }
+    /// The board refreshes between shots: busy until `release_between_shots`. Card changes asked
+    /// for meanwhile wait; the release plays them, and the board stays busy until they end.
+    void hold_between_shots() { _held_between_shots = true; }
+    void release_between_shots();
 
 private:
     struct PegRecord {
@@ -71,7 +73,9 @@ private:
     /// One staggered tween over the recorded pegs: in to their places, or out and faded.
     std::shared_ptr<eng::Tween> _stagger_refresh_pegs(bool entering);
     void _restore_refresh_pegs();
-    eng::Task _run_bucket_refresh_queue();
+    /// Plays the waiting card changes unless they already play or the refresh holds them.
+    void _start_bucket_refresh_queue();
+    eng::Task _run_bucket_refresh_queue(int64_t epoch);
 
     const BoardSceneLinks& _links;
     Nodes _nodes;
@@ -81,6 +85,9 @@ private:
     std::vector<PegRecord> _refresh_pegs;
     std::vector<eng::ObjectId> _bucket_refresh_queue;
     bool _bucket_refresh_running = false;
+    bool _held_between_shots = false;
+    /// Counts resets, so a queue run that a reset cut short ends without touching the new state.
+    int64_t _bucket_refresh_epoch = 0;
 };
 
 }  // namespace game

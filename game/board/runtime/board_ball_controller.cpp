@@ -6,7 +6,7 @@
 #include "engine/core/rng.h"
 #include "engine/core/translation.h"
 #include "engine/scene/node.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/time/wait.h"
 #include "engine/ui/widget.h"
 #include "game/actions/action_frame.h"

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/scene/node.h"
+#include "game/actions/extra_gem_level_source.h"
 #include "game/board/gameplay_controller.h"
 #include "game/items/item_rule.h"
 #include "game/items/peg_actor.h"
@@ -130,8 +131,8 @@ int64_t BoardRuleQueries::extra_gem_level_gain(const GameplayCommand& command) c
             continue;
         }
         for (const auto& rule : relic->rules) {
-            if (rule && rule->offers_extra_gem_levels()) {
-                total += std::max<int64_t>(0, rule->get_extra_gem_levels(command, _board));
+            if (auto* source = dynamic_cast<ExtraGemLevelSource*>(rule.get())) {
+                total += std::max<int64_t>(0, source->get_extra_gem_levels(command, _board));
             }
         }
     }

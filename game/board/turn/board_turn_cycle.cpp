@@ -20,12 +20,12 @@
 #include "game/board/scene/board_scene_links.h"
 #include "game/board/turn/board_analytics_report.h"
 #include "game/core/score_value.h"
-#include "game/core/test_scenario_interface.h"
 #include "game/items/ball_item.h"
 #include "game/items/run_state.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
 #include "game/run/run_save_service.h"
+#include "game/run/test_scenario_interface.h"
 
 namespace game {
 

@@ -45,11 +45,12 @@ void ItemVisual::_refresh() {
     if (auto* ball = dynamic_cast<BallItem*>(_item.get())) {
         _ball_shown = true;
         // The flat face also stands in for a rolled ball where no sphere shader draws.
-        _ball_texture = ItemPicture::ball_face(*ball);
+        _ball_texture = ItemPicture::ball_face(*ball, ItemPicture::CARD_PIXELS);
         if (ball->is_3d) {
             _rolling = true;
             _border = !ball->hide_border;
-            _rolling_sprite->set_ball_texture(ItemPicture::ball_surface(*ball));
+            _rolling_sprite->set_ball_texture(
+                ItemPicture::ball_surface(*ball, ItemPicture::CARD_SURFACE_PIXELS));
             _rolling_sprite->reset_roll();
             _rolling_sprite->show();
         }
@@ -73,7 +74,11 @@ void ItemVisual::_layout_ball() {
     const double room = std::max(1.0, std::min(size.x, size.y) - 2.0 * ball_padding) / BALL_PREVIEW_DIAMETER;
     _pivot_scale = std::min(ball_scale, room);
     _rolling_sprite->set_position(_pivot_position);
-    _rolling_sprite->set_scale(eng::Vector2(_pivot_scale, _pivot_scale));
+    // The sphere is drawn as large as its wrap is wide; bring it to the 45 px ball the ring circles.
+    const eng::TextureRef& wrap = _rolling_sprite->texture;
+    const double side = wrap != nullptr ? std::max(wrap->width(), wrap->height()) : 0.0;
+    const double sphere = side > 0.0 ? _pivot_scale * BALL_PREVIEW_DIAMETER / side : _pivot_scale;
+    _rolling_sprite->set_scale(eng::Vector2(sphere, sphere));
     request_redraw();
 }
 

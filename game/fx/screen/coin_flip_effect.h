@@ -30,6 +30,10 @@ public:
 
     /// Whether the front face shows at `time` seconds for `multiplier`.
     static bool shows_front(double multiplier, double time);
+    /// The two faces, made once per process: a gold coin with a star (a win) and a bronze one
+    /// with a plain boss, each with a milled rim; twice `COIN_SIZE` so they stay sharp.
+    static const eng::TextureRef& front_face();
+    static const eng::TextureRef& back_face();
     double elapsed() const { return _elapsed; }
     bool is_playing() const { return _playing; }
 
@@ -40,8 +44,6 @@ private:
     double _multiplier = 1.0;
     double _elapsed = 0.0;
     bool _playing = false;
-    eng::TextureRef _front;
-    eng::TextureRef _back;
 };
 
 }  // namespace game

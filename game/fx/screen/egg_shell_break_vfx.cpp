@@ -2,31 +2,81 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/texture_generator.h"
+#include "game/fx/screen/picture_canvas.h"
+#include "game/fx/screen/picture_shape.h"
 
 namespace game {
 
 namespace {
+
 constexpr double PI = 3.14159265358979323846;
+
+/// Stable 0..1 for a shard and a salt: every run breaks the same shells.
+double shard_random(int shard, int salt) {
+    uint32_t h = static_cast<uint32_t>(shard) * 2654435761u + static_cast<uint32_t>(salt) * 40503u + 0x9e37u;
+    h = (h ^ (h >> 15)) * 2246822519u;
+    h = (h ^ (h >> 13)) * 3266489917u;
+    return static_cast<double>((h ^ (h >> 16)) & 0xffffu) / 65535.0;
 }
+
+eng::TextureRef shard_image(int shard) {
+    PictureCanvas canvas(EggShellBreakVfx::SHARD_IMAGE_PIXELS);
+    const eng::Vector2 centre(50.0, 50.0);
+    // Three to five corners round the middle, each edge broken into a zigzag.
+    const int corners = 3 + static_cast<int>(shard_random(shard, 1) * 2.99);
+    const double turn = shard_random(shard, 2) * 2.0 * PI;
+    std::vector<eng::Vector2> outline;
+    for (int k = 0; k < corners; ++k) {
+        const double a = turn + 2.0 * PI * (k + 0.35 * shard_random(shard, 10 + k)) / corners;
+        const eng::Vector2 from =
+            centre + eng::Vector2::from_angle(a) * (30.0 + 14.0 * shard_random(shard, 20 + k));
+        const double b =
+            turn + 2.0 * PI * (k + 1 + 0.35 * shard_random(shard, 10 + (k + 1) % corners)) / corners;
+        const eng::Vector2 to = centre + eng::Vector2::from_angle(b) *
+                                             (30.0 + 14.0 * shard_random(shard, 20 + (k + 1) % corners));
+        const eng::Vector2 across = (to - from).rotated(PI / 2.0).normalized();
+        outline.push_back(from);
+        for (int step = 1; step < 3; ++step) {
+            const double jag = (shard_random(shard, 40 + k * 3 + step) - 0.5) * 12.0;
+            outline.push_back(from.lerp(to, step / 3.0) + across * jag);
+        }
+    }
+    const PictureShape piece = PictureShape::polygon(outline);
+    const bool inside = shard % 3 == 1;
+    const eng::Color shell = inside ? eng::Color(1.0f, 0.98f, 0.94f) : eng::Color(0.98f, 0.92f, 0.8f);
+    canvas.fill(piece.grown(4.0), eng::Color(0.42f, 0.33f, 0.24f, 0.9f));
+    canvas.fill(piece, PictureCanvas::linear({20, 20}, {80, 80}, PictureCanvas::shade(shell, 1.0, 0.2),
+                                             PictureCanvas::shade(shell, 0.82)));
+    if (!inside) {
+        for (int dot = 0; dot < 5; ++dot) {
+            const eng::Vector2 at(25.0 + 50.0 * shard_random(shard, 60 + dot),
+                                  25.0 + 50.0 * shard_random(shard, 70 + dot));
+            canvas.fill(PictureShape::circle(at, 2.5) & piece, eng::Color(0.55f, 0.38f, 0.22f, 0.8f));
+        }
+    }
+    // The shell's curve catches the light along one broken edge.
+    canvas.fill(PictureShape::polyline({outline[0], outline[1], outline[2]}, 4.0) & piece,
+                eng::Color(1.0f, 1.0f, 1.0f, 0.7f));
+    return canvas.texture();
+}
+
+}  // namespace
 
 EggShellBreakVfx::EggShellBreakVfx() : eng::Node("EggShellBreakVfx") {
     set_update_enabled(false);
 }
 
 const std::vector<eng::TextureRef>& EggShellBreakVfx::shard_images() {
-    // Shards are drawn in code: pale discs of a few sizes stand in for broken shell pieces.
     static const std::vector<eng::TextureRef> images = [] {
         std::vector<eng::TextureRef> list;
         for (int i = 0; i < SHARD_IMAGE_COUNT; ++i) {
-            if (auto texture = eng::TextureGenerator::soft_dot(96 + (i % 6) * 16, 0.3 + 0.05 * (i % 5))) {
-                list.push_back(texture);
-            }
+            list.push_back(shard_image(i));
         }
         return list;
     }();
@@ -108,9 +158,9 @@ void EggShellBreakVfx::draw(eng::DrawList& list) {
         const eng::TextureRef& image = images[static_cast<size_t>(piece.image)];
         list.set_transform(base * eng::Transform::from_parts(piece.position, piece.rotation,
                                                              eng::Vector2(piece.scale, piece.scale)));
-        const eng::Vector2 size = image->size();
+        const eng::Vector2 size(SHARD_IMAGE_SIZE, SHARD_IMAGE_SIZE);
         list.draw_texture_rect(image, eng::Rect(size * -0.5, size),
-                               eng::Color(1.0f, 0.97f, 0.9f, static_cast<float>(alpha)));
+                               eng::Color(1.0f, 1.0f, 1.0f, static_cast<float>(alpha)));
     }
     list.set_transform(base);
 }

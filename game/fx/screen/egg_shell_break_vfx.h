@@ -22,6 +22,11 @@ public:
     static constexpr double GRAVITY = 360.0;
     static constexpr double DURATION = 0.72;
     static constexpr double FADE_START = 0.45;
+    /// The size a shard image stands for, before its piece scale: at the pieces' scale of 0.034
+    /// to 0.054 a shard shows 12 to 19 px across, a quarter to two fifths of the egg it broke from.
+    static constexpr double SHARD_IMAGE_SIZE = 360.0;
+    /// Pixels each shard is painted at: never shown larger than this.
+    static constexpr int SHARD_IMAGE_PIXELS = 40;
 
     struct Piece {
         int image = 0;
@@ -45,8 +50,11 @@ public:
     void update(double delta) override;
     void draw(eng::DrawList& list) override;
 
-private:
+    /// The shard images, made once per process: jagged pieces of speckled shell, some showing
+    /// the outside and some the pale inside, each of its own shape.
     static const std::vector<eng::TextureRef>& shard_images();
+
+private:
     void _finish();
 
     std::vector<Piece> _pieces;

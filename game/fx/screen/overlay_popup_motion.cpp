@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/object_id.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/time/tween_track.h"
 #include "engine/time/wait.h"
 #include "engine/ui/widget.h"

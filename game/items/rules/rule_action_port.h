@@ -14,7 +14,6 @@ namespace game {
 
 class ItemRule;
 class PegActor;
-class RuleContext;
 class RunState;
 class StatModifierRegistry;
 
@@ -62,10 +61,6 @@ public:
                                  ItemRef target_item, std::string_view duration, std::string_view consume_key,
                                  int64_t priority, std::string_view note) = 0;
     virtual void add_hit_score(double value, ItemRef source_item, ItemRef target_item) = 0;
-
-    /// The port of the context a binding's handler is called with. Defined with RuleContext, so
-    /// a handler registered by the framework reaches the port without seeing the action engine.
-    static RuleActionPort& of(RuleContext& context);
 };
 
 }  // namespace game

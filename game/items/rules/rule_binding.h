@@ -14,11 +14,12 @@ namespace game {
 
 class Item;
 class ItemRule;
-class RuleContext;
+class RuleActionPort;
 
 /// The function a binding runs with the context of one participant of one action; the context
-/// is valid only during the call.
-using RuleHandler = std::function<void(RuleContext&)>;
+/// is valid only during the call. The framework knows the context by its port; handlers written
+/// against the action engine's whole context are wrapped by `RuleContext::handler`.
+using RuleHandler = std::function<void(RuleActionPort&)>;
 
 /// One handler of one rule, answering one action type and phase (or one fact type) for
 /// participants in one role at one priority. Made by rules in `setup_rules`, owned by the

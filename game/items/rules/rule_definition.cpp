@@ -54,9 +54,9 @@ void RuleDefinition::register_for(RuleRegistry& registry, const std::shared_ptr<
     std::weak_ptr<ItemRule> weak_rule = rule;
     RuleBindingRef binding = RuleBinding::make(
         id, action_type, phase,
-        [self, weak_rule](RuleContext& context) {
+        [self, weak_rule](RuleActionPort& context) {
             if (std::shared_ptr<ItemRule> owner_rule = weak_rule.lock()) {
-                self->run(RuleActionPort::of(context), *owner_rule);
+                self->run(context, *owner_rule);
             }
         },
         role, priority, once_key);
@@ -86,13 +86,13 @@ ItemRef RuleDefinition::target_item(RuleContextView context) const {
             return selected;
         }
     }
-    const ActionRole role = contribution ? contribution->target_role : ActionRole::ANY;
-    if (role == ActionRole::SOURCE_BALL || role == ActionRole::TARGET_PEG ||
-        role == ActionRole::LANDED_BUCKET) {
+    const ActionRole target_role = contribution ? contribution->target_role : ActionRole::ANY;
+    if (target_role == ActionRole::SOURCE_BALL || target_role == ActionRole::TARGET_PEG ||
+        target_role == ActionRole::LANDED_BUCKET) {
         if (context.action == nullptr) {
             return nullptr;
         }
-        ActionTargetRef participant = context.action->target_for_role(role);
+        ActionTargetRef participant = context.action->target_for_role(target_role);
         return participant ? participant->item : nullptr;
     }
     if (context.action != nullptr) {

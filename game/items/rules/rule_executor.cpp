@@ -10,7 +10,7 @@ RuleHandler RuleExecutor::as_callable() {
     // Weak, so the handler inside the binding does not keep its own executor alive twice over
     // (the binding's `executor_owner` does that).
     std::weak_ptr<RuleExecutor> weak = weak_from_this();
-    return [weak](RuleContext& context) {
+    return [weak](RuleActionPort& context) {
         if (std::shared_ptr<RuleExecutor> self = weak.lock()) {
             self->execute(context);
         }

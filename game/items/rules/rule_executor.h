@@ -10,7 +10,7 @@ namespace game {
 
 class Item;
 class ItemRule;
-class RuleContext;
+class RuleActionPort;
 
 /// Base of scripted handlers of data-driven rules: a definition naming an executor kind gets a
 /// new executor with the definition's binding fields copied in, and its binding keeps the
@@ -27,7 +27,7 @@ public:
     std::string once_key;
 
     /// Called with the context of one participant; the base does nothing.
-    virtual void execute(RuleContext& context) {}
+    virtual void execute(RuleActionPort& context) {}
 
     /// A handler that calls `execute` on this executor. It holds the executor weakly; the binding
     /// from `as_binding` is what keeps the executor alive. The executor must be held by a

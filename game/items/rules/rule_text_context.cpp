@@ -31,12 +31,13 @@ eng::Variant RuleTextContext::get_state(std::string_view key, const eng::Variant
     return value != nullptr ? *value : fallback;
 }
 
-eng::Variant RuleTextContext::resolve_rule_value(const ItemRule* rule, std::string_view value_key,
+eng::Variant RuleTextContext::resolve_rule_value(const ItemRule* value_rule, std::string_view value_key,
                                                  const eng::Variant& base, const Item* target) const {
     if (run_state == nullptr || !run_state->rule_value_store) {
         return base;
     }
-    return run_state->rule_value_store->resolve(base, target != nullptr ? target : item, rule, value_key);
+    return run_state->rule_value_store->resolve(base, target != nullptr ? target : item, value_rule,
+                                                value_key);
 }
 
 StatModifierRegistry* RuleTextContext::stat_registry() const {

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// At every round start: records how many SATANIC items the run owns (at least 1) for the demon
 /// buckets to read this round, and rebuilds the bucket deck, removing half its cards (at least
 /// `minimum_removed`) and adding the demon cards of `replacement_catalog_counts`.

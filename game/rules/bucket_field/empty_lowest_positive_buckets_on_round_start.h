@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg that, once the round's first field is dealt, turns its lowest paying buckets into empty
 /// buckets. Two such pegs empty twice as many.
 class EmptyLowestPositiveBucketsOnRoundStart : public RuleKind<EmptyLowestPositiveBucketsOnRoundStart> {

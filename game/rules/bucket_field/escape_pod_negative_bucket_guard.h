@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// The escape pod: a landing in a bucket of negative preview score is guarded (it settles
 /// nothing) and the bucket consumed, at the cost of the pod for the round. Of several pods only
 /// the first in board order acts on a landing.

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// The round's last pending ball plays on a field of empty buckets with one jackpot bucket; once
 /// a round, the deck untouched, so the next deal brings the deck's buckets back.
 class LastShotEmptyBonusBucket : public RuleKind<LastShotEmptyBonusBucket> {

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A ball that marks one random paying bucket with `multiplier` every time it is put into play;
 /// the next landing in the marked bucket, of any ball, takes the mark.
 class MarkRandomBucketMultiplierOnRoll : public RuleKind<MarkRandomBucketMultiplierOnRoll> {

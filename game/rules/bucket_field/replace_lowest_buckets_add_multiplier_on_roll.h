@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A ball that, every time it is put into play, redraws the lowest buckets of the field from the
 /// bucket deck, each only for a card that scores strictly higher.
 class ReplaceLowestBucketsAddMultiplierOnRoll : public RuleKind<ReplaceLowestBucketsAddMultiplierOnRoll> {

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg whose valid hits land the hitting ball once more, in a random paying bucket, while the
 /// ball itself goes on falling: a full landing with score, cash and every landing rule. The ball's
 /// echo engine refires nothing from such a landing, the ball being still in play.

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// Counts destroy payouts (balls, pegs or both) for the run; every `events_per_trigger`-th one
 /// adds the x-effect step of `score_bonus` to every ball's score, for the rest of the run.
 class AllItemScoreOnDestroyCounter : public RuleKind<AllItemScoreOnDestroyCounter> {

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg that takes itself out of the run at every round start, through the board's usual destroy
 /// request, so guards and substitutes still get their say; a peg that survives asks again next
 /// round.

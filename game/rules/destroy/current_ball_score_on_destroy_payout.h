@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg aura: every counted destroy payout on the board gives the ball that caused it
 /// `score_bonus` run-long score.
 class CurrentBallScoreOnDestroyPayout : public RuleKind<CurrentBallScoreOnDestroyPayout, CountedPayoutRule> {

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A ball that destroys every peg it hits for the rest of the round; each destroy credited to
 /// it adds to its multiplier for the launch, twice as much while it is the only non-bomb ball.
 class DestroyHitPegAddBallMultiplier : public RuleKind<DestroyHitPegAddBallMultiplier> {

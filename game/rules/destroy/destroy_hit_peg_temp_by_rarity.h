@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A ball that cuts down every peg it hits for the rest of the round; each destroy credited to
 /// it multiplies its launch multiplier by a factor of the destroyed peg's rarity.
 class DestroyHitPegTempByRarity : public RuleKind<DestroyHitPegTempByRarity> {

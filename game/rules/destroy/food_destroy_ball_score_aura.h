@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// Counts destroyed items carrying `food_tag` for the run; every `food_items_per_mark`-th one
 /// adds the x-effect step of `score_per_layer` to every ball's score, for the rest of the run.
 class FoodDestroyBallScoreAura : public RuleKind<FoodDestroyBallScoreAura> {

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// Every destroy payout, of balls and of pegs, runs its payout rules `extra_triggers` more times
 /// through bonus copies; copies never retrigger, so there are no chains.
 class RetriggerDestroyPayout : public RuleKind<RetriggerDestroyPayout> {

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg aura that stores one layer per counted destroy payout ("layers") and spends them all on
 /// the next valid hit on the board: each layer adds `hit_score_per_layer` hit-score layers of the
 /// hitting ball's score to that one hit.

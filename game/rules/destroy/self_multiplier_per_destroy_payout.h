@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg aura whose own multiplier grows by `multiplier_per_destroy` for the run with every
 /// counted destroy payout on the board ("destroy_count" only grows).
 class SelfMultiplierPerDestroyPayout : public RuleKind<SelfMultiplierPerDestroyPayout, CountedPayoutRule> {

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// The substitute peg: it takes the destroy of any other peg on the board upon itself (the first
 /// substitute in board order takes it; a handed-on request is never handed on again), shows a
 /// pulse from the spared peg to itself, and gains imperishable charges at every player launch.

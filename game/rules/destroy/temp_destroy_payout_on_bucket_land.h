@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A relic that follows every landing with a temporary destroy payout of the landed ball whose
 /// removal is blocked: every destroy-payout rule reacts as to a destroy, and nothing removes the
 /// ball.

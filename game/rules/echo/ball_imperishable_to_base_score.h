@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A relic that turns every imperishable grant to a ball into run-long ball score, before any
 /// other taker sees it (priority -100): `score_per_charge` per charge taken.
 class BallImperishableToBaseScore : public RuleKind<BallImperishableToBaseScore, ImperishableGrantTaker> {

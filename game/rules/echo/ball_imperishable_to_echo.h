@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A relic that turns every imperishable grant to a ball into as much echo. It reacts after
 /// BallImperishableToBaseScore (priority 0 against -100), so with both equipped the grant becomes
 /// score.

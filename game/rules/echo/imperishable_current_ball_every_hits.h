@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A relic giving the hitting ball imperishable charges on every Nth peg contact of its fire;
 /// "progress" holds the last hit's contact count modulo N.
 class ImperishableCurrentBallEveryHits : public RuleKind<ImperishableCurrentBallEveryHits> {

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A relic that counts valid hits of any ball ("hit_count") and primes itself on the Nth; the
 /// next hit gives its ball a charge and destroys it temporarily, so the charge blocks the removal
 /// while the destroy payouts still happen. Both keys are kept for the run.

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// The orange peg: each valid hit gives the hitting ball echo and eats one of its slices; the
 /// last slice takes the peg off the board for the round. Its picture shows the slices left.
 /// "used_slices" and "remaining_slices" live in the peg's rule state and are erased at round start.

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// The echo engine of a ball: when its ball lands in a paying bucket, it spends one echo (a
 /// "regeneration" delta of this landing first, else one of the ball's pending refires) and refires
 /// the ball. The resolver finds its binding by BINDING_ID to refire balls whose landings settle

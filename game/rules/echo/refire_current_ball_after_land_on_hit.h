@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg that gives each ball that hits it one echo a round (split pieces of one ball share the
 /// allowance). "granted_by_ball" maps per-ball keys to the echoes given this round.
 class RefireCurrentBallAfterLandOnHit : public RuleKind<RefireCurrentBallAfterLandOnHit> {

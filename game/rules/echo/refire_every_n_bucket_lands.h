@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A relic counting every landing ("land_count", kept for the run); every Nth landing gives the
 /// landing ball one echo, which the ball's own echo engine spends on that very landing.
 class RefireEveryNBucketLands : public RuleKind<RefireEveryNBucketLands> {

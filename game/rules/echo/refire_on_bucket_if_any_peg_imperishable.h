@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg that refires every landing ball by spending one imperishable charge of any peg on the
 /// board (the first in slot order that holds one). No echo is spent and the round's limit of 99
 /// does not apply; of several such pegs only the first in board order acts on a landing.

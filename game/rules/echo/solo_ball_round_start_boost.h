@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A relic for a loadout of one ball (bomb balls aside): at the first launch readiness of each
 /// round it gives that ball imperishable charges, echo and a hit-score multiplier for the round.
 /// "boost_applied_this_round" is erased at round start.

@@ -12,14 +12,16 @@ namespace game {
 
 void ImperishableDestroyGuard::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
     std::shared_ptr<ItemRule> self = _self_ref();
-    registry.register_binding(RuleBinding::make(BALL_BINDING_ID, ActionType::BALL_DESTROY_REQUEST,
-                                                ActionPhase::GUARD, &ImperishableDestroyGuard::guard_destroy,
-                                                ActionRole::TARGET_BALL, PRIORITY)
-                                  ->with_owner(owner, self, rule_index));
-    registry.register_binding(RuleBinding::make(PEG_BINDING_ID, ActionType::PEG_DESTROY_REQUEST,
-                                                ActionPhase::GUARD, &ImperishableDestroyGuard::guard_destroy,
-                                                ActionRole::TARGET_PEG, PRIORITY)
-                                  ->with_owner(owner, self, rule_index));
+    registry.register_binding(
+        RuleBinding::make(BALL_BINDING_ID, ActionType::BALL_DESTROY_REQUEST, ActionPhase::GUARD,
+                          RuleContext::handler(&ImperishableDestroyGuard::guard_destroy),
+                          ActionRole::TARGET_BALL, PRIORITY)
+            ->with_owner(owner, self, rule_index));
+    registry.register_binding(
+        RuleBinding::make(PEG_BINDING_ID, ActionType::PEG_DESTROY_REQUEST, ActionPhase::GUARD,
+                          RuleContext::handler(&ImperishableDestroyGuard::guard_destroy),
+                          ActionRole::TARGET_PEG, PRIORITY)
+            ->with_owner(owner, self, rule_index));
 }
 
 void ImperishableDestroyGuard::guard_destroy(RuleContext& context) {

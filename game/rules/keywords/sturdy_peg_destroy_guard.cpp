@@ -11,7 +11,8 @@ namespace game {
 
 void SturdyPegDestroyGuard::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
     registry.register_binding(RuleBinding::make("sturdy_peg_destroy_guard", ActionType::PEG_DESTROY_REQUEST,
-                                                ActionPhase::GUARD, &SturdyPegDestroyGuard::guard_destroy,
+                                                ActionPhase::GUARD,
+                                                RuleContext::handler(&SturdyPegDestroyGuard::guard_destroy),
                                                 ActionRole::TARGET_PEG, PRIORITY)
                                   ->with_owner(owner, _self_ref(), rule_index));
 }

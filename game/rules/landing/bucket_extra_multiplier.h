@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A relic that multiplies every landing by a fixed factor. Owned by the relic item's rule list.
 class BucketExtraMultiplier : public RuleKind<BucketExtraMultiplier> {
 public:

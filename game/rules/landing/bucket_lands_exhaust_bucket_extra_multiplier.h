@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// The coffee peg: it counts every landing while on the board; every `lands_per_trigger`th one it
 /// destroys itself for the round, and each of its destroy payouts switches on the round-long
 /// stimulant multiplier (StimulantBucketExtraMultiplierRuntime::activate). The count lives in the

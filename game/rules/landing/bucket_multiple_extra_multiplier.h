@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A relic that multiplies a landing whose bucket's preview score is a whole multiple of `divisor` (zero and
 /// negative multiples too; a divisor of 0 never matches).
 class BucketMultipleExtraMultiplier : public RuleKind<BucketMultipleExtraMultiplier> {

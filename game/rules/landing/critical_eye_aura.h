@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg aura: while the peg is on the board every landing rolls `chance` (luck-adjusted) and on success is
 /// multiplied by `multiplier`. Each such peg rolls on its own.
 class CriticalEyeAura : public RuleKind<CriticalEyeAura> {

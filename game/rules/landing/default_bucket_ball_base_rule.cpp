@@ -107,14 +107,13 @@ void DefaultBucketBallBaseRule::execute(RuleContext& context) {
 RuleBindingRef DefaultBucketBallBaseRule::make_binding() {
     auto rule = std::make_shared<DefaultBucketBallBaseRule>();
     std::weak_ptr<DefaultBucketBallBaseRule> weak = rule;
-    return RuleBinding::make(
-        RULE_ID, ActionType::BUCKET_LAND, ActionPhase::MODIFY,
-        [weak](RuleContext& context) {
-            if (auto held = weak.lock()) {
-                held->execute(context);
-            }
-        },
-        ActionRole::SOURCE_BALL, 0, "", rule);
+    return RuleBinding::make(RULE_ID, ActionType::BUCKET_LAND, ActionPhase::MODIFY,
+                             RuleContext::handler([weak](RuleContext& context) {
+                                 if (auto held = weak.lock()) {
+                                     held->execute(context);
+                                 }
+                             }),
+                             ActionRole::SOURCE_BALL, 0, "", rule);
 }
 
 }  // namespace game

@@ -44,14 +44,13 @@ void DefaultMarkedBucketMultiplierRule::execute(RuleContext& context) {
 RuleBindingRef DefaultMarkedBucketMultiplierRule::make_binding() {
     auto rule = std::make_shared<DefaultMarkedBucketMultiplierRule>();
     std::weak_ptr<DefaultMarkedBucketMultiplierRule> weak = rule;
-    return RuleBinding::make(
-        RULE_ID, ActionType::BUCKET_LAND, ActionPhase::MODIFY,
-        [weak](RuleContext& context) {
-            if (auto held = weak.lock()) {
-                held->execute(context);
-            }
-        },
-        ActionRole::LANDED_BUCKET, 0, "", rule);
+    return RuleBinding::make(RULE_ID, ActionType::BUCKET_LAND, ActionPhase::MODIFY,
+                             RuleContext::handler([weak](RuleContext& context) {
+                                 if (auto held = weak.lock()) {
+                                     held->execute(context);
+                                 }
+                             }),
+                             ActionRole::LANDED_BUCKET, 0, "", rule);
 }
 
 }  // namespace game

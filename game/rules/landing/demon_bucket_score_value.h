@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A demon bucket's score: a base plus a share per demon item, the count read from the run's
 /// registry as the global modifier DEMON_ITEM_COUNT_STAT_ID (at least 1). Keeps the binding of
 /// BucketScoreValue; its inherited `value` is never used.

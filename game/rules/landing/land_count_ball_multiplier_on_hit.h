@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg that counts the landings it sees while on the board (x-effect layers each) and, on each
 /// valid hit, gives the hitting ball "land_count" times `multiplier_per_land` extra multiplier
 /// for the launch. The count lives in the peg item's rule state for the whole run.

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A relic that multiplies every landing while the loadout is isolated and fewer than `bucket_limit` buckets
 /// of the field have a positive preview score.
 class LowPositiveBucketCountExtraMultiplier : public RuleKind<LowPositiveBucketCountExtraMultiplier> {

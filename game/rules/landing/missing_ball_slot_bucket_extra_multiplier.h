@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A relic that multiplies every landing once per ball slot the run has below `base_slots`.
 class MissingBallSlotBucketExtraMultiplier : public RuleKind<MissingBallSlotBucketExtraMultiplier> {
 public:

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A bucket that multiplies a landing by `multiplier_per_money_item` per owned MONEY item (no entry without
 /// one).
 class OwnedMoneyItemBucketMultiplier : public RuleKind<OwnedMoneyItemBucketMultiplier> {

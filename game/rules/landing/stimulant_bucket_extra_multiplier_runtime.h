@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// The round-long landing multiplier that exhausting pegs switch on. Not carried by an item: the
 /// keyword registry registers one instance (owner none, rule index -1), so its state is run-wide,
 /// kept in the run's GameplayStateStore under STATE_KEY and erased at every round start.

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A relic that, on a landing in the one bucket of strictly highest positive score, multiplies the landing by
 /// the sum of all positive scores over that top score.
 class UniqueTopBucketAbsorbOthers : public RuleKind<UniqueTopBucketAbsorbOthers> {

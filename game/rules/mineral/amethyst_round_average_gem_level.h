@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// At each round start, sets every gem of the board to the rounded-up average gem level.
 class AmethystRoundAverageGemLevel : public RuleKind<AmethystRoundAverageGemLevel> {
 public:

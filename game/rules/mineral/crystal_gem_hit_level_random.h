@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg aura that counts hits on the other gems of the board and, every `hits_per_level`, raises
 /// `random_gems_per_trigger` random gems by one level.
 class CrystalGemHitLevelRandom : public RuleKind<CrystalGemHitLevelRandom> {

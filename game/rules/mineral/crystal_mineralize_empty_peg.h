@@ -9,6 +9,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A ball that, on a plain empty peg, scores, turns the peg into a mineral of a random level and
 /// is lost from the run.
 class CrystalMineralizeEmptyPeg : public RuleKind<CrystalMineralizeEmptyPeg> {

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// At each round end, raises every mineral of the board by `levels_per_round` levels.
 class EmeraldRoundMineralLevel : public RuleKind<EmeraldRoundMineralLevel> {
 public:

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// At round start: on even rounds of a level every gem peg gains imperishable charges, on odd rounds every
 /// ball (and every ball the round makes) gains echoes.
 class EmeraldRoundStartAlternatingGuard : public RuleKind<EmeraldRoundStartAlternatingGuard> {

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg aura that counts hits on the other minerals of the board (by their own MINE tag) and
 /// pays `cash_per_trigger` every `cash_every_hits` of them.
 class GoldMineralAura : public RuleKind<GoldMineralAura> {

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A gold ore: pays cash every few hits, shows how far it is dug in its own picture, and after
 /// `hits_to_transform` hits turns for good into `target_template`, possibly with a relic for the bag.
 class GoldOreHitCountTransform : public RuleKind<GoldOreHitCountTransform> {

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A mine: after `hits_to_transform` hits it turns for good into a mineral of its own level,
 /// kinds the run has not seen coming first.
 class MineHitCountTransform : public RuleKind<MineHitCountTransform> {

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A ball that adds hit score from its base whenever it hits a peg carrying the MINE tag itself.
 class MineralBallHitScore : public RuleKind<MineralBallHitScore> {
 public:

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// At round start, gives every peg next to it on the grid imperishable charges.
 class ObsidianAdjacentMineralImperishable : public RuleKind<ObsidianAdjacentMineralImperishable> {
 public:

@@ -48,7 +48,7 @@ int64_t OceanStarEquippedGemAura::generated_count(const ItemRule* rule) {
     return ruby != nullptr ? std::max<int64_t>(1, ruby->repeat_count) : 1;
 }
 
-void OceanStarEquippedGemAura::refresh_generated_rules(PegItem& peg_item, ItemsDatabase* /*catalogue*/,
+void OceanStarEquippedGemAura::refresh_generated_rules(PegItem& peg_item, ItemTemplateSource* /*catalogue*/,
                                                        GameplayBoard* board) {
     auto* runtime = dynamic_cast<ActionRuntime*>(board);
     RunState* run_state = runtime != nullptr ? runtime->run_state() : nullptr;

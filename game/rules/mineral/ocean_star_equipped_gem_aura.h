@@ -9,6 +9,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// The ocean star: before every rule registry build it copies the rules of the other equipped
 /// gems onto its own peg (equal rubies folded into one copy that counts them), so it acts as each
 /// of them at its own level; each hit elsewhere plays a beam from it to the gems; its detail text
@@ -33,7 +35,8 @@ public:
     bool offers_generated_rules_refresh() const override { return true; }
     /// The other equipped gems are found through the board's runtime (the same catalogue's
     /// owned items in peg-layout order); without a board the copies stay as they are.
-    void refresh_generated_rules(PegItem& peg_item, ItemsDatabase* catalogue, GameplayBoard* board) override;
+    void refresh_generated_rules(PegItem& peg_item, ItemTemplateSource* catalogue,
+                                 GameplayBoard* board) override;
     /// A copy made by a star: hidden from the item text and named after its source. Both marks
     /// live on the rule and are copied with it, so a cloned star still knows its copies.
     static bool is_generated(const ItemRule* rule);

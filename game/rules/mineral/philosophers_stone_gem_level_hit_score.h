@@ -7,6 +7,7 @@
 
 namespace game {
 
+class RuleContext;
 class RunState;
 
 /// Every valid hit on a gem scores the ball's score x 0.1 x the sum of the levels of the gems on

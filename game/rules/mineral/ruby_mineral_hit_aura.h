@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg aura: every hit on another mineral of the board adds hit score from the ball's base,
 /// more layers the higher the ruby's level.
 class RubyMineralHitAura : public RuleKind<RubyMineralHitAura> {

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A ball that flies as a fast straight projectile each time it is put into play, bouncing off
 /// walls, bumpers and dividers a few times before gravity takes it again; the flight itself is
 /// the ball's.

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg that sends the hitting ball back to the top of the board, with a chance and optional
 /// limits per ball and per round; the last teleport a round allows also takes the peg off the
 /// board for the round. "counts" and "round_total_count" are erased at round start.

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// The relay peg: a settled valid hit on it is relayed, after a chance roll, to random other pegs
 /// on the board, which the board hits again with the same ball one level deeper in the effect
 /// chain. A relayed hit on a relay peg relays again, so the chain stops at MAX_RELAY_CHAIN_DEPTH:

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A relic spent the moment it is acquired: every bucket's score is multiplied for the rest of
 /// the run, and the relic leaves the run without ever being equipped. Two acquisitions add into
 /// one run-wide factor (x2 twice is x4, x2 then x3 is x5).

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A relic spent the moment it is acquired: half of the run's other relics (rounded down, drawn
 /// from a seeded stream so a restored run picks the same ones) and every card of one bucket kind
 /// leave the run, and then the relic itself.

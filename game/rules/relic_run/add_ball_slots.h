@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// While its relic is equipped the run has `amount` more ball slots. Equip and unequip both use
 /// the configured amount, so they always cancel out, even where the slots are clamped.
 class AddBallSlots : public RuleKind<AddBallSlots> {

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// Cash gained on the board fills a reserve; every `cash_per_layer` of it (the rest carried
 /// over) adds `multiplier_bonus` to every peg's hit-score multiplier and every ball's multiplier,
 /// for the rest of the run. Cash from rewards or sales is not gained on the board and not counted.

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// While its relic is equipped every rule value resolved under "x_effect" (the steps and layers
 /// that many rules read) is changed run-wide: `amount` added, or multiplied with "multiply".
 /// The change lives in the run's rule value store, so a restored run keeps it without a new equip.

@@ -7,6 +7,7 @@
 namespace game {
 
 class Item;
+class RuleContext;
 
 /// Shop purchases cost `rate` less of their base cost while the relic is equipped, or, for a
 /// relic active in the bag, from its acquisition until it leaves the run. One replaced modifier

@@ -9,6 +9,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg whose every valid hit gives the hitting ball `speed_score_layers` more speed-score layers for the
 /// launch, with a floating text.
 class AddSpeedScoreOnHit : public RuleKind<AddSpeedScoreOnHit> {

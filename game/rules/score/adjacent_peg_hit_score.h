@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg aura: a valid hit on a neighbouring peg of the same grid adds hit score from the ball's
 /// base, credited to this peg, with a lightning between the two. Neighbours are read from the
 /// rows of the peg container's layout (the stock rows when the container is no layout).

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A ball that grows a tail every `hits_per_tail` valid hits: each tail adds `multiplier_gain` to
 /// its multiplier for the rest of the run (a "run" modifier). Progress and tails live in the ball
 /// item's rule state.

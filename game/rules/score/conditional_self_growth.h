@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg that grows something whenever a matching ball hits it: this hit's score, its own
 /// multiplier or shop cost for the run, or the hitting ball's score for the run. Content names
 /// the condition and the target by their member names ("BALL_IS_STANDARD", "SCORE_VALUE").

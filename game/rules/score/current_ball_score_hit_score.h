@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// Adds hit score from the ball's base on every valid hit of its peg or by its ball (a peg or a ball may
 /// carry it).
 class CurrentBallScoreHitScore : public RuleKind<CurrentBallScoreHitScore> {

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// Every valid hit scores the wallet's cash divided by `cash_per_layer` (not rounded): 25 cash
 /// and the default 10 give 2.5 a hit.
 class GoldReserveWalletHitScore : public RuleKind<GoldReserveWalletHitScore> {

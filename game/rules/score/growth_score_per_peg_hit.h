@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A ball whose score grows by `amount` for the rest of the run with every valid hit; the hit
 /// that grows it is settled with the score before.
 class GrowthScorePerPegHit : public RuleKind<GrowthScorePerPegHit> {

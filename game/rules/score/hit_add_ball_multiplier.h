@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg whose every valid hit adds `multiplier_bonus` to the hitting ball's multiplier for the launch.
 class HitAddBallMultiplier : public RuleKind<HitAddBallMultiplier> {
 public:

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// Valid hits fill a counter for the run; every `hits_per_bonus` of them raise a stored bonus by
 /// `score_bonus_per_trigger`, which every later valid hit adds as hit score.
 class HitScoreGrowthEveryHits : public RuleKind<HitScoreGrowthEveryHits> {

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A peg that breaks (for the shot) on every valid hit and scores more the more often it has
 /// broken: each hit adds hit score from the ball's base with "destroy_count" times
 /// `hit_score_layers_per_destroy` layers, the count kept in the peg item's rule state for the run.

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// Every valid hit's score is multiplied by `hit_score_multiplier`; copies multiply together.
 class MomentumGauge : public RuleKind<MomentumGauge> {
 public:

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A hit-score multiplier that grows with the valid hits of one player shot: 1 plus
 /// `multiplier_per_layer` for every `hits_per_layer` hits, capped at `max_multiplier`; every
 /// player launch starts it from 1 again.

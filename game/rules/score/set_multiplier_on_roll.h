@@ -9,6 +9,7 @@
 namespace game {
 
 class ActionRuntime;
+class RuleContext;
 class RunState;
 
 /// A ball whose multiplier is drawn anew on every roll from `outcomes` (luck favours the later

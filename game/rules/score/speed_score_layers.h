@@ -8,6 +8,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// A ball that brings `speed_score_layers` speed-score layers to every launch (added on each roll).
 class SpeedScoreLayers : public RuleKind<SpeedScoreLayers> {
 public:

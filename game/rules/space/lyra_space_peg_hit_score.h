@@ -6,6 +6,8 @@
 
 namespace game {
 
+class RuleContext;
+
 /// Every valid hit on a SPACE peg scores the ball's base share of `hit_score_layers` layers.
 class LyraSpacePegHitScore : public RuleKind<LyraSpacePegHitScore> {
 public:

@@ -7,6 +7,7 @@
 namespace game {
 
 class Item;
+class RuleContext;
 
 /// From the first peg hit of a launch, every ball split gains `amount` layers: a launch-long
 /// rule-value modifier on "split_layers", stored once per relic however many hits follow.

@@ -4,14 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "game/actions/rule_context.h"
 #include "game/items/item.h"
 #include "game/items/item_rule.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_registry.h"
 
 namespace game {
-
-class RuleContext;
 
 /// Owned bindings with a priority, and fact bindings, for the rule kinds whose order among their
 /// neighbours matters (guards that must act first, conversions that take a grant before another).
@@ -46,11 +45,11 @@ private:
     template <class R>
     static auto _call(const std::shared_ptr<ItemRule>& self, void (R::*handler)(RuleContext&)) {
         std::weak_ptr<ItemRule> weak = self;
-        return [weak, handler](RuleContext& ctx) {
+        return RuleContext::handler([weak, handler](RuleContext& ctx) {
             if (auto locked = std::dynamic_pointer_cast<R>(weak.lock())) {
                 ((*locked).*handler)(ctx);
             }
-        };
+        });
     }
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "game/actions/action_source.h"
 #include "game/actions/destroy_kind.h"
+#include "game/actions/rule_context.h"
 #include "game/items/ball_item.h"
 #include "game/items/destroy_payout_event.h"
 #include "game/items/hit_event.h"
@@ -27,7 +28,6 @@ class BucketActor;
 class ItemRule;
 class PegActor;
 class PegItem;
-class RuleContext;
 class RuleTextContext;
 
 /// What the item rules repeat: binding a member handler to its owner, reading the hit and payout
@@ -47,14 +47,13 @@ public:
             return;
         }
         std::weak_ptr<ItemRule> weak = self;
-        auto binding = RuleBinding::make(
-            id, action_type, phase,
-            [weak, handler](RuleContext& ctx) {
-                if (auto locked = std::dynamic_pointer_cast<R>(weak.lock())) {
-                    ((*locked).*handler)(ctx);
-                }
-            },
-            role, priority);
+        auto binding =
+            RuleBinding::make(id, action_type, phase, RuleContext::handler([weak, handler](RuleContext& ctx) {
+                                  if (auto locked = std::dynamic_pointer_cast<R>(weak.lock())) {
+                                      ((*locked).*handler)(ctx);
+                                  }
+                              }),
+                              role, priority);
         registry.register_binding(binding->with_owner(owner, self, rule_index));
     }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/input_event.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -50,9 +50,16 @@ public:
     }
 };
 
-eng::RichText* text_label(eng::Widget& parent, const char* name, eng::Rect rect, int size) {
+constexpr double NAME_TOP = 116.0;
+constexpr double NAME_SIDE = 8.0;
+constexpr double TEXT_SIDE = 10.0;
+constexpr double NAME_TEXT_GAP = 4.0;
+/// Room below the text, inside the card's border.
+constexpr double BOTTOM_PAD = 12.0;
+
+eng::RichText* text_label(eng::Widget& parent, const char* name, double side, int size) {
     auto* label = parent.make_child<eng::RichText>(name);
-    label->set_rect(rect);
+    label->set_rect(eng::Rect(side, 0.0, CollectionItemCard::CARD_WIDTH - 2.0 * side, 0.0));
     label->set_pointer_filter(eng::PointerFilter::IGNORE);
     ItemText::apply_rich_text_font_sizes(*label, size);
     label->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
@@ -101,10 +108,30 @@ void CollectionItemCard::build() {
     mark->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
     mark->set_vertical_alignment(eng::VerticalAlignment::CENTER);
 
-    _name = text_label(*this, "NameLabel", eng::Rect(8.0, 116.0, CARD_WIDTH - 16.0, 64.0), NAME_FONT_SIZE);
-    _description = text_label(*this, "DescriptionLabel", eng::Rect(10.0, 182.0, CARD_WIDTH - 20.0, 110.0),
-                              DESCRIPTION_FONT_SIZE);
+    _name = text_label(*this, "NameLabel", NAME_SIDE, NAME_FONT_SIZE);
+    _description = text_label(*this, "DescriptionLabel", TEXT_SIDE, DESCRIPTION_FONT_SIZE);
     _description->set_default_color(DESCRIPTION_COLOR);
+    layout_texts();
+}
+
+void CollectionItemCard::layout_texts() {
+    // The texts are laid out at the card's own width; the grid keeps every card that wide.
+    const double name_height = std::ceil(_name->get_content_height());
+    _name->set_rect(eng::Rect(NAME_SIDE, NAME_TOP, CARD_WIDTH - 2.0 * NAME_SIDE, name_height));
+    const double text_top = NAME_TOP + name_height + NAME_TEXT_GAP;
+    const double text_height = std::ceil(_description->get_content_height());
+    _description->set_rect(eng::Rect(TEXT_SIDE, text_top, CARD_WIDTH - 2.0 * TEXT_SIDE, text_height));
+    const double height = std::max(CARD_HEIGHT, text_top + text_height + BOTTOM_PAD);
+    if (get_min_size().y != height) {
+        set_min_size(eng::Vector2(CARD_WIDTH, height));
+    }
+}
+
+void CollectionItemCard::on_resized() {
+    // The face fills the card; the texts keep their places from the top.
+    if (_description != nullptr) {
+        layout_texts();
+    }
 }
 
 void CollectionItemCard::setup(std::shared_ptr<Item> item, bool is_discovered, RunState* run_state) {
@@ -114,18 +141,19 @@ void CollectionItemCard::setup(std::shared_ptr<Item> item, bool is_discovered, R
     _star->set_visible(_discovered);
     _visual->set_visible(_discovered);
     _badge->set_visible(!_discovered);
-    ItemText::apply_rich_text_locale_wrap(*_name);
+    ItemText::apply_item_name_wrap(*_name);
     ItemText::apply_rich_text_locale_wrap(*_description);
     if (_discovered) {
         _visual->set_item(_item);
         _name->set_text(ItemText::item_name_rich(_item.get()));
         _description->set_text(ItemDescription::card_text_rich_left(_item.get(), run_state));
-        return;
+    } else {
+        _visual->set_item(nullptr);
+        const std::string grey = "[color=#948977]";
+        _name->set_text(grey + "[b]???[/b][/color]");
+        _description->set_text(grey + eng::Translation::instance().tr("NOT_DISCOVERED") + "[/color]");
     }
-    _visual->set_item(nullptr);
-    const std::string grey = "[color=#948977]";
-    _name->set_text(grey + "[b]???[/b][/color]");
-    _description->set_text(grey + eng::Translation::instance().tr("NOT_DISCOVERED") + "[/color]");
+    layout_texts();
 }
 
 void CollectionItemCard::handle_pointer_input(const eng::InputEvent& event) {

@@ -25,7 +25,9 @@ class RunState;
 class CollectionItemCard : public eng::Widget {
 public:
     static constexpr double TAP_MOVE_THRESHOLD = 10.0;
-    static constexpr double CARD_WIDTH = 200.0;
+    static constexpr double CARD_WIDTH = 196.0;
+    /// The least height; a card whose name and text need more grows (its grid row with it), so
+    /// every text shows whole at its full size.
     static constexpr double CARD_HEIGHT = 300.0;
     static constexpr int NAME_FONT_SIZE = 25;
     static constexpr int DESCRIPTION_FONT_SIZE = 20;
@@ -52,8 +54,14 @@ public:
     void handle_pointer_input(const eng::InputEvent& event) override;
     void on_pointer_cancelled(int pointer_index) override;
 
+protected:
+    void on_resized() override;
+
 private:
     void build();
+    /// Places the name under the picture and the text under the name, each as tall as its
+    /// lines, and makes the card tall enough for both.
+    void layout_texts();
 
     std::shared_ptr<Item> _item;
     bool _discovered = false;

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/input_event.h"
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid.h"

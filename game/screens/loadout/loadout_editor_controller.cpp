@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/input_event.h"
 #include "engine/core/log.h"
-#include "engine/platform/input_event.h"
 #include "engine/ui/box_style.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/panel.h"

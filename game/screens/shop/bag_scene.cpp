@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/input_event.h"
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
 #include "engine/core/variant.h"
-#include "engine/platform/input_event.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"

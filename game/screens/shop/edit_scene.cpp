@@ -4,13 +4,13 @@
 #include <numbers>
 
 #include "engine/core/deferred_calls.h"
+#include "engine/core/input_event.h"
 #include "engine/core/log.h"
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
 #include "engine/core/variant.h"
-#include "engine/platform/input_event.h"
 #include "engine/scene/stage.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/hbox.h"
 #include "engine/ui/label.h"

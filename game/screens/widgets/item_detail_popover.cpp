@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/deferred_calls.h"
+#include "engine/core/input_event.h"
 #include "engine/core/object_id.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/utf8.h"
 #include "engine/ui/box_style.h"

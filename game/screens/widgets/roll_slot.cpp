@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "engine/core/deferred_calls.h"
+#include "engine/core/input_event.h"
 #include "engine/core/object_id.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/utf8.h"
 #include "engine/time/easing.h"
@@ -69,7 +69,9 @@ RollSlot::RollSlot() {
     _description->set_name("Description");
     _description->set_pointer_filter(eng::PointerFilter::IGNORE);
     _description->set_default_color(RARITY_COMMON_COLOR);
-    _description->set_fit_content(true);
+    // The text keeps to the card below the title: a long one shrinks, not below the floor.
+    _description->set_min_font_size(DESCRIPTION_MIN_FONT_SIZE);
+    _description->set_shrink_to_fit(true);
     _description->hide();
     _apply_text_sizes();
 }
@@ -87,18 +89,8 @@ void RollSlot::_apply_text_sizes() {
     _title->set_font_size(_name_font_size);
     _fitted_title_size = _name_font_size;
     ItemText::apply_rich_text_locale_wrap(*_description);
-    _fit_description();
+    ItemText::apply_rich_text_font_sizes(*_description, _description_font_size);
     _fit_title_now_and_at_frame_end();
-}
-
-void RollSlot::_fit_description() {
-    int size = _description_font_size;
-    ItemText::apply_rich_text_font_sizes(*_description, size);
-    const double room = _description_room;
-    while (room > 0.0 && size > DESCRIPTION_MIN_FONT_SIZE && _description->get_content_height() > room) {
-        --size;
-        ItemText::apply_rich_text_font_sizes(*_description, size);
-    }
 }
 
 void RollSlot::on_ready() {
@@ -326,13 +318,9 @@ void RollSlot::_sync_layout() {
     const double title_height = std::max(_name_font_size * 1.4, _title->get_required_min_size().y);
     _title->set_size(eng::Vector2(_column_width, title_height));
     const double desc_top = title_top + title_height + spacing * 0.75;
-    // The label grows with its text, so the room is the card's, below the title.
-    _description_room = std::max(0.0, size.y - desc_top - pad);
-    _description->set_rect(eng::Rect(pad, desc_top, _column_width, _description_room));
+    _description->set_rect(eng::Rect(pad, desc_top, _column_width, std::max(0.0, size.y - desc_top - pad)));
     if (expand)
         _apply_text_sizes();
-    else
-        _fit_description();
 }
 
 void RollSlot::on_resized() {

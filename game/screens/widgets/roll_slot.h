@@ -118,7 +118,6 @@ private:
     void _apply_item();
     void _apply_text_sizes();
     /// The description at its font size, or smaller (not below the floor) until it fits the card.
-    void _fit_description();
     void _show_face_down();
     void _refresh_selection_marks();
     void _fit_title();
@@ -145,7 +144,6 @@ private:
     int _name_font_size = DEFAULT_NAME_FONT_SIZE;
     int _name_min_font_size = DEFAULT_NAME_MIN_FONT_SIZE;
     int _description_font_size = 20;
-    double _description_room = 0.0;
     int _fitted_title_size = DEFAULT_NAME_FONT_SIZE;
     double _column_width = 0.0;
 

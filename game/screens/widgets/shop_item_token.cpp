@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/clock.h"
+#include "engine/core/input_event.h"
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/time/easing.h"
 #include "engine/ui/label.h"
@@ -18,7 +18,7 @@ namespace game {
 
 namespace {
 
-constexpr double LABEL_HEIGHT = 22.0;
+constexpr int NAME_MIN_FONT_SIZE = 11;
 constexpr int PREVIEW_MIN_Z = 6;
 constexpr double PREVIEW_SCALE = 0.97;
 
@@ -35,6 +35,8 @@ ShopItemToken::ShopItemToken() : _clock_msec([] { return eng::Clock::monotonic_m
     name_label = make_child<eng::Label>("NameLabel");
     name_label->set_pointer_filter(eng::PointerFilter::IGNORE);
     name_label->set_font_size(16);
+    // A long name shrinks onto its one line rather than run past the token's sides.
+    name_label->set_min_font_size(NAME_MIN_FONT_SIZE);
     name_label->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
     name_label->set_font_color(eng::Color(0.24f, 0.16f, 0.08f, 1.0f));
     value_label = make_child<eng::Label>("ValueLabel");
@@ -107,7 +109,11 @@ eng::Vector2 ShopItemToken::get_content_min_size() const {
     const eng::Vector2 icon = item_visual->get_required_min_size();
     if (visual_only)
         return icon + eng::Vector2(2 * _margin, 2 * _margin);
-    return {std::max(icon.x, 72.0) + 2 * _margin, icon.y + 2 * LABEL_HEIGHT + 2 * _margin};
+    return {std::max(icon.x, 72.0) + 2 * _margin, icon.y + _labels_height() + 2 * _margin};
+}
+
+double ShopItemToken::_labels_height() const {
+    return name_label->get_required_min_size().y + value_label->get_required_min_size().y;
 }
 
 void ShopItemToken::_layout_parts() {
@@ -117,10 +123,13 @@ void ShopItemToken::_layout_parts() {
         item_visual->set_rect(eng::Rect(_margin, _margin, inner_w, std::max(0.0, size.y - 2 * _margin)));
         return;
     }
-    const double icon_h = std::max(0.0, size.y - 2 * _margin - 2 * LABEL_HEIGHT);
+    // Each label is as tall as a line of its font; the picture takes the rest.
+    const double name_h = name_label->get_required_min_size().y;
+    const double value_h = value_label->get_required_min_size().y;
+    const double icon_h = std::max(0.0, size.y - 2 * _margin - name_h - value_h);
     item_visual->set_rect(eng::Rect(_margin, _margin, inner_w, icon_h));
-    name_label->set_rect(eng::Rect(_margin, _margin + icon_h, inner_w, LABEL_HEIGHT));
-    value_label->set_rect(eng::Rect(_margin, _margin + icon_h + LABEL_HEIGHT, inner_w, LABEL_HEIGHT));
+    name_label->set_rect(eng::Rect(_margin, _margin + icon_h, inner_w, name_h));
+    value_label->set_rect(eng::Rect(_margin, _margin + icon_h + name_h, inner_w, value_h));
 }
 
 void ShopItemToken::apply_circle_frame(eng::Vector2 frame_size, double padding, eng::Color border_color,

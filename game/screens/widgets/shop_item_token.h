@@ -82,6 +82,7 @@ protected:
 
 private:
     void _refresh();
+    double _labels_height() const;
     void _layout_parts();
     void _try_start_drag(eng::Vector2 local_position, bool from_touch);
     void _start_tween(eng::Vector2 to_global, eng::Vector2 to_scale, double duration, bool returning);

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/core/deferred_calls.h"
+#include "engine/core/input_event.h"
 #include "engine/core/object_id.h"
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/box_style.h"
 #include "engine/ui/button.h"
@@ -29,6 +29,8 @@ constexpr double PAD = 14.0;
 constexpr double HEADER_HEIGHT = 30.0;
 constexpr double ICON_SIZE = 86.0;
 constexpr double BUY_HEIGHT = 52.0;
+constexpr double STAR_SIZE = 26.0;
+constexpr double STAR_STEP = 24.0;
 constexpr eng::Color CARD_FACE{0.99f, 0.95f, 0.86f, 1.0f};
 constexpr eng::Color CARD_RIM{0.42f, 0.27f, 0.12f, 1.0f};
 constexpr eng::Color BUY_GREEN{0.18f, 0.64f, 0.32f, 1.0f};
@@ -40,6 +42,10 @@ ShopOfferButton::ShopOfferButton() {
     set_name("ShopOfferButton");
     set_pointer_filter(eng::PointerFilter::STOP);
     _stars = make_child<RarityStars>();
+    // Side by side, points just touching: at the default half overlap three or four stars on a
+    // card this size read as one blot rather than a count.
+    _stars->set_star_size(eng::Vector2(STAR_SIZE, STAR_SIZE));
+    _stars->set_overlap_offset(STAR_STEP);
     _visual = make_child<ItemVisual>();
     _name = make_child<eng::RichText>("Name");
     _name->set_pointer_filter(eng::PointerFilter::IGNORE);

@@ -15,7 +15,7 @@ namespace {
 class BackgroundFileWriterTest : public ::testing::Test {
 protected:
     void write(const std::string& path, const std::string& text) {
-        BackgroundFileWriter::write_user_file(path, text, "Saver", "failed to write " + path);
+        BackgroundFileWriter::write_user_file(path, text, 1024 * 1024, "Saver", "failed to write " + path);
     }
 
     test::ScopedUserDir user_dir;

@@ -61,9 +61,15 @@ TEST_F(ClockTest, WallClockOverrideFeedsTheStamps) {
 }
 
 TEST_F(ClockTest, VirtualTimeMovesOnlyWhenAdvancedAndNeverRunsBackwards) {
+    const int64_t real_at_entry = eng::Clock::monotonic_usec();
     eng::Clock::set_virtual(true);
     const int64_t frozen = eng::Clock::monotonic_usec();
     EXPECT_EQ(eng::Clock::monotonic_usec(), frozen);
+    // A whole second, so that millisecond readings of a headless run do not depend on how long
+    // its start-up took.
+    EXPECT_EQ(frozen % 1'000'000, 0);
+    EXPECT_GE(frozen, real_at_entry);
+    EXPECT_LT(frozen - real_at_entry, 1'000'000 + 100'000);
     eng::Clock::advance_virtual_usec(8333);
     eng::Clock::advance_virtual_usec(-5000);
     EXPECT_EQ(eng::Clock::monotonic_usec(), frozen + 8333);

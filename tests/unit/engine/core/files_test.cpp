@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -57,17 +61,30 @@ TEST(Files, WritesArePrivateAndNeverFollowAPlantedLink) {
     EXPECT_FALSE(std::filesystem::is_symlink(path)) << "the link itself is replaced";
 }
 
+// What a killed write left is swept at start; what another instance on the same folder is writing
+// right now (locked, or newer than this start) never is.
 TEST(Files, StartUpSweepRemovesOnlyOurOwnStaleTemporaries) {
     test::ScopedTempDir dir;
-    for (const char* name : {"save.json.tmp.0123456789abcdef", "settings.cfg.tmp.fedcba9876543210",
-                             "save.json.tmp.123.4", "notes.tmp.txt", "save.json"}) {
+    const auto an_hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name :
+         {"save.json.tmp.0123456789abcdef", "settings.cfg.tmp.fedcba9876543210", "save.json.tmp.123.4",
+          "notes.tmp.txt", "save.json", "held.json.tmp.00000000000000bb"}) {
         ASSERT_TRUE(eng::Files::write_text_atomic(dir.file(name), "x"));
+        std::filesystem::last_write_time(dir.file(name), an_hour_ago);
     }
+    ASSERT_TRUE(eng::Files::write_text_atomic(dir.file("fresh.json.tmp.00000000000000cc"), "x"));
     std::filesystem::create_symlink(dir.file("save.json"), dir.file("link.tmp.00000000000000aa"));
-    EXPECT_EQ(eng::Files::remove_stale_temporaries(dir.path()), 2);
+    ASSERT_EQ(::mkfifo(dir.file("fifo.tmp.00000000000000dd").c_str(), 0600), 0);
+    const int held = ::open(dir.file("held.json.tmp.00000000000000bb").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    EXPECT_EQ(eng::Files::remove_stale_temporaries(dir.path(), std::chrono::system_clock::now()), 2);
+    ::close(held);
     EXPECT_EQ(eng::Files::list_dir(dir.path()),
-              (std::vector<std::string>{"link.tmp.00000000000000aa", "notes.tmp.txt", "save.json",
-                                        "save.json.tmp.123.4"}));
+              (std::vector<std::string>{"fifo.tmp.00000000000000dd", "fresh.json.tmp.00000000000000cc",
+                                        "held.json.tmp.00000000000000bb", "link.tmp.00000000000000aa",
+                                        "notes.tmp.txt", "save.json", "save.json.tmp.123.4"}));
 }
 
 TEST(Files, TextRoundTripsByteForByte) {

@@ -65,6 +65,33 @@ TEST(LineBreaker, BreaksByTheTable) {
     }
 }
 
+// A number is one run however narrow the card: sign or currency, digits, decimal point and a
+// short suffix move to the next line together, in any-character mode (Chinese cards) as well.
+TEST(LineBreaker, NumbersNeverBreakInside) {
+    const Case cases[] = {
+        {"得分+0.5分", 40, WrapMode::ANY_CHAR, {"得分", "+0.5", "分"}},
+        {"获得x1.5倍", 40, WrapMode::ANY_CHAR, {"获得", "x1.5", "倍"}},
+        {"获得$+3现金", 40, WrapMode::ANY_CHAR, {"获得", "$+3现", "金"}},
+        {"共1.23K分", 50, WrapMode::ANY_CHAR, {"共", "1.23K", "分"}},
+        {"进度0/5", 40, WrapMode::ANY_CHAR, {"进度", "0/5"}},
+        {"机率10%", 40, WrapMode::ANY_CHAR, {"机率", "10%"}},
+        {"得1.2e+45分", 70, WrapMode::ANY_CHAR, {"得", "1.2e+45", "分"}},
+        {"score +0.5", 80, WrapMode::ANY_CHAR, {"score", "+0.5"}},
+        {"得分+0.5分", 40, WrapMode::WORD, {"得分", "+0.5", "分"}},
+        // Not numbers: a word that ends in x before a digit, a long word after one, a lone point.
+        {"max2", 30, WrapMode::ANY_CHAR, {"max", "2"}},
+        {"3balls", 30, WrapMode::ANY_CHAR, {"3ba", "lls"}},
+        {"ab.cd", 30, WrapMode::ANY_CHAR, {"ab.", "cd"}},
+        // A number wider than the whole line is still cut rather than overflow.
+        {"123456", 30, WrapMode::ANY_CHAR, {"123", "456"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lines_of(c.text, c.max_width, c.mode), c.lines) << c.text << " @" << c.max_width;
+    }
+    const auto cut = LineBreaker::break_glyphs(glyphs_of("123456"), 30, WrapMode::ANY_CHAR);
+    EXPECT_TRUE(cut.front().cut);
+}
+
 TEST(LineBreaker, WidthsLeaveOutTrailingSpacesAndNeverExceedTheLimit) {
     const auto glyphs = glyphs_of("one two  three four five six seven");
     for (float limit : {45.0f, 60.0f, 95.0f, 130.0f}) {

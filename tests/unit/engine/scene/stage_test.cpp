@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/deferred_calls.h"
-#include "engine/platform/input_event.h"
+#include "engine/core/input_event.h"
 #include "tests/support/log_capture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/scene/stage.h"
-#include "engine/time/tween.h"
+#include "engine/scene/tween.h"
 #include "engine/time/wait.h"
 #include "tests/support/log_capture.h"
 

@@ -98,6 +98,46 @@ TEST(RichTextLayoutTest, AMinimumFontSizeShrinksAWordTooWideInsteadOfCuttingIt) 
     }
 }
 
+// A fixed box (a card's text area): text taller than the box, or a line wider than it when
+// nothing wraps, shrinks until it fits, and stops at the minimum size.
+TEST(RichTextLayoutTest, TextShrinksToFitItsBox) {
+    struct Case {
+        const char* markup;
+        WrapMode wrap;
+        float fit_width;
+        float fit_height;
+        int min_font_size;
+        int font_size;
+    };
+    // At size 20 a line is 25 tall and a letter 10 wide; the box is 100 wide.
+    const Case cases[] = {
+        // Four lines of two words take 100 of 60; at 14 three words share a line and three
+        // lines of 17.5 fit.
+        {"aaaa bbbb cccc dddd eeee ffff gggg hhhh", WrapMode::WORD, 0, 60, 10, 14},
+        {"aaaa bbbb", WrapMode::WORD, 0, 60, 10, 20},                                // fits already
+        {"aaaa bbbb cccc dddd eeee ffff gggg hhhh", WrapMode::WORD, 0, 60, 16, 16},  // floor
+        {"aaaa bbbb cccc dddd eeee ffff gggg hhhh", WrapMode::WORD, 0, 60, 0, 20},   // no floor: no shrink
+        // Unwrapped, the line must fit the width: 16 letters take 160 at 20, 96 at 12.
+        {"aaaaaaaaaaaaaaaa", WrapMode::NONE, 100, 0, 8, 12},
+    };
+    for (const Case& c : cases) {
+        RichTextLayout::Params params;
+        params.min_font_size = c.min_font_size;
+        params.fit_width = c.fit_width;
+        params.fit_height = c.fit_height;
+        const RichTextLayout layout = lay_out(c.markup, c.wrap == WrapMode::NONE ? 0 : 100, c.wrap, params);
+        EXPECT_EQ(layout.font_size(), c.font_size) << c.markup << " floor " << c.min_font_size;
+        if (c.font_size > c.min_font_size && c.min_font_size > 0) {
+            if (c.fit_height > 0) {
+                EXPECT_LE(layout.content_height(), c.fit_height) << c.markup;
+            }
+            if (c.fit_width > 0) {
+                EXPECT_LE(layout.content_width(), c.fit_width) << c.markup;
+            }
+        }
+    }
+}
+
 TEST(RichTextLayoutTest, FitContentHeightSumsLineHeightsOfTheFontsUsed) {
     RichTextLayout::Params params;
     params.font_sizes = {20, 40, 20, 20, 20};  // bold is 40: line height 50

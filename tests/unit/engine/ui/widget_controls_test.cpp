@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/input_event.h"
+#include "engine/core/input_event.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 #include "engine/scene/stage.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "engine/render/canvas_renderer.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font_library.h"
 #include "engine/render/texture.h"
+#include "engine/scene/canvas_renderer.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/button.h"
 #include "engine/ui/font_library_metrics.h"

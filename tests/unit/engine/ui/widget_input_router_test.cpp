@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/input_event.h"
+#include "engine/core/input_event.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"

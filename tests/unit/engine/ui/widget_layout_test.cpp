@@ -14,6 +14,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/safe_area.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/vbox.h"
 #include "tests/support/fixed_advance_metrics.h"
@@ -219,6 +220,66 @@ TEST_F(WidgetLayoutTest, LabelAlignsAndClipsWithinItsRect) {
     EXPECT_EQ(label->get_required_min_size(), Vector2(0, 25)) << "an empty label keeps one line";
     label->set_text("\r");
     EXPECT_EQ(label->get_required_min_size(), Vector2(0, 25)) << "nothing to show is not a crash";
+}
+
+TEST_F(WidgetLayoutTest, ShrinkingTextKeepsToTheBoxItIsGiven) {
+    // A one-line label shrinks to its width and keeps the height of a full-size line.
+    auto* label = root->make_child<eng::Label>("Tab", "abcdefghijkl");  // 120 x 25 at 20
+    label->set_min_font_size(12);
+    label->set_size(Vector2(80, 25));
+    EXPECT_EQ(label->get_required_min_size(), Vector2(0, 25));
+    EXPECT_EQ(label->get_layout().font_size(), 13);
+    EXPECT_LE(label->get_layout().content_width(), 80.0f);
+    label->set_size(Vector2(200, 25));
+    EXPECT_EQ(label->get_layout().font_size(), 20) << "a wider box gives the full size back";
+
+    // A fixed text box of a card: lines that would run past its bottom shrink instead.
+    auto* rich = root->make_child<eng::RichText>();
+    rich->set_rect(Rect(0, 0, 100, 60));
+    rich->set_min_font_size(10);
+    rich->set_shrink_to_fit(true);
+    rich->set_text("aaaa bbbb cccc dddd eeee ffff gggg hhhh");
+    EXPECT_EQ(rich->get_layout().font_size(), 14);
+    EXPECT_LE(rich->get_content_height(), 60.0f);
+    rich->set_size(Vector2(100, 200));
+    EXPECT_EQ(rich->get_layout().font_size(), 20) << "a taller box gives the full size back";
+}
+
+// A shown bar has a strip of its own: the content is laid out beside it, so the bar never lies
+// over a card's edge or a button, and a view that does not scroll across keeps room for it.
+TEST_F(WidgetLayoutTest, ScrollBarsTakeAStripBesideTheContent) {
+    auto* view = root->make_child<eng::ScrollView>("List");
+    view->set_horizontal_mode(eng::ScrollView::ScrollMode::DISABLED);
+    view->set_bar_width(18);
+    view->set_rect(Rect(0, 0, 200, 100));
+    auto* rows = view->make_child<eng::VBox>();
+    auto* row = add<Widget>(rows, Vector2(150, 60));
+    view->request_layout();
+    EXPECT_FALSE(view->is_bar_visible(true));
+    EXPECT_DOUBLE_EQ(rows->get_size().x, 200) << "no bar, the whole width";
+
+    add<Widget>(rows, Vector2(150, 60));
+    view->request_layout();
+    ASSERT_TRUE(view->is_bar_visible(true));
+    EXPECT_DOUBLE_EQ(rows->get_size().x, 182);
+    EXPECT_DOUBLE_EQ(row->get_size().x, 182);
+    const Rect bar = view->get_bar_rect(true);
+    EXPECT_DOUBLE_EQ(bar.position.x, 182);
+    EXPECT_FALSE(bar.intersects(row->get_rect())) << "the bar lies beside the rows, not over them";
+    EXPECT_DOUBLE_EQ(view->get_max_scroll().y, 124 - 100);
+    EXPECT_DOUBLE_EQ(view->get_required_min_size().x, 150 + 18) << "room for the widest row and the bar";
+
+    // A horizontal strip (the keyword cards) keeps the bar's height below its cards.
+    auto* strip = root->make_child<eng::ScrollView>("Strip");
+    strip->set_vertical_mode(eng::ScrollView::ScrollMode::DISABLED);
+    strip->set_bar_width(10);
+    auto* cards = strip->make_child<eng::HBox>();
+    add<Widget>(cards, Vector2(300, 80));
+    EXPECT_DOUBLE_EQ(strip->get_required_min_size().y, 90);
+    strip->set_rect(Rect(0, 0, 200, 90));
+    strip->request_layout();
+    EXPECT_DOUBLE_EQ(cards->get_size().y, 80);
+    EXPECT_DOUBLE_EQ(strip->get_bar_rect(false).position.y, 80);
 }
 
 TEST(WidgetStageTest, TopLevelWidgetsFollowTheStageSize) {

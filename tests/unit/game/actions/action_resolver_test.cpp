@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,11 +111,11 @@ protected:
         bucket.position = {300.0f, 1200.0f};
     }
 
-    void bind(game::ActionType type, game::ActionPhase phase, game::RuleHandler handler,
+    void bind(game::ActionType type, game::ActionPhase phase, std::function<void(RuleContext&)> handler,
               game::ActionRole role = game::ActionRole::ANY, int64_t priority = 0,
               const std::string& once_key = "", const std::string& rule_id = "test.rule") {
-        registry->register_binding(
-            game::RuleBinding::make(rule_id, type, phase, std::move(handler), role, priority, once_key));
+        registry->register_binding(game::RuleBinding::make(
+            rule_id, type, phase, RuleContext::handler(std::move(handler)), role, priority, once_key));
     }
 
     GameplayActionRef peg_hit(bool valid = true) {
@@ -415,26 +416,30 @@ TEST_F(ActionResolverTest, FactReactionsRunByPriorityAcrossParticipantsAndOnceKe
     auto second = std::make_shared<game::RelicItem>();
     board.relics_equipped = {first, second};
     std::vector<std::string> order;
-    registry->register_fact(game::RuleBinding::make_fact(
-                                "late", "probe", [&](RuleContext&) { order.push_back("late"); },
-                                game::ActionRole::EQUIPPED_RELIC, 0)
-                                ->with_owner(first.get()));
-    registry->register_fact(game::RuleBinding::make_fact(
-                                "early", "probe", [&](RuleContext&) { order.push_back("early"); },
-                                game::ActionRole::EQUIPPED_RELIC, -100)
-                                ->with_owner(second.get()));
+    registry->register_fact(
+        game::RuleBinding::make_fact("late", "probe",
+                                     RuleContext::handler([&](RuleContext&) { order.push_back("late"); }),
+                                     game::ActionRole::EQUIPPED_RELIC, 0)
+            ->with_owner(first.get()));
+    registry->register_fact(
+        game::RuleBinding::make_fact("early", "probe",
+                                     RuleContext::handler([&](RuleContext&) { order.push_back("early"); }),
+                                     game::ActionRole::EQUIPPED_RELIC, -100)
+            ->with_owner(second.get()));
     bind(
         game::ActionType::CASH_GAIN, game::ActionPhase::BEFORE,
         [](RuleContext& context) {
             context.emit_fact({{"type", "probe"}});
         },
         game::ActionRole::EQUIPPED_RELIC, 0, "", "emitter");
-    registry->register_binding(game::RuleBinding::make(
-        "once_a", game::ActionType::CASH_GAIN, game::ActionPhase::MODIFY,
-        [&](RuleContext&) { order.push_back("once"); }, game::ActionRole::ANY, 0, "shared"));
-    registry->register_binding(game::RuleBinding::make(
-        "once_b", game::ActionType::CASH_GAIN, game::ActionPhase::MODIFY,
-        [&](RuleContext&) { order.push_back("twice"); }, game::ActionRole::ANY, 0, "shared"));
+    registry->register_binding(
+        game::RuleBinding::make("once_a", game::ActionType::CASH_GAIN, game::ActionPhase::MODIFY,
+                                RuleContext::handler([&](RuleContext&) { order.push_back("once"); }),
+                                game::ActionRole::ANY, 0, "shared"));
+    registry->register_binding(
+        game::RuleBinding::make("once_b", game::ActionType::CASH_GAIN, game::ActionPhase::MODIFY,
+                                RuleContext::handler([&](RuleContext&) { order.push_back("twice"); }),
+                                game::ActionRole::ANY, 0, "shared"));
 
     resolver.resolve_now(GameplayAction::make("cash_gain"));
     // The emitter runs for both relics (no owner), so the fact comes twice.
@@ -561,7 +566,8 @@ TEST_F(ActionResolverTest, ObserverTimingsAndShotBudgetCounts) {
             context.emit_fact({{"type", "probe"}});
         },
         game::ActionRole::ANY, 0, "", "system_rule");
-    registry->register_fact(game::RuleBinding::make_fact("reaction", "probe", [](RuleContext&) {}));
+    registry->register_fact(
+        game::RuleBinding::make_fact("reaction", "probe", RuleContext::handler([](RuleContext&) {})));
     resolver.resolve_now(GameplayAction::make("cash_gain"));
     const std::vector<std::string> expected = {"participants", "bind_settlement", "before",
                                                "replace",      "guard",           "modify",

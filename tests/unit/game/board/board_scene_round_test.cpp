@@ -236,6 +236,20 @@ TEST_F(BoardSceneRoundTest, TheSettleWaitsForEveryKindOfPendingWork) {
     ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::ROUND_FINISHING, 0.6)) << "two changes, not three";
 }
 
+TEST_F(BoardSceneRoundTest, ACardChangeQueuedDuringTheBetweenShotRefreshPlaysAndFreesTheNextDrop) {
+    start_round();
+    eng::Node* bucket = h.scene->get_node("Board/BucketsContainer")->make_child<eng::Node>("Bucket");
+    h.scene->launch_aimed_ball();
+    ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::BUCKET_REFRESH, 2.0));
+    // A rule changed a card while the pegs and buckets were being set up anew.
+    h.scene->queue_bucket_card_refresh(bucket);
+    EXPECT_TRUE(h.scene->is_bucket_card_refresh_busy());
+    ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::SHOT_READY, 3.0));
+    ASSERT_TRUE(h.run_until([this] { return h.scene->can_player_drop(); }, 2.0))
+        << "the waiting card change plays once the refresh lets go, and then the player drops again";
+    EXPECT_FALSE(h.scene->is_bucket_card_refresh_busy());
+}
+
 TEST_F(BoardSceneRoundTest, ALaunchWithoutAFreeBodySettlesAtTheNextFrame) {
     start_round();
     h.port->drop_finds_body = false;

@@ -645,10 +645,10 @@ TEST_P(ShippedBallItems, ItsRuleActsOnTheBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShippedBallItems, ::testing::ValuesIn(rows()),
-                         [](const ::testing::TestParamInfo<BallRow>& info) {
-                             std::string name = info.param.id.substr(info.param.id.find('.') + 1);
-                             if (!info.param.label.empty()) {
-                                 name += "_" + info.param.label;
+                         [](const ::testing::TestParamInfo<BallRow>& test_case) {
+                             std::string name = test_case.param.id.substr(test_case.param.id.find('.') + 1);
+                             if (!test_case.param.label.empty()) {
+                                 name += "_" + test_case.param.label;
                              }
                              return name;
                          });

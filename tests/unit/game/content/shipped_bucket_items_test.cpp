@@ -157,8 +157,8 @@ TEST_P(ShippedBucketItems, ItsLandingPaysWhatItsRulesSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShippedBucketItems, ::testing::ValuesIn(rows()),
-                         [](const ::testing::TestParamInfo<BucketRow>& info) {
-                             return info.param.id.substr(info.param.id.find('.') + 1);
+                         [](const ::testing::TestParamInfo<BucketRow>& test_case) {
+                             return test_case.param.id.substr(test_case.param.id.find('.') + 1);
                          });
 
 // A shipped bucket with no row here would say nothing of what it does.

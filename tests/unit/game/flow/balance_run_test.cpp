@@ -86,8 +86,13 @@ TEST(BalanceRun, SwitchesParseOrNameWhatIsWrong) {
         << "no idle workers";
     EXPECT_EQ(game::BalanceRun::parse({"--balance=9", "--balance-jobs=8", "--balance-worker"}, error)->jobs,
               1);
+    error.clear();
+    EXPECT_TRUE(
+        game::BalanceRun::parse({"--balance=100000", "--balance-levels=1000", "--balance-jobs=256"}, error));
+    EXPECT_TRUE(error.empty()) << "the bounds themselves are allowed: " << error;
     for (const char* bad :
-         {"--balance=0", "--balance=x", "--balance-seed=-1", "--balance-levels=0", "--balance-jobs=0"}) {
+         {"--balance=0", "--balance=x", "--balance-seed=-1", "--balance-levels=0", "--balance-jobs=0",
+          "--balance=100001", "--balance-levels=1001", "--balance-jobs=257"}) {
         error.clear();
         game::BalanceRun::parse({"--balance=5", bad}, error);
         EXPECT_NE(error.find(std::string(bad).substr(0, std::string(bad).find('='))), std::string::npos)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/input_event.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

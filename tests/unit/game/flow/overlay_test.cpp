@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/input_event.h"
 #include "engine/core/object_id.h"
-#include "engine/platform/input_event.h"
 #include "engine/ui/button.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_input_router.h"

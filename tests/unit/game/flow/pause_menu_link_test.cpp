@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/input_event.h"
+#include "engine/core/input_event.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/widget_input_router.h"

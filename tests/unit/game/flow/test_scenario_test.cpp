@@ -12,6 +12,7 @@
 #include "game/items/ball_item.h"
 #include "game/items/run_state.h"
 #include "game/run/game_state.h"
+#include "game/run/items_database.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_flow_fixture.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -37,6 +38,8 @@ protected:
         std::ofstream(_content.path() + "/tests/scenarios/" + name + ".json") << text;
     }
     bool load(game::TestScenario& scenario, const std::string& name) {
+        // The catalogue is the game's own, read before the scripts' folder stands in for it.
+        game::ItemsDatabase::prewarm_templates();
         eng::Paths::set_content_dir(_content.path());
         const bool ok = scenario.set_scenario(name);
         eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
@@ -109,7 +112,7 @@ TEST_F(TestScenarioTest, BuildsTheRunStateAndPopulatesIt) {
     write_script("round", R"({
       "run_state": {"seed": 1234, "level": 2, "round": 3, "wallet_cash": 7.5,
                     "balls_per_run": 2, "luck": 10, "skip_default_pegs": true},
-      "populate": {"balls": ["ball.standard", "ball.copper", "ball.iron", "ball.nope"],
+      "populate": {"balls": ["ball.standard", "ball.copper", "ball.iron"],
                    "relics": ["relic.telescope"],
                    "pegs": [{"catalog_id": "peg.wood", "position": 13},
                             {"catalog_id": "peg.stone", "position": 13},
@@ -134,13 +137,12 @@ TEST_F(TestScenarioTest, BuildsTheRunStateAndPopulatesIt) {
     game::GameState state(std::move(run));
     test::ScopedLogCapture log;
     scenario.populate_test_state(state);
-    // Two ball slots keep the first two balls; an unknown id, a taken slot and a slot off the
-    // board are reported and skipped.
+    // Two ball slots keep the first two balls; a taken slot and a slot off the board are
+    // reported and skipped.
     EXPECT_EQ(state.run_state->equipped_ball_ids.size(), 2u);
     EXPECT_EQ(state.run_state->equipped_relic_ids.size(), 1u);
     ASSERT_EQ(state.run_state->peg_layout.size(), 1u);
     EXPECT_EQ(state.run_state->peg_layout[0].position, 13);
-    EXPECT_TRUE(log.contains("scenario item not found: ball.nope"));
     EXPECT_TRUE(log.contains("slot already taken"));
     EXPECT_TRUE(log.contains("out of range"));
     bool counted = false;
@@ -153,6 +155,34 @@ TEST_F(TestScenarioTest, BuildsTheRunStateAndPopulatesIt) {
         }
     }
     EXPECT_TRUE(counted);
+}
+
+TEST_F(TestScenarioTest, AScriptNamingAnItemTheCatalogueLacksIsAFailedScenario) {
+    struct Case {
+        const char* populate;
+        const char* named;
+    };
+    const Case cases[] = {
+        {R"({"balls": ["ball.standard", "ball.nope"]})", "ball.nope"},
+        {R"({"balls": ["relic.telescope"]})", "relic.telescope"},
+        {R"({"relics": ["relic.nope"], "pegs": [{"catalog_id": "peg.nope", "position": 1}]})",
+         "relic.nope, peg.nope"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.populate);
+        write_script("lacking", std::string(R"({"run_state": {"seed": 1}, "populate": )") + c.populate + "}");
+        game::TestScenario scenario;
+        test::ScopedLogCapture log;
+        EXPECT_FALSE(load(scenario, "lacking"));
+        EXPECT_FALSE(scenario.has_active_scenario());
+        EXPECT_TRUE(scenario.has_failed_scenario());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(std::string("TestScenario: scenario lacking cannot go on: ") +
+                                    "the catalogue has no item " + c.named),
+                  std::string::npos)
+            << log.lines[0];
+        EXPECT_FALSE(printed_kind("scenario_boot"));
+    }
 }
 
 TEST_F(TestScenarioTest, QuitsHalfASecondAfterTheRoundWhenAsked) {

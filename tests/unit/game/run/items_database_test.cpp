@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/core/files.h"
+#include "game/actions/rule_context.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
 #include "game/items/item_rule.h"
@@ -26,13 +33,14 @@ public:
 
     std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<OrderProbeRule>(*this); }
     void setup_rules(game::RuleRegistry& registry, Item* owner, int64_t rule_index) override {
-        registry.register_binding(game::RuleBinding::make("order_probe", game::ActionType::BUCKET_LAND,
-                                                          game::ActionPhase::MODIFY,
-                                                          [](game::RuleContext&) {})
-                                      ->with_owner(owner, shared_from_this(), rule_index));
+        registry.register_binding(
+            game::RuleBinding::make("order_probe", game::ActionType::BUCKET_LAND, game::ActionPhase::MODIFY,
+                                    game::RuleContext::handler([](game::RuleContext&) {}))
+                ->with_owner(owner, shared_from_this(), rule_index));
     }
     bool offers_generated_rules_refresh() const override { return true; }
-    void refresh_generated_rules(game::PegItem& peg, ItemsDatabase*, game::GameplayBoard*) override {
+    void refresh_generated_rules(game::PegItem& peg, game::ItemTemplateSource*,
+                                 game::GameplayBoard*) override {
         ++*refreshes;
         peg.rules = {clone(), clone()};
     }
@@ -246,6 +254,78 @@ TEST_F(ItemsDatabaseFixtureTest, FailedLoadsAreLoggedAndRetried) {
     eng::Files::make_dirs(content.dir.file("items/ball"));
     eng::Files::write_text_atomic(content.dir.file("items/ball/later.json"), eng::Json::stringify(data));
     EXPECT_TRUE(database.get_template_by_catalog_id("ball.later"));
+}
+
+// The start-up check: a catalogue with one broken entry is not ready, and says which entry and why
+// in one line.
+TEST(ItemsDatabaseCatalogue, OneBrokenEntryMakesTheCatalogueUnfitToPlay) {
+    struct Case {
+        const char* name;
+        std::function<void(test::EconomyFixtureContent&)> damage;
+        std::string line;
+    };
+    const auto file = [](test::EconomyFixtureContent& content) {
+        return content.dir.file("items/ball/b.json");
+    };
+    const Case cases[] = {
+        {"sound", [](test::EconomyFixtureContent&) {}, ""},
+        {"missing", [&](test::EconomyFixtureContent& c) { std::filesystem::remove(file(c)); },
+         "Failed to load item resource from manifest: items/ball/b.json (no such file)"},
+        {"truncated",
+         [&](test::EconomyFixtureContent& c) {
+             ASSERT_TRUE(eng::Files::write_text_atomic(file(c), R"({"kind": )"));
+         },
+         "items/ball/b.json (not valid JSON: line 1"},
+        {"a list",
+         [&](test::EconomyFixtureContent& c) { ASSERT_TRUE(eng::Files::write_text_atomic(file(c), "[]")); },
+         "items/ball/b.json (not a JSON object)"},
+        {"no kind",
+         [&](test::EconomyFixtureContent& c) {
+             ASSERT_TRUE(eng::Files::write_text_atomic(file(c), R"({"catalog_id": "ball.b"})"));
+         },
+         "items/ball/b.json (no known \"kind\")"},
+        {"another kind",
+         [&](test::EconomyFixtureContent& c) {
+             ASSERT_TRUE(
+                 eng::Files::write_text_atomic(file(c), R"({"kind": "peg", "catalog_id": "ball.b"})"));
+         },
+         "items/ball/b.json (its kind is not the manifest's)"},
+        {"another id",
+         [&](test::EconomyFixtureContent& c) {
+             ASSERT_TRUE(
+                 eng::Files::write_text_atomic(file(c), R"({"kind": "ball", "catalog_id": "ball.c"})"));
+         },
+         "items/ball/b.json (it names itself ball.c, the manifest ball.b)"},
+        {"a FIFO",
+         [&](test::EconomyFixtureContent& c) {
+             std::filesystem::remove(file(c));
+             ASSERT_EQ(::mkfifo(file(c).c_str(), 0600), 0);
+         },
+         "items/ball/b.json (not a regular file)"},
+        {"a path out",
+         [](test::EconomyFixtureContent& c) {
+             c.manifest.entries.back().path = "items/../../b.json";
+             c.write(test::EconomyFixtureContent::pool_config({"ball.b"}));
+         },
+         "manifest entry leaves the content folder: items/../../b.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::EconomyFixtureContent content;
+        content.add_item("ball", "ball.a");
+        content.add_item("ball", "ball.b");
+        content.write(test::EconomyFixtureContent::pool_config({"ball.a", "ball.b"}));
+        c.damage(content);
+        test::ScopedLogCapture log;
+        EXPECT_EQ(ItemsDatabase::catalogue_ready(), c.line.empty());
+        if (c.line.empty()) {
+            EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+            EXPECT_TRUE(ItemsDatabase::is_template_cached("items/ball/b.json")) << "read at the start";
+        } else {
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_NE(log.lines[0].find(c.line), std::string::npos) << log.lines[0];
+        }
+    }
 }
 
 TEST_F(ItemsDatabaseFixtureTest, MissingManifestAndConfigAreReportedAndRetried) {

@@ -39,7 +39,9 @@ public:
             registry.register_binding(
                 game::RuleBinding::make(
                     "lifecycle_log", type, game::ActionPhase::MODIFY,
-                    [self, type, owner](game::RuleContext& ctx) { self->on_lifecycle(ctx, type, owner); })
+                    game::RuleContext::handler([self, type, owner](game::RuleContext& ctx) {
+                        self->on_lifecycle(ctx, type, owner);
+                    }))
                     ->with_owner(owner, self, rule_index));
         }
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -26,6 +28,7 @@
 #include "game/run/items_database.h"
 #include "game/run/offer_pool_config.h"
 #include "game/run/progression.h"
+#include "game/run/save_field_reader.h"
 #include "game/run/shop_session.h"
 #include "tests/support/economy_catalogue.h"
 #include "tests/support/flow_state_setup.h"
@@ -84,7 +87,7 @@ protected:
     }
     std::shared_ptr<GameState> restore_fixture(const std::string& name) {
         install_save(fixture_text(name));
-        return service.restore_game_state(service.load_save_payload());
+        return service.load_game_state();
     }
     std::string save_text() {
         eng::BackgroundFileWriter::flush_all();
@@ -203,33 +206,106 @@ TEST_F(RunSaveTest, UnusableFilesAreRefusedLoggedAndMovedAsideBeforeTheNextSave)
     EXPECT_TRUE(service.load_save_payload().empty()) << "no file: no save, no message";
 }
 
-// Continue on a save that parses but could never be played: one error line naming why, the file
-// kept aside byte for byte, a new run (no game state), and Continue no longer offered.
+// schema_4.json with the value at `path` ("run_state.wallet_cash") replaced by the JSON `value`,
+// or removed when `value` is null.
+std::string schema_4_with(std::initializer_list<std::pair<std::string_view, const char*>> changes) {
+    eng::Dictionary payload = fixture("schema_4.json");
+    for (const auto& [path, value] : changes) {
+        const size_t dot = path.find('.');
+        eng::Dictionary* parent = &payload;
+        eng::Dictionary inner;
+        if (dot != std::string_view::npos) {
+            inner = payload.get(std::string(path.substr(0, dot))).as_dictionary();
+            parent = &inner;
+        }
+        const std::string key(dot == std::string_view::npos ? path : path.substr(dot + 1));
+        if (value == nullptr) {
+            parent->erase(key);
+        } else {
+            parent->set(key, *eng::Json::parse(value));
+        }
+        if (dot != std::string_view::npos) {
+            payload.set(std::string(path.substr(0, dot)), inner);
+        }
+    }
+    return eng::Json::stringify(payload);
+}
+
+// Continue on a save that parses but could never be played, or whose version cannot be trusted:
+// one error line naming the field and its value, the file kept aside byte for byte, a new run (no
+// game state), and Continue no longer offered. What the other fields would have said stays unsaid.
 TEST_F(RunSaveTest, ARunThatCouldNeverPlayIsRefusedKeptAsideAndContinueGoes) {
     struct Case {
-        const char* file;
+        const char* name;
+        std::string text;
         const char* line;
     };
+    const std::string wood_peg_only = "[{\"id\": \"wood_peg_3\", \"catalog_id\": \"peg.wood\"}]";
     const Case cases[] = {
-        {"damaged/no_ball_slot.json", "RunSaveService: unusable save file: no ball slot"},
-        {"damaged/negative_slots.json", "RunSaveService: unusable save file: no ball slot"},
-        {"damaged/no_owned_ball.json", "RunSaveService: unusable save file: no owned ball"},
-        {"damaged/run_state_list.json", "RunSaveService: unusable save file: run_state is not an object"},
-        {"damaged/items_object.json", "RunSaveService: unusable save file: items is not a list"},
-        {"damaged/empty_object.json", "RunSaveService: save file is empty"},
-        {"damaged/schema_text.json", "RunSaveService: schema version is not a number: \"4\""},
+        {"no ball slot",
+         schema_4_with({{"run_state.base_balls_per_run", "0"}, {"run_state.ball_slot_bonus", "0"}}),
+         "RunSaveService: unusable save file: no ball slot"},
+        {"negative slots",
+         schema_4_with({{"run_state.base_balls_per_run", "2"}, {"run_state.ball_slot_bonus", "-7"}}),
+         "RunSaveService: unusable save file: no ball slot"},
+        {"slots out of range", schema_4_with({{"run_state.base_balls_per_run", "9000000000000000000"}}),
+         "RunSaveService: unusable save file: run_state.base_balls_per_run is 9000000000000000000: out of "
+         "range (0 "
+         "to 10)"},
+        {"no owned ball",
+         schema_4_with({{"items", wood_peg_only.c_str()}, {"run_state.equipped_ball_ids", "[]"}}),
+         "RunSaveService: unusable save file: no owned ball"},
+        {"cash as text", schema_4_with({{"run_state.wallet_cash", "\"28\""}}),
+         "RunSaveService: unusable save file: run_state.wallet_cash is \"28\": a text, not a number"},
+        {"cash not finite", schema_4_with({{"run_state.wallet_cash", "null"}}),
+         "RunSaveService: unusable save file: run_state.wallet_cash is null: null, not a number"},
+        {"level zero", schema_4_with({{"run_state.current_level", "0"}}),
+         "RunSaveService: unusable save file: run_state.current_level is 0: out of range (1 to 1000000)"},
+        {"round off the level", schema_4_with({{"run_state.level_round", "9"}}),
+         "RunSaveService: unusable save file: run_state.level_round is 9: out of range (1 to 5)"},
+        {"equipped ball of no item", schema_4_with({{"run_state.equipped_ball_ids", "[\"ghost_ball_9\"]"}}),
+         "RunSaveService: unusable save file: run_state.equipped_ball_ids names \"ghost_ball_9\", which is "
+         "no item "
+         "of the save"},
+        {"equipped id not a text",
+         schema_4_with({{"run_state.equipped_ball_ids", "[\"standard_ball_1\", 17]"}}),
+         "RunSaveService: unusable save file: run_state.equipped_ball_ids[1] is 17: a number, not a text"},
+        // A byte flip renames a key: the field it held is missing, and that is damage, not a default.
+        {"relics renamed", schema_4_with({{"run_state.equipped_relic_ids", nullptr}}),
+         "RunSaveService: unusable save file: run_state.equipped_relic_ids is missing"},
+        {"run_state a list", schema_4_with({{"run_state", "[]"}}),
+         "RunSaveService: unusable save file: run_state is []: a list, not an object"},
+        {"items an object", schema_4_with({{"items", "{}"}}),
+         "RunSaveService: unusable save file: items is {}: an object, not a list"},
+        {"empty object", "{}", "RunSaveService: save file is empty"},
+        {"version as text", schema_4_with({{"schema_version", "\"4\""}}),
+         "RunSaveService: schema version is not a number: \"4\""},
+        {"version not whole", schema_4_with({{"schema_version", "3.9999"}}),
+         "RunSaveService: schema version is not a whole number: 3.9999"},
+        {"no version", schema_4_with({{"schema_version", nullptr}}),
+         "RunSaveService: save file has no schema_version"},
+        // Migrating a current payload again would rewrite its ball slots.
+        {"old version on a current save", schema_4_with({{"schema_version", "2"}}),
+         "RunSaveService: schema version 2 does not match the save: run_state.base_balls_per_run came with "
+         "version "
+         "4"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.name);
         eng::Files::remove_file(RunSaveService::file_path() + ".corrupt");
-        install_save(fixture_text(c.file));
+        install_save(c.text);
         ASSERT_TRUE(service.has_save());
         test::ScopedLogCapture log;
         EXPECT_EQ(service.load_game_state(), nullptr);
-        EXPECT_TRUE(log.contains(c.line));
-        EXPECT_EQ(std::count(log.levels.begin(), log.levels.end(), eng::LogLevel::ERROR), 1);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].rfind(c.line, 0), 0u) << log.lines[0];
+        EXPECT_EQ(log.levels[0], eng::LogLevel::ERROR);
+        EXPECT_NE(
+            log.lines[0].find("kept aside as " + RunSaveService::file_path() + ".corrupt; a new run starts"),
+            std::string::npos)
+            << log.lines[0];
         EXPECT_FALSE(service.has_save());
-        EXPECT_EQ(eng::Files::read_text(RunSaveService::file_path() + ".corrupt"), fixture_text(c.file));
+        EXPECT_EQ(eng::Files::read_text(RunSaveService::file_path() + ".corrupt"), c.text);
     }
 }
 
@@ -238,14 +314,16 @@ TEST_F(RunSaveTest, AFolderALinkOrAnOversizedFileAtTheSavePathIsSetAsideWithOneL
     {
         test::ScopedLogCapture log;
         EXPECT_FALSE(service.has_save()) << "a folder is no save to continue";
-        EXPECT_TRUE(log.contains("RunSaveService: save file is not a regular file"));
+        EXPECT_TRUE(
+            log.contains("RunSaveService: cannot use the save file: it is a folder, not a regular file"));
         EXPECT_TRUE(eng::Files::is_dir(RunSaveService::file_path() + ".corrupt"));
     }
     std::filesystem::create_symlink(fixture_path("schema_4.json"), RunSaveService::file_path());
     {
         test::ScopedLogCapture log;
         EXPECT_EQ(service.load_game_state(), nullptr) << "a link is never followed out of the user folder";
-        EXPECT_TRUE(log.contains("RunSaveService: save file is not a regular file"));
+        EXPECT_TRUE(log.contains(
+            "RunSaveService: cannot use the save file: it is a link leading outside the user folder"));
         EXPECT_FALSE(service.has_save());
         EXPECT_TRUE(std::filesystem::is_symlink(RunSaveService::file_path() + ".corrupt.2"));
     }
@@ -254,8 +332,9 @@ TEST_F(RunSaveTest, AFolderALinkOrAnOversizedFileAtTheSavePathIsSetAsideWithOneL
     install_save(huge);
     test::ScopedLogCapture log;
     EXPECT_EQ(service.load_game_state(), nullptr);
-    EXPECT_TRUE(
-        log.contains("RunSaveService: save file too large: " + std::to_string(huge.size()) + " bytes"));
+    EXPECT_TRUE(log.contains("RunSaveService: cannot use the save file: it is larger than " +
+                             std::to_string(RunSaveService::MAX_SAVE_BYTES) + " bytes (" +
+                             std::to_string(huge.size()) + " bytes)"));
     EXPECT_FALSE(service.has_save());
     EXPECT_EQ(eng::Files::regular_file_size(RunSaveService::file_path() + ".corrupt.3"), huge.size());
 }
@@ -369,9 +448,24 @@ TEST_F(RunSaveTest, RestoresEveryFieldOfAVersionFourSave) {
     EXPECT_EQ(catalog_ids(driver.shop().offer_items), catalog_ids(shop.offer_items));
 }
 
+// Fields the run can do without load as their default or nearest value, each with a line naming
+// the field and the value, so damage never loads in silence.
 TEST_F(RunSaveTest, ADamagedSaveNeverReadsOutOfRange) {
+    test::ScopedLogCapture log;
     auto state = service.restore_game_state(fixture("damaged/out_of_range.json"));
     ASSERT_NE(state, nullptr);
+    for (const char* line : {
+             "RunSaveService: run_state.run_seed is -5: out of range (0 to ",
+             "RunSaveService: run_state.relic_slots is 999: out of range (0 to 6); clamped",
+             "RunSaveService: run_state.score is \"lots\": a text, not a number",
+             "RunSaveService: run_state.luck is \"lucky\": a text, not a number",
+             "RunSaveService: run_state.equipped_ball_ids names \"standard_ball_1\" twice; once is kept",
+             "RunSaveService: items[0].rule_state is \"nope\": a text, not a list",
+             "RunSaveService: items[0].stat_block is [1,2]: a list, not an object",
+             "RunSaveService: dropped item with repeated id: standard_ball_1",
+         }) {
+        EXPECT_TRUE(log.contains(line)) << line;
+    }
     const RunState& run = *state->run_state;
     EXPECT_EQ(run.current_level, 1);
     EXPECT_EQ(run.level_round, 5);
@@ -380,9 +474,8 @@ TEST_F(RunSaveTest, ADamagedSaveNeverReadsOutOfRange) {
     EXPECT_EQ(run.relic_slots, RunState::RELIC_SLOTS);
     EXPECT_EQ(run.total_peg_slots, RunState::DEFAULT_TOTAL_PEG_SLOTS);
     EXPECT_DOUBLE_EQ(run.score, 0.0);
-    EXPECT_DOUBLE_EQ(run.wallet_cash, 0.0);
-    EXPECT_EQ(run.equipped_ball_ids, (std::vector<std::string>{"standard_ball_1"}))
-        << "unowned and repeated ids go";
+    EXPECT_DOUBLE_EQ(run.luck, 0.0);
+    EXPECT_EQ(run.equipped_ball_ids, (std::vector<std::string>{"standard_ball_1"})) << "a repeated id goes";
     EXPECT_TRUE(run.equipped_relic_ids.empty());
     EXPECT_EQ(run.bucket_deck->progression_batch_index, 0);
     EXPECT_EQ(state->flow_state(), FlowState::BOOTSTRAPPING);
@@ -486,6 +579,9 @@ TEST_F(RunSaveTest, ItemsMadeAfterARestoreNeverReuseARestoredId) {
     first.set("id", high_id);
     items[0] = first;
     payload.set("items", items);
+    eng::Dictionary run = run_record(payload);
+    run.set("equipped_ball_ids", eng::Array{high_id});
+    payload.set("run_state", run);
 
     auto state = service.restore_game_state(payload);
     ASSERT_NE(state, nullptr);
@@ -526,6 +622,114 @@ TEST_F(RunSaveTest, SaveMergesDiscoveriesAndAFailedWriteWarns) {
     eng::BackgroundFileWriter::flush_all();
     EXPECT_TRUE(log.contains("RunSaveService: failed to write save file: " + RunSaveService::file_path()));
 }
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A save at the cap built from the cheapest entry of one kind, many times over (what a byte flip,
+// a broken editor or a hostile file can make of a save).
+struct CapShape {
+    const char* name;
+    // Makes one entry from its number, and says where the entries go.
+    std::string (*entry)(size_t n);
+    const char* before;
+    const char* after;
+};
+
+std::string save_at_the_cap(const CapShape& shape) {
+    std::string text = shape.before;
+    const size_t room = RunSaveService::MAX_SAVE_BYTES - 1024;
+    for (size_t n = 0;; ++n) {
+        const std::string entry = (n == 0 ? "" : ",") + shape.entry(n);
+        if (text.size() + entry.size() + std::strlen(shape.after) > room) {
+            break;
+        }
+        text += entry;
+    }
+    return text + shape.after;
+}
+
+const char* const RUN_HEAD =
+    "{\"schema_version\": 4, \"flow_state\": 5, \"items\": [{\"id\": \"standard_ball_1\", \"catalog_id\": "
+    "\"ball.standard\"}], \"run_state\": {\"base_balls_per_run\": 4, \"ball_slot_bonus\": 0, "
+    "\"current_level\": 1, "
+    "\"level_round\": 1, \"wallet_cash\": 0, \"equipped_ball_ids\": [\"standard_ball_1\"], "
+    "\"equipped_relic_ids\": "
+    "[], ";
+
+const CapShape CAP_SHAPES[] = {
+    {"empty_modifiers", [](size_t n) { return "\"" + std::to_string(n) + "\":{}"; },
+     "{\"schema_version\": 4, \"flow_state\": 5, \"items\": [{\"id\": \"standard_ball_1\", \"catalog_id\": "
+     "\"ball.standard\"}], \"run_state\": {\"base_balls_per_run\": 4, \"ball_slot_bonus\": 0, "
+     "\"current_level\": 1, "
+     "\"level_round\": 1, \"wallet_cash\": 0, \"equipped_ball_ids\": [\"standard_ball_1\"], "
+     "\"equipped_relic_ids\": "
+     "[], \"global_modifiers\": {",
+     "}}}"},
+    {"long_modifier_keys",
+     [](size_t n) { return "\"" + std::string(240, 'k') + std::to_string(n) + "\":{}"; },
+     "{\"schema_version\": 4, \"flow_state\": 5, \"items\": [{\"id\": \"standard_ball_1\", \"catalog_id\": "
+     "\"ball.standard\"}], \"run_state\": {\"base_balls_per_run\": 4, \"ball_slot_bonus\": 0, "
+     "\"current_level\": 1, "
+     "\"level_round\": 1, \"wallet_cash\": 0, \"equipped_ball_ids\": [\"standard_ball_1\"], "
+     "\"equipped_relic_ids\": "
+     "[], \"rule_value_modifiers\": {",
+     "}}}"},
+    {"flat_states", [](size_t) { return std::string("0"); },
+     "{\"schema_version\": 4, \"flow_state\": 5, \"items\": [{\"id\": \"standard_ball_1\", \"catalog_id\": "
+     "\"ball.standard\"}], \"run_state\": {\"base_balls_per_run\": 4, \"ball_slot_bonus\": 0, "
+     "\"current_level\": 1, "
+     "\"level_round\": 1, \"wallet_cash\": 0, \"equipped_ball_ids\": [\"standard_ball_1\"], "
+     "\"equipped_relic_ids\": "
+     "[], \"gameplay_states\": {\"big\": {\"v\": [",
+     "]}}}}"},
+    {"rule_state_slots", [](size_t) { return std::string("{\"a\":[0,0,0,0,0,0]}"); },
+     "{\"schema_version\": 4, \"flow_state\": 5, \"run_state\": {\"base_balls_per_run\": 4, "
+     "\"ball_slot_bonus\": 0, "
+     "\"current_level\": 1, \"level_round\": 1, \"wallet_cash\": 0, \"equipped_ball_ids\": "
+     "[\"standard_ball_1\"], "
+     "\"equipped_relic_ids\": []}, \"items\": [{\"id\": \"standard_ball_1\", \"catalog_id\": "
+     "\"ball.standard\", "
+     "\"rule_state\": [",
+     "]}]}"},
+    {"bare_offers", [](size_t) { return std::string("{\"catalog_id\":\"ball.standard\"}"); },
+     "{\"schema_version\": 4, \"flow_state\": 5, \"items\": [{\"id\": \"standard_ball_1\", \"catalog_id\": "
+     "\"ball.standard\"}], \"run_state\": {\"base_balls_per_run\": 4, \"ball_slot_bonus\": 0, "
+     "\"current_level\": 1, "
+     "\"level_round\": 1, \"wallet_cash\": 0, \"equipped_ball_ids\": [\"standard_ball_1\"], "
+     "\"equipped_relic_ids\": "
+     "[]}, \"start_roll_results\": [",
+     "]}"},
+};
+
+class SaveAtTheCapTest : public RunSaveTest, public ::testing::WithParamInterface<CapShape> {};
+
+TEST_P(SaveAtTheCapTest, LoadsAndSavesAgainWithinTheCap) {
+    const std::string text = save_at_the_cap(GetParam());
+    ASSERT_LE(text.size(), RunSaveService::MAX_SAVE_BYTES);
+    install_save(text);
+    std::shared_ptr<GameState> state;
+    {
+        test::ScopedLogCapture log;
+        state = service.load_game_state();
+        ASSERT_NE(state, nullptr) << (log.lines.empty() ? "" : log.lines.front());
+        EXPECT_LE(log.lines.size(), SaveFieldReader::MAX_LINES + 1) << "the faults are counted, not listed";
+    }
+    test::ScopedLogCapture log;
+    state->trigger_autosave(RunSaveService::SavePoint::SHOP_ENTER);
+    const std::string again = save_text();
+    EXPECT_LE(again.size(), RunSaveService::MAX_SAVE_BYTES);
+    EXPECT_FALSE(log.contains("refused to write")) << log.lines.front();
+    EXPECT_NE(service.load_game_state(), nullptr) << "what it saved loads again";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfEntry, SaveAtTheCapTest, ::testing::ValuesIn(CAP_SHAPES),
+                         [](const ::testing::TestParamInfo<CapShape>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace game

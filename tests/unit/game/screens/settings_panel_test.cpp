@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/mixer.h"
+#include "engine/core/background_file_writer.h"
 #include "engine/core/config_file.h"
 #include "engine/core/translation.h"
 #include "engine/scene/stage.h"
@@ -36,6 +37,7 @@ protected:
     SettingsPanel* make_panel() { return stage.get_root()->make_child<SettingsPanel>(); }
     int sfx_bus() { return game::AudioBusSetup::ensure_sfx_bus(mixer); }
     static eng::ConfigFile file() {
+        eng::BackgroundFileWriter::flush_all();
         eng::ConfigFile config;
         config.load(SettingsStore::file_path());
         return config;
@@ -86,6 +88,25 @@ TEST_F(SettingsPanelTest, SliderAtZeroMutesAndUpAgainUnmutes) {
     EXPECT_DOUBLE_EQ(mixer.bus_volume_db(sfx_bus()), 0.0);
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_DOUBLE_EQ(changes.back().get("sfx_volume").as_float(), 100.0);
+}
+
+// A drag moves the volume on every step, but the file is written once, when the finger lifts.
+TEST_F(SettingsPanelTest, ASliderDragWritesTheVolumeOnceWhenItEnds) {
+    SettingsPanel* panel = make_panel();
+    eng::Slider* slider = panel->sfx_slider();
+    eng::BackgroundFileWriter::flush_all();
+    const uint64_t writes_before = eng::BackgroundFileWriter::completed_writes();
+    slider->drag_started.emit();
+    for (double value : {30.0, 40.0, 50.0, 60.0}) {
+        slider->set_value(value);
+    }
+    eng::BackgroundFileWriter::flush_all();
+    EXPECT_EQ(eng::BackgroundFileWriter::completed_writes(), writes_before) << "nothing written mid-drag";
+    EXPECT_NEAR(mixer.bus_volume_db(sfx_bus()), SettingsPanel::volume_to_db(60.0), 1e-9)
+        << "the volume follows the drag at once";
+    slider->drag_ended.emit(true);
+    EXPECT_DOUBLE_EQ(file().get_value("preferences", "sfx_volume").as_float(), 60.0);
+    EXPECT_EQ(eng::BackgroundFileWriter::completed_writes(), writes_before + 1);
 }
 
 TEST_F(SettingsPanelTest, ToggleSavesItsKeyAndKeepsTutorialFlags) {

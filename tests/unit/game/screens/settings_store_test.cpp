@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/background_file_writer.h"
 #include "engine/core/config_file.h"
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
@@ -24,6 +25,7 @@ TEST(SettingsStore, WriteKeepsKeysOfOtherWriters) {
     values["sfx_volume"] = 35.0;
     values["locale"] = "zh";
     ASSERT_TRUE(SettingsStore::write(values));
+    eng::BackgroundFileWriter::flush_all();
 
     eng::ConfigFile written;
     ASSERT_TRUE(written.load(SettingsStore::file_path()));
@@ -44,14 +46,16 @@ TEST(SettingsStore, ReadsFallBackWithoutAFileOrWithAWrongType) {
     EXPECT_DOUBLE_EQ(SettingsStore::read_double("sfx_volume", 80.0), 40.0);
 }
 
-TEST(SettingsStore, FailedSaveIsLoggedAndReported) {
+// The write goes to the file writer, off the frame; its failure is logged from there.
+TEST(SettingsStore, FailedSaveIsLogged) {
     test::ScopedUserDir user_dir;
     // A user folder below a plain file can never be created, so every save must fail.
     const std::string blocker = user_dir.file("not_a_folder");
     ASSERT_TRUE(eng::Files::write_text_atomic(blocker, "x"));
     eng::Paths::set_user_dir(blocker + "/user");
     test::ScopedLogCapture log;
-    EXPECT_FALSE(SettingsStore::write_value("locale", "en"));
+    SettingsStore::write_value("locale", "en");
+    eng::BackgroundFileWriter::flush_all();
     EXPECT_TRUE(log.contains("SettingsStore: failed to save")) << "a lost preference must not pass silently";
 }
 

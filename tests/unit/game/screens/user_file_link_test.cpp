@@ -8,6 +8,7 @@
 #include "engine/core/background_file_writer.h"
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
+#include "game/items/item.h"
 #include "game/items/run_state.h"
 #include "game/run/best_score_service.h"
 #include "game/run/collection_progress_service.h"
@@ -113,8 +114,8 @@ TEST_P(UserFileLinkTest, ALinkOutOfTheUserFolderIsNeverReadNorChangedAndLoggedOn
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReader, UserFileLinkTest, ::testing::ValuesIn(CASES),
-                         [](const ::testing::TestParamInfo<LinkCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<LinkCase>& test_case) {
+                             return std::string(test_case.param.name);
                          });
 
 // Writers meet a `saves` folder that is itself a link out of the user folder: nothing lands
@@ -148,14 +149,33 @@ TEST(UserFileLinkTest, WritesThroughASavesFolderLinkedOutsideAreRefused) {
     }
 }
 
-TEST(UserFileLinkTest, ALinkThatStaysInsideTheUserFolderIsFollowed) {
+// A link inside the folder is no safer: a collection file linked to the settings would let the
+// next discovery replace the player's settings. It is refused like any other entry that is not a
+// file, the link itself is kept aside (never what it points to) and the next write makes a new file.
+TEST(UserFileLinkTest, ALinkInsideTheUserFolderIsNeitherReadNorWrittenThrough) {
     test::ScopedUserDir user_dir;
-    ASSERT_TRUE(eng::Files::write_text_atomic(user_dir.file("real.cfg"), "kept"));
-    std::filesystem::create_symlink(user_dir.file("real.cfg"), user_dir.file("alias.cfg"));
+    const std::string settings_text = "[preferences]\nlocale = \"de\"\n";
+    ASSERT_TRUE(eng::Files::write_text_atomic(user_dir.file("settings.cfg"), settings_text));
+    std::filesystem::create_symlink(user_dir.file("settings.cfg"), user_dir.file("collection_progress.cfg"));
+    CollectionProgressService::reset_cache();
     test::ScopedLogCapture log;
-    EXPECT_EQ(eng::Paths::read_user_file(user_dir.file("alias.cfg")), std::string("kept"));
-    EXPECT_EQ(eng::Paths::read_user_file(user_dir.file("missing.cfg")), std::nullopt);
-    EXPECT_TRUE(log.lines.empty());
+
+    RunState run;
+    auto ball = std::make_shared<Item>();
+    ball->catalog_id = "ball.found";
+    run.item_pool.push_back(ball);
+    CollectionProgressService::merge_run_discoveries(run);
+    eng::BackgroundFileWriter::flush_all();
+    CollectionProgressService::reset_cache();
+
+    EXPECT_EQ(eng::Files::read_text(user_dir.file("settings.cfg")), settings_text);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("a link, not a regular file"), std::string::npos) << log.lines[0];
+    EXPECT_TRUE(std::filesystem::is_symlink(user_dir.file("collection_progress.cfg.corrupt")));
+    EXPECT_FALSE(std::filesystem::is_symlink(user_dir.file("collection_progress.cfg")));
+    EXPECT_NE(eng::Files::read_text(user_dir.file("collection_progress.cfg")).value_or("").find("ball.found"),
+              std::string::npos);
+    EXPECT_FALSE(eng::Paths::read_user_file(user_dir.file("missing.cfg"), 1024).refused());
 }
 
 }  // namespace

@@ -164,8 +164,8 @@ TEST_P(ScoreFormulaTable, GivesTheWorkedScores) {
 
 INSTANTIATE_TEST_SUITE_P(Worked, ScoreFormulaTable,
                          testing::Range(0, static_cast<int>(formula_cases().size())),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::string(formula_cases()[static_cast<size_t>(info.param)].name);
+                         [](const testing::TestParamInfo<int>& test_case) {
+                             return std::string(formula_cases()[static_cast<size_t>(test_case.param)].name);
                          });
 
 TEST(ScoreFormula, BucketCashIsNeitherMultipliedNorScaledByATemporaryBall) {

@@ -57,6 +57,7 @@ TEST(Sprite3DBallVisual, RollTurnsAboutTheAxisAcrossTheMovementAndIgnoresTinyMov
 #include "game/board/actors/board_textures.h"
 #include "game/board/actors/comet_trail.h"
 #include "game/board/actors/flat_sprite.h"
+#include "game/board/actors/item_picture.h"
 #include "tests/support/board_actors_fixture.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(BallLook, RolledBallsWearTheirBorderAndShadingAtThePictureSize) {
     EXPECT_NEAR(border->texture->width() * border->get_scale().x,
                 game::Ball::VISUAL_DIAMETER + 2.0 * game::Ball::BORDER_OVERHANG, 1e-9);
     game::Sprite3DBallVisual* sphere = ball->sprite_3d();
-    EXPECT_EQ(sphere->texture, game::BoardTextures::fallback_ball_surface("ball.standard"));
+    EXPECT_EQ(sphere->texture, game::ItemPicture::ball_surface(*item));
     EXPECT_NEAR(sphere->texture->width() * sphere->get_scale().x, game::Ball::VISUAL_DIAMETER, 1e-9);
     const int sphere_at = sphere->get_index();
     EXPECT_LT(sphere_at, shadow->get_index());

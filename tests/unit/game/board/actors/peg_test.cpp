@@ -195,7 +195,7 @@ TEST(PegPhysics, ADroppedBallReportsItsPegContact) {
 
 }  // namespace
 
-#include "game/board/actors/board_textures.h"
+#include "game/board/actors/item_picture.h"
 
 namespace {
 
@@ -212,9 +212,9 @@ TEST(PegPicture, AnItemWithoutArtShowsAGeneratedPegOfTheReferenceSize) {
     auto bell = std::make_shared<game::PegItem>();
     bell->catalog_id = "peg.bell";
     peg->set_peg_item(bell);
-    EXPECT_NE(peg->sprite()->texture, game::BoardTextures::fallback_peg("peg.empty"))
-        << "each kind reads apart";
-    EXPECT_EQ(peg->sprite()->texture, game::BoardTextures::fallback_peg("peg.bell")) << "made once per kind";
+    EXPECT_NE(peg->sprite()->texture, game::ItemPicture::peg(*plain)) << "each kind reads apart";
+    EXPECT_EQ(peg->sprite()->texture, game::ItemPicture::peg(*bell)) << "made once per kind";
+    EXPECT_EQ(peg->sprite()->texture->width(), 64);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <regex>
 
 #include "engine/core/files.h"
+#include "engine/core/input_event.h"
 #include "engine/core/json.h"
 #include "engine/core/paths.h"
 #include "engine/core/variant.h"
-#include "engine/platform/input_event.h"
 #include "game/items/run_state.h"
 #include "game/run/game_state.h"
 #include "tests/support/log_capture.h"

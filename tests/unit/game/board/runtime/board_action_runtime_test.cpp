@@ -9,6 +9,7 @@
 #include "game/actions/commands/queue_relay_chain_command.h"
 #include "game/actions/event_record.h"
 #include "game/actions/gameplay_action.h"
+#include "game/actions/rule_context.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/bucket.h"
 #include "game/items/bucket_item.h"
@@ -116,13 +117,13 @@ public:
         return std::make_shared<RegistryProbeRule>(*this);
     }
     void setup_rules(game::RuleRegistry& registry, game::Item* owner, int64_t rule_index) override {
-        registry.register_binding(game::RuleBinding::make(id, game::ActionType::PEG_HIT,
-                                                          game::ActionPhase::MODIFY,
-                                                          [](game::RuleContext&) {})
-                                      ->with_owner(owner, nullptr, rule_index));
+        registry.register_binding(
+            game::RuleBinding::make(id, game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+                                    game::RuleContext::handler([](game::RuleContext&) {}))
+                ->with_owner(owner, nullptr, rule_index));
     }
     bool offers_generated_rules_refresh() const override { return regenerates; }
-    void refresh_generated_rules(game::PegItem& peg_item, game::ItemsDatabase*,
+    void refresh_generated_rules(game::PegItem& peg_item, game::ItemTemplateSource*,
                                  game::GameplayBoard*) override {
         peg_item.rules = {std::make_shared<RegistryProbeRule>(id, true)};
     }

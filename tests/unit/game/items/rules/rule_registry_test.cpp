@@ -78,9 +78,11 @@ TEST(RuleRegistry, CachedListsAreSharedUntilTheirKeyChanges) {
 
 TEST(RuleRegistry, FactBindingsLiveInTheirOwnTable) {
     RuleRegistry registry;
-    registry.register_binding(RuleBinding::make_fact(
-        "fact_rule", "keyword_delta_applied", [](game::RuleContext&) {}, game::ActionRole::SOURCE_BALL));
-    registry.register_fact(RuleBinding::make_fact("no_type", "", [](game::RuleContext&) {}));
+    registry.register_binding(RuleBinding::make_fact("fact_rule", "keyword_delta_applied",
+                                                     game::RuleContext::handler([](game::RuleContext&) {}),
+                                                     game::ActionRole::SOURCE_BALL));
+    registry.register_fact(
+        RuleBinding::make_fact("no_type", "", game::RuleContext::handler([](game::RuleContext&) {})));
 
     EXPECT_FALSE(registry.has_bindings_for_action(""));
     EXPECT_TRUE(registry.bindings_for("", "", "")->empty());
@@ -97,9 +99,9 @@ TEST(RuleRegistry, UnregisterOwnerRemovesByIdentityAndRefreshesPresence) {
     registry.register_binding(test::rules_binding("mine", game::ActionType::ITEM_UPGRADED,
                                                   game::ActionPhase::AFTER, game::ActionRole::ANY, 0)
                                   ->with_owner(ball.get()));
-    registry.register_binding(
-        RuleBinding::make_fact("mine_fact", "keyword_delta_applied", [](game::RuleContext&) {
-        })->with_owner(ball.get()));
+    registry.register_binding(RuleBinding::make_fact("mine_fact", "keyword_delta_applied",
+                                                     game::RuleContext::handler([](game::RuleContext&) {}))
+                                  ->with_owner(ball.get()));
     registry.register_binding(test::rules_binding("theirs", game::ActionType::PEG_HIT,
                                                   game::ActionPhase::MODIFY, game::ActionRole::ANY, 0)
                                   ->with_owner(twin.get()));
@@ -182,8 +184,8 @@ TEST(RuleRegistry, AllBindingsFollowKeyCreationThenRegistrationOrder) {
                                                   game::ActionPhase::MODIFY, game::ActionRole::ANY, 0));
     registry.register_binding(test::rules_binding("hit_early", game::ActionType::PEG_HIT,
                                                   game::ActionPhase::MODIFY, game::ActionRole::ANY, -5));
-    registry.register_binding(
-        RuleBinding::make_fact("fact", "keyword_delta_applied", [](game::RuleContext&) {}));
+    registry.register_binding(RuleBinding::make_fact("fact", "keyword_delta_applied",
+                                                     game::RuleContext::handler([](game::RuleContext&) {})));
     std::vector<std::string> order;
     for (const auto& binding : registry.all_bindings())
         order.push_back(binding->rule_id);

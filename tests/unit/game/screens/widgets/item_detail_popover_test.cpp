@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/input_event.h"
+#include "engine/core/input_event.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/hbox.h"
 #include "engine/ui/panel.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input_event.h"
 #include "engine/core/translation.h"
-#include "engine/platform/input_event.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/theme.h"
@@ -219,12 +219,12 @@ TEST_F(RollSlotTest, ALongDescriptionShrinksToFitTheCard) {
     ASSERT_NE(description, nullptr);
     // The card keeps its 12 px padding below the text.
     EXPECT_LE(description->get_position().y + description->get_content_height(), 232.0 - 12.0);
-    EXPECT_LT(description->get_font_size(eng::FontVariant::NORMAL), 20);
-    EXPECT_GE(description->get_font_size(eng::FontVariant::NORMAL), RollSlot::DESCRIPTION_MIN_FONT_SIZE);
+    EXPECT_LT(description->get_layout().font_size(), 20);
+    EXPECT_GE(description->get_layout().font_size(), RollSlot::DESCRIPTION_MIN_FONT_SIZE);
 
     item->description_key = "Short.";
     reveal();
-    EXPECT_EQ(description->get_font_size(eng::FontVariant::NORMAL), 20);
+    EXPECT_EQ(description->get_layout().font_size(), 20);
 }
 
 }  // namespace

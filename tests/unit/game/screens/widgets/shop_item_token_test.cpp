@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/input_event.h"
+#include "engine/core/input_event.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/scroll_view.h"
 #include "game/items/item.h"

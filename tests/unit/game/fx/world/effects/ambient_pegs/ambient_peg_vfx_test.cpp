@@ -8,8 +8,8 @@
 
 #include "engine/core/json.h"
 #include "engine/core/paths.h"
-#include "engine/render/canvas_renderer.h"
 #include "engine/render/draw_list.h"
+#include "engine/scene/canvas_renderer.h"
 #include "game/board/actors/peg.h"
 #include "game/fx/world/effects/ambient_pegs/ambient_black_hole_vfx.h"
 #include "game/fx/world/effects/ambient_pegs/ambient_neutron_star_vfx.h"

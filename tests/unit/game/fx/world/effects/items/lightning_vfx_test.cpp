@@ -47,14 +47,14 @@ protected:
             eng::ProjectSettings::set_override(game::WorldVfxLayer::VFX_BACKEND_SETTING, "shader");
         }
     }
-    test::WorldVfxFixture fx;
+    test::WorldVfxFixture fixture;
 };
 
 using RelayBackends = ::testing::Types<game::RelayLightningBatchVfx, game::RelayLightningShaderVfx>;
 TYPED_TEST_SUITE(RelayLightningTest, RelayBackends);
 
 TYPED_TEST(RelayLightningTest, OneNodeDrawsTwelveBoltsAndTheFirstRequestWaitsForTheLast) {
-    test::WorldVfxFixture& fx = this->fx;
+    test::WorldVfxFixture& fx = this->fixture;
     const char* id = game::WorldVfxLayer::VFX_RELAY_LIGHTNING;
     game::VfxHandleRef first = fx.request(id, {200, 200}, bolt({200, 200}, {260, 240}));
     auto* relay = fx.template node_of<TypeParam>(id);

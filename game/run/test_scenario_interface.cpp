@@ -1,4 +1,4 @@
-#include "game/core/test_scenario_interface.h"
+#include "game/run/test_scenario_interface.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 
 #include "engine/core/math.h"
 #include "engine/platform/frame_presenter.h"
-#include "engine/render/canvas_renderer.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/screen_shake_target.h"
+#include "engine/scene/canvas_renderer.h"
 
 namespace eng {
 

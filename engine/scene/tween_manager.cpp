@@ -1,4 +1,4 @@
-#include "engine/time/tween_manager.h"
+#include "engine/scene/tween_manager.h"
 
 #include <algorithm>
 

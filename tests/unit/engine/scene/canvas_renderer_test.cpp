@@ -1,4 +1,4 @@
-#include "engine/render/canvas_renderer.h"
+#include "engine/scene/canvas_renderer.h"
 
 #include <gtest/gtest.h>
 

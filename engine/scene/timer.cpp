@@ -1,4 +1,4 @@
-#include "engine/time/timer.h"
+#include "engine/scene/timer.h"
 
 #include "engine/scene/stage.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl_frame_presenter.h"
+#include "engine/platform/gl_frame_presenter.h"
 
 #include "engine/core/log.h"
 #include "engine/platform/letterbox.h"

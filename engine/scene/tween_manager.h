@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/object_id.h"
+#include "engine/scene/tween.h"
 #include "engine/time/owner_state.h"
-#include "engine/time/tween.h"
 
 namespace eng {
 

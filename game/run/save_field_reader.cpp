@@ -1,0 +1,296 @@
+#include "game/run/save_field_reader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+
+namespace game {
+
+namespace {
+
+const eng::Dictionary& empty_object() {
+    static const eng::Dictionary EMPTY;
+    return EMPTY;
+}
+
+const eng::Array& empty_list() {
+    static const eng::Array EMPTY;
+    return EMPTY;
+}
+
+const char* type_text(const eng::Variant& value) {
+    switch (value.type()) {
+        case eng::Variant::Type::NIL:
+            return "null";
+        case eng::Variant::Type::BOOL:
+            return "a boolean";
+        case eng::Variant::Type::INT:
+        case eng::Variant::Type::FLOAT:
+            return "a number";
+        case eng::Variant::Type::STRING:
+            return "a text";
+        case eng::Variant::Type::ARRAY:
+            return "a list";
+        case eng::Variant::Type::DICTIONARY:
+            return "an object";
+        default:
+            return "another type";
+    }
+}
+
+std::string too_long() {
+    return "longer than " + std::to_string(SaveFieldReader::MAX_TEXT) + " bytes";
+}
+
+std::string wrong_type(const eng::Variant& value, std::string_view wanted) {
+    return std::string(type_text(value)) + ", not " + std::string(wanted);
+}
+
+}  // namespace
+
+SaveFieldReader::SaveFieldReader(std::string reporter) : _reporter(std::move(reporter)) {}
+
+SaveFieldReader::~SaveFieldReader() {
+    finish();
+}
+
+SaveFieldReader::Scope::Scope(SaveFieldReader& reader, std::string_view part)
+    : _reader(reader), _length(reader._scope.size()) {
+    _reader._scope = _reader.field(part);
+}
+
+SaveFieldReader::Scope::Scope(SaveFieldReader& reader, std::string_view part, size_t index)
+    : _reader(reader), _length(reader._scope.size()) {
+    _reader._scope = _reader.field(part) + "[" + std::to_string(index) + "]";
+}
+
+SaveFieldReader::Scope::~Scope() {
+    _reader._scope.resize(_length);
+}
+
+std::string SaveFieldReader::field(std::string_view key) const {
+    std::string name = _scope;
+    if (!name.empty() && !key.empty()) {
+        name += '.';
+    }
+    name += eng::Log::printable(key);
+    return name;
+}
+
+std::string SaveFieldReader::shown(const eng::Variant& value) {
+    std::string text = eng::Json::stringify(value);
+    if (text.size() > MAX_SHOWN_VALUE) {
+        text.resize(MAX_SHOWN_VALUE);
+        text += "...";
+    }
+    return eng::Log::printable(text);
+}
+
+void SaveFieldReader::note(const std::string& line) {
+    if (_lines.size() < MAX_LINES) {
+        _lines.push_back(line);
+    } else {
+        ++_unlisted;
+    }
+}
+
+void SaveFieldReader::damage(const std::string& what) {
+    if (_damage.empty()) {
+        _damage = what;
+    } else {
+        ++_more_damage;
+    }
+}
+
+void SaveFieldReader::fault(std::string_view key, const eng::Variant& value, std::string_view why,
+                            Need need) {
+    const std::string what = field(key) + " is " + shown(value) + ": " + std::string(why);
+    if (need == Need::ESSENTIAL) {
+        damage(what);
+    } else {
+        note(what);
+    }
+}
+
+bool SaveFieldReader::present(const eng::Dictionary& data, std::string_view key, Need need) {
+    if (data.has(eng::Variant(key))) {
+        return true;
+    }
+    if (need == Need::ESSENTIAL && _missing_is_damage) {
+        damage(field(key) + " is missing");
+    }
+    return false;
+}
+
+int64_t SaveFieldReader::integer(const eng::Dictionary& data, std::string_view key, int64_t fallback,
+                                 int64_t min, int64_t max, Need need) {
+    const eng::Variant* value = data.lookup(eng::Variant(key));
+    if (value == nullptr) {
+        present(data, key, need);
+        return fallback;
+    }
+    int64_t number = 0;
+    if (value->is_int()) {
+        number = value->as_int();
+    } else if (value->is_float() && std::isfinite(value->as_float()) &&
+               std::trunc(value->as_float()) == value->as_float()) {
+        // Beyond the int64 range a real is clamped like any other value out of range.
+        const double real = value->as_float();
+        number = real >= 9.2e18 ? INT64_MAX : real <= -9.2e18 ? INT64_MIN : static_cast<int64_t>(real);
+    } else {
+        fault(key, *value, value->is_float() ? "not a whole number" : wrong_type(*value, "a whole number"),
+              need);
+        return fallback;
+    }
+    if (number < min || number > max) {
+        fault(key, *value,
+              "out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")" +
+                  (need == Need::ESSENTIAL ? std::string() : "; clamped"),
+              need);
+        return std::clamp(number, min, max);
+    }
+    return number;
+}
+
+double SaveFieldReader::real(const eng::Dictionary& data, std::string_view key, double fallback, double min,
+                             double max, Need need) {
+    const eng::Variant* value = data.lookup(eng::Variant(key));
+    if (value == nullptr) {
+        present(data, key, need);
+        return fallback;
+    }
+    if (!value->is_number() || !std::isfinite(value->as_float())) {
+        fault(key, *value, value->is_number() ? "not a finite number" : wrong_type(*value, "a number"), need);
+        return fallback;
+    }
+    const double number = value->as_float();
+    if (number < min || number > max) {
+        fault(key, *value, std::string("out of range") + (need == Need::ESSENTIAL ? "" : "; clamped"), need);
+        return std::clamp(number, min, max);
+    }
+    return number;
+}
+
+bool SaveFieldReader::boolean(const eng::Dictionary& data, std::string_view key, bool fallback) {
+    const eng::Variant* value = data.lookup(eng::Variant(key));
+    if (value == nullptr) {
+        return fallback;
+    }
+    if (!value->is_bool()) {
+        fault(key, *value, wrong_type(*value, "a boolean"));
+        return fallback;
+    }
+    return value->as_bool();
+}
+
+std::string SaveFieldReader::text(const eng::Dictionary& data, std::string_view key,
+                                  const std::string& fallback) {
+    const eng::Variant* value = data.lookup(eng::Variant(key));
+    if (value == nullptr) {
+        return fallback;
+    }
+    if (!value->is_string()) {
+        fault(key, *value, wrong_type(*value, "a text"));
+        return fallback;
+    }
+    if (value->str().size() > MAX_TEXT) {
+        fault(key, *value, too_long());
+        return fallback;
+    }
+    return value->str();
+}
+
+bool SaveFieldReader::usable_key(const std::string& key) {
+    if (key.size() <= MAX_TEXT) {
+        return true;
+    }
+    note(field(key.substr(0, MAX_SHOWN_VALUE) + "...") + " is a key " + too_long() + "; left out");
+    return false;
+}
+
+const eng::Dictionary& SaveFieldReader::object(const eng::Dictionary& data, std::string_view key, Need need) {
+    const eng::Variant* value = data.lookup(eng::Variant(key));
+    if (value == nullptr) {
+        present(data, key, need);
+        return empty_object();
+    }
+    if (!value->is_dictionary()) {
+        fault(key, *value, wrong_type(*value, "an object"), need);
+        return empty_object();
+    }
+    return value->as_dictionary();
+}
+
+const eng::Array& SaveFieldReader::list(const eng::Dictionary& data, std::string_view key, Need need) {
+    const eng::Variant* value = data.lookup(eng::Variant(key));
+    if (value == nullptr) {
+        present(data, key, need);
+        return empty_list();
+    }
+    if (!value->is_array()) {
+        fault(key, *value, wrong_type(*value, "a list"), need);
+        return empty_list();
+    }
+    return value->as_array();
+}
+
+std::vector<std::string> SaveFieldReader::texts(const eng::Dictionary& data, std::string_view key,
+                                                Need need) {
+    std::vector<std::string> result;
+    const eng::Array& entries = list(data, key, need);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].is_string() && entries[i].str().size() <= MAX_TEXT) {
+            result.push_back(entries[i].str());
+        } else if (entries[i].is_string()) {
+            fault(std::string(key) + "[" + std::to_string(i) + "]", entries[i], too_long(), need);
+        } else {
+            fault(std::string(key) + "[" + std::to_string(i) + "]", entries[i],
+                  wrong_type(entries[i], "a text"), need);
+        }
+    }
+    return result;
+}
+
+void SaveFieldReader::unknown_keys(const eng::Dictionary& data,
+                                   std::initializer_list<std::string_view> known) {
+    for (const auto& [key, value] : data) {
+        const std::string name = key.as_string();
+        if (std::find(known.begin(), known.end(), std::string_view(name)) == known.end()) {
+            note(field(name) + " is not a field of the save; ignored");
+        }
+    }
+}
+
+size_t SaveFieldReader::bounded(std::string_view key, size_t count, size_t limit) {
+    if (count <= limit) {
+        return count;
+    }
+    note(field(key) + " holds " + std::to_string(count) + " entries; only the first " +
+         std::to_string(limit) + " are loaded");
+    return limit;
+}
+
+std::string SaveFieldReader::damage_summary() const {
+    if (_more_damage == 0) {
+        return _damage;
+    }
+    return _damage + " (and " + std::to_string(_more_damage) + " more damaged fields)";
+}
+
+void SaveFieldReader::finish() {
+    if (_damage.empty()) {
+        for (const std::string& line : _lines) {
+            eng::Log::warning(_reporter, line);
+        }
+        if (_unlisted > 0) {
+            eng::Log::warning(_reporter,
+                              std::to_string(_unlisted) + " more faults in the save are not listed");
+        }
+    }
+    _lines.clear();
+    _unlisted = 0;
+}
+
+}  // namespace game
