@@ -1,13 +1,15 @@
 // The autosave of a late run: 60 owned items, 27 placed pegs and 200 modifiers (run-wide, rule
 // value and item-local), written at a save point and read back into a whole game state when the
-// player continues. Budget: under 5 ms each way.
+// player continues.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/bench_budget.h"
 #include "engine/core/paths.h"
 #include "game/items/item.h"
 #include "game/items/rule_value_store.h"
@@ -76,11 +78,16 @@ struct LateRun {
     }
 };
 
+constexpr bench::Budget WRITE_MS{"write_ms", 5.0};
+constexpr bench::Budget READ_MS{"read_and_restore_ms", 1.0};
+
 void BM_AutosaveWrite(benchmark::State& bench) {
     LateRun run;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : bench) {
         run.state->trigger_autosave(game::RunSaveService::SavePoint::SHOP_MUTATION);
     }
+    bench::check_budget(bench, WRITE_MS, bench::seconds_per_iteration(bench, start) * 1000.0);
 }
 BENCHMARK(BM_AutosaveWrite)->Unit(benchmark::kMillisecond);
 
@@ -88,10 +95,12 @@ void BM_AutosaveReadAndRestore(benchmark::State& bench) {
     LateRun run;
     run.state->trigger_autosave(game::RunSaveService::SavePoint::SHOP_MUTATION);
     game::RunSaveService service;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : bench) {
         std::shared_ptr<game::GameState> restored = service.restore_game_state(service.load_save_payload());
         benchmark::DoNotOptimize(restored);
     }
+    bench::check_budget(bench, READ_MS, bench::seconds_per_iteration(bench, start) * 1000.0);
 }
 BENCHMARK(BM_AutosaveReadAndRestore)->Unit(benchmark::kMillisecond);
 
