@@ -4,12 +4,14 @@
 #include <numbers>
 
 #include "engine/core/project_settings.h"
+#include "engine/render/texture.h"
 #include "engine/scene/stage.h"
 #include "engine/time/wait.h"
 #include "game/core/perf_trace.h"
 #include "game/core/test_logger.h"
 #include "game/fx/world/peg_vfx_factory.h"
 #include "game/fx/world/vfx_pool.h"
+#include "game/fx/world/vfx_textures.h"
 #include "game/fx/world/world_vfx_id_table.h"
 #include "game/items/peg_item.h"
 #include "game/items/run_state.h"
@@ -232,6 +234,10 @@ void WorldVfxLayer::prewarm_peg_vfx(const std::shared_ptr<const eng::Dictionary>
 void WorldVfxLayer::prewarm_run_content() {
     if (!context || !context->state || !context->state->run_state) {
         return;
+    }
+    // At the board's load rather than at the round's first hit; a run that draws nothing skips it.
+    if (eng::Texture::is_drawn_anywhere()) {
+        VfxTextures::prepare_all();
     }
     const GameState& state = *context->state;
     const RunState& run = *state.run_state;
