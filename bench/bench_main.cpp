@@ -59,8 +59,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     FailureCountingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (ran == 0) {
+        // A filter that matches nothing checks nothing; that is a broken run, not a green one.
+        std::fprintf(stderr, "brimwold_bench: no benchmark ran\n");
+        return 1;
+    }
     if (reporter.failures > 0) {
         std::fprintf(stderr, "brimwold_bench: %d benchmark(s) over budget or failed\n", reporter.failures);
         return 1;

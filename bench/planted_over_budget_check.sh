@@ -5,7 +5,7 @@
 set -u
 SRC="$1"
 BENCH="$2"
-FILTER='--benchmark_filter=^BM_HeadlessStartupProcess$'
+FILTER='--benchmark_filter=^BM_HeadlessStartupProcess/'
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 

@@ -126,21 +126,24 @@ void BM_HeadlessStartupProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStartupProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The demo round drawn through SDL's offscreen driver for the 16 s it plays, with a screenshot at
-// 15 s, as `make run` does without a display: its peak memory, read in the child. llvmpipe's
-// threads follow the core count, so they are held to one figure.
+// The demo round drawn through SDL's offscreen driver, as `make run` does without a display, for
+// the argument's seconds (the 16 s it plays, or the first seconds for CI's shorter check) with a
+// screenshot a second before the end: its peak memory, read in the child. llvmpipe's threads
+// follow the core count, so they are held to one figure.
 constexpr bench::Budget RENDERED_PEAK{"peak_mb", 128.0, bench::Bound::AT_MOST, bench::Depends::NOTHING};
 
 void BM_OffscreenDemoPeakMemory(benchmark::State& state) {
     for (auto _ : state) {
         const fs::path user_dir = fresh_user_dir("brimwold_offscreen_bench");
         const std::string shot = (user_dir / "shot.png").string();
+        const std::string seconds = std::to_string(state.range(0));
+        const std::string shot_at = std::to_string(state.range(0) - 1);
         std::vector<std::string> env = headless_environment(user_dir, "2026");
         env[1] = "SDL_VIDEODRIVER=offscreen";
         env.push_back("LP_NUM_THREADS=4");
         const bench::ChildRun run =
-            bench::run_child({bench::game_executable(), "--headless", "--scenario=demo", "--quit-after=20.25",
-                              "--screenshot=" + shot + "@15"},
+            bench::run_child({bench::game_executable(), "--headless", "--scenario=demo",
+                              "--quit-after=" + seconds, "--screenshot=" + shot + "@" + shot_at},
                              env);
         if (run.exit_code != 0 || !fs::exists(shot)) {
             state.SkipWithError("the offscreen demo did not finish (no offscreen renderer here?)");
@@ -149,6 +152,6 @@ void BM_OffscreenDemoPeakMemory(benchmark::State& state) {
         bench::check_budget(state, RENDERED_PEAK, run.peak_mb);
     }
 }
-BENCHMARK(BM_OffscreenDemoPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OffscreenDemoPeakMemory)->Arg(17)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
