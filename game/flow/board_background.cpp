@@ -59,14 +59,19 @@ void paint_playfield_tile(eng::Texture& texture) {
 
 // A side margin: a dark column with a row of brass studs, mirrored for the right side. As
 // tall as the design height and as wide as its margin, so at 720 x 1280 it fills the margin.
+constexpr int STUD_PERIOD = 128;
+
 void paint_strip(eng::Texture& texture, bool left) {
-    for (int y = 0; y < STRIP_HEIGHT; ++y) {
+    // The studs repeat every STUD_PERIOD rows and nothing else changes down the strip, so the
+    // first period is worked out and copied down.
+    static_assert(STRIP_HEIGHT % STUD_PERIOD == 0);
+    for (int y = 0; y < STUD_PERIOD; ++y) {
         for (int x = 0; x < STRIP_WIDTH; ++x) {
             // 0 at the outer screen edge, 1 where the margin meets the channel.
             const double inward = left ? x / double(STRIP_WIDTH - 1) : 1.0 - x / double(STRIP_WIDTH - 1);
             const double shade = 0.06 + 0.04 * inward;
             const double sx = (left ? x : STRIP_WIDTH - 1 - x) - STRIP_WIDTH * 0.5;
-            const double sy = (y % 128) - 64.0;
+            const double sy = (y % STUD_PERIOD) - 64.0;
             const double stud = std::hypot(sx, sy);
             if (stud < 5.0) {
                 const double light = 0.75 + 0.25 * (-(sx + sy) / 7.0);
@@ -77,6 +82,10 @@ void paint_strip(eng::Texture& texture, bool left) {
                 texture.set_pixel(x, y, rgba(shade, shade * 0.8, shade * 1.5));
             }
         }
+    }
+    const uint8_t* period = texture.pixels().data();
+    for (int y = STUD_PERIOD; y < STRIP_HEIGHT; y += STUD_PERIOD) {
+        texture.blit(0, y, STRIP_WIDTH, STUD_PERIOD, period, STRIP_WIDTH * 4);
     }
 }
 

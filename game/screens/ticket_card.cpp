@@ -116,8 +116,11 @@ void paint_default_picture(eng::Texture& texture) {
     const eng::Color paper_top(1.0f, 0.97f, 0.89f, 1.0f);
     const eng::Color paper_bottom(0.96f, 0.90f, 0.77f, 1.0f);
     const eng::Color trim(0.85f, 0.58f, 0.16f, 1.0f);
+    // The picture is symmetric about its middle column, and the distances below are exactly so,
+    // so each pixel of the left half is also its mirror's on the right.
+    static_assert(PICTURE_W % 2 == 0);
     for (int py = 0; py < PICTURE_H; ++py) {
-        for (int px = 0; px < PICTURE_W; ++px) {
+        for (int px = 0; px < PICTURE_W / 2; ++px) {
             const double x = px + 0.5;
             const double y = py + 0.5;
             double shape = rounded_rect_distance(x, y, 0.0, 0.0, PICTURE_W, PICTURE_H, CORNER_RADIUS);
@@ -148,6 +151,7 @@ void paint_default_picture(eng::Texture& texture) {
             color = mix(color, ink, std::clamp(shape + BORDER + 0.5, 0.0, 1.0));
             color.a = static_cast<float>(std::clamp(0.5 - shape, 0.0, 1.0));
             texture.set_pixel(px, py, color);
+            texture.set_pixel(PICTURE_W - 1 - px, py, color);
         }
     }
 }
