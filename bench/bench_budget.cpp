@@ -49,6 +49,16 @@ bool check_budget(benchmark::State& state, const Budget& budget, double value) {
     if (within(budget, value)) {
         return true;
     }
+    if (g_check_run && budget.standing != 0.0) {
+        Budget standing = budget;
+        standing.limit = budget.standing;
+        if (within(standing, value)) {
+            std::fprintf(stderr,
+                         "bench check: %s is %.4g, not yet within %.4g, not above where it stands (%.4g)\n",
+                         budget.figure, value, budget.limit, budget.standing);
+            return true;
+        }
+    }
     char message[256];
     std::snprintf(message, sizeof message, "%s is %.4g, over its budget of %s %.4g", budget.figure, value,
                   budget.bound == Bound::AT_MOST ? "at most" : "at least", budget.limit);

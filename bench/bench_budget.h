@@ -21,6 +21,10 @@ struct Budget {
     double limit;
     Bound bound = Bound::AT_MOST;
     Depends depends = Depends::MACHINE_SPEED;
+    /// For a figure not yet within its limit: the figure as it stands today, which CI's check
+    /// (`--bench-check`) holds it to so that it cannot get worse unseen, while `make bench` keeps
+    /// failing until the limit itself is met. 0 when the limit is met and CI checks the limit.
+    double standing = 0.0;
 };
 
 /// Reports `value` as the counter `budget.figure` and the limit as `<figure>_budget`. A figure

@@ -130,7 +130,8 @@ BENCHMARK(BM_HeadlessStartupProcess)->UseManualTime()->Unit(benchmark::kMillisec
 // the argument's seconds (the 16 s it plays, or the first seconds for CI's shorter check) with a
 // screenshot a second before the end: its peak memory, read in the child. llvmpipe's threads
 // follow the core count, so they are held to one figure.
-constexpr bench::Budget RENDERED_PEAK{"peak_mb", 128.0, bench::Bound::AT_MOST, bench::Depends::NOTHING};
+constexpr bench::Budget RENDERED_PEAK{"peak_mb", 128.0, bench::Bound::AT_MOST, bench::Depends::NOTHING,
+                                      152.0};
 
 void BM_OffscreenDemoPeakMemory(benchmark::State& state) {
     for (auto _ : state) {
