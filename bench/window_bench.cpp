@@ -129,7 +129,7 @@ bool display_or_skip(benchmark::State& state) {
 }
 
 // The game's first home frame on a second start, as a multiple of a bare window's first frame.
-void BM_WindowFirstHomeFrame(benchmark::State& state) {
+void BM_StartupToFirstHomeFrame(benchmark::State& state) {
     if (!display_or_skip(state)) {
         return;
     }
@@ -158,7 +158,7 @@ void BM_WindowFirstHomeFrame(benchmark::State& state) {
     state.counters["bare_window_ms"] = bare_s * 1000.0;
     bench::check_budget(state, FIRST_FRAME_RATIO, game_s / bare_s);
 }
-BENCHMARK(BM_WindowFirstHomeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_StartupToFirstHomeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // From the process's start until Start shows on the home screen. A second start is the budget;
 // a first start, with its one-off effects warm-up, is reported beside it (argument 1).
