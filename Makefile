@@ -3,7 +3,7 @@ PRESET ?= $(if $(filter true,$(CI)),ci,dev)
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench balance asan format format-check tidy clean
+.PHONY: deps configure build run test bench bench-run balance asan format format-check tidy clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -38,11 +38,18 @@ balance: configure
 	@BRIMWOLD_USER_DIR=$(BUILD_DIR)/balance/user $(BUILD_DIR)/brimwold --headless \
 		--balance=$(or $(RUNS),1000) --balance-levels=$(or $(LEVELS),2) $(if $(FRESH),--balance-fresh-install)
 
+# The benchmarks on the release build; the run fails when any figure is over its budget.
+# `make bench BENCH_ARGS=--benchmark_filter=Startup` runs some of them.
+BENCH_BIN ?= build/release/brimwold_bench
 bench: PRESET = release
 bench: deps
 	@cmake --preset release -DBRIMWOLD_BUILD_BENCH=ON >/dev/null
 	@cmake --build build/release -j $(JOBS) --target brimwold_bench
-	@build/release/brimwold_bench
+	@$(MAKE) --no-print-directory bench-run
+
+# Runs benchmarks already built, as `make bench` does; its exit code is the benchmarks' own.
+bench-run:
+	@$(BENCH_BIN) $(BENCH_ARGS)
 
 asan: deps
 	@cmake --preset asan >/dev/null

@@ -1,7 +1,7 @@
 // Resolving queued peg hits through the per-frame pump: the steady load of a busy shot, with 0, 8
-// and 32 trivial rules on the peg. Target: at least 300,000 actions a second on one core with 8
-// (and, under callgrind, at most 15k instructions a hit). The allocation counter counts every
-// global operator new while a pump runs, reported per resolved action.
+// and 32 trivial rules on the peg; the budgets are for 8. The allocation counter counts every
+// global operator new while a pump runs, reported per resolved action. Under callgrind a hit
+// should cost at most 10k instructions.
 //
 // Instructions a hit: one iteration (10,000 hits) with only the pumps counted, divided by 10,000:
 //   valgrind --tool=callgrind --toggle-collect='game::ActionResolver::pump_budgeted*'
@@ -10,12 +10,14 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "bench/bench_budget.h"
 #include "game/actions/action_resolver.h"
 #include "game/actions/commands/command_handler_registry.h"
 #include "game/actions/gameplay_action.h"
@@ -72,6 +74,9 @@ namespace {
 
 constexpr int HITS = 10000;
 constexpr int RULES_PER_HIT = 8;
+constexpr bench::Budget ACTIONS_PER_S{"actions_per_s", 1.0e6, bench::Bound::AT_LEAST};
+constexpr bench::Budget ALLOCATIONS_PER_ACTION{"allocations_per_action", 8.0, bench::Bound::AT_MOST,
+                                               bench::Depends::NOTHING};
 
 /// The recording fake, less the one record the real board does not make: the real runtime's
 /// participant flush is a flag check, while the fake appends a line to its log after every action.
@@ -105,6 +110,7 @@ void BM_PumpQueuedPegHits(benchmark::State& state) {
 
     int64_t actions = 0;
     int64_t allocations = 0;
+    double timed_seconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < HITS; ++i) {
@@ -118,18 +124,26 @@ void BM_PumpQueuedPegHits(benchmark::State& state) {
         g_allocations.store(0);
         g_counting.store(true);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         while (resolver.has_pending_actions()) {
             ++board.physics_frame;
             actions += resolver.pump_budgeted();
         }
+        timed_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         g_counting.store(false);
         allocations += g_allocations.load();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(actions);
-    state.counters["allocations_per_action"] = benchmark::Counter(
-        actions > 0 ? static_cast<double>(allocations) / static_cast<double>(actions) : 0.0);
+    const double per_action =
+        actions > 0 ? static_cast<double>(allocations) / static_cast<double>(actions) : 0.0;
+    if (state.range(0) == RULES_PER_HIT) {
+        bench::check_budget(state, ALLOCATIONS_PER_ACTION, per_action);
+        bench::check_budget(state, ACTIONS_PER_S, static_cast<double>(actions) / timed_seconds);
+    } else {
+        state.counters["allocations_per_action"] = per_action;
+    }
 }
 BENCHMARK(BM_PumpQueuedPegHits)->Arg(0)->Arg(RULES_PER_HIT)->Arg(32)->Unit(benchmark::kMillisecond);
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_budget.h"
 #include "engine/core/files.h"
-
 #include "engine/core/paths.h"
 #include "game/items/item.h"
 #include "game/items/rule_value_store.h"
@@ -84,38 +84,30 @@ struct LateRun {
 // The mean wall time of one iteration, checked against `budget_ms` once the runs are done. The
 // benchmarks run a fixed count of iterations after one untimed warm-up: a sizing run of a single
 // cold iteration would fail the budget on its own.
-class Budget {
+class MeanBudget {
 public:
-    explicit Budget(double budget_ms) : _budget_ms(budget_ms) {}
+    explicit MeanBudget(bench::Budget budget) : _budget(budget) {}
     void start() { _started = std::chrono::steady_clock::now(); }
     void stop() {
         _total +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _started).count();
         ++_runs;
     }
-    void check(benchmark::State& bench) const {
-        const double mean = _runs == 0 ? 0.0 : _total / static_cast<double>(_runs);
-        bench.counters["budget_ms"] = _budget_ms;
-        bench.counters["mean_ms"] = mean;
-        if (mean > _budget_ms) {
-            _message =
-                "over budget: " + std::to_string(mean) + " ms a run, against " + std::to_string(_budget_ms);
-            bench.SkipWithError(_message.c_str());
-        }
+    void check(benchmark::State& state) const {
+        bench::check_budget(state, _budget, _runs == 0 ? 0.0 : _total / static_cast<double>(_runs));
     }
 
 private:
-    double _budget_ms;
+    bench::Budget _budget;
     double _total = 0.0;
     int64_t _runs = 0;
     std::chrono::steady_clock::time_point _started;
-    mutable std::string _message;
 };
 
 void BM_AutosaveWrite(benchmark::State& bench) {
     LateRun run;
     run.state->trigger_autosave(game::RunSaveService::SavePoint::SHOP_MUTATION);
-    Budget budget(5.0);
+    MeanBudget budget({"write_ms", 5.0});
     for (auto _ : bench) {
         budget.start();
         run.state->trigger_autosave(game::RunSaveService::SavePoint::SHOP_MUTATION);
@@ -130,7 +122,7 @@ void BM_AutosaveReadAndRestore(benchmark::State& bench) {
     run.state->trigger_autosave(game::RunSaveService::SavePoint::SHOP_MUTATION);
     game::RunSaveService service;
     service.load_game_state();
-    Budget budget(1.0);
+    MeanBudget budget({"read_and_restore_ms", 1.0});
     for (auto _ : bench) {
         budget.start();
         std::shared_ptr<game::GameState> restored = service.load_game_state();
@@ -163,7 +155,7 @@ void BM_AutosaveLoadAtTheCap(benchmark::State& bench) {
     text += "}}}";
     eng::Files::make_dirs(eng::Paths::user_path(game::RunSaveService::SAVES_DIR));
     game::RunSaveService service;
-    Budget budget(1000.0);
+    MeanBudget budget({"load_at_cap_ms", 1000.0});
     for (auto _ : bench) {
         eng::Files::write_text_atomic(game::RunSaveService::file_path(), text);
         budget.start();

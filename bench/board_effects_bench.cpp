@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_budget.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/gl_context.h"
 #include "engine/scene/canvas_renderer.h"
@@ -17,6 +18,9 @@
 #include "game/run/game_event_bus.h"
 
 namespace {
+
+// A 120 Hz frame.
+constexpr bench::Budget P99_MS{"p99_ms", 8.3};
 
 constexpr int WIDTH = 720;
 constexpr int HEIGHT = 1280;
@@ -76,8 +80,8 @@ void BM_SupernovaImpactAndBlackHoleBurstFrame(benchmark::State& state) {
         std::sort(frame_ms.begin(), frame_ms.end());
         if (!frame_ms.empty()) {
             state.counters["p50_ms"] = frame_ms[frame_ms.size() / 2];
-            state.counters["p99_ms"] = frame_ms[std::min(frame_ms.size() - 1, frame_ms.size() * 99 / 100)];
-            state.counters["budget_ms"] = 8.3;
+            bench::check_budget(state, P99_MS,
+                                frame_ms[std::min(frame_ms.size() - 1, frame_ms.size() * 99 / 100)]);
         }
         state.counters["draw_calls"] = backend.stats().draw_calls;
     }

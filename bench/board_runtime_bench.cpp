@@ -57,10 +57,33 @@ std::shared_ptr<game::BallItem> make_ball(bool temp, double score_value = 0.0) {
 // second physics frame, as at 60 Hz, so refire and relay waits resume. Reports the p50 and p99 of
 // the physics frame (target: p99 below 1 ms) and the actions resolved per second of frame time.
 //
+// The pegs carry shipped items with rules, the same ones on the same slots in every instance (the
+// first of the catalogue's ruled pegs by id, on a seeded run), so every hit resolves real rules
+// and two runs of the benchmark measure the same work; "rules_bound" says how many.
+//
 // The first argument is the number of balls in play. With the second argument set, the board is
 // bound to a game state whose best score is 0, so every scoring hit beats the best score and
 // saves it, as in a player's best run: "best_score_saves" counts those saves, "file_writes" the
 // files the background writer actually wrote for them.
+constexpr int64_t RUN_SEED = 20270101;
+constexpr size_t RULED_PEG_KINDS = 8;
+
+// The catalogue's first pegs by id that carry rules of their own.
+std::vector<game::ItemRef> ruled_peg_templates(const game::ItemsDatabase& database) {
+    std::vector<game::ItemRef> ruled;
+    for (const game::ItemRef& peg : database.peg_templates()) {
+        const bool has_rule = std::any_of(peg->rules.begin(), peg->rules.end(),
+                                          [](const auto& rule) { return rule != nullptr; });
+        if (has_rule) {
+            ruled.push_back(peg);
+        }
+    }
+    std::sort(ruled.begin(), ruled.end(),
+              [](const game::ItemRef& a, const game::ItemRef& b) { return a->catalog_id < b->catalog_id; });
+    ruled.resize(std::min(ruled.size(), RULED_PEG_KINDS));
+    return ruled;
+}
+
 void BM_BoardRuntimeStressShot(benchmark::State& state) {
     const int64_t ball_count = state.range(0);
     const bool with_game_state = state.range(1) != 0;
@@ -70,14 +93,19 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
     eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
     eng::Paths::set_user_dir(user_dir.path());
     game::CollectionProgressService::set_headless(true);
+    auto seeded_run = [] {
+        auto run = std::make_unique<game::RunState>();
+        run->run_seed = RUN_SEED;
+        return run;
+    };
     std::unique_ptr<game::GameState> game_state;
     if (with_game_state) {
-        game_state = std::make_unique<game::GameState>();
+        game_state = std::make_unique<game::GameState>(seeded_run());
     }
     eng::Stage stage;
     auto* board = stage.get_root()->add(game::BoardSceneBuilder::build(game::BoardConfig{}));
-    game::RunState own_run;
-    game::RunState& run = game_state ? *game_state->run_state : own_run;
+    std::unique_ptr<game::RunState> own_run = seeded_run();
+    game::RunState& run = game_state ? *game_state->run_state : *own_run;
     std::unique_ptr<game::ItemsDatabase> own_database;
     std::unique_ptr<game::RunLoadoutService> own_loadout;
     if (!game_state) {
@@ -88,13 +116,27 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
     game::RunLoadoutService& loadout = game_state ? *game_state->loadout : *own_loadout;
     game::GameEventBus bus;
     eng::Node* pegs = board->get_node("PegsContainer");
+    // Only the ruled pegs are equipped; starting pegs a game state rolled stay in the bag.
+    run.peg_layout.clear();
+    const std::vector<game::ItemRef> ruled = ruled_peg_templates(database);
+    int64_t slot = 0;
     for (const auto& child : pegs->get_children()) {
         if (auto* peg = dynamic_cast<game::Peg*>(child.get())) {
-            auto item = std::make_shared<game::PegItem>();
-            item->catalog_id = "peg.empty";
-            item->display_name = "Peg";
+            std::shared_ptr<game::PegItem> item;
+            if (!ruled.empty()) {
+                item = std::dynamic_pointer_cast<game::PegItem>(ruled[slot % ruled.size()]->clone_item());
+            }
+            if (item) {
+                database.add_item(item, false);
+                run.peg_layout.push_back({item->id(), slot});
+            } else {
+                item = std::make_shared<game::PegItem>();
+                item->catalog_id = "peg.empty";
+                item->display_name = "Peg";
+            }
             peg->put_peg_item(item);
             peg->refresh();
+            ++slot;
         }
     }
     auto* pool = dynamic_cast<game::BallPool*>(board->get_node("BallPool"));
@@ -107,6 +149,11 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
     }
     controller.reset_round_runtime();
     controller.actions()->rebuild_rule_registry();
+    const size_t rules_bound = controller.actions()->action_resolver()->registry->all_bindings().size();
+    if (ruled.empty() || rules_bound == 0) {
+        state.SkipWithError("no shipped peg with rules was bound");
+        return;
+    }
     StageTimes times;
     controller.benchmark_timing_collector = &times;
     game::ShotBudget& budget = *controller.shot_budget();
@@ -190,6 +237,7 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
     state.counters["pump_us_per_frame"] = frame > 0 ? static_cast<double>(times.pump_usec) / frame : 0.0;
     state.counters["flush_us_per_frame"] = frame > 0 ? static_cast<double>(times.flush_usec) / frame : 0.0;
     state.counters["balls_in_play"] = balls.get_active_ball_count();
+    state.counters["rules_bound"] = static_cast<double>(rules_bound);
     eng::BackgroundFileWriter::shutdown();
     state.counters["best_score_saves"] = static_cast<double>(best_score_saves);
     state.counters["file_writes"] =

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench/bench_budget.h"
 #include "engine/core/clock.h"
 #include "engine/core/paths.h"
 #include "engine/scene/node.h"
@@ -22,6 +23,10 @@
 #include "tests/support/feedback_fixture.h"
 
 namespace {
+
+// The warm-up keeps a first start's player behind the loading bar; it runs on the virtual clock.
+constexpr bench::Budget WARMUP_VIRTUAL_S{"warmup_virtual_s", 25.0, bench::Bound::AT_MOST,
+                                         bench::Depends::NOTHING};
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 /// Far past any warm-up worth shipping; a warm-up that never ends stops here and says so.
@@ -68,7 +73,7 @@ void BM_HomeFxWarmUp(benchmark::State& state) {
         state.SkipWithError("the warm-up did not finish within 600 virtual seconds");
         return;
     }
-    state.counters["warmup_virtual_s"] = virtual_seconds;
+    bench::check_budget(state, WARMUP_VIRTUAL_S, virtual_seconds);
     state.counters["expressions_played"] = static_cast<double>(expressions);
     state.counters["expression_capacity"] = static_cast<double>(capacity);
     state.counters["frames"] = static_cast<double>(frames);

@@ -1,6 +1,9 @@
-// Rolling the six shop offers of one visit from the shipped catalogue (budget: under 50 µs).
+// Rolling the six shop offers of one visit from the shipped catalogue.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
+#include "bench/bench_budget.h"
 #include "engine/core/paths.h"
 #include "game/items/run_state.h"
 #include "game/run/items_database.h"
@@ -8,6 +11,8 @@
 #include "game/run/shop_session.h"
 
 namespace {
+
+constexpr bench::Budget ROLL_US{"roll_us", 50.0};
 
 void BM_RollSixShopOffers(benchmark::State& state) {
     static const bool ready = [] {
@@ -26,6 +31,7 @@ void BM_RollSixShopOffers(benchmark::State& state) {
     }
     shop.generate_offers(game::ShopSession::SHOP_OFFER_COUNT, nullptr);
     uint64_t seed = 1;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         eng::Rng rng(seed++);
         shop.generate_offers(game::ShopSession::SHOP_OFFER_COUNT, &rng);
@@ -33,6 +39,7 @@ void BM_RollSixShopOffers(benchmark::State& state) {
         // Keep the once-offer record from shrinking the pool over the iterations.
         run->seen_once_offer_item_counts.clear();
     }
+    bench::check_budget(state, ROLL_US, bench::seconds_per_iteration(state, start) * 1.0e6);
 }
 BENCHMARK(BM_RollSixShopOffers);
 

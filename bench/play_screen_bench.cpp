@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
+#include "bench/bench_budget.h"
 #include "engine/core/clock.h"
 #include "engine/core/paths.h"
 #include "engine/render/draw_list.h"
@@ -31,8 +33,12 @@ constexpr int HEIGHT = 1280;
 constexpr int BALLS_IN_FLIGHT = 10;
 
 // A play screen mid-shot: ten balls with their trails among the pegs, the HUD over them, drawn
-// by the GL backend offscreen. Reports ms per finished frame (the benchmark time; budget 8.3 ms)
-// and draw calls (budget 50).
+// by the GL backend offscreen: ms per finished frame on the software renderer, and the draw calls
+// and vertices of a frame, which do not depend on the machine.
+constexpr bench::Budget FRAME_MS{"frame_ms", 4.0};
+// The balls stand a little differently from run to run, so today it is 45 to 50.
+constexpr bench::Budget DRAW_CALLS{"draw_calls", 30.0, bench::Bound::AT_MOST, bench::Depends::NOTHING, 56.0};
+constexpr bench::Budget VERTICES{"vertices", 20000.0, bench::Bound::AT_MOST, bench::Depends::NOTHING};
 struct MidShotScreen {
     MidShotScreen() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -129,6 +135,7 @@ void BM_PlayScreenMidShotFrame(benchmark::State& state) {
         return;
     }
     const int64_t balls_at_start = screen.active_balls();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         screen.step();
         screen.render();
@@ -137,12 +144,13 @@ void BM_PlayScreenMidShotFrame(benchmark::State& state) {
         screen.backend.finish();
         benchmark::ClobberMemory();
     }
-    state.counters["draw_calls"] = screen.backend.stats().draw_calls;
+    bench::check_budget(state, FRAME_MS, bench::seconds_per_iteration(state, start) * 1000.0);
+    bench::check_budget(state, DRAW_CALLS, screen.backend.stats().draw_calls);
+    bench::check_budget(state, VERTICES, screen.backend.stats().vertices);
     state.counters["fills"] = screen.backend.stats().fills;
     // Held GPU objects: a count that grows with the frames run means something is made per play.
     state.counters["gl_programs"] = static_cast<double>(screen.backend.gl_program_count());
     state.counters["gpu_textures"] = static_cast<double>(screen.backend.gpu_texture_count());
-    state.counters["vertices"] = screen.backend.stats().vertices;
     state.counters["balls_at_start"] = static_cast<double>(balls_at_start);
     state.counters["balls_at_end"] = static_cast<double>(screen.active_balls());
 }

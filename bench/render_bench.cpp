@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "bench/bench_budget.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font_library.h"
 #include "engine/render/gl_backend.h"
@@ -21,6 +22,10 @@
 #include "engine/scene/node.h"
 
 namespace {
+
+// One compiled program per effect source however often it plays, and no growth over the plays.
+constexpr bench::Budget HELD_PROGRAMS{"gl_programs", 8.0, bench::Bound::AT_MOST, bench::Depends::NOTHING};
+constexpr bench::Budget RSS_GROWTH_MB{"rss_growth_mb", 4.0, bench::Bound::AT_MOST, bench::Depends::NOTHING};
 
 using eng::Color;
 using eng::Rect;
@@ -271,8 +276,8 @@ void main() { frag_color = v_color * (0.5 + 0.5 * sin(current_time)); }
         play(++plays);
     }
     state.counters["plays"] = plays;
-    state.counters["gl_programs"] = static_cast<double>(g.backend.gl_program_count());
-    state.counters["rss_growth_mb"] = resident_mb() - start_mb;
+    bench::check_budget(state, HELD_PROGRAMS, static_cast<double>(g.backend.gl_program_count()));
+    bench::check_budget(state, RSS_GROWTH_MB, resident_mb() - start_mb);
 }
 BENCHMARK(BM_EffectShaderPerPlay)->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -1,17 +1,9 @@
-// The four-ball scripted round, played headless by the real game in a process of its own: wall
-// time of the whole process against the virtual play time its test log reports. The budget is
-// a speed-up of at least 200 (a round that plays for a minute of game time takes under 0.3 s).
+// Whole headless processes of the real game, start-up included: scripted rounds against the game
+// time their test logs report, a run that quits after its first frame, and the peak memory of
+// each, read in the child as it exits.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,11 +11,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/bench_budget.h"
+#include "bench/child_probe.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string BRIMWOLD = std::string(BRIMWOLD_TEST_CONTENT_DIR) + "/../brimwold";
+// A headless round plays at least 400 times faster than real time, start-up and all.
+constexpr bench::Budget ROUND_SPEEDUP{"speedup", 400.0, bench::Bound::AT_LEAST};
+constexpr bench::Budget HEADLESS_PEAK{"peak_mb", 40.0, bench::Bound::AT_MOST, bench::Depends::NOTHING};
+// From the process's start to its exit after the home screen's first frame.
+constexpr bench::Budget STARTUP_MS{"startup_ms", 15.0};
 
 // The "ts_ms" of "scenario_done": virtual milliseconds since the log opened, which headless is
 // the game time the round took, the quit following at once. -1 when the round never finished.
@@ -44,100 +43,116 @@ double virtual_seconds(const fs::path& user_dir) {
     return last_ms / 1000.0;
 }
 
-void BM_FourBallScenarioProcess(benchmark::State& state) {
-    const fs::path user_dir = fs::temp_directory_path() / "brimwold_scenario_bench";
+fs::path fresh_user_dir(const std::string& name) {
+    const fs::path user_dir = fs::temp_directory_path() / name;
+    std::error_code ignored;
+    fs::remove_all(user_dir, ignored);
+    fs::create_directories(user_dir);
+    return user_dir;
+}
+
+std::vector<std::string> headless_environment(const fs::path& user_dir, const std::string& seed) {
+    return {"BRIMWOLD_USER_DIR=" + user_dir.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+            "BRIMWOLD_TEST_SEED=" + seed};
+}
+
+// One scripted round, headless: whole-process wall time against the game time it played, then
+// one more run traced for its peak memory.
+void scripted_round(benchmark::State& state, const std::string& scenario, const std::string& seed) {
+    const std::vector<std::string> argv{bench::game_executable(), "--headless", "--scenario=" + scenario,
+                                        "--quit-after=600"};
     double total_virtual = 0.0;
     double total_wall = 0.0;
     for (auto _ : state) {
-        std::error_code ignored;
-        fs::remove_all(user_dir, ignored);
-        fs::create_directories(user_dir);
-        const std::string command =
-            "env BRIMWOLD_USER_DIR='" + user_dir.string() +
-            "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy BRIMWOLD_TEST_SEED=7 '" + BRIMWOLD +
-            "' --headless --scenario=four_ball_round --quit-after=600 >/dev/null 2>&1";
-        const auto start = std::chrono::steady_clock::now();
-        const int status = std::system(command.c_str());
-        const auto end = std::chrono::steady_clock::now();
-        if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError(
-                "the scenario did not finish its round (is the play screen part of this build?)");
-            break;
-        }
-        const double wall = std::chrono::duration<double>(end - start).count();
+        const fs::path user_dir = fresh_user_dir("brimwold_scenario_bench");
+        const bench::ChildRun run = bench::time_child(argv, headless_environment(user_dir, seed));
         const double played = virtual_seconds(user_dir);
-        if (played < 0.0) {
-            state.SkipWithError("the round never finished (no \"scenario_done\" in the test log)");
-            break;
+        if (!run.started || run.exit_code != 0 || played < 0.0) {
+            state.SkipWithError("the scenario did not finish its round");
+            return;
         }
-        state.SetIterationTime(wall);
-        total_wall += wall;
+        state.SetIterationTime(run.wall_seconds);
+        total_wall += run.wall_seconds;
         total_virtual += played;
     }
-    if (total_wall > 0.0) {
-        state.counters["virtual_s"] = benchmark::Counter(total_virtual, benchmark::Counter::kAvgIterations);
-        state.counters["speedup"] = total_virtual / total_wall;
+    const fs::path user_dir = fresh_user_dir("brimwold_scenario_bench");
+    const bench::ChildRun traced = bench::run_child(argv, headless_environment(user_dir, seed));
+    if (traced.exit_code != 0) {
+        state.SkipWithError("the traced scenario run failed");
+        return;
     }
+    state.counters["virtual_s"] = benchmark::Counter(total_virtual, benchmark::Counter::kAvgIterations);
+    bench::check_budget(state, HEADLESS_PEAK, traced.peak_mb);
+    bench::check_budget(state, ROUND_SPEEDUP, total_wall > 0.0 ? total_virtual / total_wall : 0.0);
 }
 
-BENCHMARK(BM_FourBallScenarioProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_FourBallScenarioProcess(benchmark::State& state) {
+    scripted_round(state, "four_ball_round", "7");
+}
+BENCHMARK(BM_FourBallScenarioProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-constexpr double PEAK_RSS_BUDGET_MB = 250.0;
+void BM_HeadlessDemoProcess(benchmark::State& state) {
+    scripted_round(state, "demo", "2026");
+}
+BENCHMARK(BM_HeadlessDemoProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The demo round drawn through SDL's offscreen driver for the 16 s it plays, with a screenshot at
-// 15 s, as `make run` does without a display: the peak resident memory of the process (budget:
-// 250 MB).
-// Nothing paces an offscreen swap, so a software driver left alone queues frames without bound.
-void BM_OffscreenDemoPeakMemory(benchmark::State& state) {
-    const fs::path user_dir = fs::temp_directory_path() / "brimwold_offscreen_bench";
-    const std::string shot = (user_dir / "shot.png").string();
-    double peak_mb = 0.0;
+// A headless run that quits after the home screen's first frame, beside its peer: the same
+// executable asked for its version, which is the process start and dynamic loading alone.
+void BM_HeadlessStartupProcess(benchmark::State& state) {
+    const fs::path user_dir = fresh_user_dir("brimwold_startup_process_bench");
+    const std::vector<std::string> env = headless_environment(user_dir, "1");
+    double startup = 0.0;
+    double peer = 0.0;
+    int runs = 0;
     for (auto _ : state) {
-        std::error_code ignored;
-        fs::remove_all(user_dir, ignored);
-        fs::create_directories(user_dir);
-        std::vector<std::string> args{"env",
-                                      "BRIMWOLD_USER_DIR=" + user_dir.string(),
-                                      "SDL_VIDEODRIVER=offscreen",
-                                      "SDL_AUDIODRIVER=dummy",
-                                      "BRIMWOLD_TEST_SEED=2026",
-                                      BRIMWOLD,
-                                      "--headless",
-                                      "--scenario=demo",
-                                      "--quit-after=20.25",
-                                      "--screenshot=" + shot + "@15"};
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
+        const bench::ChildRun version = bench::time_child({bench::game_executable(), "--version"}, env);
+        const bench::ChildRun run =
+            bench::time_child({bench::game_executable(), "--headless", "--quit-after=0"}, env);
+        if (run.exit_code != 0 || version.exit_code != 0) {
+            state.SkipWithError("the headless start-up run failed");
+            return;
         }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        pid_t child = 0;
-        const int spawned = posix_spawnp(&child, "env", &quiet, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&quiet);
-        int status = 0;
-        rusage usage{};
-        if (spawned != 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the offscreen demo did not finish (no offscreen renderer here?)");
-            break;
-        }
-        if (!fs::exists(shot)) {
-            state.SkipWithError("the offscreen demo wrote no screenshot");
-            break;
-        }
-        // ru_maxrss is in kilobytes on Linux.
-        peak_mb = std::max(peak_mb, static_cast<double>(usage.ru_maxrss) / 1024.0);
+        state.SetIterationTime(run.wall_seconds);
+        startup += run.wall_seconds;
+        peer += version.wall_seconds;
+        ++runs;
     }
-    state.counters["peak_rss_mb"] = peak_mb;
-    state.counters["budget_mb"] = PEAK_RSS_BUDGET_MB;
-    if (peak_mb > PEAK_RSS_BUDGET_MB) {
-        state.SkipWithError("the offscreen demo's peak resident memory is over its budget");
+    const bench::ChildRun traced =
+        bench::run_child({bench::game_executable(), "--headless", "--quit-after=0"}, env);
+    bench::check_budget(state, HEADLESS_PEAK, traced.peak_mb);
+    state.counters["version_ms"] = peer / runs * 1000.0;
+    state.counters["x_version"] = peer > 0.0 ? startup / peer : 0.0;
+    bench::check_budget(state, STARTUP_MS, startup / runs * 1000.0);
+}
+BENCHMARK(BM_HeadlessStartupProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The demo round drawn through SDL's offscreen driver, as `make run` does without a display, for
+// the argument's seconds (the 16 s it plays, or the first seconds for CI's shorter check) with a
+// screenshot a second before the end: its peak memory, read in the child. llvmpipe's threads
+// follow the core count, so they are held to one figure.
+constexpr bench::Budget RENDERED_PEAK{"peak_mb", 128.0, bench::Bound::AT_MOST, bench::Depends::NOTHING,
+                                      152.0};
+
+void BM_OffscreenDemoPeakMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        const fs::path user_dir = fresh_user_dir("brimwold_offscreen_bench");
+        const std::string shot = (user_dir / "shot.png").string();
+        const std::string seconds = std::to_string(state.range(0));
+        const std::string shot_at = std::to_string(state.range(0) - 1);
+        std::vector<std::string> env = headless_environment(user_dir, "2026");
+        env[1] = "SDL_VIDEODRIVER=offscreen";
+        env.push_back("LP_NUM_THREADS=4");
+        const bench::ChildRun run =
+            bench::run_child({bench::game_executable(), "--headless", "--scenario=demo",
+                              "--quit-after=" + seconds, "--screenshot=" + shot + "@" + shot_at},
+                             env);
+        if (run.exit_code != 0 || !fs::exists(shot)) {
+            state.SkipWithError("the offscreen demo did not finish (no offscreen renderer here?)");
+            return;
+        }
+        bench::check_budget(state, RENDERED_PEAK, run.peak_mb);
     }
 }
-BENCHMARK(BM_OffscreenDemoPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OffscreenDemoPeakMemory)->Arg(17)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_budget.h"
 #include "game/actions/score/score_formula.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/core/score_lane.h"
@@ -54,17 +55,21 @@ struct PegHitFixture {
 
 // Resolving one settlement (freeze the multipliers, compile, evaluate) right after its rules
 // filled it, as the resolver does. A settlement resolves once, so every iteration fills a fresh
-// one untimed and only the resolution is clocked (manual time). Target: under 1 us.
+// one untimed and only the resolution is clocked (manual time).
+constexpr bench::Budget RESOLVE_US{"resolve_us", 1.0};
 void BM_ResolvePegHitSettlement(benchmark::State& state) {
     PegHitFixture fixture;
     game::ScoreSettlement settlement;
+    double total = 0.0;
     for (auto _ : state) {
         fixture.fill(settlement);
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(settlement.resolve(false).score);
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        total += std::chrono::duration<double>(end - start).count();
     }
+    bench::check_budget(state, RESOLVE_US, total / static_cast<double>(state.iterations()) * 1.0e6);
 }
 BENCHMARK(BM_ResolvePegHitSettlement)->UseManualTime();
 

@@ -21,9 +21,11 @@
 
 namespace {
 
-// Start-up as the app does it, headless: fonts, translations, the stage with its scenes, the home
-// screen, and its first frame recorded for drawing (budget: under 0.5 s). "Ready" adds the whole
-// prewarm with a warm effect cache, the catalogue loaded from scratch as in a fresh process.
+// The home screen built in this process as the app builds it, headless: fonts, translations, the
+// stage with its scenes, the home screen, and its first frame recorded for drawing, to see where
+// the game's own part of a start goes (the whole start, process, window and GL included, is
+// BM_StartupToFirstHomeFrame). "Ready" adds the whole prewarm with a warm effect cache, the
+// catalogue loaded from scratch as in a fresh process.
 struct StartupRun {
     eng::FontLibrary fonts;
     std::unique_ptr<eng::FontLibraryMetrics> metrics;
@@ -69,7 +71,7 @@ void prepare_folders() {
                                      game::MainMenu::current_cache_key());
 }
 
-void BM_StartupToFirstHomeFrame(benchmark::State& state) {
+void BM_HomeScreenBuiltInProcess(benchmark::State& state) {
     prepare_folders();
     for (auto _ : state) {
         game::ItemsDatabase::reset_process_caches();
@@ -78,7 +80,7 @@ void BM_StartupToFirstHomeFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(run.menu);
     }
 }
-BENCHMARK(BM_StartupToFirstHomeFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HomeScreenBuiltInProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_StartupToReadyWarmCache(benchmark::State& state) {
     prepare_folders();

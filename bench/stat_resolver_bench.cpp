@@ -1,12 +1,15 @@
 // Stat reads on the hit path: every peg hit reads the ball's score, damage and multiplier and the
-// peg's hit-score factor, each resolved anew (nothing is cached). Budget: under 2 us per read for
-// an item with 20 local and 50 run-wide modifiers.
+// peg's hit-score factor, each resolved anew (nothing is cached), for an item with 20 local and 50
+// run-wide modifiers.
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <memory>
 #include <string>
 
+#include "bench/bench_budget.h"
 #include "game/items/ball_item.h"
 #include "game/items/item.h"
 #include "game/items/stat_id.h"
@@ -42,19 +45,25 @@ struct Fixture {
     }
 };
 
+constexpr bench::Budget READ_US{"read_us", 2.0};
+
 void BM_StatResolutionMixed(benchmark::State& state) {
     Fixture fixture(false);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         benchmark::DoNotOptimize(fixture.ball->get_stat_value(game::StatId::SCORE, &fixture.registry));
     }
+    bench::check_budget(state, READ_US, bench::seconds_per_iteration(state, start) * 1.0e6);
 }
 BENCHMARK(BM_StatResolutionMixed);
 
 void BM_StatResolutionAllMatching(benchmark::State& state) {
     Fixture fixture(true);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         benchmark::DoNotOptimize(fixture.ball->get_stat_value(game::StatId::SCORE, &fixture.registry));
     }
+    bench::check_budget(state, READ_US, bench::seconds_per_iteration(state, start) * 1.0e6);
 }
 BENCHMARK(BM_StatResolutionAllMatching);
 

@@ -1,6 +1,7 @@
 // The board effects' frame budget: every ambient peg on a full board plus a burst of hits (hit
 // effects on every peg, coil and relay lightning, shields, echo refires, a solar beam and crystal
-// conversions), updated and drawn on the offscreen renderer. Budget: under 8.3 ms a frame.
+// conversions), updated and drawn on the offscreen renderer, against the 8.3 ms of a 120 Hz frame
+// for the boards a run can hold.
 //
 // The black hole, the neutron star and the ocean star are unique, so the fullest board a run can
 // hold has one of each and portals on every other peg. A second board puts every fourth kind on
@@ -13,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_budget.h"
 #include "engine/core/paths.h"
 #include "engine/core/project_settings.h"
 #include "engine/render/draw_list.h"
@@ -31,6 +33,8 @@
 #include "game/items/peg_item.h"
 
 namespace {
+
+constexpr bench::Budget FRAME_MS{"frame_ms", 8.3};
 
 constexpr int WIDTH = 720;
 constexpr int HEIGHT = 1280;
@@ -192,6 +196,9 @@ void BM_WorldEffectsBurstOverAmbientBoard(benchmark::State& state) {
     // backend's submit and the wait for the software rasteriser; the submit alone is the part the
     // software renderer spends on this thread (vertices, triangle setup and binning).
     const double frames = std::max<double>(1.0, static_cast<double>(frame));
+    if (state.range(3) == 0 && state.range(1) != 0 && state.range(2) != 0) {
+        bench::check_budget(state, FRAME_MS, (update_ms + record_ms + draw_ms) / frames);
+    }
     state.counters["draw_calls"] = draw_calls / frames;
     state.counters["vertices"] = vertices / frames;
     state.counters["instances"] = g.backend.stats().instances;

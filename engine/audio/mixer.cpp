@@ -128,15 +128,10 @@ void Mixer::_render_locked(float* out, int frames) {
     }
 
     for (size_t slot = 0; slot < _voices.size(); ++slot) {
+        if (!_playable_locked(slot)) {
+            continue;
+        }
         Voice& voice = _voices[slot];
-        if (!voice.playing) {
-            continue;
-        }
-        if (voice.sound == nullptr || voice.sound->frame_count() == 0) {
-            voice.playing = false;
-            _finished.push_back({static_cast<int>(slot), voice.serial});
-            continue;
-        }
         const std::vector<float>& samples = voice.sound->samples();
         const int count = voice.sound->frame_count();
         const double step = voice.pitch * voice.sound->sample_rate() / _sample_rate;
@@ -161,11 +156,49 @@ void Mixer::_render_locked(float* out, int frames) {
         }
         voice.position = position;
         if (position >= count) {
-            voice.playing = false;
-            _finished.push_back({static_cast<int>(slot), voice.serial});
+            _finish_locked(slot);
         }
     }
     _limiter.process(out, frames);
+}
+
+bool Mixer::_playable_locked(size_t slot) {
+    Voice& voice = _voices[slot];
+    if (!voice.playing) {
+        return false;
+    }
+    if (voice.sound == nullptr || voice.sound->frame_count() == 0) {
+        _finish_locked(slot);
+        return false;
+    }
+    return true;
+}
+
+void Mixer::_finish_locked(size_t slot) {
+    Voice& voice = _voices[slot];
+    voice.playing = false;
+    _finished.push_back({static_cast<int>(slot), voice.serial});
+}
+
+void Mixer::_advance_silently_locked(int frames) {
+    // Nobody hears these samples, so none are made: each voice only moves on, step by step as the
+    // mixing loop would, so it ends on the same frame as with sound.
+    for (size_t slot = 0; slot < _voices.size(); ++slot) {
+        if (!_playable_locked(slot)) {
+            continue;
+        }
+        Voice& voice = _voices[slot];
+        const int count = voice.sound->frame_count();
+        const double step = voice.pitch * voice.sound->sample_rate() / _sample_rate;
+        double position = voice.position;
+        for (int f = 0; f < frames && static_cast<int>(position) < count; ++f) {
+            position += step;
+        }
+        voice.position = position;
+        if (position >= count) {
+            _finish_locked(slot);
+        }
+    }
 }
 
 void Mixer::update(double delta) {
@@ -177,10 +210,9 @@ void Mixer::update(double delta) {
             _silent_carry += delta * _sample_rate;
             int frames = static_cast<int>(_silent_carry);
             _silent_carry -= frames;
-            _scratch.resize(SILENT_CHUNK_FRAMES * 2);
             while (frames > 0) {
                 const int chunk = std::min(frames, SILENT_CHUNK_FRAMES);
-                _render_locked(_scratch.data(), chunk);
+                _advance_silently_locked(chunk);
                 frames -= chunk;
             }
         } else {

@@ -104,6 +104,10 @@ private:
     };
 
     void _render_locked(float* out, int frames);
+    void _advance_silently_locked(int frames);
+    /// False for a voice that is not playing, and for one without sound, which ends here.
+    bool _playable_locked(size_t slot);
+    void _finish_locked(size_t slot);
     int _resolve_bus_locked(std::string_view name) const;
     void _resolve_all_voices_locked();
     bool _valid_bus(int index) const { return index >= 0 && index < static_cast<int>(_buses.size()); }
@@ -113,7 +117,6 @@ private:
     std::vector<Voice> _voices;
     std::vector<Finished> _finished;
     std::vector<float> _bus_gains;
-    std::vector<float> _scratch;
     Limiter _limiter;
     int _sample_rate;
     double _silent_carry = 0.0;

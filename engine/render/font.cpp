@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
+#include "engine/render/font_face.h"
 #include "engine/render/utf8.h"
 
 namespace eng {
@@ -20,56 +20,31 @@ bool is_control(char32_t cp) {
 
 }  // namespace
 
-Font::Font(const std::string& path, int face_index, int size, bool bold, bool synthetic_bold, uint32_t serial,
-           GlyphAtlas* atlas)
+Font::Font(FontFace* face, int size, bool bold, bool synthetic_bold, uint32_t serial, GlyphAtlas* atlas)
     : _size(size),
       _bold(bold),
       _synthetic_bold(synthetic_bold),
       _serial(serial),
-      _path(path),
-      _face_index(face_index),
-      _atlas(atlas) {
-    _base = face_for_outline(0);
-    if (_base == nullptr) {
+      _atlas(atlas),
+      _face(face != nullptr && face->is_open() ? face : nullptr) {
+    TTF_Font* base = face_for_outline(0);
+    if (base == nullptr) {
         return;
     }
-    _ascent = static_cast<float>(TTF_FontAscent(_base));
-    _descent = static_cast<float>(-TTF_FontDescent(_base));
-    _line_height = static_cast<float>(TTF_FontLineSkip(_base));
+    _ascent = static_cast<float>(TTF_FontAscent(base));
+    _descent = static_cast<float>(-TTF_FontDescent(base));
+    _line_height = static_cast<float>(TTF_FontLineSkip(base));
 }
 
-Font::~Font() {
-    for (auto& [outline, face] : _outlined) {
-        TTF_CloseFont(face);
-    }
-}
+Font::~Font() = default;
 
-TTF_Font* Font::face_for_outline(int outline) {
-    outline = std::clamp(outline, 0, MAX_OUTLINE);
-    auto found = _outlined.find(outline);
-    if (found != _outlined.end()) {
-        return found->second;
-    }
-    // TTF_SetFontOutline changes the face's state, so every outline width gets a face of its own.
-    TTF_Font* face = TTF_OpenFontIndex(_path.c_str(), _size, _face_index);
-    if (face == nullptr) {
-        if (outline == 0) {
-            Log::warning("Font", std::string("cannot open ") + _path + ": " + TTF_GetError());
-        }
-        return nullptr;
-    }
-    TTF_SetFontKerning(face, 0);
-    TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
-    if (_synthetic_bold) {
-        TTF_SetFontStyle(face, TTF_STYLE_BOLD);
-    }
-    TTF_SetFontOutline(face, outline);
-    _outlined.emplace(outline, face);
-    return face;
+TTF_Font* Font::face_for_outline(int outline) const {
+    return _face != nullptr ? _face->use(_size, std::clamp(outline, 0, MAX_OUTLINE), _synthetic_bold)
+                            : nullptr;
 }
 
 float Font::advance(char32_t cp) const {
-    if (_base == nullptr || is_control(cp)) {
+    if (_face == nullptr || is_control(cp)) {
         return 0.0f;
     }
     auto found = _advances.find(cp);
@@ -77,7 +52,7 @@ float Font::advance(char32_t cp) const {
         return found->second;
     }
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-    if (TTF_GlyphMetrics32(_base, cp, &minx, &maxx, &miny, &maxy, &adv) != 0) {
+    if (TTF_GlyphMetrics32(face_for_outline(0), cp, &minx, &maxx, &miny, &maxy, &adv) != 0) {
         adv = 0;
     }
     const float value = static_cast<float>(adv);
@@ -86,7 +61,7 @@ float Font::advance(char32_t cp) const {
 }
 
 bool Font::has_glyph(char32_t cp) const {
-    return _base != nullptr && TTF_GlyphIsProvided32(_base, cp) != 0;
+    return _face != nullptr && TTF_GlyphIsProvided32(face_for_outline(0), cp) != 0;
 }
 
 float Font::measure(std::string_view text) const {
@@ -117,7 +92,7 @@ TextRun Font::shape(std::string_view text, Color color) const {
 }
 
 const AtlasGlyph* Font::glyph(char32_t cp, int outline) {
-    if (_base == nullptr || _atlas == nullptr) {
+    if (_face == nullptr || _atlas == nullptr) {
         return nullptr;
     }
     outline = std::clamp(outline, 0, MAX_OUTLINE);

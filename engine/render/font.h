@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,22 +12,23 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
+class FontFace;
+
 /// One face at one pixel size (regular or bold), Latin and Chinese alike. Made and owned by
 /// `FontLibrary`; callers keep plain pointers, valid until the library shuts down. Metrics and
 /// measuring need no GPU (they come from the font file), so headless runs lay out text exactly as
 /// a window does; glyph images are rasterised into the shared `GlyphAtlas` on first draw.
 /// Kerning is off so that a run's width is the sum of its advances, which the line breaker and
-/// rich text rely on. Main thread only.
+/// rich text rely on. Every size drawn from one font file shares one `FontFace`. Main thread only.
 class Font {
 public:
-    /// Opens `path` (face `face_index`) at `size` px; `is_valid()` is false when that fails.
-    Font(const std::string& path, int face_index, int size, bool bold, bool synthetic_bold, uint32_t serial,
-         GlyphAtlas* atlas);
+    /// `face` at `size` px; `is_valid()` is false when the face is null or did not open. Not owned.
+    Font(FontFace* face, int size, bool bold, bool synthetic_bold, uint32_t serial, GlyphAtlas* atlas);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    bool is_valid() const { return _base != nullptr; }
+    bool is_valid() const { return _face != nullptr; }
     int size() const { return _size; }
     bool bold() const { return _bold; }
 
@@ -52,17 +52,15 @@ public:
     const AtlasGlyph* glyph(char32_t codepoint, int outline);
 
 private:
-    TTF_Font* face_for_outline(int outline);
+    /// The shared face set to this font's size and style with `outline`; null when invalid.
+    TTF_Font* face_for_outline(int outline) const;
 
     int _size;
     bool _bold;
     bool _synthetic_bold;
     uint32_t _serial;
-    std::string _path;
-    int _face_index;
     GlyphAtlas* _atlas;
-    TTF_Font* _base = nullptr;
-    std::map<int, TTF_Font*> _outlined;
+    FontFace* _face = nullptr;
     float _ascent = 0.0f;
     float _descent = 0.0f;
     float _line_height = 0.0f;

@@ -3,7 +3,10 @@
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
 
 #include "engine/core/log.h"
 
@@ -60,6 +63,24 @@ bool FontLibrary::find_font_file(const std::string& family, bool bold, std::stri
     return found;
 }
 
+bool FontLibrary::find_known_font_file(bool bold, std::string& path, int& index) {
+    // The collections hold the family for each region; Simplified Chinese is their third face.
+    static constexpr std::array<const char*, 2> FOLDERS = {"/usr/share/fonts/opentype/noto/",
+                                                           "/usr/share/fonts/noto-cjk/"};
+    constexpr int SIMPLIFIED_CHINESE_FACE = 2;
+    for (const char* folder : FOLDERS) {
+        const std::string candidate =
+            std::string(folder) + (bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc");
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            path = candidate;
+            index = SIMPLIFIED_CHINESE_FACE;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool FontLibrary::init() {
     if (_ready) {
         return true;
@@ -70,6 +91,12 @@ bool FontLibrary::init() {
             return false;
         }
         _ttf_started = true;
+    }
+    if (_regular_path.empty() && find_known_font_file(false, _regular_path, _regular_index)) {
+        _known_location = true;
+        if (!find_known_font_file(true, _bold_path, _bold_index)) {
+            _bold_path.clear();
+        }
     }
     if (_regular_path.empty()) {
         if (!find_font_file(FAMILY, false, _regular_path, _regular_index)) {
@@ -92,14 +119,51 @@ bool FontLibrary::init() {
 void FontLibrary::set_font_files(const std::string& regular_path, int regular_index,
                                  const std::string& bold_path, int bold_index) {
     _fonts.clear();
+    _faces.clear();
+    _known_location = false;
     _regular_path = regular_path;
     _regular_index = regular_index;
     _bold_path = bold_path;
     _bold_index = bold_index;
 }
 
+FontFace* FontLibrary::face(const std::string& path, int index) {
+    if (path.empty()) {
+        return nullptr;
+    }
+    auto& slot = _faces[{path, index}];
+    if (slot == nullptr) {
+        slot = std::make_unique<FontFace>(path, index);
+    }
+    return slot.get();
+}
+
+bool FontLibrary::confirm_known_files() {
+    _known_location = false;
+    FontFace* regular = face(_regular_path, _regular_index);
+    if (regular->is_open() && regular->family_name() == FAMILY) {
+        return true;
+    }
+    Log::warning("FontLibrary", _regular_path + " does not hold " + FAMILY + ", asking fontconfig");
+    _faces.clear();
+    _regular_path.clear();
+    _bold_path.clear();
+    if (!find_font_file(FAMILY, false, _regular_path, _regular_index)) {
+        Log::error("FontLibrary", std::string("font family not found: ") + FAMILY);
+        return false;
+    }
+    if (!find_font_file(FAMILY, true, _bold_path, _bold_index)) {
+        _bold_path.clear();
+    }
+    return true;
+}
+
 Font* FontLibrary::get(int size, bool bold) {
     if (!_ready) {
+        return nullptr;
+    }
+    if (_known_location && !confirm_known_files()) {
+        _ready = false;
         return nullptr;
     }
     size = std::clamp(size, 1, 512);
@@ -109,9 +173,9 @@ Font* FontLibrary::get(int size, bool bold) {
         return found->second->is_valid() ? found->second.get() : nullptr;
     }
     const bool use_bold_file = bold && !_bold_path.empty();
-    auto font = std::make_unique<Font>(use_bold_file ? _bold_path : _regular_path,
-                                       use_bold_file ? _bold_index : _regular_index, size, bold,
-                                       bold && !use_bold_file, _next_serial++, _atlas.get());
+    FontFace* file = use_bold_file ? face(_bold_path, _bold_index) : face(_regular_path, _regular_index);
+    auto font =
+        std::make_unique<Font>(file, size, bold, bold && !use_bold_file, _next_serial++, _atlas.get());
     Font* result = font->is_valid() ? font.get() : nullptr;
     // A failed open is remembered as well, so a broken file logs once, not every frame.
     _fonts.emplace(key, std::move(font));
@@ -120,6 +184,7 @@ Font* FontLibrary::get(int size, bool bold) {
 
 void FontLibrary::shutdown() {
     _fonts.clear();
+    _faces.clear();
     _atlas.reset();
     _ready = false;
     if (_ttf_started) {

@@ -32,6 +32,9 @@ public:
         }
     }
 
+    /// Whether any backend is running, that is whether anything this process makes is drawn.
+    bool is_tracking() const { return _trackers.load() > 0; }
+
     /// The ids reported since the last call.
     std::vector<uint64_t> take() {
         std::lock_guard<std::mutex> lock(_mutex);

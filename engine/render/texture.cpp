@@ -27,12 +27,41 @@ Texture::Texture(int width, int height)
     _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
 }
 
+std::shared_ptr<Texture> Texture::painted(int width, int height, std::function<void(Texture&)> paint) {
+    auto texture = std::make_shared<Texture>(0, 0);
+    texture->_width = std::max(1, width);
+    texture->_height = std::max(1, height);
+    texture->_pixels.clear();
+    texture->_pixels.shrink_to_fit();
+    texture->_paint = std::move(paint);
+    if (!texture->_paint) {
+        texture->_pixels.assign(static_cast<size_t>(texture->_width) * texture->_height * 4, 0);
+    }
+    return texture;
+}
+
+void Texture::ensure_painted() const {
+    if (!_paint) {
+        return;
+    }
+    // Taken first, so the painter's own pixel writes do not paint again.
+    const std::function<void(Texture&)> paint = std::move(_paint);
+    _paint = nullptr;
+    _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
+    // Only textures made through `painted` get here, and those are never const objects.
+    paint(const_cast<Texture&>(*this));
+}
+
 Texture::~Texture() {
     released().report(_id);
 }
 
 void Texture::set_release_tracking(bool on) {
     released().set_tracking(on);
+}
+
+bool Texture::is_drawn_anywhere() {
+    return released().is_tracking();
 }
 
 std::vector<uint64_t> Texture::take_released_ids() {
@@ -43,6 +72,7 @@ uint32_t Texture::get_pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return 0;
     }
+    ensure_painted();
     const uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
@@ -51,6 +81,7 @@ void Texture::set_pixel(int x, int y, uint32_t rgba) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return;
     }
+    ensure_painted();
     uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
     p[0] = static_cast<uint8_t>(rgba >> 24);
     p[1] = static_cast<uint8_t>(rgba >> 16);
@@ -76,6 +107,7 @@ void Texture::blit(int x, int y, int w, int h, const uint8_t* rgba, int src_pitc
     if (x1 <= x0 || y1 <= y0) {
         return;
     }
+    ensure_painted();
     for (int row = y0; row < y1; ++row) {
         const uint8_t* src =
             rgba + static_cast<size_t>(row - y) * src_pitch + static_cast<size_t>(x0 - x) * 4;
@@ -86,6 +118,7 @@ void Texture::blit(int x, int y, int w, int h, const uint8_t* rgba, int src_pitc
 }
 
 void Texture::fill(Color c) {
+    ensure_painted();
     const uint8_t bytes[4] = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
     for (size_t i = 0; i < _pixels.size(); i += 4) {
         std::memcpy(&_pixels[i], bytes, 4);
@@ -111,6 +144,7 @@ void Texture::mark_uploaded() const {
 }
 
 bool Texture::changed_rows_since(uint64_t version, int& y0, int& y1) const {
+    ensure_painted();
     if (version != _dirty_since || _dirty_y1 <= _dirty_y0) {
         return false;
     }

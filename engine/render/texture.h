@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,10 @@ class Texture {
 public:
     /// A transparent black texture of the given size (at least 1 x 1).
     Texture(int width, int height);
+    /// A texture of the given size whose pixels `paint` fills the first time anything reads or
+    /// edits them (a backend's upload, a pixel query), starting from transparent black. Pictures
+    /// made in code cost nothing in a run that never draws them, headless runs above all.
+    static std::shared_ptr<Texture> painted(int width, int height, std::function<void(Texture&)> paint);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -28,13 +33,23 @@ public:
     /// Process-unique, never reused, never 0.
     uint64_t id() const { return _id; }
     /// Bumped by every pixel change; the backend re-uploads when it differs from its copy.
-    uint64_t version() const { return _version; }
+    uint64_t version() const {
+        ensure_painted();
+        return _version;
+    }
+    /// False while a `painted` texture's pixels have not been made yet.
+    bool is_painted() const { return !_paint; }
+    /// Makes a `painted` texture's pixels now (at a load, so that the first draw does not).
+    void ensure_painted() const;
 
     TextureFilter filter() const { return _filter; }
     void set_filter(TextureFilter filter) { _filter = filter; }
 
     /// Row-major RGBA8, width * height * 4 bytes, top row first.
-    const std::vector<uint8_t>& pixels() const { return _pixels; }
+    const std::vector<uint8_t>& pixels() const {
+        ensure_painted();
+        return _pixels;
+    }
     uint32_t get_pixel(int x, int y) const;
     /// 0xRRGGBBAA; out-of-range coordinates are ignored.
     void set_pixel(int x, int y, uint32_t rgba);
@@ -49,13 +64,19 @@ public:
     bool changed_rows_since(uint64_t version, int& y0, int& y1) const;
     /// The GPU backend calls this after uploading the current version.
     void mark_uploaded() const;
-    std::vector<uint8_t>& mutable_pixels() { return _pixels; }
+    std::vector<uint8_t>& mutable_pixels() {
+        ensure_painted();
+        return _pixels;
+    }
 
     /// Ids of textures destroyed since the last call; the GL backend frees their GPU copies.
     static std::vector<uint64_t> take_released_ids();
     /// Called by GPU backends when they start (true) and shut down (false); ids are collected only
     /// while at least one backend runs.
     static void set_release_tracking(bool on);
+    /// True while a GPU backend runs: pictures made now will be drawn, so painting them at a load
+    /// spares the first frame that shows them.
+    static bool is_drawn_anywhere();
 
 private:
     void touch_rows(int y0, int y1);
@@ -70,7 +91,9 @@ private:
     mutable int _dirty_y0 = 0;
     mutable int _dirty_y1 = 0;
     TextureFilter _filter = TextureFilter::LINEAR;
-    std::vector<uint8_t> _pixels;
+    // Filled by `_paint` on first use when the texture was made by `painted`.
+    mutable std::vector<uint8_t> _pixels;
+    mutable std::function<void(Texture&)> _paint;
 };
 
 using TextureRef = std::shared_ptr<Texture>;

@@ -23,58 +23,80 @@ uint32_t rgba(double r, double g, double b, double a = 1.0) {
     return (channel(r) << 24) | (channel(g) << 16) | (channel(b) << 8) | channel(a);
 }
 
+// The pictures are painted on first draw: a headless run never draws them, and every screen
+// shares one set for the whole process.
+struct GeneratedPictures {
+    eng::TextureRef background_tile;
+    eng::TextureRef playfield_tile;
+    eng::TextureRef left_strip;
+    eng::TextureRef right_strip;
+};
+
 // Deep violet felt with a faint diamond weave, seamless at the tile's edges.
-eng::TextureRef make_background_tile() {
-    auto texture = std::make_shared<eng::Texture>(TILE_SIZE, TILE_SIZE);
+void paint_background_tile(eng::Texture& texture) {
     for (int y = 0; y < TILE_SIZE; ++y) {
         for (int x = 0; x < TILE_SIZE; ++x) {
             const int d = std::abs((x + y) % 32 - 16) + std::abs((x - y + TILE_SIZE) % 32 - 16);
             const double weave = d <= 1 ? 0.025 : 0.0;
             const double grain = ((x * 7 + y * 13) % 5) * 0.002;
-            texture->set_pixel(x, y,
-                               rgba(0.11 + weave + grain, 0.08 + weave + grain, 0.16 + weave * 1.5 + grain));
+            texture.set_pixel(x, y,
+                              rgba(0.11 + weave + grain, 0.08 + weave + grain, 0.16 + weave * 1.5 + grain));
         }
     }
-    return texture;
 }
 
 // The channel the balls fall through: a cooler, lighter slate with a soft dot grid.
-eng::TextureRef make_playfield_tile() {
-    auto texture = std::make_shared<eng::Texture>(TILE_SIZE, TILE_SIZE);
+void paint_playfield_tile(eng::Texture& texture) {
     for (int y = 0; y < TILE_SIZE; ++y) {
         for (int x = 0; x < TILE_SIZE; ++x) {
             const double dx = (x % 32) - 15.5;
             const double dy = (y % 32) - 15.5;
             const double dot = std::hypot(dx, dy) < 1.6 ? 0.03 : 0.0;
-            texture->set_pixel(x, y, rgba(0.15 + dot, 0.16 + dot, 0.24 + dot));
+            texture.set_pixel(x, y, rgba(0.15 + dot, 0.16 + dot, 0.24 + dot));
         }
     }
-    return texture;
 }
 
 // A side margin: a dark column with a row of brass studs, mirrored for the right side. As
 // tall as the design height and as wide as its margin, so at 720 x 1280 it fills the margin.
-eng::TextureRef make_strip(bool left) {
-    auto texture = std::make_shared<eng::Texture>(STRIP_WIDTH, STRIP_HEIGHT);
-    for (int y = 0; y < STRIP_HEIGHT; ++y) {
+constexpr int STUD_PERIOD = 128;
+
+void paint_strip(eng::Texture& texture, bool left) {
+    // The studs repeat every STUD_PERIOD rows and nothing else changes down the strip, so the
+    // first period is worked out and copied down.
+    static_assert(STRIP_HEIGHT % STUD_PERIOD == 0);
+    for (int y = 0; y < STUD_PERIOD; ++y) {
         for (int x = 0; x < STRIP_WIDTH; ++x) {
             // 0 at the outer screen edge, 1 where the margin meets the channel.
             const double inward = left ? x / double(STRIP_WIDTH - 1) : 1.0 - x / double(STRIP_WIDTH - 1);
             const double shade = 0.06 + 0.04 * inward;
             const double sx = (left ? x : STRIP_WIDTH - 1 - x) - STRIP_WIDTH * 0.5;
-            const double sy = (y % 128) - 64.0;
+            const double sy = (y % STUD_PERIOD) - 64.0;
             const double stud = std::hypot(sx, sy);
             if (stud < 5.0) {
                 const double light = 0.75 + 0.25 * (-(sx + sy) / 7.0);
-                texture->set_pixel(x, y, rgba(0.55 * light, 0.42 * light, 0.22 * light));
+                texture.set_pixel(x, y, rgba(0.55 * light, 0.42 * light, 0.22 * light));
             } else if (stud < 6.5) {
-                texture->set_pixel(x, y, rgba(0.03, 0.02, 0.05));
+                texture.set_pixel(x, y, rgba(0.03, 0.02, 0.05));
             } else {
-                texture->set_pixel(x, y, rgba(shade, shade * 0.8, shade * 1.5));
+                texture.set_pixel(x, y, rgba(shade, shade * 0.8, shade * 1.5));
             }
         }
     }
-    return texture;
+    const uint8_t* period = texture.pixels().data();
+    for (int y = STUD_PERIOD; y < STRIP_HEIGHT; y += STUD_PERIOD) {
+        texture.blit(0, y, STRIP_WIDTH, STUD_PERIOD, period, STRIP_WIDTH * 4);
+    }
+}
+
+const GeneratedPictures& generated_pictures() {
+    static const GeneratedPictures pictures{
+        eng::Texture::painted(TILE_SIZE, TILE_SIZE, paint_background_tile),
+        eng::Texture::painted(TILE_SIZE, TILE_SIZE, paint_playfield_tile),
+        eng::Texture::painted(STRIP_WIDTH, STRIP_HEIGHT, [](eng::Texture& t) { paint_strip(t, true); }),
+        eng::Texture::painted(STRIP_WIDTH, STRIP_HEIGHT, [](eng::Texture& t) { paint_strip(t, false); }),
+    };
+    return pictures;
 }
 
 eng::Vector2 texture_size(const eng::TextureRef& texture) {
@@ -84,10 +106,11 @@ eng::Vector2 texture_size(const eng::TextureRef& texture) {
 }  // namespace
 
 BoardBackground::BoardBackground() : eng::Node("BoardBackground") {
-    background_base_tile = make_background_tile();
-    playfield_base_tile = make_playfield_tile();
-    left_strip = make_strip(true);
-    right_strip = make_strip(false);
+    const GeneratedPictures& pictures = generated_pictures();
+    background_base_tile = pictures.background_tile;
+    playfield_base_tile = pictures.playfield_tile;
+    left_strip = pictures.left_strip;
+    right_strip = pictures.right_strip;
     set_top_level(true);
 }
 

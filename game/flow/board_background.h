@@ -12,7 +12,8 @@ namespace game {
 /// The one screen background shared by every top-level screen: a base tile over the whole
 /// viewport, a lighter playfield channel 592 px wide whose left edge the current screen lines
 /// up with its board column, and a picture in each side margin. The tiles and strips are made
-/// in code unless a caller sets others; a missing one draws nothing.
+/// in code, once per process and only when first drawn, unless a caller sets others; a missing
+/// one draws nothing.
 ///
 /// Owned by the scene controller for the whole process (its child, drawn in screen space behind
 /// whatever screen is current). Main thread only.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/clock.h"
 #include "engine/core/config_file.h"
 #include "engine/core/deferred_calls.h"
 #include "engine/core/project_settings.h"
@@ -416,6 +417,7 @@ eng::Task MainMenu::run_prewarm() {
 
     enter_stage(PrewarmStage::ITEM_TEMPLATES);
     int loads = 0;
+    int64_t frame_start_usec = eng::Clock::monotonic_usec();
     for (const auto* list : {&ItemsDatabase::get_ball_entries(), &ItemsDatabase::get_peg_entries(),
                              &ItemsDatabase::get_relic_entries(), &ItemsDatabase::get_bucket_entries()}) {
         const std::vector<ItemManifestEntry> kind_entries = *list;
@@ -426,8 +428,13 @@ eng::Task MainMenu::run_prewarm() {
                 ++loads;
             }
             report_prewarm_progress();
-            if (!cached && loads % ITEM_LOADS_PER_FRAME == 0) {
+            // Headless the clock is virtual and stands still inside a frame, so there the loads
+            // share frames alike on every machine.
+            if (!cached && loads >= ITEM_LOADS_PER_FRAME &&
+                eng::Clock::monotonic_usec() - frame_start_usec >= ITEM_LOAD_FRAME_BUDGET_USEC) {
+                loads = 0;
                 co_await eng::Wait::next_frame();
+                frame_start_usec = eng::Clock::monotonic_usec();
             }
         }
     }

@@ -72,7 +72,10 @@ public:
                                              VFX_TEMPLATE_PREWARM_UNITS + WORLD_VFX_PREWARM_UNITS;
     static constexpr double VFX_PREWARM_PLAYBACK_SPEED = 4.0;
     static constexpr double VFX_PREWARM_OFFSCREEN_X = 4096.0;
+    /// Definitions load at least three to a frame, and go on within a frame while it has spent
+    /// less than the budget on them: a frame that yields after three quick loads only waits.
     static constexpr int ITEM_LOADS_PER_FRAME = 3;
+    static constexpr int64_t ITEM_LOAD_FRAME_BUDGET_USEC = 4000;
 
     static constexpr const char* VFX_PREWARM_ENABLED_SETTING = "brimwold/vfx_prewarm_enabled";
     static constexpr const char* VERSION_SETTING = "application/config/version";

@@ -109,14 +109,18 @@ void TicketCard::draw(eng::DrawList& list) {
     }
 }
 
-eng::TextureRef TicketCard::make_default_texture() {
-    auto texture = std::make_shared<eng::Texture>(PICTURE_W, PICTURE_H);
+namespace {
+
+void paint_default_picture(eng::Texture& texture) {
     const eng::Color ink(0.12f, 0.09f, 0.07f, 1.0f);
     const eng::Color paper_top(1.0f, 0.97f, 0.89f, 1.0f);
     const eng::Color paper_bottom(0.96f, 0.90f, 0.77f, 1.0f);
     const eng::Color trim(0.85f, 0.58f, 0.16f, 1.0f);
+    // The picture is symmetric about its middle column, and the distances below are exactly so,
+    // so each pixel of the left half is also its mirror's on the right.
+    static_assert(PICTURE_W % 2 == 0);
     for (int py = 0; py < PICTURE_H; ++py) {
-        for (int px = 0; px < PICTURE_W; ++px) {
+        for (int px = 0; px < PICTURE_W / 2; ++px) {
             const double x = px + 0.5;
             const double y = py + 0.5;
             double shape = rounded_rect_distance(x, y, 0.0, 0.0, PICTURE_W, PICTURE_H, CORNER_RADIUS);
@@ -129,6 +133,8 @@ eng::TextureRef TicketCard::make_default_texture() {
             // The card stretches and repeats its middle rows, so the paper's shading must be
             // flat there: a gradient through them shows as a seam at every band joint (the
             // notch band's above all). It only darkens within the top and bottom bands.
+            constexpr double TOP_H = TicketCard::TOP_H;
+            constexpr double BOTTOM_H = TicketCard::BOTTOM_H;
             const double shade = y < TOP_H ? 0.5 * y / TOP_H
                                  : y > PICTURE_H - BOTTOM_H
                                      ? 0.5 + 0.5 * (y - (PICTURE_H - BOTTOM_H)) / BOTTOM_H
@@ -144,10 +150,19 @@ eng::TextureRef TicketCard::make_default_texture() {
             }
             color = mix(color, ink, std::clamp(shape + BORDER + 0.5, 0.0, 1.0));
             color.a = static_cast<float>(std::clamp(0.5 - shape, 0.0, 1.0));
-            texture->set_pixel(px, py, color);
+            texture.set_pixel(px, py, color);
+            texture.set_pixel(PICTURE_W - 1 - px, py, color);
         }
     }
-    return texture;
+}
+
+}  // namespace
+
+eng::TextureRef TicketCard::make_default_texture() {
+    // Painted when first drawn and shared by every card of the process: a headless run never
+    // pays for the picture, and a window pays once.
+    static const eng::TextureRef picture = eng::Texture::painted(PICTURE_W, PICTURE_H, paint_default_picture);
+    return picture;
 }
 
 }  // namespace game

@@ -53,7 +53,8 @@ public:
     void set_dot_radius(double radius);
 
     /// The game's own ticket picture, drawn in code: cream paper with an ink border, rounded
-    /// corners and half-round notches in the notch band.
+    /// corners and half-round notches in the notch band. One picture for the whole process, its
+    /// pixels painted when first drawn.
     static eng::TextureRef make_default_texture();
 
     void draw(eng::DrawList& list) override;

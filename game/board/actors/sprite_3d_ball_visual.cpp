@@ -80,7 +80,12 @@ void Sprite3DBallVisual::_push() {
 }
 
 void Sprite3DBallVisual::update(double delta) {
-    set_global_rotation(0.0);
+    // The sphere stays upright however its body turns. Most balls never turn, and the transform is
+    // already worked out for drawing, so the counter-rotation is only redone when it is off.
+    constexpr double UPRIGHT_TOLERANCE = 1e-9;
+    if (std::abs(get_global_transform().get_rotation()) > UPRIGHT_TOLERANCE) {
+        set_global_rotation(0.0);
+    }
     if (!shader_active) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "game/fx/world/framework/vfx_textures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -23,16 +24,16 @@ float smooth(double edge0, double edge1, double x) {
 /// answer is clamped to 0..1.
 template <typename AlphaAt>
 eng::TextureRef white_alpha_texture(int size, AlphaAt alpha_at) {
-    auto texture = std::make_shared<eng::Texture>(size, size);
-    const double centre = (size - 1) * 0.5;
-    const double half = size * 0.5;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const double alpha = std::clamp(alpha_at((x - centre) / half, (y - centre) / half), 0.0, 1.0);
-            texture->set_pixel(x, y, eng::Color(1, 1, 1, static_cast<float>(alpha)));
+    return eng::Texture::painted(size, size, [size, alpha_at](eng::Texture& texture) {
+        const double centre = (size - 1) * 0.5;
+        const double half = size * 0.5;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const double alpha = std::clamp(alpha_at((x - centre) / half, (y - centre) / half), 0.0, 1.0);
+                texture.set_pixel(x, y, eng::Color(1, 1, 1, static_cast<float>(alpha)));
+            }
         }
-    }
-    return texture;
+    });
 }
 
 /// A white star of `points` tips: `sharpness` near 1 gives thin spikes, near 0 a round blob;
@@ -75,27 +76,25 @@ eng::TextureRef vortex(int size) {
 
 /// A round face: a disc in `rim` fading to `core` at the centre, with a thin bright ring.
 eng::TextureRef face(int size, eng::Color core, eng::Color rim) {
-    auto texture = std::make_shared<eng::Texture>(size, size);
-    const double centre = (size - 1) * 0.5;
-    const double half = size * 0.5;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const double r = std::hypot(x - centre, y - centre) / half;
-            eng::Color color = core.lerp(rim, static_cast<float>(std::clamp(r * r, 0.0, 1.0)));
-            const double ring = std::exp(-std::pow((r - 0.82) / 0.05, 2.0));
-            color = color.lerp(eng::Color(1, 1, 1, 1), static_cast<float>(ring * 0.6));
-            color.a = 1.0f - smooth(0.9, 0.98, r);
-            texture->set_pixel(x, y, color);
+    return eng::Texture::painted(size, size, [size, core, rim](eng::Texture& texture) {
+        const double centre = (size - 1) * 0.5;
+        const double half = size * 0.5;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const double r = std::hypot(x - centre, y - centre) / half;
+                eng::Color color = core.lerp(rim, static_cast<float>(std::clamp(r * r, 0.0, 1.0)));
+                const double ring = std::exp(-std::pow((r - 0.82) / 0.05, 2.0));
+                color = color.lerp(eng::Color(1, 1, 1, 1), static_cast<float>(ring * 0.6));
+                color.a = 1.0f - smooth(0.9, 0.98, r);
+                texture.set_pixel(x, y, color);
+            }
         }
-    }
-    return texture;
+    });
 }
 
 /// The portal's eight idle motes (cells 0 to 7, four to a row): sparks, rings, wisps and stars.
-eng::TextureRef portal_atlas() {
+void paint_portal_atlas(eng::Texture& texture) {
     const int cell = VfxTextures::PORTAL_CELL_SIZE;
-    auto texture = std::make_shared<eng::Texture>(cell * VfxTextures::PORTAL_ATLAS_COLUMNS,
-                                                  cell * VfxTextures::PORTAL_ATLAS_ROWS);
     const eng::TextureRef cells[] = {
         star(cell, 4, 0.9, 0.35),
         eng::TextureGenerator::soft_dot(cell, 2.4),
@@ -109,10 +108,15 @@ eng::TextureRef portal_atlas() {
     for (int i = 0; i < 8; ++i) {
         const int x = (i % VfxTextures::PORTAL_ATLAS_COLUMNS) * cell;
         const int y = (i / VfxTextures::PORTAL_ATLAS_COLUMNS) * cell;
-        texture->blit(x, y, cell, cell, cells[i]->pixels().data(), cell * 4);
+        texture.blit(x, y, cell, cell, cells[i]->pixels().data(), cell * 4);
     }
-    texture->mark_changed();
-    return texture;
+    texture.mark_changed();
+}
+
+eng::TextureRef portal_atlas() {
+    return eng::Texture::painted(VfxTextures::PORTAL_CELL_SIZE * VfxTextures::PORTAL_ATLAS_COLUMNS,
+                                 VfxTextures::PORTAL_CELL_SIZE * VfxTextures::PORTAL_ATLAS_ROWS,
+                                 paint_portal_atlas);
 }
 
 std::map<std::string, eng::TextureRef>& cache() {
@@ -133,20 +137,20 @@ constexpr int SHEET_HEIGHT = 64;
 /// The round glow, the smoke and the disc copied side by side; their rims are clear, so the
 /// filtering across a seam blends nothing into a picture.
 eng::TextureRef ambient_sheet() {
-    auto sheet = std::make_shared<eng::Texture>(SHEET_WIDTH, SHEET_HEIGHT);
-    const eng::TextureRef parts[3] = {VfxTextures::get(VfxTextures::ROUND_GLOW),
-                                      VfxTextures::get(VfxTextures::SMOKE),
-                                      VfxTextures::get(VfxTextures::DISC)};
-    int left = 0;
-    for (const eng::TextureRef& part : parts) {
-        for (int y = 0; y < part->height(); ++y) {
-            for (int x = 0; x < part->width(); ++x) {
-                sheet->set_pixel(left + x, y, part->get_pixel(x, y));
+    const std::array<eng::TextureRef, 3> parts = {VfxTextures::get(VfxTextures::ROUND_GLOW),
+                                                  VfxTextures::get(VfxTextures::SMOKE),
+                                                  VfxTextures::get(VfxTextures::DISC)};
+    return eng::Texture::painted(SHEET_WIDTH, SHEET_HEIGHT, [parts](eng::Texture& sheet) {
+        int left = 0;
+        for (const eng::TextureRef& part : parts) {
+            for (int y = 0; y < part->height(); ++y) {
+                for (int x = 0; x < part->width(); ++x) {
+                    sheet.set_pixel(left + x, y, part->get_pixel(x, y));
+                }
             }
+            left += part->width();
         }
-        left += part->width();
-    }
-    return sheet;
+    });
 }
 
 }  // namespace
@@ -222,6 +226,13 @@ eng::TextureRef VfxTextures::get(const std::string& path) {
 
 bool VfxTextures::has(const std::string& path) {
     return get(path) != nullptr;
+}
+
+void VfxTextures::prepare_all() {
+    for (const char* path : {SHARP_STAR, GLOW_STAR, ROUND_GLOW, SMOKE, PORTAL_ATLAS, BLACK_HOLE_FACE,
+                             PORTAL_FACE, STAR_POP, VORTEX, DISC, AMBIENT_SHEET, WHITE}) {
+        get(path)->ensure_painted();
+    }
 }
 
 }  // namespace game

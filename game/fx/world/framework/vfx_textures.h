@@ -7,11 +7,11 @@
 
 namespace game {
 
-/// The board effects' pictures, all made in code the first time they are asked for and shared
-/// from then on: the particle pack's stars, glows and smoke, the portal's idle atlas, the space
-/// pegs' faces, the hit effects' sprites and the plain white quad of the shader-drawn batches.
-/// Found by the content path the effects and configs name, so a config's "effect_texture" picks
-/// one by its path. Main thread only (the cache is not locked).
+/// The board effects' pictures, all made in code and shared from then on: each is sized when first
+/// asked for and painted when first drawn (so never headless), or at a load by `prepare_all`: the particle
+/// pack's stars, glows and smoke, the portal's idle atlas, the space pegs' faces, the hit effects' sprites
+/// and the plain white quad of the shader-drawn batches. Found by the content path the effects and configs
+/// name, so a config's "effect_texture" picks one by its path. Main thread only (the cache is not locked).
 class VfxTextures {
 public:
     static constexpr const char* SHARP_STAR = "addons/ombrel_particle_pack/star_09";
@@ -47,6 +47,8 @@ public:
     /// The picture named by `path`; null for a name no generator knows (an empty name included).
     static eng::TextureRef get(const std::string& path);
     static bool has(const std::string& path);
+    /// Paints every picture now, so a round that will draw them does not pay at its first hit.
+    static void prepare_all();
 
 private:
     static eng::TextureRef make(const std::string& path);

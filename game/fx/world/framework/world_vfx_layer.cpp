@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/project_settings.h"
+#include "engine/render/texture.h"
 #include "engine/scene/stage.h"
 #include "engine/time/wait.h"
 #include "game/core/perf_trace.h"
@@ -11,6 +12,7 @@
 #include "game/fx/world/framework/peg_vfx_factory.h"
 #include "game/fx/world/framework/vfx_pool.h"
 #include "game/fx/world/framework/world_vfx_id_table.h"
+#include "game/fx/world/framework/vfx_textures.h"
 #include "game/items/peg_item.h"
 #include "game/items/run_state.h"
 #include "game/run/game_context.h"
@@ -232,6 +234,10 @@ void WorldVfxLayer::prewarm_peg_vfx(const std::shared_ptr<const eng::Dictionary>
 void WorldVfxLayer::prewarm_run_content() {
     if (!context || !context->state || !context->state->run_state) {
         return;
+    }
+    // At the board's load rather than at the round's first hit; a run that draws nothing skips it.
+    if (eng::Texture::is_drawn_anywhere()) {
+        VfxTextures::prepare_all();
     }
     const GameState& state = *context->state;
     const RunState& run = *state.run_state;

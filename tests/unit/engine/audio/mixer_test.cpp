@@ -238,6 +238,31 @@ TEST(MixerTest, WithoutDeviceUpdateAdvancesPlaybackSilently) {
     EXPECT_EQ(finished, 1);
 }
 
+// Headless nothing is mixed; the voices must still end on the frame that mixing would end them,
+// or a scenario's sound-driven events would move.
+TEST(MixerTest, SilentPlaybackKeepsTheMixedPositionsAtAnyPitch) {
+    for (const double pitch : {1.0, 0.73, 1.37, 2.0}) {
+        eng::Mixer heard(RATE);
+        eng::Mixer silent(RATE);
+        eng::AudioPlayer heard_player(heard);
+        eng::AudioPlayer silent_player(silent);
+        for (eng::AudioPlayer* player : {&heard_player, &silent_player}) {
+            player->set_sound(constant_sound(0.5f, 7919, 44100));
+            player->set_pitch(pitch);
+            player->play();
+        }
+        for (int step = 0; step < 60 && heard_player.is_playing(); ++step) {
+            pull(heard, 750);  // what a 1/64 s frame mixes at 48 kHz, with no rounding carried over
+            heard.update(0.0);
+            silent.update(1.0 / 64.0);
+            EXPECT_DOUBLE_EQ(silent_player.playback_position(), heard_player.playback_position())
+                << "pitch " << pitch << " step " << step;
+            EXPECT_EQ(silent_player.is_playing(), heard_player.is_playing()) << "pitch " << pitch;
+        }
+        EXPECT_FALSE(silent_player.is_playing()) << pitch;
+    }
+}
+
 TEST(MixerTest, BusesAreNamedCreatedWhenMissingAndResolvedByName) {
     eng::Mixer mixer(RATE);
     EXPECT_EQ(mixer.bus_count(), 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/render/draw_list.h"
 #include "engine/render/font_library.h"
 #include "engine/render/line_breaker.h"
@@ -25,13 +27,54 @@ protected:
     FontLibrary _library;
 };
 
-TEST_F(FontTest, FontconfigFindsTheSimplifiedChineseFaceForBothWeights) {
+TEST_F(FontTest, FindsTheSimplifiedChineseFaceForBothWeights) {
     EXPECT_NE(_library.regular_path().find(".ttc"), std::string::npos);
     EXPECT_EQ(_library.regular_index(), 2);
     EXPECT_NE(_library.bold_path(), _library.regular_path());
+    // Where the system's package put the files, fontconfig agrees with the known location.
     std::string path;
     int index = -1;
+    if (FontLibrary::find_known_font_file(false, path, index)) {
+        std::string asked;
+        int asked_index = -1;
+        ASSERT_TRUE(FontLibrary::find_font_file(FontLibrary::FAMILY, false, asked, asked_index));
+        EXPECT_EQ(std::filesystem::canonical(asked), std::filesystem::canonical(path));
+        EXPECT_EQ(asked_index, index);
+    }
     EXPECT_FALSE(FontLibrary::find_font_file("No Such Family Anywhere", false, path, index));
+}
+
+TEST_F(FontTest, OneOpenFacePerFileWhateverTheSizesAndOutlines) {
+    EXPECT_EQ(_library.open_face_count(), 0u);  // nothing is opened before it is needed
+    for (int size : {12, 20, 24, 40, 68}) {
+        ASSERT_NE(_library.get(size), nullptr);
+        ASSERT_NE(_library.get(size)->glyph(U'A', 3), nullptr);
+    }
+    EXPECT_EQ(_library.open_face_count(), 1u);
+    ASSERT_NE(_library.get(24, true), nullptr);
+    EXPECT_EQ(_library.open_face_count(), 2u);
+}
+
+TEST_F(FontTest, SizesSharingAFaceMeasureAndDrawAsIfAlone) {
+    FontLibrary alone;
+    ASSERT_TRUE(alone.init());
+    Font* reference = alone.get(24);
+    const float width = reference->measure("Wave 分");
+    const eng::AtlasGlyph reference_glyph = *reference->glyph(U'g', 0);
+
+    // Other sizes, outlines and the emboldened face in between leave size 24 as it was.
+    Font* big = _library.get(40);
+    big->glyph(U'g', 4);
+    Font* font = _library.get(24);
+    big->measure("Wave");
+    _library.get(24, true)->glyph(U'g', 2);
+    EXPECT_FLOAT_EQ(font->measure("Wave 分"), width);
+    const eng::AtlasGlyph* glyph = font->glyph(U'g', 0);
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(glyph->region.size, reference_glyph.region.size);
+    EXPECT_EQ(glyph->offset, reference_glyph.offset);
+    EXPECT_FLOAT_EQ(font->ascent(), reference->ascent());
+    EXPECT_FLOAT_EQ(font->line_height(), reference->line_height());
 }
 
 TEST_F(FontTest, SameSizeAndWeightIsOneFont) {

@@ -33,6 +33,33 @@ TEST(Texture, PixelsBlitAndVersions) {
     EXPECT_NE(eng::Texture(1, 1).id(), eng::Texture(1, 1).id());
 }
 
+TEST(Texture, PaintedPixelsAreMadeOnceAtTheFirstReadOrEdit) {
+    int paints = 0;
+    auto painted = eng::Texture::painted(3, 2, [&paints](eng::Texture& texture) {
+        ++paints;
+        texture.fill(Color(1, 0, 0, 1));
+    });
+    EXPECT_EQ(painted->size(), eng::Vector2(3, 2));  // known without painting
+    EXPECT_FALSE(painted->is_painted());
+    EXPECT_EQ(paints, 0);
+    // An edit first paints, then applies on top; the version a backend reads already counts both.
+    painted->set_pixel(0, 0, 0x00FF00FFu);
+    EXPECT_TRUE(painted->is_painted());
+    const uint64_t version = painted->version();
+    EXPECT_EQ(painted->get_pixel(0, 0), 0x00FF00FFu);
+    EXPECT_EQ(painted->get_pixel(2, 1), 0xFF0000FFu);
+    EXPECT_EQ(painted->pixels().size(), 3u * 2u * 4u);
+    EXPECT_EQ(painted->version(), version);
+    EXPECT_EQ(paints, 1);
+
+    // Read first through the upload path: the pixels and the version agree at once.
+    auto uploaded =
+        eng::Texture::painted(2, 2, [](eng::Texture& texture) { texture.set_pixel(1, 1, 0xABu); });
+    const uint64_t first = uploaded->version();
+    EXPECT_EQ(uploaded->pixels()[(1 * 2 + 1) * 4 + 3], 0xAB);
+    EXPECT_EQ(uploaded->version(), first);
+}
+
 TEST(Texture, ChangedRowsAreKnownOnlySinceTheLastUpload) {
     eng::Texture texture(8, 8);
     int y0 = -1, y1 = -1;

@@ -1,0 +1,219 @@
+#include "bench/child_probe.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double vm_hwm_mb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024.0;  // in kB
+        }
+    }
+    return 0.0;
+}
+
+std::vector<std::string> merged_environment(const std::vector<std::string>& extra) {
+    std::vector<std::string> merged;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const std::string key = text.substr(0, text.find('='));
+        const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const std::string& e) {
+            return e.compare(0, key.size() + 1, key + "=") == 0;
+        });
+        if (!replaced) {
+            merged.push_back(text);
+        }
+    }
+    merged.insert(merged.end(), extra.begin(), extra.end());
+    return merged;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (std::string& s : strings) {
+        result.push_back(s.data());
+    }
+    result.push_back(nullptr);
+    return result;
+}
+
+std::string drain(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
+}
+
+int exit_code_of(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+std::string game_executable() {
+    // Another build's game may be measured by the same benchmarks, to compare two builds.
+    if (const char* other = std::getenv("BRIMWOLD_BENCH_GAME"); other != nullptr && *other != '\0') {
+        return other;
+    }
+    return std::string(BRIMWOLD_TEST_CONTENT_DIR) + "/../brimwold";
+}
+
+ChildRun time_child(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+    ChildRun run;
+    std::vector<std::string> args = argv;
+    std::vector<std::string> env = merged_environment(environment);
+    std::vector<char*> arg_ptrs = pointers(args);
+    std::vector<char*> env_ptrs = pointers(env);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const auto start = Clock::now();
+    const int spawned =
+        posix_spawn(&child, args[0].c_str(), &quiet, nullptr, arg_ptrs.data(), env_ptrs.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) {
+        return run;
+    }
+    run.started = true;
+    int status = 0;
+    if (::waitpid(child, &status, 0) == child) {
+        run.exit_code = exit_code_of(status);
+    }
+    run.wall_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return run;
+}
+
+ChildRun run_child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                   bool keep_output) {
+    ChildRun run;
+    std::vector<std::string> args = argv;
+    std::vector<std::string> env = merged_environment(environment);
+    std::vector<char*> arg_ptrs = pointers(args);
+    std::vector<char*> env_ptrs = pointers(env);
+    int out_pipe[2] = {-1, -1};
+    if (keep_output && ::pipe(out_pipe) != 0) {
+        return run;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return run;
+    }
+    if (child == 0) {
+        const int null_fd = ::open("/dev/null", O_WRONLY);
+        ::dup2(keep_output ? out_pipe[1] : null_fd, 1);
+        ::dup2(null_fd, 2);
+        if (keep_output) {
+            ::close(out_pipe[0]);
+            ::close(out_pipe[1]);
+        }
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::raise(SIGSTOP);
+        ::execve(arg_ptrs[0], arg_ptrs.data(), env_ptrs.data());
+        ::_exit(127);
+    }
+    if (keep_output) {
+        ::close(out_pipe[1]);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+        return run;
+    }
+    run.started = true;
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr,
+             PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC | PTRACE_O_TRACEFORK |
+                 PTRACE_O_TRACEVFORK | PTRACE_O_TRACECLONE);
+    const auto start = Clock::now();
+    ::ptrace(PTRACE_CONT, child, nullptr, nullptr);
+    if (keep_output) {
+        ::fcntl(out_pipe[0], F_SETFL, O_NONBLOCK);
+    }
+    std::set<pid_t> seen{child};
+    bool done = false;
+    while (!done) {
+        pid_t who = 0;
+        if (keep_output) {
+            // A talkative child blocks on a full pipe without a stop to wake us: read between waits.
+            pollfd readable{out_pipe[0], POLLIN, 0};
+            ::poll(&readable, 1, 1);
+            run.output += drain(out_pipe[0]);
+            who = ::waitpid(-1, &status, __WALL | WNOHANG);
+            if (who == 0) {
+                continue;
+            }
+        } else {
+            who = ::waitpid(-1, &status, __WALL);
+        }
+        if (who < 0) {
+            break;
+        }
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            seen.erase(who);
+            if (who == child) {
+                run.exit_code = exit_code_of(status);
+                run.wall_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+                done = true;
+            }
+            continue;
+        }
+        if (!WIFSTOPPED(status)) {
+            continue;
+        }
+        const int signal = WSTOPSIG(status);
+        const int event = status >> 16;
+        int deliver = 0;
+        if (event == PTRACE_EVENT_EXIT) {
+            // The memory is still there: this is the last moment the peak can be read.
+            const double peak = vm_hwm_mb(who);
+            run.peak_mb = std::max(run.peak_mb, peak);
+            if (who == child) {
+                run.own_peak_mb = std::max(run.own_peak_mb, peak);
+            }
+        } else if (event != 0) {
+            // A fork, clone or exec: the new process or thread is traced from its first stop.
+        } else if (signal == SIGSTOP && seen.insert(who).second) {
+            // The first stop of a newly traced process or thread.
+        } else {
+            deliver = signal;
+        }
+        ::ptrace(PTRACE_CONT, who, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(deliver)));
+    }
+    if (keep_output) {
+        ::fcntl(out_pipe[0], F_SETFL, 0);
+        run.output += drain(out_pipe[0]);
+        ::close(out_pipe[0]);
+    }
+    // Anything the child left running is reaped so the next run starts clean.
+    while (::waitpid(-1, &status, __WALL | WNOHANG) > 0) {
+    }
+    return run;
+}
+
+}  // namespace bench
