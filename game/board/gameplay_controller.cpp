@@ -58,8 +58,11 @@ void GameplayController::setup(RunState* run_state, ItemsDatabase* database, Run
 
     _shot_budget = std::make_shared<ShotBudget>();
 
+    _score = std::make_shared<RoundScore>();
+    _score->setup(_run_state, this);
+
     _feedback = std::make_shared<BoardFeedbackPresenter>();
-    _feedback->setup(this, _run_state);
+    _feedback->setup(this);
     _feedback->money_text_requested.connect(
         [this](double amount, eng::Vector2 at) { money_text_requested.emit(amount, at); });
     _feedback->score_text_requested.connect(
