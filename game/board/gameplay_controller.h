@@ -22,6 +22,7 @@
 #include "game/board/runtime/board_ball_controller.h"
 #include "game/board/runtime/board_command_runtime.h"
 #include "game/board/runtime/board_destroy_controller.h"
+#include "game/board/runtime/board_events.h"
 #include "game/board/runtime/board_feedback_presenter.h"
 #include "game/board/runtime/board_round_runtime.h"
 #include "game/board/runtime/board_rule_queries.h"
@@ -166,19 +167,8 @@ public:
     bool remove_relic_from_run(const std::string& relic_id) override;
     BoardActionServices* action_services() override { return _actions.get(); }
 
-    // ---- signals (the play screen listens) -----------------------------------------------------
-    eng::Signal<bool> hud_update_requested;
-    eng::Signal<double, eng::Vector2> money_text_requested;
-    eng::Signal<double, eng::Vector2, bool> score_text_requested;
-    eng::Signal<eng::Dictionary> score_expression_requested;
-    eng::Signal<std::string, eng::Vector2, eng::Color> feedback_text_requested;
-    eng::Signal<double> haptic_feedback_requested;
-    eng::Signal<double, double> score_based_shake_requested;
-    eng::Signal<> peg_impact_requested;
-    eng::Signal<Bucket*> bucket_cards_refresh_requested;
-    /// A ball landed in the bucket (once per landing, after the physics callback).
-    eng::Signal<Bucket*> bucket_landed;
-    eng::Signal<ItemRef, eng::Vector2> item_fly_to_bag_requested;
+    /// The board's one event stream; the play screen listens.
+    BoardEvents& events() { return _events; }
 
 private:
     void _ensure_action_runtime();
@@ -198,6 +188,7 @@ private:
     GameEventBus* _event_bus = nullptr;
     GameState* _game_state = nullptr;
     TestLogger* _test_logger = nullptr;
+    BoardEvents _events;
     eng::ObjectId _board_node;
     eng::ObjectId _pegs_container;
     eng::ObjectId _balls_container;

@@ -60,14 +60,15 @@ const LaneKind* expression_lane(const std::string& lane) {
 
 }  // namespace
 
-void BoardFeedbackPresenter::setup(GameplayController* board) {
+void BoardFeedbackPresenter::setup(GameplayController* board, BoardEvents* events) {
     _board = board;
+    _events = events != nullptr ? events : &_unwired;
 }
 
 // ---- score ------------------------------------------------------------------------------------
 
 void BoardFeedbackPresenter::show_score(double amount, eng::Vector2 position, bool is_crit) {
-    score_text_requested.emit(amount, position, is_crit);
+    _events->score_text.emit(amount, position, is_crit);
     _shake(amount);
 }
 
@@ -256,7 +257,7 @@ void BoardFeedbackPresenter::show_landing_score(double amount, eng::Vector2 posi
         }
     }
     if (small && !has_real_multiplier) {
-        score_text_requested.emit(amount, position, is_crit);
+        _events->score_text.emit(amount, position, is_crit);
     } else {
         const double start = product > 0.0 ? amount / product : amount;
         eng::Dictionary payload;
@@ -270,7 +271,7 @@ void BoardFeedbackPresenter::show_landing_score(double amount, eng::Vector2 posi
             staged.push_back(eng::Variant(std::move(term)));
         }
         payload.set("terms", eng::Variant(std::move(staged)));
-        score_expression_requested.emit(payload);
+        _events->score_expression.emit(payload);
     }
     _shake(amount);
 }
@@ -279,7 +280,7 @@ void BoardFeedbackPresenter::show_speed_score(double amount, eng::Vector2 positi
     show_feedback_text(ItemText::feedback_base_score_text(amount), position,
                        ItemText::feedback_speed_score_color());
     _shake(amount);
-    haptic_feedback_requested.emit(amount);
+    _events->haptic.emit(amount);
 }
 
 BoardFeedbackPresenter::Shake BoardFeedbackPresenter::shake_for_amount(double amount) {
@@ -294,7 +295,7 @@ BoardFeedbackPresenter::Shake BoardFeedbackPresenter::shake_for_amount(double am
 void BoardFeedbackPresenter::_shake(double amount) {
     const Shake shake = shake_for_amount(amount);
     if (shake.amplitude > 0.0) {
-        score_based_shake_requested.emit(shake.amplitude, shake.duration);
+        _events->score_shake.emit(shake.amplitude, shake.duration);
     }
 }
 
@@ -304,7 +305,7 @@ double BoardFeedbackPresenter::_round_target() const {
 }
 
 void BoardFeedbackPresenter::emit_money_text(double amount, eng::Vector2 position) {
-    money_text_requested.emit(amount, position);
+    _events->money_text.emit(amount, position);
 }
 
 // ---- texts and effects --------------------------------------------------------------------------
@@ -316,7 +317,7 @@ void BoardFeedbackPresenter::show_feedback_text(const std::string& text, eng::Ve
         GameplayController::test_logger_enabled(logger)) {
         logger->event("feedback_text", eng::Dictionary{{"text", text}});
     }
-    feedback_text_requested.emit(text, position + FEEDBACK_TEXT_OFFSET, color);
+    _events->feedback_text.emit(text, position + FEEDBACK_TEXT_OFFSET, color);
 }
 
 void BoardFeedbackPresenter::show_multiplier_text(double multiplier, eng::Vector2 position) {
@@ -354,7 +355,7 @@ VfxHandleRef BoardFeedbackPresenter::emit_vfx(const std::string& vfx_id, eng::Ve
 }
 
 void BoardFeedbackPresenter::request_hud_update(bool animate_score) {
-    hud_update_requested.emit(animate_score);
+    _events->hud_update.emit(animate_score);
 }
 
 }  // namespace game

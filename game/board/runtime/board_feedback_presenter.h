@@ -5,9 +5,9 @@
 
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
-#include "engine/core/signal.h"
 #include "engine/core/variant.h"
 #include "game/actions/board/board_feedback.h"
+#include "game/board/runtime/board_events.h"
 #include "game/core/vfx_handle.h"
 #include "game/items/item.h"
 
@@ -21,10 +21,11 @@ class PegActor;
 
 /// Where every visible reaction of the board becomes a signal: score texts, the score expression
 /// of a landing, feedback and money texts, the score shake, haptic pulses, HUD refreshes and
-/// effect requests. It only shows: the score and cash it shows were committed to `RoundScore`.
+/// effect requests, all on the board's one event stream. It only shows: the score and cash it shows were
+/// committed to `RoundScore`.
 ///
 /// One per play screen (the board's `feedback`), owned by GameplayController; holds the board
-/// (not owned) and nothing else. Positions are canvas positions.
+/// and its event stream (not owned) and nothing else. Positions are canvas positions.
 class BoardFeedbackPresenter : public BoardFeedback {
 public:
     static constexpr double SCREEN_SHAKE_FULL_SCORE = 256.0;
@@ -41,7 +42,8 @@ public:
         double duration = 0.0;
     };
 
-    void setup(GameplayController* board);
+    /// Either may be null; without events nothing is shown.
+    void setup(GameplayController* board, BoardEvents* events);
 
     // ---- score and cash ---------------------------------------------------------------------
     void show_score(double amount, eng::Vector2 position, bool is_crit) override;
@@ -75,14 +77,6 @@ public:
     static std::vector<eng::Dictionary> stage_terms(const std::vector<eng::Dictionary>& terms,
                                                     double start_amount, double final_amount);
 
-    eng::Signal<double, eng::Vector2> money_text_requested;
-    eng::Signal<double, eng::Vector2, bool> score_text_requested;
-    eng::Signal<eng::Dictionary> score_expression_requested;
-    eng::Signal<std::string, eng::Vector2, eng::Color> feedback_text_requested;
-    eng::Signal<double> haptic_feedback_requested;
-    eng::Signal<double, double> score_based_shake_requested;
-    eng::Signal<bool> hud_update_requested;
-
 private:
     void _shake(double amount);
     double _round_target() const;
@@ -90,6 +84,9 @@ private:
                                        BallActor* ball, BucketActor* bucket) const;
 
     GameplayController* _board = nullptr;
+    // Without a board's stream the presenter shows to nobody.
+    BoardEvents _unwired;
+    BoardEvents* _events = &_unwired;
 };
 
 }  // namespace game

@@ -29,10 +29,12 @@ TEST(BoardFeedbackPresenter, ShakeFollowsTheSquareRootCurve) {
 }
 
 TEST(BoardFeedbackPresenter, FeedbackTextsRiseAboveTheirPoint) {
+    game::BoardEvents events;
     game::BoardFeedbackPresenter presenter;
+    presenter.setup(nullptr, &events);
     std::string shown;
     eng::Vector2 at;
-    presenter.feedback_text_requested.connect([&](std::string text, eng::Vector2 position, eng::Color) {
+    events.feedback_text.connect([&](std::string text, eng::Vector2 position, eng::Color) {
         shown = std::move(text);
         at = position;
     });
@@ -126,8 +128,8 @@ TEST(BoardFeedbackPresenter, SmallLandingsWithoutMultipliersShowAPlainText) {
         test::BoardRuntimeFixture board;
         int plain = 0;
         std::vector<eng::Dictionary> expressions;
-        board.controller.score_text_requested.connect([&](double, eng::Vector2, bool) { ++plain; });
-        board.controller.score_expression_requested.connect(
+        board.controller.events().score_text.connect([&](double, eng::Vector2, bool) { ++plain; });
+        board.controller.events().score_expression.connect(
             [&](eng::Dictionary payload) { expressions.push_back(std::move(payload)); });
         auto item = test::BoardRuntimeFixture::ball_item("ball_1");
         game::Ball* ball = board.controller.balls()->drop_ball(item, {300.0f, 400.0f});

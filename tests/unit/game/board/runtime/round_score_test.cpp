@@ -50,11 +50,11 @@ TEST(RoundScore, TheScoreHandlerCommitsHereAndThePresenterOnlyShows) {
     int shown = 0;
     int hud_updates = 0;
     double score_when_shown = -1.0;
-    board.controller.score_text_requested.connect([&](double, eng::Vector2, bool) {
+    board.controller.events().score_text.connect([&](double, eng::Vector2, bool) {
         ++shown;
         score_when_shown = board.run.score;
     });
-    board.controller.hud_update_requested.connect([&](bool animate) {
+    board.controller.events().hud_update.connect([&](bool animate) {
         EXPECT_TRUE(animate);
         EXPECT_DOUBLE_EQ(board.run.score, 5.0) << "the HUD reads the committed score";
         ++hud_updates;
