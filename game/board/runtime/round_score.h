@@ -38,16 +38,20 @@ public:
 ///
 /// The road of one peg hit, from the physics contact to the HUD:
 ///   1. `Peg::handle_ball_contact` sees the ball touch the peg and calls `PegItem::on_hit`.
-///   2. The peg item enqueues a "peg_hit" action on the board's action runtime (`actions()`).
-///   3. The action runtime's `ActionResolver` resolves the action: every rule bound to it adds
-///      to the hit's `ScoreSettlement`, and the settled score becomes an `AddScoreCommand`.
-///   4. The command dispatcher hands the command to `AddScoreCommandHandler`, which commits the
-///      amount here (`commit_score`): the run's score, the best score, the round's breakdown
-///      and the rules told of a money peg's score all change in this one place.
-///   5. The handler then asks `BoardFeedbackPresenter` to show it: the score text or a landing's
-///      expression, the shake, and the HUD refresh. The presenter changes nothing.
-///   6. The play screen's `BoardFeedbackThrottle` takes the presenter's events and feeds the
-///      HUD, the floating texts, the effects and the sounds at the frame's end.
+///   2. The peg item hands the hit to the board's action runtime (`actions()`), whose
+///      `resolve_peg_hit_score` queues a "peg_hit" action; `GameplayController` pumps the queue
+///      once per physics frame.
+///   3. The runtime's `ActionResolver` resolves the action: every rule bound to it adds to the
+///      hit's `ScoreSettlement`, and the settled score becomes an `AddScoreCommand`.
+///   4. The command dispatcher hands the command to `AddScoreCommandHandler`, which asks
+///      `BoardFeedbackPresenter` to show it (the score text or a landing's expression, and the
+///      shake), then commits the amount here (`commit_score`): the run's score, the best score,
+///      the round's breakdown and the rules told of a money peg's score all change in this one
+///      place. Last it asks the presenter for the HUD refresh.
+///   5. The presenter emits what it shows on the board's one `BoardEvents` stream and changes
+///      nothing.
+///   6. The play screen's `BoardFeedbackThrottle` listens to that stream and, at the frame's
+///      end, feeds the HUD, the floating texts, the effects and the sounds.
 ///
 /// One per play screen, owned by GameplayController; holds the run and the host (not owned).
 class RoundScore : public BoardScore {
