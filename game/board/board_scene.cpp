@@ -398,29 +398,28 @@ void BoardScene::_apply_preferences() {
 }
 
 void BoardScene::_connect_gameplay_signals(GameplayController& controller) {
-    controller.hud_update_requested.connect([this](bool animate) { _feedback->request_hud_update(animate); });
-    controller.money_text_requested.connect(
+    controller.events().hud_update.connect([this](bool animate) { _feedback->request_hud_update(animate); });
+    controller.events().money_text.connect(
         [this](double amount, eng::Vector2 at) { _feedback->queue_money_text(amount, at); });
-    controller.score_text_requested.connect(
+    controller.events().score_text.connect(
         [this](double amount, eng::Vector2 at, bool crit) { _feedback->queue_score_text(amount, at, crit); });
-    controller.score_expression_requested.connect(
+    controller.events().score_expression.connect(
         [this](eng::Dictionary payload) { _feedback->queue_score_expression(payload); });
-    controller.feedback_text_requested.connect([this](std::string text, eng::Vector2 at, eng::Color color) {
+    controller.events().feedback_text.connect([this](std::string text, eng::Vector2 at, eng::Color color) {
         _feedback->queue_feedback_text(text, at, color);
     });
-    controller.item_fly_to_bag_requested.connect(
+    controller.events().item_fly_to_bag.connect(
         [this](ItemRef item, eng::Vector2 at) { _feedback->queue_item_fly_to_bag(item, at); });
-    controller.peg_impact_requested.connect([this] {
+    controller.events().peg_impact.connect([this] {
         _feedback->on_peg_impact();
         _feedback->on_board_peg_impacted_audio(monotonic_seconds());
     });
-    controller.score_based_shake_requested.connect(
+    controller.events().score_shake.connect(
         [this](double amplitude, double duration) { _feedback->queue_screen_shake(amplitude, duration); });
-    controller.haptic_feedback_requested.connect(
-        [this](double amount) { _feedback->emit_haptic_feedback(amount); });
-    controller.bucket_cards_refresh_requested.connect(
+    controller.events().haptic.connect([this](double amount) { _feedback->emit_haptic_feedback(amount); });
+    controller.events().bucket_cards_refresh.connect(
         [this](Bucket* bucket) { queue_bucket_card_refresh(bucket); });
-    controller.bucket_landed.connect(
+    controller.events().bucket_landed.connect(
         [this](Bucket*) { _feedback->on_board_bucket_landed_audio(monotonic_seconds()); });
 }
 

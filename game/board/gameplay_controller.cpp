@@ -58,22 +58,11 @@ void GameplayController::setup(RunState* run_state, ItemsDatabase* database, Run
 
     _shot_budget = std::make_shared<ShotBudget>();
 
+    _score = std::make_shared<RoundScore>();
+    _score->setup(_run_state, this);
+
     _feedback = std::make_shared<BoardFeedbackPresenter>();
-    _feedback->setup(this, _run_state);
-    _feedback->money_text_requested.connect(
-        [this](double amount, eng::Vector2 at) { money_text_requested.emit(amount, at); });
-    _feedback->score_text_requested.connect(
-        [this](double amount, eng::Vector2 at, bool crit) { score_text_requested.emit(amount, at, crit); });
-    _feedback->score_expression_requested.connect(
-        [this](eng::Dictionary payload) { score_expression_requested.emit(std::move(payload)); });
-    _feedback->feedback_text_requested.connect([this](std::string text, eng::Vector2 at, eng::Color color) {
-        feedback_text_requested.emit(std::move(text), at, color);
-    });
-    _feedback->haptic_feedback_requested.connect(
-        [this](double amount) { haptic_feedback_requested.emit(amount); });
-    _feedback->score_based_shake_requested.connect(
-        [this](double amplitude, double duration) { score_based_shake_requested.emit(amplitude, duration); });
-    _feedback->hud_update_requested.connect([this](bool animate) { hud_update_requested.emit(animate); });
+    _feedback->setup(this, &_events);
 
     _rounds = std::make_shared<BoardRoundRuntime>();
     _rounds->setup(this, _run_state, _database, buckets_container);
@@ -85,11 +74,9 @@ void GameplayController::setup(RunState* run_state, ItemsDatabase* database, Run
     _ensure_peg_field_controller();
 
     _buckets = std::make_shared<BucketFieldController>();
-    _buckets->setup(_run_state, _database, buckets_container,
-                    [this] { return get_stat_modifier_registry(); });
+    _buckets->setup(
+        _run_state, _database, buckets_container, [this] { return get_stat_modifier_registry(); }, &_events);
     _buckets->participants_changed.connect([this] { _on_participants_changed(); });
-    _buckets->bucket_cards_refresh_requested.connect(
-        [this](Bucket* bucket) { bucket_cards_refresh_requested.emit(bucket); });
 
     _queries = std::make_shared<BoardRuleQueries>();
     _queries->setup(_run_state, _database, pegs_container, this);
@@ -156,7 +143,7 @@ void GameplayController::_connect_bucket_landings() {
         const eng::Connection connection = bucket->ball_landed.connect(
             bucket->id(),
             [this](Ball* ball, Bucket* landed) {
-                bucket_landed.emit(landed);
+                _events.bucket_landed.emit(landed);
                 if (_rounds) {
                     _rounds->on_bucket_ball_landed(ball, landed);
                 }
@@ -215,7 +202,7 @@ void GameplayController::_on_peg_impacted() {
     if (_rounds) {
         _rounds->on_peg_impacted();
     }
-    peg_impact_requested.emit();
+    _events.peg_impact.emit();
 }
 
 void GameplayController::reset_round_runtime() {
@@ -454,7 +441,7 @@ void GameplayController::add_item_to_run(ItemRef item) {
 }
 
 void GameplayController::emit_item_fly_to_bag_requested(const ItemRef& item, eng::Vector2 position) {
-    item_fly_to_bag_requested.emit(item, position);
+    _events.item_fly_to_bag.emit(item, position);
 }
 
 bool GameplayController::remove_relic_from_run(const std::string& relic_id) {

@@ -22,9 +22,11 @@
 #include "game/board/runtime/board_ball_controller.h"
 #include "game/board/runtime/board_command_runtime.h"
 #include "game/board/runtime/board_destroy_controller.h"
+#include "game/board/runtime/board_events.h"
 #include "game/board/runtime/board_feedback_presenter.h"
 #include "game/board/runtime/board_round_runtime.h"
 #include "game/board/runtime/board_rule_queries.h"
+#include "game/board/runtime/round_score.h"
 #include "game/board/runtime/round_score_breakdown_tracker.h"
 #include "game/board/runtime/shot_budget.h"
 
@@ -61,9 +63,9 @@ public:
 /// Made and owned by the play screen, one per screen (a new one every round); it owns every
 /// runtime. The nodes and services handed to `setup` are not owned and must outlive it. Code
 /// outside the board reaches the runtimes by these accessor names and treats null as absent:
-/// `actions`, `balls`, `pegs`, `buckets`, `queries`, `destroy`, `commands`, `feedback`, `rounds`,
-/// `score_breakdown`, `shot_budget`, `action_resolver`.
-class GameplayController : public ActionRuntime, public BoardActorContext {
+/// `actions`, `balls`, `pegs`, `buckets`, `queries`, `destroy`, `commands`, `feedback`, `round_score`,
+/// `rounds`, `score_breakdown`, `shot_budget`, `action_resolver`.
+class GameplayController : public ActionRuntime, public BoardActorContext, public RoundScoreHost {
 public:
     GameplayController();
     ~GameplayController() override;
@@ -93,7 +95,7 @@ public:
     void flush_shot_score_attribution();
 
     /// The run's game state, or null (prewarm, tests). Set by the in-run flow.
-    GameState* get_game_state() const { return _game_state; }
+    GameState* get_game_state() const override { return _game_state; }
     /// Also makes this board the state's `event_board`, so the run's relic events reach it.
     void set_game_state(GameState* state);
     /// Null means the process-wide logger; tests may install their own.
@@ -112,8 +114,10 @@ public:
     BoardDestroyController* destroy() override { return _destroy.get(); }
     BoardCommandRuntime* commands() override { return _commands.get(); }
     BoardFeedbackPresenter* feedback() override { return _feedback.get(); }
+    RoundScore* round_score() override { return _score.get(); }
     BoardRoundRuntime* rounds() override { return _rounds.get(); }
-    RoundScoreBreakdownTracker* score_breakdown() { return _score_breakdown.get(); }
+    RoundScoreBreakdownTracker* score_breakdown() override { return _score_breakdown.get(); }
+    RoundScoreRules* score_rules() override { return _actions.get(); }
     ShotBudget* shot_budget() { return _shot_budget.get(); }
     ActionResolver* action_resolver() { return _action_resolver.get(); }
     RunState* run_state() override { return _run_state; }
@@ -163,19 +167,8 @@ public:
     bool remove_relic_from_run(const std::string& relic_id) override;
     BoardActionServices* action_services() override { return _actions.get(); }
 
-    // ---- signals (the play screen listens) -----------------------------------------------------
-    eng::Signal<bool> hud_update_requested;
-    eng::Signal<double, eng::Vector2> money_text_requested;
-    eng::Signal<double, eng::Vector2, bool> score_text_requested;
-    eng::Signal<eng::Dictionary> score_expression_requested;
-    eng::Signal<std::string, eng::Vector2, eng::Color> feedback_text_requested;
-    eng::Signal<double> haptic_feedback_requested;
-    eng::Signal<double, double> score_based_shake_requested;
-    eng::Signal<> peg_impact_requested;
-    eng::Signal<Bucket*> bucket_cards_refresh_requested;
-    /// A ball landed in the bucket (once per landing, after the physics callback).
-    eng::Signal<Bucket*> bucket_landed;
-    eng::Signal<ItemRef, eng::Vector2> item_fly_to_bag_requested;
+    /// The board's one event stream; the play screen listens.
+    BoardEvents& events() { return _events; }
 
 private:
     void _ensure_action_runtime();
@@ -195,6 +188,7 @@ private:
     GameEventBus* _event_bus = nullptr;
     GameState* _game_state = nullptr;
     TestLogger* _test_logger = nullptr;
+    BoardEvents _events;
     eng::ObjectId _board_node;
     eng::ObjectId _pegs_container;
     eng::ObjectId _balls_container;
@@ -205,6 +199,7 @@ private:
 
     std::shared_ptr<ShotBudget> _shot_budget;
     std::shared_ptr<BoardFeedbackPresenter> _feedback;
+    std::shared_ptr<RoundScore> _score;
     std::shared_ptr<BoardRoundRuntime> _rounds;
     std::shared_ptr<RoundScoreBreakdownTracker> _score_breakdown;
     std::shared_ptr<BoardBallController> _balls;

@@ -69,6 +69,7 @@ public:
     BoardPegField* pegs() override { return nullptr; }
     BoardBucketField* buckets() override { return nullptr; }
     BoardFeedback* feedback() override { return nullptr; }
+    BoardScore* round_score() override { return nullptr; }
     BoardRoundServices* rounds() override { return nullptr; }
 
 private:

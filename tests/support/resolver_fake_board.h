@@ -25,6 +25,7 @@
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/board/board_peg_field.h"
 #include "game/actions/board/board_round_services.h"
+#include "game/actions/board/board_score.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/core/vfx_handle.h"
 #include "game/items/ball_actor.h"
@@ -121,6 +122,7 @@ class ResolverFakeBoard : public game::ActionRuntime,
                           public game::BoardPegField,
                           public game::BoardBucketField,
                           public game::BoardFeedback,
+                          public game::BoardScore,
                           public game::BoardRoundServices {
 public:
     struct Text {
@@ -144,6 +146,7 @@ public:
     bool has_pegs = true;
     bool has_buckets = true;
     bool has_feedback = true;
+    bool has_score = true;
     bool has_rounds = true;
     bool has_catalog = true;
     bool offer_event_relics = true;
@@ -261,6 +264,7 @@ public:
     game::BoardPegField* pegs() override { return has_pegs ? this : nullptr; }
     game::BoardBucketField* buckets() override { return has_buckets ? this : nullptr; }
     game::BoardFeedback* feedback() override { return has_feedback ? this : nullptr; }
+    game::BoardScore* round_score() override { return has_score ? this : nullptr; }
     game::BoardRoundServices* rounds() override { return has_rounds ? this : nullptr; }
 
     // ---- BoardCommandScheduler ----
@@ -480,16 +484,12 @@ public:
     }
     void clear_bucket_item(game::BucketActor*) override { log.push_back("clear_bucket"); }
 
-    // ---- BoardFeedback ----
-    void commit_score_from_frame(double amount, eng::Vector2 position, bool is_crit,
-                                 const std::shared_ptr<game::ActionFrame>&, bool bypass) override {
+    // ---- BoardScore ----
+    void commit_score(double amount, const game::ActionFrame*, Earned earned) override {
         score += amount;
-        log.push_back(std::string("score:") + (is_crit ? "crit" : "plain") + (bypass ? ":bypass" : ""));
-        texts.push_back({"score " + std::to_string(amount), position});
-    }
-    void commit_speed_score(double amount, eng::Vector2) override {
-        score += amount;
-        log.push_back("speed_score");
+        if (earned == Earned::SPEED) {
+            log.push_back("speed_score");
+        }
     }
     double add_capped_cash(double amount) override {
         const double granted =
@@ -505,6 +505,18 @@ public:
         wallet += granted;
         return granted;
     }
+
+    // ---- BoardFeedback ----
+    void show_score(double amount, eng::Vector2 position, bool is_crit) override {
+        log.push_back(std::string("score:") + (is_crit ? "crit" : "plain"));
+        texts.push_back({"score " + std::to_string(amount), position});
+    }
+    void show_landing_score(double amount, eng::Vector2 position, bool is_crit,
+                            const game::ActionFrame&) override {
+        log.push_back(std::string("score:") + (is_crit ? "crit" : "plain") + ":landing");
+        texts.push_back({"score " + std::to_string(amount), position});
+    }
+    void show_speed_score(double, eng::Vector2) override {}
     void emit_money_text(double amount, eng::Vector2 position) override {
         texts.push_back({"money " + std::to_string(static_cast<int64_t>(std::llround(amount))), position});
     }

@@ -131,7 +131,7 @@ struct ShippedBoard {
                          board->get_node("DropArea"),
                          dynamic_cast<game::BallPool*>(board->get_node("BallPool")),
                          board->get_node("WorldVfxLayer"), &bus);
-        controller.feedback_text_requested.connect(
+        controller.events().feedback_text.connect(
             [this](const std::string& text, eng::Vector2, eng::Color) { texts.push_back(text); });
         _recorder.forward_to = controller.rounds() ? controller.rounds()->shot_attribution() : nullptr;
     }

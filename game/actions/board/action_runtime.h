@@ -21,6 +21,7 @@ class BoardDestroyServices;
 class BoardFeedback;
 class BoardPegField;
 class BoardRoundServices;
+class BoardScore;
 class BucketActor;
 class PegActor;
 class RelicItem;
@@ -76,6 +77,8 @@ public:
     virtual BoardPegField* pegs() = 0;
     virtual BoardBucketField* buckets() = 0;
     virtual BoardFeedback* feedback() = 0;
+    /// The round's score and the run's cash; the play board's, null elsewhere.
+    virtual BoardScore* round_score() = 0;
     /// Round runtime, score breakdown and shot budget together.
     virtual BoardRoundServices* rounds() = 0;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/core/dictionary.h"
@@ -11,7 +10,8 @@ namespace game {
 
 class ActionFrame;
 
-/// The board's feedback presenter as the command handlers see it: score, cash and texts.
+/// The board's feedback presenter as the command handlers see it: what the player sees of a
+/// score, cash, texts and effects. It shows and changes nothing; `BoardScore` changes.
 /// Positions are canvas positions.
 class BoardFeedback {
 public:
@@ -19,14 +19,13 @@ public:
 
     static constexpr eng::Color DEFAULT_TEXT_COLOR{1.0f, 0.9f, 0.28f, 1.0f};
 
-    /// Adds to the run's score and shows it; `frame` may be null.
-    virtual void commit_score_from_frame(double amount, eng::Vector2 position, bool is_crit,
-                                         const std::shared_ptr<ActionFrame>& frame,
-                                         bool bypass_bucket_expression) = 0;
-    virtual void commit_speed_score(double amount, eng::Vector2 position) = 0;
-    /// The amount granted (cut to the round's cap; negative takes cash away, never below 0).
-    virtual double add_capped_cash(double amount) = 0;
-    virtual double add_uncapped_cash(double amount) = 0;
+    /// Shows a score the round has taken: its text and the shake.
+    virtual void show_score(double amount, eng::Vector2 position, bool is_crit) = 0;
+    /// Shows a landing's score as its expression (a small one without a real multiplier as a plain
+    /// text), and the shake. A frame without the ball or the bucket shows the plain text.
+    virtual void show_landing_score(double amount, eng::Vector2 position, bool is_crit,
+                                    const ActionFrame& frame) = 0;
+    virtual void show_speed_score(double amount, eng::Vector2 position) = 0;
     virtual void emit_money_text(double amount, eng::Vector2 position) = 0;
     /// Requests the effect. The completion handle when completion was asked for and something can
     /// play it, else null; the handle is shared, so a waiter may keep it past the request.

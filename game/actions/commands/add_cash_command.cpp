@@ -4,6 +4,7 @@
 
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_feedback.h"
+#include "game/actions/board/board_score.h"
 #include "game/core/score_value.h"
 
 namespace game {
@@ -31,14 +32,15 @@ const std::vector<DirectiveField>& AddCashCommand::_fields() const {
 ActionValue AddCashCommandHandler::_commit(const AddCashCommandRef& command,
                                            [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
                                            [[maybe_unused]] const eng::Dictionary& options) {
-    BoardFeedback* feedback = runtime->feedback();
-    if (is_zero_approx(command->amount) || !feedback) {
+    BoardScore* score = runtime->round_score();
+    if (is_zero_approx(command->amount) || !score) {
         return {};
     }
-    const double granted = command->capped ? feedback->add_capped_cash(command->amount)
-                                           : feedback->add_uncapped_cash(command->amount);
+    const double granted =
+        command->capped ? score->add_capped_cash(command->amount) : score->add_uncapped_cash(command->amount);
     const bool has_position = !(command->feedback_position.x == 0.0f && command->feedback_position.y == 0.0f);
-    if (!is_zero_approx(granted) && has_position) {
+    BoardFeedback* feedback = runtime->feedback();
+    if (feedback && !is_zero_approx(granted) && has_position) {
         feedback->emit_money_text(granted, command->feedback_position);
     }
     return {};

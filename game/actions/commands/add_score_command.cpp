@@ -2,10 +2,15 @@
 
 #include <utility>
 
+#include "game/actions/action_frame.h"
 #include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/board/board_round_services.h"
+#include "game/actions/board/board_score.h"
+#include "game/actions/gameplay_action.h"
 #include "game/core/score_value.h"
+#include "game/items/ball_actor.h"
+#include "game/items/bucket_actor.h"
 
 namespace game {
 
@@ -51,6 +56,20 @@ const std::vector<DirectiveField>& AddScoreCommand::_fields() const {
     return fields;
 }
 
+namespace {
+
+// A landing's score is shown as its expression, which needs the ball and the bucket it is about.
+bool scores_a_landing(const AddScoreCommand& command, const ActionFrame* frame) {
+    if (command.bypass_bucket_expression || frame == nullptr || !frame->action ||
+        frame->action->action_type != "bucket_land") {
+        return false;
+    }
+    return frame->action->get_payload("ball").actor<BallActor>() != nullptr &&
+           frame->action->get_payload("bucket").actor<BucketActor>() != nullptr;
+}
+
+}  // namespace
+
 ActionValue AddScoreCommandHandler::_commit(const AddScoreCommandRef& command,
                                             [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
                                             [[maybe_unused]] const eng::Dictionary& options) {
@@ -58,19 +77,34 @@ ActionValue AddScoreCommandHandler::_commit(const AddScoreCommandRef& command,
         return {};
     }
     BoardFeedback* feedback = runtime->feedback();
+    BoardScore* score = runtime->round_score();
+    // Shown before it is committed: the rules told of a money peg's score resolve at once and
+    // show their own texts after this one.
     if (command->feedback_style == "speed_score") {
         if (BoardRoundServices* rounds = runtime->rounds()) {
             rounds->record_round_score_attribution_entries(command->score_attribution_entries,
                                                            command->amount);
         }
         if (feedback) {
-            feedback->commit_speed_score(command->amount, command->canvas_position);
+            feedback->show_speed_score(command->amount, command->canvas_position);
         }
-        return {};
+        if (score) {
+            score->commit_score(command->amount, nullptr, BoardScore::Earned::SPEED);
+        }
+    } else {
+        const bool landing = scores_a_landing(*command, frame.get());
+        if (feedback && landing) {
+            feedback->show_landing_score(command->amount, command->canvas_position, command->is_crit, *frame);
+        } else if (feedback) {
+            feedback->show_score(command->amount, command->canvas_position, command->is_crit);
+        }
+        if (score) {
+            score->commit_score(command->amount, frame.get(),
+                                landing ? BoardScore::Earned::LANDING : BoardScore::Earned::HIT);
+        }
     }
     if (feedback) {
-        feedback->commit_score_from_frame(command->amount, command->canvas_position, command->is_crit, frame,
-                                          command->bypass_bucket_expression);
+        feedback->request_hud_update(true);
     }
     return {};
 }

@@ -22,11 +22,13 @@ bool approx(double a, double b) {
 }  // namespace
 
 void BucketFieldController::setup(RunState* run_state_, ItemsDatabase* database_,
-                                  eng::Node* buckets_container_, RegistrySource registry_source) {
+                                  eng::Node* buckets_container_, RegistrySource registry_source,
+                                  BoardEvents* events) {
     run_state = run_state_;
     database = database_;
     _buckets_container = buckets_container_ ? buckets_container_->id() : eng::ObjectId();
     _registry_source = std::move(registry_source);
+    _events = events != nullptr ? events : &_unwired;
 }
 
 eng::Node* BucketFieldController::buckets_container() const {
@@ -258,7 +260,7 @@ std::vector<BucketActor*> BucketFieldController::empty_lowest_positive_buckets(
     clear_marked_bucket_multiplier();
     refresh_labels_and_top_markers();
     participants_changed.emit();
-    bucket_cards_refresh_requested.emit(dynamic_cast<Bucket*>(emptied.front()));
+    _events->bucket_cards_refresh.emit(dynamic_cast<Bucket*>(emptied.front()));
     return emptied;
 }
 
@@ -341,7 +343,7 @@ bool BucketFieldController::consume_field_bucket(BucketActor* target) {
     clear_marked_bucket_multiplier();
     refresh_labels_and_top_markers();
     participants_changed.emit();
-    bucket_cards_refresh_requested.emit(bucket);
+    _events->bucket_cards_refresh.emit(bucket);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/node.h"
 #include "game/actions/board/board_bucket_field.h"
 #include "game/board/actors/bucket.h"
+#include "game/board/runtime/board_events.h"
 
 namespace game {
 
@@ -37,8 +38,9 @@ public:
     /// unless a test or tool sets another.
     using DefinitionLookup = std::function<std::shared_ptr<BucketItem>(const std::string& catalog_id)>;
 
+    /// A refresh of a bucket's cards goes to `events` (not owned); without one, to nobody.
     void setup(RunState* run_state, ItemsDatabase* database, eng::Node* buckets_container,
-               RegistrySource registry_source = {});
+               RegistrySource registry_source = {}, BoardEvents* events = nullptr);
     /// Replaces the definition lookup (the database's by default).
     void set_definition_lookup(DefinitionLookup lookup) { _lookup = std::move(lookup); }
 
@@ -79,9 +81,10 @@ public:
     std::shared_ptr<BucketItem> empty_bucket_item() const;
 
     eng::Signal<> participants_changed;
-    eng::Signal<Bucket*> bucket_cards_refresh_requested;
 
 private:
+    BoardEvents _unwired;
+    BoardEvents* _events = &_unwired;
     StatModifierRegistry* _registry() const;
     std::shared_ptr<BucketItem> _definition(const std::string& catalog_id) const;
     std::shared_ptr<BucketItem> _clone_definition(const std::string& catalog_id) const;

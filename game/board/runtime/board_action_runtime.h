@@ -16,6 +16,7 @@
 #include "game/actions/action_resolver.h"
 #include "game/actions/board/board_action_services.h"
 #include "game/board/actors/bucket_landing_runtime.h"
+#include "game/board/runtime/round_score.h"
 #include "game/items/actor_link.h"
 #include "game/items/board_actions.h"
 
@@ -40,7 +41,10 @@ class RunState;
 ///
 /// One per play screen (the board's `actions`), owned by GameplayController. Queued actions name
 /// balls, pegs and buckets by identity only (the event record), never by live reference.
-class BoardActionRuntime : public BoardActions, public BoardActionServices, public BucketLandingRuntime {
+class BoardActionRuntime : public BoardActions,
+                           public BoardActionServices,
+                           public BucketLandingRuntime,
+                           public RoundScoreRules {
 public:
     static constexpr int64_t MAX_RELAY_CHAIN_DEPTH_KEY = 256;
     static constexpr size_t RELAY_QUEUE_COMPACT_PREFIX = 64;
@@ -88,14 +92,14 @@ public:
     /// 0 or less means the resolver's per-pump limit; returns how many resolved.
     int64_t pump_action_queue(int64_t max_actions = 0);
     bool has_pending_actions() const;
-    BallActor* current_resolver_ball() const;
-    PegActor* current_resolver_peg() const;
+    BallActor* current_resolver_ball() const override;
+    PegActor* current_resolver_peg() const override;
 
     // ---- board events -----------------------------------------------------------------------
     void resolve_peg_hit_score(PegActor* peg, BallActor* ball, std::shared_ptr<HitEvent> hit) override;
     void trigger_bucket_land_rule(BallActor* ball, BucketActor* bucket) override;
     void notify_ball_dropped(BallActor* ball, int64_t pending_count_after_drop = -1);
-    void notify_cash_gained(double amount);
+    void notify_cash_gained(double amount) override;
     void notify_round_start();
     void notify_round_over();
     void notify_round_over_relics();
@@ -103,7 +107,7 @@ public:
                                     int64_t pending_count_after_drop);
     void notify_ball_scored(const std::shared_ptr<BallItem>& ball_item);
     void notify_space_teleport(BallActor* ball, const ItemRef& source_item);
-    void notify_money_peg_scored(BallActor* ball, PegActor* peg, double amount);
+    void notify_money_peg_scored(BallActor* ball, PegActor* peg, double amount) override;
     void notify_level_item_upgraded(const ItemRef& source) override;
     bool resolve_ball_roll(BallActor* ball);
     bool resolve_ball_drop_velocity_ready(BallActor* ball);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <fmt/format.h>
 
@@ -17,7 +16,6 @@
 #include "game/actions/score/score_trace.h"
 #include "game/board/gameplay_controller.h"
 #include "game/core/score_lane.h"
-#include "game/core/score_value.h"
 #include "game/core/test_logger.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
@@ -25,34 +23,15 @@
 #include "game/items/bucket_item.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
-#include "game/items/run_state.h"
 #include "game/itemtext/item_text.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
-#include "game/run/progression.h"
 
 namespace game {
 namespace {
 
 bool is_origin(eng::Vector2 point) {
     return point.x == 0.0f && point.y == 0.0f;
-}
-
-std::string ball_log_tag(BallActor* ball) {
-    if (ball == nullptr) {
-        return TestLogger::ball_tag(false, "", 0);
-    }
-    const auto item = ball->item();
-    const auto* object = dynamic_cast<const eng::Object*>(ball);
-    return TestLogger::ball_tag(true, item ? item->display_name : "", object ? object->id().to_int() : 0);
-}
-
-std::string peg_log_tag(PegActor* peg) {
-    if (peg == nullptr) {
-        return TestLogger::peg_tag(false, "", 0);
-    }
-    const auto item = peg->peg_item();
-    return TestLogger::peg_tag(true, item ? item->display_name : "", peg->slot_index());
 }
 
 struct LaneKind {
@@ -81,61 +60,16 @@ const LaneKind* expression_lane(const std::string& lane) {
 
 }  // namespace
 
-void BoardFeedbackPresenter::setup(GameplayController* board, RunState* run_state) {
+void BoardFeedbackPresenter::setup(GameplayController* board, BoardEvents* events) {
     _board = board;
-    _run_state = run_state;
+    _events = events != nullptr ? events : &_unwired;
 }
 
 // ---- score ------------------------------------------------------------------------------------
 
-void BoardFeedbackPresenter::commit_score_from_frame(double amount, eng::Vector2 position, bool is_crit,
-                                                     const std::shared_ptr<ActionFrame>& frame,
-                                                     bool bypass_bucket_expression) {
-    if (_board != nullptr && _board->score_breakdown() != nullptr) {
-        _board->score_breakdown()->record_round_score_impact(frame.get());
-    }
-    if (bypass_bucket_expression) {
-        commit_plain_score(amount, position, is_crit);
-        return;
-    }
-    if (frame && frame->action && frame->action->action_type == "bucket_land" &&
-        commit_bucket_land_score_expression(amount, position, is_crit, *frame)) {
-        return;
-    }
-    commit_plain_score(amount, position, is_crit);
-}
-
-void BoardFeedbackPresenter::commit_plain_score(double amount, eng::Vector2 position, bool is_crit) {
-    if (eng::is_equal_approx(amount, 0.0) || _board == nullptr) {
-        return;
-    }
-    BallActor* ball = _board->actions() ? _board->actions()->current_resolver_ball() : nullptr;
-    PegActor* peg = _board->actions() ? _board->actions()->current_resolver_peg() : nullptr;
-    commit_peg_score_text(amount, position, ball, peg, is_crit);
-}
-
-void BoardFeedbackPresenter::commit_peg_score_text(double amount, eng::Vector2 position, BallActor* ball,
-                                                   PegActor* peg, bool is_crit) {
-    score_text_requested.emit(amount, position, is_crit);
+void BoardFeedbackPresenter::show_score(double amount, eng::Vector2 position, bool is_crit) {
+    _events->score_text.emit(amount, position, is_crit);
     _shake(amount);
-    _add_to_run_score(amount);
-    if (_board != nullptr) {
-        TestLogger* logger = _board->test_logger();
-        if (GameplayController::test_logger_enabled(logger)) {
-            eng::Dictionary data;
-            data.set("ball", ball_log_tag(ball));
-            data.set("peg", peg_log_tag(peg));
-            data.set("amount", amount);
-            data.set("run_score", _run_state ? _run_state->score : 0.0);
-            logger->event("peg_score", data);
-        }
-        if (amount > 0.0 && ball != nullptr && peg != nullptr && ball->item() && peg->peg_item() &&
-            ball->item()->has_tag(Item::Tag::MONEY) && peg->peg_item()->has_tag(Item::Tag::MONEY) &&
-            _board->actions() != nullptr) {
-            _board->actions()->notify_money_peg_scored(ball, peg, amount);
-        }
-    }
-    hud_update_requested.emit(true);
 }
 
 eng::Vector2 BoardFeedbackPresenter::_term_source_position(const ItemRef& source_item,
@@ -232,15 +166,13 @@ std::vector<eng::Dictionary> BoardFeedbackPresenter::stage_terms(const std::vect
     return staged;
 }
 
-bool BoardFeedbackPresenter::commit_bucket_land_score_expression(double amount, eng::Vector2 position,
-                                                                 bool is_crit, const ActionFrame& frame) {
-    if (!frame.action) {
-        return false;
-    }
-    BallActor* ball = frame.action->get_payload("ball").actor<BallActor>();
-    BucketActor* bucket = frame.action->get_payload("bucket").actor<BucketActor>();
+void BoardFeedbackPresenter::show_landing_score(double amount, eng::Vector2 position, bool is_crit,
+                                                const ActionFrame& frame) {
+    BallActor* ball = frame.action ? frame.action->get_payload("ball").actor<BallActor>() : nullptr;
+    BucketActor* bucket = frame.action ? frame.action->get_payload("bucket").actor<BucketActor>() : nullptr;
     if (ball == nullptr || bucket == nullptr) {
-        return false;
+        show_score(amount, position, is_crit);
+        return;
     }
     std::vector<eng::Dictionary> terms;
     for (const eng::Dictionary& term :
@@ -325,7 +257,7 @@ bool BoardFeedbackPresenter::commit_bucket_land_score_expression(double amount, 
         }
     }
     if (small && !has_real_multiplier) {
-        score_text_requested.emit(amount, position, is_crit);
+        _events->score_text.emit(amount, position, is_crit);
     } else {
         const double start = product > 0.0 ? amount / product : amount;
         eng::Dictionary payload;
@@ -339,24 +271,16 @@ bool BoardFeedbackPresenter::commit_bucket_land_score_expression(double amount, 
             staged.push_back(eng::Variant(std::move(term)));
         }
         payload.set("terms", eng::Variant(std::move(staged)));
-        score_expression_requested.emit(payload);
+        _events->score_expression.emit(payload);
     }
     _shake(amount);
-    _add_to_run_score(amount);
-    hud_update_requested.emit(true);
-    return true;
 }
 
-void BoardFeedbackPresenter::commit_speed_score(double amount, eng::Vector2 position) {
-    if (eng::is_equal_approx(amount, 0.0)) {
-        return;
-    }
+void BoardFeedbackPresenter::show_speed_score(double amount, eng::Vector2 position) {
     show_feedback_text(ItemText::feedback_base_score_text(amount), position,
                        ItemText::feedback_speed_score_color());
     _shake(amount);
-    _add_to_run_score(amount);
-    haptic_feedback_requested.emit(amount);
-    hud_update_requested.emit(true);
+    _events->haptic.emit(amount);
 }
 
 BoardFeedbackPresenter::Shake BoardFeedbackPresenter::shake_for_amount(double amount) {
@@ -371,17 +295,7 @@ BoardFeedbackPresenter::Shake BoardFeedbackPresenter::shake_for_amount(double am
 void BoardFeedbackPresenter::_shake(double amount) {
     const Shake shake = shake_for_amount(amount);
     if (shake.amplitude > 0.0) {
-        score_based_shake_requested.emit(shake.amplitude, shake.duration);
-    }
-}
-
-void BoardFeedbackPresenter::_add_to_run_score(double amount) {
-    if (_run_state == nullptr) {
-        return;
-    }
-    _run_state->score = ScoreValue::finite(_run_state->score + amount);
-    if (_board != nullptr && _board->get_game_state() != nullptr) {
-        _board->get_game_state()->update_best_score_from_current_score();
+        _events->score_shake.emit(shake.amplitude, shake.duration);
     }
 }
 
@@ -390,49 +304,8 @@ double BoardFeedbackPresenter::_round_target() const {
     return state ? state->target_score : 0.0;
 }
 
-// ---- cash -------------------------------------------------------------------------------------
-
-double BoardFeedbackPresenter::add_capped_cash(double amount) {
-    if (_run_state == nullptr || eng::is_equal_approx(amount, 0.0)) {
-        return 0.0;
-    }
-    if (amount < 0.0) {
-        const double before = _run_state->wallet_cash;
-        _run_state->wallet_cash = std::max(0.0, before + amount);
-        return _run_state->wallet_cash - before;
-    }
-    const double cap = Progression::get_round_cash_cap(_run_state->current_level, _run_state->cash_cap_bonus);
-    const double remaining = std::max(cap - _run_state->round_cash_earned, 0.0);
-    const double granted = std::min(amount, remaining);
-    if (!(granted > 0.0)) {
-        return 0.0;
-    }
-    _run_state->wallet_cash += granted;
-    _run_state->round_cash_earned += granted;
-    if (_board != nullptr && _board->actions() != nullptr) {
-        _board->actions()->notify_cash_gained(granted);
-    }
-    return granted;
-}
-
-double BoardFeedbackPresenter::add_uncapped_cash(double amount) {
-    if (_run_state == nullptr || eng::is_equal_approx(amount, 0.0)) {
-        return 0.0;
-    }
-    if (amount < 0.0) {
-        const double before = _run_state->wallet_cash;
-        _run_state->wallet_cash = std::max(0.0, before + amount);
-        return _run_state->wallet_cash - before;
-    }
-    _run_state->wallet_cash += amount;
-    if (_board != nullptr && _board->actions() != nullptr) {
-        _board->actions()->notify_cash_gained(amount);
-    }
-    return amount;
-}
-
 void BoardFeedbackPresenter::emit_money_text(double amount, eng::Vector2 position) {
-    money_text_requested.emit(amount, position);
+    _events->money_text.emit(amount, position);
 }
 
 // ---- texts and effects --------------------------------------------------------------------------
@@ -444,7 +317,7 @@ void BoardFeedbackPresenter::show_feedback_text(const std::string& text, eng::Ve
         GameplayController::test_logger_enabled(logger)) {
         logger->event("feedback_text", eng::Dictionary{{"text", text}});
     }
-    feedback_text_requested.emit(text, position + FEEDBACK_TEXT_OFFSET, color);
+    _events->feedback_text.emit(text, position + FEEDBACK_TEXT_OFFSET, color);
 }
 
 void BoardFeedbackPresenter::show_multiplier_text(double multiplier, eng::Vector2 position) {
@@ -482,7 +355,7 @@ VfxHandleRef BoardFeedbackPresenter::emit_vfx(const std::string& vfx_id, eng::Ve
 }
 
 void BoardFeedbackPresenter::request_hud_update(bool animate_score) {
-    hud_update_requested.emit(animate_score);
+    _events->hud_update.emit(animate_score);
 }
 
 }  // namespace game

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
-#include "engine/core/signal.h"
 #include "engine/core/variant.h"
 #include "game/actions/board/board_feedback.h"
+#include "game/board/runtime/board_events.h"
 #include "game/core/vfx_handle.h"
 #include "game/items/item.h"
 
@@ -19,15 +18,14 @@ class BallActor;
 class BucketActor;
 class GameplayController;
 class PegActor;
-class RunState;
 
-/// The one place where a shot's score and cash reach the run, and where every visible reaction
-/// of the board becomes a signal: score texts, the score expression of a landing, feedback and
-/// money texts, the score shake, haptic pulses, HUD refreshes and effect requests. The runtime
-/// root relays each signal to the play screen unchanged.
+/// Where every visible reaction of the board becomes a signal: score texts, the score expression
+/// of a landing, feedback and money texts, the score shake, haptic pulses, HUD refreshes and
+/// effect requests, all on the board's one event stream. It only shows: the score and cash it shows were
+/// committed to `RoundScore`.
 ///
 /// One per play screen (the board's `feedback`), owned by GameplayController; holds the board
-/// and the run (not owned) and nothing else. Positions are canvas positions.
+/// and its event stream (not owned) and nothing else. Positions are canvas positions.
 class BoardFeedbackPresenter : public BoardFeedback {
 public:
     static constexpr double SCREEN_SHAKE_FULL_SCORE = 256.0;
@@ -44,25 +42,16 @@ public:
         double duration = 0.0;
     };
 
-    void setup(GameplayController* board, RunState* run_state);
+    /// Either may be null; without events nothing is shown.
+    void setup(GameplayController* board, BoardEvents* events);
 
-    // ---- score ------------------------------------------------------------------------------
-    void commit_score_from_frame(double amount, eng::Vector2 position, bool is_crit,
-                                 const std::shared_ptr<ActionFrame>& frame,
-                                 bool bypass_bucket_expression) override;
-    void commit_plain_score(double amount, eng::Vector2 position, bool is_crit);
-    void commit_peg_score_text(double amount, eng::Vector2 position, BallActor* ball, PegActor* peg,
-                               bool is_crit = false);
-    /// False, with nothing done, when the frame's payload lacks the ball or the bucket.
-    bool commit_bucket_land_score_expression(double amount, eng::Vector2 position, bool is_crit,
-                                             const ActionFrame& frame);
-    void commit_speed_score(double amount, eng::Vector2 position) override;
+    // ---- score and cash ---------------------------------------------------------------------
+    void show_score(double amount, eng::Vector2 position, bool is_crit) override;
+    void show_landing_score(double amount, eng::Vector2 position, bool is_crit,
+                            const ActionFrame& frame) override;
+    void show_speed_score(double amount, eng::Vector2 position) override;
     /// Amplitude and duration of the shake for a score; zero for 0 or less (no shake).
     static Shake shake_for_amount(double amount);
-
-    // ---- cash -------------------------------------------------------------------------------
-    double add_capped_cash(double amount) override;
-    double add_uncapped_cash(double amount) override;
     void emit_money_text(double amount, eng::Vector2 position) override;
 
     // ---- texts and effects ------------------------------------------------------------------
@@ -88,23 +77,16 @@ public:
     static std::vector<eng::Dictionary> stage_terms(const std::vector<eng::Dictionary>& terms,
                                                     double start_amount, double final_amount);
 
-    eng::Signal<double, eng::Vector2> money_text_requested;
-    eng::Signal<double, eng::Vector2, bool> score_text_requested;
-    eng::Signal<eng::Dictionary> score_expression_requested;
-    eng::Signal<std::string, eng::Vector2, eng::Color> feedback_text_requested;
-    eng::Signal<double> haptic_feedback_requested;
-    eng::Signal<double, double> score_based_shake_requested;
-    eng::Signal<bool> hud_update_requested;
-
 private:
     void _shake(double amount);
-    void _add_to_run_score(double amount);
     double _round_target() const;
     eng::Vector2 _term_source_position(const ItemRef& source_item, const std::string& source_item_id,
                                        BallActor* ball, BucketActor* bucket) const;
 
     GameplayController* _board = nullptr;
-    RunState* _run_state = nullptr;
+    // Without a board's stream the presenter shows to nobody.
+    BoardEvents _unwired;
+    BoardEvents* _events = &_unwired;
 };
 
 }  // namespace game

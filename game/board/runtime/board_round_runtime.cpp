@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "game/board/actors/bucket.h"
 #include "game/board/gameplay_controller.h"
+#include "game/board/runtime/board_log_tags.h"
 #include "game/board/runtime/shot_score_attribution.h"
 #include "game/core/test_logger.h"
 #include "game/items/ball_actor.h"
@@ -21,18 +22,6 @@
 #include "game/run/progression.h"
 
 namespace game {
-namespace {
-
-std::string ball_log_tag(BallActor* ball) {
-    if (ball == nullptr) {
-        return TestLogger::ball_tag(false, "", 0);
-    }
-    const auto item = ball->item();
-    const auto* object = dynamic_cast<const eng::Object*>(ball);
-    return TestLogger::ball_tag(true, item ? item->display_name : "", object ? object->id().to_int() : 0);
-}
-
-}  // namespace
 
 void BoardRoundRuntime::setup(GameplayController* board, RunState* run_state, ItemsDatabase* database,
                               eng::Node* buckets_container) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/json.h"
+#include "game/actions/command_dispatch/command_dispatcher.h"
+#include "game/actions/commands/add_score_command.h"
 #include "game/board/layout/board_area.h"
 #include "game/board/runtime/board_ball_controller.h"
 #include "game/board/runtime/shot_score_attribution.h"
@@ -91,9 +93,39 @@ TEST(BoardSceneRealBoardTest, EveryLandingRequestsTheLandingSoundOnce) {
     auto* bucket = dynamic_cast<game::Bucket*>(buckets->get_child(0));
     ASSERT_NE(bucket, nullptr);
     landing_sounds = 0;
-    h.scene->gameplay()->bucket_cards_refresh_requested.emit(bucket);
+    h.scene->gameplay()->events().bucket_cards_refresh.emit(bucket);
     h.run_seconds(0.5);
     EXPECT_EQ(landing_sounds, 0);
+}
+
+// One committed score is one event on the board's stream, and the play screen shows each part
+// of it once: the text, the shake, the haptic pulse and the HUD refresh.
+TEST(BoardSceneRealBoardTest, OneScoreReachesTheTextTheShakeTheHapticAndTheHudOnce) {
+    test::PlayScreenHarness h(false);
+    ASSERT_NE(h.scene->gameplay(), nullptr);
+    h.scene->begin_round();
+    ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::SHOT_READY, 5.0));
+    h.run_seconds(0.5);
+    int texts = 0;
+    int shakes = 0;
+    int haptics = 0;
+    h.context->bus->feedback_text_requested.connect(
+        [&texts](const std::string&, eng::Vector2, eng::Color) { ++texts; });
+    h.context->bus->screen_shake_requested.connect([&shakes](double, double) { ++shakes; });
+    h.context->bus->haptic_feedback_requested.connect([&haptics](double) { ++haptics; });
+    const int64_t hud_before = h.scene->hud_update_count();
+    const double score_before = h.run().score;
+
+    auto speed = game::AddScoreCommand::make(eng::Variant(40.0), {300.0f, 600.0f});
+    speed->feedback_style = "speed_score";
+    h.scene->gameplay()->commands()->command_dispatcher()->commit(speed, nullptr, {});
+    h.run_seconds(0.5);
+
+    EXPECT_DOUBLE_EQ(h.run().score, score_before + 40.0);
+    EXPECT_EQ(texts, 1);
+    EXPECT_EQ(shakes, 1);
+    EXPECT_EQ(haptics, 1);
+    EXPECT_EQ(h.scene->hud_update_count(), hud_before + 1);
 }
 
 std::vector<eng::Dictionary> json_lines(const std::string& path, const std::string& kind = "") {

@@ -32,13 +32,14 @@ struct BucketField : ::testing::Test {
     test::BoardActorsStage board;
     std::unique_ptr<game::RunState> run = game::RunState::generate_new_run();
     game::BucketAutoLayout* row = nullptr;
+    game::BoardEvents events;
     game::BucketFieldController field;
     std::map<std::string, double> scores{
         {"bucket.empty", 0.0}, {"bucket.low", 1.0}, {"bucket.mid", 3.0}, {"bucket.high", 9.0}};
 
     void SetUp() override {
         row = board.host->make_child<game::BucketAutoLayout>();
-        field.setup(run.get(), nullptr, row);
+        field.setup(run.get(), nullptr, row, {}, &events);
         field.set_definition_lookup([this](const std::string& id) -> std::shared_ptr<game::BucketItem> {
             auto it = scores.find(id);
             return it == scores.end() ? nullptr : card(id, it->second);
@@ -84,7 +85,7 @@ TEST_F(BucketField, MarkedMultiplierIsPeekedTwiceButConsumedOnce) {
 TEST_F(BucketField, ConsumedBucketLeavesTheEmptyTextInTheFieldPile) {
     deal({"bucket.low", "bucket.mid"});
     int refreshes = 0;
-    field.bucket_cards_refresh_requested.connect([&](game::Bucket*) { ++refreshes; });
+    events.bucket_cards_refresh.connect([&](game::Bucket*) { ++refreshes; });
     EXPECT_TRUE(field.consume_field_bucket(bucket(1)));
     EXPECT_EQ(run->bucket_deck->field_pile[1], "");
     EXPECT_FALSE(bucket(1)->has_reward_item());

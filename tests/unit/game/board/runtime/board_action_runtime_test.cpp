@@ -197,7 +197,7 @@ struct RelayFixture : test::BoardRuntimeFixture {
     game::BoardActionRuntime* actions = nullptr;
     RelayFixture() {
         actions = controller.actions();
-        controller.feedback_text_requested.connect(
+        controller.events().feedback_text.connect(
             [this](const std::string& text, eng::Vector2 at, eng::Color) {
                 if (text.size() == 5 && text.compare(0, 5, "Relay") == 0) {
                     started.push_back(at.x);

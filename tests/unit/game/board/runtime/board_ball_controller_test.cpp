@@ -88,7 +88,7 @@ TEST(BoardBallController, ACancelledTeleportGivesTheBodyItsCallbacksAndScaleBack
     test::BoardRuntimeFixture board;
     board.hold_vfx = true;
     std::vector<std::string> texts;
-    board.controller.feedback_text_requested.connect(
+    board.controller.events().feedback_text.connect(
         [&](std::string text, eng::Vector2, eng::Color) { texts.push_back(std::move(text)); });
     game::BoardBallController& balls = *board.controller.balls();
     game::Ball* ball = balls.drop_ball(test::BoardRuntimeFixture::ball_item(), {300.0f, 400.0f});
@@ -124,7 +124,7 @@ TEST(BoardBallController, AFinishedTeleportShowsItsText) {
     test::ScopedShippedTexts shipped_texts;
     test::BoardRuntimeFixture board;
     std::vector<std::string> texts;
-    board.controller.feedback_text_requested.connect(
+    board.controller.events().feedback_text.connect(
         [&](std::string text, eng::Vector2, eng::Color) { texts.push_back(std::move(text)); });
     game::BoardBallController& balls = *board.controller.balls();
     game::Ball* ball = balls.drop_ball(test::BoardRuntimeFixture::ball_item(), {300.0f, 400.0f});

@@ -208,7 +208,7 @@ TEST(BoardCommandRuntime, RefireTextsTellTemporaryFromOwnedBalls) {
     test::ScopedShippedTexts shipped_texts;
     test::BoardRuntimeFixture board;
     std::vector<std::string> texts;
-    board.controller.feedback_text_requested.connect(
+    board.controller.events().feedback_text.connect(
         [&](std::string text, eng::Vector2, eng::Color) { texts.push_back(std::move(text)); });
     auto owned = test::BoardRuntimeFixture::ball_item("owned_ball", false);
     board.database.add_item(owned, false);

@@ -111,7 +111,7 @@ TEST(BoardDestroyController, WithoutRulesAChargeStillBlocksTheDestroy) {
     test::ScopedShippedTexts shipped_texts;
     test::BoardRuntimeFixture board(4, 0, false, false);
     std::vector<std::string> texts;
-    board.controller.feedback_text_requested.connect(
+    board.controller.events().feedback_text.connect(
         [&](const std::string& text, eng::Vector2, eng::Color) { texts.push_back(text); });
     auto item = test::BoardRuntimeFixture::ball_item();
     item->imperishable_charges = 1;

@@ -4,14 +4,8 @@
 
 #include <vector>
 
-#include "game/actions/action_resolver.h"
-#include "game/actions/rule_context.h"
 #include "game/board/actors/ball.h"
-#include "game/board/actors/peg.h"
 #include "game/items/relic_item.h"
-#include "game/items/rules/rule_binding.h"
-#include "game/items/rules/rule_registry.h"
-#include "game/items/run_state.h"
 #include "tests/support/board_runtime_fixture.h"
 
 namespace {
@@ -34,68 +28,13 @@ TEST(BoardFeedbackPresenter, ShakeFollowsTheSquareRootCurve) {
     EXPECT_GT(game::BoardFeedbackPresenter::shake_for_amount(0.5).amplitude, 1.0);
 }
 
-TEST(BoardFeedbackPresenter, OnlyPositiveScoresOfAMoneyBallOnAMoneyPegAreMoneyPegScores) {
-    test::BoardRuntimeFixture board;
-    std::vector<double> amounts;
-    board.controller.action_resolver()->registry->register_binding(
-        game::RuleBinding::make("probe", game::ActionType::MONEY_PEG_SCORED, game::ActionPhase::MODIFY,
-                                game::RuleContext::handler([&amounts](game::RuleContext& ctx) {
-                                    amounts.push_back(ctx.get_payload("amount").as_float());
-                                }),
-                                game::ActionRole::EQUIPPED_RELIC, 0));
-    // The action goes to the equipped relics only.
-    board.database.add_item(std::make_shared<game::RelicItem>(), true);
-    auto money_ball = test::BoardRuntimeFixture::ball_item();
-    money_ball->tags = {game::Item::Tag::MONEY};
-    game::Ball* rich = board.controller.balls()->drop_ball(money_ball, {300.0f, 400.0f});
-    game::Ball* plain =
-        board.controller.balls()->drop_ball(test::BoardRuntimeFixture::ball_item(), {320.0f, 400.0f});
-    game::Peg* money_peg = board.controller.pegs()->get_peg_node_at(0);
-    money_peg->peg_item()->tags = {game::Item::Tag::MONEY};
-    game::Peg* plain_peg = board.controller.pegs()->get_peg_node_at(1);
-    game::BoardFeedbackPresenter& feedback = *board.controller.feedback();
-
-    feedback.commit_peg_score_text(4.0, {}, rich, money_peg, false);
-    feedback.commit_peg_score_text(-4.0, {}, rich, money_peg, false);
-    feedback.commit_peg_score_text(4.0, {}, plain, money_peg, false);
-    feedback.commit_peg_score_text(4.0, {}, rich, plain_peg, false);
-    EXPECT_EQ(amounts, std::vector<double>{4.0});
-}
-
-TEST(BoardFeedbackPresenter, CappedCashStopsAtTheRoundCapOfLevelOne) {
-    game::RunState run;
-    run.current_level = 1;
-    game::BoardFeedbackPresenter presenter;
-    presenter.setup(nullptr, &run);
-
-    EXPECT_DOUBLE_EQ(presenter.add_capped_cash(10.0), 10.0);
-    EXPECT_NEAR(presenter.add_capped_cash(5.0), 1.3, 1e-9);
-    EXPECT_DOUBLE_EQ(presenter.add_capped_cash(2.0), 0.0);
-    EXPECT_NEAR(run.round_cash_earned, 11.3, 1e-9);
-    EXPECT_DOUBLE_EQ(presenter.add_uncapped_cash(5.0), 5.0);
-    EXPECT_NEAR(run.round_cash_earned, 11.3, 1e-9);
-    EXPECT_NEAR(run.wallet_cash, 16.3, 1e-9);
-}
-
-TEST(BoardFeedbackPresenter, ChargesNeverTakeTheWalletBelowZero) {
-    game::RunState run;
-    run.wallet_cash = 4.0;
-    game::BoardFeedbackPresenter presenter;
-    presenter.setup(nullptr, &run);
-    EXPECT_DOUBLE_EQ(presenter.add_capped_cash(-10.0), -4.0);
-    EXPECT_DOUBLE_EQ(run.wallet_cash, 0.0);
-    EXPECT_DOUBLE_EQ(run.round_cash_earned, 0.0);
-    EXPECT_DOUBLE_EQ(presenter.add_uncapped_cash(0.0), 0.0);
-
-    game::BoardFeedbackPresenter without_run;
-    EXPECT_DOUBLE_EQ(without_run.add_capped_cash(3.0), 0.0);
-}
-
 TEST(BoardFeedbackPresenter, FeedbackTextsRiseAboveTheirPoint) {
+    game::BoardEvents events;
     game::BoardFeedbackPresenter presenter;
+    presenter.setup(nullptr, &events);
     std::string shown;
     eng::Vector2 at;
-    presenter.feedback_text_requested.connect([&](std::string text, eng::Vector2 position, eng::Color) {
+    events.feedback_text.connect([&](std::string text, eng::Vector2 position, eng::Color) {
         shown = std::move(text);
         at = position;
     });
@@ -169,6 +108,8 @@ TEST(BoardFeedbackPresenter, ExpressionLabelsAndStageTargets) {
 
 #include "game/actions/action_frame.h"
 #include "game/actions/action_result.h"
+#include "game/actions/command_dispatch/command_dispatcher.h"
+#include "game/actions/commands/add_score_command.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/board/actors/ball.h"
 #include "game/items/relic_item.h"
@@ -187,8 +128,8 @@ TEST(BoardFeedbackPresenter, SmallLandingsWithoutMultipliersShowAPlainText) {
         test::BoardRuntimeFixture board;
         int plain = 0;
         std::vector<eng::Dictionary> expressions;
-        board.controller.score_text_requested.connect([&](double, eng::Vector2, bool) { ++plain; });
-        board.controller.score_expression_requested.connect(
+        board.controller.events().score_text.connect([&](double, eng::Vector2, bool) { ++plain; });
+        board.controller.events().score_expression.connect(
             [&](eng::Dictionary payload) { expressions.push_back(std::move(payload)); });
         auto item = test::BoardRuntimeFixture::ball_item("ball_1");
         game::Ball* ball = board.controller.balls()->drop_ball(item, {300.0f, 400.0f});
@@ -208,7 +149,9 @@ TEST(BoardFeedbackPresenter, SmallLandingsWithoutMultipliersShowAPlainText) {
         const double amount = frame->settlement->resolve().score;
         frame->result->score = amount;
 
-        board.controller.feedback()->commit_score_from_frame(amount, {10.0f, 10.0f}, false, frame, false);
+        // Through the board's own dispatcher, as a landing's score arrives.
+        board.controller.commands()->command_dispatcher()->commit(
+            game::AddScoreCommand::make(eng::Variant(amount), {10.0f, 10.0f}), frame, {});
         EXPECT_EQ(plain, c.expression ? 0 : 1) << c.base << " x" << c.multiplier;
         ASSERT_EQ(expressions.size(), c.expression ? 1u : 0u);
         EXPECT_DOUBLE_EQ(board.run.score, amount);

@@ -1,0 +1,102 @@
+#include "game/board/runtime/round_score.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/actions/action_resolver.h"
+#include "game/actions/command_dispatch/command_dispatcher.h"
+#include "game/actions/commands/add_score_command.h"
+#include "game/actions/rule_context.h"
+#include "game/board/actors/ball.h"
+#include "game/board/actors/peg.h"
+#include "game/items/relic_item.h"
+#include "game/items/rules/rule_binding.h"
+#include "game/items/rules/rule_registry.h"
+#include "game/items/run_state.h"
+#include "tests/support/board_runtime_fixture.h"
+
+namespace {
+
+TEST(RoundScore, OnlyPositiveScoresOfAMoneyBallOnAMoneyPegAreMoneyPegScores) {
+    test::BoardRuntimeFixture board;
+    std::vector<double> amounts;
+    board.controller.action_resolver()->registry->register_binding(game::RuleBinding::make(
+        "probe", game::ActionType::MONEY_PEG_SCORED, game::ActionPhase::MODIFY,
+        [&amounts](game::RuleContext& ctx) { amounts.push_back(ctx.get_payload("amount").as_float()); },
+        game::ActionRole::EQUIPPED_RELIC, 0));
+    // The action goes to the equipped relics only.
+    board.database.add_item(std::make_shared<game::RelicItem>(), true);
+    auto money_ball = test::BoardRuntimeFixture::ball_item();
+    money_ball->tags = {game::Item::Tag::MONEY};
+    game::Ball* rich = board.controller.balls()->drop_ball(money_ball, {300.0f, 400.0f});
+    game::Ball* plain =
+        board.controller.balls()->drop_ball(test::BoardRuntimeFixture::ball_item(), {320.0f, 400.0f});
+    game::Peg* money_peg = board.controller.pegs()->get_peg_node_at(0);
+    money_peg->peg_item()->tags = {game::Item::Tag::MONEY};
+    game::Peg* plain_peg = board.controller.pegs()->get_peg_node_at(1);
+    game::RoundScore& score = *board.controller.round_score();
+
+    score.commit_hit_score(4.0, nullptr, rich, money_peg);
+    score.commit_hit_score(-4.0, nullptr, rich, money_peg);
+    score.commit_hit_score(4.0, nullptr, plain, money_peg);
+    score.commit_hit_score(4.0, nullptr, rich, plain_peg);
+    EXPECT_EQ(amounts, std::vector<double>{4.0});
+    EXPECT_DOUBLE_EQ(board.run.score, 8.0);
+}
+
+TEST(RoundScore, TheScoreHandlerCommitsHereAndThePresenterOnlyShows) {
+    test::BoardRuntimeFixture board;
+    int shown = 0;
+    int hud_updates = 0;
+    double score_when_shown = -1.0;
+    board.controller.events().score_text.connect([&](double, eng::Vector2, bool) {
+        ++shown;
+        score_when_shown = board.run.score;
+    });
+    board.controller.events().hud_update.connect([&](bool animate) {
+        EXPECT_TRUE(animate);
+        EXPECT_DOUBLE_EQ(board.run.score, 5.0) << "the HUD reads the committed score";
+        ++hud_updates;
+    });
+    board.controller.commands()->command_dispatcher()->commit(
+        game::AddScoreCommand::make(eng::Variant(5.0), {10.0f, 10.0f}), nullptr, {});
+    EXPECT_EQ(shown, 1);
+    EXPECT_DOUBLE_EQ(score_when_shown, 0.0) << "shown first, so the rules it tells show theirs after";
+    EXPECT_EQ(hud_updates, 1);
+
+    board.controller.feedback()->show_score(7.0, {}, false);
+    board.controller.feedback()->show_speed_score(7.0, {});
+    EXPECT_DOUBLE_EQ(board.run.score, 5.0) << "showing a score changes nothing";
+}
+
+TEST(RoundScore, CappedCashStopsAtTheRoundCapOfLevelOne) {
+    game::RunState run;
+    run.current_level = 1;
+    game::RoundScore score;
+    score.setup(&run, nullptr);
+
+    EXPECT_DOUBLE_EQ(score.add_capped_cash(10.0), 10.0);
+    EXPECT_NEAR(score.add_capped_cash(5.0), 1.3, 1e-9);
+    EXPECT_DOUBLE_EQ(score.add_capped_cash(2.0), 0.0);
+    EXPECT_NEAR(run.round_cash_earned, 11.3, 1e-9);
+    EXPECT_DOUBLE_EQ(score.add_uncapped_cash(5.0), 5.0);
+    EXPECT_NEAR(run.round_cash_earned, 11.3, 1e-9);
+    EXPECT_NEAR(run.wallet_cash, 16.3, 1e-9);
+}
+
+TEST(RoundScore, ChargesNeverTakeTheWalletBelowZero) {
+    game::RunState run;
+    run.wallet_cash = 4.0;
+    game::RoundScore score;
+    score.setup(&run, nullptr);
+    EXPECT_DOUBLE_EQ(score.add_capped_cash(-10.0), -4.0);
+    EXPECT_DOUBLE_EQ(run.wallet_cash, 0.0);
+    EXPECT_DOUBLE_EQ(run.round_cash_earned, 0.0);
+    EXPECT_DOUBLE_EQ(score.add_uncapped_cash(0.0), 0.0);
+
+    game::RoundScore without_run;
+    EXPECT_DOUBLE_EQ(without_run.add_capped_cash(3.0), 0.0);
+}
+
+}  // namespace
