@@ -21,11 +21,12 @@ namespace {
 TEST(RoundScore, OnlyPositiveScoresOfAMoneyBallOnAMoneyPegAreMoneyPegScores) {
     test::BoardRuntimeFixture board;
     std::vector<double> amounts;
-    board.controller.action_resolver()->registry->register_binding(game::RuleBinding::make(
-        "probe", game::ActionType::MONEY_PEG_SCORED, game::ActionPhase::MODIFY,
-        game::RuleContext::handler(
-            [&amounts](game::RuleContext& ctx) { amounts.push_back(ctx.get_payload("amount").as_float()); }),
-        game::ActionRole::EQUIPPED_RELIC, 0));
+    board.controller.action_resolver()->registry->register_binding(
+        game::RuleBinding::make("probe", game::ActionType::MONEY_PEG_SCORED, game::ActionPhase::MODIFY,
+                                game::RuleContext::handler([&amounts](game::RuleContext& ctx) {
+                                    amounts.push_back(ctx.get_payload("amount").as_float());
+                                }),
+                                game::ActionRole::EQUIPPED_RELIC, 0));
     // The action goes to the equipped relics only.
     board.database.add_item(std::make_shared<game::RelicItem>(), true);
     auto money_ball = test::BoardRuntimeFixture::ball_item();
