@@ -445,6 +445,25 @@ TEST(IncludeLayers, TheSourcesAndTheLayerListAreRead) {
     }
 }
 
+TEST(IncludeLayers, TheArchitectureDocumentListsTheLayersInOrder) {
+    // docs/ARCHITECTURE.md is where a newcomer learns the layers; its table must not drift from the
+    // list the build and this test obey. Its rows start with the layer's folder in backticks.
+    std::ifstream in(source_root() / "docs/ARCHITECTURE.md");
+    ASSERT_TRUE(in.good()) << "docs/ARCHITECTURE.md is missing";
+    std::vector<std::string> documented;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("| `", 0) != 0) {
+            continue;
+        }
+        const size_t end = line.find('`', 3);
+        if (end != std::string::npos && is_project_path(line.substr(3, end - 3) + "/")) {
+            documented.push_back(line.substr(3, end - 3));
+        }
+    }
+    EXPECT_EQ(documented, shipped_layers().folders());
+}
+
 TEST(IncludeLayers, NoFileRunsBackUpOrNamesAMissingFile) {
     const std::vector<std::string> problems = layering_problems(shipped_tree(), shipped_layers());
     EXPECT_TRUE(problems.empty()) << joined(problems);
