@@ -5,6 +5,7 @@
 
 #include "game/items/gameplay_board.h"
 #include "game/items/item_rule.h"
+#include "game/items/rules/pre_drop_feedback_source.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_id.h"
 
@@ -84,12 +85,12 @@ void BallItem::on_roll_after_drop_velocity(BallActor* ball) {
 
 eng::Dictionary BallItem::prepare_pre_drop_feedback(GameplayBoard* board, eng::Vector2 canvas_position) {
     for (size_t i = 0; i < rules.size(); ++i) {
-        const std::shared_ptr<ItemRule> rule = rules[i];
-        if (!rule || !rule->offers_pre_drop_feedback()) {
+        auto* source = dynamic_cast<PreDropFeedbackSource*>(rules[i].get());
+        if (source == nullptr) {
             continue;
         }
         eng::Dictionary answer =
-            rule->prepare_pre_drop_feedback(*this, static_cast<int64_t>(i), board, canvas_position);
+            source->prepare_pre_drop_feedback(*this, static_cast<int64_t>(i), board, canvas_position);
         if (answer.get("has_feedback", false).as_bool()) {
             return answer;
         }

@@ -1,6 +1,7 @@
 #include "game/items/bucket_item.h"
 
 #include "game/items/item_rule.h"
+#include "game/items/rules/bucket_value_source.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_id.h"
 #include "game/items/stat_resolver.h"
@@ -25,8 +26,8 @@ void BucketItem::_sync_base_stats_to_block(StatBlock& block) {
 double BucketItem::get_configured_score_value() const {
     double total = 0.0;
     for (const std::shared_ptr<ItemRule>& rule : rules) {
-        if (rule && rule->offers_bucket_score_value()) {
-            total += rule->get_bucket_score_value();
+        if (const auto* source = dynamic_cast<const BucketValueSource*>(rule.get())) {
+            total += source->get_bucket_score_value(nullptr);
         }
     }
     return total;
@@ -35,8 +36,8 @@ double BucketItem::get_configured_score_value() const {
 double BucketItem::get_configured_cash_value() const {
     double total = 0.0;
     for (const std::shared_ptr<ItemRule>& rule : rules) {
-        if (rule && rule->offers_bucket_cash_value()) {
-            total += rule->get_bucket_cash_value();
+        if (const auto* source = dynamic_cast<const BucketValueSource*>(rule.get())) {
+            total += source->get_bucket_cash_value();
         }
     }
     return total;
@@ -45,13 +46,8 @@ double BucketItem::get_configured_cash_value() const {
 double BucketItem::get_preview_score_value(const StatModifierRegistry* registry) {
     double base = 0.0;
     for (const std::shared_ptr<ItemRule>& rule : rules) {
-        if (!rule) {
-            continue;
-        }
-        if (rule->offers_bucket_score_value_with_registry()) {
-            base += rule->get_bucket_score_value_with_registry(registry);
-        } else if (rule->offers_bucket_score_value()) {
-            base += rule->get_bucket_score_value();
+        if (const auto* source = dynamic_cast<const BucketValueSource*>(rule.get())) {
+            base += source->get_bucket_score_value(registry);
         }
     }
     ensure_stat_block();

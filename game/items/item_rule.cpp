@@ -11,6 +11,7 @@
 #include "game/items/ball_item.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
+#include "game/items/rules/ball_base_score_share_source.h"
 #include "game/items/rules/rule_action_port.h"
 #include "game/items/rules/rule_definition.h"
 #include "game/items/rules/rule_markup.h"
@@ -21,6 +22,10 @@
 namespace game {
 
 namespace {
+
+/// Per-action caches of the hit-score helpers.
+constexpr const char* CACHE_HIT_SCORE_BALL_STAT_SCORES = "hit_score_ball_stat_scores";
+constexpr const char* CACHE_HIT_SCORE_BALL_BASE_BONUS_ENTRIES = "hit_score_ball_base_bonus_entries";
 
 /// The per-action cache of ball score stats; keyed by the ball item's identity.
 struct BallStatScoreCache {
@@ -286,11 +291,11 @@ std::vector<ItemRule::HitScoreBonusEntry> ItemRule::_hit_score_ball_base_bonus_e
             continue;
         }
         for (const ItemRuleRef& rule : peg_item->rules) {
-            if (!rule || !rule->offers_hit_score_ball_base_bonus() ||
-                rule->get_rule_id() != SAPPHIRE_AURA_RULE_ID) {
+            auto* share = dynamic_cast<BallBaseScoreShareSource*>(rule.get());
+            if (share == nullptr) {
                 continue;
             }
-            const double bonus = rule->get_hit_score_ball_base_bonus(*context.action, *peg_item);
+            const double bonus = share->get_hit_score_ball_base_bonus(*context.action, *peg_item);
             if (!eng::is_equal_approx(bonus, 0.0)) {
                 fresh->entries.push_back({peg_item, bonus});
             }

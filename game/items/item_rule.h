@@ -11,7 +11,6 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "engine/core/variant.h"
-#include "engine/render/texture.h"
 #include "game/items/item.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_context_view.h"
@@ -22,7 +21,6 @@ namespace game {
 
 class BallItem;
 class GameplayBoard;
-class ItemTemplateSource;
 class PegItem;
 class RuleActionPort;
 class RuleDefinition;
@@ -40,21 +38,15 @@ class StatModifierRegistry;
 /// Content names a rule by its class (`rule_class`) and sets its tunables by name
 /// (`describe_tunables`); see RuleFactory.
 ///
-/// Optional hooks: items and the board ask their rules for a few values. A rule kind that answers
-/// one overrides both the `offers_*` query (true) and the hook; callers skip rules whose query is
-/// false, so the base answers nothing. The hooks are never looked up by name at run time.
+/// Optional hooks: items and the board ask their rules for a few values through small interfaces
+/// a rule kind implements beside this base (the `*Source` classes in game/items/rules/, and
+/// ExtraGemLevelSource among the actions); a caller asks only the rules that implement one.
 class ItemRule : public std::enable_shared_from_this<ItemRule> {
 public:
     /// The share of the ball's score per hit-score layer.
     static constexpr double HIT_SCORE_LAYER_BALL_SCORE_FACTOR = 0.1;
-    /// Per-action cache: ball object id -> the ball item's "score" stat.
-    static constexpr const char* CACHE_HIT_SCORE_BALL_STAT_SCORES = "hit_score_ball_stat_scores";
-    /// Per-action cache: the board's sapphire bonus entries.
-    static constexpr const char* CACHE_HIT_SCORE_BALL_BASE_BONUS_ENTRIES =
-        "hit_score_ball_base_bonus_entries";
-    static constexpr const char* SAPPHIRE_AURA_RULE_ID = "sapphire_ball_score_aura";
 
-    /// One sapphire-aura share of a ball's base hit score, credited to its peg.
+    /// One peg's share of a ball's base hit score (see BallBaseScoreShareSource), credited to it.
     struct HitScoreBonusEntry {
         std::shared_ptr<PegItem> item;
         double value = 0.0;
@@ -119,9 +111,6 @@ public:
     virtual std::string render_supplemental_rich_description(RuleTextContext* context);
     void set_item_text_source_name_key(std::string key) { item_text_source_name_key = std::move(key); }
     const std::string& get_item_text_source_name_key() const { return item_text_source_name_key; }
-    /// Badges are asked only of rules that offer them, only in detail view with a run.
-    virtual bool offers_state_badges() const { return false; }
-    virtual std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) { return {}; }
 
     // ---- Values ----
     /// `base` through the context's rule value resolution for `target` (else the item in view);
@@ -130,59 +119,6 @@ public:
                                     const eng::Variant& base, const Item* target = nullptr) const;
     double resolve_rule_real(RuleContextView context, std::string_view value_key, double base,
                              const Item* target = nullptr) const;
-
-    // ---- Optional hooks ----
-    // Pre-drop feedback, asked by a ball before a player launch.
-    virtual bool offers_pre_drop_feedback() const { return false; }
-    /// An answer counts only when its "has_feedback" is true; it then carries "multiplier" and
-    /// "canvas_position".
-    virtual eng::Dictionary prepare_pre_drop_feedback(Item& owner, int64_t rule_index, GameplayBoard* board,
-                                                      eng::Vector2 canvas_position) {
-        return {};
-    }
-
-    // A peg's runtime texture.
-    virtual bool offers_runtime_peg_texture() const { return false; }
-    /// `state` is this rule's state slot on the peg item. Null means no answer.
-    virtual eng::TextureRef get_runtime_peg_texture(PegItem& peg_item, eng::Dictionary& state) {
-        return nullptr;
-    }
-
-    // A bucket's score and cash, summed over its rules.
-    virtual bool offers_bucket_score_value() const { return false; }
-    virtual double get_bucket_score_value() const { return 0.0; }
-    virtual bool offers_bucket_score_value_with_registry() const { return false; }
-    /// `registry` may be null.
-    virtual double get_bucket_score_value_with_registry(const StatModifierRegistry* registry) const {
-        return 0.0;
-    }
-    virtual bool offers_bucket_cash_value() const { return false; }
-    virtual double get_bucket_cash_value() const { return 0.0; }
-
-    // The sapphire aura's share of a ball's base hit score; asked only of rules with that id.
-    virtual bool offers_hit_score_ball_base_bonus() const { return false; }
-    virtual double get_hit_score_ball_base_bonus(RuleActionPort& context, PegItem& peg_item) { return 0.0; }
-
-    // Relic rules that make an item count as having a tag.
-    virtual bool offers_effective_tag_grant() const { return false; }
-    virtual bool grants_effective_tag(Item::Tag tag, const Item* item, GameplayBoard* board) const {
-        return false;
-    }
-
-    // A peg rule that rebuilds the rules it copies from other items, before each registry build.
-    virtual bool offers_generated_rules_refresh() const { return false; }
-    virtual void refresh_generated_rules(PegItem& peg_item, ItemTemplateSource* catalogue,
-                                         GameplayBoard* board) {}
-
-    // The aim guide's preview of the ball about to be launched; 0 or less means none.
-    virtual bool offers_launch_speed() const { return false; }
-    virtual double get_launch_speed() const { return 0.0; }
-    virtual bool offers_gravity_scale() const { return false; }
-    virtual double get_gravity_scale() const { return 0.0; }
-    // Rules that keep stats derived from the item's level re-derive them after a level change;
-    // `refill` also tops up what the level grants (a freshly made mineral).
-    virtual bool offers_level_stats_sync() const { return false; }
-    virtual void sync_level_stats(Item& /*item*/, bool /*refill*/) {}
 
     // ---- Number formats (public: item text and rule kinds share them) ----
     /// A value approximately whole as that whole ("3", "-2"), else up to two decimals with
@@ -230,12 +166,13 @@ protected:
                                          Item* target = nullptr) const;
     double _hit_score_ball_stat_score(RuleContextView context, BallItem* ball_item,
                                       double fallback = 0.0) const;
-    /// The board's sapphire shares, cached for the action; empty without an action context.
+    /// The board's shares of a ball's base score, cached for the action; empty without an action
+    /// context.
     std::vector<HitScoreBonusEntry> _hit_score_ball_base_bonus_entries(RuleContextView context) const;
     double _hit_score_ball_base_bonus(RuleContextView context) const;
     double _hit_score_ball_base_score(RuleContextView context, BallItem* ball_item,
                                       double fallback = 0.0) const;
-    /// Adds the ball's base share (and each positive sapphire share) as hit score; the total.
+    /// Adds the ball's base share (and each positive peg share) as hit score; the total.
     double _add_hit_score_from_ball_base(RuleActionPort* context, const std::shared_ptr<BallItem>& ball_item,
                                          double factor, ItemRef source_item = nullptr,
                                          ItemRef target_item = nullptr, double fallback = 0.0) const;

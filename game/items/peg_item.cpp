@@ -3,6 +3,7 @@
 #include "game/items/board_actions.h"
 #include "game/items/gameplay_board.h"
 #include "game/items/item_rule.h"
+#include "game/items/rules/peg_texture_source.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_id.h"
 
@@ -55,11 +56,11 @@ void PegItem::sync_health_state() {
 eng::TextureRef PegItem::get_runtime_peg_texture() {
     for (size_t i = 0; i < rules.size(); ++i) {
         const std::shared_ptr<ItemRule> rule = rules[i];
-        if (!rule || !rule->offers_runtime_peg_texture()) {
+        auto* source = dynamic_cast<PegTextureSource*>(rule.get());
+        if (source == nullptr) {
             continue;
         }
-        if (eng::TextureRef texture =
-                rule->get_runtime_peg_texture(*this, ensure_state_slot(static_cast<int64_t>(i)))) {
+        if (eng::TextureRef texture = source->get_runtime_peg_texture(*this, static_cast<int64_t>(i))) {
             return texture;
         }
     }

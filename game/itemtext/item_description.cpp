@@ -9,6 +9,7 @@
 #include "game/items/peg_item.h"
 #include "game/items/rules/rule_markup.h"
 #include "game/items/rules/rule_state_badge.h"
+#include "game/items/rules/state_badge_source.h"
 #include "game/itemtext/badge_text.h"
 #include "game/itemtext/item_text.h"
 #include "game/itemtext/keyword_text.h"
@@ -264,13 +265,14 @@ std::string ItemDescription::badge_line_rich(Item* item, RunState* run_state, bo
     if (run_state != nullptr) {
         for (size_t i = 0; i < item->rules.size(); ++i) {
             const std::shared_ptr<ItemRule> rule = item->rules[i];
-            if (rule == nullptr)
+            auto* source = dynamic_cast<StateBadgeSource*>(rule.get());
+            if (source == nullptr)
                 continue;
             auto context =
                 RuleTextContext::make(item, rule, static_cast<int64_t>(i), run_state, Mode::DETAIL);
             if (!rule->is_visible_in_item_text(context.get()))
                 continue;
-            for (RuleStateBadgeRef& badge : rule->get_state_badges(*context)) {
+            for (RuleStateBadgeRef& badge : source->get_state_badges(*context)) {
                 if (badge != nullptr)
                     badges.push_back(std::move(badge));
             }

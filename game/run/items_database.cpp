@@ -17,6 +17,7 @@
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
 #include "game/items/rule_value_store.h"
+#include "game/items/rules/generated_rules_source.h"
 #include "game/items/rules/rule_factory.h"
 #include "game/items/rules/rule_registry.h"
 #include "game/items/run_state.h"
@@ -788,8 +789,8 @@ void ItemsDatabase::refresh_generated_rules(GameplayBoard* board) {
         // A copy: the hook may replace the peg's rule list while it is walked.
         const std::vector<std::shared_ptr<ItemRule>> rules = peg->rules;
         for (const std::shared_ptr<ItemRule>& rule : rules) {
-            if (rule && rule->offers_generated_rules_refresh()) {
-                rule->refresh_generated_rules(*peg, this, board);
+            if (auto* source = dynamic_cast<GeneratedRulesSource*>(rule.get())) {
+                source->refresh_generated_rules(*peg, this, board);
             }
         }
     }

@@ -34,7 +34,6 @@ std::shared_ptr<game::BucketItem> card(double score, double cash = 0.0) {
     item->catalog_id = "bucket.render_test";
     auto rule = std::make_shared<test::BucketValueTestRule>();
     rule->score = score;
-    rule->answers_cash = cash != 0.0;
     rule->cash = cash;
     item->rules.push_back(rule);
     return item;

@@ -8,6 +8,9 @@
 #include "engine/render/texture.h"
 #include "game/items/item_rule.h"
 #include "game/items/peg_item.h"
+#include "game/items/rules/bucket_value_source.h"
+#include "game/items/rules/peg_texture_source.h"
+#include "game/items/rules/pre_drop_feedback_source.h"
 #include "game/items/stat_modifier_registry.h"
 
 namespace test {
@@ -23,7 +26,7 @@ public:
 };
 
 /// Answers the pre-drop probe with a fixed dictionary and counts the calls.
-class PreDropTestRule : public game::ItemRule {
+class PreDropTestRule : public game::ItemRule, public game::PreDropFeedbackSource {
 public:
     explicit PreDropTestRule(eng::Dictionary answer_) : answer(std::move(answer_)) {}
     eng::Dictionary answer;
@@ -33,7 +36,6 @@ public:
     std::shared_ptr<game::ItemRule> clone() const override {
         return std::make_shared<PreDropTestRule>(*this);
     }
-    bool offers_pre_drop_feedback() const override { return true; }
     eng::Dictionary prepare_pre_drop_feedback(game::Item& owner, int64_t rule_index,
                                               game::GameplayBoard* board,
                                               eng::Vector2 canvas_position) override {
@@ -44,7 +46,7 @@ public:
 };
 
 /// Answers the peg texture probe with `texture` (null = no answer) and writes into its state slot.
-class TextureTestRule : public game::ItemRule {
+class TextureTestRule : public game::ItemRule, public game::PegTextureSource {
 public:
     explicit TextureTestRule(eng::TextureRef texture_) : texture(std::move(texture_)) {}
     eng::TextureRef texture;
@@ -52,32 +54,26 @@ public:
     std::shared_ptr<game::ItemRule> clone() const override {
         return std::make_shared<TextureTestRule>(*this);
     }
-    bool offers_runtime_peg_texture() const override { return true; }
-    eng::TextureRef get_runtime_peg_texture(game::PegItem& peg_item, eng::Dictionary& state) override {
-        state.set("asked", true);
+    eng::TextureRef get_runtime_peg_texture(game::PegItem& peg_item, int64_t rule_index) override {
+        peg_item.ensure_state_slot(rule_index).set("asked", true);
         return texture;
     }
 };
 
-/// Answers the bucket probes: a plain score, optionally a registry form, and cash.
-class BucketValueTestRule : public game::ItemRule {
+/// Answers the bucket probes: a score (optionally another one once a registry is given) and cash.
+class BucketValueTestRule : public game::ItemRule, public game::BucketValueSource {
 public:
     double score = 0.0;
     bool answers_with_registry = false;
     double score_with_registry = 0.0;
-    bool answers_cash = false;
     double cash = 0.0;
 
     std::shared_ptr<game::ItemRule> clone() const override {
         return std::make_shared<BucketValueTestRule>(*this);
     }
-    bool offers_bucket_score_value() const override { return true; }
-    double get_bucket_score_value() const override { return score; }
-    bool offers_bucket_score_value_with_registry() const override { return answers_with_registry; }
-    double get_bucket_score_value_with_registry(const game::StatModifierRegistry* registry) const override {
-        return score_with_registry;
+    double get_bucket_score_value(const game::StatModifierRegistry* registry) const override {
+        return registry != nullptr && answers_with_registry ? score_with_registry : score;
     }
-    bool offers_bucket_cash_value() const override { return answers_cash; }
     double get_bucket_cash_value() const override { return cash; }
 };
 

@@ -12,6 +12,7 @@
 #include "game/items/item_rule.h"
 #include "game/items/rule_kind.h"
 #include "game/items/rules/action_target.h"
+#include "game/items/rules/ball_base_score_share_source.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_executor.h"
 
@@ -56,16 +57,13 @@ protected:
     eng::Array _detail_args(game::RuleTextContext*) override { return args; }
 };
 
-/// Answers the sapphire-aura bonus hook with a fixed share, under the aura's id (or another).
-class RulesAuraRule : public game::ItemRule {
+/// Answers the ball base share hook with a fixed share.
+class RulesAuraRule : public game::ItemRule, public game::BallBaseScoreShareSource {
 public:
-    explicit RulesAuraRule(double bonus_, std::string id = "sapphire_ball_score_aura") : bonus(bonus_) {
-        rule_id = std::move(id);
-    }
+    explicit RulesAuraRule(double bonus_) : bonus(bonus_) {}
     double bonus;
     int asked = 0;
     std::shared_ptr<game::ItemRule> clone() const override { return std::make_shared<RulesAuraRule>(*this); }
-    bool offers_hit_score_ball_base_bonus() const override { return true; }
     double get_hit_score_ball_base_bonus(game::RuleActionPort&, game::PegItem&) override {
         ++asked;
         return bonus;

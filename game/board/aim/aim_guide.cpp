@@ -8,6 +8,7 @@
 #include "game/board/actors/ball.h"
 #include "game/items/ball_item.h"
 #include "game/items/item_rule.h"
+#include "game/items/rules/launch_preview_source.h"
 
 namespace game {
 
@@ -37,8 +38,8 @@ double AimGuide::rule_launch_speed(const ItemRef& ball_item) {
         return -1.0;
     }
     for (const auto& rule : ball_item->rules) {
-        if (rule != nullptr && rule->offers_launch_speed()) {
-            return rule->get_launch_speed();
+        if (const auto* source = dynamic_cast<const LaunchPreviewSource*>(rule.get())) {
+            return source->get_launch_speed();
         }
     }
     return -1.0;
@@ -49,8 +50,8 @@ double AimGuide::rule_gravity_scale(const ItemRef& ball_item) {
         return -1.0;
     }
     for (const auto& rule : ball_item->rules) {
-        if (rule != nullptr && rule->offers_gravity_scale()) {
-            return rule->get_gravity_scale();
+        if (const auto* source = dynamic_cast<const LaunchPreviewSource*>(rule.get())) {
+            return source->get_gravity_scale();
         }
     }
     return -1.0;

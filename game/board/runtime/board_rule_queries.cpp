@@ -12,6 +12,7 @@
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
 #include "game/items/rule_value_store.h"
+#include "game/items/rules/tag_grant_source.h"
 #include "game/items/run_state.h"
 #include "game/run/items_database.h"
 
@@ -110,8 +111,8 @@ bool BoardRuleQueries::item_has_effective_tag(const Item* item, Item::Tag tag) c
                 continue;
             }
             for (const auto& rule : relic->rules) {
-                if (rule && rule->offers_effective_tag_grant() &&
-                    rule->grants_effective_tag(tag, item, _board)) {
+                const auto* source = dynamic_cast<const TagGrantSource*>(rule.get());
+                if (source != nullptr && source->grants_effective_tag(tag, item, _board)) {
                     return true;
                 }
             }

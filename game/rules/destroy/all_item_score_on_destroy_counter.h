@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ class RuleContext;
 
 /// Counts destroy payouts (balls, pegs or both) for the run; every `events_per_trigger`-th one
 /// adds the x-effect step of `score_bonus` to every ball's score, for the rest of the run.
-class AllItemScoreOnDestroyCounter : public RuleKind<AllItemScoreOnDestroyCounter> {
+class AllItemScoreOnDestroyCounter : public RuleKind<AllItemScoreOnDestroyCounter>, public StateBadgeSource {
 public:
     static constexpr const char* RULE_CLASS = "AllItemScoreOnDestroyCounter";
     static constexpr const char* DEFAULT_RULE_ID = "all_item_score_on_destroy_counter";
@@ -25,7 +26,6 @@ public:
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
     void on_destroy_payout(RuleContext& ctx);

@@ -4,6 +4,7 @@
 
 #include "engine/core/variant.h"
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ class RuleContext;
 
 /// Counts destroyed items carrying `food_tag` for the run; every `food_items_per_mark`-th one
 /// adds the x-effect step of `score_per_layer` to every ball's score, for the rest of the run.
-class FoodDestroyBallScoreAura : public RuleKind<FoodDestroyBallScoreAura> {
+class FoodDestroyBallScoreAura : public RuleKind<FoodDestroyBallScoreAura>, public StateBadgeSource {
 public:
     static constexpr const char* RULE_CLASS = "FoodDestroyBallScoreAura";
     static constexpr const char* DEFAULT_RULE_ID = "food_destroy_ball_score_aura";
@@ -26,7 +27,6 @@ public:
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
     void on_destroy_payout(RuleContext& ctx);

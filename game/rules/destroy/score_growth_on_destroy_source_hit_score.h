@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 #include "game/rules/destroy/counted_payout_rule.h"
 
 namespace game {
@@ -14,7 +15,8 @@ class RuleContext;
 /// the next valid hit on the board: each layer adds `hit_score_per_layer` hit-score layers of the
 /// hitting ball's score to that one hit.
 class ScoreGrowthOnDestroySourceHitScore
-    : public RuleKind<ScoreGrowthOnDestroySourceHitScore, CountedPayoutRule> {
+    : public RuleKind<ScoreGrowthOnDestroySourceHitScore, CountedPayoutRule>,
+      public StateBadgeSource {
 public:
     static constexpr const char* BINDING_ID = "score_growth_on_destroy_source_hit_score";
     static constexpr const char* RULE_CLASS = "ScoreGrowthOnDestroySourceHitScore";
@@ -27,7 +29,6 @@ public:
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
     void on_destroy_payout(RuleContext& ctx);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 #include "game/rules/destroy/counted_payout_rule.h"
 
 namespace game {
@@ -12,7 +13,8 @@ class RuleContext;
 
 /// A peg aura whose own multiplier grows by `multiplier_per_destroy` for the run with every
 /// counted destroy payout on the board ("destroy_count" only grows).
-class SelfMultiplierPerDestroyPayout : public RuleKind<SelfMultiplierPerDestroyPayout, CountedPayoutRule> {
+class SelfMultiplierPerDestroyPayout : public RuleKind<SelfMultiplierPerDestroyPayout, CountedPayoutRule>,
+                                       public StateBadgeSource {
 public:
     static constexpr const char* BINDING_ID = "self_multiplier_per_destroy_payout";
     static constexpr const char* RULE_CLASS = "SelfMultiplierPerDestroyPayout";
@@ -24,7 +26,6 @@ public:
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
     void on_destroy_payout(RuleContext& ctx);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -11,7 +12,8 @@ class RuleContext;
 
 /// A relic giving the hitting ball imperishable charges on every Nth peg contact of its fire;
 /// "progress" holds the last hit's contact count modulo N.
-class ImperishableCurrentBallEveryHits : public RuleKind<ImperishableCurrentBallEveryHits> {
+class ImperishableCurrentBallEveryHits : public RuleKind<ImperishableCurrentBallEveryHits>,
+                                         public StateBadgeSource {
 public:
     static constexpr const char* BINDING_ID = "imperishable_current_ball_every_hits";
     static constexpr const char* RULE_CLASS = "ImperishableCurrentBallEveryHits";
@@ -26,7 +28,6 @@ public:
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
     void on_peg_hit(RuleContext& ctx);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 #include "game/itemtext/feedback_text.h"
 
 namespace game {
@@ -13,7 +14,8 @@ class RuleContext;
 /// A relic that counts valid hits of any ball ("hit_count") and primes itself on the Nth; the
 /// next hit gives its ball a charge and destroys it temporarily, so the charge blocks the removal
 /// while the destroy payouts still happen. Both keys are kept for the run.
-class NextHitImperishableTempDestroy : public RuleKind<NextHitImperishableTempDestroy> {
+class NextHitImperishableTempDestroy : public RuleKind<NextHitImperishableTempDestroy>,
+                                       public StateBadgeSource {
 public:
     static constexpr const char* BINDING_ID = "next_hit_imperishable_temp_destroy";
     static constexpr const char* RULE_CLASS = "NextHitImperishableTempDestroy";
@@ -29,7 +31,6 @@ public:
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
     void on_peg_hit(RuleContext& ctx);

@@ -72,8 +72,8 @@ void OrangeRegenerationOnHit::on_round_start(RuleContext& ctx) {
     }
 }
 
-eng::TextureRef OrangeRegenerationOnHit::get_runtime_peg_texture(PegItem& /*peg_item*/,
-                                                                 eng::Dictionary& state) {
+eng::TextureRef OrangeRegenerationOnHit::get_runtime_peg_texture(PegItem& peg_item, int64_t rule_index) {
+    const eng::Dictionary& state = peg_item.ensure_state_slot(rule_index);
     const int64_t remaining = state.get(STATE_REMAINING_SLICES, total_slices).as_int();
     const std::string* name = &texture_1;
     if (remaining == 4) {

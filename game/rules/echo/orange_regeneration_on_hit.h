@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/peg_texture_source.h"
+#include "game/items/rules/state_badge_source.h"
 #include "game/itemtext/feedback_text.h"
 
 namespace game {
@@ -13,7 +15,9 @@ class RuleContext;
 /// The orange peg: each valid hit gives the hitting ball echo and eats one of its slices; the
 /// last slice takes the peg off the board for the round. Its picture shows the slices left.
 /// "used_slices" and "remaining_slices" live in the peg's rule state and are erased at round start.
-class OrangeRegenerationOnHit : public RuleKind<OrangeRegenerationOnHit> {
+class OrangeRegenerationOnHit : public RuleKind<OrangeRegenerationOnHit>,
+                                public StateBadgeSource,
+                                public PegTextureSource {
 public:
     static constexpr const char* BINDING_ID = "orange_regeneration_on_hit";
     static constexpr const char* RULE_CLASS = "OrangeRegenerationOnHit";
@@ -34,10 +38,8 @@ public:
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
-    bool offers_runtime_peg_texture() const override { return true; }
-    eng::TextureRef get_runtime_peg_texture(PegItem& peg_item, eng::Dictionary& state) override;
+    eng::TextureRef get_runtime_peg_texture(PegItem& peg_item, int64_t rule_index) override;
 
     void on_peg_hit(RuleContext& ctx);
     void on_round_start(RuleContext& ctx);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/bucket_value_source.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ class RuleContext;
 /// A bucket's cash: its configured value is the base of the bucket's "bucket_cash" stat, and a
 /// landing adds that stat as capped cash, at most once per round for one dealt bucket when
 /// `once_per_round` is set (the round is remembered in the bucket's rule state).
-class BucketCashValue : public RuleKind<BucketCashValue> {
+class BucketCashValue : public RuleKind<BucketCashValue>, public BucketValueSource {
 public:
     static constexpr const char* BINDING_ID = "bucket_cash_value";
     static constexpr const char* RULE_CLASS = "BucketCashValue";
@@ -27,7 +28,6 @@ public:
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_bucket_land_rule(RuleContext& ctx);
 
-    bool offers_bucket_cash_value() const override { return true; }
     double get_bucket_cash_value() const override { return value; }
 
 private:

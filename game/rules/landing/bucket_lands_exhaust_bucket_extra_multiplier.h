@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 #include "game/itemtext/feedback_text.h"
 
 namespace game {
@@ -14,7 +15,8 @@ class RuleContext;
 /// destroys itself for the round, and each of its destroy payouts switches on the round-long
 /// stimulant multiplier (StimulantBucketExtraMultiplierRuntime::activate). The count lives in the
 /// peg item's rule state for the whole run.
-class BucketLandsExhaustBucketExtraMultiplier : public RuleKind<BucketLandsExhaustBucketExtraMultiplier> {
+class BucketLandsExhaustBucketExtraMultiplier : public RuleKind<BucketLandsExhaustBucketExtraMultiplier>,
+                                                public StateBadgeSource {
 public:
     static constexpr const char* BINDING_ID = "bucket_lands_exhaust_bucket_extra_multiplier";
     static constexpr const char* RULE_CLASS = "BucketLandsExhaustBucketExtraMultiplier";
@@ -31,7 +33,6 @@ public:
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
     void on_bucket_land(RuleContext& ctx);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/bucket_value_source.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ class RuleContext;
 /// A bucket's score multiplier: its configured value is the base of the bucket's "bucket_score"
 /// stat, and a landing in the bucket multiplies the landing's bucket extra lane by that stat
 /// (no entry at all when it is 1). Carried by bucket definitions; one copy per dealt bucket.
-class BucketScoreValue : public RuleKind<BucketScoreValue> {
+class BucketScoreValue : public RuleKind<BucketScoreValue>, public BucketValueSource {
 public:
     static constexpr const char* BINDING_ID = "bucket_score_value";
     static constexpr const char* RULE_CLASS = "BucketScoreValue";
@@ -27,8 +28,7 @@ public:
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     virtual void on_bucket_land_rule(RuleContext& ctx);
 
-    bool offers_bucket_score_value() const override { return true; }
-    double get_bucket_score_value() const override { return value; }
+    double get_bucket_score_value(const StatModifierRegistry* /*registry*/) const override { return value; }
 
 protected:
     std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }

@@ -27,12 +27,7 @@ double DemonBucketScoreValue::_resolved_demon_value(const StatModifierRegistry* 
     return base_value + value_per_demon_item * count;
 }
 
-double DemonBucketScoreValue::get_bucket_score_value() const {
-    return _resolved_demon_value(nullptr);
-}
-
-double DemonBucketScoreValue::get_bucket_score_value_with_registry(
-    const StatModifierRegistry* registry) const {
+double DemonBucketScoreValue::get_bucket_score_value(const StatModifierRegistry* registry) const {
     return _resolved_demon_value(registry);
 }
 

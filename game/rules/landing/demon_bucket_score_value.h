@@ -23,11 +23,8 @@ public:
     void describe_tunables(RuleTunables& tunables) override;
 
     void on_bucket_land_rule(RuleContext& ctx) override;
-    /// The demon value with a count of 1.
-    double get_bucket_score_value() const override;
-    bool offers_bucket_score_value_with_registry() const override { return true; }
-    /// `registry` may be null (a count of 1).
-    double get_bucket_score_value_with_registry(const StatModifierRegistry* registry) const override;
+    /// The demon value; a null `registry` counts 1 demon item.
+    double get_bucket_score_value(const StatModifierRegistry* registry) const override;
 
 protected:
     double _resolved_value(RuleTextContext* context) const override;

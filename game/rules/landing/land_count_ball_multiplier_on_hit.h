@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ class RuleContext;
 /// A peg that counts the landings it sees while on the board (x-effect layers each) and, on each
 /// valid hit, gives the hitting ball "land_count" times `multiplier_per_land` extra multiplier
 /// for the launch. The count lives in the peg item's rule state for the whole run.
-class LandCountBallMultiplierOnHit : public RuleKind<LandCountBallMultiplierOnHit> {
+class LandCountBallMultiplierOnHit : public RuleKind<LandCountBallMultiplierOnHit>, public StateBadgeSource {
 public:
     static constexpr const char* BINDING_ID = "land_count_ball_multiplier_on_hit";
     static constexpr const char* RULE_CLASS = "LandCountBallMultiplierOnHit";
@@ -28,7 +29,6 @@ public:
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
     void on_bucket_land(RuleContext& ctx);

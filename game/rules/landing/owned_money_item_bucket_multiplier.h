@@ -23,8 +23,6 @@ public:
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    bool offers_bucket_score_value() const override { return true; }
-    double get_bucket_score_value() const override { return 0.0; }
     void on_bucket_land(RuleContext& ctx);
     /// Distinct MONEY items among the run's pool and the board's pegs; 0 without a run state.
     static int64_t owned_money_item_count(const RuleContext& ctx);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ class RuleContext;
 
 /// A peg aura that counts hits on the other gems of the board and, every `hits_per_level`, raises
 /// `random_gems_per_trigger` random gems by one level.
-class CrystalGemHitLevelRandom : public RuleKind<CrystalGemHitLevelRandom> {
+class CrystalGemHitLevelRandom : public RuleKind<CrystalGemHitLevelRandom>, public StateBadgeSource {
 public:
     static constexpr const char* RULE_CLASS = "CrystalGemHitLevelRandom";
     static constexpr const char* DEFAULT_RULE_ID = "crystal_gem_hit_level_random";
@@ -26,7 +27,6 @@ public:
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_peg_hit(RuleContext& ctx);
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
 private:

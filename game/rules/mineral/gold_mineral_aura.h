@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ class RuleContext;
 
 /// A peg aura that counts hits on the other minerals of the board (by their own MINE tag) and
 /// pays `cash_per_trigger` every `cash_every_hits` of them.
-class GoldMineralAura : public RuleKind<GoldMineralAura> {
+class GoldMineralAura : public RuleKind<GoldMineralAura>, public StateBadgeSource {
 public:
     static constexpr const char* RULE_CLASS = "GoldMineralAura";
     static constexpr const char* DEFAULT_RULE_ID = "gold_mineral_aura";
@@ -26,7 +27,6 @@ public:
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_peg_hit(RuleContext& ctx);
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
 private:

@@ -61,11 +61,11 @@ void GoldOreHitCountTransform::on_peg_hit(RuleContext& ctx) {
     }
 }
 
-eng::TextureRef GoldOreHitCountTransform::get_runtime_peg_texture(PegItem& /*peg_item*/,
-                                                                  eng::Dictionary& state) {
+eng::TextureRef GoldOreHitCountTransform::get_runtime_peg_texture(PegItem& peg_item, int64_t rule_index) {
     if (progression_textures.empty()) {
         return nullptr;
     }
+    const eng::Dictionary& state = peg_item.ensure_state_slot(rule_index);
     const auto count = static_cast<int64_t>(progression_textures.size());
     const int64_t total = std::max<int64_t>(1, hits_to_transform);
     const eng::Variant stored = state.get(STATE_HIT_PROGRESS, int64_t{0});

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/peg_texture_source.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -12,7 +14,9 @@ class RuleContext;
 
 /// A gold ore: pays cash every few hits, shows how far it is dug in its own picture, and after
 /// `hits_to_transform` hits turns for good into `target_template`, possibly with a relic for the bag.
-class GoldOreHitCountTransform : public RuleKind<GoldOreHitCountTransform> {
+class GoldOreHitCountTransform : public RuleKind<GoldOreHitCountTransform>,
+                                 public StateBadgeSource,
+                                 public PegTextureSource {
 public:
     static constexpr const char* RULE_CLASS = "GoldOreHitCountTransform";
     static constexpr const char* DEFAULT_RULE_ID = "gold_ore_hit_count_transform";
@@ -33,10 +37,8 @@ public:
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_peg_hit(RuleContext& ctx);
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
-    bool offers_runtime_peg_texture() const override { return !progression_textures.empty(); }
-    eng::TextureRef get_runtime_peg_texture(PegItem& peg_item, eng::Dictionary& state) override;
+    eng::TextureRef get_runtime_peg_texture(PegItem& peg_item, int64_t rule_index) override;
 
 private:
     std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }

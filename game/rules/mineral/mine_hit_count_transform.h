@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ class RuleContext;
 
 /// A mine: after `hits_to_transform` hits it turns for good into a mineral of its own level,
 /// kinds the run has not seen coming first.
-class MineHitCountTransform : public RuleKind<MineHitCountTransform> {
+class MineHitCountTransform : public RuleKind<MineHitCountTransform>, public StateBadgeSource {
 public:
     static constexpr const char* RULE_CLASS = "MineHitCountTransform";
     static constexpr const char* DEFAULT_RULE_ID = "mine_hit_count_transform";
@@ -27,7 +28,6 @@ public:
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_peg_hit(RuleContext& ctx);
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
 private:

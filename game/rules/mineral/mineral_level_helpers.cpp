@@ -9,6 +9,7 @@
 #include "game/items/item_rule.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
+#include "game/items/rules/level_stats_sync_source.h"
 
 namespace game {
 
@@ -50,8 +51,8 @@ void MineralLevelHelpers::sync_level_stats(Item* item, bool refill) {
     // A copy: a hook may rewrite the item's rule list while it is walked.
     const std::vector<std::shared_ptr<ItemRule>> rules = item->rules;
     for (const std::shared_ptr<ItemRule>& rule : rules) {
-        if (rule && rule->offers_level_stats_sync()) {
-            rule->sync_level_stats(*item, refill);
+        if (auto* source = dynamic_cast<LevelStatsSyncSource*>(rule.get())) {
+            source->sync_level_stats(*item, refill);
         }
     }
 }

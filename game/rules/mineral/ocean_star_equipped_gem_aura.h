@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/generated_rules_source.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ class RuleContext;
 /// gems onto its own peg (equal rubies folded into one copy that counts them), so it acts as each
 /// of them at its own level; each hit elsewhere plays a beam from it to the gems; its detail text
 /// names what it copied.
-class OceanStarEquippedGemAura : public RuleKind<OceanStarEquippedGemAura> {
+class OceanStarEquippedGemAura : public RuleKind<OceanStarEquippedGemAura>, public GeneratedRulesSource {
 public:
     static constexpr const char* RULE_CLASS = "OceanStarEquippedGemAura";
     static constexpr const char* DEFAULT_RULE_ID = "ocean_star_equipped_gem_aura";
@@ -32,7 +33,6 @@ public:
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_peg_hit_after(RuleContext& ctx);
 
-    bool offers_generated_rules_refresh() const override { return true; }
     /// The other equipped gems are found through the board's runtime (the same catalogue's
     /// owned items in peg-layout order); without a board the copies stay as they are.
     void refresh_generated_rules(PegItem& peg_item, ItemTemplateSource* catalogue,

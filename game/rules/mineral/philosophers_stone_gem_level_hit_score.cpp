@@ -9,6 +9,7 @@
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
 #include "game/items/rules/rule_text_context.h"
+#include "game/items/rules/tag_grant_source.h"
 #include "game/items/run_state.h"
 #include "game/rules/support/relic_rule_helpers.h"
 #include "game/rules/support/rule_helpers.h"
@@ -27,8 +28,8 @@ bool board_gem(const RuleContext& ctx, const Item* item) {
 
 bool relic_grants_gem(const RelicItem& relic, const Item* item) {
     return std::any_of(relic.rules.begin(), relic.rules.end(), [item](const ItemRuleRef& rule) {
-        return rule && rule->offers_effective_tag_grant() &&
-               rule->grants_effective_tag(Item::Tag::GEM, item, nullptr);
+        const auto* source = dynamic_cast<const TagGrantSource*>(rule.get());
+        return source != nullptr && source->grants_effective_tag(Item::Tag::GEM, item, nullptr);
     });
 }
 

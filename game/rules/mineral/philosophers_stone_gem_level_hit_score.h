@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -14,7 +15,8 @@ class RunState;
 /// the board (the plain constant: no layer resolution, no sapphire share). Its detail text and
 /// badge show the level sum of the run's placed gems instead, which still counts a gem destroyed
 /// for the round.
-class PhilosophersStoneGemLevelHitScore : public RuleKind<PhilosophersStoneGemLevelHitScore> {
+class PhilosophersStoneGemLevelHitScore : public RuleKind<PhilosophersStoneGemLevelHitScore>,
+                                          public StateBadgeSource {
 public:
     static constexpr const char* RULE_CLASS = "PhilosophersStoneGemLevelHitScore";
     static constexpr const char* DEFAULT_RULE_ID = "philosophers_stone_gem_level_hit_score";
@@ -23,7 +25,6 @@ public:
     static constexpr const char* RUNTIME_TEXT_KEY = "rule.philosophers_stone_gem_level_hit_score.runtime";
 
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
     void on_peg_hit(RuleContext& ctx);

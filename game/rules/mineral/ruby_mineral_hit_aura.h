@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ class RuleContext;
 
 /// A peg aura: every hit on another mineral of the board adds hit score from the ball's base,
 /// more layers the higher the ruby's level.
-class RubyMineralHitAura : public RuleKind<RubyMineralHitAura> {
+class RubyMineralHitAura : public RuleKind<RubyMineralHitAura>, public StateBadgeSource {
 public:
     static constexpr const char* RULE_CLASS = "RubyMineralHitAura";
     static constexpr const char* DEFAULT_RULE_ID = "ruby_mineral_hit_aura";
@@ -25,7 +26,6 @@ public:
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_peg_hit(RuleContext& ctx);
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
 private:

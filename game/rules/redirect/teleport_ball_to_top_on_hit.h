@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ class RuleContext;
 /// A peg that sends the hitting ball back to the top of the board, with a chance and optional
 /// limits per ball and per round; the last teleport a round allows also takes the peg off the
 /// board for the round. "counts" and "round_total_count" are erased at round start.
-class TeleportBallToTopOnHit : public RuleKind<TeleportBallToTopOnHit> {
+class TeleportBallToTopOnHit : public RuleKind<TeleportBallToTopOnHit>, public StateBadgeSource {
 public:
     static constexpr const char* BINDING_ID = "teleport_ball_to_top_on_hit";
     static constexpr const char* RULE_CLASS = "TeleportBallToTopOnHit";
@@ -29,7 +30,6 @@ public:
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
     void on_peg_hit(RuleContext& ctx);

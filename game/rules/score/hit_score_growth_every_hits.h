@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ class RuleContext;
 
 /// Valid hits fill a counter for the run; every `hits_per_bonus` of them raise a stored bonus by
 /// `score_bonus_per_trigger`, which every later valid hit adds as hit score.
-class HitScoreGrowthEveryHits : public RuleKind<HitScoreGrowthEveryHits> {
+class HitScoreGrowthEveryHits : public RuleKind<HitScoreGrowthEveryHits>, public StateBadgeSource {
 public:
     static constexpr const char* RULE_CLASS = "HitScoreGrowthEveryHits";
     static constexpr const char* DEFAULT_RULE_ID = "hit_score_growth_every_hits";
@@ -24,7 +25,6 @@ public:
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
     void on_peg_hit(RuleContext& ctx);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -11,7 +12,8 @@ class RuleContext;
 /// A hit-score multiplier that grows with the valid hits of one player shot: 1 plus
 /// `multiplier_per_layer` for every `hits_per_layer` hits, capped at `max_multiplier`; every
 /// player launch starts it from 1 again.
-class RoundHitScoreMultiplierEveryHits : public RuleKind<RoundHitScoreMultiplierEveryHits> {
+class RoundHitScoreMultiplierEveryHits : public RuleKind<RoundHitScoreMultiplierEveryHits>,
+                                         public StateBadgeSource {
 public:
     static constexpr const char* RULE_CLASS = "RoundHitScoreMultiplierEveryHits";
     static constexpr const char* DEFAULT_RULE_ID = "round_hit_score_multiplier_every_hits";
@@ -26,7 +28,6 @@ public:
 
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
     void on_peg_hit(RuleContext& ctx);

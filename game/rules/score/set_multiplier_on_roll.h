@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/pre_drop_feedback_source.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ class RunState;
 /// A ball whose multiplier is drawn anew on every roll from `outcomes` (luck favours the later
 /// entries), shown in its name. With `show_coin_flip_feedback` the player launch draws early in
 /// the pre-drop hook, so the coin flip plays before the drop; the roll then uses that draw once.
-class SetMultiplierOnRoll : public RuleKind<SetMultiplierOnRoll> {
+class SetMultiplierOnRoll : public RuleKind<SetMultiplierOnRoll>, public PreDropFeedbackSource {
 public:
     static constexpr const char* BINDING_ID = "set_multiplier_on_roll";
     static constexpr const char* RULE_CLASS = "SetMultiplierOnRoll";
@@ -34,7 +35,6 @@ public:
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
 
-    bool offers_pre_drop_feedback() const override { return true; }
     /// Draws the launch's multiplier now and keeps it in the ball's rule state for its roll.
     eng::Dictionary prepare_pre_drop_feedback(Item& owner, int64_t rule_index, GameplayBoard* board,
                                               eng::Vector2 canvas_position) override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/launch_preview_source.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ class RuleContext;
 /// hit of each launch breaks it, and its destroy payout spawns a fan of mini debris balls that
 /// share its score, multiplier and damage. Every physics change goes through
 /// SetBallPhysicsCommand.
-class SpaceDebrisBehavior : public RuleKind<SpaceDebrisBehavior> {
+class SpaceDebrisBehavior : public RuleKind<SpaceDebrisBehavior>, public LaunchPreviewSource {
 public:
     static constexpr const char* RULE_CLASS = "SpaceDebrisBehavior";
     static constexpr const char* DEFAULT_RULE_ID = "space_debris_behavior";
@@ -45,9 +46,7 @@ public:
     void on_peg_hit(RuleContext& ctx);
     void on_destroy_payout(RuleContext& ctx);
 
-    bool offers_launch_speed() const override { return true; }
     double get_launch_speed() const override { return launch_speed; }
-    bool offers_gravity_scale() const override { return true; }
     double get_gravity_scale() const override { return gravity_scale; }
 
 private:

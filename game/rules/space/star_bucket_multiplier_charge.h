@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ class RuleContext;
 /// The star: every few hits on it charge the hitting ball, whose next bucket landing gets an
 /// extra bucket multiplier. Charges of balls that can never land again (bursts, spawned balls,
 /// balls that left the run) are dropped at each round start.
-class StarBucketMultiplierCharge : public RuleKind<StarBucketMultiplierCharge> {
+class StarBucketMultiplierCharge : public RuleKind<StarBucketMultiplierCharge>, public StateBadgeSource {
 public:
     static constexpr const char* RULE_CLASS = "StarBucketMultiplierCharge";
     static constexpr const char* DEFAULT_RULE_ID = "star_bucket_multiplier_charge";
@@ -33,7 +34,6 @@ public:
     void on_bucket_land(RuleContext& ctx);
     void on_round_start(RuleContext& ctx);
 
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
 private:

@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ class RuleContext;
 /// The sun: every few hits it fires a solar flare ball at a random point of a side wall, from
 /// where the ball starts back into the board as if reflected; from its `triggers_before_consume`th
 /// trigger of the run on, each trigger also removes the sun for the rest of the shot.
-class SunBehavior : public RuleKind<SunBehavior> {
+class SunBehavior : public RuleKind<SunBehavior>, public StateBadgeSource {
 public:
     static constexpr const char* RULE_CLASS = "SunBehavior";
     static constexpr const char* DEFAULT_RULE_ID = "sun_behavior";
@@ -47,7 +48,6 @@ public:
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_peg_hit(RuleContext& ctx);
 
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
     /// The play area around a sun at `sun`: 260 to either side, 280 above and 360 below, each

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/items/rule_kind.h"
+#include "game/items/rules/state_badge_source.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ class RuleContext;
 /// The supernova: every first-level hit chain-hits up to a few random pegs; after a fixed number
 /// of such hits it decays into a neutron star or a black hole, whichever the run does not own
 /// yet, or leaves the run when it owns both.
-class SupernovaBehavior : public RuleKind<SupernovaBehavior> {
+class SupernovaBehavior : public RuleKind<SupernovaBehavior>, public StateBadgeSource {
 public:
     static constexpr const char* RULE_CLASS = "SupernovaBehavior";
     static constexpr const char* DEFAULT_RULE_ID = "supernova_behavior";
@@ -32,7 +33,6 @@ public:
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_peg_hit(RuleContext& ctx);
 
-    bool offers_state_badges() const override { return true; }
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
 private:

@@ -23,14 +23,13 @@ TEST(BucketItemValues, SumsItsRulesAndResolvesModifiersInOrder) {
     with_registry->answers_with_registry = true;
     with_registry->score_with_registry = 10;
     auto cash = std::make_shared<test::BucketValueTestRule>();
-    cash->answers_cash = true;
     cash->cash = 4;
     bucket.rules = {score_rule(2), nullptr, with_registry, cash, std::make_shared<test::PlainTestRule>()};
 
-    // The mirrored base value takes each rule's plain answer; the preview prefers the registry form.
+    // The mirrored base value asks without a registry; the preview hands its registry on.
     EXPECT_DOUBLE_EQ(bucket.get_stat_value(game::StatId::BUCKET_SCORE), 5);
     EXPECT_DOUBLE_EQ(bucket.ensure_stat_block().get_base_value(game::StatId::BUCKET_CASH), 4);
-    EXPECT_DOUBLE_EQ(bucket.get_preview_score_value(), 12);
+    EXPECT_DOUBLE_EQ(bucket.get_preview_score_value(), 5);
 
     game::StatModifierRegistry registry;
     bucket.multiply_stat(game::StatId::BUCKET_SCORE, 2, "own");

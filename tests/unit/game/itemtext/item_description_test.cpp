@@ -11,6 +11,7 @@
 #include "game/items/item_rule.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/rule_state_badge.h"
+#include "game/items/rules/state_badge_source.h"
 #include "game/items/run_state.h"
 #include "game/itemtext/badge_text.h"
 #include "game/itemtext/keyword_text.h"
@@ -24,7 +25,7 @@ using Key = game::RuleStateBadge::StatKey;
 using Mode = game::RuleTextContext::Mode;
 
 /// A rule whose class name, texts, badges and tunables the test chooses.
-class DescribedRule : public game::ItemRule {
+class DescribedRule : public game::ItemRule, public game::StateBadgeSource {
 public:
     std::string class_name = "DescribedRule";
     std::string rich;

@@ -14,6 +14,7 @@
 #include "game/items/item_rule.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
+#include "game/items/rules/generated_rules_source.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_registry.h"
 #include "game/items/run_state.h"
@@ -27,7 +28,7 @@ using game::ItemsDatabase;
 
 /// Registers one "bucket_land" binding per owner, so the registry's order shows the build order.
 /// On a peg it also answers the regeneration hook by replacing the peg's rules with one copy.
-class OrderProbeRule : public game::ItemRule {
+class OrderProbeRule : public game::ItemRule, public game::GeneratedRulesSource {
 public:
     std::shared_ptr<int> refreshes = std::make_shared<int>(0);
 
@@ -38,7 +39,6 @@ public:
                                     game::RuleContext::handler([](game::RuleContext&) {}))
                 ->with_owner(owner, shared_from_this(), rule_index));
     }
-    bool offers_generated_rules_refresh() const override { return true; }
     void refresh_generated_rules(game::PegItem& peg, game::ItemTemplateSource*,
                                  game::GameplayBoard*) override {
         ++*refreshes;

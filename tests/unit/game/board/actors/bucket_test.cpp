@@ -167,7 +167,6 @@ std::shared_ptr<game::BucketItem> scored_card(double score, double cash = 0.0) {
     item->catalog_id = "bucket.test";
     auto rule = std::make_shared<test::BucketValueTestRule>();
     rule->score = score;
-    rule->answers_cash = true;
     rule->cash = cash;
     item->rules.push_back(rule);
     return item;

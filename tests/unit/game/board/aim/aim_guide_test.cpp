@@ -7,20 +7,19 @@
 #include "game/board/board_scene.h"
 #include "game/items/ball_item.h"
 #include "game/items/item_rule.h"
+#include "game/items/rules/launch_preview_source.h"
 
 namespace {
 
 constexpr double DEG = 3.14159265358979323846 / 180.0;
 
-class LaunchTuningRule : public game::ItemRule {
+class LaunchTuningRule : public game::ItemRule, public game::LaunchPreviewSource {
 public:
     LaunchTuningRule(double speed, double gravity_scale) : _speed(speed), _gravity_scale(gravity_scale) {}
     std::shared_ptr<game::ItemRule> clone() const override {
         return std::make_shared<LaunchTuningRule>(*this);
     }
-    bool offers_launch_speed() const override { return true; }
     double get_launch_speed() const override { return _speed; }
-    bool offers_gravity_scale() const override { return true; }
     double get_gravity_scale() const override { return _gravity_scale; }
 
 private:

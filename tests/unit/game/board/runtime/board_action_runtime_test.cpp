@@ -16,6 +16,8 @@
 #include "game/items/hit_event.h"
 #include "game/items/item_rule.h"
 #include "game/items/peg_item.h"
+#include "game/items/rules/generated_rules_source.h"
+#include "game/items/rules/level_stats_sync_source.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_registry.h"
 #include "tests/support/board_runtime_fixture.h"
@@ -77,13 +79,12 @@ TEST(BoardActionRuntime, PegLevelsNeverDropBelowOneAndReportOnlyGains) {
 }
 
 /// Remembers the levels it was asked to re-derive stats for.
-class LevelSyncProbeRule : public game::ItemRule {
+class LevelSyncProbeRule : public game::ItemRule, public game::LevelStatsSyncSource {
 public:
     std::shared_ptr<std::vector<int64_t>> synced = std::make_shared<std::vector<int64_t>>();
     std::shared_ptr<game::ItemRule> clone() const override {
         return std::make_shared<LevelSyncProbeRule>(*this);
     }
-    bool offers_level_stats_sync() const override { return true; }
     void sync_level_stats(game::Item& item, bool refill) override {
         EXPECT_FALSE(refill);
         synced->push_back(item.level);
@@ -107,7 +108,7 @@ TEST(BoardActionRuntime, SettingAPegLevelResyncsLevelStatsOfRulesThatKeepThem) {
 
 /// Registers one binding under its id; as a generated-rules source it swaps its peg's whole rule
 /// list for a fresh copy of itself while the build is walking that list.
-class RegistryProbeRule : public game::ItemRule {
+class RegistryProbeRule : public game::ItemRule, public game::GeneratedRulesSource {
 public:
     std::string id;
     bool regenerates = false;
@@ -122,9 +123,11 @@ public:
                                     game::RuleContext::handler([](game::RuleContext&) {}))
                 ->with_owner(owner, nullptr, rule_index));
     }
-    bool offers_generated_rules_refresh() const override { return regenerates; }
     void refresh_generated_rules(game::PegItem& peg_item, game::ItemTemplateSource*,
                                  game::GameplayBoard*) override {
+        if (!regenerates) {
+            return;
+        }
         peg_item.rules = {std::make_shared<RegistryProbeRule>(id, true)};
     }
 };

@@ -132,14 +132,14 @@ TEST(ItemRuleValues, BallBaseHitScoreIsAddedOnlyWhenPositiveAndReadOncePerAction
     EXPECT_TRUE(next.frame->settlement->trace->entries.empty());
 }
 
-TEST(ItemRuleValues, EachSapphireAuraOnTheBoardAddsItsOwnShare) {
+TEST(ItemRuleValues, EachPegShareOfTheBallBaseIsCreditedToItsPeg) {
     test::ResolverFakeBoard board;
     std::vector<std::unique_ptr<test::ResolverFakePeg>> pegs;
     auto aura_a = std::make_shared<test::RulesAuraRule>(30.0);
     auto aura_b = std::make_shared<test::RulesAuraRule>(10.0);
-    auto other_id = std::make_shared<test::RulesAuraRule>(99.0, "not_an_aura");
+    auto no_share = std::make_shared<test::RulesTextRule>();  // a rule without the share hook
     auto zero = std::make_shared<test::RulesAuraRule>(0.0);
-    const std::vector<std::vector<game::ItemRuleRef>> rule_lists = {{aura_a}, {other_id, zero}, {aura_b}};
+    const std::vector<std::vector<game::ItemRuleRef>> rule_lists = {{aura_a}, {no_share, zero}, {aura_b}};
     for (size_t i = 0; i < rule_lists.size(); ++i) {
         auto peg = std::make_unique<test::ResolverFakePeg>();
         peg->item = test::rules_item<game::PegItem>("peg_" + std::to_string(i));
@@ -164,7 +164,6 @@ TEST(ItemRuleValues, EachSapphireAuraOnTheBoardAddsItsOwnShare) {
     EXPECT_DOUBLE_EQ(entries[0]->value, 15.0);
     EXPECT_EQ(entries[1]->source_item, pegs[2]->item);
     EXPECT_DOUBLE_EQ(entries[1]->value, 5.0);
-    EXPECT_EQ(other_id->asked, 0);
 
     // The scan runs once per action.
     rule->_add_hit_score_from_ball_base(&action.ctx, ball, 0.5, nullptr, ball);

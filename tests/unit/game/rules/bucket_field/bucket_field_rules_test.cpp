@@ -156,7 +156,7 @@ TEST(BucketFieldRules, DemonContractRebuildsTheDeckAndRecordsTheSatanicCount) {
         game::DemonBucketScoreValue demon;
         demon.base_value = 1.0;
         demon.value_per_demon_item = 2.0;
-        EXPECT_DOUBLE_EQ(demon.get_bucket_score_value_with_registry(h.board.get_stat_modifier_registry()),
+        EXPECT_DOUBLE_EQ(demon.get_bucket_score_value(h.board.get_stat_modifier_registry()),
                          1.0 + 2.0 * c.demon_count);
         EXPECT_EQ(h.board.run.ensure_stat_modifier_registry()
                       .get_global_modifier("demon_contract_item_count")

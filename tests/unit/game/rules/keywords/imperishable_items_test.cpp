@@ -13,6 +13,7 @@
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_state_badge.h"
 #include "game/items/rules/rule_text_context.h"
+#include "tests/support/rule_state_badges.h"
 #include "tests/support/shipped_board.h"
 
 namespace {
@@ -115,7 +116,7 @@ TEST(ShippedImperishable, ThePhoenixFeathersChargeBlocksItsOwnDestroy) {
         }
         ASSERT_FALSE(feather->rules.empty());
         const auto text = game::RuleTextContext::make(feather.get(), feather->rules[0], 0, &board.run);
-        const auto badges = feather->rules[0]->get_state_badges(*text);
+        const auto badges = test::state_badges(feather->rules[0], *text);
         ASSERT_EQ(badges.size(), 2u) << "primed: its progress and its ready status";
         EXPECT_EQ(badges[0]->current_value.as_int(), 0);
         EXPECT_EQ(badges[0]->max_value.as_int(), 15);

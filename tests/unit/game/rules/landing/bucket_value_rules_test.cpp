@@ -100,19 +100,18 @@ TEST(BucketValueRules, DemonValueCountsDemonItemsAtLeastOnce) {
     auto rule = std::make_shared<game::DemonBucketScoreValue>();
     rule->base_value = 1.0;
     rule->value_per_demon_item = 2.0;
-    EXPECT_DOUBLE_EQ(rule->get_bucket_score_value(), 3.0);
-    EXPECT_DOUBLE_EQ(rule->get_bucket_score_value_with_registry(nullptr), 3.0);
+    EXPECT_DOUBLE_EQ(rule->get_bucket_score_value(nullptr), 3.0);
 
     game::StatModifierRegistry registry;
-    EXPECT_DOUBLE_EQ(rule->get_bucket_score_value_with_registry(&registry), 3.0);
+    EXPECT_DOUBLE_EQ(rule->get_bucket_score_value(&registry), 3.0);
     registry.increment_global_modifier(game::DemonBucketScoreValue::DEMON_ITEM_COUNT_STAT_ID,
                                        game::DemonBucketScoreValue::DEMON_ITEM_COUNT_STAT_ID,
                                        game::StatOperation::FLAT_ADD, -2.0);
-    EXPECT_DOUBLE_EQ(rule->get_bucket_score_value_with_registry(&registry), 3.0);
+    EXPECT_DOUBLE_EQ(rule->get_bucket_score_value(&registry), 3.0);
     registry.increment_global_modifier(game::DemonBucketScoreValue::DEMON_ITEM_COUNT_STAT_ID,
                                        game::DemonBucketScoreValue::DEMON_ITEM_COUNT_STAT_ID,
                                        game::StatOperation::FLAT_ADD, 5.0);
-    EXPECT_DOUBLE_EQ(rule->get_bucket_score_value_with_registry(&registry), 7.0);
+    EXPECT_DOUBLE_EQ(rule->get_bucket_score_value(&registry), 7.0);
 
     Landing landing(rule);
     landing.run->ensure_stat_modifier_registry().increment_global_modifier(

@@ -16,6 +16,7 @@
 #include "game/rules/mineral/philosophers_stone_gem_level_hit_score.h"
 #include "tests/support/board_runtime_fixture.h"
 #include "tests/support/rule_families_harness.h"
+#include "tests/support/rule_state_badges.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(GemRelicRules, PhilosophersStoneScoresATenthOfTheBallPerBoardGemLevel) {
     big->board_slot_empty = true;
     EXPECT_DOUBLE_EQ(hit_score(h.hit(ball, 0)), 2.0);
     auto detail = game::RuleTextContext::make(stone.get(), stone->rules[0], 0, &h.board.run);
-    const auto badges = stone->rules[0]->get_state_badges(*detail);
+    const auto badges = test::state_badges(stone->rules[0], *detail);
     ASSERT_EQ(badges.size(), 1u);
     EXPECT_EQ(badges[0]->current_value, eng::Variant(int64_t{5}));
     auto card = game::RuleTextContext::make(stone.get(), stone->rules[0], 0, &h.board.run,
@@ -86,8 +87,8 @@ TEST(GemRelicRules, PhilosophersStoneScoresATenthOfTheBallPerBoardGemLevel) {
     EXPECT_NE(stone->rules[0]->render_description(card.get()),
               stone->rules[0]->render_description(detail.get()))
         << "the card shows the base text, the detail the run's level sum";
-    EXPECT_TRUE(stone->rules[0]
-                    ->get_state_badges(*game::RuleTextContext::make(stone.get(), stone->rules[0], 0, nullptr))
+    EXPECT_TRUE(test::state_badges(stone->rules[0],
+                                   *game::RuleTextContext::make(stone.get(), stone->rules[0], 0, nullptr))
                     .empty());
 }
 

@@ -31,6 +31,7 @@
 #include "game/rules/score/speed_score_layers.h"
 #include "game/run/items_database.h"
 #include "tests/support/rule_families_harness.h"
+#include "tests/support/rule_state_badges.h"
 #include "tests/support/rules_fixtures.h"
 #include "tests/support/scoped_shipped_texts.h"
 #include "tests/support/shipped_board.h"
@@ -354,7 +355,7 @@ TEST(ScoreRules, RoundMultiplierGrowsWithTheHitsOfOneShotAndResetsAtLaunch) {
         }
         if (hit == 23) {
             auto text = game::RuleTextContext::make(relic.get(), relic->rules[0], 0, &h.board.run);
-            const auto badges = relic->rules[0]->get_state_badges(*text);
+            const auto badges = test::state_badges(relic->rules[0], *text);
             ASSERT_EQ(badges.size(), 2u);
             EXPECT_EQ(badges[0]->current_value, eng::Variant("1.1"));
             EXPECT_EQ(badges[1]->current_value, eng::Variant(int64_t{3}));
