@@ -727,8 +727,8 @@ TEST_P(SaveAtTheCapTest, LoadsAndSavesAgainWithinTheCap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfEntry, SaveAtTheCapTest, ::testing::ValuesIn(CAP_SHAPES),
-                         [](const ::testing::TestParamInfo<CapShape>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<CapShape>& shape) {
+                             return std::string(shape.param.name);
                          });
 
 }  // namespace
