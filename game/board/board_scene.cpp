@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/clock.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/stage.h"
@@ -20,6 +19,7 @@
 #include "game/board/gameplay_controller.h"
 #include "game/board/hud/board_hud_readout.h"
 #include "game/board/hud/bottom_actions.h"
+#include "game/board/hud/early_finish_button.h"
 #include "game/board/hud/objectives_panel.h"
 #include "game/board/hud/retry_overlay.h"
 #include "game/board/hud/round_feedback.h"
@@ -30,6 +30,7 @@
 #include "game/board/presentation/board_feedback_relay.h"
 #include "game/board/presentation/board_feedback_throttle.h"
 #include "game/board/presentation/board_refresh_animator.h"
+#include "game/board/runtime/board_events.h"
 #include "game/board/runtime/round_score_breakdown_tracker.h"
 #include "game/board/scene/board_overlays.h"
 #include "game/board/scene/board_preferences.h"
@@ -74,10 +75,6 @@ public:
         list.draw_rect(eng::Rect(636.0, 180.0, 24.0, 900.0), eng::Color(0.30, 0.24, 0.20, 1.0));
     }
 };
-
-double monotonic_seconds() {
-    return static_cast<double>(eng::Clock::monotonic_usec()) / 1e6;
-}
 
 }  // namespace
 
@@ -176,9 +173,9 @@ void BoardScene::_build_parts() {
     _links = std::make_unique<BoardSceneLinks>(*_board, *_drop_area);
     _feedback = std::make_unique<BoardFeedbackThrottle>(*_links);
     _relay = std::make_unique<BoardFeedbackRelay>(*_links, *_ui, *_bottom);
-    _hud = std::make_unique<BoardHudReadout>(*_links, *_scoreboard, *_objectives);
-    _aim = std::make_unique<BoardAim>(*_links, *_aim_guide, *_board, *_pegs);
     _launches = std::make_unique<BoardLaunchQueue>(*_links, *this);
+    _hud = std::make_unique<BoardHudReadout>(*_links, *_launches, *_scoreboard, *_objectives);
+    _aim = std::make_unique<BoardAim>(*_links, *_aim_guide, *_board, *_pegs);
     BoardRefreshAnimator::Nodes motion;
     motion.owner = this;
     motion.scoreboard = _scoreboard;
@@ -211,27 +208,21 @@ void BoardScene::_build_parts() {
         const eng::Rect bar(_bottom->get_global_position(), _bottom->get_size());
         return bar.has_point(at) || _objectives->is_toggle_at(at);
     });
-    _feedback->hud_update_due.connect([this](bool) { _turn->update_hud(); });
-    _overlays->editor_opened.connect([this](eng::Node* editor) { edit_overlay_opened.emit(editor); });
-    _overlays->editor_done.connect([this] { on_edit_overlay_done(); });
-    _overlays->pause_menu_requested.connect([this] { pause_menu_requested.emit(); });
-    _turn->practice_shot_finished.connect([this] { practice_shot_finished.emit(); });
-    _turn->new_run_requested.connect([this] { new_run_requested.emit(); });
-    _turn->quit_requested.connect([this] { quit_requested.emit(); });
+    // Connected before anyone outside can listen, so the flag is kept before they hear of it.
     _turn->early_finish_hint_seen.connect([this] {
         if (_preferences != nullptr) {
             _preferences->mark_early_finish_hint_seen();
         }
-        early_finish_hint_seen.emit();
     });
 
     _bottom->drop_all_pressed.connect([this] { launch_aimed_ball(); });
     _bottom->drop_tapped.connect([this] { _feedback->emit_haptic_feedback(8.0); });
     _bottom->edit_requested.connect([this] { on_edit_requested(); });
     _bottom->settings_requested.connect([this] { on_settings_requested(); });
-    _bottom->early_finish_hold_started.connect([this] { on_early_finish_hold_started(); });
-    _bottom->early_finish_hold_cancelled.connect([this] { on_early_finish_hold_cancelled(); });
-    _bottom->early_finish_hold_completed.connect([this] { on_early_finish_hold_completed(); });
+    EarlyFinishButton& early_finish = *_bottom->early_finish_button();
+    early_finish.hold_started.connect([this] { on_early_finish_hold_started(); });
+    early_finish.hold_cancelled.connect([this] { on_early_finish_hold_cancelled(); });
+    early_finish.hold_completed.connect([this] { on_early_finish_hold_completed(); });
     _retry->retry_requested.connect([this] { on_retry_requested(); });
     _retry->restart_requested.connect([this] { on_restart_requested(); });
 }
@@ -354,7 +345,7 @@ void BoardScene::_bind_context() {
                           _links->bus());
         _gameplay = controller.get();
         _overlays->set_gameplay(_gameplay);
-        _connect_gameplay_signals(*controller);
+        _listen_to_board_events(controller->events());
         set_round_port(std::make_unique<GameplayRoundPort>(std::move(controller)));
     }
     if (auto* area = dynamic_cast<BoardArea*>(_board->find_child("BallReturnArea"))) {
@@ -397,30 +388,10 @@ void BoardScene::_apply_preferences() {
             id(), [this](const eng::Dictionary& settings) { apply_settings(settings); }));
 }
 
-void BoardScene::_connect_gameplay_signals(GameplayController& controller) {
-    controller.events().hud_update.connect([this](bool animate) { _feedback->request_hud_update(animate); });
-    controller.events().money_text.connect(
-        [this](double amount, eng::Vector2 at) { _feedback->queue_money_text(amount, at); });
-    controller.events().score_text.connect(
-        [this](double amount, eng::Vector2 at, bool crit) { _feedback->queue_score_text(amount, at, crit); });
-    controller.events().score_expression.connect(
-        [this](eng::Dictionary payload) { _feedback->queue_score_expression(payload); });
-    controller.events().feedback_text.connect([this](std::string text, eng::Vector2 at, eng::Color color) {
-        _feedback->queue_feedback_text(text, at, color);
-    });
-    controller.events().item_fly_to_bag.connect(
-        [this](ItemRef item, eng::Vector2 at) { _feedback->queue_item_fly_to_bag(item, at); });
-    controller.events().peg_impact.connect([this] {
-        _feedback->on_peg_impact();
-        _feedback->on_board_peg_impacted_audio(monotonic_seconds());
-    });
-    controller.events().score_shake.connect(
-        [this](double amplitude, double duration) { _feedback->queue_screen_shake(amplitude, duration); });
-    controller.events().haptic.connect([this](double amount) { _feedback->emit_haptic_feedback(amount); });
-    controller.events().bucket_cards_refresh.connect(
-        [this](Bucket* bucket) { queue_bucket_card_refresh(bucket); });
-    controller.events().bucket_landed.connect(
-        [this](Bucket*) { _feedback->on_board_bucket_landed_audio(monotonic_seconds()); });
+void BoardScene::_listen_to_board_events(BoardEvents& events) {
+    _hud->listen(events);
+    _feedback->listen(events);
+    events.bucket_cards_refresh.connect([this](Bucket* bucket) { queue_bucket_card_refresh(bucket); });
 }
 
 eng::Rect BoardScene::_get_safe_area_rect() const {
@@ -534,11 +505,11 @@ void BoardScene::queue_feedback_text(const std::string& text, eng::Vector2 canva
 }
 
 void BoardScene::request_hud_update(bool animate_score) {
-    _feedback->request_hud_update(animate_score);
+    _hud->request_update(animate_score);
 }
 
 int64_t BoardScene::hud_update_count() const {
-    return _feedback->hud_update_count();
+    return _hud->update_count();
 }
 
 void BoardScene::queue_bucket_card_refresh(eng::Node* bucket) {
@@ -629,7 +600,7 @@ void BoardScene::on_edit_requested() {
     if (!_turn->can_edit_loadout_before_launch()) {
         return;
     }
-    _overlays->open_editor();
+    _overlays->open_editor([this] { on_edit_overlay_done(); });
 }
 
 void BoardScene::on_edit_overlay_done() {
@@ -669,6 +640,26 @@ void BoardScene::on_restart_requested() {
     _turn->on_restart_requested();
 }
 
+eng::Signal<>& BoardScene::practice_shot_finished() {
+    return _turn->practice_shot_finished;
+}
+
+eng::Signal<>& BoardScene::new_run_requested() {
+    return _turn->new_run_requested;
+}
+
+eng::Signal<>& BoardScene::quit_requested() {
+    return _turn->quit_requested;
+}
+
+eng::Signal<>& BoardScene::early_finish_hint_seen() {
+    return _turn->early_finish_hint_seen;
+}
+
+eng::Signal<>& BoardScene::pause_menu_requested() {
+    return _overlays->pause_menu_requested;
+}
+
 void BoardScene::set_analytics(StageCompleteTracker* tracker) {
     _analytics->set_tracker(tracker);
 }
@@ -678,6 +669,7 @@ void BoardScene::set_analytics(StageCompleteTracker* tracker) {
 void BoardScene::update(double delta) {
     _debug_dump->poll(delta);
     _feedback->flush(delta, get_stage(), *_relay);
+    _hud->update(delta);
     _countdown->update_from_budget(_links->port() != nullptr ? _links->port()->shot_budget() : nullptr, true);
     _aim->update((_bottom->is_drop_enabled() || _turn->is_external_drop_locked()) &&
                  !_overlays->is_editing());

@@ -37,6 +37,7 @@ class BoardPreferences;
 class BoardSceneHost;
 class BoardTurnCycle;
 class BottomActions;
+struct BoardEvents;
 class ConfettiBurst;
 class GameContext;
 class GameplayController;
@@ -54,8 +55,9 @@ class WorldVfxLayer;
 /// the turn cycle (`BoardTurnCycle`: phases, settling, the stall countdown, the early finish),
 /// the aim (`BoardAim`) and the launch queue (`BoardLaunchQueue`), the feedback throttle and its
 /// relay to the bus (`BoardFeedbackThrottle`, `BoardFeedbackRelay`), the HUD read-outs
-/// (`BoardHudReadout`), the entry and refresh motions (`BoardRefreshAnimator`), the editor and
-/// pause menu (`BoardOverlays`), the run-state dump (`BoardDebugDump`) and the analytics report
+/// (`BoardHudReadout`; it and the throttle follow the board's event stream themselves), the entry and refresh
+/// motions (`BoardRefreshAnimator`), the editor and pause menu (`BoardOverlays`), the run-state dump
+/// (`BoardDebugDump`) and the analytics report
 /// (`BoardAnalyticsReport`). The parts share the run context and the round port through
 /// `BoardSceneLinks`.
 ///
@@ -190,18 +192,19 @@ public:
     /// The board's effect layer: the scene's own, or the home screen's prewarmed one once adopted.
     WorldVfxLayer* world_vfx_layer() const;
 
-    eng::Signal<> practice_shot_finished;
+    // ---- what the screen tells its owner ----------------------------------------------------
+    // Each is the signal of the part where it happens (the turn cycle, the overlays), so a
+    // listener here hears it first-hand.
+    /// A practice round ended (the intro tutorial listens once).
+    eng::Signal<>& practice_shot_finished();
     /// A restart from the failure overlay: the run flow starts a new run.
-    eng::Signal<> new_run_requested;
+    eng::Signal<>& new_run_requested();
     /// A scripted run finished its round ("scenario_done" was logged): the app quits.
-    eng::Signal<> quit_requested;
-    /// The early-finish coachmark was shown; the preferences record the flag.
-    eng::Signal<> early_finish_hint_seen;
+    eng::Signal<>& quit_requested();
+    /// The early-finish coachmark was shown; the preferences have already recorded the flag.
+    eng::Signal<>& early_finish_hint_seen();
     /// The tree was paused for the pause menu; its owner shows it (it processes while paused).
-    eng::Signal<> pause_menu_requested;
-    /// The edit overlay, already bound to the run and added to the UI layer; its owner shows
-    /// the tab the game state remembers.
-    eng::Signal<eng::Node*> edit_overlay_opened;
+    eng::Signal<>& pause_menu_requested();
     /// Receives the stage-complete report of each cleared round (the app's analytics service).
     /// Not owned; null (the default) reports nothing.
     void set_analytics(StageCompleteTracker* tracker);
@@ -224,7 +227,9 @@ private:
     void _bind_context();
     /// Applies the saved preferences and the early-finish flag, and follows later changes.
     void _apply_preferences();
-    void _connect_gameplay_signals(GameplayController& controller);
+    /// The HUD and the feedback gate follow the board's event stream; the screen itself takes
+    /// the bucket cards' refreshes, which wait out the round's entry.
+    void _listen_to_board_events(BoardEvents& events);
     void _layout();
     /// The display's safe area in canvas units (the whole visible rectangle without a host).
     eng::Rect _get_safe_area_rect() const;

@@ -168,7 +168,7 @@ void GameplayController::_ensure_peg_field_controller() {
     _pegs = std::make_shared<PegFieldController>();
     _pegs->setup(this, _run_state, _database, _loadout, pegs_container(), world_vfx_layer());
     _pegs->participants_changed.connect([this] { _on_participants_changed(); });
-    _pegs->peg_impacted.connect([this] { _on_peg_impacted(); });
+    _pegs->set_impact_handler([this] { _on_peg_impacted(); });
     _pegs->bind_peg_nodes();
 }
 

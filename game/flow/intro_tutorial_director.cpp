@@ -76,7 +76,7 @@ eng::Task IntroTutorialDirector::run_practice_phase() {
         co_return;
     }
     board->set_round_mode(RoundMode::PRACTICE);
-    board->practice_shot_finished.connect(
+    board->practice_shot_finished().connect(
         id(), [this] { on_practice_shot_finished(); }, eng::ConnectFlags::ONE_SHOT);
     board->begin_round();
     eng::Task round_ready = wait_for_round_ready(board);

@@ -45,14 +45,14 @@ void register_board_scene_ops() {
                                 scripted && scenario->should_quit_after_round());
         board->set_test_logger(&TestLogger::instance());
         board->set_analytics(AnalyticsService::instance());
-        board->quit_requested.connect(board->id(), [] {
+        board->quit_requested().connect(board->id(), [] {
             if (TestScenario* service = TestScenario::instance()) {
                 service->quit(0);
             }
         });
         // Restart after a failed round: a new run, switched once the frame is over so the
         // screen asking for it is not freed under its own handler.
-        board->new_run_requested.connect(board->id(), [] {
+        board->new_run_requested().connect(board->id(), [] {
             eng::DeferredCalls::push([] {
                 if (SceneController* controller = SceneController::instance()) {
                     controller->load_game();
@@ -60,7 +60,7 @@ void register_board_scene_ops() {
             });
         });
         const eng::ObjectId board_id = board->id();
-        board->pause_menu_requested.connect(board->id(), [board_id] {
+        board->pause_menu_requested().connect(board->id(), [board_id] {
             if (auto* screen = eng::object_cast<BoardScene>(board_id)) {
                 PauseMenuLink::open_over(*screen);
             }

@@ -51,8 +51,8 @@ void PegFieldController::bind_peg_nodes() {
         const bool already = std::any_of(_bound.begin(), _bound.end(), [&](const Binding& b) {
             return b.slot == slot->id() && slot->impacted.is_connected(b.connection);
         });
-        if (!already) {
-            _bound.push_back({slot->id(), slot->impacted.connect([this]() { peg_impacted.emit(); })});
+        if (!already && _impact_handler) {
+            _bound.push_back({slot->id(), slot->impacted.connect(_impact_handler)});
         }
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/dictionary.h"
@@ -49,7 +51,10 @@ public:
     /// Slot index -> destroyed for the rest of the round.
     std::set<int64_t> round_destroyed_peg_slots;
 
-    /// Gives every slot the board and relays its `impacted` (once per slot) as `peg_impacted`.
+    /// What a peg impact does on the board (the runtime root's impact handler); each slot's
+    /// `impacted` is connected straight to it by `bind_peg_nodes`. Set before binding.
+    void set_impact_handler(std::function<void()> handler) { _impact_handler = std::move(handler); }
+    /// Gives every slot the board and connects its `impacted` to the impact handler, once per slot.
     void bind_peg_nodes();
     void reset_round_runtime() { round_destroyed_peg_slots.clear(); }
     /// Places the run's layout into the slots (plain pegs elsewhere), then re-clears the slots
@@ -94,7 +99,6 @@ public:
                                                         const eng::Node* source_peg);
 
     eng::Signal<> participants_changed;
-    eng::Signal<> peg_impacted;
 
 private:
     void _show_feedback(const std::string& text, eng::Vector2 at);
@@ -105,6 +109,7 @@ private:
         eng::Connection connection;
     };
     std::vector<Binding> _bound;
+    std::function<void()> _impact_handler;
 };
 
 }  // namespace game

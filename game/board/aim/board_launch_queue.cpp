@@ -1,5 +1,7 @@
 #include "game/board/aim/board_launch_queue.h"
 
+#include <utility>
+
 #include "engine/scene/node.h"
 #include "engine/scene/timer.h"
 #include "game/board/scene/board_scene_links.h"
@@ -16,7 +18,14 @@ void BoardLaunchQueue::prepare() {
     if (_timer == nullptr) {
         _timer = _owner.make_child<eng::Timer>("DropAllTimer");
         _timer->set_wait_time(DROP_ALL_INTERVAL);
-        _timer->timeout.connect([this] { drop_all_tick.emit(); });
+        _timer->timeout.connect(_tick_handler);
+    }
+}
+
+void BoardLaunchQueue::on_drop_all_tick(std::function<void()> handler) {
+    _tick_handler = std::move(handler);
+    if (_timer != nullptr) {
+        _timer->timeout.connect(_tick_handler);
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/signal.h"
 #include "game/items/item.h"
 
 namespace eng {
@@ -22,8 +22,9 @@ class BoardSceneLinks;
 /// the "launch ready" announcement made once per front ball, the count of the player's launches
 /// this round, and drop-all (scripted runs launch every ball in turn, one per tick).
 ///
-/// Owned by `BoardScene`; the turn cycle takes balls from the front and decides when drop-all
-/// launches (`drop_all_tick`). The tick timer is a child of the scene node `owner`.
+/// Owned by `BoardScene`; the turn cycle takes balls from the front and decides, on each tick,
+/// whether drop-all launches (`on_drop_all_tick`). The tick timer is a child of the scene node
+/// `owner`.
 class BoardLaunchQueue {
 public:
     static constexpr double DROP_ALL_INTERVAL = 0.45;
@@ -63,8 +64,8 @@ public:
     void resume_ticks_after_hold();
     void forget_hold_pause() { _hold_paused_ticks = false; }
 
-    /// A drop-all tick: the turn cycle launches the next ball if the board allows.
-    eng::Signal<> drop_all_tick;
+    /// Called on each drop-all tick, straight from the timer; set once.
+    void on_drop_all_tick(std::function<void()> handler);
 
 private:
     bool _ensure_timer_ready();
@@ -72,6 +73,7 @@ private:
     const BoardSceneLinks& _links;
     eng::Node& _owner;
     eng::Timer* _timer = nullptr;
+    std::function<void()> _tick_handler;
     std::vector<std::string> _pending;
     std::string _announced_ball_id;
     int64_t _launches = 0;

@@ -1,8 +1,10 @@
 #include "game/board/hud/board_hud_readout.h"
 
 #include "engine/core/variant.h"
+#include "game/board/aim/board_launch_queue.h"
 #include "game/board/hud/objectives_panel.h"
 #include "game/board/hud/scoreboard.h"
+#include "game/board/runtime/board_events.h"
 #include "game/board/scene/board_scene_links.h"
 #include "game/items/ball_item.h"
 #include "game/items/run_state.h"
@@ -11,11 +13,44 @@
 
 namespace game {
 
-BoardHudReadout::BoardHudReadout(const BoardSceneLinks& links, Scoreboard& scoreboard,
-                                 ObjectivesPanel& objectives)
-    : _links(links), _scoreboard(scoreboard), _objectives(objectives) {}
+BoardHudReadout::BoardHudReadout(const BoardSceneLinks& links, const BoardLaunchQueue& launches,
+                                 Scoreboard& scoreboard, ObjectivesPanel& objectives)
+    : _links(links), _launches(launches), _scoreboard(scoreboard), _objectives(objectives) {}
 
-bool BoardHudReadout::refresh(int64_t pending_balls) {
+void BoardHudReadout::listen(BoardEvents& events) {
+    _events_connection = eng::ScopedConnection(
+        events.hud_update, events.hud_update.connect([this](bool animate) { request_update(animate); }));
+}
+
+void BoardHudReadout::request_update(bool animate_score) {
+    (void)animate_score;
+    _update_pending = true;
+}
+
+void BoardHudReadout::update(double delta) {
+    if (!_update_pending) {
+        return;
+    }
+    _pending_elapsed += delta;
+    const GameState* state = _links.state();
+    const bool resolving = state != nullptr && state->flow_state() == GameState::FlowState::RESOLVING;
+    if (!resolving || _pending_elapsed >= RESOLVING_UPDATE_INTERVAL - 1e-9) {
+        refresh();
+    }
+}
+
+bool BoardHudReadout::refresh() {
+    _update_pending = false;
+    _pending_elapsed = 0.0;
+    ++_updates;
+    if (!_show(_launches.size())) {
+        return false;
+    }
+    refreshed.emit();
+    return true;
+}
+
+bool BoardHudReadout::_show(int64_t pending_balls) {
     GameState* state = _links.state();
     if (state == nullptr || state->run_state == nullptr) {
         return false;

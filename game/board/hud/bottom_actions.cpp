@@ -72,9 +72,6 @@ BottomActions::BottomActions() : eng::Widget("BottomActions") {
     holder->set_pointer_filter(eng::PointerFilter::IGNORE);
     _early_finish = holder->make_child<EarlyFinishButton>();
     _early_finish->hide();
-    _early_finish->hold_started.connect([this] { early_finish_hold_started.emit(); });
-    _early_finish->hold_cancelled.connect([this] { early_finish_hold_cancelled.emit(); });
-    _early_finish->hold_completed.connect([this] { early_finish_hold_completed.emit(); });
 }
 
 void BottomActions::on_ready() {

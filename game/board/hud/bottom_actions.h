@@ -55,6 +55,7 @@ public:
     bool is_bag_button_visible() const { return _bag_visible; }
     bool is_early_finish_mode() const { return _early_finish_mode; }
     bool is_switch_animating() const;
+    /// The hold-to-finish button; its hold signals are the bar's early-finish presses.
     EarlyFinishButton* early_finish_button() const { return _early_finish; }
     /// Canvas centres; in early-finish mode the bag centre is the early-finish button's.
     eng::Vector2 get_bag_button_center() const;
@@ -76,9 +77,6 @@ public:
     eng::Signal<> drop_tapped;
     eng::Signal<> edit_requested;
     eng::Signal<> settings_requested;
-    eng::Signal<> early_finish_hold_started;
-    eng::Signal<> early_finish_hold_cancelled;
-    eng::Signal<> early_finish_hold_completed;
 
     void draw(eng::DrawList& list) override;
     void handle_pointer_input(const eng::InputEvent& event) override;

@@ -1,15 +1,59 @@
 #include "game/board/presentation/board_feedback_throttle.h"
 
+#include <utility>
+
+#include "engine/core/clock.h"
 #include "engine/core/variant.h"
 #include "engine/scene/stage.h"
+#include "game/board/runtime/board_events.h"
 #include "game/board/scene/board_scene_links.h"
 #include "game/run/game_event_bus.h"
-#include "game/run/game_state.h"
 
 namespace game {
 
+namespace {
+
+double monotonic_seconds() {
+    return static_cast<double>(eng::Clock::monotonic_usec()) / 1e6;
+}
+
+template <class... Args, class Callback>
+eng::ScopedConnection follow(eng::Signal<Args...>& signal, Callback callback) {
+    return eng::ScopedConnection(signal, signal.connect(std::move(callback)));
+}
+
+}  // namespace
+
 BoardFeedbackThrottle::BoardFeedbackThrottle(const BoardSceneLinks& links) : _links(links) {
     _presentation.set_screen_shake_enabled(true);
+}
+
+void BoardFeedbackThrottle::listen(BoardEvents& events) {
+    _event_connections.clear();
+    _event_connections.push_back(
+        follow(events.money_text, [this](double amount, eng::Vector2 at) { queue_money_text(amount, at); }));
+    _event_connections.push_back(follow(events.score_text, [this](double amount, eng::Vector2 at, bool crit) {
+        queue_score_text(amount, at, crit);
+    }));
+    _event_connections.push_back(follow(
+        events.score_expression, [this](eng::Dictionary payload) { queue_score_expression(payload); }));
+    _event_connections.push_back(
+        follow(events.feedback_text, [this](std::string text, eng::Vector2 at, eng::Color color) {
+            queue_feedback_text(text, at, color);
+        }));
+    _event_connections.push_back(follow(
+        events.item_fly_to_bag, [this](ItemRef item, eng::Vector2 at) { queue_item_fly_to_bag(item, at); }));
+    _event_connections.push_back(follow(events.peg_impact, [this] {
+        on_peg_impact();
+        on_board_peg_impacted_audio(monotonic_seconds());
+    }));
+    _event_connections.push_back(follow(events.score_shake, [this](double amplitude, double duration) {
+        queue_screen_shake(amplitude, duration);
+    }));
+    _event_connections.push_back(
+        follow(events.haptic, [this](double amount) { emit_haptic_feedback(amount); }));
+    _event_connections.push_back(
+        follow(events.bucket_landed, [this](Bucket*) { on_board_bucket_landed_audio(monotonic_seconds()); }));
 }
 
 void BoardFeedbackThrottle::apply_settings(const eng::Dictionary& settings) {
@@ -119,18 +163,6 @@ void BoardFeedbackThrottle::on_board_bucket_landed_audio(double now_seconds) {
     }
 }
 
-void BoardFeedbackThrottle::request_hud_update(bool animate_score) {
-    _hud_update_pending = true;
-    _hud_animate_pending = _hud_animate_pending || animate_score;
-}
-
-void BoardFeedbackThrottle::mark_hud_updated() {
-    _hud_update_pending = false;
-    _hud_animate_pending = false;
-    _hud_elapsed = 0.0;
-    ++_hud_updates;
-}
-
 void BoardFeedbackThrottle::flush(double delta, const eng::Stage* stage, PresentationSink& sink) {
     if (stage != nullptr) {
         _presentation.set_frame(static_cast<int64_t>(stage->get_frame_count()));
@@ -142,14 +174,6 @@ void BoardFeedbackThrottle::flush(double delta, const eng::Stage* stage, Present
         _haptic_elapsed += delta;
         if (_haptic_elapsed >= HAPTIC_FEEDBACK_INTERVAL - 1e-9) {
             _flush_haptic_feedback();
-        }
-    }
-    if (_hud_update_pending) {
-        _hud_elapsed += delta;
-        const GameState* state = _links.state();
-        const bool resolving = state != nullptr && state->flow_state() == GameState::FlowState::RESOLVING;
-        if (!resolving || _hud_elapsed >= RESOLVING_HUD_UPDATE_INTERVAL - 1e-9) {
-            hud_update_due.emit(_hud_animate_pending);
         }
     }
 }

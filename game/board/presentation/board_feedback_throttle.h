@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
@@ -16,23 +17,27 @@ class Stage;
 namespace game {
 
 class BoardSceneLinks;
+struct BoardEvents;
 class PresentationSink;
 class ShotBudget;
 
 /// The play screen's feedback gate: batches each frame's texts and shakes into one presentation
-/// flush, sums score haptics over a short window, thins the board's sounds by the clock, holds HUD
-/// refreshes back while a shot resolves, and applies the player's feedback settings to all of it.
+/// flush, sums score haptics over a short window, thins the board's sounds by the clock, and
+/// applies the player's feedback settings to all of it. It takes what the board shows and sounds
+/// from the board's event stream (`listen`); the play screen's own turn logic calls it directly.
 ///
-/// Owned by `BoardScene`, which calls `flush` once per rendered frame and connects
-/// `hud_update_due` to its HUD refresh; it calls `mark_hud_updated` from that refresh.
+/// Owned by `BoardScene`, which calls `flush` once per rendered frame.
 class BoardFeedbackThrottle {
 public:
     static constexpr double PEG_AUDIO_MIN_INTERVAL = 0.045;
     static constexpr double BUCKET_AUDIO_MIN_INTERVAL = 0.09;
-    static constexpr double RESOLVING_HUD_UPDATE_INTERVAL = 0.05;
     static constexpr double HAPTIC_FEEDBACK_INTERVAL = 0.035;
 
     explicit BoardFeedbackThrottle(const BoardSceneLinks& links);
+
+    /// Takes the texts, shakes, haptics, item flights and sounds of `events` until this gate or
+    /// the stream is gone; the stream is not owned. A later call follows the new stream instead.
+    void listen(BoardEvents& events);
 
     /// Reads "screen_shake", "vibration" and "sfx_volume" (missing keys mean on) and tells the bus
     /// whether screens may shake.
@@ -54,21 +59,14 @@ public:
     void on_board_peg_impacted_audio(double now_seconds);
     void on_board_bucket_landed_audio(double now_seconds);
 
-    void request_hud_update(bool animate_score);
-    /// The HUD was refreshed: nothing is pending any more.
-    void mark_hud_updated();
-    int64_t hud_update_count() const { return _hud_updates; }
-
-    /// One rendered frame: flushes the queue into `sink`, the summed haptics once their window
-    /// passed, and a pending HUD refresh unless a shot resolves and the interval has not passed.
+    /// One rendered frame: flushes the queue into `sink`, and the summed haptics once their
+    /// window passed.
     void flush(double delta, const eng::Stage* stage, PresentationSink& sink);
 
     PresentationQueue& presentation_queue() { return _presentation; }
 
     /// A score that counts as progress for the stall watch.
     eng::Signal<> score_progressed;
-    /// A pending HUD refresh is due, with whether the score should animate.
-    eng::Signal<bool> hud_update_due;
 
 private:
     void _flush_haptic_feedback();
@@ -80,10 +78,7 @@ private:
     bool _board_audio_on = true;
     double _pending_haptic_score = 0.0;
     double _haptic_elapsed = 0.0;
-    bool _hud_update_pending = false;
-    bool _hud_animate_pending = false;
-    double _hud_elapsed = 0.0;
-    int64_t _hud_updates = 0;
+    std::vector<eng::ScopedConnection> _event_connections;
     double _last_peg_audio_time = -100.0;
     double _last_bucket_audio_time = -100.0;
 };

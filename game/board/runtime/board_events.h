@@ -12,9 +12,10 @@ namespace game {
 class Bucket;
 
 /// The one stream of what the board shows, shakes and sounds. The feedback presenter, the bucket
-/// field and the runtime root emit here; the play screen's feedback throttle listens and feeds
-/// the HUD, the floating texts, the effects, the haptics and the sounds. Nothing in between
-/// passes a signal on: whoever has something to show emits it here.
+/// field and the runtime root emit here; the play screen's parts listen here themselves: the HUD
+/// read-out takes `hud_update`, the feedback throttle the texts, shakes, haptics, item flights
+/// and sounds, the screen the bucket cards' refreshes. Nothing in between passes a signal on:
+/// whoever has something to show emits it here.
 ///
 /// One per play screen, owned by GameplayController (its `events`). Positions are canvas positions.
 struct BoardEvents {

@@ -50,8 +50,9 @@ public:
 ///      place. Last it asks the presenter for the HUD refresh.
 ///   5. The presenter emits what it shows on the board's one `BoardEvents` stream and changes
 ///      nothing.
-///   6. The play screen's `BoardFeedbackThrottle` listens to that stream and, at the frame's
-///      end, feeds the HUD, the floating texts, the effects and the sounds.
+///   6. The play screen listens to that stream in two places: `BoardHudReadout` shows the run's
+///      numbers again (at most once a rendered frame), and `BoardFeedbackThrottle` gathers the
+///      frame's texts, shakes, haptics and sounds and hands them on at the frame's end.
 ///
 /// One per play screen, owned by GameplayController; holds the run and the host (not owned).
 class RoundScore : public BoardScore {

@@ -1,6 +1,7 @@
 #include "game/board/scene/board_overlays.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/scene/layer.h"
@@ -16,7 +17,7 @@ namespace game {
 BoardOverlays::BoardOverlays(const BoardSceneLinks& links, eng::Node& owner, eng::Layer& ui)
     : _links(links), _owner(owner), _ui(ui) {}
 
-void BoardOverlays::open_editor() {
+void BoardOverlays::open_editor(std::function<void()> on_done) {
     if (eng::is_alive(_edit_overlay)) {
         return;
     }
@@ -39,9 +40,8 @@ void BoardOverlays::open_editor() {
     if (GameEventBus* bus = _links.bus()) {
         _edit_done_connection = eng::ScopedConnection(
             bus->edit_done_requested,
-            bus->edit_done_requested.connect([this] { editor_done.emit(); }, eng::ConnectFlags::ONE_SHOT));
+            bus->edit_done_requested.connect(std::move(on_done), eng::ConnectFlags::ONE_SHOT));
     }
-    editor_opened.emit(added);
 }
 
 void BoardOverlays::close_editor() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/object_id.h"
 #include "engine/core/signal.h"
 
@@ -35,7 +37,9 @@ public:
     void set_gameplay(GameplayController* gameplay) { _gameplay = gameplay; }
 
     /// Opens the editor (one at a time); logs and does nothing when no edit scene is registered.
-    void open_editor();
+    /// `on_done` is called once, on the editor's done button (the bus's `edit_done_requested`);
+    /// it is dropped unheard when the overlays go first.
+    void open_editor(std::function<void()> on_done);
     /// Frees the open editor, if any.
     void close_editor();
     /// The open editor, or null.
@@ -45,10 +49,6 @@ public:
     void open_pause_menu();
     void close_pause_menu();
 
-    /// The editor, bound and added to the UI layer.
-    eng::Signal<eng::Node*> editor_opened;
-    /// The editor's done button (the bus's `edit_done_requested`), once per opening.
-    eng::Signal<> editor_done;
     /// The tree was paused for the pause menu.
     eng::Signal<> pause_menu_requested;
 

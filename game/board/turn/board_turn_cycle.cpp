@@ -39,8 +39,9 @@ constexpr double SCENARIO_QUIT_DELAY = 0.5;
 
 BoardTurnCycle::BoardTurnCycle(const BoardSceneLinks& links, const Parts& parts)
     : _links(links), _parts(parts), _stall(links, *parts.feedback, *parts.board) {
-    _parts.launches->drop_all_tick.connect([this] { _on_drop_all_tick(); });
+    _parts.launches->on_drop_all_tick([this] { _on_drop_all_tick(); });
     _parts.feedback->score_progressed.connect([this] { _stall.reset(); });
+    _parts.hud->refreshed.connect([this] { refresh_controls(); });
 }
 
 void BoardTurnCycle::set_scripted_run(bool auto_fire, bool quit_after_round) {
@@ -526,10 +527,8 @@ void BoardTurnCycle::on_early_finish_hold_completed() {
 // ---- the HUD and the buttons ---------------------------------------------------------------------
 
 void BoardTurnCycle::update_hud() {
-    _parts.feedback->mark_hud_updated();
-    if (_parts.hud->refresh(_parts.launches->size())) {
-        refresh_controls();
-    }
+    // The buttons follow from the numbers: they refresh on the read-out's `refreshed`.
+    _parts.hud->refresh();
 }
 
 void BoardTurnCycle::refresh_controls() {

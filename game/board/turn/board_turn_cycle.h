@@ -94,7 +94,8 @@ public:
     void on_restart_requested();
 
     // ---- the HUD ------------------------------------------------------------------------
-    /// Refreshes the read-outs now (and, with a run, the buttons).
+    /// Refreshes the read-outs now (and, with a run, the buttons); the read-outs also refresh
+    /// by themselves on the board's requests, and the buttons follow each time.
     void update_hud();
     /// The drop, bag and early-finish buttons as the turn allows them.
     void refresh_controls();

@@ -130,7 +130,7 @@ TEST_F(BoardSceneRoundTest, AFailedRoundRetriesOnceThenOffersOnlyTheRestart) {
     EXPECT_FALSE(overlay->is_retry_available());
     EXPECT_EQ(overlay->get_button_text(), eng::Translation::instance().tr("重新开始"));
     int restarts = 0;
-    h.scene->new_run_requested.connect([&restarts] { ++restarts; });
+    h.scene->new_run_requested().connect([&restarts] { ++restarts; });
     overlay->press_button();
     overlay->press_button();
     h.run_seconds(0.5);
@@ -277,7 +277,7 @@ TEST_F(BoardSceneRoundTest, AutoFireDropsTheFrontBallWithoutAddedVelocity) {
 TEST_F(BoardSceneRoundTest, PracticeShotOnlyReportsItsEnd) {
     h.scene->set_round_mode(game::RoundMode::PRACTICE);
     int finished = 0;
-    h.scene->practice_shot_finished.connect([&finished] { ++finished; });
+    h.scene->practice_shot_finished().connect([&finished] { ++finished; });
     start_round();
     play_all_shots();
     ASSERT_TRUE(h.run_until([&finished] { return finished == 1; }, 2.0));

@@ -28,8 +28,8 @@ protected:
         // The shipped texts, so a change of language shows on the card.
         game::CsvTranslationLoader().reload_translations();
         eng::Translation::instance().set_locale("en");
-        board().pause_menu_requested.connect(board().id(),
-                                             [this] { game::PauseMenuLink::open_over(board()); });
+        board().pause_menu_requested().connect(board().id(),
+                                               [this] { game::PauseMenuLink::open_over(board()); });
         board().begin_round();
         harness.run_until_phase(game::BoardTurnPhase::SHOT_READY, 5.0);
         tutorial = harness.stage.get_root()->make_child<IntroTutorialController>();

@@ -50,8 +50,8 @@ protected:
     PauseMenuFlow() {
         harness.preferences = &game::SettingsFileBoardPreferences::shared();
         harness.make_screen();
-        board().pause_menu_requested.connect(board().id(),
-                                             [this] { game::PauseMenuLink::open_over(board()); });
+        board().pause_menu_requested().connect(board().id(),
+                                               [this] { game::PauseMenuLink::open_over(board()); });
         harness.context->bus->screen_shake_enabled_changed.connect(
             [this](bool on) { shake_states.push_back(on); });
     }

@@ -103,7 +103,7 @@ TEST_F(SettingsFileBoardPreferencesTest, APanelsChangeReachesTheOpenPlayScreenAt
 TEST_F(SettingsFileBoardPreferencesTest, TheEarlyFinishCoachmarkShowsOnceAcrossPlayScreens) {
     auto play_first_shot = [this] {
         int shown = 0;
-        h.scene->early_finish_hint_seen.connect([&shown] { ++shown; });
+        h.scene->early_finish_hint_seen().connect([&shown] { ++shown; });
         // The target is met on the first landing, so finishing early is offered.
         h.port->on_land = [this] { h.run().score = h.state().target_score; };
         h.scene->begin_round();

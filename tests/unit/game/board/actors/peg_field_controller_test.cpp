@@ -94,13 +94,13 @@ TEST_F(PegField, TemporaryTransformLastsOneShot) {
     EXPECT_EQ(slot(2)->peg_item(), owned);
 }
 
-TEST_F(PegField, ImpactsAreRelayedOnceAndChargesSpentInSlotOrder) {
-    int relayed = 0;
-    field.peg_impacted.connect([&]() { ++relayed; });
+TEST_F(PegField, ImpactsReachTheHandlerOnceAndChargesSpentInSlotOrder) {
+    int impacts = 0;
+    field.set_impact_handler([&]() { ++impacts; });
     field.bind_peg_nodes();
     field.bind_peg_nodes();
     slot(4)->impacted.emit();
-    EXPECT_EQ(relayed, 1);
+    EXPECT_EQ(impacts, 1);
 
     run->peg_layout = {{owned->id(), 9}};
     field.setup_pegs();
