@@ -128,7 +128,7 @@ public:
     /// A bucket's card changed during a shot; animated in request order, each bucket once.
     void queue_bucket_card_refresh(eng::Node* bucket);
     bool is_bucket_card_refresh_busy() const;
-    /// Relayed sound requests, thinned by the monotonic clock (seconds).
+    /// The board's sound requests, thinned by the monotonic clock (seconds).
     void on_board_peg_impacted_audio(double now_seconds);
     void on_board_bucket_landed_audio(double now_seconds);
 

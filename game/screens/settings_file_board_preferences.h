@@ -8,8 +8,8 @@ namespace game {
 /// loads the file anew, so a panel's change and a restart both show. The early-finish flag is
 /// read and written here until the tutorial's own prefs take it over.
 ///
-/// One process-wide instance (`shared`) serves every play screen; every settings panel relays its
-/// `settings_changed` to it. Main thread only.
+/// One process-wide instance (`shared`) serves every play screen; every settings panel tells its
+/// changes on its `settings_changed`. Main thread only.
 class SettingsFileBoardPreferences final : public BoardPreferences {
 public:
     static SettingsFileBoardPreferences& shared();

@@ -41,7 +41,9 @@ eng::Label* caption(eng::Widget& parent, const char* name, eng::Rect rect, int s
 
 }  // namespace
 
-SettingsPanel::SettingsPanel() : eng::Widget("SettingsPanel") {
+// Any open play screen follows the panel at once: they listen to the same preferences.
+SettingsPanel::SettingsPanel()
+    : eng::Widget("SettingsPanel"), _preferences(&SettingsFileBoardPreferences::shared()) {
     build();
     hide();
 }
@@ -136,10 +138,6 @@ void SettingsPanel::on_ready() {
     _lang_en->pressed.connect(id(), [this] { select_locale("en"); });
     _lang_zh->pressed.connect(id(), [this] { select_locale("zh"); });
     _reset->pressed.connect(id(), [this] { reset_to_defaults(); });
-    // Any open play screen follows the panel at once.
-    settings_changed.connect(id(), [](const eng::Dictionary& preferences) {
-        SettingsFileBoardPreferences::shared().settings_changed.emit(preferences);
-    });
     _close->pressed.connect(id(), [this] {
         hide_panel();
         close_requested.emit();
@@ -201,7 +199,7 @@ void SettingsPanel::on_slider_changed(double value) {
         SettingsStore::write_value(SettingsStore::KEY_SFX_VOLUME, value);
     }
     apply_volume(value);
-    settings_changed.emit(get_preferences());
+    _preferences->settings_changed.emit(get_preferences());
 }
 
 void SettingsPanel::on_toggle_changed(const char* key, bool on) {
@@ -209,7 +207,7 @@ void SettingsPanel::on_toggle_changed(const char* key, bool on) {
         return;
     }
     SettingsStore::write_value(key, on);
-    settings_changed.emit(get_preferences());
+    _preferences->settings_changed.emit(get_preferences());
 }
 
 void SettingsPanel::select_locale(const std::string& locale) {
@@ -236,7 +234,7 @@ void SettingsPanel::reset_to_defaults() {
 
     apply_volume(_slider->get_value());
     settings_reset.emit();
-    settings_changed.emit(get_preferences());
+    _preferences->settings_changed.emit(get_preferences());
 }
 
 void SettingsPanel::refresh_texts() {

@@ -16,6 +16,7 @@ class Slider;
 
 namespace game {
 
+class BoardPreferences;
 class SettingsPanelToggle;
 
 /// The player's settings screen: sound volume, vibration and screen-shake switches, English or
@@ -53,7 +54,10 @@ public:
     /// 36-px disc: amber inside r − 2.5, a dark brown rim out to r − 0.5, transparent beyond.
     static eng::TextureRef make_grabber_texture();
 
-    eng::Signal<const eng::Dictionary&> settings_changed;
+    /// Where a change is told (with `get_preferences`): the play screens' preferences, the
+    /// process-wide settings file's by default. Not owned; it must outlive the panel.
+    void set_preferences(BoardPreferences& preferences) { _preferences = &preferences; }
+
     eng::Signal<> settings_reset;
     /// After the panel hid itself.
     eng::Signal<> close_requested;
@@ -78,6 +82,7 @@ private:
     void on_slider_changed(double value);
     void on_toggle_changed(const char* key, bool on);
 
+    BoardPreferences* _preferences;
     eng::Slider* _slider = nullptr;
     // Between the slider's drag start and end: the volume is written when it ends.
     bool _dragging = false;

@@ -55,7 +55,7 @@ public:
     /// One haptic pulse now, unless vibration is off.
     void emit_haptic_feedback(double score_amount);
     void queue_haptic_feedback(double score_amount);
-    /// Relayed sound requests, thinned by the monotonic clock (seconds).
+    /// The board's sound requests, thinned by the monotonic clock (seconds).
     void on_board_peg_impacted_audio(double now_seconds);
     void on_board_bucket_landed_audio(double now_seconds);
 

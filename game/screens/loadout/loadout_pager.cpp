@@ -52,8 +52,6 @@ LoadoutPager::LoadoutPager(std::string name) : eng::Widget(std::move(name)) {
     page_label->set_font_color(PAGE_LABEL_COLOR);
     page_label->set_pointer_filter(eng::PointerFilter::IGNORE);
     next_button = make_button(*this, "NextButton", false, next_arrow);
-    previous_button->pressed.connect(id(), [this] { previous_pressed.emit(); });
-    next_button->pressed.connect(id(), [this] { next_pressed.emit(); });
     hide();
     _layout_parts();
 }

@@ -15,7 +15,7 @@ class LoadoutPaging;
 
 /// The pager under a paged loadout grid: a previous button, the page label ("1 / 2") and a next
 /// button, each button carrying an arrow glyph coloured by its state. It only shows a paging
-/// state and reports presses; the panel that owns it does the paging.
+/// state; the panel that owns it listens to the buttons' `pressed` and does the paging.
 class LoadoutPager : public eng::Widget {
 public:
     static constexpr eng::Color PAGER_ARROW_ENABLED{0.18f, 0.10f, 0.02f, 1.0f};
@@ -33,9 +33,6 @@ public:
     eng::Label* page_label = nullptr;
     PagerArrow* previous_arrow = nullptr;
     PagerArrow* next_arrow = nullptr;
-
-    eng::Signal<> previous_pressed;
-    eng::Signal<> next_pressed;
 
     eng::Vector2 get_content_min_size() const override;
 

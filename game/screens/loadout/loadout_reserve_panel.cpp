@@ -66,8 +66,8 @@ void LoadoutReservePanel::_add_reserve_section() {
     reserve_grid->set_v_separation(_shape.row_separation);
     reserve_grid->set_pointer_filter(eng::PointerFilter::PASS);
     pager = LoadoutPanelStyle::add_pager(*reserve_area);
-    pager->previous_pressed.connect(id(), [this] { previous_reserve_page(); });
-    pager->next_pressed.connect(id(), [this] { next_reserve_page(); });
+    pager->previous_button->pressed.connect(id(), [this] { previous_reserve_page(); });
+    pager->next_button->pressed.connect(id(), [this] { next_reserve_page(); });
     reserve_area->resized.connect(id(), [this] { _center_reserve_grid(); });
 
     _center_reserve_grid();

@@ -81,8 +81,8 @@ void PegEditPanel::_build() {
     inventory_grid->set_v_separation(INVENTORY_ROW_SEPARATION);
     inventory_grid->set_pointer_filter(eng::PointerFilter::PASS);
     pager = LoadoutPanelStyle::add_pager(*inventory_area);
-    pager->previous_pressed.connect(id(), [this] { previous_inventory_page(); });
-    pager->next_pressed.connect(id(), [this] { next_inventory_page(); });
+    pager->previous_button->pressed.connect(id(), [this] { previous_inventory_page(); });
+    pager->next_button->pressed.connect(id(), [this] { next_inventory_page(); });
     inventory_area->resized.connect(id(), [this] { _center_inventory_grid(); });
 
     _center_inventory_grid();

@@ -8,6 +8,7 @@
 #include "engine/core/translation.h"
 #include "engine/core/variant.h"
 #include "engine/scene/stage.h"
+#include "engine/ui/button.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
 #include "engine/ui/margins.h"
@@ -100,7 +101,7 @@ void BagScene::_wire() {
     }
     _wired = true;
     const std::shared_ptr<GameEventBus> bus = _context->bus;
-    _panel->done_pressed.connect(id(), [bus] { bus->bag_closed.emit(); });
+    _panel->done_button()->pressed.connect(id(), [bus] { bus->bag_closed.emit(); });
     _panel->show();
 }
 

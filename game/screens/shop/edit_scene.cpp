@@ -245,14 +245,15 @@ void EditScene::_bind_now() {
     for (int i = 0; i < TAB_COUNT; ++i) {
         _tab_buttons[static_cast<size_t>(i)]->pressed.connect(id(), [this, i] { show_tab(i); });
     }
-    _shop_panel->offer_picked.connect(id(), [this](int64_t index) {
-        if (_context) {
-            _context->bus->shop_offer_buy_requested.emit(index);
-        }
-    });
-    _shop_panel->offer_detail_requested.connect(id(), [this](std::shared_ptr<Item> item, eng::Rect anchor) {
-        _toggle_item_detail(item, anchor, false);
-    });
+    _shop_panel->listen_to_offers({id(),
+                                   [this](int64_t index) {
+                                       if (_context) {
+                                           _context->bus->shop_offer_buy_requested.emit(index);
+                                       }
+                                   },
+                                   [this](int, std::shared_ptr<Item> item, eng::Rect anchor) {
+                                       _toggle_item_detail(item, anchor, false);
+                                   }});
     _refresh_button->pressed.connect(id(), [this] { _on_refresh_pressed(); });
     _shop_panel->set_read_only(!_shop_mode);
 

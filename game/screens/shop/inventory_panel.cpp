@@ -90,7 +90,6 @@ void InventoryPanel::on_ready() {
         _done->set_font_color(state, ink);
     }
     ButtonPressFeedback::attach(*_done, BUTTON_PRESS_SCALE, BUTTON_PRESS_DURATION);
-    _done->pressed.connect(id(), [this] { done_pressed.emit(); });
     eng::Translation::instance().locale_changed.connect(id(),
                                                         [this](const std::string&) { _refresh_texts(); });
     _refresh_texts();

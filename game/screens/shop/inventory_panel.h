@@ -30,11 +30,9 @@ public:
 
     eng::Label* title_label() const { return _title; }
     eng::Label* relic_slots_label() const { return _relic_slots_label; }
+    /// Done; its owner listens to its `pressed`.
     eng::Button* done_button() const { return _done; }
     eng::TabView* pages() const { return _pages; }
-
-    /// Done was pressed.
-    eng::Signal<> done_pressed;
 
 protected:
     void on_ready() override;

@@ -1,5 +1,6 @@
 #include "game/screens/shop/shop_main_scene.h"
 
+#include "engine/ui/button.h"
 #include "engine/ui/panel.h"
 #include "game/items/run_state.h"
 #include "game/run/game_context.h"
@@ -51,10 +52,10 @@ void ShopMainScene::_wire() {
     }
     _wired = true;
     const std::shared_ptr<GameEventBus> bus = _context->bus;
-    _shop_panel->offer_picked.connect(id(),
-                                      [bus](int64_t index) { bus->shop_offer_buy_requested.emit(index); });
-    _shop_panel->bag_pressed.connect(id(), [bus] { bus->shop_edit_requested.emit(); });
-    _shop_panel->next_pressed.connect(id(), [bus] { bus->shop_next_requested.emit(); });
+    _shop_panel->listen_to_offers(
+        {id(), [bus](int64_t index) { bus->shop_offer_buy_requested.emit(index); }, nullptr});
+    _shop_panel->bag_button()->pressed.connect(id(), [bus] { bus->shop_edit_requested.emit(); });
+    _shop_panel->next_button()->pressed.connect(id(), [bus] { bus->shop_next_requested.emit(); });
     _shop_panel->refresh_pressed.connect(id(), [bus] { bus->shop_refresh_requested.emit(); });
     _shop_panel->show();
 }

@@ -144,12 +144,28 @@ ShopOfferButton* ShopPanel::_add_card() {
     auto* card = _grid->make_child<ShopOfferButton>();
     card->set_layout_horizontal(eng::LayoutPolicy::growing());
     card->index = static_cast<int>(_cards.size());
-    card->picked.connect(id(), [this](int index) { offer_picked.emit(index); });
-    card->detail_requested.connect(id(), [this](int, std::shared_ptr<Item> item, eng::Rect anchor) {
-        offer_detail_requested.emit(std::move(item), anchor);
-    });
+    _connect_card(*card);
     _cards.push_back(card);
     return card;
+}
+
+void ShopPanel::listen_to_offers(OfferListener listener) {
+    _offer_listener = std::move(listener);
+    for (ShopOfferButton* card : _cards) {
+        _connect_card(*card);
+    }
+}
+
+void ShopPanel::_connect_card(ShopOfferButton& card) {
+    if (!eng::is_alive(_offer_listener.receiver)) {
+        return;
+    }
+    if (_offer_listener.picked) {
+        card.picked.connect(_offer_listener.receiver, _offer_listener.picked);
+    }
+    if (_offer_listener.detail_requested) {
+        card.detail_requested.connect(_offer_listener.receiver, _offer_listener.detail_requested);
+    }
 }
 
 ShopOfferButton* ShopPanel::get_card(int index) const {
@@ -159,8 +175,6 @@ ShopOfferButton* ShopPanel::get_card(int index) const {
 void ShopPanel::on_ready() {
     _scroll->set_bar_width(std::max(SCROLL_BAR_TOUCH_WIDTH, _scroll->get_bar_width()));
 
-    _bag->pressed.connect(id(), [this] { bag_pressed.emit(); });
-    _next->pressed.connect(id(), [this] { next_pressed.emit(); });
     ButtonPressFeedback::attach(*_bag);
     ButtonPressFeedback::attach(*_next);
     _refresh_card->resized.connect(

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/object_id.h"
 #include "engine/core/signal.h"
 #include "engine/ui/widget.h"
 
@@ -83,6 +85,7 @@ public:
     eng::Label* refresh_cost_label() const { return _refresh_cost; }
     eng::Button* refresh_button() const { return _refresh_button; }
     RefreshIcon* refresh_icon() const { return _refresh_icon; }
+    /// The bag and next buttons; the shop screen listens to their `pressed`.
     eng::Button* bag_button() const { return _bag; }
     eng::Button* next_button() const { return _next; }
     eng::Widget* card_root() const { return _card_root; }
@@ -90,12 +93,17 @@ public:
     bool is_drag_scroll_pressed() const { return _drag_pressed; }
     bool is_drag_scroll_active() const { return _drag_active; }
 
-    /// A card's buy button.
-    eng::Signal<int64_t> offer_picked;
-    /// A tap on a card: its item and the card's screen rectangle.
-    eng::Signal<std::shared_ptr<Item>, eng::Rect> offer_detail_requested;
-    eng::Signal<> bag_pressed;
-    eng::Signal<> next_pressed;
+    /// Who hears the cards: `picked` with the offer's index (a card's buy button),
+    /// `detail_requested` with the index, its item and the card's screen rectangle (a tap on a
+    /// card). Either may be empty; both are bound to `receiver`.
+    struct OfferListener {
+        eng::ObjectId receiver;
+        std::function<void(int64_t)> picked;
+        std::function<void(int, std::shared_ptr<Item>, eng::Rect)> detail_requested;
+    };
+    /// Connects every card's `picked` and `detail_requested` straight to `listener`, the cards
+    /// that more offers make later too. One listener per panel, set once.
+    void listen_to_offers(OfferListener listener);
     eng::Signal<> refresh_pressed;
 
     /// Drag scrolling of the list, seen before the cards.
@@ -116,7 +124,10 @@ private:
 
     bool _embedded = false;
     bool _read_only = false;
+    void _connect_card(ShopOfferButton& card);
+
     std::vector<ShopOfferButton*> _cards;
+    OfferListener _offer_listener;
 
     eng::Widget* _card_root = nullptr;
     eng::Panel* _background = nullptr;

@@ -21,6 +21,8 @@
 #include "game/run/items_database.h"
 
 #include "game/board/actors/bucket.h"
+#include "game/board/actors/peg.h"
+#include "game/board/actors/peg_field_controller.h"
 #include "game/board/gameplay_controller.h"
 #include "game/board/runtime/board_round_runtime.h"
 #include "game/run/game_event_bus.h"
@@ -98,14 +100,23 @@ TEST(BoardSceneRealBoardTest, EveryLandingRequestsTheLandingSoundOnce) {
     EXPECT_EQ(landing_sounds, 0);
 }
 
+// A real board waiting for its first shot, its entry motions over: what one event on the board's
+// stream reaches.
+class BoardSceneStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(h.scene->gameplay(), nullptr);
+        h.scene->begin_round();
+        ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::SHOT_READY, 5.0));
+        h.run_seconds(0.5);
+    }
+
+    test::PlayScreenHarness h{false};
+};
+
 // One committed score is one event on the board's stream, and the play screen shows each part
 // of it once: the text, the shake, the haptic pulse and the HUD refresh.
-TEST(BoardSceneRealBoardTest, OneScoreReachesTheTextTheShakeTheHapticAndTheHudOnce) {
-    test::PlayScreenHarness h(false);
-    ASSERT_NE(h.scene->gameplay(), nullptr);
-    h.scene->begin_round();
-    ASSERT_TRUE(h.run_until_phase(BoardTurnPhase::SHOT_READY, 5.0));
-    h.run_seconds(0.5);
+TEST_F(BoardSceneStreamTest, OneScoreReachesTheTextTheShakeTheHapticAndTheHudOnce) {
     int texts = 0;
     int shakes = 0;
     int haptics = 0;
@@ -126,6 +137,28 @@ TEST(BoardSceneRealBoardTest, OneScoreReachesTheTextTheShakeTheHapticAndTheHudOn
     EXPECT_EQ(shakes, 1);
     EXPECT_EQ(haptics, 1);
     EXPECT_EQ(h.scene->hud_update_count(), hud_before + 1);
+}
+
+// A peg slot's impact goes straight to the board's impact handler and, through the board's
+// stream, to the play screen: one bump counted, one shake, one haptic pulse, one peg sound.
+TEST_F(BoardSceneStreamTest, OnePegImpactIsCountedShakenFeltAndHeardOnce) {
+    const std::vector<game::Peg*> slots = h.scene->gameplay()->pegs()->peg_slots();
+    ASSERT_FALSE(slots.empty());
+    int shakes = 0;
+    int haptics = 0;
+    int sounds = 0;
+    h.context->bus->screen_shake_requested.connect([&shakes](double, double) { ++shakes; });
+    h.context->bus->haptic_feedback_requested.connect([&haptics](double) { ++haptics; });
+    h.context->bus->peg_impact_audio_requested.connect([&sounds] { ++sounds; });
+    const int64_t bumps_before = h.run().bumps_this_round;
+
+    slots.front()->impacted.emit();
+    h.run_seconds(0.5);
+
+    EXPECT_EQ(h.run().bumps_this_round, bumps_before + 1);
+    EXPECT_EQ(shakes, 1);
+    EXPECT_EQ(haptics, 1);
+    EXPECT_EQ(sounds, 1);
 }
 
 std::vector<eng::Dictionary> json_lines(const std::string& path, const std::string& kind = "") {

@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
+#include "game/board/scene/board_preferences.h"
 #include "game/core/audio_bus_setup.h"
 #include "game/screens/settings_panel_toggle.h"
 #include "game/screens/settings_store.h"
@@ -23,6 +24,14 @@ namespace {
 
 using game::SettingsPanel;
 using game::SettingsStore;
+
+// What the play screens hear of the panel.
+class HeardPreferences final : public game::BoardPreferences {
+public:
+    eng::Dictionary feedback_preferences() const override { return {}; }
+    bool has_seen_early_finish_hint() const override { return false; }
+    void mark_early_finish_hint_seen() override {}
+};
 
 class SettingsPanelTest : public ::testing::Test {
 protected:
@@ -34,7 +43,11 @@ protected:
         eng::Mixer::set_shared(nullptr);
         eng::Translation::instance().set_locale("en");
     }
-    SettingsPanel* make_panel() { return stage.get_root()->make_child<SettingsPanel>(); }
+    SettingsPanel* make_panel() {
+        auto* panel = stage.get_root()->make_child<SettingsPanel>();
+        panel->set_preferences(heard);
+        return panel;
+    }
     int sfx_bus() { return game::AudioBusSetup::ensure_sfx_bus(mixer); }
     static eng::ConfigFile file() {
         eng::BackgroundFileWriter::flush_all();
@@ -45,6 +58,7 @@ protected:
 
     test::ScopedUserDir user_dir;
     eng::Mixer mixer;
+    HeardPreferences heard;
     eng::Stage stage;
 };
 
@@ -77,7 +91,7 @@ TEST_F(SettingsPanelTest, LoadsStoredValues) {
 TEST_F(SettingsPanelTest, SliderAtZeroMutesAndUpAgainUnmutes) {
     SettingsPanel* panel = make_panel();
     std::vector<eng::Dictionary> changes;
-    panel->settings_changed.connect([&](const eng::Dictionary& prefs) { changes.push_back(prefs); });
+    heard.settings_changed.connect([&](const eng::Dictionary& prefs) { changes.push_back(prefs); });
     panel->sfx_slider()->set_value(0.0);
     EXPECT_TRUE(mixer.is_bus_mute(sfx_bus()));
     EXPECT_DOUBLE_EQ(mixer.bus_volume_db(sfx_bus()), -80.0);
@@ -129,7 +143,7 @@ TEST_F(SettingsPanelTest, ResetWritesAllFourKeysAndEndsWithTheResetValues) {
     std::vector<std::string> journal;
     eng::Dictionary last;
     panel->settings_reset.connect([&] { journal.push_back("reset"); });
-    panel->settings_changed.connect([&](const eng::Dictionary& prefs) {
+    heard.settings_changed.connect([&](const eng::Dictionary& prefs) {
         journal.push_back("changed");
         last = prefs;
     });

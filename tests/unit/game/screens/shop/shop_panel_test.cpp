@@ -61,7 +61,7 @@ TEST_F(ShopPanelTest, CardsShowSoldFreePricedAndUnaffordableOffers) {
     ASSERT_EQ(panel->get_card_count(), 8);
     EXPECT_EQ(panel->get_card(7)->index, 7);
     int64_t picked = -1;
-    panel->offer_picked.connect([&](int64_t index) { picked = index; });
+    panel->listen_to_offers({panel->id(), [&](int64_t index) { picked = index; }, nullptr});
     panel->get_card(7)->picked.emit(7);
     EXPECT_EQ(picked, 7);
 
@@ -76,7 +76,7 @@ TEST_F(ShopPanelTest, CardsShowSoldFreePricedAndUnaffordableOffers) {
 TEST_F(ShopPanelTest, ANinePixelDragStillBuysAndATenPixelDragScrollsInstead) {
     game::ShopPanel* panel = embedded_list(8);
     std::vector<int64_t> picked;
-    panel->offer_picked.connect([&](int64_t index) { picked.push_back(index); });
+    panel->listen_to_offers({panel->id(), [&](int64_t index) { picked.push_back(index); }, nullptr});
     ASSERT_GT(panel->scroll_view()->get_max_scroll().y, 20.0);
 
     const eng::Vector2 buy = centre_of(panel->get_card(2)->buy_button());
