@@ -665,7 +665,8 @@ TEST_F(CardTextFitTest, EveryScreensOwnLabelsFit) {
         for (const auto& child : countdown->get_children()) {
             if (const auto* label = dynamic_cast<const eng::Label*>(child.get())) {
                 for (const eng::RichTextLineBox& line : label->get_layout().lines()) {
-                    EXPECT_LE(line.width * game::ShotCountdownOverlay::INTRO_PEAK_SCALE, 720.0)
+                    EXPECT_LE(line.width * game::ShotCountdownOverlay::INTRO_PEAK_SCALE,
+                              720.0 - 2.0 * game::ShotCountdownOverlay::SIDE_MARGIN)
                         << "[" << locale << "] \"" << label->get_text()
                         << "\" is wider than the screen at its pop";
                 }

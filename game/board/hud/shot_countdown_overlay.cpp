@@ -38,7 +38,7 @@ void ShotCountdownOverlay::on_ready() {
     _label = make_child<eng::Label>("CountdownLabel");
     _label->set_font_size(FONT_SIZE);
     _label->set_bold(true);
-    _label->set_outline_size(8);
+    _label->set_outline_size(OUTLINE_SIZE);
     _label->set_outline_color(eng::Color(0.08, 0.05, 0.04, 0.85));
     _label->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
     _label->set_vertical_alignment(eng::VerticalAlignment::CENTER);
@@ -57,9 +57,10 @@ void ShotCountdownOverlay::_layout_label() {
     if (_label == nullptr) {
         return;
     }
-    // Narrower than the overlay by the pop, centred, so that the words keep on the screen at the
-    // top of their pop; the overlay gets its width only after it joined the screen.
-    const double width = get_size().x / INTRO_PEAK_SCALE;
+    // Narrower than the overlay by the pop and the outline, centred, so that the words keep on
+    // the screen at the top of their pop; the overlay gets its width only after it joined it.
+    const double width =
+        std::max(0.0, (get_size().x - 2.0 * SIDE_MARGIN) / INTRO_PEAK_SCALE - 2.0 * OUTLINE_SIZE);
     _label->set_rect(eng::Rect((get_size().x - width) * 0.5, 0.0, width, 140.0));
     _label->set_pivot_offset({width * 0.5, 70.0});
 }

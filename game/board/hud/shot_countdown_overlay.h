@@ -28,6 +28,9 @@ public:
     static constexpr int FONT_SIZE = 96;
     /// A text too wide for the screen at its pop shrinks, never below this.
     static constexpr int MIN_FONT_SIZE = 40;
+    static constexpr int OUTLINE_SIZE = 8;
+    /// Room kept free on either side of the words at the top of their pop.
+    static constexpr double SIDE_MARGIN = 24.0;
     static const eng::Color NORMAL_COLOR;
     static const eng::Color URGENT_COLOR;
 
