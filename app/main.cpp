@@ -57,6 +57,13 @@ int main(int argc, char** argv) {
         config.headless = true;
     }
 
+    // Content that cannot be played is a dead end before anything shows, in a window as headless:
+    // the one line already says why, and a home screen would only lead to a run without its items.
+    if (!game::GameAssembly::check_content() && !game::GameAssembly::is_describe_requested(config.args)) {
+        eng::BackgroundFileWriter::shutdown();
+        return game::AppServices::EXIT_CONTENT_UNUSABLE;
+    }
+
     // These outlive the App so that nodes freed with its stage may still talk to them.
     eng::Mixer mixer;
     eng::FontLibrary fonts;
@@ -77,6 +84,7 @@ int main(int argc, char** argv) {
     if (!app.init()) {
         return 1;
     }
+
     // Every FX hub of the process pulses the App's vibration backend unless a test gives it its own.
     game::FxLayer::set_platform_haptics(&app.haptics());
 
@@ -95,6 +103,8 @@ int main(int argc, char** argv) {
     app.stage().get_root()->add_child(std::make_unique<eng::MixerUpdateNode>(mixer));
 
     auto router = std::make_unique<eng::WidgetInputRouter>(app.stage());
+    // After the window is tried (one that cannot open runs headless) and the clock has its mode,
+    // so that the test log's times start where the run does.
     const bool content_ready = game::GameAssembly::start(config.args, app.is_headless());
 
     // The root services exist before the first screen: the scene controller (which the scenario
@@ -131,12 +141,9 @@ int main(int argc, char** argv) {
         app.stage().get_root()->add_child(std::move(player));
     }
     // A description of what this process registered (for the check that the tests and benchmarks
-    // assemble alike) ends it at once. Headless nobody is there to pick another way: a run that
-    // cannot play ends at once, its cause already logged. A window shows the home screen instead.
+    // assemble alike) ends it at once.
     if (game::GameAssembly::is_describe_requested(config.args)) {
         app.os().request_quit(game::GameAssembly::print_description());
-    } else if (app.is_headless() && !content_ready) {
-        app.os().request_quit(game::AppServices::EXIT_CONTENT_UNUSABLE);
     } else if (app.is_headless() && scenario_service != nullptr && scenario_service->has_failed_scenario()) {
         app.os().request_quit(game::TestScenario::EXIT_SCENARIO_BROKEN);
     } else if (!balance && (scenario_service == nullptr || !scenario_service->has_active_scenario())) {

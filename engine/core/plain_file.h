@@ -21,6 +21,9 @@ namespace eng {
 /// its owner has kept it aside (`set_aside`), so a player's data is never replaced unseen. Writes
 /// are atomic (Files::write_atomic): the last good file stays until the new one is whole.
 ///
+/// Logs that grow line by line (the test log, the shot reports) are written under the same rules
+/// by PlainLogFile.
+///
 /// Stateless; any thread. Reads log nothing (the caller knows what a refusal means for its file and
 /// says so in one line, see `refuse`); a refused write logs one warning naming the path and why.
 class PlainFile {

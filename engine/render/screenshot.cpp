@@ -10,6 +10,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/plain_file.h"
 #include "engine/render/render_backend.h"
 
 namespace eng {
@@ -31,25 +32,28 @@ bool Screenshot::save_png(const std::string& path, const std::vector<uint8_t>& r
         Log::warning("Screenshot", "cannot write " + path + ": " + SDL_GetError());
         return false;
     }
-    // Through the atomic writer, so that the picture is private and a planted link at its path
-    // is replaced, never followed.
-    const bool ok = Files::write_atomic(path, [surface](int fd) {
-        const int copy = ::dup(fd);
-        std::FILE* file = copy >= 0 ? ::fdopen(copy, "wb") : nullptr;
-        if (file == nullptr) {
-            if (copy >= 0) {
-                ::close(copy);
+    // Through the player's one writer: private, atomic, never over a link, FIFO or device that
+    // turned up since the look above, and never past the cap.
+    const bool ok = PlainFile::write_with(
+        path,
+        [surface](int fd) {
+            const int copy = ::dup(fd);
+            std::FILE* file = copy >= 0 ? ::fdopen(copy, "wb") : nullptr;
+            if (file == nullptr) {
+                if (copy >= 0) {
+                    ::close(copy);
+                }
+                return false;
             }
-            return false;
-        }
-        SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
-        if (stream == nullptr) {
-            std::fclose(file);
-            return false;
-        }
-        // Frees the stream, which closes the copy and flushes what it buffered.
-        return IMG_SavePNG_RW(surface, stream, 1) == 0;
-    });
+            SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+            if (stream == nullptr) {
+                std::fclose(file);
+                return false;
+            }
+            // Frees the stream, which closes the copy and flushes what it buffered.
+            return IMG_SavePNG_RW(surface, stream, 1) == 0;
+        },
+        MAX_PNG_BYTES);
     if (!ok) {
         Log::warning("Screenshot", "cannot write " + path + ": " + IMG_GetError());
     }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "engine/core/clock.h"
-#include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -15,8 +14,6 @@ namespace {
 
 constexpr const char* LOG_CLASS = "TestLogger";
 constexpr const char* START_EVENT = "logger_start";
-// Enough for any burst of logs within one second; past it something is wrong with the folder.
-constexpr int MAX_NAME_ATTEMPTS = 1000;
 
 std::string tagged_name(std::string_view display_name) {
     return display_name.empty() ? std::string("?") : std::string(display_name);
@@ -64,42 +61,24 @@ void TestLogger::set_enabled(bool enabled) {
         return;
     }
     open_log();
-    event(START_EVENT, eng::Dictionary{{"path", _log_path}});
+    event(START_EVENT, eng::Dictionary{{"path", _file.path()}});
 }
 
 void TestLogger::open_log() {
     close_log();
-    const std::string base = log_dir() + LOG_FILENAME_PREFIX + eng::Clock::utc_stamp();
     _opened_usec = eng::Clock::monotonic_usec();
     // Two logs opened within one second would share a name; the later one gets "_2", "_3", ...
-    // Only a file that does not exist yet is opened (never through a link), so another process's
-    // log or a planted link cannot be overwritten either.
-    std::string path = base + LOG_FILENAME_SUFFIX;
-    for (int attempt = 1; attempt <= MAX_NAME_ATTEMPTS; ++attempt) {
-        if (attempt > 1) {
-            path = base + "_" + std::to_string(attempt) + LOG_FILENAME_SUFFIX;
-        }
-        errno = 0;
-        _file = eng::Files::create_private(path);
-        if (_file != nullptr) {
-            _log_path = path;
-            return;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
+    // Only a new file is made, so another process's log or a planted link is never written to.
+    const std::string stem = LOG_FILENAME_PREFIX + eng::Clock::utc_stamp();
+    if (!_file.open_new(log_dir(), stem, LOG_FILENAME_SUFFIX, MAX_LOG_BYTES, LOG_CLASS)) {
+        const int err = errno;
+        eng::Log::warning(LOG_CLASS, "[TLOG] failed to open log file: " + log_dir() + stem +
+                                         LOG_FILENAME_SUFFIX + " (err=" + std::to_string(err) + ")");
     }
-    const int err = errno;
-    eng::Log::warning(LOG_CLASS,
-                      "[TLOG] failed to open log file: " + path + " (err=" + std::to_string(err) + ")");
 }
 
 void TestLogger::close_log() {
-    if (_file != nullptr) {
-        std::fclose(_file);
-        _file = nullptr;
-    }
-    _log_path.clear();
+    _file.close();
 }
 
 void TestLogger::event(const std::string& kind, const eng::Dictionary& data) {
@@ -113,7 +92,7 @@ void TestLogger::event(const std::string& kind, const eng::Dictionary& data) {
     line.set("ts_ms", (eng::Clock::monotonic_usec() - _opened_usec) / 1000);
     const std::string json = eng::Json::stringify(eng::Variant(line));
     print_line(std::string(STDOUT_PREFIX) + " " + json);
-    if (_file != nullptr) {
+    if (_file.is_open()) {
         // The printed start line tells where the log is; the file itself leaves its own path out
         // (a time stamp in a per-run folder), so two runs of one seed write the same bytes.
         std::string filed = json;
@@ -121,9 +100,7 @@ void TestLogger::event(const std::string& kind, const eng::Dictionary& data) {
             line.erase("path");
             filed = eng::Json::stringify(eng::Variant(std::move(line)));
         }
-        std::fwrite(filed.data(), 1, filed.size(), _file);
-        std::fputc('\n', _file);
-        std::fflush(_file);
+        _file.append_line(filed);
     }
 }
 

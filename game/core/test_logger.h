@@ -7,14 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/plain_log_file.h"
 #include "engine/core/variant.h"
 
 namespace game {
 
 /// The test log: when on, every test event becomes one compact JSON object per line, written to
 /// "test_log_<UTC stamp>.jsonl" in the user data folder (flushed after every line, so a killed
-/// run keeps what it logged) and printed to standard output after the tag "[TLOG]". Off, it costs
-/// one bool check; callers ask is_enabled() before building an event's data.
+/// run keeps what it logged) and printed to standard output after the tag "[TLOG]". The file is
+/// a new plain file of at most MAX_LOG_BYTES (see eng::PlainLogFile); past the cap lines are only
+/// printed. Off, it costs one bool check; callers ask is_enabled() before building an event's data.
 /// One process-wide instance (instance()), made before the first screen; tests may make their own.
 /// Main thread only.
 class TestLogger {
@@ -24,6 +26,8 @@ public:
     static constexpr const char* STDOUT_PREFIX = "[TLOG]";
     static constexpr const char* ARG_TEST_LOG = "--test-log";
     static constexpr const char* ENV_TEST_LOG = "TEST_LOG";
+    /// Far above the longest scripted run's log (a few megabytes), far below a disk.
+    static constexpr uint64_t MAX_LOG_BYTES = 256ull << 20;
 
     using PrintSink = std::function<void(const std::string& line)>;
 
@@ -53,7 +57,7 @@ public:
     void event(const std::string& kind, const eng::Dictionary& data = eng::Dictionary());
 
     /// The path of the log being written, or "" when none is open.
-    const std::string& get_log_path() const { return _log_path; }
+    const std::string& get_log_path() const { return _file.path(); }
 
     /// "null" without a ball; else its item's display name ("?" when it has none), "#" and the
     /// ball node's instance id.
@@ -73,8 +77,7 @@ private:
     void print_line(const std::string& line) const;
 
     bool _enabled = false;
-    std::FILE* _file = nullptr;
-    std::string _log_path;
+    eng::PlainLogFile _file;
     int64_t _opened_usec = 0;
     PrintSink _sink;
 };

@@ -26,14 +26,22 @@ bool AppServices::start(const std::vector<std::string>& args, bool headless) {
     }
     // Runs without a display (tests, scenarios, the headless demo) never write the collection.
     CollectionProgressService::set_headless(headless);
+    if (!check_content()) {
+        return false;
+    }
+    CsvTranslationLoader loader(eng::Translation::instance());
+    loader.reload_translations();
+    return true;
+}
+
+bool AppServices::check_content() {
     const std::string& content = eng::Paths::content_dir();
     if (!eng::Files::is_dir(content)) {
         // One line for the cause, rather than one for each table and item that is not there.
         eng::Log::error("AppServices", "content folder not found: " + eng::Log::printable(content));
         return false;
     }
-    CsvTranslationLoader loader(eng::Translation::instance());
-    loader.reload_translations();
+    // Every definition that loaded stays cached, so asking again costs a lookup per item.
     return ItemsDatabase::catalogue_ready();
 }
 

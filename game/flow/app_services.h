@@ -11,7 +11,7 @@ namespace game {
 /// Called by GameAssembly::start, after the rules are registered.
 class AppServices {
 public:
-    /// Exit code of a headless run whose content folder or item manifest cannot be used.
+    /// Exit code of a run whose content folder or item manifest cannot be used.
     static constexpr int EXIT_CONTENT_UNUSABLE = 4;
 
     /// Call once, after the engine's platform layer is up and before the first scene is made.
@@ -21,6 +21,11 @@ public:
     /// error line naming the cause) when the content folder is missing or its item manifest lists
     /// no usable item: no round can start then.
     static bool start(const std::vector<std::string>& args, bool headless);
+    /// The content half of `start`, which the process asks before it opens a window: true when the
+    /// content folder is there and every item its manifest lists loads. False with one error line
+    /// naming the cause (the content folder, the manifest entry or the item file and what is wrong
+    /// with it). Needs no window and reads no file of the player.
+    static bool check_content();
 };
 
 }  // namespace game

@@ -49,6 +49,11 @@ bool GameAssembly::start(const std::vector<std::string>& args, bool headless) {
     return AppServices::start(args, headless);
 }
 
+bool GameAssembly::check_content() {
+    register_rules();
+    return AppServices::check_content();
+}
+
 void GameAssembly::register_scenes(eng::SceneRegistry& registry, HomeScreenNavigator* navigator) {
     register_board_scenes(registry);
     register_flow_scenes(registry);

@@ -39,6 +39,10 @@ public:
     /// (`AppServices::start`). True when the content can be played; false with one error line
     /// naming the cause.
     static bool start(const std::vector<std::string>& args, bool headless);
+    /// `register_rules`, then whether the content can be played (`AppServices::check_content`):
+    /// what the process asks before it opens a window, so broken content ends it before anything
+    /// shows.
+    static bool check_content();
 
     /// The scenes of one stage. `navigator` is handed to every home screen built (null: a home
     /// screen that cannot start a run); it is not owned and must outlive the registry's use. Once

@@ -14,6 +14,7 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/plain_file.h"
 #include "engine/platform/pointer_injector.h"
 #include "engine/scene/stage.h"
 #include "engine/time/wait.h"
@@ -27,6 +28,8 @@ namespace game {
 namespace {
 
 constexpr const char* REPORTER = "PlayerPath";
+// A tree of every node on screen runs to some hundred kilobytes; a text past this is a runaway.
+constexpr uint64_t MAX_TREE_BYTES = 16ull << 20;
 /// Frames between a press and its lift, and after the lift before the next step looks: events
 /// pushed now are read at the start of the next turn of the loop.
 constexpr int TAP_FRAMES = 2;
@@ -562,11 +565,19 @@ void PlayerPath::dump_tree(const std::string& name) const {
         }
     };
     visit(*stage->get_root());
-    const std::string folder = _shots_dir.empty() ? eng::Paths::user_dir() : _shots_dir;
-    const std::string file = folder + "/" + name + ".txt";
-    if (std::optional<std::string> refusal = eng::Files::output_refusal(file)) {
+    // Through the one writer of what the game keeps: inside the user folder by its rules, and in
+    // the shots folder the switch named as a plain file of a folder that is there.
+    bool written = false;
+    if (_shots_dir.empty()) {
+        written = eng::Paths::write_user_file(eng::Paths::user_path(name + ".txt"), text, MAX_TREE_BYTES);
+    } else if (const std::string file = _shots_dir + "/" + name + ".txt";
+               std::optional<std::string> refusal = eng::Files::output_refusal(file)) {
         eng::Log::warning(REPORTER, "no tree written: " + *refusal);
-    } else if (!eng::Files::write_text_atomic(file, text)) {
+        return;
+    } else {
+        written = eng::PlainFile::write(file, text, MAX_TREE_BYTES);
+    }
+    if (!written) {
         eng::Log::warning(REPORTER, "no tree written: " + name);
     }
 }

@@ -439,14 +439,24 @@ ItemRef ItemsDatabase::read_definition(const std::string& content_relative_path,
         fault = parsed ? "not a JSON object" : "not valid JSON: " + error;
         return nullptr;
     }
-    ItemRef item = make_definition(parsed->as_dictionary(), content_relative_path);
+    std::vector<std::string> rule_faults;
+    ItemRef item = make_definition(parsed->as_dictionary(), content_relative_path, &rule_faults);
     if (!item) {
         fault = "no known \"kind\"";
+    } else if (!rule_faults.empty()) {
+        // An item that played without the rule its card promises would lie to the player; the
+        // file is refused whole, like one that is not JSON.
+        fault = "a rule cannot be read: " + eng::Log::printable(rule_faults.front());
+        if (rule_faults.size() > 1) {
+            fault += " (and " + std::to_string(rule_faults.size() - 1) + " more)";
+        }
+        item = nullptr;
     }
     return item;
 }
 
-ItemRef ItemsDatabase::make_definition(const eng::Dictionary& data, const std::string& file) {
+ItemRef ItemsDatabase::make_definition(const eng::Dictionary& data, const std::string& file,
+                                       std::vector<std::string>* rule_faults) {
     const std::optional<ItemType::Type> kind = kind_from_text(read_text(data, "kind", ""));
     if (!kind) {
         return nullptr;
@@ -515,7 +525,8 @@ ItemRef ItemsDatabase::make_definition(const eng::Dictionary& data, const std::s
 
     const eng::Variant rules = data.get("rules");
     if (!rules.is_null()) {
-        item->rules = rule_factory().make_rules_from_content(rules, file, "rules");
+        item->rules =
+            rule_factory().make_rules_from_content(rules, file, "rules", RuleContentFaults(rule_faults));
     }
     return item;
 }

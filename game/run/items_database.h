@@ -76,11 +76,13 @@ public:
     /// Reads one definition file (content-relative path); null with one log line on failure.
     static ItemRef load_definition(const std::string& content_relative_path);
     /// The same without a line: null with `fault` saying why (no such file, not a regular file,
-    /// not valid JSON, no known kind, ...).
+    /// not valid JSON, no known kind, a rule that cannot be read as written, ...).
     static ItemRef read_definition(const std::string& content_relative_path, std::string& fault);
     /// Builds an item from a definition record; null when its "kind" is unknown. `file` names
-    /// the record in log lines.
-    static ItemRef make_definition(const eng::Dictionary& data, const std::string& file = "");
+    /// the record in log lines. What is wrong with its rules is logged, or, with `rule_faults`,
+    /// collected there ("rules[1].class: unknown rule class \"X\"") and not logged.
+    static ItemRef make_definition(const eng::Dictionary& data, const std::string& file = "",
+                                   std::vector<std::string>* rule_faults = nullptr);
     /// The manifest line of a definition record stored at `path`.
     static ItemManifestEntry make_manifest_entry(const eng::Dictionary& data, const std::string& path);
 

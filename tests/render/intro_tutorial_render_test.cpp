@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/background_file_writer.h"
 #include "engine/core/input_event.h"
 #include "engine/core/paths.h"
 #include "engine/core/translation.h"
@@ -64,6 +65,8 @@ protected:
     void start_fresh_install(const char* locale) {
         _router.reset();
         _stage.reset();
+        // A settings write still queued (the last pass's tutorial flags) would land after this.
+        eng::BackgroundFileWriter::discard(eng::Paths::user_path("settings.cfg"));
         std::filesystem::remove(eng::Paths::user_path("settings.cfg"));
         eng::Translation::instance().set_locale(locale);
         game::register_board_scenes(stage().scenes());

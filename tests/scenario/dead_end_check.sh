@@ -164,6 +164,40 @@ TestScenario: forged" --quit-after=600
         expect_line "ItemsDatabase: Failed to load item resource from manifest: $standard $reason"
         [ "$(grep -c . "$err")" -eq 1 ] || fail "more than the one line"
         ;;
+    item_bad_rule)
+        # A valid item file whose rule cannot be read as written: the item would play without
+        # what its card promises, so the start goes no further, naming the file and the rule.
+        own_content
+        standard="$work/content/items/ball/standard/standard.json"
+        cp "$standard" "$work/standard.json"
+        for fault in 'unknown rule class "NoSuchRule"' 'unknown tunable of CurrentBallScoreHitScore' \
+            'wrong value type for tunable of CurrentBallScoreHitScore'; do
+            case "$fault" in
+                unknown\ rule*) edit='s/"CurrentBallScoreHitScore"/"NoSuchRule"/' ;;
+                unknown\ tunable*) edit='s/"hit_score_layers"/"hit_score_layer"/' ;;
+                *) edit='s/"hit_score_layers": 10/"hit_score_layers": "ten"/' ;;
+            esac
+            sed "$edit" "$work/standard.json" >"$standard"
+            run 20 --quit-after=600
+            expect_exit 4
+            expect_line "ItemsDatabase: Failed to load item resource from manifest: items/ball/standard/standard.json (a rule cannot be read: rules[0]"
+            expect_line "$fault"
+            [ "$(grep -c . "$err")" -eq 1 ] || fail "more than the one line"
+        done
+        ;;
+    window_broken_content)
+        # In a window the same dead end, before a screen shows: no home screen to wait on.
+        command -v xvfb-run >/dev/null || { echo "skipped: no xvfb-run for a window"; exit 77; }
+        own_content
+        printf '{"kind": "ball", ' >"$work/content/items/ball/standard/standard.json"
+        env BRIMWOLD_USER_DIR="$work/user" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+            timeout 30 xvfb-run -a "$brimwold" --quit-after=600 >"$out" 2>"$err"
+        code=$?
+        [ "$code" -eq 124 ] && fail "the window stayed open"
+        expect_exit 4
+        expect_line "ItemsDatabase: Failed to load item resource from manifest: items/ball/standard/standard.json (not valid JSON: "
+        [ "$(grep -c . "$err")" -eq 1 ] || fail "more than the one line"
+        ;;
     scenario_missing_item)
         own_content
         printf '%s' '{"run_state": {"seed": 1}, "populate": {"balls": ["ball.standard", "ball.nowhere"]},
@@ -211,6 +245,24 @@ TestScenario: forged" --quit-after=600
         run 20 --quit-after=1 "--screenshot=$work/late.png@5"
         expect_exit 1
         expect_line "App: the screenshot $work/late.png was not written"
+        ;;
+    test_log_planted)
+        # Whatever stands at the test log's names (a FIFO that would block, a link that would carry
+        # the log into another file) is left alone; the log goes to a new file of its own.
+        printf 'keep' >"$work/victim.txt"
+        now=$(date -u +%s)
+        for offset in $(seq 0 15); do
+            stamp=$(date -u -d "@$((now + offset))" +%Y-%m-%d_%H-%M-%S)
+            mkfifo "$work/user/test_log_$stamp.jsonl"
+            ln -s "$work/victim.txt" "$work/user/test_log_${stamp}_2.jsonl"
+        done
+        run 60 --scenario=one_ball_round --quit-after=600 --test-log
+        expect_exit 0
+        [ "$(cat "$work/victim.txt")" = keep ] || fail "the log was written through a link"
+        [ "$(find "$work/user" -maxdepth 1 -name 'test_log_*.jsonl' -type p | wc -l)" -eq 16 ] ||
+            fail "a FIFO was replaced"
+        log=$(find "$work/user" -maxdepth 1 -name 'test_log_*_3.jsonl' -type f | head -1)
+        [ -n "$log" ] && grep -q '"t":"logger_start"' "$log" || fail "no log of its own"
         ;;
     same_seed)
         # Two runs of one seed write the same log, byte for byte (the file leaves its own

@@ -179,7 +179,7 @@ std::string RunStateDump::write(GameState& state, const eng::Node* pegs_containe
     eng::JsonStyle style;
     style.indent_tabs = true;
     const std::string text = eng::Json::stringify(build(state, pegs_container), style);
-    if (!eng::Files::write_text_atomic(path, text)) {
+    if (!eng::Paths::write_user_file(path, text, MAX_DUMP_BYTES)) {
         eng::Log::warning("BoardScene", eng::fill_text("Failed to write run state dump: %s", {path}));
         return {};
     }

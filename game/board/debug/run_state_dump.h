@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/dictionary.h"
@@ -21,6 +22,8 @@ class StatModifierRegistry;
 class RunStateDump {
 public:
     static constexpr const char* REQUEST_FILE_NAME = "dump_run_state.request";
+    /// Room for the dump of a run whose save is at its own cap, written out item by item.
+    static constexpr uint64_t MAX_DUMP_BYTES = 64ull << 20;
 
     /// The dump's content; `pegs_container` (may be null) gives "board_pegs".
     static eng::Dictionary build(GameState& state, const eng::Node* pegs_container);
@@ -31,7 +34,8 @@ public:
     static std::string flow_state_name(int flow_state);
     /// "run_state_dump_" + stamp + ".json".
     static std::string file_name(const std::string& utc_stamp);
-    /// Writes the dump and prints "[RUN_STATE_DUMP] <absolute path>"; returns the path, or empty
+    /// Writes the dump through the user folder's one writer (Paths::write_user_file, at most
+    /// MAX_DUMP_BYTES) and prints "[RUN_STATE_DUMP] <absolute path>"; returns the path, or empty
     /// (with the warning "Failed to write run state dump: <path>") when it cannot be written.
     static std::string write(GameState& state, const eng::Node* pegs_container);
 };

@@ -36,17 +36,33 @@ ShotCountdownOverlay::ShotCountdownOverlay() : eng::Widget("ShotCountdownOverlay
 
 void ShotCountdownOverlay::on_ready() {
     _label = make_child<eng::Label>("CountdownLabel");
-    _label->set_font_size(96);
+    _label->set_font_size(FONT_SIZE);
     _label->set_bold(true);
-    _label->set_outline_size(8);
+    _label->set_outline_size(OUTLINE_SIZE);
     _label->set_outline_color(eng::Color(0.08, 0.05, 0.04, 0.85));
     _label->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
     _label->set_vertical_alignment(eng::VerticalAlignment::CENTER);
     _label->set_pointer_filter(eng::PointerFilter::IGNORE);
-    _label->set_size({get_size().x, 140.0});
-    _label->set_pivot_offset({get_size().x * 0.5, 70.0});
+    _label->set_min_font_size(MIN_FONT_SIZE);
+    _layout_label();
     _label->set_text(_text);
     _label->set_font_color(_text_color);
+}
+
+void ShotCountdownOverlay::on_resized() {
+    _layout_label();
+}
+
+void ShotCountdownOverlay::_layout_label() {
+    if (_label == nullptr) {
+        return;
+    }
+    // Narrower than the overlay by the pop and the outline, centred, so that the words keep on
+    // the screen at the top of their pop; the overlay gets its width only after it joined it.
+    const double width =
+        std::max(0.0, (get_size().x - 2.0 * SIDE_MARGIN) / INTRO_PEAK_SCALE - 2.0 * OUTLINE_SIZE);
+    _label->set_rect(eng::Rect((get_size().x - width) * 0.5, 0.0, width, 140.0));
+    _label->set_pivot_offset({width * 0.5, 70.0});
 }
 
 std::string ShotCountdownOverlay::second_text(int second) {
@@ -128,11 +144,11 @@ void ShotCountdownOverlay::_start_intro(int second) {
         .set_curve(eng::EaseCurve::CUBIC)
         .set_ease_direction(eng::EaseDirection::OUT);
     _animation->parallel();
-    _animation->tween_method(widget_scale_setter(_label->id()), 0.68, 1.14, 0.2)
+    _animation->tween_method(widget_scale_setter(_label->id()), 0.68, INTRO_PEAK_SCALE, 0.2)
         .set_curve(eng::EaseCurve::BACK)
         .set_ease_direction(eng::EaseDirection::OUT);
     _animation->chain();
-    _animation->tween_method(widget_scale_setter(_label->id()), 1.14, 1.0, 0.12)
+    _animation->tween_method(widget_scale_setter(_label->id()), INTRO_PEAK_SCALE, 1.0, 0.12)
         .set_curve(eng::EaseCurve::CUBIC)
         .set_ease_direction(eng::EaseDirection::OUT);
     _animation->tween_wait(0.28);

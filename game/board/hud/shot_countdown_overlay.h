@@ -23,6 +23,14 @@ public:
     static constexpr int WARNING_SECONDS = 30;
     static constexpr int URGENT_SECONDS = 10;
     static constexpr double INTRO_SECONDS = 0.74;
+    /// The intro's words at the top of their pop.
+    static constexpr double INTRO_PEAK_SCALE = 1.14;
+    static constexpr int FONT_SIZE = 96;
+    /// A text too wide for the screen at its pop shrinks, never below this.
+    static constexpr int MIN_FONT_SIZE = 40;
+    static constexpr int OUTLINE_SIZE = 8;
+    /// Room kept free on either side of the words at the top of their pop.
+    static constexpr double SIDE_MARGIN = 24.0;
     static const eng::Color NORMAL_COLOR;
     static const eng::Color URGENT_COLOR;
 
@@ -50,8 +58,10 @@ public:
 
 protected:
     void on_ready() override;
+    void on_resized() override;
 
 private:
+    void _layout_label();
     void _start_intro(int second);
     void _show_second(int second);
     void _stop_animation();

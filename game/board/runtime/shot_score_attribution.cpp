@@ -31,8 +31,6 @@ namespace {
 constexpr const char* LOG_CLASS = "ShotScoreAttribution";
 // Whole-number tolerance of the report's numbers.
 constexpr double WHOLE_TOLERANCE = 1e-6;
-// Enough for any burst of reports within one second; past it something is wrong with the folder.
-constexpr int MAX_NAME_ATTEMPTS = 1000;
 
 int64_t node_instance_id(const BallActor* ball) {
     const auto* object = dynamic_cast<const eng::Object*>(ball);
@@ -126,7 +124,7 @@ void ShotScoreAttribution::set_enabled(bool value) {
         close_log_file();
         return;
     }
-    if (log_to_file && _file == nullptr) {
+    if (log_to_file && !_file.is_open()) {
         open_log_file();
     }
 }
@@ -507,11 +505,11 @@ void ShotScoreAttribution::print_report(const eng::Dictionary& record) {
          text_of(record, "root_ball_label") +
          " score_delta=" + format_number(record.get("score_delta").as_float()) +
          " run_score=" + format_number(record.get("run_score").as_float()));
-    if (log_to_file && _file == nullptr) {
+    if (log_to_file && !_file.is_open()) {
         open_log_file();
     }
-    if (_file != nullptr) {
-        line("Log " + _log_path);
+    if (_file.is_open()) {
+        line("Log " + _file.path());
     }
     line("Sources");
     for (const eng::Variant& item : array_of(record, "sources")) {
@@ -571,16 +569,10 @@ void ShotScoreAttribution::write_record(const eng::Dictionary& record) {
     if (!log_to_file) {
         return;
     }
-    if (_file == nullptr) {
+    if (!_file.is_open()) {
         open_log_file();
     }
-    if (_file == nullptr) {
-        return;
-    }
-    const std::string json = eng::Json::stringify(eng::Variant(record));
-    std::fwrite(json.data(), 1, json.size(), _file);
-    std::fputc('\n', _file);
-    std::fflush(_file);
+    _file.append_line(eng::Json::stringify(eng::Variant(record)));
 }
 
 void ShotScoreAttribution::open_log_file() {
@@ -594,44 +586,25 @@ void ShotScoreAttribution::open_log_file() {
     int err = 0;
     for (size_t index = 0; index < dirs.size(); ++index) {
         const std::string& dir = dirs[index];
+        path = join_path(dir, stem + LOG_FILENAME_SUFFIX);
         // The user data folder is ours; any other folder may be shared, so it must be a private
         // folder of this user before a report goes in.
         const bool ready = index == 0 ? eng::Files::make_dirs(dir) : eng::Files::make_private_dir(dir);
         if (!ready) {
             err = errno;
-            path = join_path(dir, stem + LOG_FILENAME_SUFFIX);
             continue;
         }
-        // Two reports opened within one second would share a name; the later gets "_2", "_3" ...
-        // Only a new file is opened, never through a link.
-        for (int attempt = 1; attempt <= MAX_NAME_ATTEMPTS; ++attempt) {
-            const std::string name = attempt == 1
-                                         ? stem + LOG_FILENAME_SUFFIX
-                                         : stem + "_" + std::to_string(attempt) + LOG_FILENAME_SUFFIX;
-            path = join_path(dir, name);
-            errno = 0;
-            _file = eng::Files::create_private(path);
-            if (_file != nullptr) {
-                _log_path = path;
-                return;
-            }
-            err = errno;
-            if (err != EEXIST) {
-                break;
-            }
+        if (_file.open_new(dir, stem, LOG_FILENAME_SUFFIX, MAX_LOG_BYTES, LOG_CLASS)) {
+            return;
         }
+        err = errno;
     }
     eng::Log::warning(LOG_CLASS, std::string(LOG_PREFIX) + " failed to open log file: " + path +
                                      " (err=" + std::to_string(err) + ")");
-    _log_path.clear();
 }
 
 void ShotScoreAttribution::close_log_file() {
-    if (_file != nullptr) {
-        std::fclose(_file);
-        _file = nullptr;
-    }
-    _log_path.clear();
+    _file.close();
 }
 
 std::string ShotScoreAttribution::format_number(double value) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/dictionary.h"
+#include "engine/core/plain_log_file.h"
 #include "game/actions/board/action_frame_observer.h"
 #include "game/items/item.h"
 
@@ -35,6 +36,8 @@ public:
     static constexpr const char* FALLBACK_LOG_DIR = "/private/tmp/brimwold-shot-attribution";
     static constexpr const char* LOG_FILENAME_PREFIX = "shot_score_attribution_";
     static constexpr const char* LOG_FILENAME_SUFFIX = ".jsonl";
+    /// A report past this stops growing (one warning): a run left going must not fill the disk.
+    static constexpr uint64_t MAX_LOG_BYTES = 256ull << 20;
     static constexpr const char* TEST_LOG_EVENT = "shot_score_attribution";
 
     ShotScoreAttribution() = default;
@@ -66,7 +69,7 @@ public:
 
     int64_t shot_index() const { return _shot_index; }
     /// The path of the open log file, "" when none is open.
-    const std::string& log_path() const { return _log_path; }
+    const std::string& log_path() const { return _file.path(); }
     /// The folders the file is tried in, in order; the user data folder and the fallback by
     /// default. For tests.
     void set_log_dirs(std::vector<std::string> dirs) { _log_dirs = std::move(dirs); }
@@ -124,8 +127,7 @@ private:
     std::vector<SourceTotal> _source_totals;
     double _final_score_delta = 0.0;
     std::vector<std::string> _log_dirs;
-    std::FILE* _file = nullptr;
-    std::string _log_path;
+    eng::PlainLogFile _file;
 };
 
 }  // namespace game

@@ -77,7 +77,8 @@ bool RuleCondition::evaluate(RuleActionPort& context) const {
 }
 
 std::shared_ptr<RuleCondition> RuleCondition::from_dictionary(const eng::Dictionary& data,
-                                                              std::string_view file, std::string_view field) {
+                                                              std::string_view file, std::string_view field,
+                                                              const RuleContentFaults& faults) {
     auto condition = std::make_shared<RuleCondition>();
     condition->kind = data.get("kind", "").as_string();
     const eng::Variant tag = data.get("tag", -1);
@@ -92,7 +93,7 @@ std::shared_ptr<RuleCondition> RuleCondition::from_dictionary(const eng::Diction
     condition->threshold = data.get("threshold", 0.0).as_float();
     condition->once_key = data.get("once_key", "").as_string();
     const std::optional<ActionRole> role =
-        RuleContentNames::read<ActionRole>(data, "target_role", file, field, "RuleCondition");
+        RuleContentNames::read<ActionRole>(data, "target_role", file, field, "RuleCondition", faults);
     if (!role) {
         return nullptr;
     }

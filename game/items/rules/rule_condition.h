@@ -7,6 +7,7 @@
 
 #include "engine/core/dictionary.h"
 #include "game/items/rules/action_role.h"
+#include "game/items/rules/rule_content_faults.h"
 
 namespace game {
 
@@ -40,9 +41,9 @@ public:
 
     /// Fields by name; a "tag" may be a number or a lower-case tag name. Null, logged with `file`
     /// and `field` (where content wrote the condition), for a "target_role" that names no role.
-    static std::shared_ptr<RuleCondition> from_dictionary(const eng::Dictionary& data,
-                                                          std::string_view file = "",
-                                                          std::string_view field = "");
+    static std::shared_ptr<RuleCondition> from_dictionary(
+        const eng::Dictionary& data, std::string_view file = "", std::string_view field = "",
+        const RuleContentFaults& faults = RuleContentFaults());
 
 private:
     Item* _target_item(RuleActionPort& context) const;

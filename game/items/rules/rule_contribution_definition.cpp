@@ -5,9 +5,10 @@
 namespace game {
 
 std::shared_ptr<RuleContributionDefinition> RuleContributionDefinition::from_dictionary(
-    const eng::Dictionary& data, std::string_view file, std::string_view field) {
-    const std::optional<ActionRole> role =
-        RuleContentNames::read<ActionRole>(data, "target_role", file, field, "RuleContributionDefinition");
+    const eng::Dictionary& data, std::string_view file, std::string_view field,
+    const RuleContentFaults& faults) {
+    const std::optional<ActionRole> role = RuleContentNames::read<ActionRole>(
+        data, "target_role", file, field, "RuleContributionDefinition", faults);
     if (!role) {
         return nullptr;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/core/dictionary.h"
 #include "game/items/rules/action_role.h"
+#include "game/items/rules/rule_content_faults.h"
 
 namespace game {
 
@@ -35,9 +36,9 @@ public:
 
     /// Fields by name. Null, logged with `file` and `field` (where content wrote the contribution),
     /// for a "target_role" that names no role.
-    static std::shared_ptr<RuleContributionDefinition> from_dictionary(const eng::Dictionary& data,
-                                                                       std::string_view file = "",
-                                                                       std::string_view field = "");
+    static std::shared_ptr<RuleContributionDefinition> from_dictionary(
+        const eng::Dictionary& data, std::string_view file = "", std::string_view field = "",
+        const RuleContentFaults& faults = RuleContentFaults());
 };
 
 using RuleContributionDefinitionRef = std::shared_ptr<RuleContributionDefinition>;

@@ -186,15 +186,15 @@ std::string RuleDefinition::describe(RuleTextContext* context, const ItemRule& r
 
 std::shared_ptr<RuleDefinition> RuleDefinition::from_dictionary(const eng::Dictionary& data,
                                                                 const RuleFactory& factory,
-                                                                std::string_view file,
-                                                                std::string_view field) {
+                                                                std::string_view file, std::string_view field,
+                                                                const RuleContentFaults& faults) {
     constexpr const char* OWNER = "RuleDefinition";
     const std::optional<ActionType> action_type =
-        RuleContentNames::read<ActionType>(data, "action_type", file, field, OWNER);
+        RuleContentNames::read<ActionType>(data, "action_type", file, field, OWNER, faults);
     const std::optional<ActionPhase> phase =
-        RuleContentNames::read<ActionPhase>(data, "phase", file, field, OWNER);
+        RuleContentNames::read<ActionPhase>(data, "phase", file, field, OWNER, faults);
     const std::optional<ActionRole> role =
-        RuleContentNames::read<ActionRole>(data, "role", file, field, OWNER);
+        RuleContentNames::read<ActionRole>(data, "role", file, field, OWNER, faults);
     if (!action_type || !phase || !role) {
         return nullptr;
     }
@@ -213,7 +213,7 @@ std::shared_ptr<RuleDefinition> RuleDefinition::from_dictionary(const eng::Dicti
                 continue;
             }
             RuleConditionRef condition = RuleCondition::from_dictionary(
-                entries[i].as_dictionary(), file, fmt::format("{}.conditions[{}]", field, i));
+                entries[i].as_dictionary(), file, fmt::format("{}.conditions[{}]", field, i), faults);
             if (!condition) {
                 return nullptr;  // a condition that cannot be read must not turn into no condition
             }
@@ -229,7 +229,7 @@ std::shared_ptr<RuleDefinition> RuleDefinition::from_dictionary(const eng::Dicti
     const eng::Variant contribution = data.get("contribution");
     if (contribution.is_dictionary()) {
         definition->contribution = RuleContributionDefinition::from_dictionary(
-            contribution.as_dictionary(), file, fmt::format("{}.contribution", field));
+            contribution.as_dictionary(), file, fmt::format("{}.contribution", field), faults);
         if (!definition->contribution) {
             return nullptr;
         }

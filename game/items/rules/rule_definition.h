@@ -71,10 +71,9 @@ public:
     /// Parses a definition; an "executor_script" is looked up in `factory`. Null when content
     /// names an action type, phase or role that does not exist (here or in a condition or the
     /// contribution), logged with `file` and `field`, where content wrote the definition.
-    static std::shared_ptr<RuleDefinition> from_dictionary(const eng::Dictionary& data,
-                                                           const RuleFactory& factory,
-                                                           std::string_view file = "",
-                                                           std::string_view field = "");
+    static std::shared_ptr<RuleDefinition> from_dictionary(
+        const eng::Dictionary& data, const RuleFactory& factory, std::string_view file = "",
+        std::string_view field = "", const RuleContentFaults& faults = RuleContentFaults());
 
 private:
     void _submit_contribution(RuleActionPort& context, const ItemRule& rule) const;

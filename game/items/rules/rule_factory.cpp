@@ -63,22 +63,24 @@ std::vector<std::string> RuleFactory::rule_classes() const {
 }
 
 ItemRuleRef RuleFactory::make_rule_from_content(const eng::Variant& entry, std::string_view file,
-                                                std::string_view field) const {
+                                                std::string_view field,
+                                                const RuleContentFaults& faults) const {
+    const auto report = [&](std::string fault) {
+        faults.report(eng::LogLevel::WARNING, "RuleFactory", file, fault);
+    };
     if (!entry.is_dictionary()) {
-        eng::Log::warning("RuleFactory", fmt::format("{}: {}: a rule entry must be an object", file, field));
+        report(fmt::format("{}: a rule entry must be an object", field));
         return nullptr;
     }
     const eng::Dictionary& data = entry.as_dictionary();
     const eng::Variant class_name = data.get(CLASS_KEY);
     if (!class_name.is_string() || class_name.str().empty()) {
-        eng::Log::warning("RuleFactory",
-                          fmt::format("{}: {}.{}: missing rule class", file, field, CLASS_KEY));
+        report(fmt::format("{}.{}: missing rule class", field, CLASS_KEY));
         return nullptr;
     }
     ItemRuleRef rule = make_rule(class_name.str());
     if (!rule) {
-        eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: unknown rule class \"{}\"", file, field,
-                                                     CLASS_KEY, class_name.str()));
+        report(fmt::format("{}.{}: unknown rule class \"{}\"", field, CLASS_KEY, class_name.str()));
         return nullptr;
     }
     for (const auto& [key, value] : data) {
@@ -88,26 +90,23 @@ ItemRuleRef RuleFactory::make_rule_from_content(const eng::Variant& entry, std::
         }
         if (name == DEFINITIONS_KEY) {
             if (!value.is_array()) {
-                eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: must be a list", file, field, name));
+                report(fmt::format("{}.{}: must be a list", field, name));
                 continue;
             }
             const eng::Array& list = value.as_array();
             for (size_t i = 0; i < list.size(); ++i) {
                 if (!list[i].is_dictionary()) {
-                    eng::Log::warning(
-                        "RuleFactory",
-                        fmt::format("{}: {}.{}[{}]: a definition must be an object", file, field, name, i));
+                    report(fmt::format("{}.{}[{}]: a definition must be an object", field, name, i));
                     continue;
                 }
                 std::shared_ptr<RuleDefinition> definition = RuleDefinition::from_dictionary(
-                    list[i].as_dictionary(), *this, file, fmt::format("{}.{}[{}]", field, name, i));
+                    list[i].as_dictionary(), *this, file, fmt::format("{}.{}[{}]", field, name, i), faults);
                 if (!definition) {
                     continue;  // reported with its field; the rest of the rule still loads
                 }
                 if (!definition->executor_script.empty() && !definition->executor_maker) {
-                    eng::Log::warning("RuleFactory",
-                                      fmt::format("{}: {}.{}[{}].executor_script: unknown executor \"{}\"",
-                                                  file, field, name, i, definition->executor_script));
+                    report(fmt::format("{}.{}[{}].executor_script: unknown executor \"{}\"", field, name, i,
+                                       definition->executor_script));
                 }
                 rule->definitions.push_back(std::move(definition));
             }
@@ -117,12 +116,11 @@ ItemRuleRef RuleFactory::make_rule_from_content(const eng::Variant& entry, std::
             case RuleTunables::SetResult::OK:
                 break;
             case RuleTunables::SetResult::UNKNOWN_NAME:
-                eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: unknown tunable of {}", file, field,
-                                                             name, class_name.str()));
+                report(fmt::format("{}.{}: unknown tunable of {}", field, name, class_name.str()));
                 break;
             case RuleTunables::SetResult::WRONG_TYPE:
-                eng::Log::warning("RuleFactory", fmt::format("{}: {}.{}: wrong value type for tunable of {}",
-                                                             file, field, name, class_name.str()));
+                report(
+                    fmt::format("{}.{}: wrong value type for tunable of {}", field, name, class_name.str()));
                 break;
         }
     }
@@ -130,18 +128,20 @@ ItemRuleRef RuleFactory::make_rule_from_content(const eng::Variant& entry, std::
 }
 
 std::vector<ItemRuleRef> RuleFactory::make_rules_from_content(const eng::Variant& list, std::string_view file,
-                                                              std::string_view field) const {
+                                                              std::string_view field,
+                                                              const RuleContentFaults& faults) const {
     std::vector<ItemRuleRef> rules;
     if (list.is_null()) {
         return rules;
     }
     if (!list.is_array()) {
-        eng::Log::warning("RuleFactory", fmt::format("{}: {}: must be a list", file, field));
+        faults.report(eng::LogLevel::WARNING, "RuleFactory", file, fmt::format("{}: must be a list", field));
         return rules;
     }
     const eng::Array& entries = list.as_array();
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (ItemRuleRef rule = make_rule_from_content(entries[i], file, fmt::format("{}[{}]", field, i))) {
+        if (ItemRuleRef rule =
+                make_rule_from_content(entries[i], file, fmt::format("{}[{}]", field, i), faults)) {
             rules.push_back(std::move(rule));
         }
     }

@@ -9,6 +9,7 @@
 
 #include "engine/core/dictionary.h"
 #include "game/items/item_rule.h"
+#include "game/items/rules/rule_content_faults.h"
 #include "game/items/rules/rule_executor.h"
 
 namespace game {
@@ -22,7 +23,8 @@ namespace game {
 /// data-driven definitions, and every other key is a tunable of that class. An unknown class
 /// drops the rule; an unknown tunable or one of the wrong type drops that value; a definition
 /// naming an action type, phase or role that does not exist drops that definition; all are logged
-/// with the file and the field so the item still loads.
+/// with the file and the field so the keyword still loads, or handed to a loader that collects them
+/// to refuse the whole file (RuleContentFaults).
 class RuleFactory {
 public:
     using RuleMaker = std::function<ItemRuleRef()>;
@@ -52,11 +54,14 @@ public:
     /// The rule an entry of content describes; null (logged as "<file>: <field>: ...") when the
     /// entry is no dictionary, names no class or an unknown one. `field` names the entry
     /// ("rules[2]"); tunable problems are logged as "<field>.<tunable>".
+    /// Faults go to `faults` (the log by default).
     ItemRuleRef make_rule_from_content(const eng::Variant& entry, std::string_view file,
-                                       std::string_view field) const;
+                                       std::string_view field,
+                                       const RuleContentFaults& faults = RuleContentFaults()) const;
     /// Every entry of a content list; failed entries are left out.
-    std::vector<ItemRuleRef> make_rules_from_content(const eng::Variant& list, std::string_view file,
-                                                     std::string_view field) const;
+    std::vector<ItemRuleRef> make_rules_from_content(
+        const eng::Variant& list, std::string_view file, std::string_view field,
+        const RuleContentFaults& faults = RuleContentFaults()) const;
 
 private:
     std::unordered_map<std::string, RuleMaker> _rules;

@@ -1,22 +1,20 @@
 #include "game/screens/tutorial/intro_tutorial_prefs.h"
 
+#include "engine/core/background_file_writer.h"
 #include "engine/core/config_file.h"
 #include "engine/core/log.h"
 #include "game/screens/settings_store.h"
 
 namespace game {
 
-namespace {
-
-std::string file_or_default(const std::string& path) {
-    return path.empty() ? SettingsStore::file_path() : path;
-}
-
-}  // namespace
-
 bool IntroTutorialPrefs::read_flag(const std::string& path, const char* key) {
+    if (path.empty()) {
+        const eng::Variant value = SettingsStore::read(key, false);
+        return value.is_bool() && value.as_bool();
+    }
+    eng::BackgroundFileWriter::flush(path);
     eng::ConfigFile config;
-    if (!config.load_user_file(file_or_default(path))) {
+    if (!config.load_user_file(path, SettingsStore::MAX_FILE_BYTES)) {
         return false;
     }
     const eng::Variant value = config.get_value(SettingsStore::SECTION, key, false);
@@ -24,13 +22,19 @@ bool IntroTutorialPrefs::read_flag(const std::string& path, const char* key) {
 }
 
 void IntroTutorialPrefs::write_flag(const std::string& path, const char* key) {
-    const std::string file = file_or_default(path);
+    // The settings file has one writer, the settings store's: a write of this file beside it
+    // could land before a store write still queued, which would then put the flag back out.
+    if (path.empty()) {
+        SettingsStore::write_value(key, true);
+        return;
+    }
+    eng::BackgroundFileWriter::flush(path);
     eng::ConfigFile config;
     // A missing or broken file counts as empty; ConfigFile has moved a broken one aside already.
-    config.load_user_file(file);
+    config.load_user_file(path, SettingsStore::MAX_FILE_BYTES);
     config.set_value(SettingsStore::SECTION, key, true);
-    if (!config.save(file)) {
-        eng::Log::warning("IntroTutorialPrefs", "failed to save " + file);
+    if (!config.save_user_file(path, SettingsStore::MAX_FILE_BYTES)) {
+        eng::Log::warning("IntroTutorialPrefs", "failed to save " + path);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/background_file_writer.h"
 #include "engine/core/dictionary.h"
 #include "engine/core/paths.h"
 #include "game/board/board_scene.h"
@@ -17,6 +18,7 @@
 #include "game/items/run_state.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
+#include "game/screens/settings_store.h"
 #include "game/screens/tutorial/circle_cutout_mask.h"
 #include "game/screens/tutorial/intro_tutorial_prefs.h"
 #include "tests/support/play_screen_harness.h"
@@ -85,6 +87,18 @@ TEST(IntroTutorialGateTest, MarkingAPhaseKeepsTheOtherPreferences) {
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("locale = 'zh'"), std::string::npos) << text;
     EXPECT_EQ(IntroTutorialGate::pending_phase(nullptr, false), IntroTutorialGate::Phase::NONE);
+}
+
+// A settings write still waiting for its turn in the file writer (the volume slider moved twice
+// within a second) must not put the flag back out when it lands.
+TEST(IntroTutorialGateTest, MarkingAPhaseSurvivesASettingsWriteStillQueued) {
+    test::ScopedUserDir user;
+    game::SettingsStore::write_value(game::SettingsStore::KEY_SFX_VOLUME, 10.0);
+    game::SettingsStore::write_value(game::SettingsStore::KEY_SFX_VOLUME, 25.0);
+    IntroTutorialPrefs::mark_aim_drop_seen();
+    eng::BackgroundFileWriter::flush_all();
+    EXPECT_TRUE(IntroTutorialPrefs::has_seen_aim_drop());
+    EXPECT_EQ(game::SettingsStore::read_double(game::SettingsStore::KEY_SFX_VOLUME, 0.0), 25.0);
 }
 
 TEST(IntroTutorialControllerTest, TheCardSitsAboveALowControlAndBelowAHighOneInsideTheMargins) {

@@ -296,6 +296,26 @@ TEST(ItemsDatabaseCatalogue, OneBrokenEntryMakesTheCatalogueUnfitToPlay) {
                  eng::Files::write_text_atomic(file(c), R"({"kind": "ball", "catalog_id": "ball.c"})"));
          },
          "items/ball/b.json (it names itself ball.c, the manifest ball.b)"},
+        // A rule that cannot be read as written: the item would play without what its card says.
+        {"an unknown rule class",
+         [&](test::EconomyFixtureContent& c) {
+             ASSERT_TRUE(eng::Files::write_text_atomic(
+                 file(c), R"({"kind": "ball", "catalog_id": "ball.b", "rules": [{"class": "NoSuchRule"}]})"));
+         },
+         "items/ball/b.json (a rule cannot be read: rules[0].class: unknown rule class \"NoSuchRule\")"},
+        {"a rule definition naming no phase",
+         [&](test::EconomyFixtureContent& c) {
+             ASSERT_TRUE(eng::Files::write_text_atomic(file(c), R"({"kind": "ball", "catalog_id": "ball.b",
+                 "rules": [{"class": "ItemRule", "definitions": [{"action_type": "peg_hit", "phase": "later"}]},
+                           {"class": "NoSuchRule"}]})"));
+         },
+         "(a rule cannot be read: rules[0].definitions[0].phase: unknown phase \"later\" (and 1 more))"},
+        {"rules that are no list",
+         [&](test::EconomyFixtureContent& c) {
+             ASSERT_TRUE(eng::Files::write_text_atomic(file(c), R"({"kind": "ball", "catalog_id": "ball.b",
+                 "rules": {"class": "ItemRule"}})"));
+         },
+         "(a rule cannot be read: rules: must be a list)"},
         {"a FIFO",
          [&](test::EconomyFixtureContent& c) {
              std::filesystem::remove(file(c));
