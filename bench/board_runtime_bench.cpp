@@ -155,7 +155,7 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
         return;
     }
     StageTimes times;
-    controller.benchmark_timing_collector = &times;
+    controller.physics_step().timing_collector = &times;
     game::ShotBudget& budget = *controller.shot_budget();
     budget.warnings_enabled = false;
     budget.max_duration_seconds = 1.0e9;
@@ -183,7 +183,7 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         stage.process_physics(eng::Stage::PHYSICS_STEP);
-        controller.process_physics_runtime_frame();
+        controller.physics_step().run_physics_frame();
         for (game::Ball* ball : to_return) {
             auto item = ball->item();
             balls.return_item(ball);

@@ -679,7 +679,8 @@ void BoardScene::update(double delta) {
 void BoardScene::physics_update(double delta) {
     (void)delta;
     BoardRoundPort* port = _links->port();
-    if (port != nullptr && port->process_physics_runtime_frame()) {
+    BoardFrameStep* step = port != nullptr ? port->physics_step() : nullptr;
+    if (step != nullptr && step->run_physics_frame()) {
         port->return_active_balls_for_timeout();
     }
 }

@@ -1,6 +1,5 @@
 #include "game/board/gameplay_controller.h"
 
-#include "engine/core/clock.h"
 #include "engine/scene/node.h"
 #include "engine/scene/stage.h"
 #include "game/board/actors/ball_pool.h"
@@ -32,7 +31,7 @@ GameplayController::~GameplayController() {
     if (_game_state != nullptr && _game_state->event_board == this) {
         _game_state->event_board = nullptr;
     }
-    if (eng::Node* node = board_node(); node != nullptr && node->get_stage() != nullptr) {
+    if (eng::Node* node = _node(_board_node); node != nullptr && node->get_stage() != nullptr) {
         node->get_stage()->pause_changed.disconnect(_pause_connection);
     }
     // Tasks still waiting on the private scheduler capture the runtimes; end them first.
@@ -57,15 +56,16 @@ void GameplayController::setup(RunState* run_state, ItemsDatabase* database, Run
     _event_bus = event_bus;
 
     _shot_budget = std::make_shared<ShotBudget>();
+    _physics_step.setup(board_node);
 
     _score = std::make_shared<RoundScore>();
-    _score->setup(_run_state, this);
+    _score->setup(_run_state);
 
     _feedback = std::make_shared<BoardFeedbackPresenter>();
-    _feedback->setup(this, &_events);
+    _feedback->setup(&_events);
 
     _rounds = std::make_shared<BoardRoundRuntime>();
-    _rounds->setup(this, _run_state, _database, buckets_container);
+    _rounds->setup(_run_state, _database, buckets_container);
 
     _score_breakdown = std::make_shared<RoundScoreBreakdownTracker>();
     _score_breakdown->setup(_database);
@@ -79,10 +79,10 @@ void GameplayController::setup(RunState* run_state, ItemsDatabase* database, Run
     _buckets->participants_changed.connect([this] { _on_participants_changed(); });
 
     _queries = std::make_shared<BoardRuleQueries>();
-    _queries->setup(_run_state, _database, pegs_container, this);
+    _queries->setup(_run_state, _database, pegs_container);
 
     _destroy = std::make_shared<BoardDestroyController>();
-    _destroy->setup(this, _run_state, _database, _loadout);
+    _destroy->setup(_run_state, _database, _loadout);
 
     _ensure_action_runtime();
 
@@ -93,9 +93,7 @@ void GameplayController::setup(RunState* run_state, ItemsDatabase* database, Run
     _ensure_command_runtime(false);
     _commands->setup_command_dispatcher();
 
-    _ensure_action_runtime();
     _actions->setup_action_resolver();
-    _sync_resolver();
 
     _connect_bucket_landings();
 
@@ -157,18 +155,24 @@ void GameplayController::_ensure_ball_controller() {
     if (!_balls) {
         _balls = std::make_shared<BoardBallController>();
     }
-    _balls->setup(this, balls_container(), drop_area(), ball_pool());
+    _balls->setup({.board = _node(_board_node),
+                   .balls_container = _node(_balls_container),
+                   .drop_area = _node(_drop_area),
+                   .buckets_container = _node(_buckets_container),
+                   .ball_pool = eng::object_cast<BallPool>(_ball_pool)});
+    _link_runtimes();
 }
 
 void GameplayController::_ensure_peg_field_controller() {
     if (_pegs) {
-        _pegs->setup(this, _run_state, _database, _loadout, pegs_container(), world_vfx_layer());
+        _pegs->setup(this, _run_state, _database, _loadout, pegs_container(), _node(_world_vfx_layer));
         return;
     }
     _pegs = std::make_shared<PegFieldController>();
-    _pegs->setup(this, _run_state, _database, _loadout, pegs_container(), world_vfx_layer());
+    _pegs->setup(this, _run_state, _database, _loadout, pegs_container(), _node(_world_vfx_layer));
     _pegs->participants_changed.connect([this] { _on_participants_changed(); });
     _pegs->set_impact_handler([this] { _on_peg_impacted(); });
+    _link_runtimes();
     _pegs->bind_peg_nodes();
 }
 
@@ -177,25 +181,92 @@ void GameplayController::_ensure_action_runtime() {
         return;
     }
     _actions = std::make_shared<BoardActionRuntime>();
-    _actions->setup(this, _run_state, _database);
+    _actions->setup(_run_state, _database, pegs_container());
+    _link_runtimes();
 }
 
 void GameplayController::_ensure_command_runtime(bool create_dispatcher) {
     if (!_commands) {
         _commands = std::make_shared<BoardCommandRuntime>();
+        _link_runtimes();
     }
-    _commands->setup(this, create_dispatcher);
+    if (create_dispatcher) {
+        _commands->ensure_command_dispatcher();
+    }
 }
 
-void GameplayController::_sync_resolver() {
-    _action_resolver = _actions ? _actions->action_resolver() : nullptr;
+void GameplayController::_link_runtimes() {
+    BoardActionRuntime* actions = _actions.get();
+    BoardCommandRuntime* commands = _commands.get();
+    BoardRoundRuntime* rounds = _rounds.get();
+    BoardBallController* balls = _balls.get();
+    BoardFeedbackPresenter* feedback = _feedback.get();
+    ShotBudget* budget = _shot_budget.get();
+    _physics_step.link({.shot_budget = budget, .actions = actions, .commands = commands});
+    if (_score) {
+        _score->link({.host = this, .rules = actions, .breakdown = _score_breakdown.get()});
+    }
+    if (_feedback) {
+        _feedback->link({.host = this, .event_bus = _event_bus, .pegs = _pegs.get()});
+    }
+    if (_rounds) {
+        _rounds->link({.host = this,
+                       .score_breakdown = _score_breakdown.get(),
+                       .shot_budget = budget,
+                       .actions = actions,
+                       .commands = commands,
+                       .feedback = feedback,
+                       .balls = balls});
+    }
+    if (_balls) {
+        _balls->link({.rule_board = this,
+                      .host = this,
+                      .run_state = _run_state,
+                      .shot_budget = budget,
+                      .actions = actions,
+                      .rounds = rounds,
+                      .commands = commands,
+                      .feedback = feedback});
+    }
+    if (_queries) {
+        _queries->link({.rule_board = this, .commands = commands});
+    }
+    if (_destroy) {
+        _destroy->link({.host = this,
+                        .actions = actions,
+                        .pegs = _pegs.get(),
+                        .balls = balls,
+                        .rounds = rounds,
+                        .feedback = feedback});
+    }
+    if (_actions) {
+        _actions->link({.rule_board = this,
+                        .host = this,
+                        .commands = commands,
+                        .rounds = rounds,
+                        .shot_budget = budget,
+                        .balls = balls,
+                        .buckets = _buckets.get(),
+                        .pegs = _pegs.get(),
+                        .feedback = feedback,
+                        .queries = _queries.get()});
+    }
+    if (_commands) {
+        _commands->link({.rule_board = this,
+                         .host = this,
+                         .database = _database,
+                         .shot_budget = budget,
+                         .actions = actions,
+                         .balls = balls,
+                         .rounds = rounds,
+                         .feedback = feedback});
+    }
 }
 
 void GameplayController::_on_participants_changed() {
     if (_actions) {
         _actions->notify_rule_participants_changed();
     }
-    _sync_resolver();
 }
 
 void GameplayController::_on_peg_impacted() {
@@ -230,39 +301,6 @@ void GameplayController::reset_round_runtime() {
     }
 }
 
-int64_t GameplayController::_time_stage_usec(int64_t start) const {
-    return eng::Clock::monotonic_usec() - start;
-}
-
-bool GameplayController::process_physics_runtime_frame() {
-    if (board_node() == nullptr || board_node()->get_stage() == nullptr) {
-        ++fallback_physics_frames;
-    }
-    const int64_t frame_id = physics_frame_counter();
-    if (_shot_budget && _shot_budget->active) {
-        _shot_budget->begin_physics_frame();
-    }
-    if (_actions) {
-        const int64_t start = benchmark_timing_collector ? eng::Clock::monotonic_usec() : 0;
-        if (_actions->action_resolver()) {
-            _actions->action_resolver()->begin_physics_frame(frame_id);
-        }
-        _actions->pump_action_queue();
-        if (benchmark_timing_collector) {
-            benchmark_timing_collector->record_stage_usec("action_pump", _time_stage_usec(start));
-        }
-    }
-    if (_commands) {
-        const int64_t start = benchmark_timing_collector ? eng::Clock::monotonic_usec() : 0;
-        _commands->begin_physics_frame(frame_id);
-        _commands->flush_world_mutations();
-        if (benchmark_timing_collector) {
-            benchmark_timing_collector->record_stage_usec("command_flush", _time_stage_usec(start));
-        }
-    }
-    return _shot_budget && _shot_budget->is_forcing_settle();
-}
-
 void GameplayController::set_screen_paused(bool paused) {
     if (!_shot_budget) {
         return;
@@ -274,33 +312,11 @@ void GameplayController::set_screen_paused(bool paused) {
     }
 }
 
-void GameplayController::begin_shot_budget() {
-    if (_shot_budget) {
-        _shot_budget->begin_shot();
-    }
-}
-
-void GameplayController::end_shot_budget() {
-    if (_shot_budget) {
-        _shot_budget->end_shot();
-    }
-}
-
-void GameplayController::flush_shot_score_attribution() {
-    if (_rounds) {
-        _rounds->flush_shot_score_attribution();
-    }
-}
-
-bool GameplayController::test_logger_enabled(const TestLogger* logger) {
-    return logger != nullptr && logger->is_enabled();
-}
-
 TestLogger* GameplayController::test_logger() {
     return _test_logger != nullptr ? _test_logger : &TestLogger::instance();
 }
 
-std::vector<std::shared_ptr<RelicItem>> GameplayController::_get_event_relics() {
+std::vector<std::shared_ptr<RelicItem>> GameplayController::event_relics() {
     std::vector<std::shared_ptr<RelicItem>> relics;
     if (_database == nullptr) {
         return relics;
@@ -315,7 +331,7 @@ std::vector<std::shared_ptr<RelicItem>> GameplayController::_get_event_relics() 
 }
 
 eng::TaskId GameplayController::start_board_task(eng::Task task, eng::CancelWatch watch) {
-    eng::Node* node = board_node();
+    eng::Node* node = _node(_board_node);
     if (node != nullptr && node->get_stage() != nullptr) {
         return node->start_task(std::move(task), watch);
     }
@@ -331,7 +347,6 @@ void GameplayController::drop_runtime_for_test(const std::string& name) {
         _pegs.reset();
     } else if (name == "actions") {
         _actions.reset();
-        _action_resolver.reset();
     } else if (name == "buckets") {
         _buckets.reset();
     } else if (name == "score_breakdown") {
@@ -341,30 +356,19 @@ void GameplayController::drop_runtime_for_test(const std::string& name) {
     } else if (name == "shot_budget") {
         _shot_budget.reset();
     }
+    _link_runtimes();
 }
 
 // ---- nodes --------------------------------------------------------------------------------------
 
-eng::Node* GameplayController::board_node() const {
-    return eng::object_cast<eng::Node>(_board_node);
+eng::Node* GameplayController::_node(eng::ObjectId id) const {
+    return eng::object_cast<eng::Node>(id);
 }
 eng::Node* GameplayController::pegs_container() {
-    return eng::object_cast<eng::Node>(_pegs_container);
+    return _node(_pegs_container);
 }
 eng::Node* GameplayController::balls_container() {
-    return eng::object_cast<eng::Node>(_balls_container);
-}
-eng::Node* GameplayController::buckets_container() const {
-    return eng::object_cast<eng::Node>(_buckets_container);
-}
-eng::Node* GameplayController::drop_area() const {
-    return eng::object_cast<eng::Node>(_drop_area);
-}
-eng::Node* GameplayController::world_vfx_layer() const {
-    return eng::object_cast<eng::Node>(_world_vfx_layer);
-}
-BallPool* GameplayController::ball_pool() const {
-    return eng::object_cast<BallPool>(_ball_pool);
+    return _node(_balls_container);
 }
 
 // ---- ActionRuntime --------------------------------------------------------------------------------
@@ -416,7 +420,7 @@ std::vector<PegActor*> GameplayController::peg_container_nodes() {
 
 std::vector<BucketActor*> GameplayController::bucket_container_nodes() {
     std::vector<BucketActor*> out;
-    if (eng::Node* container = buckets_container()) {
+    if (eng::Node* container = _node(_buckets_container)) {
         for (const auto& child : container->get_children()) {
             if (auto* bucket = dynamic_cast<BucketActor*>(child.get())) {
                 out.push_back(bucket);
@@ -427,11 +431,7 @@ std::vector<BucketActor*> GameplayController::bucket_container_nodes() {
 }
 
 int64_t GameplayController::physics_frame_counter() {
-    eng::Node* node = board_node();
-    if (node != nullptr && node->get_stage() != nullptr) {
-        return static_cast<int64_t>(node->get_stage()->get_physics_frame_count());
-    }
-    return fallback_physics_frames;
+    return _physics_step.physics_frame_counter();
 }
 
 void GameplayController::add_item_to_run(ItemRef item) {

@@ -24,8 +24,10 @@
 #include "game/board/runtime/board_destroy_controller.h"
 #include "game/board/runtime/board_events.h"
 #include "game/board/runtime/board_feedback_presenter.h"
+#include "game/board/runtime/board_physics_step.h"
 #include "game/board/runtime/board_round_runtime.h"
 #include "game/board/runtime/board_rule_queries.h"
+#include "game/board/runtime/board_runtime_host.h"
 #include "game/board/runtime/round_score.h"
 #include "game/board/runtime/round_score_breakdown_tracker.h"
 #include "game/board/runtime/shot_budget.h"
@@ -47,25 +49,19 @@ class ShopSession;
 class StatModifierRegistry;
 class TestLogger;
 
-/// Receives the per-stage timings of the physics step; only benchmark tooling attaches one.
-class BoardStageTimingCollector {
-public:
-    virtual ~BoardStageTimingCollector() = default;
-    virtual void record_stage_usec(const std::string& stage, int64_t usec) = 0;
-};
-
 /// The composition root of one play screen and the `board` of everything that plays on it: the
 /// rule context's board, the runtime of every board command handler, the board of balls, pegs,
-/// peg items and relics. It builds the board runtimes in a fixed order, wires their signals, owns
-/// the resolver (through the action runtime) and the board dispatcher (through the command
-/// runtime), and advances the board by one step per physics frame.
+/// peg items and relics. It builds the board runtimes in a fixed order and links each to the
+/// narrow ports of the others it uses (again whenever one is rebuilt), wires their signals, owns
+/// the resolver (through the action runtime), the board dispatcher (through the command runtime)
+/// and the physics step that advances the board once per physics frame.
 ///
 /// Made and owned by the play screen, one per screen (a new one every round); it owns every
 /// runtime. The nodes and services handed to `setup` are not owned and must outlive it. Code
 /// outside the board reaches the runtimes by these accessor names and treats null as absent:
 /// `actions`, `balls`, `pegs`, `buckets`, `queries`, `destroy`, `commands`, `feedback`, `round_score`,
-/// `rounds`, `score_breakdown`, `shot_budget`, `action_resolver`.
-class GameplayController : public ActionRuntime, public BoardActorContext, public RoundScoreHost {
+/// `rounds`, `score_breakdown`, `shot_budget`, `action_resolver`, `physics_step`.
+class GameplayController : public ActionRuntime, public BoardActorContext, public BoardRuntimeHost {
 public:
     GameplayController();
     ~GameplayController() override;
@@ -81,18 +77,9 @@ public:
     /// Clears the per-round state of every runtime; at each round start, before pegs and
     /// buckets are set up and the registry is rebuilt.
     void reset_round_runtime();
-    /// One step of the board, once per physics frame while the screen is not paused: shot
-    /// budget, action pump, mutation flush. True while the shot is forcing a settle: the play
-    /// screen then returns every active ball, on this and every later frame until the shot ends.
-    bool process_physics_runtime_frame();
     /// The screen tree was paused or resumed: the shot clock stands still meanwhile. Connected
     /// to the board node's stage at setup; callable directly for a pause the stage does not see.
     void set_screen_paused(bool paused);
-    /// For the player's launch only (called by the ball controller).
-    void begin_shot_budget();
-    /// When the shot settles, right after `flush_shot_score_attribution`.
-    void end_shot_budget();
-    void flush_shot_score_attribution();
 
     /// The run's game state, or null (prewarm, tests). Set by the in-run flow.
     GameState* get_game_state() const override { return _game_state; }
@@ -100,10 +87,6 @@ public:
     void set_game_state(GameState* state);
     /// Null means the process-wide logger; tests may install their own.
     void set_test_logger(TestLogger* logger) { _test_logger = logger; }
-    static bool test_logger_enabled(const TestLogger* logger);
-    /// Equipped relics with their board set to this controller.
-    std::vector<std::shared_ptr<RelicItem>> _get_event_relics();
-    void _ensure_command_runtime(bool create_dispatcher = true);
 
     // ---- the board contract ------------------------------------------------------------------
     BoardActionRuntime* actions() override { return _actions.get(); }
@@ -116,36 +99,25 @@ public:
     BoardFeedbackPresenter* feedback() override { return _feedback.get(); }
     RoundScore* round_score() override { return _score.get(); }
     BoardRoundRuntime* rounds() override { return _rounds.get(); }
-    RoundScoreBreakdownTracker* score_breakdown() override { return _score_breakdown.get(); }
-    RoundScoreRules* score_rules() override { return _actions.get(); }
+    RoundScoreBreakdownTracker* score_breakdown() { return _score_breakdown.get(); }
     ShotBudget* shot_budget() { return _shot_budget.get(); }
-    ActionResolver* action_resolver() { return _action_resolver.get(); }
+    /// The action runtime's resolver, or null.
+    ActionResolver* action_resolver() { return _actions ? _actions->action_resolver().get() : nullptr; }
+    /// The board's one physics step; the play screen runs it once per physics frame.
+    BoardPhysicsStep& physics_step() { return _physics_step; }
     RunState* run_state() override { return _run_state; }
-    ItemsDatabase* database() { return _database; }
-    RunLoadoutService* loadout() { return _loadout; }
-    ShopSession* shop_session() { return _shop_session; }
-    GameEventBus* event_bus() { return _event_bus; }
-    eng::Node* board_node() const;
     eng::Node* pegs_container() override;
     eng::Node* balls_container() override;
-    eng::Node* buckets_container() const;
-    eng::Node* drop_area() const;
-    eng::Node* world_vfx_layer() const;
-    BallPool* ball_pool() const;
     TestLogger* test_logger() override;
 
     /// Runs timed board work (teleports, refires, relays, pulses, delayed spawns) on the board
     /// node's stage, owned by the board node; without a stage (headless tests) on the
     /// controller's own scheduler, which the owner pumps through `fallback_tasks`.
-    eng::TaskId start_board_task(eng::Task task, eng::CancelWatch watch = {});
+    eng::TaskId start_board_task(eng::Task task, eng::CancelWatch watch) override;
     eng::TaskScheduler& fallback_tasks() { return _fallback_tasks; }
 
     /// Lets tests and tools drop a runtime to exercise the on-demand rebuilds.
     void drop_runtime_for_test(const std::string& name);
-    /// Attached only by benchmark tooling; not owned.
-    BoardStageTimingCollector* benchmark_timing_collector = nullptr;
-    /// Frames the physics step has run on this board when there is no stage (headless tests).
-    int64_t fallback_physics_frames = 0;
 
     // ---- GameplayBoard / ActionRuntime ---------------------------------------------------------
     StatModifierRegistry* get_stat_modifier_registry() override;
@@ -156,7 +128,8 @@ public:
     std::vector<std::shared_ptr<RelicItem>> equipped_relics() override;
     std::vector<std::shared_ptr<RelicItem>> active_bag_relics() override;
     bool offers_event_relics() override { return true; }
-    std::vector<std::shared_ptr<RelicItem>> event_relics() override { return _get_event_relics(); }
+    /// Equipped relics with their board set to this controller.
+    std::vector<std::shared_ptr<RelicItem>> event_relics() override;
     std::vector<PegActor*> peg_container_nodes() override;
     std::vector<BucketActor*> bucket_container_nodes() override;
     int64_t physics_frame_counter() override;
@@ -172,14 +145,16 @@ public:
 
 private:
     void _ensure_action_runtime();
+    void _ensure_command_runtime(bool create_dispatcher);
     void _ensure_ball_controller();
     void _ensure_peg_field_controller();
+    /// Hands every runtime the ports of the others it uses; after any runtime is built or dropped.
+    void _link_runtimes();
     void _on_participants_changed();
     void _on_peg_impacted();
     void _connect_bucket_landings();
     void _disconnect_bucket_landings();
-    void _sync_resolver();
-    int64_t _time_stage_usec(int64_t start) const;
+    eng::Node* _node(eng::ObjectId id) const;
 
     RunState* _run_state = nullptr;
     ItemsDatabase* _database = nullptr;
@@ -209,12 +184,12 @@ private:
     std::shared_ptr<BoardDestroyController> _destroy;
     std::shared_ptr<BoardActionRuntime> _actions;
     std::shared_ptr<BoardCommandRuntime> _commands;
-    ActionResolverRef _action_resolver;
     struct BucketConnection {
         eng::ObjectId bucket;
         eng::Connection connection;
     };
     std::vector<BucketConnection> _bucket_connections;
+    BoardPhysicsStep _physics_step;
     eng::Connection _pause_connection;
     eng::TaskScheduler _fallback_tasks;
 };

@@ -87,7 +87,7 @@ struct BoardRuntimeFixture {
     /// One physics frame of the stage followed by the board's runtime step, as the play screen does.
     bool physics_frame() {
         stage.process_physics(eng::Stage::PHYSICS_STEP);
-        return controller.process_physics_runtime_frame();
+        return controller.physics_step().run_physics_frame();
     }
 
     void frames(int count, double delta = 1.0 / 60.0) {

@@ -12,7 +12,7 @@ namespace test {
 /// The board runtimes as the play screen's turn logic sees them, scripted: a dropped ball stays
 /// active for `ball_physics_frames` physics frames (forever when negative), then lands and
 /// calls `on_land`. Pending work can be held by the flags below. Records every call.
-class PlayScreenFakeRoundPort : public game::BoardRoundPort {
+class PlayScreenFakeRoundPort : public game::BoardRoundPort, public game::BoardFrameStep {
 public:
     int ball_physics_frames = 30;
     std::function<void()> on_land;
@@ -84,7 +84,8 @@ public:
         }
         active = 0;
     }
-    bool process_physics_runtime_frame() override {
+    game::BoardFrameStep* physics_step() override { return this; }
+    bool run_physics_frame() override {
         if (active > 0 && frames_left >= 0) {
             if (frames_left == 0) {
                 active = 0;

@@ -247,7 +247,7 @@ struct ShippedBoard {
         _recorder.frames.clear();
         act();
         for (int frame = 0; frame < MAX_SETTLE_FRAMES; ++frame) {
-            controller.process_physics_runtime_frame();
+            controller.physics_step().run_physics_frame();
             if (!controller.actions()->has_pending_actions()) {
                 break;
             }

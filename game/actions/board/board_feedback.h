@@ -5,6 +5,7 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "game/core/vfx_handle.h"
+#include "game/itemtext/item_text.h"
 
 namespace game {
 
@@ -35,6 +36,10 @@ public:
     virtual void show_feedback_text(const std::string& text, eng::Vector2 position,
                                     eng::Color color = DEFAULT_TEXT_COLOR) = 0;
     virtual void show_multiplier_text(double multiplier, eng::Vector2 position) = 0;
+    /// A loss (a ball or peg gone) in the loss colour.
+    void show_negative_text(const std::string& text, eng::Vector2 position) {
+        show_feedback_text(text, position, ItemText::feedback_negative_color());
+    }
     /// A whole value without decimals, any other with one decimal.
     virtual std::string format_compact_number(double value) = 0;
     /// The key's text, or the key itself.

@@ -8,6 +8,8 @@
 #include "engine/time/wait.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/action_source.h"
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_feedback.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/commands/queue_neutron_star_pulse_command.h"
 #include "game/actions/commands/queue_relay_chain_command.h"
@@ -15,9 +17,15 @@
 #include "game/actions/gameplay_action.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/bucket.h"
+#include "game/board/actors/bucket_field_controller.h"
 #include "game/board/actors/peg.h"
-#include "game/board/gameplay_controller.h"
-#include "game/board/runtime/board_round_runtime.h"
+#include "game/board/actors/peg_field_controller.h"
+#include "game/board/runtime/board_ball_play.h"
+#include "game/board/runtime/board_round_ledger.h"
+#include "game/board/runtime/board_rule_queries.h"
+#include "game/board/runtime/board_runtime_host.h"
+#include "game/board/runtime/board_world_mutations.h"
+#include "game/board/runtime/shot_budget.h"
 #include "game/board/runtime/shot_score_attribution.h"
 #include "game/core/vfx_handle.h"
 #include "game/items/ball_actor.h"
@@ -51,24 +59,27 @@ BoardActionRuntime::BoardActionRuntime() {
     max_relay_groups_in_flight = std::max<int64_t>(1, eng::ProjectSettings::get_int(RELAY_GROUPS_SETTING, 4));
 }
 
-void BoardActionRuntime::setup(GameplayController* board, RunState* run_state, ItemsDatabase* database) {
-    _board = board;
+void BoardActionRuntime::setup(RunState* run_state, ItemsDatabase* database, eng::Node* pegs_container) {
     _run_state = run_state;
     _database = database;
+    _pegs_container = pegs_container != nullptr ? pegs_container->id() : eng::ObjectId();
+}
+
+bool BoardActionRuntime::_forcing_settle() const {
+    return _links.shot_budget != nullptr && _links.shot_budget->is_forcing_settle();
 }
 
 // ---- resolver and registry ------------------------------------------------------------------------
 
 void BoardActionRuntime::setup_action_resolver() {
-    if (_database == nullptr || _board == nullptr) {
+    if (_database == nullptr || _links.rule_board == nullptr || _links.commands == nullptr) {
         return;
     }
-    _board->_ensure_command_runtime();
     auto resolver = std::make_shared<ActionResolver>();
-    resolver->setup(_board, build_rule_registry(), _board->commands()->command_dispatcher());
+    resolver->setup(_links.rule_board, build_rule_registry(), _links.commands->command_dispatcher());
     // The shot report sees every action the board resolves.
-    if (_board->rounds() != nullptr && _board->rounds()->shot_attribution() != nullptr) {
-        resolver->set_frame_observer(_board->rounds()->shot_attribution(), true);
+    if (_links.rounds != nullptr && _links.rounds->shot_attribution() != nullptr) {
+        resolver->set_frame_observer(_links.rounds->shot_attribution(), true);
     }
     _resolver = std::move(resolver);
 }
@@ -88,8 +99,8 @@ RuleRegistryRef BoardActionRuntime::build_rule_registry() {
     // The loadout's rules come from the catalogue's one build; the board adds only what lives on
     // the board itself: balls in play that are not equipped, the dealt buckets and its two
     // system rules.
-    RuleRegistryRef registry =
-        _database != nullptr ? _database->build_rule_registry(_board) : std::make_shared<RuleRegistry>();
+    RuleRegistryRef registry = _database != nullptr ? _database->build_rule_registry(_links.rule_board)
+                                                    : std::make_shared<RuleRegistry>();
     if (_database == nullptr) {
         KeywordRegistry::setup_global_keyword_rules(*registry);
         KeywordRegistry::setup_global_keyword_passives(_run_state ? &_run_state->ensure_rule_value_store()
@@ -101,8 +112,8 @@ RuleRegistryRef BoardActionRuntime::build_rule_registry() {
             registered.push_back(ball.get());
         }
     }
-    if (_board != nullptr && _board->balls() != nullptr) {
-        for (Ball* ball : _board->balls()->active_ball_nodes()) {
+    if (_links.balls != nullptr) {
+        for (Ball* ball : _links.balls->active_ball_nodes()) {
             const auto item = static_cast<BallActor*>(ball)->item();
             if (!item || std::find(registered.begin(), registered.end(), item.get()) != registered.end()) {
                 continue;
@@ -111,8 +122,8 @@ RuleRegistryRef BoardActionRuntime::build_rule_registry() {
             registered.push_back(item.get());
         }
     }
-    if (_board != nullptr && _board->buckets() != nullptr) {
-        for (Bucket* bucket : _board->buckets()->get_active_bucket_nodes()) {
+    if (_links.buckets != nullptr) {
+        for (Bucket* bucket : _links.buckets->get_active_bucket_nodes()) {
             const auto item = static_cast<BucketActor*>(bucket)->bucket_item();
             if (item) {
                 _register_item(*registry, item.get(), false);
@@ -165,8 +176,8 @@ void BoardActionRuntime::unregister_inactive_temp_ball_item_rules(
     if (!ball_item || !ball_item->temp || !_resolver || !_resolver->registry) {
         return;
     }
-    if (_board != nullptr && _board->balls() != nullptr) {
-        for (Ball* ball : _board->balls()->active_ball_nodes()) {
+    if (_links.balls != nullptr) {
+        for (Ball* ball : _links.balls->active_ball_nodes()) {
             if (static_cast<BallActor*>(ball)->item() == ball_item) {
                 return;
             }
@@ -193,7 +204,7 @@ void BoardActionRuntime::enqueue_action(const GameplayActionRef& action) {
         return;
     }
     if (!action->payload.has("event_record")) {
-        const int64_t frame = _board ? _board->physics_frame_counter() : 0;
+        const int64_t frame = _links.host != nullptr ? _links.host->physics_frame_counter() : 0;
         auto record = EventRecord::make(action->action_type, action->source, action->payload, frame);
         action->payload.set("event_record", ActionValue(record));
         if (compacts(action->action_type)) {
@@ -204,8 +215,7 @@ void BoardActionRuntime::enqueue_action(const GameplayActionRef& action) {
 }
 
 int64_t BoardActionRuntime::pump_action_queue(int64_t max_actions) {
-    if (_board != nullptr && _board->shot_budget() != nullptr && _board->shot_budget()->is_forcing_settle() &&
-        has_pending_relay_chains()) {
+    if (_forcing_settle() && has_pending_relay_chains()) {
         reset_relay_state();
     }
     if (!_resolver) {
@@ -275,8 +285,8 @@ void BoardActionRuntime::trigger_bucket_land_rule(BallActor* ball, BucketActor* 
         return;
     }
     std::shared_ptr<BallItem> settles_as;
-    if (_board != nullptr && _board->rounds() != nullptr && ball->item()) {
-        settles_as = _board->rounds()->resolve_split_settlement_ball_item(ball->item());
+    if (_links.rounds != nullptr && ball->item()) {
+        settles_as = _links.rounds->resolve_split_settlement_ball_item(ball->item());
     }
     ActionPayload payload;
     payload.set("ball", ActionValue(ball));
@@ -305,20 +315,20 @@ void BoardActionRuntime::notify_cash_gained(double amount) {
 }
 
 void BoardActionRuntime::notify_round_start() {
-    if (_board != nullptr && _board->rounds() != nullptr) {
-        _board->rounds()->notify_round_start_local();
+    if (_links.rounds != nullptr) {
+        _links.rounds->notify_round_start_local();
     }
     _resolve_now(_make("round_start", {}, "round_start"));
 }
 
 void BoardActionRuntime::notify_round_over() {
-    if (_board != nullptr && _board->rounds() != nullptr) {
-        _board->rounds()->notify_round_over_local();
+    if (_links.rounds != nullptr) {
+        _links.rounds->notify_round_over_local();
     }
     if (_resolver) {
         std::vector<std::string> ids;
-        if (_board != nullptr && _board->rounds() != nullptr) {
-            ids = _board->rounds()->get_unlaunched_ball_ids();
+        if (_links.rounds != nullptr) {
+            ids = _links.rounds->get_unlaunched_ball_ids();
         }
         eng::Array id_array;
         for (const std::string& id : ids) {
@@ -330,8 +340,8 @@ void BoardActionRuntime::notify_round_over() {
         payload.set("unlaunched_ball_count", static_cast<int64_t>(ids.size()));
         _resolve_now(_make("round_end", std::move(payload), "round_end"));
     }
-    if (_board != nullptr && _board->rounds() != nullptr) {
-        _board->rounds()->clear_launch_stat_modifiers();
+    if (_links.rounds != nullptr) {
+        _links.rounds->clear_launch_stat_modifiers();
     }
 }
 
@@ -432,11 +442,11 @@ int64_t BoardActionRuntime::set_peg_level(PegActor* peg, int64_t target_level) {
     const int64_t old_level = std::max<int64_t>(1, item->level);
     item->level = std::max<int64_t>(1, target_level);
     MineralLevelHelpers::sync_level_stats(item.get(), false);
-    if (_board != nullptr && _board->pegs() != nullptr) {
-        _board->pegs()->refresh_peg_by_item(item);
+    if (_links.pegs != nullptr) {
+        _links.pegs->refresh_peg_by_item(item);
     }
-    if (_board != nullptr && _board->feedback() != nullptr) {
-        _board->feedback()->show_feedback_text(
+    if (_links.feedback != nullptr) {
+        _links.feedback->show_feedback_text(
             FeedbackText::text(FeedbackText::LEVEL, {eng::Variant(item->level)}), item->global_peg_position);
     }
     return std::max<int64_t>(0, item->level - old_level);
@@ -456,43 +466,43 @@ void BoardActionRuntime::record_gem_level_gain(int64_t amount) {
 }
 
 bool BoardActionRuntime::item_has_effective_tag(const Item* item, Item::Tag tag) {
-    if (_board != nullptr && _board->queries() != nullptr) {
-        return _board->queries()->item_has_effective_tag(item, tag);
+    if (_links.queries != nullptr) {
+        return _links.queries->item_has_effective_tag(item, tag);
     }
     return item != nullptr && item->has_tag(tag);
 }
 
 int64_t BoardActionRuntime::extra_gem_level_gain(const GameplayCommand& level_command) {
-    if (_board != nullptr && _board->queries() != nullptr) {
-        return _board->queries()->extra_gem_level_gain(level_command);
+    if (_links.queries != nullptr) {
+        return _links.queries->extra_gem_level_gain(level_command);
     }
     return 0;
 }
 
 std::optional<int64_t> BoardActionRuntime::get_owned_money_item_count() {
-    if (_board != nullptr && _board->queries() != nullptr) {
-        return _board->queries()->get_owned_money_item_count();
+    if (_links.queries != nullptr) {
+        return _links.queries->get_owned_money_item_count();
     }
     return std::nullopt;
 }
 
 std::vector<PegActor*> BoardActionRuntime::get_board_gem_pegs() {
-    if (_board != nullptr && _board->queries() != nullptr) {
-        return _board->queries()->get_board_gem_pegs();
+    if (_links.queries != nullptr) {
+        return _links.queries->get_board_gem_pegs();
     }
     return {};
 }
 
 int64_t BoardActionRuntime::resolve_copy_layers(int64_t base_layers) {
-    if (_board != nullptr && _board->queries() != nullptr) {
-        return _board->queries()->resolve_copy_layers(base_layers);
+    if (_links.queries != nullptr) {
+        return _links.queries->resolve_copy_layers(base_layers);
     }
     return std::max<int64_t>(1, base_layers);
 }
 
 int64_t BoardActionRuntime::resolve_split_layers(int64_t base_layers) {
-    if (_board != nullptr && _board->queries() != nullptr) {
-        return _board->queries()->resolve_split_layers(base_layers);
+    if (_links.queries != nullptr) {
+        return _links.queries->resolve_split_layers(base_layers);
     }
     return std::max<int64_t>(1, base_layers);
 }
@@ -545,7 +555,7 @@ void BoardActionRuntime::queue_relay_chain(const GameplayCommand& relay_command)
     if (command == nullptr || command->target_peg_slots.empty()) {
         return;
     }
-    if (_board != nullptr && _board->shot_budget() != nullptr && _board->shot_budget()->is_forcing_settle()) {
+    if (_forcing_settle()) {
         return;
     }
     RelayEntry entry;
@@ -575,7 +585,7 @@ void BoardActionRuntime::queue_relay_chain(const GameplayCommand& relay_command)
 }
 
 void BoardActionRuntime::_pump_relay_queue() {
-    if (_board != nullptr && _board->shot_budget() != nullptr && _board->shot_budget()->is_forcing_settle()) {
+    if (_forcing_settle()) {
         reset_relay_state();
         return;
     }
@@ -595,8 +605,8 @@ void BoardActionRuntime::_pump_relay_queue() {
             _relay_entries.erase(found);
         }
         ++_relay_in_flight;
-        if (_board != nullptr) {
-            _board->start_board_task(_run_relay_group(std::move(copy), _relay_epoch), _life.watch());
+        if (_links.host != nullptr) {
+            _links.host->start_board_task(_run_relay_group(std::move(copy), _relay_epoch), _life.watch());
         }
     }
     if (_relay_head >= _relay_order.size()) {
@@ -622,7 +632,7 @@ std::shared_ptr<ActionSource> BoardActionRuntime::_relay_source(const RelayEntry
 
 eng::Task BoardActionRuntime::_run_relay_group(RelayEntry entry, int64_t epoch) {
     const std::shared_ptr<ActionSource> source = _relay_source(entry);
-    BoardCommandRuntime* commands = _board->commands();
+    BoardWorldMutations* commands = _links.commands;
     eng::Vector2 sum(0.0f, 0.0f);
     for (const eng::Vector2& target : entry.target_positions) {
         if (commands != nullptr) {
@@ -634,16 +644,16 @@ eng::Task BoardActionRuntime::_run_relay_group(RelayEntry entry, int64_t epoch) 
         }
         sum = sum + target;
     }
-    if (!entry.target_positions.empty() && _board->feedback() != nullptr) {
+    if (!entry.target_positions.empty() && _links.feedback != nullptr) {
         const float count = static_cast<float>(entry.target_positions.size());
-        _board->feedback()->show_feedback_text(FeedbackText::text(FeedbackText::RELAY),
-                                               eng::Vector2(sum.x / count, sum.y / count));
+        _links.feedback->show_feedback_text(FeedbackText::text(FeedbackText::RELAY),
+                                            eng::Vector2(sum.x / count, sum.y / count));
     }
     co_await eng::Wait::seconds(std::max(0.0, entry.animation_seconds));
     if (epoch != _relay_epoch) {
         co_return;
     }
-    if (_board->shot_budget() == nullptr || !_board->shot_budget()->is_forcing_settle()) {
+    if (!_forcing_settle()) {
         _queue_relay_hits(entry, source);
     }
     _relay_in_flight = std::max<int64_t>(0, _relay_in_flight - 1);
@@ -656,7 +666,7 @@ void BoardActionRuntime::_queue_relay_hits(const RelayEntry& entry,
     if (ball == nullptr || !ball->item() || ball->item()->id() != entry.ball_item_id) {
         return;
     }
-    PegFieldController* pegs = _board->pegs();
+    PegFieldController* pegs = _links.pegs;
     if (pegs == nullptr) {
         return;
     }
@@ -709,8 +719,8 @@ void BoardActionRuntime::queue_neutron_star_pulse(const GameplayCommand& pulse_c
     record.source_rule_id = command->source_rule_id;
     _pulses.push_back(std::move(record));
     _pulse_running = true;
-    if (_board != nullptr) {
-        _board->start_board_task(_drain_pulses(), _life.watch());
+    if (_links.host != nullptr) {
+        _links.host->start_board_task(_drain_pulses(), _life.watch());
     }
 }
 
@@ -725,11 +735,11 @@ eng::Task BoardActionRuntime::_drain_pulses() {
         auto source = ActionSource::from_item(record.source_item);
         source->catalog_id = record.source_catalog_id;
         source->rule_id = record.source_rule_id;
-        if (eng::Node* pegs = _board->pegs_container()) {
-            record.vfx_params["board"] = pegs->id();
+        if (eng::is_alive(_pegs_container)) {
+            record.vfx_params["board"] = _pegs_container;
         }
         VfxHandleRef handle;
-        if (BoardCommandRuntime* commands = _board->commands()) {
+        if (BoardWorldMutations* commands = _links.commands) {
             auto sweep_command = EmitVfxCommand::make(
                 "peg.neutron_star_laser_sweep", source_peg->get_global_position(), record.vfx_params, source);
             sweep_command->await_completion = true;

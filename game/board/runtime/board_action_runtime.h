@@ -20,17 +20,30 @@
 #include "game/items/actor_link.h"
 #include "game/items/board_actions.h"
 
+namespace eng {
+class Node;
+}
+
 namespace game {
 
+class ActionRuntime;
 class ActionSource;
 class BallActor;
 class BallItem;
+class BoardBallPlay;
+class BoardFeedback;
+class BoardRoundLedger;
+class BoardRuleQueries;
+class BoardRuntimeHost;
+class BoardWorldMutations;
 class BucketActor;
-class GameplayController;
+class BucketFieldController;
 class HitEvent;
 class ItemsDatabase;
 class PegActor;
+class PegFieldController;
 class RunState;
+class ShotBudget;
 
 /// The bridge between the board and the action engine. It owns the board's ActionResolver,
 /// builds and rebuilds the rule registry the resolver dispatches against, and turns every board
@@ -70,10 +83,28 @@ public:
         int64_t count = 1;
     };
 
+    /// What the runtime works with; each may be null, and the owner links again whenever one of
+    /// them is rebuilt. `rule_board` is the rules' view of the board, which the resolver and the
+    /// catalogue's rule registry act on.
+    struct Links {
+        ActionRuntime* rule_board = nullptr;
+        BoardRuntimeHost* host = nullptr;
+        BoardWorldMutations* commands = nullptr;
+        BoardRoundLedger* rounds = nullptr;
+        ShotBudget* shot_budget = nullptr;
+        BoardBallPlay* balls = nullptr;
+        BucketFieldController* buckets = nullptr;
+        PegFieldController* pegs = nullptr;
+        BoardFeedback* feedback = nullptr;
+        BoardRuleQueries* queries = nullptr;
+    };
+
     /// Reads the relay setting once.
     BoardActionRuntime();
 
-    void setup(GameplayController* board, RunState* run_state, ItemsDatabase* database);
+    /// The pegs container is where the neutron star's sweep is drawn.
+    void setup(RunState* run_state, ItemsDatabase* database, eng::Node* pegs_container);
+    void link(const Links& links) { _links = links; }
     void setup_action_resolver();
     RuleRegistryRef build_rule_registry();
     void rebuild_rule_registry() override;
@@ -163,8 +194,10 @@ private:
     void _queue_relay_hits(const RelayEntry& entry, const std::shared_ptr<ActionSource>& source);
     eng::Task _drain_pulses();
     std::shared_ptr<ActionSource> _relay_source(const RelayEntry& entry) const;
+    bool _forcing_settle() const;
 
-    GameplayController* _board = nullptr;
+    Links _links;
+    eng::ObjectId _pegs_container;
     RunState* _run_state = nullptr;
     ItemsDatabase* _database = nullptr;
     ActionResolverRef _resolver;

@@ -11,17 +11,22 @@
 #include "engine/ui/widget.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/action_resolver.h"
+#include "game/actions/board/board_feedback.h"
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/ball_pool.h"
-#include "game/board/gameplay_controller.h"
 #include "game/board/layout/board_rect.h"
 #include "game/board/layout/board_wall.h"
-#include "game/board/runtime/board_round_runtime.h"
+#include "game/board/runtime/board_action_runtime.h"
+#include "game/board/runtime/board_round_ledger.h"
+#include "game/board/runtime/board_runtime_host.h"
+#include "game/board/runtime/board_world_mutations.h"
+#include "game/board/runtime/shot_budget.h"
 #include "game/board/runtime/shot_score_attribution.h"
 #include "game/core/test_logger.h"
 #include "game/core/vfx_handle.h"
 #include "game/items/ball_item.h"
+#include "game/items/gameplay_board.h"
 #include "game/items/rule_value_modifier.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/run_state.h"
@@ -40,12 +45,13 @@ bool is_given(eng::Vector2 point) {
 
 }  // namespace
 
-void BoardBallController::setup(GameplayController* board, eng::Node* balls_container, eng::Node* drop_area,
-                                BallPool* ball_pool) {
-    _board = board;
-    _balls_container = balls_container ? balls_container->id() : eng::ObjectId();
-    _drop_area = drop_area ? drop_area->id() : eng::ObjectId();
-    _ball_pool = ball_pool ? ball_pool->id() : eng::ObjectId();
+void BoardBallController::setup(const Nodes& nodes) {
+    const auto id_of = [](const eng::Node* node) { return node != nullptr ? node->id() : eng::ObjectId(); };
+    _board_node = id_of(nodes.board);
+    _balls_container = id_of(nodes.balls_container);
+    _drop_area = id_of(nodes.drop_area);
+    _buckets_container = id_of(nodes.buckets_container);
+    _ball_pool = id_of(nodes.ball_pool);
 }
 
 BallPool* BoardBallController::_pool() const {
@@ -93,20 +99,20 @@ Ball* BoardBallController::drop_ball(
     }
     Ball* ball = pool->get_first_available(ball_item->catalog_id, pool_reason);
     if (ball == nullptr) {
-        if (_board != nullptr && _board->shot_budget() != nullptr) {
-            _board->shot_budget()->record_ball_spawn_dropped();
+        if (_links.shot_budget != nullptr) {
+            _links.shot_budget->record_ball_spawn_dropped();
         }
         return nullptr;
     }
-    ball->set_board(_board);
+    ball->set_board(_links.rule_board);
     ball->on_ball_dropped();
     ball->set_item(ball_item);
     ball_item->active_ball = ActorLink<BallActor>(ball);
     if (ball_item->stat_block) {
         ball_item->stat_block->clear_modifiers_by_duration(StatDuration::LAUNCH);
     }
-    if (_board != nullptr && _board->run_state() != nullptr) {
-        _board->run_state()->ensure_rule_value_store().clear_modifiers_by_duration(
+    if (_links.run_state != nullptr) {
+        _links.run_state->ensure_rule_value_store().clear_modifiers_by_duration(
             RuleValueModifier::DURATION_LAUNCH);
     }
     if (ball->get_parent() != container) {
@@ -117,7 +123,7 @@ Ball* BoardBallController::drop_ball(
     ball->activate_from_pool();
     restore_launch_snapshots(ball_item, launch_stat_modifier_snapshot, launch_rule_value_snapshot,
                              exclude_multiplier_snapshot);
-    BoardActionRuntime* actions = _board ? _board->actions() : nullptr;
+    BoardActionRuntime* actions = _links.actions;
     if (actions != nullptr) {
         actions->ensure_ball_item_rules_registered(ball_item);
     }
@@ -135,8 +141,8 @@ Ball* BoardBallController::drop_ball(
         ++ball_item->times_used;
         pending = player_drop_pending_count_after_drop;
         player_drop_pending_count_after_drop = -1;
-        if (_board != nullptr) {
-            _board->begin_shot_budget();
+        if (_links.shot_budget != nullptr) {
+            _links.shot_budget->begin_shot();
         }
         if (ShotScoreAttribution* attribution = _attribution()) {
             attribution->begin_shot(ball, pending);
@@ -175,7 +181,7 @@ eng::Vector2 BoardBallController::get_board_launch_point() {
 
 eng::Dictionary BoardBallController::get_board_play_bounds(double wall_margin) {
     eng::Dictionary bounds;
-    eng::Node* board_node = _board != nullptr ? _board->board_node() : nullptr;
+    auto* board_node = eng::object_cast<eng::Node>(_board_node);
     if (board_node == nullptr) {
         return bounds;
     }
@@ -198,7 +204,7 @@ eng::Dictionary BoardBallController::get_board_play_bounds(double wall_margin) {
     if (_has_drop_area_rect(drop)) {
         bounds["top"] = static_cast<double>(drop.position.y);
     }
-    if (const eng::Node* buckets = _board->buckets_container()) {
+    if (const auto* buckets = eng::object_cast<eng::Node>(_buckets_container)) {
         bounds["bottom"] = buckets->get_global_position().y - 90.0;
     }
     return bounds;
@@ -225,11 +231,10 @@ BallActor* BoardBallController::spawn_temp_ball(const TempSpawn& spawn) {
 
 Ball* BoardBallController::spawn_temp_ball_with_reason(const TempSpawn& spawn,
                                                        const std::string& pool_reason) {
-    if (_board == nullptr || !spawn.ball_item) {
+    BoardWorldMutations* commands = _links.commands;
+    if (commands == nullptr || !spawn.ball_item) {
         return nullptr;
     }
-    _board->_ensure_command_runtime();
-    BoardCommandRuntime* commands = _board->commands();
     if (commands->is_forcing_shot_settle()) {
         commands->record_ball_spawn_dropped();
         return nullptr;
@@ -249,8 +254,8 @@ Ball* BoardBallController::spawn_temp_ball_with_reason(const TempSpawn& spawn,
     const std::shared_ptr<BallItem>& item = spawn.ball_item;
     item->temp = true;
     item->split_settlement_source_ball_id = spawn.split_settlement_source_ball_id;
-    if (spawn.apply_round_generated_regeneration && _board->rounds() != nullptr) {
-        _board->rounds()->apply_round_generated_ball_regeneration(item);
+    if (spawn.apply_round_generated_regeneration && _links.rounds != nullptr) {
+        _links.rounds->apply_round_generated_ball_regeneration(item);
     }
     const eng::Vector2 point =
         is_given(spawn.target) ? spawn.target : get_random_ball_global_start_position();
@@ -263,24 +268,20 @@ Ball* BoardBallController::spawn_temp_ball_with_reason(const TempSpawn& spawn,
         CollectionProgressService::record_discovery(item->catalog_id);
     }
     if (ShotScoreAttribution* attribution = _attribution()) {
-        int64_t action_id = spawn.source_action_id;
-        if (action_id == 0 && _board->action_resolver() != nullptr &&
-            _board->action_resolver()->current_frame() != nullptr &&
-            _board->action_resolver()->current_frame()->action != nullptr) {
-            action_id = _board->action_resolver()->current_frame()->action->action_id;
-        }
+        const int64_t action_id =
+            spawn.source_action_id != 0 ? spawn.source_action_id : commands->current_resolver_action_id();
         attribution->record_ball_spawn(ball, spawn.source_item, action_id);
     }
-    if (spawn.source_item && _board->actions() != nullptr) {
-        _board->actions()->notify_ball_generated(spawn.source_item, item, spawn.generation_kind);
+    if (spawn.source_item && _links.actions != nullptr) {
+        _links.actions->notify_ball_generated(spawn.source_item, item, spawn.generation_kind);
     }
-    if (is_given(spawn.feedback_position) && _board->feedback() != nullptr) {
+    if (is_given(spawn.feedback_position) && _links.feedback != nullptr) {
         const std::string text =
             !spawn.feedback_text.empty()
                 ? spawn.feedback_text
                 : FeedbackText::text(FeedbackText::BALL_JOINED,
                                      {eng::Variant(eng::Translation::instance().tr(item->display_name))});
-        _board->feedback()->show_feedback_text(text, spawn.feedback_position);
+        _links.feedback->show_feedback_text(text, spawn.feedback_position);
     }
     if (reserved) {
         commands->release_ball_generation_slot();
@@ -291,7 +292,7 @@ Ball* BoardBallController::spawn_temp_ball_with_reason(const TempSpawn& spawn,
 // ---- teleports ----------------------------------------------------------------------------------
 
 eng::Node* BoardBallController::_tween_host(eng::Node* ball) const {
-    eng::Node* board_node = _board ? _board->board_node() : nullptr;
+    auto* board_node = eng::object_cast<eng::Node>(_board_node);
     return board_node != nullptr ? board_node : ball;
 }
 
@@ -302,7 +303,7 @@ bool BoardBallController::is_teleporting(const BallActor* ball) const {
 
 bool BoardBallController::teleport_ball_to_top(BallActor* ball_actor, const ItemRef& source_item) {
     auto* ball = dynamic_cast<Ball*>(ball_actor);
-    if (ball == nullptr || !eng::is_alive(ball->id()) || _board == nullptr) {
+    if (ball == nullptr || !eng::is_alive(ball->id()) || _links.host == nullptr) {
         return false;
     }
     if (ball->item() && ball->item()->teleport_immune) {
@@ -313,7 +314,7 @@ bool BoardBallController::teleport_ball_to_top(BallActor* ball_actor, const Item
     }
     const int64_t sequence = ++_next_teleport_sequence;
     _teleporting_ball_ids[ball->id()] = sequence;
-    _board->start_board_task(_run_teleport(ball->id(), sequence, source_item), _life.watch());
+    _links.host->start_board_task(_run_teleport(ball->id(), sequence, source_item), _life.watch());
     return true;
 }
 
@@ -379,11 +380,11 @@ eng::Task BoardBallController::_run_teleport(eng::ObjectId ball_id, int64_t sequ
         }
     }
     VfxHandleRef suck_handle;
-    if (_board->feedback() != nullptr) {
+    if (_links.feedback != nullptr) {
         eng::Dictionary params;
         params.set("mode", "suck_in");
         params.set("target_pos", target);
-        suck_handle = _board->feedback()->emit_vfx("teleport_rift", start, params, true);
+        suck_handle = _links.feedback->emit_vfx("teleport_rift", start, params, true);
     }
     if (suck_in) {
         co_await eng::Wait::tween(suck_in);
@@ -417,10 +418,10 @@ eng::Task BoardBallController::_run_teleport(eng::ObjectId ball_id, int64_t sequ
         }
     }
     VfxHandleRef spit_handle;
-    if (_board->feedback() != nullptr) {
+    if (_links.feedback != nullptr) {
         eng::Dictionary params;
         params.set("mode", "spit_out");
-        spit_handle = _board->feedback()->emit_vfx("teleport_rift", target, params, true);
+        spit_handle = _links.feedback->emit_vfx("teleport_rift", target, params, true);
     }
     if (spit_out) {
         co_await eng::Wait::tween(spit_out);
@@ -439,11 +440,11 @@ eng::Task BoardBallController::_run_teleport(eng::ObjectId ball_id, int64_t sequ
     ball->set_angular_velocity(0.0);
     ball->target_scale = {1.0f, 1.0f};
     _forget_teleport(ball_id, sequence);
-    if (_board->feedback() != nullptr) {
-        _board->feedback()->show_feedback_text(FeedbackText::text(FeedbackText::TELEPORT), start);
+    if (_links.feedback != nullptr) {
+        _links.feedback->show_feedback_text(FeedbackText::text(FeedbackText::TELEPORT), start);
     }
-    if (_board->actions() != nullptr) {
-        _board->actions()->notify_space_teleport(ball, source_item);
+    if (_links.actions != nullptr) {
+        _links.actions->notify_space_teleport(ball, source_item);
     }
 }
 
@@ -459,9 +460,8 @@ void BoardBallController::return_active_balls_for_timeout() {
             continue;
         }
         _cancel_teleport(ball);
-        if (_board != nullptr) {
-            TestLogger* logger = _board->test_logger();
-            if (GameplayController::test_logger_enabled(logger)) {
+        if (_links.host != nullptr) {
+            if (TestLogger* logger = _links.host->recording_test_logger()) {
                 const auto item = ball->item();
                 eng::Dictionary data;
                 data.set("ball",
@@ -474,8 +474,8 @@ void BoardBallController::return_active_balls_for_timeout() {
             if (ShotScoreAttribution* attribution = _attribution()) {
                 attribution->record_ball_landed(ball, nullptr);
             }
-            if (_board->rounds() != nullptr) {
-                _board->rounds()->flush_ball_bump_stats(ball);
+            if (_links.rounds != nullptr) {
+                _links.rounds->flush_ball_bump_stats(ball);
             }
         }
         pool->return_item(ball);
@@ -515,7 +515,7 @@ void BoardBallController::return_ball(BallActor* ball_actor) {
 }
 
 ShotScoreAttribution* BoardBallController::_attribution() const {
-    return _board != nullptr && _board->rounds() != nullptr ? _board->rounds()->shot_attribution() : nullptr;
+    return _links.rounds != nullptr ? _links.rounds->shot_attribution() : nullptr;
 }
 
 void BoardBallController::return_item(BallActor* ball_actor) {
@@ -527,8 +527,8 @@ void BoardBallController::return_item(BallActor* ball_actor) {
     _cancel_teleport(ball);
     const std::shared_ptr<BallItem> item = ball->item();
     pool->return_item(ball);
-    if (item && _board != nullptr && _board->actions() != nullptr) {
-        _board->actions()->unregister_inactive_temp_ball_item_rules(item);
+    if (item && _links.actions != nullptr) {
+        _links.actions->unregister_inactive_temp_ball_item_rules(item);
     }
 }
 
@@ -541,7 +541,7 @@ std::vector<StatModifierRef> BoardBallController::snapshot_launch_stat_modifiers
 
 std::vector<std::shared_ptr<RuleValueModifier>> BoardBallController::snapshot_launch_rule_value_modifiers()
     const {
-    return LaunchSnapshot::rule_value_modifiers(_board != nullptr ? _board->run_state() : nullptr);
+    return LaunchSnapshot::rule_value_modifiers(_links.run_state);
 }
 
 void BoardBallController::restore_launch_snapshots(
@@ -557,8 +557,8 @@ void BoardBallController::restore_launch_snapshots(
             block.set_modifier(modifier->duplicate());
         }
     }
-    if (_board != nullptr && _board->run_state() != nullptr) {
-        RuleValueStore& store = _board->run_state()->ensure_rule_value_store();
+    if (_links.run_state != nullptr) {
+        RuleValueStore& store = _links.run_state->ensure_rule_value_store();
         for (const auto& modifier : rule_value_snapshot) {
             if (modifier) {
                 store.set_modifier(std::make_shared<RuleValueModifier>(*modifier));

@@ -11,6 +11,7 @@
 #include "engine/time/cancel_token.h"
 #include "engine/time/task.h"
 #include "game/actions/board/board_ball_services.h"
+#include "game/board/runtime/board_ball_play.h"
 
 namespace eng {
 class Node;
@@ -21,7 +22,14 @@ namespace game {
 
 class Ball;
 class BallPool;
-class GameplayController;
+class BoardActionRuntime;
+class BoardFeedback;
+class BoardRoundLedger;
+class BoardRuntimeHost;
+class BoardWorldMutations;
+class GameplayBoard;
+class RunState;
+class ShotBudget;
 class ShotScoreAttribution;
 class SpawnBallCommand;
 
@@ -32,44 +40,64 @@ class SpawnBallCommand;
 /// One per play screen (the board's `balls`), owned by GameplayController. It owns no balls:
 /// bodies belong to the pool, items to the run or the rules that made them. Positions are global
 /// board pixels, velocities px/s; the unset point means "not given".
-class BoardBallController : public BoardBallServices {
+class BoardBallController : public BoardBallServices, public BoardBallPlay {
 public:
     static constexpr double LAUNCH_OFFSET_MARGIN = 18.0;
     static constexpr double TELEPORT_RIFT_VFX_TIMEOUT_SECONDS = 1.1;
     static constexpr double TELEPORT_SCALE_SECONDS = 0.2;
 
-    /// Called when the board builds the controller and again at every round reset. The drop
-    /// area is a Widget or the board's BoardRect; its global rectangle is the launch zone.
-    void setup(GameplayController* board, eng::Node* balls_container, eng::Node* drop_area,
-               BallPool* ball_pool);
+    /// The nodes the balls play on. Any may be null.
+    struct Nodes {
+        eng::Node* board = nullptr;
+        eng::Node* balls_container = nullptr;
+        /// A Widget or the board's BoardRect; its global rectangle is the launch zone.
+        eng::Node* drop_area = nullptr;
+        eng::Node* buckets_container = nullptr;
+        BallPool* ball_pool = nullptr;
+    };
+    /// What the controller works with; each may be null, and the owner links again whenever one
+    /// of them is rebuilt. `rule_board` is the rules' view of the board, which every ball it puts
+    /// into play is told.
+    struct Links {
+        GameplayBoard* rule_board = nullptr;
+        BoardRuntimeHost* host = nullptr;
+        RunState* run_state = nullptr;
+        ShotBudget* shot_budget = nullptr;
+        BoardActionRuntime* actions = nullptr;
+        BoardRoundLedger* rounds = nullptr;
+        BoardWorldMutations* commands = nullptr;
+        BoardFeedback* feedback = nullptr;
+    };
+
+    /// Called when the board builds the controller and again at every round reset.
+    void setup(const Nodes& nodes);
+    void link(const Links& links) { _links = links; }
     void reset_round_runtime();
 
-    /// One body into play for the item; null without a pool or when it is exhausted.
     Ball* drop_ball(const std::shared_ptr<BallItem>& ball_item, eng::Vector2 target_global_position,
                     bool player_dropped = false, eng::Vector2 launch_velocity = eng::Vector2(0.0f, 0.0f),
                     const std::vector<StatModifierRef>& launch_stat_modifier_snapshot = {},
                     const std::vector<std::shared_ptr<RuleValueModifier>>& launch_rule_value_snapshot = {},
-                    bool exclude_multiplier_snapshot = false, const std::string& pool_reason = "drop");
-    eng::Vector2 get_random_ball_global_start_position() const;
+                    bool exclude_multiplier_snapshot = false,
+                    const std::string& pool_reason = "drop") override;
+    eng::Vector2 get_random_ball_global_start_position() const override;
     void reset_launch_offset() { launch_offset = eng::Vector2(0.0f, 0.0f); }
     eng::Vector2 get_board_launch_point() override;
     eng::Dictionary get_board_play_bounds(double wall_margin) override;
     /// A temporary ball now, or null when it was queued as a world mutation or refused.
     BallActor* spawn_temp_ball(const TempSpawn& spawn) override;
-    Ball* spawn_temp_ball_with_reason(const TempSpawn& spawn, const std::string& pool_reason);
+    Ball* spawn_temp_ball_with_reason(const TempSpawn& spawn, const std::string& pool_reason) override;
     std::shared_ptr<SpawnBallCommand> make_spawn_ball_command(const TempSpawn& spawn) const;
     bool teleport_ball_to_top(BallActor* ball, const ItemRef& source_item) override;
     bool is_teleporting(const BallActor* ball) const;
 
     void return_active_balls_for_timeout();
     bool has_active_balls() const;
-    int get_active_ball_count() const;
-    /// Active pool bodies that carry an item, in pool order.
-    std::vector<Ball*> active_ball_nodes() const;
+    int get_active_ball_count() const override;
+    std::vector<Ball*> active_ball_nodes() const override;
     /// A ball that left through the return area.
     void return_ball(BallActor* ball);
-    /// A ball that landed or was destroyed.
-    void return_item(BallActor* ball);
+    void return_item(BallActor* ball) override;
 
     static std::vector<StatModifierRef> snapshot_launch_stat_modifiers(
         const std::shared_ptr<BallItem>& ball_item);
@@ -97,9 +125,11 @@ private:
     bool _has_drop_area_rect(eng::Rect& rect) const;
     eng::Node* _tween_host(eng::Node* ball) const;
 
-    GameplayController* _board = nullptr;
+    Links _links;
+    eng::ObjectId _board_node;
     eng::ObjectId _balls_container;
     eng::ObjectId _drop_area;
+    eng::ObjectId _buckets_container;
     eng::ObjectId _ball_pool;
     std::map<eng::ObjectId, int64_t, bool (*)(const eng::ObjectId&, const eng::ObjectId&)>
         _teleporting_ball_ids{

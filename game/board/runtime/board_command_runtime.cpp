@@ -7,12 +7,18 @@
 #include "engine/time/wait.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/action_resolver.h"
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_feedback.h"
 #include "game/actions/commands/command_handler_registry.h"
 #include "game/actions/commands/refire_ball_command.h"
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/actions/commands/transform_peg_command.h"
 #include "game/board/actors/ball.h"
-#include "game/board/gameplay_controller.h"
+#include "game/board/runtime/board_action_runtime.h"
+#include "game/board/runtime/board_ball_play.h"
+#include "game/board/runtime/board_round_ledger.h"
+#include "game/board/runtime/board_runtime_host.h"
+#include "game/board/runtime/shot_budget.h"
 #include "game/core/vfx_handle.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
@@ -35,20 +41,23 @@ BoardCommandRuntime::BoardCommandRuntime() {
         std::max<int64_t>(1, eng::ProjectSettings::get_int(REFIRES_IN_FLIGHT_SETTING, 4));
 }
 
-void BoardCommandRuntime::setup(GameplayController* board, bool create_dispatcher) {
-    _board = board;
-    if (create_dispatcher && !_dispatcher) {
+void BoardCommandRuntime::ensure_command_dispatcher() {
+    if (!_dispatcher) {
         setup_command_dispatcher();
     }
 }
 
 void BoardCommandRuntime::setup_command_dispatcher(CommandDispatcherRef dispatcher) {
     if (dispatcher) {
-        dispatcher->setup(_board);
+        dispatcher->setup(_links.rule_board);
         _dispatcher = std::move(dispatcher);
         return;
     }
-    _dispatcher = CommandHandlerRegistry::make_board_dispatcher(_board);
+    _dispatcher = CommandHandlerRegistry::make_board_dispatcher(_links.rule_board);
+}
+
+ActionResolver* BoardCommandRuntime::_resolver() const {
+    return _links.actions != nullptr ? _links.actions->action_resolver().get() : nullptr;
 }
 
 void BoardCommandRuntime::reset_round_runtime() {
@@ -71,7 +80,8 @@ void BoardCommandRuntime::reset_round_runtime() {
 }
 
 void BoardCommandRuntime::begin_physics_frame(int64_t frame_id) {
-    const int64_t frame = frame_id == -1 ? (_board ? _board->physics_frame_counter() : 0) : frame_id;
+    const int64_t frame =
+        frame_id == -1 ? (_links.host ? _links.host->physics_frame_counter() : 0) : frame_id;
     if (frame == _budget_frame) {
         return;
     }
@@ -123,7 +133,7 @@ ActionValue BoardCommandRuntime::commit_world_mutation_now(const GameplayCommand
     }
     eng::Dictionary committed = options;
     committed.set("immediate", true);
-    ActionResolver* resolver = _board ? _board->action_resolver() : nullptr;
+    ActionResolver* resolver = _resolver();
     const ActionFrameRef frame = resolver ? resolver->current_frame() : nullptr;
     return _dispatcher->commit(command, frame, committed);
 }
@@ -133,7 +143,7 @@ bool BoardCommandRuntime::has_pending_world_mutations() const {
 }
 
 bool BoardCommandRuntime::should_queue_world_mutation() {
-    ActionResolver* resolver = _board ? _board->action_resolver() : nullptr;
+    ActionResolver* resolver = _resolver();
     return resolver != nullptr && resolver->current_frame() != nullptr;
 }
 
@@ -145,8 +155,7 @@ bool BoardCommandRuntime::should_queue_generation_mutation() {
 }
 
 bool BoardCommandRuntime::is_forcing_shot_settle() {
-    return _board != nullptr && _board->shot_budget() != nullptr &&
-           _board->shot_budget()->is_forcing_settle();
+    return _links.shot_budget != nullptr && _links.shot_budget->is_forcing_settle();
 }
 
 bool BoardCommandRuntime::is_over_limit_split_spawn_command(const GameplayCommand& command) {
@@ -159,7 +168,7 @@ bool BoardCommandRuntime::is_over_limit_spawn_command(const GameplayCommand& com
 }
 
 int64_t BoardCommandRuntime::effective_active_ball_count() {
-    const int64_t active = (_board && _board->balls()) ? _board->balls()->get_active_ball_count() : 0;
+    const int64_t active = _links.balls != nullptr ? _links.balls->get_active_ball_count() : 0;
     return active + _pending_delayed_spawns + _reserved_slots;
 }
 
@@ -175,8 +184,8 @@ bool BoardCommandRuntime::reserve_ball_generation_slot() {
         return false;
     }
     ++_reserved_slots;
-    if (_board != nullptr && _board->shot_budget() != nullptr) {
-        _board->shot_budget()->record_ball_spawn_requested();
+    if (_links.shot_budget != nullptr) {
+        _links.shot_budget->record_ball_spawn_requested();
     }
     return true;
 }
@@ -193,7 +202,7 @@ bool BoardCommandRuntime::has_pending_delayed_ball_spawns() {
     if (_pending_delayed_spawns > 0) {
         return true;
     }
-    BoardActionRuntime* actions = _board ? _board->actions() : nullptr;
+    BoardActionRuntime* actions = _links.actions;
     return actions != nullptr &&
            (actions->has_pending_neutron_star_pulses() || actions->has_pending_relay_chains());
 }
@@ -213,8 +222,8 @@ bool BoardCommandRuntime::has_pending_unique_peg_transform(const std::string& ca
 }
 
 void BoardCommandRuntime::record_ball_spawn_dropped() {
-    if (_board != nullptr && _board->shot_budget() != nullptr) {
-        _board->shot_budget()->record_ball_spawn_dropped();
+    if (_links.shot_budget != nullptr) {
+        _links.shot_budget->record_ball_spawn_dropped();
     }
 }
 
@@ -224,7 +233,7 @@ void BoardCommandRuntime::record_generation_saturation_drop() {
 }
 
 int64_t BoardCommandRuntime::current_resolver_action_id() {
-    ActionResolver* resolver = _board ? _board->action_resolver() : nullptr;
+    ActionResolver* resolver = _resolver();
     if (resolver == nullptr || !resolver->current_frame() || !resolver->current_frame()->action) {
         return 0;
     }
@@ -284,8 +293,8 @@ bool BoardCommandRuntime::_drop_test(const WorldMutation& mutation) {
         return false;
     }
     if (mutation.kind == KIND_REFIRE_BALL && is_forcing_shot_settle()) {
-        if (_board != nullptr && _board->shot_budget() != nullptr) {
-            _board->shot_budget()->record_refire_dropped();
+        if (_links.shot_budget != nullptr) {
+            _links.shot_budget->record_refire_dropped();
         }
         return true;
     }
@@ -403,18 +412,18 @@ void BoardCommandRuntime::start_delayed_spawn_with_vfx(GameplayCommandRef spawn_
     }
     release_ball_generation_slot();
     begin_pending_delayed_ball_spawn();
-    if (_board != nullptr) {
-        _board->start_board_task(_run_delayed_spawn(std::move(spawn), source_action_id, _refire_epoch),
-                                 _life.watch());
+    if (_links.host != nullptr) {
+        _links.host->start_board_task(_run_delayed_spawn(std::move(spawn), source_action_id, _refire_epoch),
+                                      _life.watch());
     }
 }
 
 eng::Task BoardCommandRuntime::_run_delayed_spawn(std::shared_ptr<SpawnBallCommand> command,
                                                   int64_t source_action_id, int64_t epoch) {
     VfxHandleRef handle;
-    if (_board != nullptr && _board->feedback() != nullptr) {
-        handle = _board->feedback()->emit_vfx(command->launch_vfx_id, command->launch_vfx_position,
-                                              command->launch_vfx_params, true);
+    if (_links.feedback != nullptr) {
+        handle = _links.feedback->emit_vfx(command->launch_vfx_id, command->launch_vfx_position,
+                                           command->launch_vfx_params, true);
     }
     if (handle && !handle->completed) {
         auto completed = [handle] { return handle->completed; };
@@ -476,10 +485,10 @@ void BoardCommandRuntime::queue_refire_ball_item_after_land(
     const std::vector<StatModifierRef>& stat_snapshot,
     const std::vector<std::shared_ptr<RuleValueModifier>>& rule_value_snapshot,
     bool exclude_multiplier_snapshot) {
-    if (_board == nullptr || !ball_item) {
+    if (_links.host == nullptr || !ball_item) {
         return;
     }
-    ShotBudget* budget = _board->shot_budget();
+    ShotBudget* budget = _links.shot_budget;
     if (budget != nullptr) {
         budget->record_refire_requested();
     }
@@ -489,8 +498,8 @@ void BoardCommandRuntime::queue_refire_ball_item_after_land(
         }
         return;
     }
-    if (_board->rounds() != nullptr) {
-        _board->rounds()->record_refire_discard_skip(ball_item);
+    if (_links.rounds != nullptr) {
+        _links.rounds->record_refire_discard_skip(ball_item);
     }
     _queued_refires.push_back({std::move(ball_item), feedback_position, stat_snapshot, rule_value_snapshot,
                                exclude_multiplier_snapshot});
@@ -498,16 +507,16 @@ void BoardCommandRuntime::queue_refire_ball_item_after_land(
 
 void BoardCommandRuntime::flush_queued_ball_refires(int64_t max_refires) {
     begin_physics_frame();
-    if (_board == nullptr) {
+    if (_links.host == nullptr) {
         return;
     }
     if (is_forcing_shot_settle()) {
         const int64_t dropped = _queued_refire_count();
         _queued_refires.clear();
         _queued_refire_head = 0;
-        if (_board->shot_budget() != nullptr) {
+        if (_links.shot_budget != nullptr) {
             for (int64_t index = 0; index < dropped; ++index) {
-                _board->shot_budget()->record_refire_dropped();
+                _links.shot_budget->record_refire_dropped();
             }
         }
         return;
@@ -534,7 +543,7 @@ void BoardCommandRuntime::flush_queued_ball_refires(int64_t max_refires) {
         ++_refires_started_this_frame;
         ++started;
         _refires_in_flight.push_back(request.ball_item.get());
-        _board->start_board_task(_run_refire(std::move(request), _refire_epoch), _life.watch());
+        _links.host->start_board_task(_run_refire(std::move(request), _refire_epoch), _life.watch());
     }
     _compact_refire_queue();
 }
@@ -563,14 +572,14 @@ void BoardCommandRuntime::_end_refire(const BallItem* ball_item) {
 }
 
 eng::Task BoardCommandRuntime::_run_refire(RefireRequest request, int64_t epoch) {
-    BoardBallController* balls = _board->balls();
+    BoardBallPlay* balls = _links.balls;
     const eng::Vector2 target =
         balls ? balls->get_random_ball_global_start_position() : eng::Vector2(0.0f, 0.0f);
     const eng::Vector2 start =
         is_unset_or_nan(request.feedback_position) ? REFIRE_FALLBACK_START : request.feedback_position;
     const double seconds = std::max(0.05, eng::ProjectSettings::get_float(REFIRE_SECONDS_SETTING, 0.85));
     VfxHandleRef handle;
-    if (_board->feedback() != nullptr) {
+    if (_links.feedback != nullptr) {
         eng::Dictionary params;
         params.set("target_position", target);
         // A picture is not a value: "ball_texture" names it by its texture id, or by the standard
@@ -580,7 +589,7 @@ eng::Task BoardCommandRuntime::_run_refire(RefireRequest request, int64_t epoch)
         const eng::TextureRef& face = request.ball_item->ball_texture;
         params.set("ball_texture", face ? eng::Variant(static_cast<int64_t>(face->id()))
                                         : eng::Variant(STANDARD_BALL_TEXTURE));
-        handle = _board->feedback()->emit_vfx("ball.echo_refire", start, params, true);
+        handle = _links.feedback->emit_vfx("ball.echo_refire", start, params, true);
     }
     if (handle && !handle->completed) {
         auto completed = [handle] { return handle->completed; };
@@ -592,13 +601,13 @@ eng::Task BoardCommandRuntime::_run_refire(RefireRequest request, int64_t epoch)
         co_return;
     }
     if (is_forcing_shot_settle()) {
-        if (_board->shot_budget() != nullptr) {
-            _board->shot_budget()->record_refire_dropped();
+        if (_links.shot_budget != nullptr) {
+            _links.shot_budget->record_refire_dropped();
         }
         _end_refire(request.ball_item.get());
         co_return;
     }
-    balls = _board->balls();
+    balls = _links.balls;
     ++_flush_depth;
     const std::shared_ptr<BallItem>& item = request.ball_item;
     if (balls != nullptr && item->temp) {
@@ -612,16 +621,16 @@ eng::Task BoardCommandRuntime::_run_refire(RefireRequest request, int64_t epoch)
         spawn.apply_round_generated_regeneration = false;
         spawn.exclude_multiplier_snapshot = request.exclude_multiplier_snapshot;
         balls->spawn_temp_ball_with_reason(spawn, "refire");
-    } else if (balls != nullptr && _board->database() != nullptr &&
-               _board->database()->get_ball_by_id(item->id())) {
-        if (_board->rounds() != nullptr) {
-            _board->rounds()->erase_discarded_ball(item->id());
+    } else if (balls != nullptr && _links.database != nullptr &&
+               _links.database->get_ball_by_id(item->id())) {
+        if (_links.rounds != nullptr) {
+            _links.rounds->erase_discarded_ball(item->id());
         }
         balls->drop_ball(item, target, false, eng::Vector2(0.0f, 0.0f), request.stat_modifier_snapshot,
                          request.rule_value_snapshot, request.exclude_multiplier_snapshot, "refire");
-        if (!is_unset_or_nan(request.feedback_position) && _board->feedback() != nullptr) {
-            _board->feedback()->show_feedback_text(FeedbackText::text(FeedbackText::RESPAWN),
-                                                   request.feedback_position);
+        if (!is_unset_or_nan(request.feedback_position) && _links.feedback != nullptr) {
+            _links.feedback->show_feedback_text(FeedbackText::text(FeedbackText::RESPAWN),
+                                                request.feedback_position);
         }
     }
     _flush_depth = std::max<int64_t>(0, _flush_depth - 1);

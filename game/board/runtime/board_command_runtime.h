@@ -10,17 +10,25 @@
 #include "engine/core/math.h"
 #include "engine/time/cancel_token.h"
 #include "engine/time/task.h"
-#include "game/actions/board/board_command_scheduler.h"
 #include "game/actions/command_dispatch/command_dispatcher.h"
+#include "game/board/runtime/board_world_mutations.h"
 #include "game/items/rules/action_value.h"
 #include "game/items/stat_modifier.h"
 
 namespace game {
 
+class ActionResolver;
+class ActionRuntime;
 class Ball;
 class BallItem;
-class GameplayController;
+class BoardActionRuntime;
+class BoardBallPlay;
+class BoardFeedback;
+class BoardRoundLedger;
+class BoardRuntimeHost;
+class ItemsDatabase;
 class RuleValueModifier;
+class ShotBudget;
 class SpawnBallCommand;
 
 /// The board's world-mutation scheduler and echo-refire queue. A world-changing command that
@@ -32,11 +40,9 @@ class SpawnBallCommand;
 ///
 /// One per play screen (the board's `commands`), owned by GameplayController; it owns the
 /// board's CommandDispatcher. Timed work runs as board tasks and is voided by the round epoch.
-class BoardCommandRuntime : public BoardCommandScheduler {
+class BoardCommandRuntime : public BoardWorldMutations {
 public:
     static constexpr int64_t ACTIVE_BALL_GENERATION_LIMIT = 27;
-    static constexpr int64_t MAX_COMMANDS_PER_PHYSICS_FRAME = 128;
-    static constexpr int64_t MAX_WORLD_MUTATIONS_PER_PHYSICS_FRAME = MAX_COMMANDS_PER_PHYSICS_FRAME;
     static constexpr int64_t MAX_BALL_SPAWNS_PER_PHYSICS_FRAME = 8;
     static constexpr int64_t MAX_VFX_COMMANDS_PER_PHYSICS_FRAME = 48;
     static constexpr const char* GENERATION_KIND_SPLIT = "split";
@@ -76,23 +82,35 @@ public:
         bool exclude_multiplier_snapshot = false;
     };
 
+    /// What the runtime works with; each may be null, and the owner links again whenever one of
+    /// them is rebuilt. `rule_board` is the rules' view of the board, which the dispatcher's
+    /// handlers act on.
+    struct Links {
+        ActionRuntime* rule_board = nullptr;
+        BoardRuntimeHost* host = nullptr;
+        ItemsDatabase* database = nullptr;
+        ShotBudget* shot_budget = nullptr;
+        BoardActionRuntime* actions = nullptr;
+        BoardBallPlay* balls = nullptr;
+        BoardRoundLedger* rounds = nullptr;
+        BoardFeedback* feedback = nullptr;
+    };
+
     /// Reads the refire settings once.
     BoardCommandRuntime();
 
-    /// Stores the board; makes the dispatcher when asked and there is none yet.
-    void setup(GameplayController* board, bool create_dispatcher = true);
+    void link(const Links& links) { _links = links; }
+    /// Makes the board dispatcher when there is none yet.
+    void ensure_command_dispatcher();
     /// Adopts `dispatcher` (set up with the board) or makes the board dispatcher.
     void setup_command_dispatcher(CommandDispatcherRef dispatcher = nullptr);
-    const CommandDispatcherRef& command_dispatcher() const { return _dispatcher; }
+    const CommandDispatcherRef& command_dispatcher() const override { return _dispatcher; }
     void reset_round_runtime();
 
-    /// Starts a physics frame's budgets; -1 reads the board's frame counter.
-    void begin_physics_frame(int64_t frame_id = -1);
-    /// Commits queued mutations within the frame's budgets, then starts queued refires.
-    void flush_world_mutations(int64_t max_mutations = MAX_WORLD_MUTATIONS_PER_PHYSICS_FRAME);
-    /// Dispatches at once with "immediate"; an effect command gives its completion handle.
+    void begin_physics_frame(int64_t frame_id = -1) override;
+    void flush_world_mutations(int64_t max_mutations = MAX_WORLD_MUTATIONS_PER_PHYSICS_FRAME) override;
     ActionValue commit_world_mutation_now(const GameplayCommandRef& command,
-                                          const eng::Dictionary& options = {});
+                                          const eng::Dictionary& options = {}) override;
     bool has_pending_world_mutations() const;
     const std::vector<WorldMutation>& queued_world_mutations() const { return _queue; }
     static std::string mutation_kind(const GameplayCommand& command);
@@ -118,14 +136,14 @@ public:
 
     bool is_over_limit_spawn_command(const GameplayCommand& command);
     int64_t effective_active_ball_count();
-    bool reserve_ball_generation_slot();
-    void release_ball_generation_slot();
+    bool reserve_ball_generation_slot() override;
+    void release_ball_generation_slot() override;
     void begin_pending_delayed_ball_spawn() { ++_pending_delayed_spawns; }
     void end_pending_delayed_ball_spawn();
     bool has_pending_delayed_ball_spawns();
-    bool has_pending_unique_peg_transform(const std::string& catalog_id) const;
-    bool is_forcing_shot_settle();
-    void record_ball_spawn_dropped();
+    bool has_pending_unique_peg_transform(const std::string& catalog_id) const override;
+    bool is_forcing_shot_settle() override;
+    void record_ball_spawn_dropped() override;
 
     // ---- echo refires --------------------------------------------------------------------------
     /// -1 means the per-frame setting.
@@ -159,7 +177,9 @@ private:
     eng::Task _run_refire(RefireRequest request, int64_t epoch);
     void _end_refire(const BallItem* ball_item);
 
-    GameplayController* _board = nullptr;
+    ActionResolver* _resolver() const;
+
+    Links _links;
     CommandDispatcherRef _dispatcher;
     std::vector<WorldMutation> _queue;
     int64_t _flush_depth = 0;

@@ -8,9 +8,14 @@
 #include "game/actions/action_payload.h"
 #include "game/actions/action_result.h"
 #include "game/actions/action_source.h"
+#include "game/actions/board/board_feedback.h"
 #include "game/actions/gameplay_action.h"
 #include "game/board/actors/peg.h"
-#include "game/board/gameplay_controller.h"
+#include "game/board/actors/peg_field_controller.h"
+#include "game/board/runtime/board_action_runtime.h"
+#include "game/board/runtime/board_ball_play.h"
+#include "game/board/runtime/board_round_ledger.h"
+#include "game/board/runtime/board_runtime_host.h"
 #include "game/core/test_logger.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
@@ -26,18 +31,24 @@
 
 namespace game {
 
-void BoardDestroyController::setup(GameplayController* board, RunState* run_state, ItemsDatabase* database,
-                                   RunLoadoutService* loadout) {
-    _board = board;
+void BoardDestroyController::setup(RunState* run_state, ItemsDatabase* database, RunLoadoutService* loadout) {
     _run_state = run_state;
     _database = database;
     _loadout = loadout;
 }
 
+ActionResolver* BoardDestroyController::_resolver() const {
+    return _links.actions != nullptr ? _links.actions->action_resolver().get() : nullptr;
+}
+
+TestLogger* BoardDestroyController::_recording_logger() const {
+    return _links.host != nullptr ? _links.host->recording_test_logger() : nullptr;
+}
+
 // ---- decisions and records ------------------------------------------------------------------------
 
 void BoardDestroyController::_resolve_request(const std::shared_ptr<DestroyRequest>& request) {
-    ActionResolver* resolver = _board ? _board->action_resolver() : nullptr;
+    ActionResolver* resolver = _resolver();
     if (resolver == nullptr) {
         const ItemRef target = request->get_target_item();
         if (target && target->consume_imperishable_charge()) {
@@ -45,11 +56,11 @@ void BoardDestroyController::_resolve_request(const std::shared_ptr<DestroyReque
             request->blocked_by_imperishable = true;
             ++request->consumed_imperishable_charges;
             if (request->target_kind == DestroyRequest::TargetKind::PEG) {
-                if (_board != nullptr && _board->pegs() != nullptr && request->peg_item) {
-                    _board->pegs()->refresh_peg_by_item(request->peg_item);
+                if (_links.pegs != nullptr && request->peg_item) {
+                    _links.pegs->refresh_peg_by_item(request->peg_item);
                 }
-            } else if (_board != nullptr && _board->feedback() != nullptr) {
-                _board->feedback()->request_hud_update(true);
+            } else if (_links.feedback != nullptr) {
+                _links.feedback->request_hud_update(true);
             }
         }
         return;
@@ -88,7 +99,7 @@ void BoardDestroyController::_resolve_request(const std::shared_ptr<DestroyReque
 }
 
 void BoardDestroyController::_feedback(const DestroyRequest& request, const std::string& text) {
-    BoardFeedbackPresenter* feedback = _board ? _board->feedback() : nullptr;
+    BoardFeedback* feedback = _links.feedback;
     if (feedback == nullptr) {
         return;
     }
@@ -154,7 +165,7 @@ std::shared_ptr<PegDestroyEvent> BoardDestroyController::_peg_event(const Destro
 }
 
 void BoardDestroyController::emit_destroy_event(const std::shared_ptr<DestroyEvent>& event) {
-    ActionResolver* resolver = _board ? _board->action_resolver() : nullptr;
+    ActionResolver* resolver = _resolver();
     if (!event || resolver == nullptr) {
         return;
     }
@@ -168,15 +179,15 @@ void BoardDestroyController::emit_destroy_event(const std::shared_ptr<DestroyEve
     payload.set("source_peg", ActionValue(event->source_peg.get()));
     auto action =
         GameplayAction::make("destroy_payout", std::move(payload), ActionSource::from_system("ball_destroy"));
-    if (_board->actions() != nullptr) {
-        _board->actions()->enqueue_action(action);
+    if (_links.actions != nullptr) {
+        _links.actions->enqueue_action(action);
     } else {
         resolver->enqueue_root(action);
     }
 }
 
 void BoardDestroyController::emit_peg_destroy_event(const std::shared_ptr<PegDestroyEvent>& event) {
-    ActionResolver* resolver = _board ? _board->action_resolver() : nullptr;
+    ActionResolver* resolver = _resolver();
     if (!event || resolver == nullptr) {
         return;
     }
@@ -190,8 +201,8 @@ void BoardDestroyController::emit_peg_destroy_event(const std::shared_ptr<PegDes
     payload.set("excluded_peg_item", ActionValue(event->peg_item));
     auto action =
         GameplayAction::make("destroy_payout", std::move(payload), ActionSource::from_system("peg_destroy"));
-    if (_board->actions() != nullptr) {
-        _board->actions()->enqueue_action(action);
+    if (_links.actions != nullptr) {
+        _links.actions->enqueue_action(action);
     } else {
         resolver->enqueue_root(action);
     }
@@ -200,8 +211,8 @@ void BoardDestroyController::emit_peg_destroy_event(const std::shared_ptr<PegDes
 void BoardDestroyController::_log_ball_destroy(BallActor* ball, const char* kind,
                                                DestroyEvent::Source source_kind, const ItemRef& source_item,
                                                bool blocked, bool with_blocked, int64_t spent) {
-    TestLogger* logger = _board ? _board->test_logger() : nullptr;
-    if (!GameplayController::test_logger_enabled(logger)) {
+    TestLogger* logger = _recording_logger();
+    if (logger == nullptr) {
         return;
     }
     const auto item = ball ? ball->item() : nullptr;
@@ -223,8 +234,8 @@ void BoardDestroyController::_log_ball_destroy(BallActor* ball, const char* kind
 }
 
 void BoardDestroyController::_log_peg_destroy(const DestroyRequest& request, const char* kind) {
-    TestLogger* logger = _board ? _board->test_logger() : nullptr;
-    if (!GameplayController::test_logger_enabled(logger)) {
+    TestLogger* logger = _recording_logger();
+    if (logger == nullptr) {
         return;
     }
     PegActor* peg = request.peg.get();
@@ -289,8 +300,8 @@ bool BoardDestroyController::_destroy_ball(BallActor* ball, DestroyEvent::Kind k
         emit_destroy_event(_ball_event(*request));
         _log_ball_destroy(ball, log_kind, source_kind, source_item, true, true,
                           request->consumed_imperishable_charges);
-        if (_board->rounds() != nullptr) {
-            _board->rounds()->flush_ball_bump_stats(ball);
+        if (_links.rounds != nullptr) {
+            _links.rounds->flush_ball_bump_stats(ball);
         }
         return true;
     }
@@ -301,17 +312,17 @@ bool BoardDestroyController::_destroy_ball(BallActor* ball, DestroyEvent::Kind k
         _log_ball_destroy(ball, log_kind, source_kind, source_item, false, true,
                           request->consumed_imperishable_charges);
     } else {
-        if (_board->feedback() != nullptr) {
-            _board->feedback()->show_negative_text(text, request->get_target_position());
+        if (_links.feedback != nullptr) {
+            _links.feedback->show_negative_text(text, request->get_target_position());
         }
         _log_ball_destroy(ball, log_kind, source_kind, source_item, false, false,
                           request->consumed_imperishable_charges);
     }
-    if (_board->rounds() != nullptr) {
-        _board->rounds()->flush_ball_bump_stats(ball);
+    if (_links.rounds != nullptr) {
+        _links.rounds->flush_ball_bump_stats(ball);
     }
-    if (_board->balls() != nullptr) {
-        _board->balls()->return_item(ball);
+    if (_links.balls != nullptr) {
+        _links.balls->return_item(ball);
     }
     if (permanent) {
         _remove_ball_from_deck(item, event);
@@ -321,10 +332,10 @@ bool BoardDestroyController::_destroy_ball(BallActor* ball, DestroyEvent::Kind k
 
 void BoardDestroyController::_remove_ball_from_deck(const std::shared_ptr<BallItem>& ball_item,
                                                     const std::shared_ptr<DestroyEvent>& event) {
-    if (_board->rounds() != nullptr) {
-        _board->rounds()->erase_discarded_ball(ball_item->id());
+    if (_links.rounds != nullptr) {
+        _links.rounds->erase_discarded_ball(ball_item->id());
     }
-    if (GameState* state = _board->get_game_state()) {
+    if (GameState* state = _links.host != nullptr ? _links.host->get_game_state() : nullptr) {
         state->remove_ball_from_deck(ball_item->id(), false, true, ball_item, event);
     } else {
         if (_run_state != nullptr) {
@@ -334,32 +345,32 @@ void BoardDestroyController::_remove_ball_from_deck(const std::shared_ptr<BallIt
         }
         emit_destroy_event(event);
     }
-    if (_board->actions() != nullptr) {
-        _board->actions()->notify_rule_participants_changed();
+    if (_links.actions != nullptr) {
+        _links.actions->notify_rule_participants_changed();
     }
 }
 
 void BoardDestroyController::add_perm_ball_to_deck(std::shared_ptr<BallItem> ball_item,
                                                    eng::Vector2 feedback_position) {
-    if (!ball_item || _board == nullptr) {
+    if (!ball_item || _links.host == nullptr) {
         return;
     }
-    if (GameState* state = _board->get_game_state()) {
+    if (GameState* state = _links.host->get_game_state()) {
         state->add_perm_ball_to_deck(ball_item);
     } else if (_database != nullptr) {
         _database->add_item(ball_item->clone_item(), true);
     }
-    if (_board->actions() != nullptr) {
-        _board->actions()->notify_rule_participants_changed();
+    if (_links.actions != nullptr) {
+        _links.actions->notify_rule_participants_changed();
     }
-    if (_board->feedback() != nullptr) {
+    if (_links.feedback != nullptr) {
         if (std::isfinite(feedback_position.x) && std::isfinite(feedback_position.y)) {
-            _board->feedback()->show_feedback_text(
+            _links.feedback->show_feedback_text(
                 FeedbackText::text(FeedbackText::BALL_JOINED,
                                    {eng::Variant(eng::Translation::instance().tr(ball_item->display_name))}),
                 feedback_position);
         }
-        _board->feedback()->request_hud_update(false);
+        _links.feedback->request_hud_update(false);
     }
 }
 
@@ -369,8 +380,8 @@ int64_t BoardDestroyController::_peg_slot_for(const DestroyRequest& request) con
     if (PegActor* peg = request.peg.get()) {
         return peg->slot_index();
     }
-    if (_board->pegs() != nullptr && request.peg_item) {
-        return _board->pegs()->get_peg_index_by_item_id(request.peg_item->id());
+    if (_links.pegs != nullptr && request.peg_item) {
+        return _links.pegs->get_peg_index_by_item_id(request.peg_item->id());
     }
     return -1;
 }
@@ -388,10 +399,10 @@ void BoardDestroyController::destroy_peg_temp_node(PegActor* peg, PegDestroyEven
 bool BoardDestroyController::destroy_peg_for_round_node(PegActor* peg, PegDestroyEvent::Source source_kind,
                                                         const ItemRef& source_item, BallActor* source_ball,
                                                         PegActor* source_peg, bool show_feedback) {
-    if (peg == nullptr || _board == nullptr || _board->pegs() == nullptr) {
+    if (peg == nullptr || _links.host == nullptr || _links.pegs == nullptr) {
         return false;
     }
-    if (peg->slot_index() < 0 || peg->slot_index() >= _board->pegs()->current_peg_count()) {
+    if (peg->slot_index() < 0 || peg->slot_index() >= _links.pegs->current_peg_count()) {
         return false;
     }
     return _destroy_peg(peg, peg->peg_item(), PegPath::ROUND, source_kind, source_item, source_ball,
@@ -410,13 +421,13 @@ void BoardDestroyController::destroy_peg_perm_node(PegActor* peg, PegDestroyEven
 void BoardDestroyController::destroy_peg_perm(const std::shared_ptr<PegItem>& peg_item,
                                               PegDestroyEvent::Source source_kind, const ItemRef& source_item,
                                               BallActor* source_ball, PegActor* source_peg) {
-    if (!peg_item || _board == nullptr) {
+    if (!peg_item || _links.host == nullptr) {
         return;
     }
     PegActor* slot = nullptr;
-    if (_board->pegs() != nullptr) {
-        const int64_t index = _board->pegs()->get_peg_index_by_item_id(peg_item->id());
-        slot = index >= 0 ? _board->pegs()->get_peg_node_at(index) : nullptr;
+    if (_links.pegs != nullptr) {
+        const int64_t index = _links.pegs->get_peg_index_by_item_id(peg_item->id());
+        slot = index >= 0 ? _links.pegs->get_peg_node_at(index) : nullptr;
     }
     _destroy_peg(slot, peg_item, PegPath::PERMANENT, source_kind, source_item, source_ball, source_peg, true);
 }
@@ -425,7 +436,7 @@ bool BoardDestroyController::_destroy_peg(PegActor* peg, const std::shared_ptr<P
                                           PegPath path, PegDestroyEvent::Source source_kind,
                                           const ItemRef& source_item, BallActor* source_ball,
                                           PegActor* source_peg, bool show_feedback) {
-    if (!peg_item || _board == nullptr) {
+    if (!peg_item || _links.host == nullptr) {
         return false;
     }
     const auto kind =
@@ -452,22 +463,22 @@ bool BoardDestroyController::_destroy_peg(PegActor* peg, const std::shared_ptr<P
         _feedback(*request, text);
         return true;
     }
-    PegFieldController* pegs = _board->pegs();
+    PegFieldController* pegs = _links.pegs;
     const eng::Vector2 vfx_target = PegFieldController::get_destroy_vfx_target_position(
         dynamic_cast<const eng::Node*>(source_ball), dynamic_cast<const eng::Node*>(source_peg));
     const int64_t count = pegs ? pegs->current_peg_count() : 0;
     if (path == PegPath::PERMANENT) {
         const int64_t slot = pegs ? pegs->get_peg_index_by_item_id(peg_item->id()) : -1;
         const bool has_slot = slot >= 0 && slot < count;
-        if (has_slot && _board->feedback() != nullptr) {
-            _board->feedback()->show_negative_text(FeedbackText::text(FeedbackText::PEG_GONE),
-                                                   request->get_target_position());
+        if (has_slot && _links.feedback != nullptr) {
+            _links.feedback->show_negative_text(FeedbackText::text(FeedbackText::PEG_GONE),
+                                                request->get_target_position());
         }
         if (_loadout != nullptr) {
             _loadout->remove_peg_from_run(peg_item->id(), true);
         }
-        if (_board->actions() != nullptr) {
-            _board->actions()->notify_rule_participants_changed();
+        if (_links.actions != nullptr) {
+            _links.actions->notify_rule_participants_changed();
         }
         if (has_slot && pegs != nullptr) {
             pegs->play_destroy_vfx_for_item(peg_item, request->position, vfx_target);
@@ -482,9 +493,9 @@ bool BoardDestroyController::_destroy_peg(PegActor* peg, const std::shared_ptr<P
     if (path == PegPath::ROUND) {
         pegs->mark_round_destroyed_peg_slot(slot);
     }
-    if (show_feedback && _board->feedback() != nullptr) {
-        _board->feedback()->show_negative_text(FeedbackText::text(FeedbackText::PEG_GONE),
-                                               request->get_target_position());
+    if (show_feedback && _links.feedback != nullptr) {
+        _links.feedback->show_negative_text(FeedbackText::text(FeedbackText::PEG_GONE),
+                                            request->get_target_position());
     }
     pegs->play_destroy_vfx_for_item(peg_item, request->position, vfx_target);
     pegs->clear_destroyed_peg_slot(slot);
@@ -507,11 +518,11 @@ bool BoardDestroyController::_carry_out_redirect(const std::shared_ptr<DestroyRe
         _feedback(*request, text);
         return true;
     }
-    PegFieldController* pegs = _board->pegs();
+    PegFieldController* pegs = _links.pegs;
     const int64_t slot = _peg_slot_for(*request);
     if (pegs != nullptr && slot >= 0 && slot < pegs->current_peg_count()) {
-        if (!text.empty() && _board->feedback() != nullptr) {
-            _board->feedback()->show_negative_text(text, request->get_target_position());
+        if (!text.empty() && _links.feedback != nullptr) {
+            _links.feedback->show_negative_text(text, request->get_target_position());
         }
         if (request->peg_kind == PegDestroyEvent::Kind::PERMANENT && _loadout != nullptr &&
             request->peg_item) {

@@ -11,12 +11,19 @@
 
 namespace game {
 
+class ActionResolver;
+class BoardActionRuntime;
+class BoardBallPlay;
+class BoardFeedback;
+class BoardRoundLedger;
+class BoardRuntimeHost;
 class DestroyRequest;
-class GameplayController;
 class ItemsDatabase;
+class PegFieldController;
 class PegItem;
 class RunLoadoutService;
 class RunState;
+class TestLogger;
 
 /// The one place where a ball or a peg leaves the board. Every removal first becomes a destroy
 /// request that rules decide at once (cancel, block with an imperishable charge, or redirect a
@@ -28,8 +35,19 @@ class RunState;
 /// calls. Source kinds are DestroyEvent::Source (balls) and PegDestroyEvent::Source (pegs).
 class BoardDestroyController : public BoardDestroyServices {
 public:
-    void setup(GameplayController* board, RunState* run_state, ItemsDatabase* database,
-               RunLoadoutService* loadout);
+    /// What the controller works with; each may be null, and the owner links again whenever one
+    /// of them is rebuilt. Without the action runtime's resolver no rule decides a request.
+    struct Links {
+        BoardRuntimeHost* host = nullptr;
+        BoardActionRuntime* actions = nullptr;
+        PegFieldController* pegs = nullptr;
+        BoardBallPlay* balls = nullptr;
+        BoardRoundLedger* rounds = nullptr;
+        BoardFeedback* feedback = nullptr;
+    };
+
+    void setup(RunState* run_state, ItemsDatabase* database, RunLoadoutService* loadout);
+    void link(const Links& links) { _links = links; }
 
     bool destroy_ball_temp(BallActor* ball, const std::string& feedback_text,
                            DestroyEvent::Source source_kind, const ItemRef& source_item,
@@ -71,8 +89,10 @@ private:
     /// "peg_destroy": the peg asked to go, how its request was decided and the charges its item kept.
     void _log_peg_destroy(const DestroyRequest& request, const char* kind);
     int64_t _peg_slot_for(const DestroyRequest& request) const;
+    ActionResolver* _resolver() const;
+    TestLogger* _recording_logger() const;
 
-    GameplayController* _board = nullptr;
+    Links _links;
     RunState* _run_state = nullptr;
     ItemsDatabase* _database = nullptr;
     RunLoadoutService* _loadout = nullptr;

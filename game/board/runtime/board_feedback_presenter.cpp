@@ -14,7 +14,8 @@
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/actions/score/score_trace.h"
-#include "game/board/gameplay_controller.h"
+#include "game/board/actors/peg_field_controller.h"
+#include "game/board/runtime/board_runtime_host.h"
 #include "game/core/score_lane.h"
 #include "game/core/test_logger.h"
 #include "game/items/ball_actor.h"
@@ -60,8 +61,7 @@ const LaneKind* expression_lane(const std::string& lane) {
 
 }  // namespace
 
-void BoardFeedbackPresenter::setup(GameplayController* board, BoardEvents* events) {
-    _board = board;
+void BoardFeedbackPresenter::setup(BoardEvents* events) {
     _events = events != nullptr ? events : &_unwired;
 }
 
@@ -84,7 +84,7 @@ eng::Vector2 BoardFeedbackPresenter::_term_source_position(const ItemRef& source
         }
         return eng::Vector2(0.0f, 0.0f);
     };
-    PegFieldController* pegs = _board ? _board->pegs() : nullptr;
+    PegFieldController* pegs = _links.pegs;
     if (!source_item) {
         if (!source_item_id.empty() && pegs != nullptr) {
             const eng::Vector2 found = pegs->get_source_position_for_peg_item(nullptr, source_item_id);
@@ -300,7 +300,7 @@ void BoardFeedbackPresenter::_shake(double amount) {
 }
 
 double BoardFeedbackPresenter::_round_target() const {
-    GameState* state = _board ? _board->get_game_state() : nullptr;
+    GameState* state = _links.host != nullptr ? _links.host->get_game_state() : nullptr;
     return state ? state->target_score : 0.0;
 }
 
@@ -313,8 +313,7 @@ void BoardFeedbackPresenter::emit_money_text(double amount, eng::Vector2 positio
 void BoardFeedbackPresenter::show_feedback_text(const std::string& text, eng::Vector2 position,
                                                 eng::Color color) {
     // A scenario reads the words the player saw, in the language they were shown in.
-    if (TestLogger* logger = _board != nullptr ? _board->test_logger() : nullptr;
-        GameplayController::test_logger_enabled(logger)) {
+    if (TestLogger* logger = _links.host != nullptr ? _links.host->recording_test_logger() : nullptr) {
         logger->event("feedback_text", eng::Dictionary{{"text", text}});
     }
     _events->feedback_text.emit(text, position + FEEDBACK_TEXT_OFFSET, color);
@@ -323,10 +322,6 @@ void BoardFeedbackPresenter::show_feedback_text(const std::string& text, eng::Ve
 void BoardFeedbackPresenter::show_multiplier_text(double multiplier, eng::Vector2 position) {
     show_feedback_text(ItemText::feedback_multiplier_text(multiplier), position,
                        ItemText::feedback_multiplier_color());
-}
-
-void BoardFeedbackPresenter::show_negative_text(const std::string& text, eng::Vector2 position) {
-    show_feedback_text(text, position, ItemText::feedback_negative_color());
 }
 
 eng::Vector2 BoardFeedbackPresenter::get_coin_flip_feedback_position(eng::Vector2 position) {
@@ -348,10 +343,10 @@ std::string BoardFeedbackPresenter::tr_feedback(const std::string& key) {
 
 VfxHandleRef BoardFeedbackPresenter::emit_vfx(const std::string& vfx_id, eng::Vector2 position,
                                               const eng::Dictionary& params, bool await_completion) {
-    if (_board == nullptr || _board->event_bus() == nullptr) {
+    if (_links.event_bus == nullptr) {
         return nullptr;
     }
-    return _board->event_bus()->emit_vfx(vfx_id, position, params, await_completion);
+    return _links.event_bus->emit_vfx(vfx_id, position, params, await_completion);
 }
 
 void BoardFeedbackPresenter::request_hud_update(bool animate_score) {

@@ -15,17 +15,19 @@ namespace game {
 
 class ActionFrame;
 class BallActor;
+class BoardRuntimeHost;
 class BucketActor;
-class GameplayController;
+class GameEventBus;
 class PegActor;
+class PegFieldController;
 
 /// Where every visible reaction of the board becomes a signal: score texts, the score expression
 /// of a landing, feedback and money texts, the score shake, haptic pulses, HUD refreshes and
 /// effect requests, all on the board's one event stream. It only shows: the score and cash it shows were
 /// committed to `RoundScore`.
 ///
-/// One per play screen (the board's `feedback`), owned by GameplayController; holds the board
-/// and its event stream (not owned) and nothing else. Positions are canvas positions.
+/// One per play screen (the board's `feedback`), owned by GameplayController; holds its links
+/// and the board's event stream (not owned) and nothing else. Positions are canvas positions.
 class BoardFeedbackPresenter : public BoardFeedback {
 public:
     static constexpr double SCREEN_SHAKE_FULL_SCORE = 256.0;
@@ -42,8 +44,17 @@ public:
         double duration = 0.0;
     };
 
-    /// Either may be null; without events nothing is shown.
-    void setup(GameplayController* board, BoardEvents* events);
+    /// What the presenter reads; each may be null. Effects go to the run's event bus, a score
+    /// term's source is found on the peg field.
+    struct Links {
+        BoardRuntimeHost* host = nullptr;
+        GameEventBus* event_bus = nullptr;
+        PegFieldController* pegs = nullptr;
+    };
+
+    /// Without events nothing is shown.
+    void setup(BoardEvents* events);
+    void link(const Links& links) { _links = links; }
 
     // ---- score and cash ---------------------------------------------------------------------
     void show_score(double amount, eng::Vector2 position, bool is_crit) override;
@@ -58,12 +69,11 @@ public:
     void show_feedback_text(const std::string& text, eng::Vector2 position,
                             eng::Color color = DEFAULT_TEXT_COLOR) override;
     void show_multiplier_text(double multiplier, eng::Vector2 position) override;
-    void show_negative_text(const std::string& text, eng::Vector2 position);
     static eng::Vector2 get_coin_flip_feedback_position(eng::Vector2 position);
     std::string format_compact_number(double value) override;
     std::string tr_feedback(const std::string& key) override;
     /// Forwards to the run's event bus: the completion handle when asked for, else null. Null and
-    /// nothing requested without a board or an event bus.
+    /// nothing requested without an event bus.
     VfxHandleRef emit_vfx(const std::string& vfx_id, eng::Vector2 position, const eng::Dictionary& params,
                           bool await_completion) override;
     void request_hud_update(bool animate_score = false) override;
@@ -83,7 +93,7 @@ private:
     eng::Vector2 _term_source_position(const ItemRef& source_item, const std::string& source_item_id,
                                        BallActor* ball, BucketActor* bucket) const;
 
-    GameplayController* _board = nullptr;
+    Links _links;
     // Without a board's stream the presenter shows to nobody.
     BoardEvents _unwired;
     BoardEvents* _events = &_unwired;

@@ -3,9 +3,15 @@
 #include <algorithm>
 
 #include "engine/scene/node.h"
+#include "game/actions/board/board_feedback.h"
 #include "game/board/actors/bucket.h"
-#include "game/board/gameplay_controller.h"
+#include "game/board/runtime/board_action_runtime.h"
+#include "game/board/runtime/board_ball_play.h"
 #include "game/board/runtime/board_log_tags.h"
+#include "game/board/runtime/board_runtime_host.h"
+#include "game/board/runtime/board_world_mutations.h"
+#include "game/board/runtime/round_score_breakdown_tracker.h"
+#include "game/board/runtime/shot_budget.h"
 #include "game/board/runtime/shot_score_attribution.h"
 #include "game/core/test_logger.h"
 #include "game/items/ball_actor.h"
@@ -23,9 +29,7 @@
 
 namespace game {
 
-void BoardRoundRuntime::setup(GameplayController* board, RunState* run_state, ItemsDatabase* database,
-                              eng::Node* buckets_container) {
-    _board = board;
+void BoardRoundRuntime::setup(RunState* run_state, ItemsDatabase* database, eng::Node* buckets_container) {
     _run_state = run_state;
     _database = database;
     _buckets_container = buckets_container ? buckets_container->id() : eng::ObjectId();
@@ -49,12 +53,12 @@ void BoardRoundRuntime::reset_round_runtime() {
 }
 
 bool BoardRoundRuntime::_logging() const {
-    return _board != nullptr && GameplayController::test_logger_enabled(_board->test_logger());
+    return _links.host != nullptr && _links.host->recording_test_logger() != nullptr;
 }
 
 void BoardRoundRuntime::_log(const std::string& kind, const eng::Dictionary& data) const {
-    if (_logging()) {
-        _board->test_logger()->event(kind, data);
+    if (TestLogger* logger = _links.host != nullptr ? _links.host->recording_test_logger() : nullptr) {
+        logger->event(kind, data);
     }
 }
 
@@ -71,8 +75,8 @@ void BoardRoundRuntime::notify_round_start_local() {
     if (_run_state != nullptr) {
         _run_state->bumps_this_round = 0;
     }
-    if (_board != nullptr && _board->score_breakdown() != nullptr) {
-        _board->score_breakdown()->reset();
+    if (_links.score_breakdown != nullptr) {
+        _links.score_breakdown->reset();
     }
     if (_logging()) {
         eng::Dictionary data;
@@ -223,15 +227,15 @@ void BoardRoundRuntime::on_bucket_ball_landed(BallActor* ball, Bucket* bucket) {
     if (_shot_attribution != nullptr) {
         _shot_attribution->record_ball_landed(ball, bucket);
     }
-    if (_board != nullptr && _board->actions() != nullptr) {
-        _board->actions()->pump_action_queue();
+    if (_links.actions != nullptr) {
+        _links.actions->pump_action_queue();
     }
     finalize_landed_ball_without_score(ball);
-    if (_board != nullptr && _board->commands() != nullptr) {
-        _board->commands()->flush_world_mutations();
+    if (_links.commands != nullptr) {
+        _links.commands->flush_world_mutations();
     }
-    if (_board != nullptr && _board->feedback() != nullptr) {
-        _board->feedback()->request_hud_update(true);
+    if (_links.feedback != nullptr) {
+        _links.feedback->request_hud_update(true);
     }
 }
 
@@ -249,13 +253,13 @@ void BoardRoundRuntime::finalize_landed_ball_without_score(BallActor* ball) {
             _discard_pile.push_back(item->id());
         }
     }
-    if (item && _board != nullptr && _board->actions() != nullptr) {
+    if (item && _links.actions != nullptr) {
         std::shared_ptr<BallItem> settles_as = resolve_split_settlement_ball_item(item);
-        _board->actions()->notify_ball_scored(settles_as ? settles_as : item);
+        _links.actions->notify_ball_scored(settles_as ? settles_as : item);
     }
     flush_ball_bump_stats(ball);
-    if (_board != nullptr && _board->balls() != nullptr) {
-        _board->balls()->return_item(ball);
+    if (_links.balls != nullptr) {
+        _links.balls->return_item(ball);
     }
 }
 
@@ -270,26 +274,26 @@ std::shared_ptr<BallItem> BoardRoundRuntime::resolve_split_settlement_ball_item(
 void BoardRoundRuntime::flush_shot_score_attribution() {
     if (_shot_attribution != nullptr) {
         _shot_attribution->end_shot(_run_state != nullptr ? _run_state->score : 0.0,
-                                    _board != nullptr ? _board->test_logger() : nullptr);
+                                    _links.host != nullptr ? _links.host->test_logger() : nullptr);
     }
 }
 
 void BoardRoundRuntime::record_round_score_attribution_entries(const std::vector<eng::Dictionary>& entries,
                                                                double final_score) {
-    if (_board != nullptr && _board->score_breakdown() != nullptr) {
-        _board->score_breakdown()->record_round_score_attribution_entries(entries, final_score);
+    if (_links.score_breakdown != nullptr) {
+        _links.score_breakdown->record_round_score_attribution_entries(entries, final_score);
     }
 }
 
 void BoardRoundRuntime::record_action_processed() {
-    if (_board != nullptr && _board->shot_budget() != nullptr) {
-        _board->shot_budget()->record_action_processed();
+    if (_links.shot_budget != nullptr) {
+        _links.shot_budget->record_action_processed();
     }
 }
 
 void BoardRoundRuntime::record_command_committed() {
-    if (_board != nullptr && _board->shot_budget() != nullptr) {
-        _board->shot_budget()->record_command_committed();
+    if (_links.shot_budget != nullptr) {
+        _links.shot_budget->record_command_committed();
     }
 }
 

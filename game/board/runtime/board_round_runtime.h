@@ -8,6 +8,7 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/object_id.h"
 #include "game/actions/board/board_round_services.h"
+#include "game/board/runtime/board_round_ledger.h"
 
 namespace eng {
 class Node;
@@ -17,10 +18,16 @@ namespace game {
 
 class BallActor;
 class BallItem;
+class BoardActionRuntime;
+class BoardBallPlay;
+class BoardFeedback;
+class BoardRuntimeHost;
+class BoardWorldMutations;
 class Bucket;
-class GameplayController;
 class ItemsDatabase;
+class RoundScoreBreakdownTracker;
 class RunState;
+class ShotBudget;
 class ShotScoreAttribution;
 
 /// The board's per-round bookkeeping: finishes every bucket landing (pump, count, discard, return,
@@ -31,44 +38,54 @@ class ShotScoreAttribution;
 /// shot counters), forwarding those to the breakdown tracker and the shot budget.
 ///
 /// One per play screen (the board's `rounds`), owned by GameplayController; references only.
-class BoardRoundRuntime : public BoardRoundServices {
+class BoardRoundRuntime : public BoardRoundServices, public BoardRoundLedger {
 public:
+    /// What the runtime works with; each may be null, and the owner links again whenever one of
+    /// them is rebuilt.
+    struct Links {
+        BoardRuntimeHost* host = nullptr;
+        RoundScoreBreakdownTracker* score_breakdown = nullptr;
+        ShotBudget* shot_budget = nullptr;
+        BoardActionRuntime* actions = nullptr;
+        BoardWorldMutations* commands = nullptr;
+        BoardFeedback* feedback = nullptr;
+        BoardBallPlay* balls = nullptr;
+    };
+
     BoardRoundRuntime();
     ~BoardRoundRuntime() override;
-    void setup(GameplayController* board, RunState* run_state, ItemsDatabase* database,
-               eng::Node* buckets_container);
+    void setup(RunState* run_state, ItemsDatabase* database, eng::Node* buckets_container);
+    void link(const Links& links) { _links = links; }
     void reset_round_runtime();
 
-    /// Before the "round_start" action resolves, so its rules see the round reset.
-    void notify_round_start_local();
-    void notify_round_over_local();
-    void clear_launch_stat_modifiers();
+    void notify_round_start_local() override;
+    void notify_round_over_local() override;
+    void clear_launch_stat_modifiers() override;
     void clear_stat_modifiers_by_duration(const std::string& duration);
 
     void add_round_generated_ball_regeneration_layers(int64_t layers) override;
-    void apply_round_generated_ball_regeneration(const std::shared_ptr<BallItem>& ball_item);
+    void apply_round_generated_ball_regeneration(const std::shared_ptr<BallItem>& ball_item) override;
     int64_t round_generated_ball_regeneration_layers() const { return _regeneration_layers; }
 
-    void record_refire_discard_skip(const std::shared_ptr<BallItem>& ball_item);
-    void erase_discarded_ball(const std::string& ball_id);
+    void record_refire_discard_skip(const std::shared_ptr<BallItem>& ball_item) override;
+    void erase_discarded_ball(const std::string& ball_id) override;
     void record_unlaunched_balls(const std::vector<std::string>& ball_ids) { _unlaunched = ball_ids; }
-    std::vector<std::string> get_unlaunched_ball_ids() const { return _unlaunched; }
+    std::vector<std::string> get_unlaunched_ball_ids() const override { return _unlaunched; }
     const std::vector<std::string>& discard_pile() const { return _discard_pile; }
     const std::vector<std::string>& refired_ball_ids_pending_discard_skip() const { return _discard_skips; }
 
     void on_peg_impacted();
-    void flush_ball_bump_stats(BallActor* ball);
+    void flush_ball_bump_stats(BallActor* ball) override;
     /// Deferred from the bucket's `ball_landed`: pump, finish the ball, flush, HUD.
     void on_bucket_ball_landed(BallActor* ball, Bucket* bucket);
     void finalize_landed_ball_without_score(BallActor* ball);
-    /// The owned ball a split ball settles as, or null.
     std::shared_ptr<BallItem> resolve_split_settlement_ball_item(
-        const std::shared_ptr<BallItem>& ball_item) const;
+        const std::shared_ptr<BallItem>& ball_item) const override;
     /// Ends the recorder's shot with the run's score and the test logger (a report only when on).
     void flush_shot_score_attribution();
     /// The per-shot score report, made at the first `setup` and kept for the runtime's life; the
     /// action runtime installs it as the resolver's frame observer.
-    ShotScoreAttribution* shot_attribution() const { return _shot_attribution.get(); }
+    ShotScoreAttribution* shot_attribution() const override { return _shot_attribution.get(); }
     int64_t get_balls_landed_count() const { return _balls_landed; }
 
     void record_round_score_attribution_entries(const std::vector<eng::Dictionary>& entries,
@@ -81,7 +98,7 @@ private:
     void _log(const std::string& kind, const eng::Dictionary& data) const;
     bool _logging() const;
 
-    GameplayController* _board = nullptr;
+    Links _links;
     RunState* _run_state = nullptr;
     ItemsDatabase* _database = nullptr;
     eng::ObjectId _buckets_container;

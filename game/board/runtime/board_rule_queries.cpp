@@ -6,7 +6,7 @@
 
 #include "engine/scene/node.h"
 #include "game/actions/extra_gem_level_source.h"
-#include "game/board/gameplay_controller.h"
+#include "game/board/runtime/board_world_mutations.h"
 #include "game/items/item_rule.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
@@ -18,12 +18,10 @@
 
 namespace game {
 
-void BoardRuleQueries::setup(RunState* run_state, ItemsDatabase* database, eng::Node* pegs_container,
-                             GameplayController* board) {
+void BoardRuleQueries::setup(RunState* run_state, ItemsDatabase* database, eng::Node* pegs_container) {
     _run_state = run_state;
     _database = database;
     _pegs_container = pegs_container ? pegs_container->id() : eng::ObjectId();
-    _board = board;
 }
 
 std::vector<PegActor*> BoardRuleQueries::_slots() const {
@@ -80,8 +78,7 @@ bool BoardRuleQueries::is_unique_peg_catalog_unavailable(const std::string& cata
             }
         }
     }
-    return _board != nullptr && _board->commands() != nullptr &&
-           _board->commands()->has_pending_unique_peg_transform(catalog_id);
+    return _links.commands != nullptr && _links.commands->has_pending_unique_peg_transform(catalog_id);
 }
 
 eng::Dictionary BoardRuleQueries::get_unavailable_unique_peg_catalog_ids(
@@ -112,7 +109,7 @@ bool BoardRuleQueries::item_has_effective_tag(const Item* item, Item::Tag tag) c
             }
             for (const auto& rule : relic->rules) {
                 const auto* source = dynamic_cast<const TagGrantSource*>(rule.get());
-                if (source != nullptr && source->grants_effective_tag(tag, item, _board)) {
+                if (source != nullptr && source->grants_effective_tag(tag, item, _links.rule_board)) {
                     return true;
                 }
             }
@@ -133,7 +130,7 @@ int64_t BoardRuleQueries::extra_gem_level_gain(const GameplayCommand& command) c
         }
         for (const auto& rule : relic->rules) {
             if (auto* source = dynamic_cast<ExtraGemLevelSource*>(rule.get())) {
-                total += std::max<int64_t>(0, source->get_extra_gem_levels(command, _board));
+                total += std::max<int64_t>(0, source->get_extra_gem_levels(command, _links.rule_board));
             }
         }
     }

@@ -14,8 +14,9 @@ class Node;
 
 namespace game {
 
+class BoardWorldMutations;
+class GameplayBoard;
 class GameplayCommand;
-class GameplayController;
 class ItemsDatabase;
 class PegActor;
 class RunState;
@@ -30,9 +31,16 @@ public:
     static constexpr const char* COPY_LAYERS_VALUE_KEY = "copy_layers";
     static constexpr const char* SPLIT_LAYERS_VALUE_KEY = "split_layers";
 
-    /// `board` is optional.
-    void setup(RunState* run_state, ItemsDatabase* database, eng::Node* pegs_container,
-               GameplayController* board = nullptr);
+    /// What the queries read beyond the run; either may be null. `rule_board` is the board the
+    /// relics' tag grants and level sources are asked about; `commands` holds the transforms
+    /// still queued.
+    struct Links {
+        GameplayBoard* rule_board = nullptr;
+        BoardWorldMutations* commands = nullptr;
+    };
+
+    void setup(RunState* run_state, ItemsDatabase* database, eng::Node* pegs_container);
+    void link(const Links& links) { _links = links; }
 
     int64_t get_owned_money_item_count() const;
     /// Non-empty slots whose item effectively has GEM, in slot order.
@@ -52,7 +60,7 @@ private:
     RunState* _run_state = nullptr;
     ItemsDatabase* _database = nullptr;
     eng::ObjectId _pegs_container;
-    GameplayController* _board = nullptr;
+    Links _links;
 };
 
 }  // namespace game

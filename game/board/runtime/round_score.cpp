@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
 #include "game/board/runtime/board_log_tags.h"
+#include "game/board/runtime/board_runtime_host.h"
 #include "game/board/runtime/round_score_breakdown_tracker.h"
 #include "game/core/score_value.h"
 #include "game/core/test_logger.h"
@@ -27,33 +28,28 @@ bool is_money_hit(BallActor* ball, PegActor* peg) {
 
 }  // namespace
 
-void RoundScore::setup(RunState* run_state, RoundScoreHost* host) {
-    _run_state = run_state;
-    _host = host;
-}
-
 void RoundScore::commit_score(double amount, const ActionFrame* frame, Earned earned) {
     if (earned != Earned::HIT) {
-        if (earned == Earned::LANDING && _host != nullptr && _host->score_breakdown() != nullptr) {
-            _host->score_breakdown()->record_round_score_impact(frame);
+        if (earned == Earned::LANDING && _links.breakdown != nullptr) {
+            _links.breakdown->record_round_score_impact(frame);
         }
         _add_to_run_score(amount);
         return;
     }
-    RoundScoreRules* rules = _host != nullptr ? _host->score_rules() : nullptr;
+    RoundScoreRules* rules = _links.rules;
     commit_hit_score(amount, frame, rules ? rules->current_resolver_ball() : nullptr,
                      rules ? rules->current_resolver_peg() : nullptr);
 }
 
 void RoundScore::commit_hit_score(double amount, const ActionFrame* frame, BallActor* ball, PegActor* peg) {
-    if (_host != nullptr && _host->score_breakdown() != nullptr) {
-        _host->score_breakdown()->record_round_score_impact(frame);
+    if (_links.breakdown != nullptr) {
+        _links.breakdown->record_round_score_impact(frame);
     }
     _add_to_run_score(amount);
-    if (_host == nullptr) {
+    if (_links.host == nullptr) {
         return;
     }
-    if (TestLogger* logger = _host->test_logger(); logger != nullptr && logger->is_enabled()) {
+    if (TestLogger* logger = _links.host->recording_test_logger()) {
         eng::Dictionary data;
         data.set("ball", ball_log_tag(ball));
         data.set("peg", peg_log_tag(peg));
@@ -61,8 +57,8 @@ void RoundScore::commit_hit_score(double amount, const ActionFrame* frame, BallA
         data.set("run_score", _run_state ? _run_state->score : 0.0);
         logger->event("peg_score", data);
     }
-    if (amount > 0.0 && is_money_hit(ball, peg) && _host->score_rules() != nullptr) {
-        _host->score_rules()->notify_money_peg_scored(ball, peg, amount);
+    if (amount > 0.0 && is_money_hit(ball, peg) && _links.rules != nullptr) {
+        _links.rules->notify_money_peg_scored(ball, peg, amount);
     }
 }
 
@@ -71,8 +67,8 @@ void RoundScore::_add_to_run_score(double amount) {
         return;
     }
     _run_state->score = ScoreValue::finite(_run_state->score + amount);
-    if (_host != nullptr && _host->get_game_state() != nullptr) {
-        _host->get_game_state()->update_best_score_from_current_score();
+    if (GameState* state = _links.host != nullptr ? _links.host->get_game_state() : nullptr) {
+        state->update_best_score_from_current_score();
     }
 }
 
@@ -114,8 +110,8 @@ double RoundScore::_charge(double amount) {
 }
 
 void RoundScore::_tell_cash_gained(double amount) {
-    if (_host != nullptr && _host->score_rules() != nullptr) {
-        _host->score_rules()->notify_cash_gained(amount);
+    if (_links.rules != nullptr) {
+        _links.rules->notify_cash_gained(amount);
     }
 }
 

@@ -5,7 +5,7 @@
 namespace game {
 
 class BallActor;
-class GameState;
+class BoardRuntimeHost;
 class PegActor;
 class RoundScoreBreakdownTracker;
 class RunState;
@@ -23,24 +23,13 @@ public:
     virtual void notify_money_peg_scored(BallActor* ball, PegActor* peg, double amount) = 0;
 };
 
-/// What the round's score needs from the board it sits on. Each answer may be null; the board's
-/// runtimes are rebuilt on demand, so they are asked for every time, never kept.
-class RoundScoreHost {
-public:
-    virtual ~RoundScoreHost() = default;
-    virtual RoundScoreRules* score_rules() = 0;
-    virtual RoundScoreBreakdownTracker* score_breakdown() = 0;
-    virtual GameState* get_game_state() const = 0;
-    virtual TestLogger* test_logger() = 0;
-};
-
 /// The board's model of the round's score and the run's cash, below everything that shows them.
 ///
 /// The road of one peg hit, from the physics contact to the HUD:
 ///   1. `Peg::handle_ball_contact` sees the ball touch the peg and calls `PegItem::on_hit`.
 ///   2. The peg item hands the hit to the board's action runtime (`actions()`), whose
-///      `resolve_peg_hit_score` queues a "peg_hit" action; `GameplayController` pumps the queue
-///      once per physics frame.
+///      `resolve_peg_hit_score` queues a "peg_hit" action; the play screen's physics step runs the
+///      board's `BoardPhysicsStep`, which pumps that runtime's queue once per physics frame.
 ///   3. The runtime's `ActionResolver` resolves the action: every rule bound to it adds to the
 ///      hit's `ScoreSettlement`, and the settled score becomes an `AddScoreCommand`.
 ///   4. The command dispatcher hands the command to `AddScoreCommandHandler`, which asks
@@ -54,10 +43,20 @@ public:
 ///      numbers again (at most once a rendered frame), and `BoardFeedbackThrottle` gathers the
 ///      frame's texts, shakes, haptics and sounds and hands them on at the frame's end.
 ///
-/// One per play screen, owned by GameplayController; holds the run and the host (not owned).
+/// One per play screen, owned by GameplayController; holds the run and its links (not owned).
 class RoundScore : public BoardScore {
 public:
-    void setup(RunState* run_state, RoundScoreHost* host);
+    /// What the score tells and records beside the run; each may be null, and the owner links
+    /// again whenever one of them is rebuilt. The host gives the best score's game state and the
+    /// test log.
+    struct Links {
+        BoardRuntimeHost* host = nullptr;
+        RoundScoreRules* rules = nullptr;
+        RoundScoreBreakdownTracker* breakdown = nullptr;
+    };
+
+    void setup(RunState* run_state) { _run_state = run_state; }
+    void link(const Links& links) { _links = links; }
 
     void commit_score(double amount, const ActionFrame* frame, Earned earned) override;
     /// A hit's score by a ball on a peg named here rather than read from the resolver.
@@ -71,7 +70,7 @@ private:
     void _tell_cash_gained(double amount);
 
     RunState* _run_state = nullptr;
-    RoundScoreHost* _host = nullptr;
+    Links _links;
 };
 
 }  // namespace game

@@ -12,6 +12,15 @@ namespace game {
 
 class ShotBudget;
 
+/// One physics step of the board: the shot clock, the action pump and the world-mutation flush.
+/// True while the shot is forcing a settle: the play screen then returns every active ball, on
+/// this and every later frame until the shot ends.
+class BoardFrameStep {
+public:
+    virtual ~BoardFrameStep() = default;
+    virtual bool run_physics_frame() = 0;
+};
+
 /// What the play screen's turn logic asks of the board's runtimes, in the few operations it
 /// uses: round reset and announcements, peg and bucket setup, the launch, the settle counters
 /// and the physics step. The play screen owns one; the adapter over the `GameplayController`
@@ -52,8 +61,9 @@ public:
     virtual bool has_pending_delayed_ball_spawns() = 0;
     virtual void return_active_balls_for_timeout() = 0;
 
-    /// One physics step of the board; true while the shot budget forces a settle.
-    virtual bool process_physics_runtime_frame() = 0;
+    /// The board's physics step, which the play screen runs once per physics frame while the
+    /// screen is not paused; null when there is none.
+    virtual BoardFrameStep* physics_step() = 0;
     virtual void flush_shot_score_attribution() = 0;
     virtual void end_shot_budget() = 0;
     /// Null when there is none.

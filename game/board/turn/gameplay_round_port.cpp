@@ -124,16 +124,20 @@ void GameplayRoundPort::return_active_balls_for_timeout() {
     }
 }
 
-bool GameplayRoundPort::process_physics_runtime_frame() {
-    return _controller->process_physics_runtime_frame();
+BoardFrameStep* GameplayRoundPort::physics_step() {
+    return &_controller->physics_step();
 }
 
 void GameplayRoundPort::flush_shot_score_attribution() {
-    _controller->flush_shot_score_attribution();
+    if (auto* rounds = _controller->rounds()) {
+        rounds->flush_shot_score_attribution();
+    }
 }
 
 void GameplayRoundPort::end_shot_budget() {
-    _controller->end_shot_budget();
+    if (auto* budget = _controller->shot_budget()) {
+        budget->end_shot();
+    }
 }
 
 ShotBudget* GameplayRoundPort::shot_budget() {

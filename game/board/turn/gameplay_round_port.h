@@ -37,7 +37,7 @@ public:
     bool has_pending_world_mutations() override;
     bool has_pending_delayed_ball_spawns() override;
     void return_active_balls_for_timeout() override;
-    bool process_physics_runtime_frame() override;
+    BoardFrameStep* physics_step() override;
     void flush_shot_score_attribution() override;
     void end_shot_budget() override;
     ShotBudget* shot_budget() override;

@@ -48,7 +48,7 @@ TEST(GameplayController, ABoardWithoutBucketsOrDatabaseStillSetsUp) {
                nullptr);
     EXPECT_EQ(bare.action_resolver(), nullptr);
     EXPECT_EQ(bare.get_stat_modifier_registry(), nullptr);
-    EXPECT_FALSE(bare.process_physics_runtime_frame());
+    EXPECT_FALSE(bare.physics_step().run_physics_frame());
     bare.actions()->notify_cash_gained(3.0);
     EXPECT_FALSE(bare.actions()->has_pending_actions());
 }
@@ -58,10 +58,10 @@ TEST(GameplayController, ForcedSettleIsReportedEveryFrameUntilTheShotEnds) {
     game::ShotBudget& budget = *board.controller.shot_budget();
     budget.warnings_enabled = false;
     budget.max_duration_seconds = 0.0;
-    board.controller.begin_shot_budget();
+    board.controller.shot_budget()->begin_shot();
     EXPECT_TRUE(board.physics_frame());
     EXPECT_TRUE(board.physics_frame());
-    board.controller.end_shot_budget();
+    board.controller.shot_budget()->end_shot();
     EXPECT_FALSE(board.physics_frame());
 }
 
@@ -69,7 +69,7 @@ TEST(GameplayController, PausedScreenKeepsTheShotAlive) {
     test::BoardRuntimeFixture board;
     game::ShotBudget& budget = *board.controller.shot_budget();
     budget.max_duration_seconds = 0.05;
-    board.controller.begin_shot_budget();
+    board.controller.shot_budget()->begin_shot();
     // The pause menu pauses the whole screen tree; the board hears it from its stage.
     board.stage.set_paused(true);
     eng::Clock::advance_virtual_usec(80000);
@@ -91,13 +91,22 @@ TEST(GameplayController, RoundResetRebuildsDroppedRuntimesAndSkipsOptionalOnes) 
     EXPECT_NE(board.controller.pegs(), nullptr);
     EXPECT_EQ(board.controller.actions(), nullptr);
     EXPECT_EQ(board.controller.rounds(), nullptr);
-    EXPECT_FALSE(board.controller.process_physics_runtime_frame());
+    EXPECT_FALSE(board.controller.physics_step().run_physics_frame());
+
+    // The runtimes that stayed reach the rebuilt ones, never the dropped ones.
+    game::Ball* ball =
+        board.controller.balls()->drop_ball(test::BoardRuntimeFixture::ball_item(), {150.0f, 100.0f});
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(board.controller.commands()->effective_active_ball_count(), 1);
+    EXPECT_TRUE(board.controller.destroy()->destroy_ball_temp(ball, "", game::DestroyEvent::Source::RELIC,
+                                                              nullptr, nullptr, nullptr));
+    EXPECT_EQ(board.controller.commands()->effective_active_ball_count(), 0);
 }
 
 TEST(GameplayController, LandingsAreFinishedAfterThePhysicsCallbackWithTiming) {
     test::BoardRuntimeFixture board;
     StageTimes times;
-    board.controller.benchmark_timing_collector = &times;
+    board.controller.physics_step().timing_collector = &times;
     board.physics_frame();
     const std::vector<std::string> expected = {"action_pump", "command_flush"};
     EXPECT_EQ(times.stages, expected);

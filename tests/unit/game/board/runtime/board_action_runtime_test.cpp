@@ -36,12 +36,12 @@ TEST(BoardActionRuntime, PumpsOfOnePhysicsFrameShareItsActionBudget) {
         actions.notify_cash_gained(1.0);
     }
     board.stage.process_physics(eng::Stage::PHYSICS_STEP);
-    board.controller.process_physics_runtime_frame();
+    board.controller.physics_step().run_physics_frame();
     EXPECT_EQ(board.controller.action_resolver()->pending_action_count(), 88u);
     // The landing's pump in the same frame gets what is left of the 512: nothing.
     EXPECT_EQ(actions.pump_action_queue(-5), 0);
     board.stage.process_physics(eng::Stage::PHYSICS_STEP);
-    board.controller.process_physics_runtime_frame();
+    board.controller.physics_step().run_physics_frame();
     EXPECT_FALSE(actions.has_pending_actions());
 }
 

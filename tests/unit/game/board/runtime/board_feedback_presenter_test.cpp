@@ -31,7 +31,7 @@ TEST(BoardFeedbackPresenter, ShakeFollowsTheSquareRootCurve) {
 TEST(BoardFeedbackPresenter, FeedbackTextsRiseAboveTheirPoint) {
     game::BoardEvents events;
     game::BoardFeedbackPresenter presenter;
-    presenter.setup(nullptr, &events);
+    presenter.setup(&events);
     std::string shown;
     eng::Vector2 at;
     events.feedback_text.connect([&](std::string text, eng::Vector2 position, eng::Color) {

@@ -76,7 +76,7 @@ TEST(RoundScore, CappedCashStopsAtTheRoundCapOfLevelOne) {
     game::RunState run;
     run.current_level = 1;
     game::RoundScore score;
-    score.setup(&run, nullptr);
+    score.setup(&run);
 
     EXPECT_DOUBLE_EQ(score.add_capped_cash(10.0), 10.0);
     EXPECT_NEAR(score.add_capped_cash(5.0), 1.3, 1e-9);
@@ -91,7 +91,7 @@ TEST(RoundScore, ChargesNeverTakeTheWalletBelowZero) {
     game::RunState run;
     run.wallet_cash = 4.0;
     game::RoundScore score;
-    score.setup(&run, nullptr);
+    score.setup(&run);
     EXPECT_DOUBLE_EQ(score.add_capped_cash(-10.0), -4.0);
     EXPECT_DOUBLE_EQ(run.wallet_cash, 0.0);
     EXPECT_DOUBLE_EQ(run.round_cash_earned, 0.0);
