@@ -12,9 +12,9 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
+#include "game/actions/action_runtime.h"
 #include "game/actions/action_status.h"
 #include "game/actions/board/action_frame_observer.h"
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_round_services.h"
 #include "game/actions/command_dispatch/command_dispatcher.h"
 #include "game/actions/commands/add_cash_command.h"
@@ -212,7 +212,7 @@ void ActionResolver::setup(ActionRuntime* runtime, RuleRegistryRef rules,
                            std::shared_ptr<CommandDispatcher> dispatcher) {
     board = runtime;
     run_state = runtime ? runtime->run_state() : nullptr;
-    collector.setup(runtime);
+    collector.setup(runtime, runtime);
     registry = std::move(rules);
     command_dispatcher = std::move(dispatcher);
 }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/action_runtime.h"
 #include "game/items/item_rule.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/run_state.h"
@@ -218,8 +218,8 @@ const std::vector<ActionTargetRef>& RuleContext::participants() const {
 }
 
 std::vector<PegActor*> RuleContext::board_peg_nodes() const {
-    auto* runtime = dynamic_cast<ActionRuntime*>(board);
-    return runtime != nullptr ? runtime->peg_container_nodes() : std::vector<PegActor*>{};
+    BoardMembers* members = dynamic_cast<ActionRuntime*>(board);
+    return members != nullptr ? members->peg_container_nodes() : std::vector<PegActor*>{};
 }
 
 void RuleContext::add_score_entry(std::string_view lane_id, double value, ItemRef source_item,

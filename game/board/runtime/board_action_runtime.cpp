@@ -35,7 +35,6 @@
 #include "game/itemtext/feedback_text.h"
 #include "game/rules/landing/default_bucket_ball_base_rule.h"
 #include "game/rules/landing/default_marked_bucket_multiplier_rule.h"
-#include "game/rules/mineral/mineral_level_helpers.h"
 #include "game/run/items_database.h"
 
 namespace game {
@@ -431,7 +430,6 @@ int64_t BoardActionRuntime::set_peg_level(PegActor* peg, int64_t target_level) {
     const std::shared_ptr<PegItem> item = peg->peg_item();
     const int64_t old_level = std::max<int64_t>(1, item->level);
     item->level = std::max<int64_t>(1, target_level);
-    MineralLevelHelpers::sync_level_stats(item.get(), false);
     if (_board != nullptr && _board->pegs() != nullptr) {
         _board->pegs()->refresh_peg_by_item(item);
     }

@@ -10,7 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/time/cancel_token.h"
 #include "engine/time/task.h"
-#include "game/actions/board/board_command_scheduler.h"
+#include "game/actions/command_dispatch/board_command_scheduler.h"
 #include "game/actions/command_dispatch/command_dispatcher.h"
 #include "game/items/rules/action_value.h"
 #include "game/items/stat_modifier.h"

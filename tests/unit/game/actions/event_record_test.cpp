@@ -128,7 +128,7 @@ TEST_F(EventRecordTest, ParticipantsOfAPegHitAndALanding) {
     board.relics_equipped = {relic};
     board.relics_in_bag = {relic, std::make_shared<game::RelicItem>()};
     game::ParticipantCollector collector;
-    collector.setup(&board);
+    collector.setup(&board, &board);
 
     auto roles = [](const std::vector<game::ActionTargetRef>& targets) {
         std::vector<std::string> out;
