@@ -20,13 +20,13 @@ namespace {
 
 /// Payload reads without copying the stored value.
 template <class T>
-T* payload_actor(const GameplayAction& action, std::string_view key) {
+T* payload_actor(const GameplayAction& action, PayloadKey key) {
     const ActionValue* value = action.payload.lookup(key);
     return value ? value->actor<T>() : nullptr;
 }
 
 template <class T = Item>
-std::shared_ptr<T> payload_item(const GameplayAction& action, std::string_view key) {
+std::shared_ptr<T> payload_item(const GameplayAction& action, PayloadKey key) {
     const ActionValue* value = action.payload.lookup(key);
     return value ? value->item<T>() : nullptr;
 }

@@ -34,7 +34,7 @@ bool is_zero_approx(double value) {
 }
 
 template <class T>
-T* payload_actor(const GameplayAction& action, std::string_view key) {
+T* payload_actor(const GameplayAction& action, PayloadKey key) {
     const ActionValue* value = action.payload.lookup(key);
     return value ? value->actor<T>() : nullptr;
 }

@@ -56,10 +56,10 @@ TEST(BoardActionRuntime, QueuedLandingsKeepIdentitiesOnly) {
     const game::ActionPayload empty;
     auto record = game::EventRecord::make("peg_hit", nullptr, empty);
     carried->payload.set("event_record", game::ActionValue(record));
-    carried->payload.set("note", 3);
+    carried->payload.set(game::PayloadKey::unchecked("note"), 3);
     actions.enqueue_action(carried);
     EXPECT_EQ(carried->payload.get("event_record").object<game::EventRecord>(), record);
-    EXPECT_TRUE(carried->payload.has("note"));
+    EXPECT_TRUE(carried->payload.has(game::PayloadKey::unchecked("note")));
 }
 
 TEST(BoardActionRuntime, PegLevelsNeverDropBelowOneAndReportOnlyGains) {
