@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_members.h"
+#include "game/actions/board/run_catalog.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
 #include "game/items/destroy_payout_event.h"
@@ -19,13 +20,13 @@ namespace {
 
 /// Payload reads without copying the stored value.
 template <class T>
-T* payload_actor(const GameplayAction& action, std::string_view key) {
+T* payload_actor(const GameplayAction& action, PayloadKey key) {
     const ActionValue* value = action.payload.lookup(key);
     return value ? value->actor<T>() : nullptr;
 }
 
 template <class T = Item>
-std::shared_ptr<T> payload_item(const GameplayAction& action, std::string_view key) {
+std::shared_ptr<T> payload_item(const GameplayAction& action, PayloadKey key) {
     const ActionValue* value = action.payload.lookup(key);
     return value ? value->item<T>() : nullptr;
 }
@@ -228,10 +229,10 @@ void ParticipantCollector::_append_ball(std::vector<ActionTargetRef>& out, Actio
 
 void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out, const PegActor* excluded_peg,
                                               const std::string& excluded_id) const {
-    if (!_runtime) {
+    if (!_members) {
         return;
     }
-    for (PegActor* peg : _runtime->peg_container_nodes()) {
+    for (PegActor* peg : _members->peg_container_nodes()) {
         if (!peg || peg == excluded_peg || peg->is_board_empty_slot()) {
             continue;
         }
@@ -245,10 +246,10 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
 
 void ParticipantCollector::_append_field_buckets(std::vector<ActionTargetRef>& out,
                                                  const BucketActor* excluded_bucket) const {
-    if (!_runtime) {
+    if (!_members) {
         return;
     }
-    for (BucketActor* bucket : _runtime->bucket_container_nodes()) {
+    for (BucketActor* bucket : _members->bucket_container_nodes()) {
         if (bucket && bucket != excluded_bucket && bucket->bucket_item()) {
             out.push_back(_bucket_target(ActionRole::FIELD_BUCKET, bucket));
         }
@@ -256,17 +257,17 @@ void ParticipantCollector::_append_field_buckets(std::vector<ActionTargetRef>& o
 }
 
 void ParticipantCollector::_append_equipped_relics(std::vector<ActionTargetRef>& out) const {
-    if (!_runtime) {
+    if (!_members || !_catalog) {
         return;
     }
     std::vector<std::shared_ptr<RelicItem>> relics;
-    if (_runtime->offers_event_relics()) {
-        relics = _runtime->event_relics();
-    } else if (_runtime->has_database()) {
-        relics = _runtime->equipped_relics();
+    if (_members->offers_event_relics()) {
+        relics = _members->event_relics();
+    } else if (_catalog->has_database()) {
+        relics = _catalog->equipped_relics();
     }
-    if (_runtime->has_database()) {
-        for (auto& relic : _runtime->active_bag_relics()) {
+    if (_catalog->has_database()) {
+        for (auto& relic : _catalog->active_bag_relics()) {
             relics.push_back(std::move(relic));
         }
     }
@@ -281,10 +282,10 @@ void ParticipantCollector::_append_equipped_relics(std::vector<ActionTargetRef>&
 }
 
 void ParticipantCollector::_append_equipped_balls(std::vector<ActionTargetRef>& out) const {
-    if (!_runtime || !_runtime->has_database()) {
+    if (!_catalog || !_catalog->has_database()) {
         return;
     }
-    for (const auto& ball : _runtime->equipped_balls()) {
+    for (const auto& ball : _catalog->equipped_balls()) {
         if (ball) {
             out.push_back(_item_target(ActionRole::SOURCE_BALL, ball));
         }

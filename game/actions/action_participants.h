@@ -10,15 +10,18 @@
 
 namespace game {
 
-class ActionRuntime;
+class BoardMembers;
+class RunCatalog;
 
 /// Collects the participants of an action raised without them: every item whose rules may react,
 /// each in a role, in a fixed order that orders the rules' reactions. One per ActionResolver,
-/// set up with its runtime (not owned).
+/// set up with its runtime's catalogue and board members (not owned; both null, or both set).
 class ParticipantCollector {
 public:
-    void setup(ActionRuntime* runtime) { _runtime = runtime; }
-    ActionRuntime* runtime() const { return _runtime; }
+    void setup(RunCatalog* catalog, BoardMembers* members) {
+        _catalog = catalog;
+        _members = members;
+    }
 
     /// Participant records kept for reuse at most.
     static constexpr size_t MAX_SPARE_TARGETS = 64;
@@ -43,7 +46,8 @@ private:
     void _append_equipped_relics(std::vector<ActionTargetRef>& out) const;
     void _append_equipped_balls(std::vector<ActionTargetRef>& out) const;
 
-    ActionRuntime* _runtime = nullptr;
+    RunCatalog* _catalog = nullptr;
+    BoardMembers* _members = nullptr;
     // Filled by `recycle`, drawn on by `collect` (a const query that reuses storage).
     mutable std::vector<ActionTargetRef> _spare_list;
     mutable std::vector<ActionTargetRef> _spare_targets;

@@ -4,32 +4,32 @@
 
 namespace game {
 
-ActionPayload::ActionPayload(std::initializer_list<Entry> entries) {
-    _entries.reserve(entries.size());
-    for (const Entry& entry : entries) {
-        set(entry.key, entry.value);
+ActionPayload::ActionPayload(std::initializer_list<Field> fields) {
+    _entries.reserve(fields.size());
+    for (const Field& field : fields) {
+        set(field.key, field.value);
     }
 }
 
-const ActionValue* ActionPayload::lookup(std::string_view key) const {
+const ActionValue* ActionPayload::lookup(PayloadKey key) const {
     for (const Entry& entry : _entries) {
-        if (same_text(entry.key, key)) {
+        if (same_text(entry.key, key.name())) {
             return &entry.value;
         }
     }
     return nullptr;
 }
 
-ActionValue* ActionPayload::lookup(std::string_view key) {
+ActionValue* ActionPayload::lookup(PayloadKey key) {
     for (Entry& entry : _entries) {
-        if (same_text(entry.key, key)) {
+        if (same_text(entry.key, key.name())) {
             return &entry.value;
         }
     }
     return nullptr;
 }
 
-ActionValue ActionPayload::get(std::string_view key, const ActionValue& fallback) const {
+ActionValue ActionPayload::get(PayloadKey key, const ActionValue& fallback) const {
     const ActionValue* found = lookup(key);
     if (!found) {
         return fallback;
@@ -38,17 +38,17 @@ ActionValue ActionPayload::get(std::string_view key, const ActionValue& fallback
     return found->is_freed() ? ActionValue() : *found;
 }
 
-void ActionPayload::set(std::string_view key, ActionValue value) {
+void ActionPayload::set(PayloadKey key, ActionValue value) {
     if (ActionValue* found = lookup(key)) {
         *found = std::move(value);
         return;
     }
-    _entries.push_back({std::string(key), std::move(value)});
+    _entries.push_back({std::string(key.name()), std::move(value)});
 }
 
-bool ActionPayload::erase(std::string_view key) {
+bool ActionPayload::erase(PayloadKey key) {
     for (auto it = _entries.begin(); it != _entries.end(); ++it) {
-        if (it->key == key) {
+        if (it->key == key.name()) {
             _entries.erase(it);
             return true;
         }

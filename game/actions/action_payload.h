@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/dictionary.h"
+#include "game/actions/payload_key.h"
 #include "game/items/rules/action_value.h"
 
 namespace game {
@@ -22,23 +23,28 @@ public:
         std::string key;
         ActionValue value;
     };
+    /// One entry as written where a payload is made: its key is checked like every other.
+    struct Field {
+        PayloadKey key;
+        ActionValue value;
+    };
 
     ActionPayload() = default;
-    ActionPayload(std::initializer_list<Entry> entries);
+    ActionPayload(std::initializer_list<Field> fields);
 
     size_t size() const { return _entries.size(); }
     bool empty() const { return _entries.empty(); }
-    bool has(std::string_view key) const { return lookup(key) != nullptr; }
+    bool has(PayloadKey key) const { return lookup(key) != nullptr; }
     /// The stored value, or null. Invalidated by the next insertion or erase.
-    const ActionValue* lookup(std::string_view key) const;
-    ActionValue* lookup(std::string_view key);
+    const ActionValue* lookup(PayloadKey key) const;
+    ActionValue* lookup(PayloadKey key);
     /// A copy of the stored value, or `fallback` when the key is absent. A key present with none,
     /// or with an actor that has been freed, gives none, not the fallback.
-    ActionValue get(std::string_view key, const ActionValue& fallback = {}) const;
+    ActionValue get(PayloadKey key, const ActionValue& fallback = {}) const;
     /// Inserts at the end, or replaces in place.
-    void set(std::string_view key, ActionValue value);
+    void set(PayloadKey key, ActionValue value);
     /// False when the key was absent.
-    bool erase(std::string_view key);
+    bool erase(PayloadKey key);
     void clear() { _entries.clear(); }
 
     /// Sets every actor reference whose actor has been freed to none (the keys stay); returns how

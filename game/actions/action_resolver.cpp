@@ -12,9 +12,9 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
+#include "game/actions/action_runtime.h"
 #include "game/actions/action_status.h"
 #include "game/actions/board/action_frame_observer.h"
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_round_services.h"
 #include "game/actions/command_dispatch/command_dispatcher.h"
 #include "game/actions/commands/add_cash_command.h"
@@ -46,13 +46,13 @@ namespace {
 
 /// Payload reads without copying the stored value.
 template <class T>
-T* payload_actor(const GameplayAction& action, std::string_view key) {
+T* payload_actor(const GameplayAction& action, PayloadKey key) {
     const ActionValue* value = action.payload.lookup(key);
     return value ? value->actor<T>() : nullptr;
 }
 
 template <class T = Item>
-std::shared_ptr<T> payload_item(const GameplayAction& action, std::string_view key) {
+std::shared_ptr<T> payload_item(const GameplayAction& action, PayloadKey key) {
     const ActionValue* value = action.payload.lookup(key);
     if (!value) {
         return nullptr;
@@ -96,7 +96,7 @@ ActionType lifecycle_child_type(std::string_view command_type) {
     return ActionType::NONE;
 }
 
-std::vector<const char*> lifecycle_payload_keys(ActionType child_type) {
+std::vector<PayloadKey> lifecycle_payload_keys(ActionType child_type) {
     if (child_type == ActionType::BALL_DESTROY) {
         return {"ball", "source_ball", "source_peg", "kind"};
     }
@@ -115,8 +115,8 @@ std::vector<const char*> lifecycle_payload_keys(ActionType child_type) {
 GameplayActionRef make_lifecycle_child(const GameplayCommandRef& command, ActionType child_type) {
     ActionPayload payload;
     payload.set("command", command);
-    for (const char* key : lifecycle_payload_keys(child_type)) {
-        payload.set(key, command->get_field(key));
+    for (PayloadKey key : lifecycle_payload_keys(child_type)) {
+        payload.set(key, command->get_field(key.name()));
     }
     auto source = std::make_shared<ActionSource>();
     source->item = command->source_item;
@@ -212,7 +212,7 @@ void ActionResolver::setup(ActionRuntime* runtime, RuleRegistryRef rules,
                            std::shared_ptr<CommandDispatcher> dispatcher) {
     board = runtime;
     run_state = runtime ? runtime->run_state() : nullptr;
-    collector.setup(runtime);
+    collector.setup(runtime, runtime);
     registry = std::move(rules);
     command_dispatcher = std::move(dispatcher);
 }

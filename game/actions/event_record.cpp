@@ -97,7 +97,7 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
     payload.clear();
     for (const auto& entry : data) {
         if (!entry.value.is_object()) {
-            payload.set(entry.key, entry.value);
+            payload.set(PayloadKey::unchecked(entry.key), entry.value);
         }
     }
     bool has_position = false;
@@ -152,8 +152,9 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
 }
 
 void EventRecord::compact_action_payload(ActionPayload& data) {
-    for (const char* key : {"ball", "ball_item", "peg", "peg_item", "bucket", "bucket_item",
-                            "settlement_ball_item", "hit_event"}) {
+    for (PayloadKey key :
+         std::initializer_list<PayloadKey>{"ball", "ball_item", "peg", "peg_item", "bucket", "bucket_item",
+                                           "settlement_ball_item", "hit_event"}) {
         data.erase(key);
     }
 }

@@ -46,7 +46,7 @@ public:
                                                 ActionSourceRef source = nullptr);
 
     /// The payload value, or `fallback` when the key is absent; a key present with none gives none.
-    ActionValue get_payload(std::string_view key, const ActionValue& fallback = {}) const {
+    ActionValue get_payload(PayloadKey key, const ActionValue& fallback = {}) const {
         return payload.get(key, fallback);
     }
 

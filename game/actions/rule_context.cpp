@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/action_runtime.h"
 #include "game/items/item_rule.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/run_state.h"
@@ -43,14 +43,14 @@ ActionTargetRef RuleContext::landed_bucket() const {
     return target_for_role(ActionRole::LANDED_BUCKET);
 }
 
-ActionValue RuleContext::get_payload(std::string_view key, const ActionValue& fallback) const {
+ActionValue RuleContext::get_payload(PayloadKey key, const ActionValue& fallback) const {
     if (!frame || !frame->action) {
         return fallback;
     }
     return frame->action->get_payload(key, fallback);
 }
 
-ActionValue RuleContext::get_fact(std::string_view key, const ActionValue& fallback) const {
+ActionValue RuleContext::get_fact(PayloadKey key, const ActionValue& fallback) const {
     return fact.get(key, fallback);
 }
 
@@ -96,16 +96,16 @@ void RuleContext::clear_owner_state(std::string_view key) {
 }
 
 bool RuleContext::has_action_cache(std::string_view key) const {
-    return frame && frame->action_cache.has(key);
+    return frame && frame->action_cache.has(PayloadKey::unchecked(key));
 }
 
 ActionValue RuleContext::get_action_cache(std::string_view key, const ActionValue& fallback) const {
-    return frame ? frame->action_cache.get(key, fallback) : fallback;
+    return frame ? frame->action_cache.get(PayloadKey::unchecked(key), fallback) : fallback;
 }
 
 void RuleContext::set_action_cache(std::string_view key, ActionValue value) {
     if (frame) {
-        frame->action_cache.set(key, std::move(value));
+        frame->action_cache.set(PayloadKey::unchecked(key), std::move(value));
     }
 }
 
@@ -218,8 +218,8 @@ const std::vector<ActionTargetRef>& RuleContext::participants() const {
 }
 
 std::vector<PegActor*> RuleContext::board_peg_nodes() const {
-    auto* runtime = dynamic_cast<ActionRuntime*>(board);
-    return runtime != nullptr ? runtime->peg_container_nodes() : std::vector<PegActor*>{};
+    BoardMembers* members = dynamic_cast<ActionRuntime*>(board);
+    return members != nullptr ? members->peg_container_nodes() : std::vector<PegActor*>{};
 }
 
 void RuleContext::add_score_entry(std::string_view lane_id, double value, ItemRef source_item,

@@ -103,8 +103,8 @@ public:
     ActionTargetRef source_ball() const;
     ActionTargetRef landed_bucket() const;
     /// The action's payload value, or `fallback` when absent (present as none gives none).
-    ActionValue get_payload(std::string_view key, const ActionValue& fallback = {}) const;
-    ActionValue get_fact(std::string_view key, const ActionValue& fallback = {}) const;
+    ActionValue get_payload(PayloadKey key, const ActionValue& fallback = {}) const;
+    ActionValue get_fact(PayloadKey key, const ActionValue& fallback = {}) const;
     /// The frame's registry of run-wide stat modifiers; null without one.
     StatModifierRegistry* stat_registry() const override;
     /// `base_value` changed by the run's rule value store for `target_item` (else the owner's

@@ -13,7 +13,7 @@
 #include "engine/time/task.h"
 #include "engine/time/task_scheduler.h"
 #include "game/actions/action_resolver.h"
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/action_runtime.h"
 #include "game/actions/board/board_round_services.h"
 #include "game/board/actors/board_actor_context.h"
 #include "game/board/actors/bucket_field_controller.h"

@@ -14,7 +14,6 @@
 #include "game/items/item.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_context_view.h"
-#include "game/items/rules/rule_state_badge.h"
 #include "game/items/rules/rule_tunables.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/actions/action_resolver.h"
+#include "game/actions/action_runtime.h"
 #include "game/actions/action_source.h"
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/command_dispatch/command_dispatcher.h"
 #include "game/actions/commands/command_handler_registry.h"
 #include "game/actions/gameplay_action.h"

@@ -5,14 +5,14 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_action_services.h"
-#include "game/actions/board/board_command_scheduler.h"
+#include "game/actions/command_dispatch/board_action_services.h"
+#include "game/actions/command_dispatch/board_command_scheduler.h"
 #include "game/actions/command_dispatch/command_dispatch_observer.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 
 namespace game {
 
-void CommandDispatcher::setup(ActionRuntime* runtime) {
+void CommandDispatcher::setup(CommandRuntime* runtime) {
     _runtime = runtime;
 }
 

@@ -18,7 +18,7 @@
 namespace game {
 
 class ActionFrame;
-class ActionRuntime;
+class CommandRuntime;
 class CommandDispatchObserver;
 
 /// Hands each committed command to the one handler of its type. Owned by the runtime's owner
@@ -27,8 +27,8 @@ class CommandDispatchObserver;
 class CommandDispatcher {
 public:
     /// Not owning.
-    void setup(ActionRuntime* runtime);
-    ActionRuntime* runtime() const { return _runtime; }
+    void setup(CommandRuntime* runtime);
+    CommandRuntime* runtime() const { return _runtime; }
 
     /// Sets the handler up and files it under its type, replacing an earlier one. Logs
     /// "CommandDispatcher: handler has no command type" and files nothing for an empty type.
@@ -48,7 +48,7 @@ public:
     std::vector<std::string> handler_types() const;
 
 private:
-    ActionRuntime* _runtime = nullptr;
+    CommandRuntime* _runtime = nullptr;
     std::unordered_map<std::string, CommandHandlerRef> _handlers;
     // The handler of the last committed type; handlers are only ever added or replaced, and
     // either forgets it.

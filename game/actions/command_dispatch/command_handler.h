@@ -10,7 +10,7 @@
 namespace game {
 
 class ActionFrame;
-class ActionRuntime;
+class CommandRuntime;
 
 /// Base of the handlers that carry out committed commands: one instance per command type in each
 /// CommandDispatcher, set up with the dispatcher's runtime. Handlers keep no state between
@@ -27,10 +27,10 @@ public:
     virtual ~CommandHandler() = default;
 
     /// Not owning: the runtime outlives its dispatcher.
-    ActionRuntime* runtime = nullptr;
+    CommandRuntime* runtime = nullptr;
 
     /// Called by the dispatcher when the handler is registered.
-    virtual void setup(ActionRuntime* new_runtime) { runtime = new_runtime; }
+    virtual void setup(CommandRuntime* new_runtime) { runtime = new_runtime; }
     /// The command type served; "" in the base.
     virtual std::string command_type() const { return ""; }
     /// Carries the command out. `frame` may be null. The result is the spawned ball for

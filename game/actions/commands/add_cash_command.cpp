@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/board/board_score.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/core/score_value.h"
 
 namespace game {

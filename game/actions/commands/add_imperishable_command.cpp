@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "engine/core/text_filler.h"
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_feedback.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/itemtext/feedback_text.h"
 
 namespace game {

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "game/actions/action_frame.h"
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/board/board_round_services.h"
 #include "game/actions/board/board_score.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/actions/gameplay_action.h"
 #include "game/core/score_value.h"
 #include "game/items/ball_actor.h"

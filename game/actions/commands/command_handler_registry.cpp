@@ -79,7 +79,7 @@ struct HandlerTable {
         return true;
     }
 
-    static CommandDispatcherRef make_dispatcher(ActionRuntime* runtime) {
+    static CommandDispatcherRef make_dispatcher(CommandRuntime* runtime) {
         auto dispatcher = std::make_shared<CommandDispatcher>();
         dispatcher->setup(runtime);
         (dispatcher->register_handler(std::make_shared<THandlers>()), ...);
@@ -110,11 +110,11 @@ using LoadoutHandlers = HandlerTable<ModifyRunStateCommandHandler, ModifyValueCo
 
 }  // namespace
 
-CommandDispatcherRef CommandHandlerRegistry::make_board_dispatcher(ActionRuntime* runtime) {
+CommandDispatcherRef CommandHandlerRegistry::make_board_dispatcher(CommandRuntime* runtime) {
     return BoardHandlers::make_dispatcher(runtime);
 }
 
-CommandDispatcherRef CommandHandlerRegistry::make_loadout_dispatcher(ActionRuntime* runtime) {
+CommandDispatcherRef CommandHandlerRegistry::make_loadout_dispatcher(CommandRuntime* runtime) {
     return LoadoutHandlers::make_dispatcher(runtime);
 }
 

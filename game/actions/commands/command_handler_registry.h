@@ -10,7 +10,7 @@
 
 namespace game {
 
-class ActionRuntime;
+class CommandRuntime;
 
 /// The two ready-made dispatchers: the board's, with a handler for every one of the 36 command
 /// types, and the loadout service's, with only the four whose handlers need no board
@@ -20,8 +20,8 @@ public:
     CommandHandlerRegistry() = delete;
 
     /// A dispatcher set up with `runtime` (not owned) and holding a new instance of each handler.
-    static CommandDispatcherRef make_board_dispatcher(ActionRuntime* runtime);
-    static CommandDispatcherRef make_loadout_dispatcher(ActionRuntime* runtime);
+    static CommandDispatcherRef make_board_dispatcher(CommandRuntime* runtime);
+    static CommandDispatcherRef make_loadout_dispatcher(CommandRuntime* runtime);
 };
 
 }  // namespace game

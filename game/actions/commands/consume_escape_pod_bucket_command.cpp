@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_bucket_field.h"
 #include "game/actions/board/board_destroy_services.h"
 #include "game/actions/board/board_feedback.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/items/bucket_item.h"
 #include "game/items/peg_destroy_event.h"
 #include "game/items/peg_item.h"

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/board/board_peg_field.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/items/destroy_request.h"
 #include "game/items/peg_item.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_command_scheduler.h"
 #include "game/actions/board/board_destroy_services.h"
 #include "game/actions/board/board_peg_field.h"
+#include "game/actions/command_dispatch/board_command_scheduler.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/items/peg_destroy_event.h"
 #include "game/items/peg_item.h"
 

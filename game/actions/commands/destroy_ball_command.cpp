@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_command_scheduler.h"
 #include "game/actions/board/board_destroy_services.h"
+#include "game/actions/command_dispatch/board_command_scheduler.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/items/ball_item.h"
 
 namespace game {

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_ball_services.h"
 #include "game/actions/board/board_bucket_field.h"
 #include "game/actions/board/board_feedback.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 
 namespace game {
 

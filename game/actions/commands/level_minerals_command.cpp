@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_action_services.h"
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/board/board_peg_field.h"
+#include "game/actions/command_dispatch/board_action_services.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
 #include "game/itemtext/feedback_text.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/items/run_state.h"
 
 namespace game {

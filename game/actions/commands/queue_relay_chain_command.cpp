@@ -5,8 +5,8 @@
 
 #include "engine/core/object_id.h"
 #include "engine/core/project_settings.h"
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_action_services.h"
+#include "game/actions/command_dispatch/board_action_services.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/items/ball_item.h"
 #include "game/items/hit_event.h"
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_peg_field.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_action_services.h"
 #include "game/actions/board/board_bucket_field.h"
+#include "game/actions/command_dispatch/board_action_services.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/items/bucket_actor.h"
 #include "game/items/bucket_deck.h"
 #include "game/items/bucket_item.h"

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_action_services.h"
+#include "game/actions/command_dispatch/board_action_services.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/items/relic_item.h"
 #include "game/items/run_state.h"
 

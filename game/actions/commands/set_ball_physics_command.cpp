@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/ball_physics_actor.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/ball_physics_actor.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/items/ball_item.h"
 
 namespace game {

@@ -9,8 +9,8 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "engine/core/text_filler.h"
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/ball_physics_actor.h"
+#include "game/actions/board/run_catalog.h"
 #include "game/actions/commands/add_score_command.h"
 #include "game/actions/gameplay_action.h"
 #include "game/core/short_number_text.h"
@@ -34,7 +34,7 @@ bool is_zero_approx(double value) {
 }
 
 template <class T>
-T* payload_actor(const GameplayAction& action, std::string_view key) {
+T* payload_actor(const GameplayAction& action, PayloadKey key) {
     const ActionValue* value = action.payload.lookup(key);
     return value ? value->actor<T>() : nullptr;
 }
@@ -51,7 +51,7 @@ struct LayerSource {
 /// Every flat-add layer modifier on the ball and in the registry, then the unexplained rest as
 /// the ball's own.
 std::vector<LayerSource> layer_sources(const std::shared_ptr<BallItem>& ball_item, double layers,
-                                       const StatModifierRegistry* stats, ActionRuntime* board) {
+                                       const StatModifierRegistry* stats, RunCatalog* catalog) {
     std::vector<LayerSource> sources;
     auto take = [&](const StatModifier& modifier) {
         if (modifier.stat_id != LAYERS_STAT || modifier.operation != StatOperation::FLAT_ADD ||
@@ -59,8 +59,8 @@ std::vector<LayerSource> layer_sources(const std::shared_ptr<BallItem>& ball_ite
             return;
         }
         ItemRef source_item;
-        if (board && board->has_database() && !modifier.source_item_id.empty()) {
-            source_item = board->find_item_by_id(modifier.source_item_id);
+        if (catalog && catalog->has_database() && !modifier.source_item_id.empty()) {
+            source_item = catalog->find_item_by_id(modifier.source_item_id);
         }
         sources.push_back({modifier.value, modifier.source_item_id, modifier.source_catalog_id,
                            modifier.source_rule_index, std::move(source_item)});
@@ -112,7 +112,7 @@ std::string source_label(const LayerSource& source) {
 std::shared_ptr<AddScoreCommand> SpeedScoreSettlement::settle(const GameplayAction& landing,
                                                               const std::shared_ptr<BallItem>& ball_item,
                                                               const StatModifierRegistry* stats,
-                                                              ActionRuntime* board) {
+                                                              RunCatalog* catalog) {
     if (landing.action_type != ActionType::BUCKET_LAND) {
         return nullptr;
     }
@@ -141,7 +141,7 @@ std::shared_ptr<AddScoreCommand> SpeedScoreSettlement::settle(const GameplayActi
     std::vector<eng::Dictionary> entries;
     double amount = 0.0;
     const std::string speed_text = ShortNumberText::format_number(speed);
-    for (const LayerSource& source : layer_sources(ball_item, layers, stats, board)) {
+    for (const LayerSource& source : layer_sources(ball_item, layers, stats, catalog)) {
         const double value = per_layer * source.layers;
         const std::string value_text = ShortNumberText::format_number(value);
         eng::Dictionary entry{

@@ -4,7 +4,7 @@
 
 namespace game {
 
-class ActionRuntime;
+class RunCatalog;
 class AddScoreCommand;
 class BallItem;
 class GameplayAction;
@@ -21,10 +21,10 @@ public:
 
     /// The score command of `landing` (a "bucket_land" action whose ball item is `ball_item`),
     /// with one attribution entry per layer source; null when it scores nothing. `stats` and
-    /// `board` (used to name the sources) may be null.
+    /// `catalog` (used to name the sources) may be null.
     static std::shared_ptr<AddScoreCommand> settle(const GameplayAction& landing,
                                                    const std::shared_ptr<BallItem>& ball_item,
-                                                   const StatModifierRegistry* stats, ActionRuntime* board);
+                                                   const StatModifierRegistry* stats, RunCatalog* catalog);
 };
 
 }  // namespace game

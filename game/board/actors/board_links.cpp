@@ -1,6 +1,6 @@
 #include "game/board/actors/board_links.h"
 
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/action_runtime.h"
 #include "game/board/actors/board_actor_context.h"
 #include "game/board/actors/bucket_field_controller.h"
 #include "game/board/actors/peg_field_controller.h"

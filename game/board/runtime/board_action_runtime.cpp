@@ -8,7 +8,7 @@
 #include "engine/time/wait.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/action_source.h"
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/action_runtime.h"
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/commands/queue_neutron_star_pulse_command.h"
@@ -43,7 +43,6 @@
 #include "game/itemtext/feedback_text.h"
 #include "game/rules/landing/default_bucket_ball_base_rule.h"
 #include "game/rules/landing/default_marked_bucket_multiplier_rule.h"
-#include "game/rules/mineral/mineral_level_helpers.h"
 #include "game/run/items_database.h"
 
 namespace game {
@@ -441,7 +440,6 @@ int64_t BoardActionRuntime::set_peg_level(PegActor* peg, int64_t target_level) {
     const std::shared_ptr<PegItem> item = peg->peg_item();
     const int64_t old_level = std::max<int64_t>(1, item->level);
     item->level = std::max<int64_t>(1, target_level);
-    MineralLevelHelpers::sync_level_stats(item.get(), false);
     if (_links.pegs != nullptr) {
         _links.pegs->refresh_peg_by_item(item);
     }

@@ -14,7 +14,7 @@
 #include "engine/time/task.h"
 #include "game/actions/action_payload.h"
 #include "game/actions/action_resolver.h"
-#include "game/actions/board/board_action_services.h"
+#include "game/actions/command_dispatch/board_action_services.h"
 #include "game/board/actors/bucket_landing_runtime.h"
 #include "game/board/runtime/round_score.h"
 #include "game/items/actor_link.h"

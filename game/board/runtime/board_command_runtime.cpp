@@ -7,7 +7,7 @@
 #include "engine/time/wait.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/action_resolver.h"
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/action_runtime.h"
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/commands/command_handler_registry.h"
 #include "game/actions/commands/refire_ball_command.h"

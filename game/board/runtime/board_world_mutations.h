@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/dictionary.h"
-#include "game/actions/board/board_command_scheduler.h"
+#include "game/actions/command_dispatch/board_command_scheduler.h"
 #include "game/actions/command_dispatch/command_dispatcher.h"
 #include "game/items/rules/action_value.h"
 

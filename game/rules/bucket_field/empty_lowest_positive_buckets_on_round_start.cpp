@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_ball_services.h"
+#include "game/actions/board/board_fields.h"
 #include "game/actions/commands/empty_lowest_positive_buckets_command.h"
 #include "game/actions/rule_context.h"
 #include "game/itemtext/feedback_text.h"
@@ -29,7 +29,7 @@ void EmptyLowestPositiveBucketsOnRoundStart::on_round_start(RuleContext& ctx) {
     auto command = EmptyLowestPositiveBucketsCommand::make(std::max<int64_t>(1, bucket_count),
                                                            empty_bucket_catalog_id, ctx.source_for_owner());
     command->feedback_text = FeedbackText::text(feedback_text);
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    BoardFields* runtime = RuleHelpers::fields(ctx);
     if (BoardBallServices* balls = runtime != nullptr ? runtime->balls() : nullptr) {
         command->feedback_position = balls->get_board_launch_point();
     }

@@ -1,7 +1,7 @@
 #include "game/rules/bucket_field/last_shot_empty_bonus_bucket.h"
 
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_ball_services.h"
+#include "game/actions/board/board_fields.h"
 #include "game/actions/commands/replace_bucket_field_command.h"
 #include "game/actions/rule_context.h"
 #include "game/itemtext/feedback_text.h"
@@ -39,8 +39,7 @@ void LastShotEmptyBonusBucket::on_player_launch_ready(RuleContext& ctx) {
     auto command = ReplaceBucketFieldCommand::make(empty_bucket_catalog_id, bonus_bucket_catalog_id,
                                                    ctx.source_for_owner());
     command->feedback_text = FeedbackText::text(feedback_text);
-    if (ActionRuntime* runtime = RuleHelpers::runtime(ctx);
-        runtime != nullptr && runtime->balls() != nullptr) {
+    if (BoardFields* runtime = RuleHelpers::fields(ctx); runtime != nullptr && runtime->balls() != nullptr) {
         command->feedback_position = runtime->balls()->get_board_launch_point();
     }
     ctx.commit_command(command);

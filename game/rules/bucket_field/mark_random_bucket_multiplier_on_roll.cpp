@@ -1,7 +1,7 @@
 #include "game/rules/bucket_field/mark_random_bucket_multiplier_on_roll.h"
 
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_bucket_field.h"
+#include "game/actions/board/board_fields.h"
 #include "game/actions/commands/mark_bucket_multiplier_command.h"
 #include "game/actions/rule_context.h"
 #include "game/itemtext/feedback_text.h"
@@ -21,7 +21,7 @@ void MarkRandomBucketMultiplierOnRoll::setup_rules(RuleRegistry& registry, Item*
 }
 
 void MarkRandomBucketMultiplierOnRoll::on_ball_roll(RuleContext& ctx) {
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    BoardFields* runtime = RuleHelpers::fields(ctx);
     BoardBucketField* field = runtime != nullptr ? runtime->buckets() : nullptr;
     BucketActor* bucket = field != nullptr ? field->pick_random_positive_bucket(PICK_STREAM_KEY) : nullptr;
     if (bucket == nullptr) {

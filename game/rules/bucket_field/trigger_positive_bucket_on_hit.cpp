@@ -1,7 +1,7 @@
 #include "game/rules/bucket_field/trigger_positive_bucket_on_hit.h"
 
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_bucket_field.h"
+#include "game/actions/board/board_fields.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/rule_context.h"
 #include "game/items/bucket_actor.h"
@@ -17,7 +17,7 @@ void TriggerPositiveBucketOnHit::setup_rules(RuleRegistry& registry, Item* owner
 
 void TriggerPositiveBucketOnHit::on_peg_hit(RuleContext& ctx) {
     BallActor* ball = RuleHelpers::ball_node(ctx);
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    BoardFields* runtime = RuleHelpers::fields(ctx);
     BoardBucketField* field = runtime != nullptr ? runtime->buckets() : nullptr;
     if (!RuleHelpers::valid_hit(ctx) || ball == nullptr || field == nullptr) {
         return;

@@ -1,5 +1,6 @@
 #include "game/rules/destroy/area_destroy_on_first_hit.h"
 
+#include "game/actions/board/board_fields.h"
 #include "game/actions/commands/destroy_ball_command.h"
 #include "game/actions/commands/destroy_peg_command.h"
 #include "game/actions/commands/emit_vfx_command.h"
@@ -31,7 +32,7 @@ void AreaDestroyOnFirstHit::setup_rules(RuleRegistry& registry, Item* owner, int
 void AreaDestroyOnFirstHit::on_peg_hit(RuleContext& ctx) {
     const HitEventRef hit = RuleHelpers::valid_hit(ctx);
     PegActor* hit_peg = hit ? hit->peg.get() : nullptr;
-    if (hit_peg == nullptr || RuleHelpers::runtime(ctx) == nullptr) {
+    if (hit_peg == nullptr || RuleHelpers::fields(ctx) == nullptr) {
         return;
     }
     BallActor* ball = RuleHelpers::ball_node(ctx);

@@ -5,6 +5,7 @@
 
 #include "engine/core/object_id.h"
 #include "engine/core/rng.h"
+#include "game/actions/board/board_fields.h"
 #include "game/actions/commands/destroy_ball_command.h"
 #include "game/actions/commands/destroy_peg_command.h"
 #include "game/actions/commands/emit_vfx_command.h"
@@ -56,7 +57,7 @@ void LineDestroyOnFirstHit::on_roll(RuleContext& ctx) {
 
 void LineDestroyOnFirstHit::on_drop_velocity_ready(RuleContext& ctx) {
     BallActor* ball = RuleHelpers::ball_node(ctx);
-    if (ball == nullptr || RuleHelpers::runtime(ctx) == nullptr) {
+    if (ball == nullptr || RuleHelpers::fields(ctx) == nullptr) {
         return;
     }
     ctx.bump_owner_state(STATE_FIRE_COUNT);
@@ -70,7 +71,7 @@ void LineDestroyOnFirstHit::on_peg_hit(RuleContext& ctx) {
     }
     BallActor* ball = RuleHelpers::ball_node(ctx);
     PegActor* hit_peg = hit->peg.get();
-    if (ball == nullptr || hit_peg == nullptr || RuleHelpers::runtime(ctx) == nullptr) {
+    if (ball == nullptr || hit_peg == nullptr || RuleHelpers::fields(ctx) == nullptr) {
         return;
     }
     ctx.bump_owner_state(STATE_FIRE_COUNT);

@@ -1,7 +1,8 @@
 #include "game/rules/echo/echo_refire.h"
 
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_command_scheduler.h"
+#include "game/actions/board/board_fields.h"
+#include "game/actions/command_dispatch/board_command_scheduler.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/actions/commands/refire_ball_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
@@ -18,7 +19,7 @@ bool EchoRefire::may_refire(const RuleContext& ctx, const BallItem* ball_item) {
         node != nullptr && !node->has_landed_in_bucket()) {
         return false;
     }
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    CommandRuntime* runtime = RuleHelpers::command_runtime(ctx);
     BoardCommandScheduler* scheduler = runtime != nullptr ? runtime->commands() : nullptr;
     return scheduler == nullptr || !scheduler->has_pending_refire_for(ball_item);
 }
@@ -29,7 +30,7 @@ void EchoRefire::commit_refire(RuleContext& ctx, const std::shared_ptr<BallItem>
     command->feedback_position = position;
     command->feedback_text = text;
     // Without a ball controller nothing restores the snapshots, so none are taken.
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    BoardFields* runtime = RuleHelpers::fields(ctx);
     if (runtime != nullptr && runtime->balls() != nullptr) {
         command->stat_snapshot = LaunchSnapshot::stat_modifiers(ball_item);
         command->rule_value_snapshot = LaunchSnapshot::rule_value_modifiers(ctx.run_state);

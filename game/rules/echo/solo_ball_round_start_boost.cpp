@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_ball_services.h"
+#include "game/actions/board/board_fields.h"
 #include "game/actions/commands/add_imperishable_command.h"
 #include "game/actions/commands/add_regeneration_command.h"
 #include "game/actions/commands/modify_value_command.h"
@@ -65,7 +65,7 @@ void SoloBallRoundStartBoost::on_launch_ready(RuleContext& ctx) {
                                                          BINDING_ID, "round", ctx.source_for_owner()));
     }
     if (!feedback_text.empty()) {
-        ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+        BoardFields* runtime = RuleHelpers::fields(ctx);
         BoardBallServices* balls = runtime != nullptr ? runtime->balls() : nullptr;
         RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text),
                                balls != nullptr ? balls->get_board_launch_point() : eng::Vector2(0.0f, 0.0f));

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/run_catalog.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_settlement.h"
@@ -16,6 +16,7 @@
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/items/stat_operation.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 
@@ -57,7 +58,7 @@ void DefaultBucketBallBaseRule::execute(RuleContext& context) {
             modifiers.push_back(std::move(modifier));
         }
     }
-    auto* runtime = dynamic_cast<ActionRuntime*>(context.board);
+    RunCatalog* runtime = RuleHelpers::catalog(context.board);
     auto add_modifier_entry = [&](const StatModifier& modifier, double factor) {
         ItemRef source_item;
         if (runtime && runtime->has_database() && !modifier.source_item_id.empty()) {

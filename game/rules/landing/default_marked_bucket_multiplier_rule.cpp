@@ -1,8 +1,8 @@
 #include "game/rules/landing/default_marked_bucket_multiplier_rule.h"
 
 #include "engine/core/math.h"
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_bucket_field.h"
+#include "game/actions/board/board_fields.h"
 #include "game/actions/commands/consume_marked_bucket_multiplier_command.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/score_settlement.h"
@@ -12,11 +12,12 @@
 #include "game/items/rules/action_phase.h"
 #include "game/items/rules/action_role.h"
 #include "game/items/rules/action_type.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 
 void DefaultMarkedBucketMultiplierRule::execute(RuleContext& context) {
-    auto* runtime = dynamic_cast<ActionRuntime*>(context.board);
+    BoardFields* runtime = RuleHelpers::fields(context.board);
     BoardBucketField* field = runtime ? runtime->buckets() : nullptr;
     ActionTargetRef landed = context.landed_bucket();
     BucketActor* bucket = landed ? landed->bucket.get() : nullptr;

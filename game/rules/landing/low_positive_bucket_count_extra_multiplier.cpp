@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_members.h"
 #include "game/actions/rule_context.h"
 #include "game/items/bucket_actor.h"
 #include "game/items/bucket_item.h"
@@ -29,7 +29,7 @@ void LowPositiveBucketCountExtraMultiplier::on_bucket_land(RuleContext& ctx) {
     if (!RuleLoadoutHelper::is_isolated(&ctx)) {
         return;
     }
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    BoardMembers* runtime = RuleHelpers::members(ctx);
     if (runtime == nullptr) {
         return;
     }

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_action_services.h"
+#include "game/actions/command_dispatch/board_action_services.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/actions/rule_context.h"
 #include "game/items/run_state.h"
 #include "game/rules/support/rule_helpers.h"
@@ -26,7 +26,7 @@ int64_t OwnedMoneyItemBucketMultiplier::owned_money_item_count(const RuleContext
         return 0;
     }
     // The board's queries count distinct ids over the pool and its pegs; without them, the pool.
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    CommandRuntime* runtime = RuleHelpers::command_runtime(ctx);
     BoardActionServices* actions = runtime != nullptr ? runtime->action_services() : nullptr;
     if (actions != nullptr) {
         if (const std::optional<int64_t> count = actions->get_owned_money_item_count()) {

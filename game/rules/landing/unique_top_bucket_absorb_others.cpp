@@ -1,7 +1,7 @@
 #include "game/rules/landing/unique_top_bucket_absorb_others.h"
 
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_bucket_field.h"
+#include "game/actions/board/board_fields.h"
 #include "game/actions/rule_context.h"
 #include "game/items/bucket_actor.h"
 #include "game/items/bucket_item.h"
@@ -20,7 +20,7 @@ void UniqueTopBucketAbsorbOthers::setup_rules(RuleRegistry& registry, Item* owne
 }
 
 void UniqueTopBucketAbsorbOthers::on_bucket_land(RuleContext& ctx) {
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    BoardFields* runtime = RuleHelpers::fields(ctx);
     BoardBucketField* field = runtime != nullptr ? runtime->buckets() : nullptr;
     BucketActor* landed = RuleHelpers::landed_bucket_node(ctx);
     if (field == nullptr || landed == nullptr) {

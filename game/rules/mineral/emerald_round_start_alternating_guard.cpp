@@ -1,6 +1,6 @@
 #include "game/rules/mineral/emerald_round_start_alternating_guard.h"
 
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/run_catalog.h"
 #include "game/actions/commands/add_imperishable_command.h"
 #include "game/actions/commands/add_regeneration_command.h"
 #include "game/actions/commands/add_round_generated_ball_regeneration_command.h"
@@ -26,7 +26,7 @@ void EmeraldRoundStartAlternatingGuard::setup_rules(RuleRegistry& registry, Item
 }
 
 void EmeraldRoundStartAlternatingGuard::on_round_start(RuleContext& ctx) {
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    RunCatalog* runtime = RuleHelpers::catalog(ctx);
     if (runtime == nullptr || !runtime->has_database()) {
         return;
     }

@@ -7,7 +7,6 @@
 #include "game/items/peg_item.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/rules/mineral/mineral_discovery_picker.h"
-#include "game/rules/mineral/mineral_level_helpers.h"
 #include "game/rules/mineral/mineral_rule_support.h"
 #include "game/rules/support/rule_helpers.h"
 
@@ -43,7 +42,6 @@ void MineHitCountTransform::on_peg_hit(RuleContext& ctx) {
     }
     const Item* mine = ctx.owner ? ctx.owner->item.get() : nullptr;
     mineral->level = std::max<int64_t>(mine != nullptr ? mine->level : 1, 1);
-    MineralLevelHelpers::sync_level_stats(mineral.get(), false);
     const eng::Vector2 position = peg->get_global_position();
     const Item* made = mineral.get();
     MineralRuleSupport::transform_permanently(ctx, peg, mineral);

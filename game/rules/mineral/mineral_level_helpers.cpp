@@ -3,13 +3,14 @@
 #include <memory>
 #include <vector>
 
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_action_services.h"
+#include "game/actions/board/board_members.h"
+#include "game/actions/command_dispatch/board_action_services.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/items/item.h"
 #include "game/items/item_rule.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
-#include "game/items/rules/level_stats_sync_source.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 
@@ -24,14 +25,14 @@ bool MineralLevelHelpers::has_effective_tag(const Item* item, Item::Tag tag, Gam
     if (item->has_tag(tag)) {
         return true;
     }
-    auto* runtime = dynamic_cast<ActionRuntime*>(board);
+    CommandRuntime* runtime = RuleHelpers::command_runtime(board);
     BoardActionServices* services = runtime != nullptr ? runtime->action_services() : nullptr;
     return services != nullptr && services->item_has_effective_tag(item, tag);
 }
 
 std::vector<std::shared_ptr<PegItem>> MineralLevelHelpers::get_board_gems(GameplayBoard* board) {
     std::vector<std::shared_ptr<PegItem>> gems;
-    auto* runtime = dynamic_cast<ActionRuntime*>(board);
+    BoardMembers* runtime = RuleHelpers::members(board);
     if (runtime == nullptr) {
         return gems;
     }
@@ -42,19 +43,6 @@ std::vector<std::shared_ptr<PegItem>> MineralLevelHelpers::get_board_gems(Gamepl
         }
     }
     return gems;
-}
-
-void MineralLevelHelpers::sync_level_stats(Item* item, bool refill) {
-    if (item == nullptr) {
-        return;
-    }
-    // A copy: a hook may rewrite the item's rule list while it is walked.
-    const std::vector<std::shared_ptr<ItemRule>> rules = item->rules;
-    for (const std::shared_ptr<ItemRule>& rule : rules) {
-        if (auto* source = dynamic_cast<LevelStatsSyncSource*>(rule.get())) {
-            source->sync_level_stats(*item, refill);
-        }
-    }
 }
 
 }  // namespace game

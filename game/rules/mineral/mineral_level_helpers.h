@@ -32,9 +32,6 @@ public:
     /// slots are skipped like in every other board scan: counted, they would drag an average
     /// level down with levels nobody can see.
     static std::vector<std::shared_ptr<PegItem>> get_board_gems(GameplayBoard* board);
-    /// Calls `sync_level_stats(item, refill)` of every rule of `item` that offers it, in rule
-    /// order. Nothing for a null item. Call after every change of `Item::level`.
-    static void sync_level_stats(Item* item, bool refill);
 };
 
 }  // namespace game

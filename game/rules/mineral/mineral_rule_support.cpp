@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/run_catalog.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/commands/transform_peg_command.h"
 #include "game/actions/rule_context.h"
@@ -36,7 +36,7 @@ PegActor* MineralRuleSupport::hit_peg_node(const RuleContext& ctx) {
 
 std::shared_ptr<Item> MineralRuleSupport::item_template(const RuleContext& ctx,
                                                         const std::string& catalog_id) {
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    RunCatalog* runtime = RuleHelpers::catalog(ctx);
     return runtime != nullptr && !catalog_id.empty() ? runtime->get_item_template(catalog_id) : nullptr;
 }
 
@@ -59,7 +59,7 @@ std::shared_ptr<PegItem> MineralRuleSupport::make_mineral(
         return nullptr;
     }
     eng::Dictionary excluded;
-    if (ActionRuntime* runtime = RuleHelpers::runtime(ctx)) {
+    if (RunCatalog* runtime = RuleHelpers::catalog(ctx)) {
         excluded = runtime->unavailable_unique_peg_catalog_ids(
             std::vector<ItemRef>(templates.begin(), templates.end()));
     }

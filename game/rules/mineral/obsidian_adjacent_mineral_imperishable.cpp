@@ -1,6 +1,6 @@
 #include "game/rules/mineral/obsidian_adjacent_mineral_imperishable.h"
 
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_members.h"
 #include "game/actions/commands/add_imperishable_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/peg_actor.h"
@@ -23,7 +23,7 @@ void ObsidianAdjacentMineralImperishable::setup_rules(RuleRegistry& registry, It
 }
 
 void ObsidianAdjacentMineralImperishable::on_round_start(RuleContext& ctx) {
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    BoardMembers* runtime = RuleHelpers::members(ctx);
     if (runtime == nullptr) {
         return;
     }

@@ -4,8 +4,10 @@
 #include <map>
 
 #include "engine/core/translation.h"
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_feedback.h"
+#include "game/actions/board/board_fields.h"
+#include "game/actions/board/board_members.h"
+#include "game/actions/board/run_catalog.h"
 #include "game/actions/rule_context.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
@@ -50,7 +52,7 @@ int64_t OceanStarEquippedGemAura::generated_count(const ItemRule* rule) {
 
 void OceanStarEquippedGemAura::refresh_generated_rules(PegItem& peg_item, ItemTemplateSource* /*catalogue*/,
                                                        GameplayBoard* board) {
-    auto* runtime = dynamic_cast<ActionRuntime*>(board);
+    RunCatalog* runtime = RuleHelpers::catalog(board);
     RunState* run_state = runtime != nullptr ? runtime->run_state() : nullptr;
     if (run_state == nullptr || !runtime->has_database()) {
         return;
@@ -96,12 +98,13 @@ void OceanStarEquippedGemAura::refresh_generated_rules(PegItem& peg_item, ItemTe
 
 void OceanStarEquippedGemAura::on_peg_hit_after(RuleContext& ctx) {
     auto star = ctx.owner ? std::dynamic_pointer_cast<PegItem>(ctx.owner->item) : nullptr;
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
-    if (!RuleHelpers::valid_hit(ctx) || !star || runtime == nullptr) {
+    BoardMembers* members = RuleHelpers::members(ctx);
+    BoardFields* fields = RuleHelpers::fields(ctx);
+    if (!RuleHelpers::valid_hit(ctx) || !star || members == nullptr) {
         return;
     }
-    const std::vector<PegActor*> slots = runtime->peg_container_nodes();
-    const int64_t shot = runtime->shot_sequence();
+    const std::vector<PegActor*> slots = members->peg_container_nodes();
+    const int64_t shot = members->shot_sequence();
     const eng::Variant cached_shot = ctx.get_owner_state(AURA_CACHE_SHOT_SEQUENCE);
     if (!cached_shot.is_number() || cached_shot.as_int() != shot) {
         int64_t origin_slot = -1;
@@ -118,7 +121,7 @@ void OceanStarEquippedGemAura::on_peg_hit_after(RuleContext& ctx) {
         ctx.set_owner_state(AURA_CACHE_ORIGIN_SLOT, origin_slot);
         ctx.set_owner_state(AURA_CACHE_GEM_SLOTS, gem_slots);
     }
-    if (slots.empty() || runtime->feedback() == nullptr) {
+    if (slots.empty() || fields->feedback() == nullptr) {
         return;
     }
     eng::Vector2 origin = star->global_peg_position;
@@ -152,7 +155,7 @@ void OceanStarEquippedGemAura::on_peg_hit_after(RuleContext& ctx) {
     if (targets.empty()) {
         return;
     }
-    runtime->feedback()->emit_vfx(AURA_VFX_ID, origin, eng::Dictionary{{"targets", targets}}, false);
+    fields->feedback()->emit_vfx(AURA_VFX_ID, origin, eng::Dictionary{{"targets", targets}}, false);
 }
 
 std::string OceanStarEquippedGemAura::_supplemental(RuleTextContext* context, bool rich) {

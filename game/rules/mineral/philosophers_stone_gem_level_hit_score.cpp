@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_action_services.h"
+#include "game/actions/command_dispatch/board_action_services.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/actions/rule_context.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
@@ -20,7 +20,7 @@ namespace {
 
 /// The board's effective-tag query where the board offers one, else the item's own tags.
 bool board_gem(const RuleContext& ctx, const Item* item) {
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    CommandRuntime* runtime = RuleHelpers::command_runtime(ctx);
     BoardActionServices* services = runtime != nullptr ? runtime->action_services() : nullptr;
     return services != nullptr ? services->item_has_effective_tag(item, Item::Tag::GEM)
                                : item->has_tag(Item::Tag::GEM);

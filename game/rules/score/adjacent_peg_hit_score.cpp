@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_members.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/peg_actor.h"
@@ -26,7 +26,7 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     const HitEventRef hit = RuleHelpers::valid_hit(ctx);
     PegActor* hit_peg = hit ? hit->peg.get() : nullptr;
     PegActor* own_peg = RuleHelpers::owner_peg_node(ctx);
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    BoardMembers* runtime = RuleHelpers::members(ctx);
     if (hit_peg == nullptr || own_peg == nullptr || own_peg == hit_peg || runtime == nullptr) {
         return;
     }

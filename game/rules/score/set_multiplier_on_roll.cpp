@@ -5,7 +5,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/rng.h"
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_fields.h"
+#include "game/actions/board/run_catalog.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/commands/modify_value_command.h"
 #include "game/actions/rule_context.h"
@@ -76,21 +77,22 @@ double SetMultiplierOnRoll::_roll(const std::vector<double>& values, RunState* r
 eng::Dictionary SetMultiplierOnRoll::prepare_pre_drop_feedback(Item& owner, int64_t rule_index,
                                                                GameplayBoard* board,
                                                                eng::Vector2 canvas_position) {
-    auto* runtime = dynamic_cast<ActionRuntime*>(board);
-    RunState* run_state = runtime != nullptr ? runtime->run_state() : nullptr;
+    RunCatalog* catalog = RuleHelpers::catalog(board);
+    RunState* run_state = catalog != nullptr ? catalog->run_state() : nullptr;
     const std::vector<double> values = resolved_outcomes(run_state);
     if (!show_coin_flip_feedback || values.empty() || rule_index < 0) {
         return eng::Dictionary{{"has_feedback", false}};
     }
     const double m = _roll(values, run_state);
     owner.ensure_state_slot(rule_index)[STATE_PREPARED_MULTIPLIER] = m;
-    return eng::Dictionary{{"has_feedback", true},
-                           {"multiplier", m},
-                           {"canvas_position", _coin_flip_position(runtime, canvas_position)}};
+    return eng::Dictionary{
+        {"has_feedback", true},
+        {"multiplier", m},
+        {"canvas_position", _coin_flip_position(RuleHelpers::fields(board), canvas_position)}};
 }
 
-eng::Vector2 SetMultiplierOnRoll::_coin_flip_position(ActionRuntime* runtime, eng::Vector2 position) {
-    if (runtime != nullptr && runtime->feedback() != nullptr) {
+eng::Vector2 SetMultiplierOnRoll::_coin_flip_position(BoardFields* fields, eng::Vector2 position) {
+    if (fields != nullptr && fields->feedback() != nullptr) {
         position.y -= COIN_FLIP_OFFSET;
     }
     return position;
@@ -118,7 +120,7 @@ void SetMultiplierOnRoll::on_ball_roll(RuleContext& ctx) {
     BallActor* node = RuleHelpers::ball_node(ctx);
     if (show_coin_flip_feedback && !was_prepared && node != nullptr) {
         const eng::Vector2 position =
-            _coin_flip_position(RuleHelpers::runtime(ctx), node->get_global_position());
+            _coin_flip_position(RuleHelpers::fields(ctx), node->get_global_position());
         ctx.commit_command(EmitVfxCommand::make("coin.flip", position, eng::Dictionary{{"multiplier", m}},
                                                 ctx.source_for_owner()));
     }

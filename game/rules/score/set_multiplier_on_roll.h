@@ -9,7 +9,7 @@
 
 namespace game {
 
-class ActionRuntime;
+class BoardFields;
 class RuleContext;
 class RunState;
 
@@ -50,7 +50,7 @@ private:
     static double _roll(const std::vector<double>& values, RunState* run_state);
     /// Where the flip plays for a ball at `position`: lifted above it by the board's feedback
     /// presenter, or the position itself on a board without one.
-    static eng::Vector2 _coin_flip_position(ActionRuntime* runtime, eng::Vector2 position);
+    static eng::Vector2 _coin_flip_position(BoardFields* fields, eng::Vector2 position);
     std::string _outcome_list(RuleTextContext* context, bool rich) const;
     std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
     eng::Array _text_args(RuleTextContext* context, bool rich) const override;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/run_catalog.h"
 #include "game/actions/commands/destroy_ball_command.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/rule_context.h"
@@ -43,7 +43,7 @@ void BlackHoleConsumeGrowth::on_peg_hit(RuleContext& ctx) {
     if (!hit || hit->effect_chain_depth != 0) {
         return;
     }
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    RunCatalog* runtime = RuleHelpers::catalog(ctx);
     PegActor* hole = hit->peg.get();
     BallActor* ball = RuleHelpers::ball_node(ctx);
     const std::shared_ptr<BallItem> ball_item = RuleHelpers::ball_item(ctx);

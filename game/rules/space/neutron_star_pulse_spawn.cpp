@@ -7,7 +7,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/rng.h"
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_members.h"
 #include "game/actions/commands/queue_neutron_star_pulse_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
@@ -93,7 +93,7 @@ NeutronStarPulseSpawn::Sector NeutronStarPulseSpawn::roll_sector() const {
 
 void NeutronStarPulseSpawn::on_peg_hit(RuleContext& ctx) {
     const HitEventRef hit = RuleHelpers::valid_hit(ctx);
-    if (!hit || hit->effect_chain_depth != 0 || RuleHelpers::runtime(ctx) == nullptr) {
+    if (!hit || hit->effect_chain_depth != 0 || RuleHelpers::members(ctx) == nullptr) {
         return;
     }
     PegActor* star = RuleHelpers::owner_peg_node(ctx);
@@ -117,7 +117,7 @@ void NeutronStarPulseSpawn::on_peg_hit(RuleContext& ctx) {
             pulse->peg_targets.push_back(peg);
         }
     }
-    if (ActionRuntime* runtime = RuleHelpers::runtime(ctx)) {
+    if (BoardMembers* runtime = RuleHelpers::members(ctx)) {
         for (BucketActor* bucket : runtime->bucket_container_nodes()) {
             if (bucket != nullptr && bucket->bucket_item() && bucket->has_reward_item() &&
                 sector.contains(origin, bucket->get_global_position())) {

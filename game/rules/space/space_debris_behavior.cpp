@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_action_services.h"
+#include "game/actions/command_dispatch/board_action_services.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/actions/commands/destroy_ball_command.h"
 #include "game/actions/commands/set_ball_physics_command.h"
 #include "game/actions/commands/spawn_ball_command.h"
@@ -119,7 +119,7 @@ void SpaceDebrisBehavior::on_destroy_payout(RuleContext& ctx) {
         static_cast<const Item*>(payout->ball_item.get()) != owner.get()) {
         return;
     }
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    CommandRuntime* runtime = RuleHelpers::command_runtime(ctx);
     if (runtime == nullptr || !runtime->has_database()) {
         return;
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/run_catalog.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
@@ -86,7 +86,7 @@ void StarBucketMultiplierCharge::on_bucket_land(RuleContext& ctx) {
 void StarBucketMultiplierCharge::on_round_start(RuleContext& ctx) {
     // Only an owned ball of the run can land again; any other charge would stay in the save for
     // good.
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    RunCatalog* runtime = RuleHelpers::catalog(ctx);
     const auto owned_ball = [&](const std::string& id) {
         ItemRef item = runtime != nullptr ? runtime->find_item_by_id(id) : nullptr;
         if (!item && ctx.run_state != nullptr) {

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "engine/core/rng.h"
-#include "game/actions/board/action_runtime.h"
 #include "game/actions/board/board_ball_services.h"
+#include "game/actions/board/board_fields.h"
+#include "game/actions/board/run_catalog.h"
 #include "game/actions/commands/destroy_peg_command.h"
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/actions/rule_context.h"
@@ -67,7 +68,7 @@ SunBehavior::PlayRect SunBehavior::_play_rect(RuleContext& ctx, eng::Vector2 sun
             return {left.as_float(), right.as_float(), top.as_float(), bottom.as_float()};
         }
     }
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    BoardFields* runtime = RuleHelpers::fields(ctx);
     BoardBallServices* balls = runtime != nullptr ? runtime->balls() : nullptr;
     const PlayRect rect =
         play_rect(sun, balls != nullptr ? balls->get_board_play_bounds(wall_margin) : eng::Dictionary{});
@@ -89,7 +90,7 @@ eng::Vector2 SunBehavior::reflected_direction(eng::Vector2 sun, eng::Vector2 wal
 
 void SunBehavior::on_peg_hit(RuleContext& ctx) {
     const HitEventRef hit = RuleHelpers::valid_hit(ctx);
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    RunCatalog* runtime = RuleHelpers::catalog(ctx);
     PegActor* sun = hit ? hit->peg.get() : nullptr;
     if (!hit || runtime == nullptr || solar_flare_template.empty() || sun == nullptr) {
         return;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/rng.h"
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/run_catalog.h"
 #include "game/actions/commands/destroy_peg_command.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/commands/transform_peg_command.h"
@@ -35,7 +35,7 @@ void SupernovaBehavior::setup_rules(RuleRegistry& registry, Item* owner, int64_t
 
 void SupernovaBehavior::on_peg_hit(RuleContext& ctx) {
     const HitEventRef hit = RuleHelpers::valid_hit(ctx);
-    if (!hit || hit->effect_chain_depth != 0 || RuleHelpers::runtime(ctx) == nullptr) {
+    if (!hit || hit->effect_chain_depth != 0 || RuleHelpers::catalog(ctx) == nullptr) {
         return;
     }
     PegActor* supernova = hit->peg.get();
@@ -97,7 +97,7 @@ void SupernovaBehavior::_decay(RuleContext& ctx, PegActor* supernova, BallActor*
     std::shared_ptr<PegItem> product;
     if (!candidates.empty()) {
         const int64_t pick = eng::Rng::global().randi_range(0, static_cast<int64_t>(candidates.size()) - 1);
-        ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+        RunCatalog* runtime = RuleHelpers::catalog(ctx);
         auto made = runtime->get_item_template(candidates[static_cast<size_t>(pick)]);
         product = made ? std::dynamic_pointer_cast<PegItem>(made->clone_item()) : nullptr;
     }

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "engine/core/rng.h"
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/run_catalog.h"
 #include "game/actions/commands/destroy_peg_command.h"
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/actions/rule_context.h"
@@ -78,7 +78,7 @@ void ChickenSpawnEggBalls::on_destroy_payout(RuleContext& ctx) {
         direction = (spawn_point - source_peg->get_global_position()).normalized();
     }
     const double speed = egg_speed(source_ball != nullptr ? velocity.length() : 0.0);
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    RunCatalog* runtime = RuleHelpers::catalog(ctx);
     const auto egg = runtime != nullptr && !ball_template.empty()
                          ? std::dynamic_pointer_cast<BallItem>(runtime->get_item_template(ball_template))
                          : nullptr;

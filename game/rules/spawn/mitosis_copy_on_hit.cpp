@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/rng.h"
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_action_services.h"
+#include "game/actions/command_dispatch/board_action_services.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/actions/commands/destroy_peg_command.h"
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/actions/rule_context.h"
@@ -60,7 +60,7 @@ void MitosisCopyOnHit::on_destroy_payout(RuleContext& ctx) {
     if (!ball_item || !ball_item->can_be_copied) {
         return;
     }
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    CommandRuntime* runtime = RuleHelpers::command_runtime(ctx);
     BoardActionServices* services = runtime != nullptr ? runtime->action_services() : nullptr;
     const int64_t copies =
         services != nullptr ? services->resolve_copy_layers(copy_layers) : std::max<int64_t>(1, copy_layers);

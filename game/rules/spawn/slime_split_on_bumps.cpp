@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_action_services.h"
+#include "game/actions/command_dispatch/board_action_services.h"
+#include "game/actions/command_dispatch/command_runtime.h"
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
@@ -44,7 +44,7 @@ void SlimeSplitOnBumps::on_peg_hit(RuleContext& ctx) {
     if (!RuleHelpers::count_to(ctx, STATE_PROGRESS, _hits(ctx))) {
         return;
     }
-    ActionRuntime* runtime = RuleHelpers::runtime(ctx);
+    CommandRuntime* runtime = RuleHelpers::command_runtime(ctx);
     BoardActionServices* services = runtime != nullptr ? runtime->action_services() : nullptr;
     const int64_t clones = services != nullptr ? services->resolve_split_layers(split_layers)
                                                : std::max<int64_t>(1, split_layers);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/rng.h"
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/action_runtime.h"
 #include "game/actions/commands/destroy_peg_command.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/effects/keyword_delta_effect.h"
@@ -104,8 +104,22 @@ eng::Vector2 RuleHelpers::landed_feedback_position(const RuleContext& ctx) {
     return bucket != nullptr ? bucket->get_score_feedback_position() : eng::Vector2::unset();
 }
 
-ActionRuntime* RuleHelpers::runtime(const RuleContext& ctx) {
-    return dynamic_cast<ActionRuntime*>(ctx.board);
+// One cast down to the whole runtime; the views are its bases, so each is then a plain
+// conversion.
+RunCatalog* RuleHelpers::catalog(GameplayBoard* board) {
+    return dynamic_cast<ActionRuntime*>(board);
+}
+
+BoardMembers* RuleHelpers::members(GameplayBoard* board) {
+    return dynamic_cast<ActionRuntime*>(board);
+}
+
+BoardFields* RuleHelpers::fields(GameplayBoard* board) {
+    return dynamic_cast<ActionRuntime*>(board);
+}
+
+CommandRuntime* RuleHelpers::command_runtime(GameplayBoard* board) {
+    return dynamic_cast<ActionRuntime*>(board);
 }
 
 int64_t RuleHelpers::thresholds_crossed(int64_t before, int64_t after, int64_t every) {

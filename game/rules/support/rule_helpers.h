@@ -22,13 +22,16 @@
 
 namespace game {
 
-class ActionRuntime;
 class BallActor;
+class BoardFields;
+class BoardMembers;
 class BucketActor;
 class ItemRule;
 class PegActor;
 class PegItem;
 class RuleTextContext;
+class RunCatalog;
+class CommandRuntime;
 
 /// What the item rules repeat: binding a member handler to its owner, reading the hit and payout
 /// records, finding the ball, counting hits towards a threshold and showing that progress,
@@ -81,8 +84,21 @@ public:
     static BucketActor* landed_bucket_node(const RuleContext& ctx);
     /// The landed bucket's score feedback point, else unset.
     static eng::Vector2 landed_feedback_position(const RuleContext& ctx);
-    /// The board as the action runtime, or null.
-    static ActionRuntime* runtime(const RuleContext& ctx);
+    // The views of the runtime a rule acts on (its context's board, or an item's board link);
+    // each is null without a runtime. A rule takes the narrowest view it needs.
+    /// The run state, the owned items and the catalogue's definitions.
+    static RunCatalog* catalog(GameplayBoard* board);
+    static RunCatalog* catalog(const RuleContext& ctx) { return catalog(ctx.board); }
+    /// The pegs and buckets standing on the board in order, and the board's clocks.
+    static BoardMembers* members(GameplayBoard* board);
+    static BoardMembers* members(const RuleContext& ctx) { return members(ctx.board); }
+    /// The board's balls, pegs, buckets, destroys, feedback and round services.
+    static BoardFields* fields(GameplayBoard* board);
+    static BoardFields* fields(const RuleContext& ctx) { return fields(ctx.board); }
+    /// What a command handler sees, for rules that schedule world changes or ask the action
+    /// runtime's services.
+    static CommandRuntime* command_runtime(GameplayBoard* board);
+    static CommandRuntime* command_runtime(const RuleContext& ctx) { return command_runtime(ctx.board); }
 
     /// How many multiples of `every` lie in (before, after]: after / every - before / every by
     /// integer division. 0 for `every` below 1.

@@ -1,8 +1,9 @@
 #include "game/rules/support/rule_loadout_helper.h"
 
-#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/run_catalog.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_item.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ std::shared_ptr<BallItem> RuleLoadoutHelper::single_non_bomb_ball(const RuleCont
     if (context == nullptr) {
         return nullptr;
     }
-    auto* runtime = dynamic_cast<ActionRuntime*>(context->board);
+    RunCatalog* runtime = RuleHelpers::catalog(context->board);
     if (runtime == nullptr || !runtime->has_database()) {
         return nullptr;
     }

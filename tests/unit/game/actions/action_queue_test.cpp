@@ -9,14 +9,14 @@ namespace {
 
 game::GameplayActionRef named(const std::string& type, const std::string& name) {
     auto action = game::GameplayAction::make(type);
-    action->payload.set("name", name);
+    action->payload.set(game::PayloadKey::unchecked("name"), name);
     return action;
 }
 
 std::string drain(game::ActionQueue& queue) {
     std::string order;
     while (auto action = queue.pop_immediate()) {
-        order += action->get_payload("name").as_string();
+        order += action->get_payload(game::PayloadKey::unchecked("name")).as_string();
     }
     return order;
 }
@@ -62,9 +62,9 @@ TEST(ActionQueueTest, ResponsiveActionArrivingAfterThreeNormalPopsIsTakenNext) {
     for (const char* name : {"A", "B", "C", "D"}) {
         queue.enqueue(named("peg_hit", name));
     }
-    EXPECT_EQ(queue.pop_immediate()->get_payload("name").as_string(), "A");
-    EXPECT_EQ(queue.pop_immediate()->get_payload("name").as_string(), "B");
-    EXPECT_EQ(queue.pop_immediate()->get_payload("name").as_string(), "C");
+    EXPECT_EQ(queue.pop_immediate()->get_payload(game::PayloadKey::unchecked("name")).as_string(), "A");
+    EXPECT_EQ(queue.pop_immediate()->get_payload(game::PayloadKey::unchecked("name")).as_string(), "B");
+    EXPECT_EQ(queue.pop_immediate()->get_payload(game::PayloadKey::unchecked("name")).as_string(), "C");
     queue.enqueue(named("bucket_land", "R"));
     EXPECT_EQ(drain(queue), "RD");
 }

@@ -394,8 +394,9 @@ TEST_F(ActionResolverTest, DecisionReplacedLeavesItsReplacementQueued) {
     bind(
         game::ActionType::PEG_DESTROY_REQUEST, game::ActionPhase::REPLACE,
         [](RuleContext& context) {
-            if (!context.get_payload("redirected").as_bool()) {
-                context.replace_with({GameplayAction::make("peg_destroy_request", {{"redirected", true}})});
+            if (!context.get_payload(game::PayloadKey::unchecked("redirected")).as_bool()) {
+                context.replace_with({GameplayAction::make(
+                    "peg_destroy_request", {{game::PayloadKey::unchecked("redirected"), true}})});
             }
         },
         game::ActionRole::TARGET_PEG);

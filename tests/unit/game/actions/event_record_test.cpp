@@ -34,8 +34,12 @@ protected:
         auto hit = game::HitEvent::make(&*ball, &peg, true);
         hit->position = {9.0f, 9.0f};
         hit->effect_chain_depth = 2;
-        return {{"peg", game::ActionValue(&peg)}, {"peg_item", peg_item}, {"ball", game::ActionValue(&*ball)},
-                {"ball_item", ball_item},         {"hit_event", hit},     {"note", "kept"}};
+        return {{"peg", game::ActionValue(&peg)},
+                {"peg_item", peg_item},
+                {"ball", game::ActionValue(&*ball)},
+                {"ball_item", ball_item},
+                {"hit_event", hit},
+                {game::PayloadKey::unchecked("note"), "kept"}};
     }
 
     std::shared_ptr<game::BallItem> ball_item;
@@ -53,7 +57,7 @@ TEST_F(EventRecordTest, RecordsIdentitiesAndTheHitEventWinsThePosition) {
     EXPECT_EQ(record->position, eng::Vector2(9.0f, 9.0f));
     EXPECT_EQ(record->velocity, eng::Vector2(3.0f, 4.0f));
     EXPECT_EQ(record->effect_chain_depth, 2);
-    EXPECT_TRUE(record->payload.has("note"));
+    EXPECT_TRUE(record->payload.has(game::PayloadKey::unchecked("note")));
     EXPECT_FALSE(record->payload.has("ball"));
     EXPECT_EQ(record->action_source->system_label, "physics");
 
@@ -128,7 +132,7 @@ TEST_F(EventRecordTest, ParticipantsOfAPegHitAndALanding) {
     board.relics_equipped = {relic};
     board.relics_in_bag = {relic, std::make_shared<game::RelicItem>()};
     game::ParticipantCollector collector;
-    collector.setup(&board);
+    collector.setup(&board, &board);
 
     auto roles = [](const std::vector<game::ActionTargetRef>& targets) {
         std::vector<std::string> out;

@@ -45,7 +45,7 @@ TEST(RuleContext, ParticipantsAndPayloadAreFoundByRoleAndKey) {
     EXPECT_EQ(f.ctx.landed_bucket(), nullptr);
     EXPECT_EQ(f.ctx.get_payload("amount").as_int(), 3);
     EXPECT_TRUE(f.ctx.get_payload("peg", 7).is_none());  // present as none: none, not the default
-    EXPECT_EQ(f.ctx.get_payload("missing", 7).as_int(), 7);
+    EXPECT_EQ(f.ctx.get_payload("kind", 7).as_int(), 7);
     EXPECT_TRUE(f.ctx.get_fact("type").is_none());
 }
 
@@ -142,13 +142,13 @@ TEST(RuleContext, FollowUpsEffectsAndFactsLandOnTheFrame) {
     auto follow_up = GameplayAction::make(game::ActionType::DESTROY_PAYOUT);
     f.ctx.enqueue_action(follow_up);
     f.ctx.push_effect(nullptr);
-    f.ctx.emit_fact(game::ActionPayload{{"type", "custom"}, {"relic", f.relic}});
+    f.ctx.emit_fact(game::ActionPayload{{"type", "custom"}, {"source_item", f.relic}});
     f.ctx.trace("relic.traced", {{"value", 2}});
     ASSERT_EQ(f.frame->after_actions.size(), 1u);
     EXPECT_EQ(f.frame->after_actions[0], follow_up);
     EXPECT_TRUE(f.frame->effects.empty());
     ASSERT_EQ(f.frame->fact_queue.size(), 1u);
-    EXPECT_EQ(f.frame->fact_queue[0].get("relic").item(), f.relic);
+    EXPECT_EQ(f.frame->fact_queue[0].get("source_item").item(), f.relic);
     ASSERT_EQ(f.frame->trace.size(), 1u);
     EXPECT_EQ(f.frame->trace[0].get("key").str(), "relic.traced");
     EXPECT_EQ(f.frame->trace[0].get("data").as_dictionary().get("value").as_int(), 2);

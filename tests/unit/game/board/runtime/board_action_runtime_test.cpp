@@ -17,7 +17,6 @@
 #include "game/items/item_rule.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/generated_rules_source.h"
-#include "game/items/rules/level_stats_sync_source.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_registry.h"
 #include "tests/support/board_runtime_fixture.h"
@@ -57,10 +56,10 @@ TEST(BoardActionRuntime, QueuedLandingsKeepIdentitiesOnly) {
     const game::ActionPayload empty;
     auto record = game::EventRecord::make("peg_hit", nullptr, empty);
     carried->payload.set("event_record", game::ActionValue(record));
-    carried->payload.set("note", 3);
+    carried->payload.set(game::PayloadKey::unchecked("note"), 3);
     actions.enqueue_action(carried);
     EXPECT_EQ(carried->payload.get("event_record").object<game::EventRecord>(), record);
-    EXPECT_TRUE(carried->payload.has("note"));
+    EXPECT_TRUE(carried->payload.has(game::PayloadKey::unchecked("note")));
 }
 
 TEST(BoardActionRuntime, PegLevelsNeverDropBelowOneAndReportOnlyGains) {
@@ -76,32 +75,6 @@ TEST(BoardActionRuntime, PegLevelsNeverDropBelowOneAndReportOnlyGains) {
     EXPECT_EQ(actions.apply_peg_level_delta(peg, 0), 0);
     EXPECT_EQ(actions.resolve_copy_layers(0), 1);
     EXPECT_EQ(actions.resolve_split_layers(-3), 1);
-}
-
-/// Remembers the levels it was asked to re-derive stats for.
-class LevelSyncProbeRule : public game::ItemRule, public game::LevelStatsSyncSource {
-public:
-    std::shared_ptr<std::vector<int64_t>> synced = std::make_shared<std::vector<int64_t>>();
-    std::shared_ptr<game::ItemRule> clone() const override {
-        return std::make_shared<LevelSyncProbeRule>(*this);
-    }
-    void sync_level_stats(game::Item& item, bool refill) override {
-        EXPECT_FALSE(refill);
-        synced->push_back(item.level);
-    }
-};
-
-TEST(BoardActionRuntime, SettingAPegLevelResyncsLevelStatsOfRulesThatKeepThem) {
-    test::BoardRuntimeFixture board;
-    game::BoardActionRuntime& actions = *board.controller.actions();
-    auto* peg = board.controller.pegs()->get_peg_node_at(0);
-    ASSERT_NE(peg, nullptr);
-    auto probe = std::make_shared<LevelSyncProbeRule>();
-    peg->peg_item()->rules = {nullptr, probe};
-    actions.set_peg_level(peg, 4);
-    actions.set_peg_level(peg, 0);
-    // After the level is stored, so the hook sees the new (clamped) level.
-    EXPECT_EQ(*probe->synced, (std::vector<int64_t>{4, 1}));
 }
 
 // ---- rule registry -----------------------------------------------------------------------------------

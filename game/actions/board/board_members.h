@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace game {
+
+class BucketActor;
+class PegActor;
+class RelicItem;
+
+/// What stands on the play board right now, for the resolver's participant collector: the pegs
+/// and buckets in order, the relics told which board they act on, and the board's clocks.
+/// Outside the play board every list is empty.
+class BoardMembers {
+public:
+    virtual ~BoardMembers() = default;
+
+    /// True on the play board, whose relics are told which board they act on.
+    virtual bool offers_event_relics() = 0;
+    virtual std::vector<std::shared_ptr<RelicItem>> event_relics() = 0;
+    /// The peg container's and bucket container's children in order (not owning); empty when the
+    /// runtime has none.
+    virtual std::vector<PegActor*> peg_container_nodes() = 0;
+    virtual std::vector<BucketActor*> bucket_container_nodes() = 0;
+    /// The physics frame counter since start.
+    virtual int64_t physics_frame_counter() = 0;
+    /// The count of player launches on the current play screen; -1 without a shot budget.
+    virtual int64_t shot_sequence() { return -1; }
+};
+
+}  // namespace game
