@@ -90,7 +90,7 @@ void GameplayController::setup(RunState* run_state, ItemsDatabase* database, Run
         _game_state->event_board = this;
     }
 
-    _ensure_command_runtime(false);
+    ensure_command_runtime(false);
     _commands->setup_command_dispatcher();
 
     _ensure_action_runtime();
@@ -180,7 +180,7 @@ void GameplayController::_ensure_action_runtime() {
     _actions->setup(this, _run_state, _database);
 }
 
-void GameplayController::_ensure_command_runtime(bool create_dispatcher) {
+void GameplayController::ensure_command_runtime(bool create_dispatcher) {
     if (!_commands) {
         _commands = std::make_shared<BoardCommandRuntime>();
     }
@@ -210,7 +210,7 @@ void GameplayController::reset_round_runtime() {
     if (_shot_budget) {
         _shot_budget->reset_round();
     }
-    _ensure_command_runtime(true);
+    ensure_command_runtime(true);
     _commands->reset_round_runtime();
     _ensure_ball_controller();
     _balls->reset_round_runtime();
@@ -300,7 +300,7 @@ TestLogger* GameplayController::test_logger() {
     return _test_logger != nullptr ? _test_logger : &TestLogger::instance();
 }
 
-std::vector<std::shared_ptr<RelicItem>> GameplayController::_get_event_relics() {
+std::vector<std::shared_ptr<RelicItem>> GameplayController::event_relics() {
     std::vector<std::shared_ptr<RelicItem>> relics;
     if (_database == nullptr) {
         return relics;

@@ -101,9 +101,7 @@ public:
     /// Null means the process-wide logger; tests may install their own.
     void set_test_logger(TestLogger* logger) { _test_logger = logger; }
     static bool test_logger_enabled(const TestLogger* logger);
-    /// Equipped relics with their board set to this controller.
-    std::vector<std::shared_ptr<RelicItem>> _get_event_relics();
-    void _ensure_command_runtime(bool create_dispatcher = true);
+    void ensure_command_runtime(bool create_dispatcher = true);
 
     // ---- the board contract ------------------------------------------------------------------
     BoardActionRuntime* actions() override { return _actions.get(); }
@@ -156,7 +154,8 @@ public:
     std::vector<std::shared_ptr<RelicItem>> equipped_relics() override;
     std::vector<std::shared_ptr<RelicItem>> active_bag_relics() override;
     bool offers_event_relics() override { return true; }
-    std::vector<std::shared_ptr<RelicItem>> event_relics() override { return _get_event_relics(); }
+    /// Equipped relics with their board set to this controller.
+    std::vector<std::shared_ptr<RelicItem>> event_relics() override;
     std::vector<PegActor*> peg_container_nodes() override;
     std::vector<BucketActor*> bucket_container_nodes() override;
     int64_t physics_frame_counter() override;

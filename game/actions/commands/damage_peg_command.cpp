@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_command_scheduler.h"
 #include "game/actions/board/board_destroy_services.h"
 #include "game/actions/board/board_peg_field.h"
 #include "game/items/peg_destroy_event.h"
@@ -59,9 +58,7 @@ ActionValue DamagePegCommandHandler::_commit(const DamagePegCommandRef& command,
     if (item->health > 0.0) {
         return {};
     }
-    BoardCommandScheduler* scheduler = runtime->commands();
-    if (scheduler && scheduler->should_queue_world_mutation() && !option_flag(options, OPTION_IMMEDIATE)) {
-        scheduler->queue_world_mutation(command);
+    if (defer_world_mutation(command, options)) {
         return {};
     }
     if (BoardDestroyServices* destroy = runtime->destroy()) {

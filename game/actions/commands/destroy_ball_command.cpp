@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_command_scheduler.h"
 #include "game/actions/board/board_destroy_services.h"
 #include "game/items/ball_item.h"
 
@@ -49,9 +48,7 @@ ActionValue DestroyBallCommandHandler::_commit(const DestroyBallCommandRef& comm
     if (!ball) {
         return {};
     }
-    BoardCommandScheduler* scheduler = runtime->commands();
-    if (scheduler && scheduler->should_queue_world_mutation() && !option_flag(options, OPTION_IMMEDIATE)) {
-        scheduler->queue_world_mutation(command);
+    if (defer_world_mutation(command, options)) {
         return {};
     }
     BoardDestroyServices* destroy = runtime->destroy();

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_command_scheduler.h"
 #include "game/actions/board/board_destroy_services.h"
 #include "game/items/peg_item.h"
 
@@ -50,9 +49,7 @@ ActionValue DestroyPegCommandHandler::_commit(const DestroyPegCommandRef& comman
     if (!peg) {
         return {};
     }
-    BoardCommandScheduler* scheduler = runtime->commands();
-    if (scheduler && scheduler->should_queue_world_mutation() && !option_flag(options, OPTION_IMMEDIATE)) {
-        scheduler->queue_world_mutation(command);
+    if (defer_world_mutation(command, options)) {
         return {};
     }
     BoardDestroyServices* destroy = runtime->destroy();

@@ -63,7 +63,7 @@ void BoardActionRuntime::setup_action_resolver() {
     if (_database == nullptr || _board == nullptr) {
         return;
     }
-    _board->_ensure_command_runtime();
+    _board->ensure_command_runtime();
     auto resolver = std::make_shared<ActionResolver>();
     resolver->setup(_board, build_rule_registry(), _board->commands()->command_dispatcher());
     // The shot report sees every action the board resolves.

@@ -228,7 +228,7 @@ Ball* BoardBallController::spawn_temp_ball_with_reason(const TempSpawn& spawn,
     if (_board == nullptr || !spawn.ball_item) {
         return nullptr;
     }
-    _board->_ensure_command_runtime();
+    _board->ensure_command_runtime();
     BoardCommandRuntime* commands = _board->commands();
     if (commands->is_forcing_shot_settle()) {
         commands->record_ball_spawn_dropped();
