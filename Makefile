@@ -3,7 +3,7 @@ PRESET ?= $(if $(filter true,$(CI)),ci,dev)
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench bench-run balance asan format format-check tidy clean
+.PHONY: deps configure build run test bench bench-run balance asan format format-check tidy tidy-ci clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -67,6 +67,11 @@ format-check: configure
 # what changed since that revision.
 tidy: configure
 	@bash scripts/tidy.sh $(BUILD_DIR) $(JOBS) $(SINCE)
+
+# CI's share of it, a few minutes: the files that hold every header to the checks, and the .cpp
+# files changed since BASE (by default where the branch left main). Needs a built tree.
+tidy-ci: build
+	@bash scripts/tidy.sh $(BUILD_DIR) $(JOBS) --ci $(BASE)
 
 clean:
 	@rm -rf build

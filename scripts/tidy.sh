@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Usage: scripts/tidy.sh BUILD_DIR JOBS [REV]
+# Usage: scripts/tidy.sh BUILD_DIR JOBS [REV | --ci [BASE]]
 #
 # clang-tidy with the checks of .clang-tidy over the sources of engine/, game/ and app/, read
 # through the build's compile commands. With REV, only over what changed since that revision: a
 # changed .cpp, and the .cpp beside a changed header (its other includers are left to `make tidy`).
+# With --ci, over what changed since BASE (by default where HEAD left main; nothing when there is
+# no main) plus the floor of tools/tidy_floor.sh, the few files that hold every header to the
+# checks: the build must have run, as the floor is read from its dependency log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=$1
@@ -20,15 +23,35 @@ if [ ! -f "$build_dir/compile_commands.json" ]; then
     exit 2
 fi
 
-if [ -n "$since" ]; then
-    mapfile -t changed < <(git diff --name-only --diff-filter=d "$since" -- engine game app)
-    sources=()
+changed_sources() {
+    local file
+    mapfile -t changed < <(git diff --name-only --diff-filter=d "$1" -- engine game app)
     for file in "${changed[@]}"; do
         case "$file" in
-            *.cpp) sources+=("$file") ;;
-            *.h) [ -f "${file%.h}.cpp" ] && sources+=("${file%.h}.cpp") ;;
+            *.cpp) echo "$file" ;;
+            *.h) [ -f "${file%.h}.cpp" ] && echo "${file%.h}.cpp" ;;
         esac
     done
+    return 0
+}
+
+if [ "$since" = "--ci" ]; then
+    base=${4:-}
+    if [ -z "$base" ] && git rev-parse -q --verify main >/dev/null; then
+        base=$(git merge-base HEAD main)
+    fi
+    mapfile -t floor < <(bash tools/tidy_floor.sh "$build_dir")
+    if [ ${#floor[@]} -eq 0 ]; then
+        echo "tidy: no dependency log in $build_dir; build it first" >&2
+        exit 2
+    fi
+    sources=("${floor[@]}")
+    if [ -n "$base" ]; then
+        mapfile -t -O ${#sources[@]} sources < <(changed_sources "$base")
+    fi
+    echo "tidy: the floor of ${#floor[@]} files${base:+, and what changed since ${base:0:12}}"
+elif [ -n "$since" ]; then
+    mapfile -t sources < <(changed_sources "$since")
 else
     mapfile -t sources < <(git ls-files -- 'engine/*.cpp' 'game/*.cpp' 'app/*.cpp')
 fi
@@ -37,6 +60,7 @@ if [ ${#sources[@]} -eq 0 ]; then
     exit 0
 fi
 
+mapfile -t sources < <(printf '%s\n' "${sources[@]}" | sort -u)
 echo "tidy: ${#sources[@]} sources"
-printf '%s\n' "${sources[@]}" | sort -u |
+printf '%s\n' "${sources[@]}" |
     xargs -P "$jobs" -n 4 "$tidy" -p "$build_dir" --quiet 2> >(grep -v "warnings generated" >&2)

@@ -144,7 +144,7 @@ size_t utf8_sequence_length(std::string_view text, size_t i) {
 }
 
 void write_string(std::string& out, std::string_view text) {
-    static const char HEX[] = "0123456789abcdef";
+    static constexpr char HEX[] = "0123456789abcdef";
     out += '"';
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);

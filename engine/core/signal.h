@@ -293,7 +293,8 @@ private:
         }
     };
 
-    struct EmitScope {
+    class EmitScope {
+    public:
         explicit EmitScope(Core& core) : _core(core) { ++_core.emitting; }
         ~EmitScope() {
             --_core.emitting;
@@ -301,6 +302,8 @@ private:
         }
         EmitScope(const EmitScope&) = delete;
         EmitScope& operator=(const EmitScope&) = delete;
+
+    private:
         Core& _core;
     };
 

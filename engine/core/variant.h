@@ -33,9 +33,8 @@ public:
     VariantBox(const VariantBox& other) : _value(new T(*other._value)) {}
     VariantBox(VariantBox&& other) noexcept : _value(std::exchange(other._value, nullptr)) {}
     VariantBox& operator=(const VariantBox& other) {
-        T* copy = new T(*other._value);  // copy first: `other` may live inside our own value
-        delete _value;
-        _value = copy;
+        VariantBox copy(other);  // copy first: `other` may live inside our own value
+        std::swap(_value, copy._value);
         return *this;
     }
     VariantBox& operator=(VariantBox&& other) noexcept {

@@ -5,6 +5,8 @@
 namespace eng {
 
 bool GlFunctions::load(const char** missing) {
+// A return type and a parameter list spliced into a cast: brackets around them would not compile.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define BRIMWOLD_GL_LOAD(ret, fn, args)                                          \
     fn = reinterpret_cast<ret(APIENTRY*) args>(SDL_GL_GetProcAddress("gl" #fn)); \
     if (fn == nullptr) {                                                         \
@@ -13,6 +15,7 @@ bool GlFunctions::load(const char** missing) {
         }                                                                        \
         return false;                                                            \
     }
+    // NOLINTEND(bugprone-macro-parentheses)
     BRIMWOLD_GL_FUNCTIONS(BRIMWOLD_GL_LOAD)
 #undef BRIMWOLD_GL_LOAD
     return true;

@@ -73,6 +73,9 @@ namespace eng {
 /// The GL entry points, fetched through SDL_GL_GetProcAddress from the current context (no
 /// loader library). Owned by the GL backend; valid while its context lives.
 struct GlFunctions {
+// The arguments are a return type and a parameter list spliced into a declaration: brackets
+// around them would not compile.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define BRIMWOLD_GL_MEMBER(ret, name, args) ret(APIENTRY* name) args = nullptr;
     BRIMWOLD_GL_FUNCTIONS(BRIMWOLD_GL_MEMBER)
 #undef BRIMWOLD_GL_MEMBER

@@ -17,6 +17,8 @@ GpuReleaseList& released() {
 }
 
 uint8_t to_byte(float v) {
+    // Clamped first, so never negative: adding a half rounds to nearest without a call.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 

@@ -25,7 +25,7 @@ DrawVertex vertex(Vector2 p, Color c) {
 /// gives `detail + 1` points, so outlines of one detail can be stitched point by point.
 std::vector<Vector2> rounded_outline(const Rect& rect, const double radius[4], int detail) {
     std::vector<Vector2> points;
-    points.reserve(static_cast<size_t>(4 * (detail + 1)));
+    points.reserve(4 * static_cast<size_t>(detail + 1));
     const double limit = std::max(0.0, std::min(rect.size.x, rect.size.y) * 0.5);
     const Vector2 end = rect.end();
     const Vector2 centres[4] = {rect.position, Vector2(end.x, rect.position.y), end,

@@ -74,7 +74,7 @@ std::vector<std::shared_ptr<BucketItem>> BucketDeck::deal_field(RunState* run_st
     }
     for (int64_t i = 0; i < count; ++i) {
         if (draw_pile.empty()) {
-            _reshuffle_discard(&rng);
+            reshuffle_discard(&rng);
         }
         if (draw_pile.empty()) {
             break;
@@ -202,7 +202,7 @@ eng::Dictionary BucketDeck::remove_random_and_add(const eng::Dictionary& catalog
     return result;
 }
 
-void BucketDeck::_reshuffle_discard(eng::Rng* rng) {
+void BucketDeck::reshuffle_discard(eng::Rng* rng) {
     draw_pile = std::move(discard_pile);
     discard_pile.clear();
     shuffle(draw_pile, rng);

@@ -63,7 +63,7 @@ public:
     eng::Dictionary remove_random_and_add(const eng::Dictionary& catalog_counts, int64_t minimum_removed,
                                           eng::Rng* rng);
     /// The discard pile, shuffled, becomes the draw pile.
-    void _reshuffle_discard(eng::Rng* rng);
+    void reshuffle_discard(eng::Rng* rng);
     /// An independent copy of the piles and counters.
     std::shared_ptr<BucketDeck> duplicate_runtime() const;
 

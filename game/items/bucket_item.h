@@ -18,6 +18,8 @@ public:
     BucketItem();
 
     eng::TextureRef card_texture;
+    /// Dealt as an empty bucket: no card, no label, never pulses.
+    bool empty_bucket = false;
     eng::Color label_color{0.05f, 0.05f, 0.07f, 1.0f};
 
     /// The sum of the rules' plain score answers (the mirrored base value).

@@ -87,6 +87,11 @@ public:
     std::vector<std::string> behavior_keyword_ids;
     bool sellable = true;
     bool removable_from_board = true;
+    /// Board effects worth warming at the round's load when the run holds this item: the ones
+    /// its rules play that are too heavy to build at the first hit.
+    std::vector<std::string> prewarm_vfx_ids;
+    /// The score popup draws the multipliers this item adds in the critical style.
+    bool crit_styled_multipliers = false;
     /// Base values and local modifiers; made on first need (`ensure_stat_block`).
     std::shared_ptr<StatBlock> stat_block;
     int64_t initial_imperishable_charges = 0;

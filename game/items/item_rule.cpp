@@ -180,11 +180,11 @@ std::string ItemRule::_tr_rule(std::string_view key) {
     return eng::Translation::instance().tr(key);
 }
 
-std::string ItemRule::_format_number(double value) {
+std::string ItemRule::format_number(double value) {
     return ShortNumberText::format_number(value);
 }
 
-int64_t ItemRule::_format_percent(double rate) {
+int64_t ItemRule::whole_percent(double rate) {
     const double percent = eng::round_half_away(rate * 100.0);
     return std::isfinite(percent) ? static_cast<int64_t>(percent) : 0;
 }
@@ -243,7 +243,7 @@ double ItemRule::_hit_score_ball_score_factor(RuleContextView context, double ba
 
 std::string ItemRule::_format_hit_score_layers(RuleContextView context, double base_layers,
                                                Item* target) const {
-    return _format_number(_hit_score_layers(context, base_layers, target));
+    return format_number(_hit_score_layers(context, base_layers, target));
 }
 
 double ItemRule::_hit_score_ball_stat_score(RuleContextView context, BallItem* ball_item,

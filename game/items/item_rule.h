@@ -122,9 +122,9 @@ public:
     // ---- Number formats (public: item text and rule kinds share them) ----
     /// A value approximately whole as that whole ("3", "-2"), else up to two decimals with
     /// trailing zeros dropped ("2.5", "1.25").
-    static std::string _format_number(double value);
+    static std::string format_number(double value);
     /// The rate times 100, rounded half away from zero (0.25 -> 25).
-    static int64_t _format_percent(double rate);
+    static int64_t whole_percent(double rate);
 
 protected:
     ItemRule(const ItemRule&) = default;

@@ -35,6 +35,8 @@ public:
     std::shared_ptr<const eng::Dictionary> destroy_vfx_config;
     /// Stands for an empty board slot.
     bool board_slot_empty = false;
+    /// The plain empty peg a bare slot holds (a fresh PegItem is one): hidden while disabled.
+    bool empty_peg = true;
 
     // ---- Runtime ----
     /// The highest health the peg has had.

@@ -187,7 +187,7 @@ ItemDescription::Lines ItemDescription::_rule_lines(Item* item, RunState* run_st
         if (text.empty())
             continue;
         if (dark)
-            text = RuleMarkup::_replace_rule_rich_colors_for_dark(std::move(text));
+            text = RuleMarkup::swap_to_dark_palette(std::move(text));
         append_split_lines(text, lines);
     }
     return lines;
@@ -209,7 +209,7 @@ ItemDescription::Lines ItemDescription::_supplemental_lines(Item* item, RunState
         if (text.empty())
             continue;
         if (dark)
-            text = RuleMarkup::_replace_rule_rich_colors_for_dark(std::move(text));
+            text = RuleMarkup::swap_to_dark_palette(std::move(text));
         append_split_lines(text, lines);
     }
     return lines;

@@ -126,7 +126,7 @@ std::string ItemText::item_name_rich(const Item* item, bool uppercase, bool dark
     if (uppercase) {
         name = to_upper(name);
     }
-    name = RuleMarkup::_escape_bbcode(std::move(name));
+    name = RuleMarkup::escape_brackets(std::move(name));
     const char* color = nullptr;
     switch (item->rarity) {
         case Item::Rarity::MYTHIC:
@@ -145,7 +145,7 @@ std::string ItemText::item_name_rich(const Item* item, bool uppercase, bool dark
     return std::string("[color=") + color + "][b]" + name + "[/b][/color]";
 }
 
-std::string ItemText::_format_number(double value) {
+std::string ItemText::format_number(double value) {
     if (std::isnan(value)) {
         return "0";
     }
@@ -183,7 +183,7 @@ std::string ItemText::feedback_base_score_text(double amount) {
 
 std::string ItemText::feedback_multiplier_text(double multiplier) {
     const eng::Translation& catalogue = eng::Translation::instance();
-    const std::string number = _format_number(multiplier);
+    const std::string number = format_number(multiplier);
     if (!catalogue.has("feedback.multiplier")) {
         // Without a template the bare key would replace the number on screen.
         return "x" + number;
@@ -213,8 +213,8 @@ eng::Dictionary ItemText::stats_summary_split(Item& item, RunState* run_state, d
 
     std::vector<std::string> parts;
     auto score_part = [&](double score) {
-        parts.push_back(catalogue.tr("Score") + ": [color=" + STATS_SCORE_COLOR + "]" +
-                        _format_number(score) + "[/color]");
+        parts.push_back(catalogue.tr("Score") + ": [color=" + STATS_SCORE_COLOR + "]" + format_number(score) +
+                        "[/color]");
     };
     auto mult_part = [&]() {
         const double multiplier = item.get_multiplier_value(registry);
@@ -223,7 +223,7 @@ eng::Dictionary ItemText::stats_summary_split(Item& item, RunState* run_state, d
             return;
         }
         parts.push_back(catalogue.tr("Mult") + ": [color=" + STATS_MULT_COLOR + "]x" +
-                        _format_number(multiplier) + "[/color]");
+                        format_number(multiplier) + "[/color]");
     };
     if (dynamic_cast<BallItem*>(&item) != nullptr) {
         score_part(item.get_stat_value("score", registry, 0.0));

@@ -68,7 +68,7 @@ public:
     // Building blocks, public for the item descriptions built on top of these formats.
 
     /// Whole numbers without a point; anything else with exactly one decimal (1.26 -> "1.3").
-    static std::string _format_number(double value);
+    static std::string format_number(double value);
     /// Full-width upper case for the scripts item names use (Chinese has no case and passes).
     static std::string to_upper(std::string_view text);
 };

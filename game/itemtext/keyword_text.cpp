@@ -45,10 +45,10 @@ bool KeywordText::is_target_destroy_rule(const ItemRule& rule) {
 }
 
 bool KeywordText::has_hit_score_layers_tunable(ItemRule& rule) {
-    constexpr std::string_view exact = "hit_score_layers";
-    constexpr std::string_view prefix = "hit_score_layers_";
+    constexpr std::string_view EXACT = "hit_score_layers";
+    constexpr std::string_view PREFIX = "hit_score_layers_";
     for (const std::string& name : rule.tunable_names()) {
-        if (name == exact || name.starts_with(prefix))
+        if (name == EXACT || name.starts_with(PREFIX))
             return true;
     }
     return false;

@@ -45,11 +45,11 @@ std::shared_ptr<GameContext> GameContext::create_debug_default() {
     state.confirm_starting_balls();
     state.roll_rewards();
     state.enter_shop(true);
-    _apply_debug_shop_offers(state);
+    apply_debug_shop_offers(state);
     return context;
 }
 
-void GameContext::_apply_debug_shop_offers(GameState& state) {
+void GameContext::apply_debug_shop_offers(GameState& state) {
     std::vector<ItemRef> candidates;
     for (const auto& templates : {state.database->ball_templates(), state.database->peg_templates(),
                                   state.database->relic_templates()}) {

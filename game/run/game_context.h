@@ -32,7 +32,7 @@ public:
 
     /// Replaces the shop's offers with up to six catalogue picks spread over kinds and rarities,
     /// never repeating a catalogue id. The free offer and the refresh price stay.
-    static void _apply_debug_shop_offers(GameState& state);
+    static void apply_debug_shop_offers(GameState& state);
 };
 
 }  // namespace game

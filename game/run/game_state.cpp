@@ -138,7 +138,7 @@ double GameState::_add_cash(double amount) {
     return amount;
 }
 
-std::string GameState::_content_key(const std::string& prefix) const {
+std::string GameState::content_key(const std::string& prefix) const {
     return ContentRng::level_round_key(prefix, run_state->current_level, run_state->level_round);
 }
 
@@ -383,7 +383,7 @@ void GameState::grant_next_bucket_rewards() {
     if (!run_state->bucket_deck) {
         run_state->bucket_deck = std::make_shared<BucketDeck>();
     }
-    eng::Rng stream = run_state->make_content_rng(_content_key("bucket_reward"));
+    eng::Rng stream = run_state->make_content_rng(content_key("bucket_reward"));
     for (const std::string& catalog_id : run_state->bucket_deck->grant_next_progression_batch(&stream)) {
         ItemRef definition = database->get_template_by_catalog_id(catalog_id);
         auto bucket = definition ? std::dynamic_pointer_cast<BucketItem>(definition->clone_item()) : nullptr;
@@ -400,7 +400,7 @@ void GameState::confirm_bucket_rewards() {
 }
 
 void GameState::roll_rewards() {
-    eng::Rng stream = run_state->make_content_rng(_content_key("reward"));
+    eng::Rng stream = run_state->make_content_rng(content_key("reward"));
     reward_roll_results =
         RewardRoll::roll(*offer_pool_service, run_state->current_level, run_state->level_round, &stream);
     _reward_picked = false;

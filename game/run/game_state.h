@@ -67,7 +67,7 @@ public:
     /// Over `run_state`, or over a new run when it is null: builds the catalogue view, gives a
     /// new run its starting pegs, makes the services and reads the best score file.
     explicit GameState(std::unique_ptr<RunState> run_state = nullptr);
-    ~GameState();
+    ~GameState() override;
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
 
@@ -194,9 +194,6 @@ public:
     void add_perm_ball_to_deck(const std::shared_ptr<BallItem>& ball_item);
     /// For a PERMANENT event, every equipped relic emits `triggered`.
     void emit_destroy_event(const std::shared_ptr<DestroyEvent>& event);
-    /// The equipped relics, each bound to `event_board`, or to this state between rounds so that
-    /// a relic event in the shop still finds the run's stat registry.
-    std::vector<std::shared_ptr<RelicItem>> _get_event_relics();
     /// No effect here; the play screen's action runtime carries the acting versions.
     void notify_shop_entered() {}
 
@@ -207,9 +204,12 @@ public:
     void notify_cash_gained(double /*amount*/) {}
 
     /// "prefix:L<level>:R<round>" of the current level and round.
-    std::string _content_key(const std::string& prefix) const;
+    std::string content_key(const std::string& prefix) const;
 
 private:
+    /// The equipped relics, each bound to `event_board`, or to this state between rounds so that
+    /// a relic event in the shop still finds the run's stat registry.
+    std::vector<std::shared_ptr<RelicItem>> _get_event_relics();
     /// Builds the catalogue view and the services over `run_state` (construction, retry).
     void _build_services();
     /// A positive amount goes into the wallet and is returned; anything else gives 0.

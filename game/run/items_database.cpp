@@ -296,7 +296,7 @@ bool ItemsDatabase::catalogue_ready() {
     bool all_loaded = true;
     for (const std::vector<ItemManifestEntry>* kind : {&cat.balls, &cat.pegs, &cat.relics, &cat.buckets}) {
         for (const ItemManifestEntry& entry : *kind) {
-            all_loaded = _load_entry(entry) != nullptr && all_loaded;
+            all_loaded = load_entry(entry) != nullptr && all_loaded;
         }
     }
     return all_loaded;
@@ -335,7 +335,7 @@ const ItemManifestEntry* ItemsDatabase::get_entry_by_catalog_id(std::string_view
     return found != index.end() ? &found->second : nullptr;
 }
 
-ItemRef ItemsDatabase::_load_entry(const ItemManifestEntry& entry) {
+ItemRef ItemsDatabase::load_entry(const ItemManifestEntry& entry) {
     Catalogue& cat = catalogue();
     auto cached = cat.templates.find(entry.path);
     if (cached != cat.templates.end()) {
@@ -488,15 +488,20 @@ ItemRef ItemsDatabase::make_definition(const eng::Dictionary& data, const std::s
             peg->max_health = read_real(data, "max_health", std::max(peg->max_health, peg->health));
             peg->has_health = read_bool(data, "has_health", peg->has_health);
             peg->board_slot_empty = read_bool(data, "board_slot_empty", peg->board_slot_empty);
+            // Only a definition that says so is the empty peg, though a fresh PegItem is one.
+            peg->empty_peg = read_bool(data, "empty_peg", false);
             peg->ambient_vfx_config = read_effect_config(data, "ambient_vfx_config", file);
             peg->hit_vfx_config = read_effect_config(data, "hit_vfx_config", file);
             peg->destroy_vfx_config = read_effect_config(data, "destroy_vfx_config", file);
             item = peg;
             break;
         }
-        case ItemType::Type::BUCKET:
-            item = std::make_shared<BucketItem>();
+        case ItemType::Type::BUCKET: {
+            auto bucket = std::make_shared<BucketItem>();
+            bucket->empty_bucket = read_bool(data, "empty_bucket", bucket->empty_bucket);
+            item = bucket;
             break;
+        }
         case ItemType::Type::RELIC: {
             auto relic = std::make_shared<RelicItem>();
             relic->active_in_bag = read_bool(data, "active_in_bag", relic->active_in_bag);
@@ -521,6 +526,8 @@ ItemRef ItemsDatabase::make_definition(const eng::Dictionary& data, const std::s
     item->behavior_keyword_ids = read_texts(data, "behavior_keyword_ids");
     item->sellable = read_bool(data, "sellable", item->sellable);
     item->removable_from_board = read_bool(data, "removable_from_board", item->removable_from_board);
+    item->prewarm_vfx_ids = read_texts(data, "prewarm_vfx");
+    item->crit_styled_multipliers = read_bool(data, "crit_styled_multipliers", item->crit_styled_multipliers);
     item->initial_imperishable_charges = read_int(data, "initial_imperishable_charges", 0);
 
     const eng::Variant rules = data.get("rules");
@@ -557,13 +564,13 @@ void ItemsDatabase::reset_process_caches() {
 
 ItemRef ItemsDatabase::get_template_by_catalog_id(std::string_view catalog_id) const {
     const ItemManifestEntry* entry = get_entry_by_catalog_id(catalog_id);
-    return entry != nullptr ? _load_entry(*entry) : nullptr;
+    return entry != nullptr ? load_entry(*entry) : nullptr;
 }
 
 std::shared_ptr<BallItem> ItemsDatabase::get_ball_template_by_catalog_id(std::string_view catalog_id) const {
     for (const ItemManifestEntry& entry : get_ball_entries()) {
         if (entry.catalog_id == catalog_id) {
-            return as_kind<BallItem>(_load_entry(entry));
+            return as_kind<BallItem>(load_entry(entry));
         }
     }
     return nullptr;
@@ -572,7 +579,7 @@ std::shared_ptr<BallItem> ItemsDatabase::get_ball_template_by_catalog_id(std::st
 std::shared_ptr<PegItem> ItemsDatabase::get_peg_template_by_catalog_id(std::string_view catalog_id) const {
     for (const ItemManifestEntry& entry : get_peg_entries()) {
         if (entry.catalog_id == catalog_id) {
-            return as_kind<PegItem>(_load_entry(entry));
+            return as_kind<PegItem>(load_entry(entry));
         }
     }
     return nullptr;
@@ -584,7 +591,7 @@ std::vector<ItemRef> load_all(const std::vector<ItemManifestEntry>& entries) {
     std::vector<ItemRef> items;
     items.reserve(entries.size());
     for (const ItemManifestEntry& entry : entries) {
-        if (ItemRef item = ItemsDatabase::_load_entry(entry)) {
+        if (ItemRef item = ItemsDatabase::load_entry(entry)) {
             items.push_back(std::move(item));
         }
     }
@@ -768,7 +775,7 @@ ItemRef ItemsDatabase::_random_from_pool(bool balls, const std::vector<Item::Rar
     }
     eng::Rng& generator = rng != nullptr ? *rng : eng::Rng::global();
     const int64_t index = generator.randi_range(0, static_cast<int64_t>(pool.size()) - 1);
-    ItemRef definition = _load_entry(pool[static_cast<size_t>(index)]);
+    ItemRef definition = load_entry(pool[static_cast<size_t>(index)]);
     return definition ? definition->clone_item() : nullptr;
 }
 

@@ -59,7 +59,7 @@ public:
     /// Null when no entry has the id. The pointer stays valid until the process caches reset.
     static const ItemManifestEntry* get_entry_by_catalog_id(std::string_view catalog_id);
     /// The shared definition, loaded on first use; null when it cannot be loaded.
-    static ItemRef _load_entry(const ItemManifestEntry& entry);
+    static ItemRef load_entry(const ItemManifestEntry& entry);
     static bool is_template_cached(const std::string& path);
     /// Whether the catalogue id belongs to the shop or the reward pool.
     static bool has_pool_membership(const std::string& catalog_id);

@@ -160,7 +160,7 @@ std::vector<ItemRef> OfferPoolService::roll_items(OfferPool::Type pool, int64_t 
             picked = weighted_pick(fresh_weights, generator);
             chosen = fresh[static_cast<size_t>(picked)];
         }
-        const ItemRef definition = ItemsDatabase::_load_entry(*chosen);
+        const ItemRef definition = ItemsDatabase::load_entry(*chosen);
         if (!definition) {
             continue;
         }

@@ -599,12 +599,12 @@ const char* RunSaveService::save_point_name(SavePoint save_point) {
 }
 
 const RunSaveService::MigrationTable& RunSaveService::save_migrations() {
-    static const MigrationTable TABLE = {
+    static const MigrationTable table = {
         {1, &SaveMigration0001To0002::migrate},
         {2, &SaveMigration0002To0003::migrate},
         {3, &SaveMigration0003To0004::migrate},
     };
-    return TABLE;
+    return table;
 }
 
 std::string RunSaveService::file_path() {
@@ -879,8 +879,7 @@ eng::Dictionary RunSaveService::_read_payload() {
     return parsed->as_dictionary();
 }
 
-eng::Dictionary RunSaveService::_migrate_payload(const eng::Dictionary& payload,
-                                                 const MigrationTable& table) {
+eng::Dictionary RunSaveService::migrate_payload(const eng::Dictionary& payload, const MigrationTable& table) {
     std::string fault;
     eng::Dictionary migrated = _migrate(payload, table, &fault);
     if (migrated.empty() && !fault.empty()) {
@@ -1038,8 +1037,11 @@ std::shared_ptr<GameState> RunSaveService::_restore(const eng::Dictionary& paylo
     // An equipped id that names no item of the save is damage (a ball to launch that was never
     // there); one whose item was left out for a missing template, or named twice, is only dropped.
     const std::set<std::string> saved_ids = saved_item_ids(items, item_count);
-    for (auto [list, key] : {std::pair{&run_state->equipped_ball_ids, "run_state.equipped_ball_ids"},
-                             std::pair{&run_state->equipped_relic_ids, "run_state.equipped_relic_ids"}}) {
+    for (const auto& equipped : {std::pair{&run_state->equipped_ball_ids, "run_state.equipped_ball_ids"},
+                                 std::pair{&run_state->equipped_relic_ids, "run_state.equipped_relic_ids"}}) {
+        // Named apart from the pair: clang-tidy's parser cannot see a structured binding in a lambda.
+        std::vector<std::string>* list = equipped.first;
+        const char* key = equipped.second;
         std::set<std::string> seen;
         std::erase_if(*list, [&](const std::string& id) {
             if (saved_ids.count(id) == 0) {

@@ -104,8 +104,8 @@ public:
 
     /// Brings a payload to SCHEMA_VERSION through `table`; empty on failure (logged). The version
     /// must be a whole number from 1 to SCHEMA_VERSION that fits the payload's fields.
-    static eng::Dictionary _migrate_payload(const eng::Dictionary& payload,
-                                            const MigrationTable& table = save_migrations());
+    static eng::Dictionary migrate_payload(const eng::Dictionary& payload,
+                                           const MigrationTable& table = save_migrations());
 
     /// The file's full path in the user data folder.
     static std::string file_path();
@@ -126,7 +126,7 @@ private:
     eng::Dictionary _read_payload();
     /// Why the payload's "schema_version" cannot be used ("" when it can), and the version.
     static std::string _version_fault(const eng::Dictionary& payload, int64_t& version);
-    /// _migrate_payload without logging: the reason goes to `fault`.
+    /// migrate_payload without logging: the reason goes to `fault`.
     static eng::Dictionary _migrate(const eng::Dictionary& payload, const MigrationTable& table,
                                     std::string* fault);
     /// restore_game_state without logging the refusal: its line goes to `refusal`.

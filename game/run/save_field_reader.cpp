@@ -11,13 +11,13 @@ namespace game {
 namespace {
 
 const eng::Dictionary& empty_object() {
-    static const eng::Dictionary EMPTY;
-    return EMPTY;
+    static const eng::Dictionary empty;
+    return empty;
 }
 
 const eng::Array& empty_list() {
-    static const eng::Array EMPTY;
-    return EMPTY;
+    static const eng::Array empty;
+    return empty;
 }
 
 const char* type_text(const eng::Variant& value) {

@@ -29,7 +29,7 @@ std::shared_ptr<BallItem> HomeBallDemo::standard_ball_copy() {
     if (entry == nullptr) {
         return nullptr;
     }
-    ItemRef definition = ItemsDatabase::_load_entry(*entry);
+    ItemRef definition = ItemsDatabase::load_entry(*entry);
     if (definition == nullptr) {
         return nullptr;
     }

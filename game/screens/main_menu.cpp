@@ -424,7 +424,7 @@ eng::Task MainMenu::run_prewarm() {
         for (const ItemManifestEntry& entry : kind_entries) {
             const bool cached = ItemsDatabase::is_template_cached(entry.path);
             if (!cached) {
-                ItemsDatabase::_load_entry(entry);
+                ItemsDatabase::load_entry(entry);
                 ++loads;
             }
             report_prewarm_progress();
@@ -552,7 +552,7 @@ std::vector<std::shared_ptr<BallItem>> MainMenu::prewarm_ball_items(
         if (std::find(seen.begin(), seen.end(), entry.catalog_id) != seen.end()) {
             continue;
         }
-        if (ItemRef definition = ItemsDatabase::_load_entry(entry)) {
+        if (ItemRef definition = ItemsDatabase::load_entry(entry)) {
             // A copy: the prewarm's balls must not leave marks on the shared definition.
             take(std::dynamic_pointer_cast<BallItem>(definition->clone_item()));
         }
@@ -576,6 +576,8 @@ int MainMenu::launch_prewarm_balls(eng::ObjectId preview_id, const std::shared_p
                                     : container->get_global_position();
     const std::vector<std::shared_ptr<BallItem>> items = prewarm_ball_items(context);
     const int n = static_cast<int>(items.size());
+    // The balls spread either side of the launch point, the one at the middle index on it.
+    const int middle = n / 2;
     int launched = 0;
     for (int i = 0; i < n; ++i) {
         Ball* ball = pool->get_first_available(items[i]->catalog_id, "vfx_prewarm");
@@ -587,7 +589,7 @@ int MainMenu::launch_prewarm_balls(eng::ObjectId preview_id, const std::shared_p
         if (ball->get_parent() != container) {
             ball->reparent(container, false);
         }
-        ball->set_global_pos(launch + eng::Vector2((i - n / 2) * 18.0, 0.0));
+        ball->set_global_pos(launch + eng::Vector2((i - middle) * 18.0, 0.0));
         ball->setup();
         ball->activate_from_pool();
         ball->set_linear_velocity(eng::Vector2(120.0 + 12.0 * i, 240.0));
@@ -646,7 +648,7 @@ eng::Task MainMenu::run_vfx_prewarm() {
     std::vector<std::shared_ptr<PegItem>> pegs;
     const std::vector<ItemManifestEntry> peg_entries = ItemsDatabase::get_peg_entries();
     for (const ItemManifestEntry& entry : peg_entries) {
-        if (auto peg = std::dynamic_pointer_cast<PegItem>(ItemsDatabase::_load_entry(entry))) {
+        if (auto peg = std::dynamic_pointer_cast<PegItem>(ItemsDatabase::load_entry(entry))) {
             pegs.push_back(peg);
         }
     }

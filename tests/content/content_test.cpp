@@ -13,6 +13,7 @@
 #include "engine/core/paths.h"
 #include "engine/core/translation.h"
 #include "game/flow/csv_translation_loader.h"
+#include "game/fx/world/framework/world_vfx_id_table.h"
 #include "game/items/item.h"
 #include "game/items/keywords/keyword_registry.h"
 #include "game/items/rules/rule_factory.h"
@@ -123,6 +124,19 @@ TEST_F(ContentTest, ManifestTagsAndKindsMatchTheDefinitions) {
         EXPECT_EQ(item->catalog_id, entry.catalog_id) << entry.path;
         EXPECT_EQ(item->unique, entry.unique) << entry.path;
     }
+}
+
+TEST_F(ContentTest, EffectsAnItemWarmsAreOnesTheBoardPlays) {
+    bool any = false;
+    for (const game::ItemManifestEntry& entry : committed_manifest().entries) {
+        const game::ItemRef item = game::ItemsDatabase::load_definition(entry.path);
+        ASSERT_TRUE(item) << entry.path;
+        for (const std::string& vfx_id : item->prewarm_vfx_ids) {
+            any = true;
+            EXPECT_NE(game::WorldVfxIdTable::find(vfx_id), nullptr) << entry.path << " warms " << vfx_id;
+        }
+    }
+    EXPECT_TRUE(any) << "no definition reads its \"prewarm_vfx\"";
 }
 
 TEST_F(ContentTest, ItemTextsExistInEveryLocale) {

@@ -52,7 +52,7 @@ double tunable(const game::Item& item, const std::string& rule_class, const std:
 }
 
 std::string number(double value) {
-    return game::ItemRule::_format_number(value);
+    return game::ItemRule::format_number(value);
 }
 
 using ShippedCardTextsTest = test::ShippedContentTest;

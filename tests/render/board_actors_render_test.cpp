@@ -124,6 +124,7 @@ TEST_F(BoardActorsShot, PegsCardsAndBalls) {
     }
     auto empty = std::make_shared<game::BucketItem>();
     empty->catalog_id = "bucket.empty";
+    empty->empty_bucket = true;
     bucket_at(2)->assign_bucket_item(empty, false);
     bucket_at(8)->set_top_reward_triangle_visible(true);
 

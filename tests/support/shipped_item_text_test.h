@@ -50,7 +50,7 @@ protected:
              {&game::ItemsDatabase::get_ball_entries(), &game::ItemsDatabase::get_peg_entries(),
               &game::ItemsDatabase::get_relic_entries(), &game::ItemsDatabase::get_bucket_entries()}) {
             for (const auto& entry : *entries) {
-                if (game::ItemRef item = game::ItemsDatabase::_load_entry(entry)) {
+                if (game::ItemRef item = game::ItemsDatabase::load_entry(entry)) {
                     items.push_back(item);
                 }
             }

@@ -1,6 +1,8 @@
 #include "game/actions/command_dispatch/command_handler.h"
 
 #include "engine/core/log.h"
+#include "game/actions/board/action_runtime.h"
+#include "game/actions/board/board_command_scheduler.h"
 
 namespace game {
 
@@ -13,6 +15,16 @@ ActionValue CommandHandler::commit([[maybe_unused]] const GameplayCommandRef& co
 
 bool CommandHandler::option_flag(const eng::Dictionary& options, const char* key) {
     return options.get(key, false).as_bool();
+}
+
+bool CommandHandler::defer_world_mutation(const GameplayCommandRef& command,
+                                          const eng::Dictionary& options) const {
+    BoardCommandScheduler* scheduler = runtime != nullptr ? runtime->commands() : nullptr;
+    if (!scheduler || !scheduler->should_queue_world_mutation() || option_flag(options, OPTION_IMMEDIATE)) {
+        return false;
+    }
+    scheduler->queue_world_mutation(command);
+    return true;
 }
 
 }  // namespace game

@@ -40,6 +40,9 @@ public:
 
 protected:
     static bool option_flag(const eng::Dictionary& options, const char* key);
+    /// Hands a command that changes the physics world to the scheduler, to run after the world
+    /// step, when the board asks for that and the commit is not "immediate"; true when handed on.
+    bool defer_world_mutation(const GameplayCommandRef& command, const eng::Dictionary& options) const;
     /// Amounts within 0.00001 of 0 count as none.
     static bool is_zero_approx(double value) { return value < 0.00001 && value > -0.00001; }
 };

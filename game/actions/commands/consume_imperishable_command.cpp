@@ -31,31 +31,36 @@ const std::vector<DirectiveField>& ConsumeImperishableCommand::_fields() const {
     return fields;
 }
 
-ActionValue ConsumeImperishableCommandHandler::_commit(
-    const ConsumeImperishableCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-    [[maybe_unused]] const eng::Dictionary& options) {
-    if (!command->target_item || !command->target_item->consume_imperishable_charge()) {
-        return {};
+void ConsumeImperishableCommandHandler::spend_charge(ActionRuntime& runtime, const ItemRef& item,
+                                                     eng::Vector2 position, const std::string* text) {
+    if (!item || !item->consume_imperishable_charge()) {
+        return;
     }
-    BoardFeedback* feedback = runtime->feedback();
-    if (std::dynamic_pointer_cast<PegItem>(command->target_item)) {
-        if (BoardPegField* pegs = runtime->pegs()) {
-            pegs->refresh_peg_by_item(std::static_pointer_cast<PegItem>(command->target_item));
+    BoardFeedback* feedback = runtime.feedback();
+    if (std::dynamic_pointer_cast<PegItem>(item)) {
+        if (BoardPegField* pegs = runtime.pegs()) {
+            pegs->refresh_peg_by_item(std::static_pointer_cast<PegItem>(item));
         }
     } else if (feedback) {
         feedback->request_hud_update(true);
     }
-    if (!feedback || command->feedback_position.is_unset()) {
-        return {};
+    if (!feedback || position.is_unset()) {
+        return;
     }
-    std::string text = command->feedback_text;
-    if (text.empty()) {
-        text = eng::fill_text(feedback->tr_feedback(FeedbackText::IMPERISHABLE_SPENT),
-                              {eng::Variant(int64_t{1})});
+    if (text != nullptr) {
+        feedback->show_feedback_text(
+            text->empty() ? eng::fill_text(feedback->tr_feedback(FeedbackText::IMPERISHABLE_SPENT),
+                                           {eng::Variant(int64_t{1})})
+                          : *text,
+            position);
     }
-    feedback->show_feedback_text(text, command->feedback_position);
-    feedback->emit_vfx("imperishable_shield", command->feedback_position,
-                       eng::Dictionary{{"prevent_destroy", true}}, false);
+    feedback->emit_vfx("imperishable_shield", position, eng::Dictionary{{"prevent_destroy", true}}, false);
+}
+
+ActionValue ConsumeImperishableCommandHandler::_commit(
+    const ConsumeImperishableCommandRef& command, [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+    [[maybe_unused]] const eng::Dictionary& options) {
+    spend_charge(*runtime, command->target_item, command->feedback_position, &command->feedback_text);
     return {};
 }
 

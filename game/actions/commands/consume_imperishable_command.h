@@ -45,6 +45,13 @@ using ConsumeImperishableCommandRef = std::shared_ptr<ConsumeImperishableCommand
 /// Carries out "consume_imperishable" commands (ConsumeImperishableCommand) on the dispatcher's runtime;
 /// stateless, one per dispatcher.
 class ConsumeImperishableCommandHandler : public TypedCommandHandler<ConsumeImperishableCommand> {
+public:
+    /// Spends one imperishable charge of `item` and shows it: the peg's look refreshed (the HUD for
+    /// any other item), then at `position`, when it is set, `text` (the "spent" text when empty;
+    /// none for null) and the shield. Nothing happens when the item has no charge to spend.
+    static void spend_charge(ActionRuntime& runtime, const ItemRef& item, eng::Vector2 position,
+                             const std::string* text);
+
 protected:
     ActionValue _commit(const ConsumeImperishableCommandRef& command,
                         const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) override;

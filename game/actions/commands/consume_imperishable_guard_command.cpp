@@ -5,8 +5,8 @@
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/board/board_peg_field.h"
 #include "game/actions/command_dispatch/command_runtime.h"
+#include "game/actions/commands/consume_imperishable_command.h"
 #include "game/items/destroy_request.h"
-#include "game/items/peg_item.h"
 
 namespace game {
 
@@ -35,22 +35,9 @@ ActionValue ConsumeImperishableGuardCommandHandler::_commit(
     const ConsumeImperishableGuardCommandRef& command,
     [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
     [[maybe_unused]] const eng::Dictionary& options) {
-    if (!command->target_item || !command->target_item->consume_imperishable_charge()) {
-        return {};
-    }
-    BoardFeedback* feedback = runtime->feedback();
-    if (std::dynamic_pointer_cast<PegItem>(command->target_item)) {
-        if (BoardPegField* pegs = runtime->pegs()) {
-            pegs->refresh_peg_by_item(std::static_pointer_cast<PegItem>(command->target_item));
-        }
-    } else if (feedback) {
-        feedback->request_hud_update(true);
-    }
-    if (!feedback || command->feedback_position.is_unset()) {
-        return {};
-    }
-    feedback->emit_vfx("imperishable_shield", command->feedback_position,
-                       eng::Dictionary{{"prevent_destroy", true}}, false);
+    // Unlike a plain spend, a blocked destroy shows the shield without a text.
+    ConsumeImperishableCommandHandler::spend_charge(*runtime, command->target_item,
+                                                    command->feedback_position, nullptr);
     return {};
 }
 

@@ -59,9 +59,7 @@ ActionValue DamagePegCommandHandler::_commit(const DamagePegCommandRef& command,
     if (item->health > 0.0) {
         return {};
     }
-    BoardCommandScheduler* scheduler = runtime->commands();
-    if (scheduler && scheduler->should_queue_world_mutation() && !option_flag(options, OPTION_IMMEDIATE)) {
-        scheduler->queue_world_mutation(command);
+    if (defer_world_mutation(command, options)) {
         return {};
     }
     if (BoardDestroyServices* destroy = runtime->destroy()) {

@@ -49,9 +49,7 @@ ActionValue DestroyBallCommandHandler::_commit(const DestroyBallCommandRef& comm
     if (!ball) {
         return {};
     }
-    BoardCommandScheduler* scheduler = runtime->commands();
-    if (scheduler && scheduler->should_queue_world_mutation() && !option_flag(options, OPTION_IMMEDIATE)) {
-        scheduler->queue_world_mutation(command);
+    if (defer_world_mutation(command, options)) {
         return {};
     }
     BoardDestroyServices* destroy = runtime->destroy();

@@ -50,9 +50,7 @@ ActionValue DestroyPegCommandHandler::_commit(const DestroyPegCommandRef& comman
     if (!peg) {
         return {};
     }
-    BoardCommandScheduler* scheduler = runtime->commands();
-    if (scheduler && scheduler->should_queue_world_mutation() && !option_flag(options, OPTION_IMMEDIATE)) {
-        scheduler->queue_world_mutation(command);
+    if (defer_world_mutation(command, options)) {
         return {};
     }
     BoardDestroyServices* destroy = runtime->destroy();

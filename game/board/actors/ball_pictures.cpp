@@ -403,10 +403,8 @@ void space_debris(PictureCanvas& c) {
     c.fill(S::circle({78, 24}, 2.4), K::rgb(0xff5a5a));
 }
 
-using Drawing = std::function<void(PictureCanvas&)>;
-
-const std::map<std::string, Drawing>& drawings() {
-    static const std::map<std::string, Drawing> table = {
+const K::Drawings& drawings() {
+    static const K::Drawings table = {
         {"ball.arrow", arrow},
         {"ball.axe", axe},
         {"ball.coin_flip", coin_flip},
@@ -427,8 +425,7 @@ const std::map<std::string, Drawing>& drawings() {
 }
 
 Skin plain_skin(const std::string& catalog_id) {
-    const float hue = static_cast<float>(std::hash<std::string>()(catalog_id) % 360) / 360.0f;
-    const Color base = Color::from_hsv(hue, 0.6f, 0.92f);
+    const Color base = Color::from_hsv(K::own_hue(catalog_id), 0.6f, 0.92f);
     return [base](const Dir& d) {
         const double from_equator = std::abs(latitude(d));
         return from_equator < 0.36 ? Color(0.97f, 0.96f, 0.92f, 1.0f)
@@ -472,19 +469,17 @@ eng::TextureRef wrap(int pixels, const std::function<Color(const Dir&)>& colour)
 }  // namespace
 
 bool BallPictures::has_drawing(const std::string& catalog_id) {
-    return skins().count(catalog_id) != 0 || drawings().count(catalog_id) != 0;
+    return skins().contains(catalog_id) || drawings().contains(catalog_id);
 }
 
 eng::TextureRef BallPictures::face(const std::string& catalog_id, int pixels) {
     if (const Skin* skin = skin_of(catalog_id)) {
         return sphere_face(*skin, pixels);
     }
-    const auto found = drawings().find(catalog_id);
-    if (found == drawings().end()) {
+    PictureCanvas canvas(pixels);
+    if (!K::paint_drawing(drawings(), catalog_id, canvas)) {
         return sphere_face(plain_skin(catalog_id), pixels);
     }
-    PictureCanvas canvas(pixels);
-    found->second(canvas);
     return canvas.texture();
 }
 
@@ -492,13 +487,11 @@ eng::TextureRef BallPictures::surface(const std::string& catalog_id, int pixels)
     if (const Skin* skin = skin_of(catalog_id)) {
         return wrap(pixels, *skin);
     }
-    const auto found = drawings().find(catalog_id);
-    if (found == drawings().end()) {
-        return wrap(pixels, plain_skin(catalog_id));
-    }
     // A flat drawing forced to roll: the picture on the front half, its mirror on the back.
     PictureCanvas flat(pixels);
-    found->second(flat);
+    if (!K::paint_drawing(drawings(), catalog_id, flat)) {
+        return wrap(pixels, plain_skin(catalog_id));
+    }
     const double r = K::BALL_RADIUS - 1.0;
     return wrap(pixels, [&](const Dir& d) {
         const double x = d.z >= 0.0 ? d.x : -d.x;

@@ -159,8 +159,7 @@ std::unique_ptr<CometTrail> BallPool::_take_spare_trail() {
             trail->get_parent() ? trail->get_parent()->remove_child(trail) : nullptr;
         if (!node)
             continue;
-        node.release();
-        return std::unique_ptr<CometTrail>(trail);
+        return std::unique_ptr<CometTrail>(static_cast<CometTrail*>(node.release()));
     }
     if (_made_trails < trail_fade_max_count && root != nullptr) {
         return _make_trail();

@@ -275,7 +275,7 @@ void Bucket::_make_empty(std::shared_ptr<BucketItem> item) {
 }
 
 void Bucket::assign_bucket_item(std::shared_ptr<BucketItem> item, bool animate_refresh) {
-    if (item && item->catalog_id == "bucket.empty") {
+    if (item && item->empty_bucket) {
         _make_empty(std::move(item));
         return;
     }

@@ -80,7 +80,7 @@ public:
     void set_tint_color(eng::Color color);
 
     // ---- operations ----------------------------------------------------------------------------
-    /// Deals an item; "bucket.empty" makes an empty bucket (and never pulses).
+    /// Deals an item; an empty bucket item makes an empty bucket (and never pulses).
     void assign_bucket_item(std::shared_ptr<BucketItem> item, bool animate_refresh = true);
     void clear_bucket_item();
     void set_top_reward_triangle_visible(bool visible);

@@ -187,7 +187,7 @@ std::vector<BucketActor*> BucketFieldController::replace_lowest_buckets(int64_t 
         std::string accepted_id;
         for (size_t a = 0; a < attempts; ++a) {
             if (deck.draw_pile.empty() && !deck.discard_pile.empty()) {
-                deck._reshuffle_discard(&rng);
+                deck.reshuffle_discard(&rng);
             }
             if (deck.draw_pile.empty())
                 break;

@@ -66,7 +66,7 @@ const std::vector<int64_t>& Peg::layout_row_counts() const {
 }
 
 bool Peg::is_hidden_empty() const {
-    const bool empty_catalogue = !_peg_item || _peg_item->catalog_id == "peg.empty";
+    const bool empty_catalogue = !_peg_item || _peg_item->empty_peg;
     return is_board_empty_slot() || (_disabled && empty_catalogue);
 }
 

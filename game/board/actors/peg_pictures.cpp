@@ -18,7 +18,6 @@ using eng::Vector2;
 using K = PictureKit;
 using S = PictureShape;
 using P = PictureCanvas;
-using Drawing = std::function<void(PictureCanvas&)>;
 
 constexpr Vector2 C = PictureKit::CENTRE;
 const Color WHITE(1, 1, 1, 1);
@@ -599,8 +598,8 @@ void wood(PictureCanvas& c) {
     c.fill(S::polyline({{50, 50}, {58, 40}, {63, 30}}, 1.6) & face, K::rgb(0x5a3a1c));
 }
 
-const std::map<std::string, Drawing>& drawings() {
-    static const std::map<std::string, Drawing> table = {
+const K::Drawings& drawings() {
+    static const K::Drawings table = {
         {"peg.empty", plain},
         {"peg.aegis", aegis},
         {"peg.amethyst", amethyst},
@@ -657,17 +656,13 @@ const std::map<std::string, Drawing>& drawings() {
 }  // namespace
 
 bool PegPictures::has_drawing(const std::string& catalog_id) {
-    return drawings().count(catalog_id) != 0;
+    return drawings().contains(catalog_id);
 }
 
 eng::TextureRef PegPictures::draw(const std::string& catalog_id, int pixels) {
     PictureCanvas canvas(pixels);
-    const auto found = drawings().find(catalog_id);
-    if (found != drawings().end()) {
-        found->second(canvas);
-    } else {
-        const float hue = static_cast<float>(std::hash<std::string>()(catalog_id) % 360) / 360.0f;
-        K::peg_disc(canvas, Color::from_hsv(hue, 0.62f, 0.9f));
+    if (!K::paint_drawing(drawings(), catalog_id, canvas)) {
+        K::peg_disc(canvas, Color::from_hsv(K::own_hue(catalog_id), 0.62f, 0.9f));
     }
     return canvas.texture();
 }

@@ -181,4 +181,18 @@ double PictureKit::grain(Vector2 point, int salt) {
     return top + (bottom - top) * sy;
 }
 
+bool PictureKit::paint_drawing(const Drawings& drawings, const std::string& catalog_id,
+                               PictureCanvas& canvas) {
+    const auto found = drawings.find(catalog_id);
+    if (found == drawings.end()) {
+        return false;
+    }
+    found->second(canvas);
+    return true;
+}
+
+float PictureKit::own_hue(const std::string& catalog_id) {
+    return static_cast<float>(std::hash<std::string>()(catalog_id) % 360) / 360.0f;
+}
+
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,15 @@ public:
     static double text_width(const std::string& text, double height);
     /// Stable noise in 0..1 for a point and a salt: grain and speckle that never change.
     static double grain(eng::Vector2 point, int salt);
+
+    /// One kind's drawings by catalogue id.
+    using Drawings = std::map<std::string, std::function<void(PictureCanvas&)>>;
+    /// Paints `catalog_id`'s drawing from `drawings` on `canvas`; false, with nothing painted, for
+    /// an id that has none.
+    static bool paint_drawing(const Drawings& drawings, const std::string& catalog_id, PictureCanvas& canvas);
+    /// The hue (0 to 1) an item without a drawing of its own (a test's made-up id) is painted in:
+    /// its own, so two such items still tell apart.
+    static float own_hue(const std::string& catalog_id);
 };
 
 }  // namespace game

@@ -18,7 +18,6 @@ using eng::Vector2;
 using K = PictureKit;
 using S = PictureShape;
 using P = PictureCanvas;
-using Drawing = std::function<void(PictureCanvas&)>;
 
 constexpr Vector2 C = PictureKit::CENTRE;
 const Color WHITE(1, 1, 1, 1);
@@ -442,8 +441,8 @@ void triad_charm(PictureCanvas& c) {
     c.fill(S::circle({50, 50.5}, 3.6), P::dome({50, 50.5}, 3.6, K::rgb(0xd0203a), 0.5));
 }
 
-const std::map<std::string, Drawing>& drawings() {
-    static const std::map<std::string, Drawing> table = {
+const K::Drawings& drawings() {
+    static const K::Drawings table = {
         {"relic.alchemy_flask", alchemy_flask},
         {"relic.ball_pouch", ball_pouch},
         {"relic.bostco_card", bostco_card},
@@ -483,19 +482,16 @@ const std::map<std::string, Drawing>& drawings() {
 }  // namespace
 
 bool RelicPictures::has_drawing(const std::string& catalog_id) {
-    return drawings().count(catalog_id) != 0;
+    return drawings().contains(catalog_id);
 }
 
 eng::TextureRef RelicPictures::draw(const std::string& catalog_id, int pixels) {
     PictureCanvas canvas(pixels);
     K::relic_plate(canvas);
-    const auto found = drawings().find(catalog_id);
-    if (found != drawings().end()) {
-        found->second(canvas);
-    } else {
-        const float hue = static_cast<float>(std::hash<std::string>()(catalog_id) % 360) / 360.0f;
+    if (!K::paint_drawing(drawings(), catalog_id, canvas)) {
         const std::vector<Vector2> outer = K::ring_points(C, {22, 22}, 6, 0.0);
-        K::gem(canvas, outer, K::scaled(outer, C, 0.55), Color::from_hsv(hue, 0.6f, 0.85f));
+        K::gem(canvas, outer, K::scaled(outer, C, 0.55),
+               Color::from_hsv(K::own_hue(catalog_id), 0.6f, 0.85f));
     }
     return canvas.texture();
 }

@@ -204,8 +204,12 @@ void BoardFeedbackPresenter::show_landing_score(double amount, eng::Vector2 posi
             }
             std::string style = "base";
             if (multiplier) {
-                const bool critical_source =
-                    catalog_id == "peg.critical_eye" || catalog_id.find("critical") != std::string::npos;
+                // An entry inherited from a stat modifier names its source by catalogue id only.
+                const ItemRef source = entry->source_item ? entry->source_item
+                                       : (_board != nullptr && !catalog_id.empty())
+                                           ? _board->get_item_template(catalog_id)
+                                           : nullptr;
+                const bool critical_source = source && source->crit_styled_multipliers;
                 style = (is_crit || critical_source) ? "crit" : "normal";
             }
             eng::Dictionary term;

@@ -28,10 +28,10 @@ constexpr eng::Vector2 MEGA_SPREAD[9] = {{0, 0},   {-18, -4}, {18, -4}, {-12, 10
                                          {0, -16}, {-24, 6},  {24, 6},  {0, 16}};
 
 double back_out(double t) {
-    constexpr double c1 = 1.70158;
-    constexpr double c3 = c1 + 1.0;
+    constexpr double OVERSHOOT = 1.70158;
+    constexpr double OVERSHOOT_1 = OVERSHOOT + 1.0;
     const double u = t - 1.0;
-    return 1.0 + c3 * u * u * u + c1 * u * u;
+    return 1.0 + OVERSHOOT_1 * u * u * u + OVERSHOOT * u * u;
 }
 
 double step(double from, double to, double progress) {

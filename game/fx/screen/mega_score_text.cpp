@@ -18,9 +18,9 @@ namespace game {
 namespace {
 
 double back_out(double t) {
-    constexpr double c1 = 1.70158;
+    constexpr double OVERSHOOT = 1.70158;
     const double u = t - 1.0;
-    return 1.0 + (c1 + 1.0) * u * u * u + c1 * u * u;
+    return 1.0 + (OVERSHOOT + 1.0) * u * u * u + OVERSHOOT * u * u;
 }
 
 // One fire program for every mega text; each text keeps its own material over it.

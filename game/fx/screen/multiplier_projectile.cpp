@@ -249,8 +249,8 @@ void MultiplierProjectile::update(double delta) {
                 _fading = true;
                 _fade_elapsed = 0.0;
                 const uint64_t token = _play_token;
-                display->_on_projectile_hit(token, _value, _style, entry, _kind, _has_target_amount,
-                                            _target_amount, _target);
+                display->land_projectile(token, _value, _style, entry, _kind, _has_target_amount,
+                                         _target_amount, _target);
                 display->decrement_pending_projectiles(token);
             }
             break;

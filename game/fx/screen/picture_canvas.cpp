@@ -123,10 +123,12 @@ eng::TextureRef PictureCanvas::texture() const {
             const eng::Color c = pixel(x, y);
             uint8_t* px = &out[(static_cast<size_t>(y) * _width + x) * 4];
             // Rounds half up, as lround does for these non-negative values, without its call.
+            // NOLINTBEGIN(bugprone-incorrect-roundings)
             px[0] = static_cast<uint8_t>(clamp01(c.r) * 255.0f + 0.5f);
             px[1] = static_cast<uint8_t>(clamp01(c.g) * 255.0f + 0.5f);
             px[2] = static_cast<uint8_t>(clamp01(c.b) * 255.0f + 0.5f);
             px[3] = static_cast<uint8_t>(clamp01(c.a) * 255.0f + 0.5f);
+            // NOLINTEND(bugprone-incorrect-roundings)
         }
     }
     texture->mark_changed();

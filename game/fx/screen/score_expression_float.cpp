@@ -56,9 +56,9 @@ eng::ShaderRef particle_shader() {
 }
 
 double back_out(double t) {
-    constexpr double c1 = 1.70158;
+    constexpr double OVERSHOOT = 1.70158;
     const double u = t - 1.0;
-    return 1.0 + (c1 + 1.0) * u * u * u + c1 * u * u;
+    return 1.0 + (OVERSHOOT + 1.0) * u * u * u + OVERSHOOT * u * u;
 }
 
 double ease(eng::EaseCurve trans, eng::EaseDirection type, double t) {
@@ -405,10 +405,10 @@ void ScoreExpressionFloat::_start_shake(eng::Vector2 direction) {
     _shake_offset = _shake_from;
 }
 
-void ScoreExpressionFloat::_on_projectile_hit(uint64_t token, double value, const std::string& style,
-                                              eng::Vector2 entry_dir, const std::string& kind,
-                                              bool has_target_amount, double target_amount,
-                                              eng::Vector2 attachment_position) {
+void ScoreExpressionFloat::land_projectile(uint64_t token, double value, const std::string& style,
+                                           eng::Vector2 entry_dir, const std::string& kind,
+                                           bool has_target_amount, double target_amount,
+                                           eng::Vector2 attachment_position) {
     if (token != _play_token || _stage_kind == StageKind::IDLE) {
         return;
     }

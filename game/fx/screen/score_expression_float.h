@@ -89,9 +89,9 @@ public:
     static double pre_roll_duration(double start_amount);
 
     // ---- called by the display's projectiles (stale tokens are ignored) ----
-    void _on_projectile_hit(uint64_t token, double value, const std::string& style, eng::Vector2 entry_dir,
-                            const std::string& kind, bool has_target_amount, double target_amount,
-                            eng::Vector2 attachment_position);
+    void land_projectile(uint64_t token, double value, const std::string& style, eng::Vector2 entry_dir,
+                         const std::string& kind, bool has_target_amount, double target_amount,
+                         eng::Vector2 attachment_position);
     void decrement_pending_projectiles(uint64_t token);
     void recycle_projectile(MultiplierProjectile& projectile);
 

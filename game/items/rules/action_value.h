@@ -37,12 +37,15 @@ public:
     /// A null Variant gives none.
     ActionValue(eng::Variant value);
     /// Any plain value a Variant accepts (numbers, bools, text, vectors, dictionaries ...).
+    /// The constraint already leaves copies and moves to the special members.
+    // NOLINTBEGIN(bugprone-forwarding-reference-overload)
     template <class T>
     requires(std::constructible_from<eng::Variant, T> &&
              !std::same_as<std::remove_cvref_t<T>, eng::Variant> &&
              !std::same_as<std::remove_cvref_t<T>, ActionValue> &&
              !std::same_as<std::remove_cvref_t<T>, std::nullptr_t>) ActionValue(T&& value)
         : ActionValue(eng::Variant(std::forward<T>(value))) {}
+    // NOLINTEND(bugprone-forwarding-reference-overload)
 
     /// An item or a shared record; a null pointer gives none.
     template <class T>

@@ -32,7 +32,7 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 
 }  // namespace
 
-std::string RuleMarkup::_space_rule_markup(std::string text) {
+std::string RuleMarkup::_tidy_rule_spacing(std::string text) {
     replace_all(text, " <br>", "<br>");
     replace_all(text, "<br> ", "<br>");
     for (const char* mark : TRAILING_PUNCTUATION) {
@@ -47,7 +47,7 @@ std::string RuleMarkup::_space_rule_markup(std::string text) {
     return text.substr(begin, end - begin);
 }
 
-std::string RuleMarkup::_escape_bbcode(std::string text) {
+std::string RuleMarkup::escape_brackets(std::string text) {
     // Two stages, so the "]" of an inserted "[lb]" is never escaped again.
     replace_all(text, "[", PRIVATE_OPEN);
     replace_all(text, "]", PRIVATE_CLOSE);
@@ -57,14 +57,14 @@ std::string RuleMarkup::_escape_bbcode(std::string text) {
 }
 
 std::string RuleMarkup::escape_rule_text(std::string text) {
-    text = _escape_bbcode(std::move(text));
+    text = escape_brackets(std::move(text));
     replace_all(text, "<br>", "\n");
     return text;
 }
 
 std::string RuleMarkup::_format_rule_rich_with_colors(std::string text,
                                                       const std::array<const char*, TAG_COUNT>& colors) {
-    text = escape_rule_text(_space_rule_markup(std::move(text)));
+    text = escape_rule_text(_tidy_rule_spacing(std::move(text)));
     for (size_t i = 0; i < TAG_NAMES.size(); ++i) {
         const std::string name = TAG_NAMES[i];
         replace_all(text, "<" + name + ">", std::string("[color=") + colors[i] + "][b]");
@@ -82,7 +82,7 @@ std::string RuleMarkup::format_rule_rich_dark(std::string text) {
 }
 
 std::string RuleMarkup::strip_rule_markup(std::string text) {
-    text = _space_rule_markup(std::move(text));
+    text = _tidy_rule_spacing(std::move(text));
     replace_all(text, "<br>", "\n");
     for (const char* name : TAG_NAMES) {
         replace_all(text, std::string("<") + name + ">", "");
@@ -91,7 +91,7 @@ std::string RuleMarkup::strip_rule_markup(std::string text) {
     return text;
 }
 
-std::string RuleMarkup::_replace_rule_rich_colors_for_dark(std::string rich_text) {
+std::string RuleMarkup::swap_to_dark_palette(std::string rich_text) {
     for (size_t i = 0; i < LIGHT_COLORS.size(); ++i) {
         replace_all(rich_text, LIGHT_COLORS[i], DARK_COLORS[i]);
     }

@@ -56,15 +56,15 @@ public:
     static std::string strip_rule_markup(std::string text);
     /// Brackets escaped as "[lb]"/"[rb]", then "<br>" as newline.
     static std::string escape_rule_text(std::string text);
-    /// Blank before/after "<br>" and before closing punctuation dropped (one per occurrence),
-    /// then the ends trimmed (every character of code 32 or below).
-    static std::string _space_rule_markup(std::string text);
     /// "[" -> "[lb]", "]" -> "[rb]", and the private-use stand-ins U+E000/U+E001 likewise.
-    static std::string _escape_bbcode(std::string text);
+    static std::string escape_brackets(std::string text);
     /// Swaps the exact light palette colour texts in already rendered rich text for the dark ones.
-    static std::string _replace_rule_rich_colors_for_dark(std::string rich_text);
+    static std::string swap_to_dark_palette(std::string rich_text);
 
 private:
+    /// Blank before/after "<br>" and before closing punctuation dropped (one per occurrence),
+    /// then the ends trimmed (every character of code 32 or below).
+    static std::string _tidy_rule_spacing(std::string text);
     static std::string _format_rule_rich_with_colors(std::string text,
                                                      const std::array<const char*, TAG_COUNT>& colors);
 };

@@ -47,7 +47,7 @@ void LastShotEmptyBonusBucket::on_player_launch_ready(RuleContext& ctx) {
 
 eng::Array LastShotEmptyBonusBucket::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
     return eng::Array{
-        eng::Variant(_format_number(bonus_bucket_catalog_id == JACKPOT_CATALOG_ID ? 100.0 : 0.0))};
+        eng::Variant(format_number(bonus_bucket_catalog_id == JACKPOT_CATALOG_ID ? 100.0 : 0.0))};
 }
 
 }  // namespace game

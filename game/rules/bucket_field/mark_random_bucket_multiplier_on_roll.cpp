@@ -28,7 +28,7 @@ void MarkRandomBucketMultiplierOnRoll::on_ball_roll(RuleContext& ctx) {
         return;
     }
     auto mark = MarkBucketMultiplierCommand::make(bucket, multiplier, ctx.source_for_owner());
-    mark->feedback_text = FeedbackText::text(FEEDBACK_KEY, {eng::Variant(_format_number(multiplier))});
+    mark->feedback_text = FeedbackText::text(FEEDBACK_KEY, {eng::Variant(format_number(multiplier))});
     ctx.commit_command(mark);
 }
 

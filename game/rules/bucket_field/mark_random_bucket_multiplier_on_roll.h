@@ -32,7 +32,7 @@ private:
     std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
     eng::Array _text_args(RuleTextContext* context, bool /*rich*/) const override {
         return eng::Array{
-            eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
+            eng::Variant(format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
     }
 };
 

@@ -42,7 +42,7 @@ std::vector<RuleStateBadgeRef> AllItemScoreOnDestroyCounter::get_state_badges(Ru
 eng::Array AllItemScoreOnDestroyCounter::_text_args(RuleTextContext* context, bool /*rich*/) const {
     // The step as the handler reads it, x-effect included, so the card names what a ball gains.
     return eng::Array{eng::Variant(events_per_trigger),
-                      eng::Variant(_format_number(_x_effect_value(context, score_bonus)))};
+                      eng::Variant(format_number(_x_effect_value(context, score_bonus)))};
 }
 
 }  // namespace game

@@ -38,7 +38,7 @@ void CurrentBallScoreOnDestroyPayout::on_destroy_payout(RuleContext& ctx) {
                                                      "run", ctx.source_for_owner()));
     const eng::Vector2 position =
         source_ball != nullptr ? source_ball->get_global_position() : payout->position;
-    RuleHelpers::show_text(ctx, FeedbackText::text(FEEDBACK_KEY, {eng::Variant(_format_number(score_bonus))}),
+    RuleHelpers::show_text(ctx, FeedbackText::text(FEEDBACK_KEY, {eng::Variant(format_number(score_bonus))}),
                            position);
 }
 

@@ -52,7 +52,7 @@ void DestroyHitPegAddBallMultiplier::on_destroy_payout(RuleContext& ctx) {
 
 eng::Array DestroyHitPegAddBallMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{eng::Variant(
-        _format_number(resolve_rule_real(context, VALUE_MULTIPLIER_PER_PEG, multiplier_per_peg)))};
+        format_number(resolve_rule_real(context, VALUE_MULTIPLIER_PER_PEG, multiplier_per_peg)))};
 }
 
 }  // namespace game

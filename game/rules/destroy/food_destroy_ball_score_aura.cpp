@@ -45,7 +45,7 @@ std::vector<RuleStateBadgeRef> FoodDestroyBallScoreAura::get_state_badges(RuleTe
 
 eng::Array FoodDestroyBallScoreAura::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{eng::Variant(food_items_per_mark),
-                      eng::Variant(_format_number(_x_effect_value(context, score_per_layer)))};
+                      eng::Variant(format_number(_x_effect_value(context, score_per_layer)))};
 }
 
 }  // namespace game

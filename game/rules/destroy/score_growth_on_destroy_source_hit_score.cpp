@@ -66,7 +66,7 @@ std::string ScoreGrowthOnDestroySourceHitScore::_text_key(RuleTextContext* conte
 
 eng::Array ScoreGrowthOnDestroySourceHitScore::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{
-        eng::Variant(_format_number(_hit_score_ball_score_factor(context, hit_score_per_layer)))};
+        eng::Variant(format_number(_hit_score_ball_score_factor(context, hit_score_per_layer)))};
 }
 
 }  // namespace game

@@ -47,7 +47,7 @@ std::vector<RuleStateBadgeRef> SelfMultiplierPerDestroyPayout::get_state_badges(
     return {RuleStateBadge::make(RuleStateBadge::StatKey::STACKS, eng::Variant(count)),
             RuleStateBadge::make(
                 RuleStateBadge::StatKey::BONUS_MULT,
-                eng::Variant(_format_number(static_cast<double>(count) * multiplier_per_destroy)))};
+                eng::Variant(format_number(static_cast<double>(count) * multiplier_per_destroy)))};
 }
 
 }  // namespace game

@@ -40,7 +40,7 @@ void SpikePegBehavior::on_peg_hit(RuleContext& ctx) {
 
 eng::Array SpikePegBehavior::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{eng::Variant(
-        _format_number(_hit_score_ball_score_factor(context, static_cast<double>(hit_score_layers))))};
+        format_number(_hit_score_ball_score_factor(context, static_cast<double>(hit_score_layers))))};
 }
 
 }  // namespace game

@@ -34,7 +34,7 @@ void BallImperishableToBaseScore::on_keyword_delta(RuleContext& ctx) {
 
 eng::Array BallImperishableToBaseScore::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{
-        eng::Variant(_format_number(resolve_rule_real(context, VALUE_SCORE_PER_CHARGE, score_per_charge)))};
+        eng::Variant(format_number(resolve_rule_real(context, VALUE_SCORE_PER_CHARGE, score_per_charge)))};
 }
 
 }  // namespace game

@@ -101,7 +101,7 @@ eng::Array SoloBallRoundStartBoost::_text_args(RuleTextContext* context, bool /*
         eng::Variant(_resolved_count(context, VALUE_IMPERISHABLE_CHARGES, imperishable_charges)),
         eng::Variant(_resolved_count(context, VALUE_REGENERATION_LAYERS, regeneration_layers)),
         eng::Variant(
-            _format_number(resolve_rule_real(context, VALUE_HIT_SCORE_MULTIPLIER, hit_score_multiplier)))};
+            format_number(resolve_rule_real(context, VALUE_HIT_SCORE_MULTIPLIER, hit_score_multiplier)))};
 }
 
 }  // namespace game

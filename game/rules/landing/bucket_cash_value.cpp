@@ -70,7 +70,7 @@ std::string BucketCashValue::_text_key(RuleTextContext* /*context*/) const {
 }
 
 eng::Array BucketCashValue::_text_args(RuleTextContext* context, bool /*rich*/) const {
-    return eng::Array{eng::Variant(_format_number(_resolved_value(context)))};
+    return eng::Array{eng::Variant(format_number(_resolved_value(context)))};
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ void BucketExtraMultiplier::on_bucket_land(RuleContext& ctx) {
 }
 
 eng::Array BucketExtraMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {
-    return eng::Array{eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
+    return eng::Array{eng::Variant(format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
 }
 
 }  // namespace game

@@ -50,7 +50,7 @@ void BucketLandsExhaustBucketExtraMultiplier::on_bucket_land(RuleContext& ctx) {
     }
     BucketActor* bucket = RuleHelpers::landed_bucket_node(ctx);
     if (!feedback_text.empty() && bucket != nullptr) {
-        const std::string factor = _format_number(resolve_rule_real(ctx, VALUE_MULTIPLIER, multiplier));
+        const std::string factor = format_number(resolve_rule_real(ctx, VALUE_MULTIPLIER, multiplier));
         RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text, {eng::Variant(factor)}),
                                bucket->get_score_feedback_position());
     }
@@ -82,7 +82,7 @@ std::vector<RuleStateBadgeRef> BucketLandsExhaustBucketExtraMultiplier::get_stat
 eng::Array BucketLandsExhaustBucketExtraMultiplier::_text_args(RuleTextContext* context,
                                                                bool /*rich*/) const {
     return eng::Array{eng::Variant(_lands(context)),
-                      eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
+                      eng::Variant(format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
 }
 
 }  // namespace game

@@ -43,7 +43,7 @@ void BucketMultipleExtraMultiplier::on_bucket_land(RuleContext& ctx) {
 eng::Array BucketMultipleExtraMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{
         eng::Variant(std::llround(resolve_rule_real(context, VALUE_DIVISOR, static_cast<double>(divisor)))),
-        eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
+        eng::Variant(format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
 }
 
 }  // namespace game

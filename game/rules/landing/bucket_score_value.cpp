@@ -63,7 +63,7 @@ double BucketScoreValue::_resolved_value(RuleTextContext* context) const {
 }
 
 eng::Array BucketScoreValue::_text_args(RuleTextContext* context, bool /*rich*/) const {
-    return eng::Array{eng::Variant(_format_number(_resolved_value(context)))};
+    return eng::Array{eng::Variant(format_number(_resolved_value(context)))};
 }
 
 }  // namespace game

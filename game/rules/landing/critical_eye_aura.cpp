@@ -35,12 +35,12 @@ void CriticalEyeAura::on_bucket_land(RuleContext& ctx) {
         position = peg_item->global_peg_position;
     }
     ctx.settlement().multiply_bucket_extra(multiplier, peg, RuleHelpers::ball_item(ctx));
-    ctx.settlement().add_animation_term(multiplier, "x" + _format_number(multiplier), position, "multiplier",
+    ctx.settlement().add_animation_term(multiplier, "x" + format_number(multiplier), position, "multiplier",
                                         "crit", peg);
 }
 
 eng::Array CriticalEyeAura::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
-    return eng::Array{eng::Variant(chance), eng::Variant(_format_number(multiplier))};
+    return eng::Array{eng::Variant(chance), eng::Variant(format_number(multiplier))};
 }
 
 }  // namespace game

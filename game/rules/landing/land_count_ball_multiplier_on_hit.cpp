@@ -62,12 +62,12 @@ std::vector<RuleStateBadgeRef> LandCountBallMultiplierOnHit::get_state_badges(Ru
     const double per_land = resolve_rule_real(&context, VALUE_MULTIPLIER_PER_LAND, multiplier_per_land);
     return {RuleStateBadge::make(RuleStateBadge::StatKey::STACKS, eng::Variant(count)),
             RuleStateBadge::make(RuleStateBadge::StatKey::BONUS_MULT,
-                                 eng::Variant(_format_number(static_cast<double>(count) * per_land)))};
+                                 eng::Variant(format_number(static_cast<double>(count) * per_land)))};
 }
 
 eng::Array LandCountBallMultiplierOnHit::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{eng::Variant(_layers(context)),
-                      eng::Variant(_format_number(
+                      eng::Variant(format_number(
                           resolve_rule_real(context, VALUE_MULTIPLIER_PER_LAND, multiplier_per_land)))};
 }
 

@@ -53,7 +53,7 @@ void LowPositiveBucketCountExtraMultiplier::on_bucket_land(RuleContext& ctx) {
 eng::Array LowPositiveBucketCountExtraMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{eng::Variant(std::llround(
                           resolve_rule_real(context, VALUE_BUCKET_LIMIT, static_cast<double>(bucket_limit)))),
-                      eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
+                      eng::Variant(format_number(resolve_rule_real(context, VALUE_MULTIPLIER, multiplier)))};
 }
 
 }  // namespace game

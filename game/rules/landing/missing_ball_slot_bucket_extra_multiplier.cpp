@@ -42,8 +42,8 @@ void MissingBallSlotBucketExtraMultiplier::on_bucket_land(RuleContext& ctx) {
 eng::Array MissingBallSlotBucketExtraMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{eng::Variant(std::llround(
                           resolve_rule_real(context, VALUE_BASE_SLOTS, static_cast<double>(base_slots)))),
-                      eng::Variant(_format_number(resolve_rule_real(
-                          context, VALUE_MULTIPLIER_PER_MISSING_SLOT, multiplier_per_missing_slot)))};
+                      eng::Variant(format_number(resolve_rule_real(context, VALUE_MULTIPLIER_PER_MISSING_SLOT,
+                                                                   multiplier_per_missing_slot)))};
 }
 
 }  // namespace game

@@ -51,7 +51,7 @@ void OwnedMoneyItemBucketMultiplier::on_bucket_land(RuleContext& ctx) {
 }
 
 eng::Array OwnedMoneyItemBucketMultiplier::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
-    return eng::Array{eng::Variant(_format_number(multiplier_per_money_item))};
+    return eng::Array{eng::Variant(format_number(multiplier_per_money_item))};
 }
 
 }  // namespace game

@@ -54,7 +54,7 @@ void UniqueTopBucketAbsorbOthers::on_bucket_land(RuleContext& ctx) {
     }
     const ItemRef relic = ctx.owner ? ctx.owner->item : nullptr;
     ctx.settlement().multiply_bucket_extra(factor, relic, RuleHelpers::ball_item(ctx));
-    ctx.settlement().add_animation_term(factor, "x" + _format_number(factor),
+    ctx.settlement().add_animation_term(factor, "x" + format_number(factor),
                                         landed->get_score_feedback_position(), "multiplier", "normal", relic);
 }
 

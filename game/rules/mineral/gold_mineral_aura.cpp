@@ -46,7 +46,7 @@ std::vector<RuleStateBadgeRef> GoldMineralAura::get_state_badges(RuleTextContext
 }
 
 eng::Array GoldMineralAura::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
-    return eng::Array{eng::Variant(cash_every_hits), eng::Variant(_format_number(cash_per_trigger))};
+    return eng::Array{eng::Variant(cash_every_hits), eng::Variant(format_number(cash_per_trigger))};
 }
 
 }  // namespace game

@@ -83,7 +83,7 @@ std::vector<RuleStateBadgeRef> GoldOreHitCountTransform::get_state_badges(RuleTe
 }
 
 eng::Array GoldOreHitCountTransform::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
-    return eng::Array{eng::Variant(cash_every_hits), eng::Variant(_format_number(cash_per_trigger)),
+    return eng::Array{eng::Variant(cash_every_hits), eng::Variant(format_number(cash_per_trigger)),
                       eng::Variant(hits_to_transform)};
 }
 

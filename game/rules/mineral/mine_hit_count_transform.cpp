@@ -36,7 +36,7 @@ void MineHitCountTransform::on_peg_hit(RuleContext& ctx) {
         return;
     }
     std::shared_ptr<PegItem> mineral = MineralRuleSupport::make_mineral(
-        ctx, mineral_templates, MineralDiscoveryPicker::DEFAULT_FIRST_DISCOVERY_ORDER());
+        ctx, mineral_templates, MineralDiscoveryPicker::default_first_discovery_order());
     if (!mineral) {
         return;
     }

@@ -8,7 +8,7 @@
 
 namespace game {
 
-const std::vector<std::string>& MineralDiscoveryPicker::DEFAULT_FIRST_DISCOVERY_ORDER() {
+const std::vector<std::string>& MineralDiscoveryPicker::default_first_discovery_order() {
     static const std::vector<std::string> order = {"peg.ruby", "peg.sapphire", "peg.emerald"};
     return order;
 }
@@ -39,7 +39,7 @@ std::shared_ptr<PegItem> MineralDiscoveryPicker::_pick_random(
 
 std::shared_ptr<PegItem> MineralDiscoveryPicker::pick_template(
     const std::vector<std::shared_ptr<PegItem>>& templates, RunState* run_state) {
-    return pick_template(templates, run_state, DEFAULT_FIRST_DISCOVERY_ORDER());
+    return pick_template(templates, run_state, default_first_discovery_order());
 }
 
 std::shared_ptr<PegItem> MineralDiscoveryPicker::pick_template(

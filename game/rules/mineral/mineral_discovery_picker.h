@@ -20,7 +20,7 @@ class RunState;
 class MineralDiscoveryPicker {
 public:
     static constexpr const char* RNG_STREAM = "mineral_discovery";
-    static const std::vector<std::string>& DEFAULT_FIRST_DISCOVERY_ORDER();
+    static const std::vector<std::string>& default_first_discovery_order();
 
     /// None without templates or when every template is missing or excluded. `excluded_catalog_ids`
     /// holds catalogue ids as keys. `run_state` may be null (nothing is then seen, and the

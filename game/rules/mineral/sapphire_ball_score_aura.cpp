@@ -26,11 +26,11 @@ std::vector<RuleStateBadgeRef> SapphireBallScoreAura::get_state_badges(RuleTextC
         return {};
     }
     return {RuleStateBadge::make(RuleStateBadge::StatKey::BONUS_SCORE,
-                                 eng::Variant(_format_number(bonus_for(context.item))))};
+                                 eng::Variant(format_number(bonus_for(context.item))))};
 }
 
 eng::Array SapphireBallScoreAura::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
-    return eng::Array{eng::Variant(_format_number(score_per_level))};
+    return eng::Array{eng::Variant(format_number(score_per_level))};
 }
 
 }  // namespace game

@@ -20,7 +20,7 @@ void AcquiredBucketValueMultiplierConsume::_spend(RuleContext& ctx, const Action
 
 eng::Array AcquiredBucketValueMultiplierConsume::_text_args(RuleTextContext* /*context*/,
                                                             bool /*rich*/) const {
-    return eng::Array{eng::Variant(_format_number(multiplier))};
+    return eng::Array{eng::Variant(format_number(multiplier))};
 }
 
 }  // namespace game

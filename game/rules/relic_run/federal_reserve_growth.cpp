@@ -52,7 +52,7 @@ eng::Array FederalReserveGrowth::_text_args(RuleTextContext* context, bool /*ric
     const int64_t per =
         resolve_rule_value(context, VALUE_CASH_PER_LAYER, eng::Variant(cash_per_layer)).as_int();
     const std::string bonus =
-        _format_number(resolve_rule_real(context, VALUE_MULTIPLIER_BONUS, multiplier_bonus));
+        format_number(resolve_rule_real(context, VALUE_MULTIPLIER_BONUS, multiplier_bonus));
     return eng::Array{eng::Variant(per), eng::Variant(bonus), eng::Variant(bonus)};
 }
 

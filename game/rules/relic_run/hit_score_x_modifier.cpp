@@ -50,7 +50,7 @@ std::string HitScoreXModifier::_text_key(RuleTextContext* /*context*/) const {
 }
 
 eng::Array HitScoreXModifier::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
-    return eng::Array{eng::Variant(_format_number(amount))};
+    return eng::Array{eng::Variant(format_number(amount))};
 }
 
 }  // namespace game

@@ -86,7 +86,7 @@ void ShopDiscount::_remove(RuleContext& ctx) const {
 }
 
 eng::Array ShopDiscount::_text_args(RuleTextContext* context, bool /*rich*/) const {
-    return eng::Array{eng::Variant(_format_percent(resolve_rule_real(context, VALUE_RATE, rate)))};
+    return eng::Array{eng::Variant(whole_percent(resolve_rule_real(context, VALUE_RATE, rate)))};
 }
 
 }  // namespace game

@@ -47,7 +47,7 @@ void CometTailMultiplierGrowth::on_peg_hit(RuleContext& ctx) {
     ctx.commit_command(ModifyValueCommand::make_stat(ball, "multiplier", "flat_add", total,
                                                      "comet_tail_multiplier", "run", ctx.source_for_owner()));
     if (BallActor* node = RuleHelpers::ball_node(ctx)) {
-        RuleHelpers::show_text(ctx, eng::fill_text("+%sx", {eng::Variant(_format_number(total))}),
+        RuleHelpers::show_text(ctx, eng::fill_text("+%sx", {eng::Variant(format_number(total))}),
                                node->get_global_position());
     }
 }
@@ -61,13 +61,13 @@ eng::Array CometTailMultiplierGrowth::_text_args(RuleTextContext* context, bool 
     const int64_t every = _hits_per_tail(context);
     const double gain = resolve_rule_real(context, VALUE_MULTIPLIER_GAIN, multiplier_gain);
     if (_is_card_view(context) || context == nullptr) {
-        return eng::Array{eng::Variant(every), eng::Variant(_format_number(gain))};
+        return eng::Array{eng::Variant(every), eng::Variant(format_number(gain))};
     }
     const int64_t progress = context->get_state(STATE_PROGRESS, int64_t{0}).as_int();
     const int64_t layers = context->get_state(STATE_LAYERS, int64_t{0}).as_int();
     return eng::Array{eng::Variant(every), eng::Variant(progress), eng::Variant(every),
-                      eng::Variant(_format_number(gain)),
-                      eng::Variant(_format_number(gain * static_cast<double>(layers)))};
+                      eng::Variant(format_number(gain)),
+                      eng::Variant(format_number(gain * static_cast<double>(layers)))};
 }
 
 }  // namespace game

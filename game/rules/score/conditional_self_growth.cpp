@@ -157,11 +157,11 @@ eng::Array ConditionalSelfGrowth::_text_args(RuleTextContext* /*context*/, bool 
     }
     const Target kind = target_kind();
     if (kind == Target::SCORE_VALUE || kind == Target::BALL_SCORE_VALUE) {
-        return eng::Array{eng::Variant(condition_text), eng::Variant(_format_number(amount))};
+        return eng::Array{eng::Variant(condition_text), eng::Variant(format_number(amount))};
     }
     const char* field = kind == Target::MULTIPLIER_VALUE ? "rule.field.multiplier" : "rule.field.shop_cost";
     return eng::Array{eng::Variant(condition_text), eng::Variant(_tr_rule(field)),
-                      eng::Variant(_format_number(amount))};
+                      eng::Variant(format_number(amount))};
 }
 
 }  // namespace game

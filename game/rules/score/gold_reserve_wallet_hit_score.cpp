@@ -34,7 +34,7 @@ void GoldReserveWalletHitScore::on_peg_hit(RuleContext& ctx) {
 }
 
 eng::Array GoldReserveWalletHitScore::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
-    return eng::Array{eng::Variant(_format_number(cash_per_layer))};
+    return eng::Array{eng::Variant(format_number(cash_per_layer))};
 }
 
 }  // namespace game

@@ -27,7 +27,7 @@ void GrowthScorePerPegHit::on_peg_hit(RuleContext& ctx) {
     ctx.commit_command(ModifyValueCommand::make_stat(ball, "score", "flat_add", amount, BINDING_ID, "run",
                                                      ctx.source_for_owner()));
     if (const BallActor* node = RuleHelpers::ball_node(ctx)) {
-        RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text, {eng::Variant(_format_number(amount))}),
+        RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text, {eng::Variant(format_number(amount))}),
                                node->get_global_position());
     }
 }

@@ -31,7 +31,7 @@ public:
 private:
     std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
     eng::Array _text_args(RuleTextContext* context, bool /*rich*/) const override {
-        return eng::Array{eng::Variant(_format_number(resolve_rule_real(context, VALUE_AMOUNT, amount)))};
+        return eng::Array{eng::Variant(format_number(resolve_rule_real(context, VALUE_AMOUNT, amount)))};
     }
 };
 

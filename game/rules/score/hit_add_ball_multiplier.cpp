@@ -37,7 +37,7 @@ void HitAddBallMultiplier::on_peg_hit(RuleContext& ctx) {
 
 eng::Array HitAddBallMultiplier::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{
-        eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER_BONUS, multiplier_bonus)))};
+        eng::Variant(format_number(resolve_rule_real(context, VALUE_MULTIPLIER_BONUS, multiplier_bonus)))};
 }
 
 }  // namespace game

@@ -49,7 +49,7 @@ std::vector<RuleStateBadgeRef> HitScoreGrowthEveryHits::get_state_badges(RuleTex
         return {};
     }
     return {RuleStateBadge::make(RuleStateBadge::StatKey::BONUS_SCORE,
-                                 eng::Variant(_format_number(context.get_state("bonus", 0.0).as_float()))),
+                                 eng::Variant(format_number(context.get_state("bonus", 0.0).as_float()))),
             RuleStateBadge::make(RuleStateBadge::StatKey::PROGRESS,
                                  eng::Variant(context.get_state("progress", int64_t{0}).as_int()),
                                  eng::Variant(_hits_per_bonus(&context)))};
@@ -58,7 +58,7 @@ std::vector<RuleStateBadgeRef> HitScoreGrowthEveryHits::get_state_badges(RuleTex
 eng::Array HitScoreGrowthEveryHits::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{
         eng::Variant(_hits_per_bonus(context)),
-        eng::Variant(_format_number(resolve_rule_real(context, VALUE_SCORE_BONUS, score_bonus_per_trigger)))};
+        eng::Variant(format_number(resolve_rule_real(context, VALUE_SCORE_BONUS, score_bonus_per_trigger)))};
 }
 
 }  // namespace game

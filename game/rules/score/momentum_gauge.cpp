@@ -25,7 +25,7 @@ void MomentumGauge::on_peg_hit(RuleContext& ctx) {
 
 eng::Array MomentumGauge::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{eng::Variant(
-        _format_number(resolve_rule_real(context, VALUE_HIT_SCORE_MULTIPLIER, hit_score_multiplier)))};
+        format_number(resolve_rule_real(context, VALUE_HIT_SCORE_MULTIPLIER, hit_score_multiplier)))};
 }
 
 }  // namespace game

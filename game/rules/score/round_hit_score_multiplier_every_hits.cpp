@@ -37,7 +37,9 @@ void RoundHitScoreMultiplierEveryHits::on_peg_hit(RuleContext& ctx) {
     const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
     const int64_t per = _hits_per_layer(ctx, owner.get());
     const int64_t hits = ctx.get_owner_state("hits", int64_t{0}).as_int() + 1;
-    const double layers = static_cast<double>(hits / per);
+    // Only whole layers count.
+    const int64_t whole_layers = hits / per;
+    const double layers = static_cast<double>(whole_layers);
     const double cap =
         std::max(1.0, ctx.resolve_rule_real(this, VALUE_MAX_MULTIPLIER, max_multiplier, owner.get()));
     const double multiplier =
@@ -63,7 +65,7 @@ std::vector<RuleStateBadgeRef> RoundHitScoreMultiplierEveryHits::get_state_badge
     const int64_t per = _hits_per_layer(&context);
     return {
         RuleStateBadge::make(RuleStateBadge::StatKey::BONUS_MULT,
-                             eng::Variant(_format_number(context.get_state("multiplier", 1.0).as_float()))),
+                             eng::Variant(format_number(context.get_state("multiplier", 1.0).as_float()))),
         RuleStateBadge::make(RuleStateBadge::StatKey::PROGRESS,
                              eng::Variant(context.get_state("hits", int64_t{0}).as_int() % per),
                              eng::Variant(per))};
@@ -71,7 +73,7 @@ std::vector<RuleStateBadgeRef> RoundHitScoreMultiplierEveryHits::get_state_badge
 
 eng::Array RoundHitScoreMultiplierEveryHits::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{eng::Variant(_hits_per_layer(context)),
-                      eng::Variant(_format_number(
+                      eng::Variant(format_number(
                           resolve_rule_real(context, VALUE_MULTIPLIER_PER_LAYER, multiplier_per_layer)))};
 }
 

@@ -132,7 +132,7 @@ std::string SetMultiplierOnRoll::_outcome_list(RuleTextContext* context, bool ri
         if (!text.empty()) {
             text += " / ";
         }
-        const std::string entry = "x" + _format_number(value);
+        const std::string entry = "x" + format_number(value);
         text += rich ? "<mult>" + entry + "</mult>" : entry;
     }
     return text;

@@ -73,7 +73,7 @@ void AsteroidBeltBehavior::on_destroy_payout(RuleContext& ctx) {
 
 eng::Array AsteroidBeltBehavior::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{eng::Variant(
-        _format_number(_hit_score_ball_score_factor(context, static_cast<double>(hit_score_layers))))};
+        format_number(_hit_score_ball_score_factor(context, static_cast<double>(hit_score_layers))))};
 }
 
 }  // namespace game

@@ -102,7 +102,7 @@ void BlackHoleConsumeGrowth::on_peg_hit(RuleContext& ctx) {
 }
 
 eng::Array BlackHoleConsumeGrowth::_text_args(RuleTextContext* context, bool /*rich*/) const {
-    return eng::Array{eng::Variant(_format_number(_score_factor(context)))};
+    return eng::Array{eng::Variant(format_number(_score_factor(context)))};
 }
 
 }  // namespace game

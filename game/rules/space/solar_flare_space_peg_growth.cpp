@@ -45,16 +45,16 @@ void SolarFlareSpacePegGrowth::on_peg_hit(RuleContext& ctx) {
                                                      MODIFIER_KEY, StatDuration::RUN,
                                                      ctx.source_for_owner()));
     if (PegActor* peg = hit->peg.get()) {
-        RuleHelpers::show_text(ctx, "+" + _format_number(multiplier_gain) + "x", peg->get_global_position());
+        RuleHelpers::show_text(ctx, "+" + format_number(multiplier_gain) + "x", peg->get_global_position());
     }
 }
 
 eng::Array SolarFlareSpacePegGrowth::_text_args(RuleTextContext* context, bool /*rich*/) const {
     return eng::Array{
         eng::Variant(
-            _format_number(_hit_score_ball_score_factor(context, static_cast<double>(hit_score_layers)))),
+            format_number(_hit_score_ball_score_factor(context, static_cast<double>(hit_score_layers)))),
         eng::Variant(_tag_display_name(_tag())),
-        eng::Variant(_format_number(resolve_rule_real(context, VALUE_MULTIPLIER_GAIN, multiplier_gain)))};
+        eng::Variant(format_number(resolve_rule_real(context, VALUE_MULTIPLIER_GAIN, multiplier_gain)))};
 }
 
 }  // namespace game

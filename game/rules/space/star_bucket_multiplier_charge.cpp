@@ -61,7 +61,7 @@ void StarBucketMultiplierCharge::on_peg_hit(RuleContext& ctx) {
         if (BallActor* ball = RuleHelpers::ball_node(ctx)) {
             RuleHelpers::show_text(ctx,
                                    FeedbackText::text(FeedbackText::NEXT_BUCKET,
-                                                      {eng::Variant(_format_number(_multiplier(ctx)))}),
+                                                      {eng::Variant(format_number(_multiplier(ctx)))}),
                                    ball->get_global_position());
         }
     }
@@ -117,7 +117,7 @@ std::vector<RuleStateBadgeRef> StarBucketMultiplierCharge::get_state_badges(Rule
 }
 
 eng::Array StarBucketMultiplierCharge::_text_args(RuleTextContext* context, bool /*rich*/) const {
-    return eng::Array{eng::Variant(_hits(context)), eng::Variant(_format_number(_multiplier(context)))};
+    return eng::Array{eng::Variant(_hits(context)), eng::Variant(format_number(_multiplier(context)))};
 }
 
 }  // namespace game

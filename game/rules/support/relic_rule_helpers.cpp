@@ -66,7 +66,7 @@ void RelicRuleHelpers::count_payout(RuleContext& ctx, int64_t per, double step,
     ctx.commit_command(ModifyValueCommand::make_global(StatId::SCORE, StatOperation::FLAT_ADD, step,
                                                        modifier_key, scope, "run", ctx.source_for_owner()));
     RuleHelpers::show_text(
-        ctx, FeedbackText::text(FeedbackText::SCORE_GAIN, {eng::Variant(ItemRule::_format_number(step))}),
+        ctx, FeedbackText::text(FeedbackText::SCORE_GAIN, {eng::Variant(ItemRule::format_number(step))}),
         position);
 }
 
@@ -77,7 +77,7 @@ std::vector<RuleStateBadgeRef> RelicRuleHelpers::counter_badges(const eng::Dicti
         RuleStateBadge::make(RuleStateBadge::StatKey::STACKS,
                              eng::Variant(counter_layers(state, count, per))),
         RuleStateBadge::make(RuleStateBadge::StatKey::BONUS_SCORE,
-                             eng::Variant(ItemRule::_format_number(counter_bonus(state, count, per, step)))),
+                             eng::Variant(ItemRule::format_number(counter_bonus(state, count, per, step)))),
         RuleStateBadge::make(RuleStateBadge::StatKey::PROGRESS,
                              eng::Variant(count % std::max<int64_t>(1, per)), eng::Variant(progress_max))};
 }

@@ -24,11 +24,11 @@ void RefreshIcon::draw(eng::DrawList& list) {
     const eng::Vector2 centre = size * 0.5;
     const double radius = std::max(4.0, std::min(size.x, size.y) * 0.5 - 5.0);
     const double width = std::max(2.0, radius * 0.28);
-    constexpr double pi = std::numbers::pi;
+    constexpr double PI = std::numbers::pi;
     // Two arcs with a gap each, every arc ending in an arrow head, like a recycling loop.
     for (int half = 0; half < 2; ++half) {
-        const double start = -pi * 0.5 + half * pi + 0.35;
-        const double end = start + pi - 0.7;
+        const double start = -PI * 0.5 + half * PI + 0.35;
+        const double end = start + PI - 0.7;
         list.draw_arc(centre, radius, start, end, 18, color, width);
         const eng::Vector2 tip(centre.x + std::cos(end) * radius, centre.y + std::sin(end) * radius);
         const eng::Vector2 along(-std::sin(end), std::cos(end));

@@ -22,14 +22,14 @@ std::array<eng::DrawVertex, 4> corner_vertices(const std::array<eng::Vector2, 4>
     const float v0 = static_cast<float>(uv.position.y);
     const float u1 = static_cast<float>(uv.end().x);
     const float v1 = static_cast<float>(uv.end().y);
-    const float U[4] = {u0, u1, u1, u0};
-    const float V[4] = {v0, v0, v1, v1};
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v0, v0, v1, v1};
     std::array<eng::DrawVertex, 4> vertices{};
     for (size_t i = 0; i < 4; ++i) {
         vertices[i] = eng::DrawVertex{static_cast<float>(corners[i].x),
                                       static_cast<float>(corners[i].y),
-                                      U[i],
-                                      V[i],
+                                      us[i],
+                                      vs[i],
                                       colors[i].r,
                                       colors[i].g,
                                       colors[i].b,

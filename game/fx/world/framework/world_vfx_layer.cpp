@@ -43,7 +43,7 @@ const std::vector<std::string>& WorldVfxLayer::terminal_space_vfx_ids() {
     return ids;
 }
 
-int WorldVfxLayer::terminal_space_prewarm_count(const std::string& vfx_id) {
+int WorldVfxLayer::run_prewarm_count(const std::string& vfx_id) {
     return vfx_id == VFX_NEUTRON_STAR_LASER_SWEEP ? 4 : 1;
 }
 
@@ -223,7 +223,7 @@ void WorldVfxLayer::prewarm_vfx(const std::string& vfx_id, int count) {
 
 void WorldVfxLayer::prewarm_terminal_space_vfx() {
     for (const std::string& vfx_id : terminal_space_vfx_ids()) {
-        prewarm_vfx(vfx_id, terminal_space_prewarm_count(vfx_id));
+        prewarm_vfx(vfx_id, run_prewarm_count(vfx_id));
     }
 }
 
@@ -258,11 +258,8 @@ void WorldVfxLayer::prewarm_run_content() {
         if (!item) {
             continue;
         }
-        if (item->catalog_id == "peg.supernova" || item->catalog_id == "peg.neutron_star" ||
-            item->catalog_id == "peg.black_hole") {
-            prewarm_terminal_space_vfx();
-        } else if (item->catalog_id == "ball.laser") {
-            prewarm_vfx(VFX_LASER_BALL_BEAM, 1);
+        for (const std::string& vfx_id : item->prewarm_vfx_ids) {
+            prewarm_vfx(vfx_id, run_prewarm_count(vfx_id));
         }
     }
 }

@@ -64,8 +64,8 @@ public:
 
     /// The ids whose effects only space pegs (supernova, neutron star, black hole) bring.
     static const std::vector<std::string>& terminal_space_vfx_ids();
-    /// 1, 1 and 4 for the terminal ids; 1 for any other.
-    static int terminal_space_prewarm_count(const std::string& vfx_id);
+    /// How many of an effect a run warms: 4 of the neutron star's sweep, 1 of any other.
+    static int run_prewarm_count(const std::string& vfx_id);
     /// Every id of the table, in table order.
     static const std::vector<std::string>& render_prewarm_vfx_ids();
     /// The params of the one sample play `prewarm_all_vfx` makes of `vfx_id`.

@@ -713,7 +713,7 @@ TEST(ShippedPegTable, EveryPegWithARuleHasARow) {
     }
     ShippedBoard board;
     for (const auto& entry : game::ItemsDatabase::get_peg_entries()) {
-        const game::ItemRef peg = game::ItemsDatabase::_load_entry(entry);
+        const game::ItemRef peg = game::ItemsDatabase::load_entry(entry);
         ASSERT_NE(peg, nullptr);
         if (!peg->rules.empty()) {
             EXPECT_EQ(rows.count(peg->catalog_id), 1u) << peg->catalog_id << " has no row";

@@ -46,7 +46,7 @@ TEST(ShippedPegRelicOffers, AUniqueItemTheRunOwnsIsOfferedNoMore) {
     size_t uniques = 0;
     for (const game::ItemManifestEntry& entry : pegs_and_relics()) {
         test::ShippedBoard board;
-        const game::ItemRef definition = game::ItemsDatabase::_load_entry(entry);
+        const game::ItemRef definition = game::ItemsDatabase::load_entry(entry);
         ASSERT_NE(definition, nullptr) << entry.path;
         EXPECT_EQ(definition->unique, lists_keyword(definition, "unique"))
             << entry.catalog_id << ": the card says unique exactly when the item is";

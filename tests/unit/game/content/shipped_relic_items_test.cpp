@@ -499,7 +499,7 @@ TEST(ShippedRelicTable, EveryRelicHasARow) {
     }
     ShippedBoard board;
     for (const auto& entry : game::ItemsDatabase::get_relic_entries()) {
-        const game::ItemRef relic = game::ItemsDatabase::_load_entry(entry);
+        const game::ItemRef relic = game::ItemsDatabase::load_entry(entry);
         ASSERT_NE(relic, nullptr);
         EXPECT_EQ(rows.count(relic->catalog_id), 1u) << relic->catalog_id << " has no row";
     }

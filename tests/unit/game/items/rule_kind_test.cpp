@@ -20,7 +20,7 @@ public:
 protected:
     std::string _text_key(game::RuleTextContext*) const override { return "rule.text_kind"; }
     eng::Array _text_args(game::RuleTextContext*, bool rich) const override {
-        return eng::Array{eng::Variant(_format_number(gain)), eng::Variant(rich ? "rich" : "plain")};
+        return eng::Array{eng::Variant(format_number(gain)), eng::Variant(rich ? "rich" : "plain")};
     }
 };
 

@@ -56,7 +56,7 @@ TEST(ItemTextNumbers, OneDecimalNumbersAndFeedbackTexts) {
                                                        {0.04, "0.0"},
                                                        {-1.5, "-1.5"},
                                                        {-0.0, "0"}}) {
-        EXPECT_EQ(ItemText::_format_number(c.value), c.text) << c.value;
+        EXPECT_EQ(ItemText::format_number(c.value), c.text) << c.value;
     }
     for (const NumberCase& c : std::vector<NumberCase>{{0.4, "+0"},
                                                        {-0.6, "-1"},
@@ -115,11 +115,11 @@ TEST(ItemTextStats, StatsLineByItemKind) {
     ball->ensure_stat_block();
     const double score = ball->get_stat_value("score", nullptr, 0.0);
     EXPECT_EQ(ItemText::stats_summary_split(*ball, nullptr).get("right").as_string(),
-              "Score: [color=#54b3ff]" + ItemText::_format_number(score) + "[/color]");
+              "Score: [color=#54b3ff]" + ItemText::format_number(score) + "[/color]");
     ball->multiplier_value = 2.0;
     texts.add("Mult", "倍率");
     EXPECT_EQ(ItemText::stats_summary_split(*ball, nullptr).get("right").as_string(),
-              "Score: [color=#54b3ff]" + ItemText::_format_number(score) +
+              "Score: [color=#54b3ff]" + ItemText::format_number(score) +
                   "[/color] | 倍率: [color=#ff5b5b]x2[/color]");
 }
 

@@ -93,7 +93,7 @@ TEST_F(GameContextTest, DebugOffersFillFromOtherRaritiesWhenOneIsMissing) {
         {"ball.standard", "ball.common_b", "peg.rare_a", "peg.common_c", "relic.epic_a", "relic.rare_b"}));
     GameState state;
     state.enter_shop(true);
-    GameContext::_apply_debug_shop_offers(state);
+    GameContext::apply_debug_shop_offers(state);
     std::vector<std::string> ids;
     for (const ItemRef& offer : state.shop_session->offer_items) {
         ids.push_back(offer->catalog_id);

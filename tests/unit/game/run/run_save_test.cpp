@@ -104,7 +104,7 @@ const eng::Dictionary& run_record(const eng::Dictionary& payload) {
 }
 
 TEST_F(RunSaveTest, VersionOneShopDiscountBecomesOneModifierPerDiscountCard) {
-    const eng::Dictionary migrated = RunSaveService::_migrate_payload(fixture("schema_1.json"));
+    const eng::Dictionary migrated = RunSaveService::migrate_payload(fixture("schema_1.json"));
     ASSERT_FALSE(migrated.empty());
     EXPECT_EQ(migrated.get("schema_version"), eng::Variant(4));
     const eng::Dictionary& run = run_record(migrated);
@@ -135,7 +135,7 @@ TEST_F(RunSaveTest, VersionOneShopDiscountBecomesOneModifierPerDiscountCard) {
 }
 
 TEST_F(RunSaveTest, VersionOneDiscountWithoutACardIsKeptAsOneLegacyModifierUnlessZero) {
-    const eng::Dictionary legacy = RunSaveService::_migrate_payload(fixture("schema_1_no_card.json"));
+    const eng::Dictionary legacy = RunSaveService::migrate_payload(fixture("schema_1_no_card.json"));
     const eng::Dictionary& modifiers = run_record(legacy).lookup("global_modifiers")->as_dictionary();
     ASSERT_EQ(modifiers.size(), 1u);
     const eng::Dictionary& modifier = modifiers.lookup("legacy_shop_discount_purchase_cost")->as_dictionary();
@@ -143,7 +143,7 @@ TEST_F(RunSaveTest, VersionOneDiscountWithoutACardIsKeptAsOneLegacyModifierUnles
     EXPECT_EQ(modifier.get("source_item_id"), eng::Variant(""));
 
     // No "schema_version" counts as version 1 and passes through all three steps.
-    const eng::Dictionary none = RunSaveService::_migrate_payload(fixture("schema_1_no_discount.json"));
+    const eng::Dictionary none = RunSaveService::migrate_payload(fixture("schema_1_no_discount.json"));
     EXPECT_EQ(none.get("schema_version"), eng::Variant(4));
     EXPECT_TRUE(run_record(none).lookup("global_modifiers")->as_dictionary().empty());
 }
@@ -363,12 +363,12 @@ TEST_F(RunSaveTest, AMigrationThatGivesNoObjectOrDoesNotAdvanceFails) {
     const RunSaveService::MigrationTable stuck = {
         {3, [](const eng::Dictionary& p) { return eng::Variant(p); }}};
     test::ScopedLogCapture log;
-    EXPECT_TRUE(RunSaveService::_migrate_payload(payload, invalid).empty());
+    EXPECT_TRUE(RunSaveService::migrate_payload(payload, invalid).empty());
     EXPECT_TRUE(log.contains("RunSaveService: migration from schema version 3 returned invalid payload"));
-    EXPECT_TRUE(RunSaveService::_migrate_payload(payload, stuck).empty());
+    EXPECT_TRUE(RunSaveService::migrate_payload(payload, stuck).empty());
     EXPECT_TRUE(log.contains("RunSaveService: migration from schema version 3 did not advance"));
     EXPECT_EQ(payload.get("schema_version"), eng::Variant(3)) << "the input is never changed";
-    EXPECT_TRUE(RunSaveService::_migrate_payload({}).empty());
+    EXPECT_TRUE(RunSaveService::migrate_payload({}).empty());
 }
 
 TEST_F(RunSaveTest, RestoresEveryFieldOfAVersionFourSave) {

@@ -22,6 +22,7 @@ namespace {
 std::shared_ptr<game::BucketItem> card(const std::string& id, double score) {
     auto item = std::make_shared<game::BucketItem>();
     item->catalog_id = id;
+    item->empty_bucket = id == "bucket.empty";
     auto rule = std::make_shared<test::BucketValueTestRule>();
     rule->score = score;
     item->rules.push_back(rule);

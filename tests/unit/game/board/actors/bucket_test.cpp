@@ -129,6 +129,7 @@ TEST_F(BucketRow, RowGeometryAndDividers) {
 TEST_F(BucketRow, EmptyCardsHideAndNeverPulse) {
     auto empty = std::make_shared<game::BucketItem>();
     empty->catalog_id = "bucket.empty";
+    empty->empty_bucket = true;
     bucket(3)->assign_bucket_item(empty, true);
     EXPECT_FALSE(bucket(3)->has_reward_item());
     EXPECT_FALSE(bucket(3)->card_visible());
@@ -292,6 +293,7 @@ TEST_F(BucketCard, GeometryLabelAndEmptyCard) {
     EXPECT_EQ(bucket->label()->text, "x2\n$+3");
     auto empty = std::make_shared<game::BucketItem>();
     empty->catalog_id = "bucket.empty";
+    empty->empty_bucket = true;
     bucket->assign_bucket_item(empty, false);
     EXPECT_FALSE(bucket->card_outline()->is_visible());
     EXPECT_FALSE(bucket->card_face()->is_visible());

@@ -104,6 +104,7 @@ TEST_F(PegContact, RefusesWithoutItemsOrOnClearedDisabledAndEmptySlots) {
 
     auto placed = std::make_shared<game::PegItem>();
     placed->catalog_id = "peg.bomb";
+    placed->empty_peg = false;
     peg->put_peg_item(placed);
     peg->reset_for_round();
     peg->set_disabled(true);

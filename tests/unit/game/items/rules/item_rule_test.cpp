@@ -34,11 +34,11 @@ TEST(ItemRuleFormat, NumbersAndPercents) {
                                            {1.999999, "2"},
                                            {1.26, "1.26"},
                                            {0.333333, "0.33"}}) {
-        EXPECT_EQ(ItemRule::_format_number(c.value), c.text) << c.value;
+        EXPECT_EQ(ItemRule::format_number(c.value), c.text) << c.value;
     }
-    EXPECT_EQ(ItemRule::_format_percent(0.25), 25);
-    EXPECT_EQ(ItemRule::_format_percent(0.125), 13);
-    EXPECT_EQ(ItemRule::_format_percent(-0.125), -13);
+    EXPECT_EQ(ItemRule::whole_percent(0.25), 25);
+    EXPECT_EQ(ItemRule::whole_percent(0.125), 13);
+    EXPECT_EQ(ItemRule::whole_percent(-0.125), -13);
 }
 
 TEST(ItemRuleText, TextKeyFallsBackToTheMissingTemplateThenTheKey) {

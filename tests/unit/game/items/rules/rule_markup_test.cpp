@@ -57,10 +57,10 @@ TEST(RuleMarkup, DarkRecolouringOfALightRenderingEqualsTheDarkRendering) {
     const std::string light = RuleMarkup::format_rule_rich(text);
     const std::string dark = RuleMarkup::format_rule_rich_dark(text);
     EXPECT_NE(light, dark);
-    EXPECT_EQ(RuleMarkup::_replace_rule_rich_colors_for_dark(light), dark);
+    EXPECT_EQ(RuleMarkup::swap_to_dark_palette(light), dark);
     // A lower-case colour text is not a palette colour and is never recoloured.
     EXPECT_NE(dark.find("[lb]color=#5a3b00[rb]"), std::string::npos);
-    EXPECT_EQ(RuleMarkup::_replace_rule_rich_colors_for_dark("[color=#5a3b00]"), "[color=#5a3b00]");
+    EXPECT_EQ(RuleMarkup::swap_to_dark_palette("[color=#5a3b00]"), "[color=#5a3b00]");
 }
 
 }  // namespace

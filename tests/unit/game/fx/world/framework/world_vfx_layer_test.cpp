@@ -18,6 +18,7 @@
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
+#include "game/run/items_database.h"
 #include "tests/support/front_door_fake_vfx.h"
 
 namespace {
@@ -154,12 +155,12 @@ TEST_F(WorldVfxLayerTest, SceneCacheParksPlayingNodesAndHides) {
 TEST_F(WorldVfxLayerTest, ContentPrewarmCoversOwnedSpaceAndLaserItemsOnce) {
     register_all_fakes();
     auto context = std::make_shared<game::GameContext>();
-    auto black_hole = std::make_shared<game::PegItem>();
-    black_hole->catalog_id = "peg.black_hole";
-    auto laser = std::make_shared<game::BallItem>();
-    laser->catalog_id = "ball.laser";
-    context->state->run_state->item_pool.push_back(black_hole);
-    context->state->run_state->item_pool.push_back(laser);
+    // The shipped definitions say which effects they want warm.
+    const game::ItemsDatabase& database = *context->state->database;
+    context->state->run_state->item_pool.push_back(
+        database.get_template_by_catalog_id("peg.black_hole")->clone_item());
+    context->state->run_state->item_pool.push_back(
+        database.get_template_by_catalog_id("ball.laser")->clone_item());
     context->state->run_state->item_pool.push_back(nullptr);
 
     WorldVfxLayer* layer = make_layer();
