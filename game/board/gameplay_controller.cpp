@@ -207,7 +207,7 @@ void GameplayController::_link_runtimes() {
         _score->link({.host = this, .rules = actions, .breakdown = _score_breakdown.get()});
     }
     if (_feedback) {
-        _feedback->link({.host = this, .event_bus = _event_bus, .pegs = _pegs.get()});
+        _feedback->link({.host = this, .event_bus = _event_bus, .pegs = _pegs.get(), .catalog = this});
     }
     if (_rounds) {
         _rounds->link({.host = this,

@@ -1,8 +1,8 @@
 #include "game/actions/command_dispatch/command_handler.h"
 
 #include "engine/core/log.h"
-#include "game/actions/board/action_runtime.h"
-#include "game/actions/board/board_command_scheduler.h"
+#include "game/actions/action_runtime.h"
+#include "game/actions/command_dispatch/board_command_scheduler.h"
 
 namespace game {
 

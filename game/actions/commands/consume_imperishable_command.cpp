@@ -31,7 +31,7 @@ const std::vector<DirectiveField>& ConsumeImperishableCommand::_fields() const {
     return fields;
 }
 
-void ConsumeImperishableCommandHandler::spend_charge(ActionRuntime& runtime, const ItemRef& item,
+void ConsumeImperishableCommandHandler::spend_charge(CommandRuntime& runtime, const ItemRef& item,
                                                      eng::Vector2 position, const std::string* text) {
     if (!item || !item->consume_imperishable_charge()) {
         return;

@@ -49,7 +49,7 @@ public:
     /// Spends one imperishable charge of `item` and shows it: the peg's look refreshed (the HUD for
     /// any other item), then at `position`, when it is set, `text` (the "spent" text when empty;
     /// none for null) and the shield. Nothing happens when the item has no charge to spend.
-    static void spend_charge(ActionRuntime& runtime, const ItemRef& item, eng::Vector2 position,
+    static void spend_charge(CommandRuntime& runtime, const ItemRef& item, eng::Vector2 position,
                              const std::string* text);
 
 protected:

@@ -10,6 +10,7 @@
 #include "engine/core/translation.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/action_result.h"
+#include "game/actions/board/run_catalog.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_settlement.h"
@@ -206,8 +207,8 @@ void BoardFeedbackPresenter::show_landing_score(double amount, eng::Vector2 posi
             if (multiplier) {
                 // An entry inherited from a stat modifier names its source by catalogue id only.
                 const ItemRef source = entry->source_item ? entry->source_item
-                                       : (_board != nullptr && !catalog_id.empty())
-                                           ? _board->get_item_template(catalog_id)
+                                       : (_links.catalog != nullptr && !catalog_id.empty())
+                                           ? _links.catalog->get_item_template(catalog_id)
                                            : nullptr;
                 const bool critical_source = source && source->crit_styled_multipliers;
                 style = (is_crit || critical_source) ? "crit" : "normal";

@@ -20,6 +20,7 @@ class BucketActor;
 class GameEventBus;
 class PegActor;
 class PegFieldController;
+class RunCatalog;
 
 /// Where every visible reaction of the board becomes a signal: score texts, the score expression
 /// of a landing, feedback and money texts, the score shake, haptic pulses, HUD refreshes and
@@ -50,6 +51,8 @@ public:
         BoardRuntimeHost* host = nullptr;
         GameEventBus* event_bus = nullptr;
         PegFieldController* pegs = nullptr;
+        // An entry inherited from a stat modifier names its source by catalogue id only.
+        RunCatalog* catalog = nullptr;
     };
 
     /// Without events nothing is shown.
