@@ -6,10 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_budget.h"
 #include "engine/core/background_file_writer.h"
 #include "engine/core/paths.h"
 #include "engine/scene/stage.h"
+#include "game/actions/action_resolver.h"
 #include "game/actions/commands/queue_relay_chain_command.h"
+#include "game/actions/gameplay_action.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/ball_pool.h"
 #include "game/board/actors/peg.h"
@@ -19,6 +22,7 @@
 #include "game/board/layout/board_config.h"
 #include "game/board/layout/board_scene_builder.h"
 #include "game/items/ball_item.h"
+#include "game/items/hit_event.h"
 #include "game/items/peg_item.h"
 #include "game/items/run_state.h"
 #include "game/run/collection_progress_service.h"
@@ -84,81 +88,110 @@ std::vector<game::ItemRef> ruled_peg_templates(const game::ItemsDatabase& databa
     return ruled;
 }
 
+// The full built board with the ruled pegs on its slots, its runtime set up and its rules bound.
+// With a game state, the board is bound to one whose best score is 0.
+struct RuledBoard {
+    explicit RuledBoard(bool with_game_state) {
+        eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
+        eng::Paths::set_user_dir(user_dir.path());
+        game::CollectionProgressService::set_headless(true);
+        auto seeded_run = [] {
+            auto fresh = std::make_unique<game::RunState>();
+            fresh->run_seed = RUN_SEED;
+            return fresh;
+        };
+        if (with_game_state) {
+            game_state = std::make_unique<game::GameState>(seeded_run());
+        }
+        board = stage.get_root()->add(game::BoardSceneBuilder::build(game::BoardConfig{}));
+        own_run = seeded_run();
+        run = game_state ? game_state->run_state.get() : own_run.get();
+        if (!game_state) {
+            own_database = std::make_unique<game::ItemsDatabase>(run);
+            own_loadout = std::make_unique<game::RunLoadoutService>(run, own_database.get());
+        }
+        game::ItemsDatabase& database = game_state ? *game_state->database : *own_database;
+        game::RunLoadoutService& loadout = game_state ? *game_state->loadout : *own_loadout;
+        eng::Node* pegs = board->get_node("PegsContainer");
+        // Only the ruled pegs are equipped; starting pegs a game state rolled stay in the bag.
+        run->peg_layout.clear();
+        const std::vector<game::ItemRef> ruled = ruled_peg_templates(database);
+        int64_t slot = 0;
+        for (const auto& child : pegs->get_children()) {
+            if (auto* peg = dynamic_cast<game::Peg*>(child.get())) {
+                std::shared_ptr<game::PegItem> item;
+                if (!ruled.empty()) {
+                    item = std::dynamic_pointer_cast<game::PegItem>(ruled[slot % ruled.size()]->clone_item());
+                }
+                if (item) {
+                    database.add_item(item, false);
+                    run->peg_layout.push_back({item->id(), slot});
+                } else {
+                    item = std::make_shared<game::PegItem>();
+                    item->catalog_id = "peg.empty";
+                    item->display_name = "Peg";
+                }
+                peg->put_peg_item(item);
+                peg->refresh();
+                ++slot;
+            }
+        }
+        auto* pool = dynamic_cast<game::BallPool*>(board->get_node("BallPool"));
+        controller.setup(run, &database, &loadout, nullptr, board, pegs, board->get_node("BallsContainer"),
+                         board->get_node("BucketsContainer"), board->get_node("DropArea"), pool,
+                         board->get_node("WorldVfxLayer"), &bus);
+        if (game_state) {
+            controller.set_game_state(game_state.get());
+        }
+        controller.reset_round_runtime();
+        controller.actions()->rebuild_rule_registry();
+        rules_bound =
+            ruled.empty() ? 0 : controller.actions()->action_resolver()->registry->all_bindings().size();
+        controller.physics_step().timing_collector = &times;
+        game::ShotBudget& budget = *controller.shot_budget();
+        budget.warnings_enabled = false;
+        budget.max_duration_seconds = 1.0e9;
+    }
+    ~RuledBoard() {
+        controller.set_game_state(nullptr);
+        game::CollectionProgressService::set_headless(false);
+        eng::Paths::reset();
+    }
+    RuledBoard(const RuledBoard&) = delete;
+    RuledBoard& operator=(const RuledBoard&) = delete;
+
+    test::ScopedTempDir user_dir;
+    std::unique_ptr<game::GameState> game_state;
+    eng::Stage stage;
+    eng::Node* board = nullptr;
+    std::unique_ptr<game::RunState> own_run;
+    game::RunState* run = nullptr;
+    std::unique_ptr<game::ItemsDatabase> own_database;
+    std::unique_ptr<game::RunLoadoutService> own_loadout;
+    game::GameEventBus bus;
+    game::GameplayController controller;
+    StageTimes times;
+    size_t rules_bound = 0;
+};
+
 void BM_BoardRuntimeStressShot(benchmark::State& state) {
     const int64_t ball_count = state.range(0);
     const bool with_game_state = state.range(1) != 0;
     // With a game state every peg hit scores a point, so the round beats its best all the way.
     const double ball_score = with_game_state ? 1.0 : 0.0;
-    test::ScopedTempDir user_dir;
-    eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
-    eng::Paths::set_user_dir(user_dir.path());
-    game::CollectionProgressService::set_headless(true);
-    auto seeded_run = [] {
-        auto run = std::make_unique<game::RunState>();
-        run->run_seed = RUN_SEED;
-        return run;
-    };
-    std::unique_ptr<game::GameState> game_state;
-    if (with_game_state) {
-        game_state = std::make_unique<game::GameState>(seeded_run());
-    }
-    eng::Stage stage;
-    auto* board = stage.get_root()->add(game::BoardSceneBuilder::build(game::BoardConfig{}));
-    std::unique_ptr<game::RunState> own_run = seeded_run();
-    game::RunState& run = game_state ? *game_state->run_state : *own_run;
-    std::unique_ptr<game::ItemsDatabase> own_database;
-    std::unique_ptr<game::RunLoadoutService> own_loadout;
-    if (!game_state) {
-        own_database = std::make_unique<game::ItemsDatabase>(&run);
-        own_loadout = std::make_unique<game::RunLoadoutService>(&run, own_database.get());
-    }
-    game::ItemsDatabase& database = game_state ? *game_state->database : *own_database;
-    game::RunLoadoutService& loadout = game_state ? *game_state->loadout : *own_loadout;
-    game::GameEventBus bus;
-    eng::Node* pegs = board->get_node("PegsContainer");
-    // Only the ruled pegs are equipped; starting pegs a game state rolled stay in the bag.
-    run.peg_layout.clear();
-    const std::vector<game::ItemRef> ruled = ruled_peg_templates(database);
-    int64_t slot = 0;
-    for (const auto& child : pegs->get_children()) {
-        if (auto* peg = dynamic_cast<game::Peg*>(child.get())) {
-            std::shared_ptr<game::PegItem> item;
-            if (!ruled.empty()) {
-                item = std::dynamic_pointer_cast<game::PegItem>(ruled[slot % ruled.size()]->clone_item());
-            }
-            if (item) {
-                database.add_item(item, false);
-                run.peg_layout.push_back({item->id(), slot});
-            } else {
-                item = std::make_shared<game::PegItem>();
-                item->catalog_id = "peg.empty";
-                item->display_name = "Peg";
-            }
-            peg->put_peg_item(item);
-            peg->refresh();
-            ++slot;
-        }
-    }
-    auto* pool = dynamic_cast<game::BallPool*>(board->get_node("BallPool"));
-    game::GameplayController controller;
-    controller.setup(&run, &database, &loadout, nullptr, board, pegs, board->get_node("BallsContainer"),
-                     board->get_node("BucketsContainer"), board->get_node("DropArea"), pool,
-                     board->get_node("WorldVfxLayer"), &bus);
-    if (game_state) {
-        controller.set_game_state(game_state.get());
-    }
-    controller.reset_round_runtime();
-    controller.actions()->rebuild_rule_registry();
-    const size_t rules_bound = controller.actions()->action_resolver()->registry->all_bindings().size();
-    if (ruled.empty() || rules_bound == 0) {
+    RuledBoard ruled_board(with_game_state);
+    if (ruled_board.rules_bound == 0) {
         state.SkipWithError("no shipped peg with rules was bound");
         return;
     }
-    StageTimes times;
-    controller.physics_step().timing_collector = &times;
+    eng::Stage& stage = ruled_board.stage;
+    eng::Node* board = ruled_board.board;
+    game::RunState& run = *ruled_board.run;
+    game::GameplayController& controller = ruled_board.controller;
+    const std::unique_ptr<game::GameState>& game_state = ruled_board.game_state;
+    StageTimes& times = ruled_board.times;
+    const size_t rules_bound = ruled_board.rules_bound;
     game::ShotBudget& budget = *controller.shot_budget();
-    budget.warnings_enabled = false;
-    budget.max_duration_seconds = 1.0e9;
 
     std::vector<game::Ball*> to_return;
     dynamic_cast<game::BoardArea*>(board->get_node("BallReturnArea"))
@@ -242,10 +275,70 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
     state.counters["best_score_saves"] = static_cast<double>(best_score_saves);
     state.counters["file_writes"] =
         static_cast<double>(eng::BackgroundFileWriter::completed_writes() - writes_before);
-    controller.set_game_state(nullptr);
-    game::CollectionProgressService::set_headless(false);
-    eng::Paths::reset();
 }
+// Queued peg hits resolved by the board's own runtime, as a busy shot has them: the shipped rules
+// of the ruled pegs, the board's command handlers and the feedback of every committed score (its
+// presenter and floating texts), pumped once a physics frame under the runtime's budgets. The
+// peer of BM_PumpQueuedPegHits, which runs on a fake board without feedback. A ball of no damage
+// hits each slot in turn, so no peg breaks and every hit stays a hit.
+//
+// Instructions a hit, as for the fake board (toggle-collect on game::ActionResolver::pump_budgeted*),
+// over one iteration of 10,000 hits.
+constexpr int BOARD_HITS = 10000;
+constexpr bench::Budget BOARD_ACTIONS_PER_S{"actions_per_s", 1.0e6, bench::Bound::AT_LEAST};
+
+void BM_PumpQueuedPegHitsOnTheBoard(benchmark::State& state) {
+    RuledBoard ruled_board(false);
+    game::GameplayController& controller = ruled_board.controller;
+    if (ruled_board.rules_bound == 0) {
+        state.SkipWithError("no shipped peg with rules was bound");
+        return;
+    }
+    auto ball_item = make_ball(false, 1.0);
+    ball_item->damage = 0.0;
+    game::Ball* ball =
+        controller.balls()->drop_ball(ball_item, controller.balls()->get_board_launch_point(), true);
+    const std::vector<game::Peg*> slots = controller.pegs()->peg_slots();
+    game::ActionResolver* resolver = controller.action_resolver();
+    if (ball == nullptr || slots.empty() || resolver == nullptr) {
+        state.SkipWithError("the board has no ball or no peg");
+        return;
+    }
+    int64_t actions = 0;
+    double timed_seconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < BOARD_HITS; ++i) {
+            game::Peg* peg = slots[static_cast<size_t>(i) % slots.size()];
+            auto hit = game::HitEvent::make(ball, peg, true, ruled_board.run);
+            resolver->enqueue_root(game::GameplayAction::make("peg_hit", {{"peg", game::ActionValue(peg)},
+                                                                          {"peg_item", peg->peg_item()},
+                                                                          {"ball", game::ActionValue(ball)},
+                                                                          {"ball_item", ball_item},
+                                                                          {"hit_event", hit}}));
+        }
+        state.ResumeTiming();
+        const int64_t before = controller.shot_budget()->actions_processed;
+        auto start = std::chrono::steady_clock::now();
+        // The runtime's budgets are per physics frame, so each pump gets a frame of its own; the
+        // world step between them is not timed.
+        while (resolver->has_pending_actions()) {
+            controller.process_physics_runtime_frame();
+            const auto paused = std::chrono::steady_clock::now();
+            ruled_board.stage.process_physics(eng::Stage::PHYSICS_STEP);
+            start += std::chrono::steady_clock::now() - paused;
+        }
+        timed_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        actions += controller.shot_budget()->actions_processed - before;
+    }
+    state.SetItemsProcessed(actions);
+    state.counters["rules_bound"] = static_cast<double>(ruled_board.rules_bound);
+    if (timed_seconds > 0.0) {
+        bench::check_budget(state, BOARD_ACTIONS_PER_S, static_cast<double>(actions) / timed_seconds);
+    }
+}
+BENCHMARK(BM_PumpQueuedPegHitsOnTheBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK(BM_BoardRuntimeStressShot)
     ->Args({27, 0})
     ->Args({10, 1})

@@ -7,6 +7,7 @@
 #include "bench/bench_budget.h"
 #include "engine/core/clock.h"
 #include "engine/core/paths.h"
+#include "engine/core/rng.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font_library.h"
 #include "engine/render/gl_backend.h"
@@ -19,6 +20,7 @@
 #include "game/board/board_scene.h"
 #include "game/board/gameplay_controller.h"
 #include "game/items/ball_item.h"
+#include "game/items/run_state.h"
 #include "game/run/game_context.h"
 #include "game/run/game_event_bus.h"
 #include "game/run/game_state.h"
@@ -31,13 +33,16 @@ namespace {
 constexpr int WIDTH = 720;
 constexpr int HEIGHT = 1280;
 constexpr int BALLS_IN_FLIGHT = 10;
+// One run and one global stream for every instance: the board, the balls' starts and their
+// bounces are then the same each time, and so are the frame's draw calls.
+constexpr int64_t RUN_SEED = 20270101;
 
 // A play screen mid-shot: ten balls with their trails among the pegs, the HUD over them, drawn
 // by the GL backend offscreen: ms per finished frame on the software renderer, and the draw calls
 // and vertices of a frame, which do not depend on the machine.
 constexpr bench::Budget FRAME_MS{"frame_ms", 4.0};
-// The balls stand a little differently from run to run, so today it is 45 to 50.
-constexpr bench::Budget DRAW_CALLS{"draw_calls", 30.0, bench::Bound::AT_MOST, bench::Depends::NOTHING, 56.0};
+// Seeded, the frame makes the same 49 draw calls in every run: CI holds it there.
+constexpr bench::Budget DRAW_CALLS{"draw_calls", 30.0, bench::Bound::AT_MOST, bench::Depends::NOTHING, 49.0};
 constexpr bench::Budget VERTICES{"vertices", 20000.0, bench::Bound::AT_MOST, bench::Depends::NOTHING};
 struct MidShotScreen {
     MidShotScreen() {
@@ -54,7 +59,11 @@ struct MidShotScreen {
         game::ItemsDatabase::reset_process_caches();
         eng::Clock::set_virtual(true);
         // The run is made only now, once the content folder points at the generated catalogue.
-        driver = std::make_unique<test::GameStateRunDriver>();
+        eng::Rng::global().seed(static_cast<uint64_t>(RUN_SEED));
+        auto run = std::make_unique<game::RunState>();
+        run->run_seed = RUN_SEED;
+        driver =
+            std::make_unique<test::GameStateRunDriver>(std::make_shared<game::GameState>(std::move(run)));
         driver->start();
         driver->confirm_start_balls();
         auto bus = std::make_shared<game::GameEventBus>();

@@ -105,6 +105,16 @@ Variant& Dictionary::operator[](const Variant& key) {
     return _entries.back()._value;
 }
 
+Variant& Dictionary::operator[](Variant&& key) {
+    const size_t hash = key.hash();
+    const size_t position = find_position(key, hash);
+    if (position != NOT_FOUND) {
+        return _entries[position]._value;
+    }
+    append(std::move(key), Variant(), hash);
+    return _entries.back()._value;
+}
+
 void Dictionary::set(Variant key, Variant value) {
     // Both arrive by value, so they may safely come from this dictionary's own entries.
     const size_t hash = key.hash();

@@ -73,6 +73,8 @@ public:
     /// The stored value, inserting null at the end first when the key is absent. The reference is
     /// invalidated by the next insertion or erase.
     Variant& operator[](const Variant& key);
+    /// As above, taking the key's storage when it is inserted (a reader filling an object).
+    Variant& operator[](Variant&& key);
     /// Inserts at the end, or replaces the value in place when the key exists.
     void set(Variant key, Variant value);
     /// False when the key was absent.

@@ -1,9 +1,12 @@
 #include "game/board/gameplay_controller.h"
 
+#include <typeinfo>
+
 #include "engine/scene/node.h"
 #include "engine/scene/stage.h"
 #include "game/board/actors/ball_pool.h"
 #include "game/board/actors/bucket.h"
+#include "game/board/actors/peg.h"
 #include "game/core/test_logger.h"
 #include "game/items/ball_item.h"
 #include "game/items/relic_item.h"
@@ -406,28 +409,35 @@ int64_t GameplayController::shot_sequence() {
     return _shot_budget ? _shot_budget->shot_sequence : -1;
 }
 
-std::vector<PegActor*> GameplayController::peg_container_nodes() {
-    std::vector<PegActor*> out;
-    if (eng::Node* container = pegs_container()) {
-        for (const auto& child : container->get_children()) {
-            if (auto* peg = dynamic_cast<PegActor*>(child.get())) {
-                out.push_back(peg);
-            }
+namespace {
+
+// Every action asks for the board's pegs and buckets: the board's own actor classes are known by
+// their type at once, where a cast across to the actor interface searches the class graph.
+template <class Board, class Actor>
+std::vector<Actor*> actors_in(eng::Node* container) {
+    std::vector<Actor*> out;
+    if (container == nullptr) {
+        return out;
+    }
+    for (const auto& child : container->get_children()) {
+        eng::Node* node = child.get();
+        if (node != nullptr && typeid(*node) == typeid(Board)) {
+            out.push_back(static_cast<Board*>(node));
+        } else if (auto* actor = dynamic_cast<Actor*>(node)) {
+            out.push_back(actor);
         }
     }
     return out;
 }
 
+}  // namespace
+
+std::vector<PegActor*> GameplayController::peg_container_nodes() {
+    return actors_in<Peg, PegActor>(pegs_container());
+}
+
 std::vector<BucketActor*> GameplayController::bucket_container_nodes() {
-    std::vector<BucketActor*> out;
-    if (eng::Node* container = _node(_buckets_container)) {
-        for (const auto& child : container->get_children()) {
-            if (auto* bucket = dynamic_cast<BucketActor*>(child.get())) {
-                out.push_back(bucket);
-            }
-        }
-    }
-    return out;
+    return actors_in<Bucket, BucketActor>(_node(_buckets_container));
 }
 
 int64_t GameplayController::physics_frame_counter() {

@@ -51,8 +51,8 @@ std::shared_ptr<Item> BallItem::_duplicate() const {
 
 void BallItem::_sync_base_stats_to_block(StatBlock& block) {
     Item::_sync_base_stats_to_block(block);
-    block.set_base_value(StatId::SCORE, score_value);
-    block.set_base_value(StatId::DAMAGE, damage);
+    block.set_field_value(StatBlock::FieldStat::SCORE, score_value);
+    block.set_field_value(StatBlock::FieldStat::DAMAGE, damage);
 }
 
 void BallItem::_reset_runtime_fields() {

@@ -19,8 +19,8 @@ std::shared_ptr<Item> BucketItem::_duplicate() const {
 
 void BucketItem::_sync_base_stats_to_block(StatBlock& block) {
     Item::_sync_base_stats_to_block(block);
-    block.set_base_value(StatId::BUCKET_SCORE, get_configured_score_value());
-    block.set_base_value(StatId::BUCKET_CASH, get_configured_cash_value());
+    block.set_field_value(StatBlock::FieldStat::BUCKET_SCORE, get_configured_score_value());
+    block.set_field_value(StatBlock::FieldStat::BUCKET_CASH, get_configured_cash_value());
 }
 
 double BucketItem::get_configured_score_value() const {

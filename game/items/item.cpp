@@ -189,9 +189,9 @@ StatBlock& Item::ensure_stat_block() {
 }
 
 void Item::_sync_base_stats_to_block(StatBlock& block) {
-    block.set_base_value(StatId::MULTIPLIER, multiplier_value);
-    block.set_base_value(StatId::SHOP_COST, shop_cost);
-    block.set_base_value(StatId::UPGRADE_COST, upgrade_cost);
+    block.set_field_value(StatBlock::FieldStat::MULTIPLIER, multiplier_value);
+    block.set_field_value(StatBlock::FieldStat::SHOP_COST, shop_cost);
+    block.set_field_value(StatBlock::FieldStat::UPGRADE_COST, upgrade_cost);
 }
 
 void Item::_reset_runtime_fields() {

@@ -21,7 +21,7 @@ std::shared_ptr<Item> PegItem::_duplicate() const {
 
 void PegItem::_sync_base_stats_to_block(StatBlock& block) {
     Item::_sync_base_stats_to_block(block);
-    block.set_base_value(StatId::HEALTH, health);
+    block.set_field_value(StatBlock::FieldStat::HEALTH, health);
 }
 
 void PegItem::_reset_runtime_fields() {

@@ -1,6 +1,7 @@
 #include "game/items/stat_block.h"
 
 #include "game/items/item.h"
+#include "game/items/stat_id.h"
 
 namespace game {
 
@@ -12,6 +13,32 @@ void StatBlock::set_base_value(std::string_view stat, double value) {
         }
     }
     _base_values.emplace_back(std::string(stat), value);
+}
+
+namespace {
+
+constexpr std::array<const char*, static_cast<size_t>(StatBlock::FieldStat::COUNT)> FIELD_STAT_IDS = {
+    StatId::MULTIPLIER, StatId::SHOP_COST, StatId::UPGRADE_COST, StatId::SCORE,
+    StatId::DAMAGE,     StatId::HEALTH,    StatId::BUCKET_SCORE, StatId::BUCKET_CASH,
+};
+
+}  // namespace
+
+void StatBlock::set_field_value(FieldStat stat, double value) {
+    const auto index = static_cast<size_t>(stat);
+    const int32_t place = _field_places[index];
+    if (place >= 0) {
+        _base_values[static_cast<size_t>(place)].second = value;
+        return;
+    }
+    const std::string_view id = FIELD_STAT_IDS[index];
+    set_base_value(id, value);
+    for (size_t i = 0; i < _base_values.size(); ++i) {
+        if (_base_values[i].first == id) {
+            _field_places[index] = static_cast<int32_t>(i);
+            return;
+        }
+    }
 }
 
 double StatBlock::get_base_value(std::string_view stat, double fallback) const {
@@ -123,6 +150,7 @@ std::vector<StatModifierRef> StatBlock::get_modifiers(std::string_view stat) con
 std::shared_ptr<StatBlock> StatBlock::duplicate_for_runtime() const {
     auto copy = std::make_shared<StatBlock>();
     copy->_base_values = _base_values;
+    copy->_field_places = _field_places;
     return copy;
 }
 

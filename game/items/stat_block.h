@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,7 +23,23 @@ class StatBlock {
 public:
     using BaseValue = std::pair<std::string, double>;
 
+    /// The stats items write from their own fields before every read (Item::ensure_stat_block).
+    /// Each remembers where its entry stands, so that a write compares no names.
+    enum class FieldStat : uint8_t {
+        MULTIPLIER,
+        SHOP_COST,
+        UPGRADE_COST,
+        SCORE,
+        DAMAGE,
+        HEALTH,
+        BUCKET_SCORE,
+        BUCKET_CASH,
+        COUNT,
+    };
+
     void set_base_value(std::string_view stat, double value);
+    /// set_base_value under the field stat's id.
+    void set_field_value(FieldStat stat, double value);
     /// The stored base value, else `fallback`.
     double get_base_value(std::string_view stat, double fallback = 0.0) const;
     bool has_base_value(std::string_view stat) const;
@@ -76,6 +93,10 @@ public:
 
 private:
     std::vector<BaseValue> _base_values;
+    /// Where each field stat stands in `_base_values`, -1 until first written. Entries are never
+    /// removed or reordered, so a place stays right for the block's life and in its copies.
+    std::array<int32_t, static_cast<size_t>(FieldStat::COUNT)> _field_places = {-1, -1, -1, -1,
+                                                                                -1, -1, -1, -1};
     KeyedStore<StatModifier> _modifiers;
 };
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/files.h"
@@ -684,7 +685,17 @@ std::vector<std::shared_ptr<RelicItem>> ItemsDatabase::get_active_bag_relics() c
     }
     const auto& equipped = run_state->equipped_relic_ids;
     for (const ItemRef& item : run_state->item_pool) {
-        auto relic = as_kind<RelicItem>(item);
+        // Asked for by every action on the board: the pool is mostly pegs and balls, told apart by
+        // their class without a cast.
+        if (!item) {
+            continue;
+        }
+        const std::type_info& kind = typeid(*item.get());
+        if (kind == typeid(PegItem) || kind == typeid(BallItem)) {
+            continue;
+        }
+        auto relic =
+            kind == typeid(RelicItem) ? std::static_pointer_cast<RelicItem>(item) : as_kind<RelicItem>(item);
         if (relic && relic->active_in_bag &&
             std::find(equipped.begin(), equipped.end(), relic->id()) == equipped.end()) {
             relics.push_back(std::move(relic));

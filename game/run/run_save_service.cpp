@@ -865,7 +865,7 @@ eng::Dictionary RunSaveService::_read_payload() {
         return {};
     }
     std::string error;
-    const std::optional<eng::Variant> parsed = eng::Json::parse(file.text, &error);
+    std::optional<eng::Variant> parsed = eng::Json::parse(file.text, &error);
     if (!parsed || !parsed->is_dictionary()) {
         eng::PlainFile::refuse(
             REPORTER, "failed to parse save file: " + (parsed ? "the top level is not an object" : error),
@@ -876,7 +876,8 @@ eng::Dictionary RunSaveService::_read_payload() {
         eng::PlainFile::refuse(REPORTER, "save file is empty", path, NEW_RUN);
         return {};
     }
-    return parsed->as_dictionary();
+    // Moved out: a copy of a late run's tree costs as much as reading it.
+    return std::move(*parsed->dict_ref());
 }
 
 eng::Dictionary RunSaveService::migrate_payload(const eng::Dictionary& payload, const MigrationTable& table) {

@@ -56,14 +56,41 @@ SaveFieldReader::~SaveFieldReader() {
     finish();
 }
 
+namespace {
+
+bool plainly_printable(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte != 0x7F;
+    });
+}
+
+// The scope grows in place: every item and modifier of a save opens one, and most of them are
+// never named in a line.
+void append_part(std::string& scope, std::string_view part) {
+    if (!scope.empty() && !part.empty()) {
+        scope += '.';
+    }
+    if (plainly_printable(part)) {
+        scope.append(part);
+    } else {
+        scope += eng::Log::printable(part);
+    }
+}
+
+}  // namespace
+
 SaveFieldReader::Scope::Scope(SaveFieldReader& reader, std::string_view part)
     : _reader(reader), _length(reader._scope.size()) {
-    _reader._scope = _reader.field(part);
+    append_part(_reader._scope, part);
 }
 
 SaveFieldReader::Scope::Scope(SaveFieldReader& reader, std::string_view part, size_t index)
     : _reader(reader), _length(reader._scope.size()) {
-    _reader._scope = _reader.field(part) + "[" + std::to_string(index) + "]";
+    append_part(_reader._scope, part);
+    _reader._scope += '[';
+    _reader._scope += std::to_string(index);
+    _reader._scope += ']';
 }
 
 SaveFieldReader::Scope::~Scope() {
@@ -256,8 +283,11 @@ std::vector<std::string> SaveFieldReader::texts(const eng::Dictionary& data, std
 void SaveFieldReader::unknown_keys(const eng::Dictionary& data,
                                    std::initializer_list<std::string_view> known) {
     for (const auto& [key, value] : data) {
-        const std::string name = key.as_string();
-        if (std::find(known.begin(), known.end(), std::string_view(name)) == known.end()) {
+        // Read in place: only a key that is not text needs its text form made.
+        const std::string converted = key.is_string() ? std::string() : key.as_string();
+        const std::string_view name =
+            key.is_string() ? std::string_view(key.str()) : std::string_view(converted);
+        if (std::find(known.begin(), known.end(), name) == known.end()) {
             note(field(name) + " is not a field of the save; ignored");
         }
     }

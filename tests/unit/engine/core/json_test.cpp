@@ -83,6 +83,31 @@ TEST(Json, BrokenTextReportsWhere) {
     EXPECT_FALSE(Json::parse("{").has_value());  // no error string requested: still safe
 }
 
+TEST(Json, ReadsEveryEscapeAndRefusesBrokenOnes) {
+    const std::pair<const char*, const char*> read[] = {
+        {R"("\ud83d\ude00")", "\xf0\x9f\x98\x80"},  // a surrogate pair is one character
+        {R"("\/\\\"\b\f\r\t")", "/\\\"\b\f\r\t"},
+        {"\"caf\xc3\xa9 \xe2\x82\xac\"", "caf\xc3\xa9 \xe2\x82\xac"},
+        {R"("\u0041\u00E9")", "A\xc3\xa9"},
+    };
+    for (const auto& [text, expected] : read) {
+        std::string error;
+        const std::optional<Variant> v = Json::parse(text, &error);
+        ASSERT_TRUE(v.has_value()) << text << ": " << error;
+        EXPECT_EQ(v->str(), expected) << text;
+    }
+    const char* refused[] = {
+        R"("\ud83d")", R"("\ude00x")", R"("\u12")",   R"("\x")", "\"\xc3\"", "\"\xed\xa0\x80\"",
+        "-",           "1.",           "01",          "tru",     "[1 2]",    R"({"a" 1})",
+        "{1: 2}",      "[\"a\",]",     "{\"a\": 1,}",
+    };
+    for (const char* text : refused) {
+        std::string error;
+        EXPECT_FALSE(Json::parse(text, &error).has_value()) << text;
+        EXPECT_EQ(error.rfind("line 1, column ", 0), 0u) << text << " -> " << error;
+    }
+}
+
 TEST(Json, RefusesNestingBeyondTheLimit) {
     const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
     EXPECT_TRUE(Json::parse(nested(Json::MAX_DEPTH)).has_value());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "game/items/ball_item.h"
 
@@ -126,6 +127,31 @@ TEST(StatBlock, DuplicatesAreIndependent) {
     full->set_base_value("score", 9);
     EXPECT_DOUBLE_EQ(block.get_modifier("m")->value, 1);
     EXPECT_DOUBLE_EQ(block.get_base_value("score"), 3);
+}
+
+// Field writes find their entry by its remembered place; a value stored by name first (a restored
+// save lists other stats before them) and a copy taken between writes must still get them.
+TEST(StatBlock, FieldWritesShareTheEntriesOfNamedWrites) {
+    StatBlock block;
+    block.set_base_value("luck", 2);
+    block.set_base_value("damage", 4);
+    block.set_field_value(StatBlock::FieldStat::SCORE, 1);
+    block.set_field_value(StatBlock::FieldStat::DAMAGE, 5);
+    auto copy = block.duplicate_for_runtime();
+    block.set_field_value(StatBlock::FieldStat::SCORE, 7);
+    copy->set_field_value(StatBlock::FieldStat::DAMAGE, 6);
+    copy->set_base_value("score", 8);
+    copy->set_field_value(StatBlock::FieldStat::HEALTH, 3);
+
+    const auto listed = [](const StatBlock& stats) {
+        std::string text;
+        for (const auto& [stat, value] : stats.base_values()) {
+            text += stat + "=" + std::to_string(static_cast<int>(value)) + " ";
+        }
+        return text;
+    };
+    EXPECT_EQ(listed(block), "luck=2 damage=5 score=7 ");
+    EXPECT_EQ(listed(*copy), "luck=2 damage=6 score=8 health=3 ");
 }
 
 }  // namespace
