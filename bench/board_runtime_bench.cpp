@@ -323,7 +323,7 @@ void BM_PumpQueuedPegHitsOnTheBoard(benchmark::State& state) {
         // The runtime's budgets are per physics frame, so each pump gets a frame of its own; the
         // world step between them is not timed.
         while (resolver->has_pending_actions()) {
-            controller.process_physics_runtime_frame();
+            controller.physics_step().run_physics_frame();
             const auto paused = std::chrono::steady_clock::now();
             ruled_board.stage.process_physics(eng::Stage::PHYSICS_STEP);
             start += std::chrono::steady_clock::now() - paused;

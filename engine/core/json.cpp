@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -13,6 +13,96 @@
 
 namespace eng {
 namespace {
+
+using NlohmannJson = nlohmann::ordered_json;
+
+// Builds Variants straight from the parser's events. The build defines JSON_NOEXCEPTION, so the
+// DOM parser would abort() on bad input; through SAX every error comes back here instead.
+class VariantBuilder {
+public:
+    std::optional<Variant> result;
+    std::string error;
+
+    bool null() { return add(Variant()); }
+    bool boolean(bool value) { return add(value); }
+    bool number_integer(NlohmannJson::number_integer_t value) { return add(static_cast<int64_t>(value)); }
+    bool number_unsigned(NlohmannJson::number_unsigned_t value) {
+        if (value > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+            return add(static_cast<double>(value));
+        }
+        return add(static_cast<int64_t>(value));
+    }
+    bool number_float(NlohmannJson::number_float_t value, const std::string&) {
+        return add(static_cast<double>(value));
+    }
+    bool string(std::string& value) { return add(std::move(value)); }
+    bool binary(NlohmannJson::binary_t&) { return add(Variant()); }  // never produced from text
+
+    bool start_object(std::size_t) { return open(Dictionary()); }
+    bool key(std::string& name) {
+        _keys.back() = std::move(name);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(Array()); }
+    bool end_array() { return close(); }
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+        std::string message = ex.what();
+        // "[json.exception.parse_error.101] parse error at line 1, column 5: reason"
+        const size_t bracket = message.find("] ");
+        if (bracket != std::string::npos) {
+            message.erase(0, bracket + 2);
+        }
+        const std::string_view lead = "parse error at ";
+        if (message.compare(0, lead.size(), lead) == 0) {
+            message.erase(0, lead.size());
+        }
+        const size_t colon = message.find(": ");
+        const std::string where = " (byte " + std::to_string(position) + ")";
+        if (colon != std::string::npos) {
+            message.insert(colon, where);
+        } else {
+            message = "byte " + std::to_string(position) + ": " + message;
+        }
+        error = std::move(message);
+        return false;
+    }
+
+private:
+    bool add(Variant value) {
+        if (_open.empty()) {
+            result = std::move(value);
+            return true;
+        }
+        Variant& top = _open.back();
+        if (Array* array = top.array_ref()) {
+            array->push_back(std::move(value));
+        } else {
+            top.dict_ref()->set(std::move(_keys.back()), std::move(value));
+        }
+        return true;
+    }
+    bool open(Variant container) {
+        if (_open.size() >= static_cast<size_t>(Json::MAX_DEPTH)) {
+            // Deeper values would be destroyed and compared by recursion; refuse them here.
+            error = "nesting deeper than " + std::to_string(Json::MAX_DEPTH) + " levels";
+            return false;
+        }
+        _open.push_back(std::move(container));
+        _keys.emplace_back();
+        return true;
+    }
+    bool close() {
+        Variant done = std::move(_open.back());
+        _open.pop_back();
+        _keys.pop_back();
+        return add(std::move(done));
+    }
+
+    std::vector<Variant> _open;
+    std::vector<std::string> _keys;
+};
 
 // Length of the valid UTF-8 sequence at text[i], or 0 when it is not one.
 size_t utf8_sequence_length(std::string_view text, size_t i) {
@@ -52,380 +142,6 @@ size_t utf8_sequence_length(std::string_view text, size_t i) {
     }
     return length;
 }
-
-// A recursive descent straight into Variants: each value is parsed where it will live, strings are
-// copied a run at a time and numbers read by from_chars, so a late run's save is read without an
-// intermediate document or a copy of one. Recursion is bounded by MAX_DEPTH.
-class Parser {
-public:
-    explicit Parser(std::string_view text) : _text(text) {}
-
-    bool parse(Variant& out) {
-        // A byte-order mark is accepted before the value.
-        if (_text.substr(0, 3) == "\xef\xbb\xbf") {
-            _at = 3;
-        }
-        skip_space();
-        if (!value(out, 0)) {
-            return false;
-        }
-        skip_space();
-        if (_at != _text.size()) {
-            return fail("syntax error: unexpected content after the value");
-        }
-        return true;
-    }
-
-    std::string error;
-
-private:
-    bool value(Variant& out, int depth) {
-        if (_at >= _text.size()) {
-            return fail("syntax error: unexpected end of input; expected a value");
-        }
-        switch (_text[_at]) {
-            case '{':
-                return object(out, depth + 1);
-            case '[':
-                return array(out, depth + 1);
-            case '"': {
-                std::string text;
-                if (!string(text)) {
-                    return false;
-                }
-                out = Variant(std::move(text));
-                return true;
-            }
-            case 't':
-                return literal("true", out, Variant(true));
-            case 'f':
-                return literal("false", out, Variant(false));
-            case 'n':
-                return literal("null", out, Variant());
-            default:
-                return number(out);
-        }
-    }
-
-    bool open(int depth) {
-        if (depth > Json::MAX_DEPTH) {
-            // Deeper values would be destroyed and compared by recursion; refuse them here.
-            error = "nesting deeper than " + std::to_string(Json::MAX_DEPTH) + " levels";
-            return false;
-        }
-        ++_at;
-        skip_space();
-        return true;
-    }
-
-    bool object(Variant& out, int depth) {
-        if (!open(depth)) {
-            return false;
-        }
-        out = Dictionary();
-        Dictionary& dict = *out.dict_ref();
-        if (peek('}')) {
-            ++_at;
-            return true;
-        }
-        while (true) {
-            if (!peek('"')) {
-                return fail("syntax error: expected a string as an object key");
-            }
-            std::string key;
-            if (!string(key)) {
-                return false;
-            }
-            skip_space();
-            if (!peek(':')) {
-                return fail("syntax error: expected ':' after an object key");
-            }
-            ++_at;
-            skip_space();
-            // Read into its place: a repeated key keeps its first place and takes the last value.
-            if (!value(dict[Variant(std::move(key))], depth)) {
-                return false;
-            }
-            const Next next = next_in('}', "an object member");
-            if (next != Next::MORE) {
-                return next == Next::CLOSED;
-            }
-        }
-    }
-
-    bool array(Variant& out, int depth) {
-        if (!open(depth)) {
-            return false;
-        }
-        out = Array();
-        std::vector<Variant>& items = out.array_ref()->items();
-        if (peek(']')) {
-            ++_at;
-            return true;
-        }
-        while (true) {
-            items.push_back(Variant());
-            if (!value(items.back(), depth)) {
-                return false;
-            }
-            const Next next = next_in(']', "an array element");
-            if (next != Next::MORE) {
-                return next == Next::CLOSED;
-            }
-        }
-    }
-
-    enum class Next { MORE, CLOSED, BROKEN };
-
-    // After a member or an element: a comma means another follows, `close` ends the container.
-    Next next_in(char close, std::string_view what) {
-        skip_space();
-        if (peek(',')) {
-            ++_at;
-            skip_space();
-            return Next::MORE;
-        }
-        if (peek(close)) {
-            ++_at;
-            return Next::CLOSED;
-        }
-        fail("syntax error: expected ',' or '" + std::string(1, close) + "' after " + std::string(what));
-        return Next::BROKEN;
-    }
-
-    bool literal(std::string_view word, Variant& out, Variant value) {
-        if (_text.substr(_at, word.size()) != word) {
-            return fail("syntax error: invalid literal");
-        }
-        _at += word.size();
-        out = std::move(value);
-        return true;
-    }
-
-    bool number(Variant& out) {
-        const size_t start = _at;
-        const auto digits = [&] {
-            const size_t first = _at;
-            while (_at < _text.size() && _text[_at] >= '0' && _text[_at] <= '9') {
-                ++_at;
-            }
-            return _at > first;
-        };
-        if (peek('-')) {
-            ++_at;
-        }
-        if (peek('0')) {
-            ++_at;
-        } else if (!digits()) {
-            return fail("syntax error: invalid number or literal");
-        }
-        bool integral = true;
-        if (peek('.')) {
-            ++_at;
-            integral = false;
-            if (!digits()) {
-                return fail("syntax error: invalid number; expected a digit after '.'");
-            }
-        }
-        if (peek('e') || peek('E')) {
-            ++_at;
-            integral = false;
-            if (peek('+') || peek('-')) {
-                ++_at;
-            }
-            if (!digits()) {
-                return fail("syntax error: invalid number; expected a digit in the exponent");
-            }
-        }
-        const char* first = _text.data() + start;
-        const char* last = _text.data() + _at;
-        if (integral) {
-            int64_t whole = 0;
-            if (const auto [ptr, ec] = std::from_chars(first, last, whole);
-                ec == std::errc() && ptr == last) {
-                out = Variant(whole);
-                return true;
-            }
-            // Beyond int64: read as a real, as any larger integer is.
-        }
-        double real = 0.0;
-        const auto [ptr, ec] = std::from_chars(first, last, real);
-        if (ptr != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
-            return fail("syntax error: invalid number");
-        }
-        if (ec == std::errc::result_out_of_range) {
-            real = std::strtod(std::string(first, last).c_str(), nullptr);  // +-HUGE_VAL or a tiny value
-        }
-        out = Variant(real);
-        return true;
-    }
-
-    // At the opening quote; on success just past the closing one.
-    bool string(std::string& out) {
-        ++_at;
-        while (true) {
-            const size_t run = _at;
-            while (_at < _text.size()) {
-                const auto c = static_cast<unsigned char>(_text[_at]);
-                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) {
-                    break;
-                }
-                ++_at;
-            }
-            out.append(_text.data() + run, _at - run);
-            if (_at >= _text.size()) {
-                return fail("syntax error: unexpected end of input in a string");
-            }
-            const auto c = static_cast<unsigned char>(_text[_at]);
-            if (c == '"') {
-                ++_at;
-                return true;
-            }
-            if (c < 0x20) {
-                return fail("syntax error: control character in a string must be escaped");
-            }
-            if (c >= 0x80) {
-                const size_t length = utf8_sequence_length(_text, _at);
-                if (length == 0) {
-                    return fail("syntax error: invalid UTF-8 in a string");
-                }
-                out.append(_text.data() + _at, length);
-                _at += length;
-                continue;
-            }
-            if (!escape(out)) {
-                return false;
-            }
-        }
-    }
-
-    bool escape(std::string& out) {
-        ++_at;  // the backslash
-        if (_at >= _text.size()) {
-            return fail("syntax error: unexpected end of input in a string");
-        }
-        const char c = _text[_at++];
-        switch (c) {
-            case '"':
-            case '\\':
-            case '/':
-                out += c;
-                return true;
-            case 'b':
-                out += '\b';
-                return true;
-            case 'f':
-                out += '\f';
-                return true;
-            case 'n':
-                out += '\n';
-                return true;
-            case 'r':
-                out += '\r';
-                return true;
-            case 't':
-                out += '\t';
-                return true;
-            case 'u':
-                break;
-            default:
-                --_at;
-                return fail("syntax error: invalid escape in a string");
-        }
-        uint32_t code = 0;
-        if (!hex4(code)) {
-            return false;
-        }
-        if (code >= 0xdc00 && code <= 0xdfff) {
-            return fail("syntax error: a low surrogate without a high one");
-        }
-        if (code >= 0xd800 && code <= 0xdbff) {
-            uint32_t low = 0;
-            if (_text.substr(_at, 2) != "\\u") {
-                return fail("syntax error: a high surrogate must be followed by a low one");
-            }
-            _at += 2;
-            if (!hex4(low)) {
-                return false;
-            }
-            if (low < 0xdc00 || low > 0xdfff) {
-                return fail("syntax error: a high surrogate must be followed by a low one");
-            }
-            code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
-        }
-        append_utf8(out, code);
-        return true;
-    }
-
-    bool hex4(uint32_t& code) {
-        for (int i = 0; i < 4; ++i, ++_at) {
-            if (_at >= _text.size()) {
-                return fail("syntax error: unexpected end of input in a \\u escape");
-            }
-            const char c = _text[_at];
-            code <<= 4;
-            if (c >= '0' && c <= '9') {
-                code |= static_cast<uint32_t>(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                code |= static_cast<uint32_t>(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-                code |= static_cast<uint32_t>(c - 'A' + 10);
-            } else {
-                return fail("syntax error: a \\u escape needs four hex digits");
-            }
-        }
-        return true;
-    }
-
-    static void append_utf8(std::string& out, uint32_t code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xc0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3f));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xe0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (code & 0x3f));
-        } else {
-            out += static_cast<char>(0xf0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (code & 0x3f));
-        }
-    }
-
-    bool peek(char c) const { return _at < _text.size() && _text[_at] == c; }
-
-    void skip_space() {
-        while (_at < _text.size()) {
-            const char c = _text[_at];
-            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-                return;
-            }
-            ++_at;
-        }
-    }
-
-    // "line L, column C (byte B): reason", counted from 1 at the byte where reading stopped.
-    bool fail(std::string_view reason) {
-        const size_t at = std::min(_at, _text.size());
-        size_t line = 1;
-        size_t line_start = 0;
-        for (size_t i = 0; i < at; ++i) {
-            if (_text[i] == '\n') {
-                ++line;
-                line_start = i + 1;
-            }
-        }
-        error = "line " + std::to_string(line) + ", column " + std::to_string(at - line_start + 1) +
-                " (byte " + std::to_string(at + 1) + "): " + std::string(reason);
-        return false;
-    }
-
-    std::string_view _text;
-    size_t _at = 0;
-};
 
 void write_string(std::string& out, std::string_view text) {
     static constexpr char HEX[] = "0123456789abcdef";
@@ -622,15 +338,17 @@ private:
 }  // namespace
 
 std::optional<Variant> Json::parse(std::string_view text, std::string* error) {
-    Parser parser(text);
-    Variant result;
-    if (!parser.parse(result)) {
+    VariantBuilder builder;
+    const bool ok =
+        NlohmannJson::sax_parse(text.begin(), text.end(), &builder, NlohmannJson::input_format_t::json,
+                                /*strict=*/true, /*ignore_comments=*/false);
+    if (!ok || !builder.result) {
         if (error != nullptr) {
-            *error = parser.error.empty() ? std::string("unknown parse error") : parser.error;
+            *error = builder.error.empty() ? std::string("unknown parse error") : builder.error;
         }
         return std::nullopt;
     }
-    return result;
+    return std::move(builder.result);
 }
 
 Dictionary Json::parse_object(std::string_view text, std::string_view source_name) {
