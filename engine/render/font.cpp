@@ -35,7 +35,9 @@ Font::Font(FontFace* face, int size, bool bold, bool synthetic_bold, uint32_t se
     }
     _ascent = static_cast<float>(TTF_FontAscent(base));
     _descent = static_cast<float>(-TTF_FontDescent(base));
-    _line_height = static_cast<float>(TTF_FontLineSkip(base));
+    // FreeType rounds the line skip apart from the ascent and descent, so a face whose line gap
+    // is zero can report a line a pixel shorter than the two: a line always holds both.
+    _line_height = std::max(static_cast<float>(TTF_FontLineSkip(base)), _ascent + _descent);
 }
 
 Font::~Font() = default;

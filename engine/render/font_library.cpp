@@ -74,8 +74,9 @@ namespace {
 const std::vector<std::string> DEFAULT_FOLDERS = {
     "/usr/share/fonts/truetype/noto/", "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/opentype/noto/",
     "/usr/share/fonts/noto-cjk/"};
-const std::vector<std::string> DEFAULT_LATIN_REGULAR = {"NotoSans-Regular.ttf", "DejaVuSans.ttf"};
-const std::vector<std::string> DEFAULT_LATIN_BOLD = {"NotoSans-Bold.ttf", "DejaVuSans-Bold.ttf"};
+// No Latin file by default: the collection draws everything, as the shipped settings ask.
+const std::vector<std::string> DEFAULT_LATIN_REGULAR;
+const std::vector<std::string> DEFAULT_LATIN_BOLD;
 // The collections hold the family for each region; Simplified Chinese is their third face.
 constexpr int SIMPLIFIED_CHINESE_FACE = 2;
 
@@ -192,9 +193,10 @@ bool FontLibrary::init() {
                                  "; Chinese text and symbols the Latin face lacks draw as boxes");
             }
         } else if (collection) {
-            Log::info("FontLibrary",
-                      "no Latin font file found (fonts-noto-core or fonts-dejavu-core); "
-                      "drawing Latin text from the CJK collection");
+            if (!text_list("brimwold/fonts/latin_regular", DEFAULT_LATIN_REGULAR).empty()) {
+                Log::info("FontLibrary",
+                          "none of the Latin font files found; drawing Latin text from the CJK collection");
+            }
             set_first_face(_fallback_regular_path, _fallback_regular_index, _fallback_bold_path,
                            _fallback_bold_index);
             _fallback_regular_path.clear();

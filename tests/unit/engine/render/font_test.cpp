@@ -29,20 +29,14 @@ protected:
     FontLibrary _library;
 };
 
-TEST_F(FontTest, FindsALatinFaceAndTheSimplifiedChineseCollectionForBothWeights) {
-    std::string latin_regular;
-    std::string latin_bold;
-    if (FontLibrary::find_latin_font_files(latin_regular, latin_bold)) {
-        EXPECT_EQ(_library.regular_path(), latin_regular);
-        EXPECT_NE(_library.bold_path(), _library.regular_path());
-        EXPECT_NE(_library.fallback_regular_path().find(".ttc"), std::string::npos);
-        EXPECT_NE(_library.fallback_bold_path(), _library.fallback_regular_path());
-    }
+TEST_F(FontTest, FindsTheSimplifiedChineseCollectionForBothWeights) {
+    EXPECT_NE(_library.regular_path().find(".ttc"), std::string::npos);
+    EXPECT_EQ(_library.regular_index(), 2);
+    EXPECT_NE(_library.bold_path(), _library.regular_path());
     // Where the system's package put the collection, fontconfig agrees with the named location.
     std::string path;
     int index = -1;
     if (FontLibrary::find_known_font_file(false, path, index)) {
-        EXPECT_EQ(index, 2);
         std::string asked;
         int asked_index = -1;
         ASSERT_TRUE(FontLibrary::find_font_file(FontLibrary::FAMILY, false, asked, asked_index));
@@ -52,12 +46,32 @@ TEST_F(FontTest, FindsALatinFaceAndTheSimplifiedChineseCollectionForBothWeights)
     EXPECT_FALSE(FontLibrary::find_font_file("No Such Family Anywhere", false, path, index));
 }
 
+// The content names a Latin face: the fonts the project settings list, the first found winning.
+class LatinFirstFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::ProjectSettings::set_override(
+            "brimwold/fonts/latin_regular",
+            eng::Variant(eng::Array{"NotoSans-Regular.ttf", "DejaVuSans.ttf"}));
+        eng::ProjectSettings::set_override(
+            "brimwold/fonts/latin_bold",
+            eng::Variant(eng::Array{"NotoSans-Bold.ttf", "DejaVuSans-Bold.ttf"}));
+        std::string regular;
+        std::string bold;
+        if (!FontLibrary::find_latin_font_files(regular, bold) || !_library.init() ||
+            _library.fallback_regular_path().empty()) {
+            GTEST_SKIP() << "no Latin font file or no CJK collection here";
+        }
+        EXPECT_EQ(_library.regular_path(), regular);
+        EXPECT_EQ(_library.bold_path(), bold);
+    }
+    void TearDown() override { eng::ProjectSettings::clear_overrides(); }
+    FontLibrary _library;
+};
+
 // The 19 MB collection stays shut while every glyph asked for is Latin; the first Chinese one
 // opens it and is measured and drawn from it, on the Latin text's baseline.
-TEST_F(FontTest, TheCollectionOpensOnlyForAGlyphTheLatinFaceLacks) {
-    if (_library.fallback_regular_path().empty()) {
-        GTEST_SKIP() << "no Latin font file here: the collection draws everything";
-    }
+TEST_F(LatinFirstFontTest, TheCollectionOpensOnlyForAGlyphTheLatinFaceLacks) {
     Font* font = _library.get(32);
     ASSERT_NE(font, nullptr);
     font->measure("Score 1,234 x2");
@@ -77,10 +91,12 @@ TEST_F(FontTest, TheCollectionOpensOnlyForAGlyphTheLatinFaceLacks) {
     EXPECT_NEAR(chinese->offset.y + chinese->region.size.y, latin->offset.y + latin->region.size.y, 5.0);
     EXPECT_GT(_library.get(32, true)->advance(U'分'), 0.0f);
     EXPECT_EQ(_library.open_face_count(), 4u);  // the Latin bold file and the collection's bold
+    EXPECT_GE(font->line_height(), font->ascent() + font->descent());
 }
 
-TEST(FontLibraryChoice, WithoutALatinFileTheCollectionDrawsEverything) {
-    eng::ProjectSettings::set_override("brimwold/fonts/latin_regular", eng::Variant(eng::Array{}));
+TEST(FontLibraryChoice, WhenNoneOfTheLatinFilesIsThereTheCollectionDrawsEverything) {
+    eng::ProjectSettings::set_override("brimwold/fonts/latin_regular",
+                                       eng::Variant(eng::Array{"NoSuchFace.ttf"}));
     FontLibrary library;
     test::ScopedLogCapture capture;
     const bool ready = library.init();
@@ -93,7 +109,7 @@ TEST(FontLibraryChoice, WithoutALatinFileTheCollectionDrawsEverything) {
     ASSERT_TRUE(ready);
     EXPECT_EQ(library.regular_path(), path);
     EXPECT_TRUE(library.fallback_regular_path().empty());
-    EXPECT_TRUE(capture.contains("no Latin font file found"));
+    EXPECT_TRUE(capture.contains("none of the Latin font files found"));
     ASSERT_NE(library.get(20), nullptr);
     EXPECT_GT(library.get(20)->advance(U'分'), library.get(20)->advance(U'i'));
     EXPECT_EQ(library.open_face_count(), 1u);
