@@ -88,8 +88,6 @@ int main(int argc, char** argv) {
     // Every FX hub of the process pulses the App's vibration backend unless a test gives it its own.
     game::FxLayer::set_platform_haptics(&app.haptics());
 
-    // Fonts measure without a GPU, so widgets lay out the same headless and in a window.
-    fonts.init();
     auto theme = std::make_shared<eng::Theme>();
     theme->metrics = &metrics;
     eng::Theme::set_default(theme);
@@ -106,6 +104,12 @@ int main(int argc, char** argv) {
     // After the window is tried (one that cannot open runs headless) and the clock has its mode,
     // so that the test log's times start where the run does.
     const bool content_ready = game::GameAssembly::start(config.args, app.is_headless());
+    // Fonts measure without a GPU, so widgets lay out the same headless and in a window. The
+    // content names them, so they are looked up once it is known to be there; a headless run
+    // without it ends at once with its one line.
+    if (content_ready || !app.is_headless()) {
+        fonts.init();
+    }
 
     // The root services exist before the first screen: the scene controller (which the scenario
     // boot uses to start its game) and then the scenario service. The home screens the scenes

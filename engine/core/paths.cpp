@@ -87,10 +87,19 @@ std::optional<std::string> resolve_inside(const std::string& root_dir, const std
                                           bool root_itself = false) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path root = fs::weakly_canonical(fs::path(root_dir), ec);
-    if (ec) {
-        return std::nullopt;
+    // The root's own resolution is kept: loading the catalogue resolves thousands of paths
+    // under one root. A root moved behind a link later only makes paths under it refused.
+    thread_local std::string last_root_dir;
+    thread_local fs::path last_root;
+    if (root_dir != last_root_dir || last_root.empty()) {
+        fs::path made = fs::weakly_canonical(fs::path(root_dir), ec);
+        if (ec) {
+            return std::nullopt;
+        }
+        last_root = std::move(made);
+        last_root_dir = root_dir;
     }
+    const fs::path& root = last_root;
     const fs::path resolved = fs::weakly_canonical(path, ec);
     if (ec) {
         return std::nullopt;

@@ -20,20 +20,24 @@ bool is_control(char32_t cp) {
 
 }  // namespace
 
-Font::Font(FontFace* face, int size, bool bold, bool synthetic_bold, uint32_t serial, GlyphAtlas* atlas)
+Font::Font(FontFace* face, int size, bool bold, bool synthetic_bold, uint32_t serial, GlyphAtlas* atlas,
+           std::function<Fallback()> fallback)
     : _size(size),
       _bold(bold),
       _synthetic_bold(synthetic_bold),
       _serial(serial),
       _atlas(atlas),
-      _face(face != nullptr && face->is_open() ? face : nullptr) {
+      _face(face != nullptr && face->is_open() ? face : nullptr),
+      _open_fallback(std::move(fallback)) {
     TTF_Font* base = face_for_outline(0);
     if (base == nullptr) {
         return;
     }
     _ascent = static_cast<float>(TTF_FontAscent(base));
     _descent = static_cast<float>(-TTF_FontDescent(base));
-    _line_height = static_cast<float>(TTF_FontLineSkip(base));
+    // FreeType rounds the line skip apart from the ascent and descent, so a face whose line gap
+    // is zero can report a line a pixel shorter than the two: a line always holds both.
+    _line_height = std::max(static_cast<float>(TTF_FontLineSkip(base)), _ascent + _descent);
 }
 
 Font::~Font() = default;
@@ -41,6 +45,33 @@ Font::~Font() = default;
 TTF_Font* Font::face_for_outline(int outline) const {
     return _face != nullptr ? _face->use(_size, std::clamp(outline, 0, MAX_OUTLINE), _synthetic_bold)
                             : nullptr;
+}
+
+TTF_Font* Font::face_for(char32_t cp, int outline, float& ascent) const {
+    ascent = _ascent;
+    TTF_Font* own = face_for_outline(outline);
+    if (own == nullptr || is_control(cp) || TTF_GlyphIsProvided32(own, cp) != 0) {
+        return own;
+    }
+    if (_open_fallback) {
+        _fallback = _open_fallback();
+        _open_fallback = nullptr;
+        if (TTF_Font* other = _fallback.face != nullptr
+                                  ? _fallback.face->use(_size, 0, _fallback.synthetic_bold)
+                                  : nullptr) {
+            _fallback_ascent = static_cast<float>(TTF_FontAscent(other));
+        }
+    }
+    if (_fallback.face == nullptr) {
+        return own;  // the face's own missing-glyph box
+    }
+    TTF_Font* other =
+        _fallback.face->use(_size, std::clamp(outline, 0, MAX_OUTLINE), _fallback.synthetic_bold);
+    if (other == nullptr || TTF_GlyphIsProvided32(other, cp) == 0) {
+        return own;
+    }
+    ascent = _fallback_ascent;
+    return other;
 }
 
 float Font::advance(char32_t cp) const {
@@ -52,7 +83,8 @@ float Font::advance(char32_t cp) const {
         return found->second;
     }
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-    if (TTF_GlyphMetrics32(face_for_outline(0), cp, &minx, &maxx, &miny, &maxy, &adv) != 0) {
+    float ascent = 0.0f;
+    if (TTF_GlyphMetrics32(face_for(cp, 0, ascent), cp, &minx, &maxx, &miny, &maxy, &adv) != 0) {
         adv = 0;
     }
     const float value = static_cast<float>(adv);
@@ -61,7 +93,9 @@ float Font::advance(char32_t cp) const {
 }
 
 bool Font::has_glyph(char32_t cp) const {
-    return _face != nullptr && TTF_GlyphIsProvided32(face_for_outline(0), cp) != 0;
+    float ascent = 0.0f;
+    TTF_Font* face = _face != nullptr ? face_for(cp, 0, ascent) : nullptr;
+    return face != nullptr && TTF_GlyphIsProvided32(face, cp) != 0;
 }
 
 float Font::measure(std::string_view text) const {
@@ -100,7 +134,8 @@ const AtlasGlyph* Font::glyph(char32_t cp, int outline) {
     if (const AtlasGlyph* cached = _atlas->find(face_key, cp)) {
         return cached;
     }
-    TTF_Font* face = face_for_outline(outline);
+    float ascent = _ascent;
+    TTF_Font* face = face_for(cp, outline, ascent);
     SDL_Surface* rendered = face != nullptr && !is_control(cp) && cp != U' '
                                 ? TTF_RenderGlyph32_Blended(face, cp, SDL_Color{255, 255, 255, 255})
                                 : nullptr;
@@ -134,7 +169,7 @@ const AtlasGlyph* Font::glyph(char32_t cp, int outline) {
         // An outlined glyph's surface grows by the outline on every side, so its pen position is
         // `outline` right of the surface's left edge and its baseline `outline` below the plain
         // ascent; undoing both lines outline and fill up on the same pen position.
-        const float baseline = _ascent + static_cast<float>(outline);
+        const float baseline = ascent + static_cast<float>(outline);
         const Vector2 offset(x0 - outline, y0 - baseline);
         stored = _atlas->add(face_key, cp, x1 - x0 + 1, y1 - y0 + 1,
                              pixels + static_cast<size_t>(y0) * rgba->pitch + static_cast<size_t>(x0) * 4,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,7 +15,8 @@ namespace eng {
 
 class FontFace;
 
-/// One face at one pixel size (regular or bold), Latin and Chinese alike. Made and owned by
+/// One face at one pixel size (regular or bold), Latin and Chinese alike: a glyph the face lacks
+/// is measured and drawn from its fallback face, opened on the first such glyph. Made and owned by
 /// `FontLibrary`; callers keep plain pointers, valid until the library shuts down. Metrics and
 /// measuring need no GPU (they come from the font file), so headless runs lay out text exactly as
 /// a window does; glyph images are rasterised into the shared `GlyphAtlas` on first draw.
@@ -22,8 +24,16 @@ class FontFace;
 /// rich text rely on. Every size drawn from one font file shares one `FontFace`. Main thread only.
 class Font {
 public:
+    /// The face that draws the glyphs the first one lacks, and whether it emboldens them itself.
+    struct Fallback {
+        FontFace* face = nullptr;
+        bool synthetic_bold = false;
+    };
+
     /// `face` at `size` px; `is_valid()` is false when the face is null or did not open. Not owned.
-    Font(FontFace* face, int size, bool bold, bool synthetic_bold, uint32_t serial, GlyphAtlas* atlas);
+    /// `fallback`, asked once at the first glyph `face` lacks, may open a face or give none.
+    Font(FontFace* face, int size, bool bold, bool synthetic_bold, uint32_t serial, GlyphAtlas* atlas,
+         std::function<Fallback()> fallback = {});
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -54,6 +64,9 @@ public:
 private:
     /// The shared face set to this font's size and style with `outline`; null when invalid.
     TTF_Font* face_for_outline(int outline) const;
+    /// The face that draws `codepoint` with `outline`, and its ascent at this size: the fallback
+    /// where the first face lacks the glyph and the fallback has it.
+    TTF_Font* face_for(char32_t codepoint, int outline, float& ascent) const;
 
     int _size;
     bool _bold;
@@ -65,6 +78,9 @@ private:
     float _descent = 0.0f;
     float _line_height = 0.0f;
     mutable std::unordered_map<char32_t, float> _advances;
+    mutable std::function<Fallback()> _open_fallback;
+    mutable Fallback _fallback;
+    mutable float _fallback_ascent = 0.0f;
 };
 
 }  // namespace eng

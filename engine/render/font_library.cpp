@@ -6,9 +6,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
+#include <optional>
+#include <vector>
 
+#include "engine/core/array.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/project_settings.h"
 
 namespace eng {
 
@@ -63,22 +67,104 @@ bool FontLibrary::find_font_file(const std::string& family, bool bold, std::stri
     return found;
 }
 
+namespace {
+
+// The content's choice (project settings "brimwold/fonts/..."), with these as the defaults of a
+// game run without its settings file (tests).
+const std::vector<std::string> DEFAULT_FOLDERS = {
+    "/usr/share/fonts/truetype/noto/", "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/opentype/noto/",
+    "/usr/share/fonts/noto-cjk/"};
+// No Latin file by default: the collection draws everything, as the shipped settings ask.
+const std::vector<std::string> DEFAULT_LATIN_REGULAR;
+const std::vector<std::string> DEFAULT_LATIN_BOLD;
+// The collections hold the family for each region; Simplified Chinese is their third face.
+constexpr int SIMPLIFIED_CHINESE_FACE = 2;
+
+std::vector<std::string> text_list(std::string_view key, const std::vector<std::string>& fallback) {
+    const Variant value = ProjectSettings::get(key);
+    if (!value.is_array()) {
+        return fallback;
+    }
+    std::vector<std::string> texts;
+    for (const Variant& entry : value.as_array()) {
+        if (entry.is_string()) {
+            texts.push_back(entry.as_string());
+        }
+    }
+    return texts;
+}
+
+bool is_file(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The first folder holding `name`: the content's own fonts folder, then the named ones.
+std::string find_in_folders(const std::string& name) {
+    if (name.empty()) {
+        return "";
+    }
+    if (const std::optional<std::string> shipped = Paths::resolve_content_path("fonts/" + name);
+        shipped && is_file(*shipped)) {
+        return *shipped;
+    }
+    for (const std::string& folder : text_list("brimwold/fonts/folders", DEFAULT_FOLDERS)) {
+        const std::string candidate = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
+        if (is_file(candidate)) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
 bool FontLibrary::find_known_font_file(bool bold, std::string& path, int& index) {
-    // The collections hold the family for each region; Simplified Chinese is their third face.
-    static constexpr std::array<const char*, 2> FOLDERS = {"/usr/share/fonts/opentype/noto/",
-                                                           "/usr/share/fonts/noto-cjk/"};
-    constexpr int SIMPLIFIED_CHINESE_FACE = 2;
-    for (const char* folder : FOLDERS) {
-        const std::string candidate =
-            std::string(folder) + (bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc");
-        struct stat info {};
-        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-            path = candidate;
-            index = SIMPLIFIED_CHINESE_FACE;
+    const std::string name =
+        bold ? ProjectSettings::get_string("brimwold/fonts/cjk_bold", "NotoSansCJK-Bold.ttc")
+             : ProjectSettings::get_string("brimwold/fonts/cjk_regular", "NotoSansCJK-Regular.ttc");
+    const std::string found = find_in_folders(name);
+    if (found.empty()) {
+        return false;
+    }
+    path = found;
+    index = static_cast<int>(ProjectSettings::get_int("brimwold/fonts/cjk_face", SIMPLIFIED_CHINESE_FACE));
+    return true;
+}
+
+bool FontLibrary::find_latin_font_files(std::string& regular_path, std::string& bold_path) {
+    const std::vector<std::string> regular = text_list("brimwold/fonts/latin_regular", DEFAULT_LATIN_REGULAR);
+    const std::vector<std::string> bold = text_list("brimwold/fonts/latin_bold", DEFAULT_LATIN_BOLD);
+    for (size_t i = 0; i < regular.size(); ++i) {
+        std::string found = find_in_folders(regular[i]);
+        if (!found.empty()) {
+            regular_path = std::move(found);
+            // Bold of another family would not match: emboldening the regular face looks closer.
+            bold_path = i < bold.size() ? find_in_folders(bold[i]) : "";
             return true;
         }
     }
     return false;
+}
+
+bool FontLibrary::find_collection(std::string& regular, int& regular_index, std::string& bold,
+                                  int& bold_index) {
+    if (find_known_font_file(false, regular, regular_index)) {
+        _known_location = true;
+        if (!find_known_font_file(true, bold, bold_index)) {
+            bold.clear();
+        }
+        return true;
+    }
+    if (!find_font_file(FAMILY, false, regular, regular_index)) {
+        return false;
+    }
+    if (!find_font_file(FAMILY, true, bold, bold_index)) {
+        Log::warning("FontLibrary",
+                     std::string("no bold face for ") + FAMILY + ", emboldening the regular one");
+        bold.clear();
+    }
+    return true;
 }
 
 bool FontLibrary::init() {
@@ -92,21 +178,32 @@ bool FontLibrary::init() {
         }
         _ttf_started = true;
     }
-    if (_regular_path.empty() && find_known_font_file(false, _regular_path, _regular_index)) {
-        _known_location = true;
-        if (!find_known_font_file(true, _bold_path, _bold_index)) {
-            _bold_path.clear();
-        }
-    }
     if (_regular_path.empty()) {
-        if (!find_font_file(FAMILY, false, _regular_path, _regular_index)) {
-            Log::error("FontLibrary", std::string("font family not found: ") + FAMILY);
+        std::string latin_regular;
+        std::string latin_bold;
+        const bool latin = find_latin_font_files(latin_regular, latin_bold);
+        // Only the file's location is found here; it is opened when a glyph needs it.
+        const bool collection = find_collection(_fallback_regular_path, _fallback_regular_index,
+                                                _fallback_bold_path, _fallback_bold_index);
+        if (latin) {
+            set_first_face(latin_regular, 0, latin_bold, 0);
+            if (!collection) {
+                Log::warning("FontLibrary",
+                             std::string("font family not found: ") + FAMILY +
+                                 "; Chinese text and symbols the Latin face lacks draw as boxes");
+            }
+        } else if (collection) {
+            if (!text_list("brimwold/fonts/latin_regular", DEFAULT_LATIN_REGULAR).empty()) {
+                Log::info("FontLibrary",
+                          "none of the Latin font files found; drawing Latin text from the CJK collection");
+            }
+            set_first_face(_fallback_regular_path, _fallback_regular_index, _fallback_bold_path,
+                           _fallback_bold_index);
+            _fallback_regular_path.clear();
+            _fallback_bold_path.clear();
+        } else {
+            Log::error("FontLibrary", std::string("no Latin font file and font family not found: ") + FAMILY);
             return false;
-        }
-        if (!find_font_file(FAMILY, true, _bold_path, _bold_index)) {
-            Log::warning("FontLibrary",
-                         std::string("no bold face for ") + FAMILY + ", emboldening the regular one");
-            _bold_path.clear();
         }
     }
     if (_atlas == nullptr) {
@@ -121,9 +218,16 @@ void FontLibrary::set_font_files(const std::string& regular_path, int regular_in
     _fonts.clear();
     _faces.clear();
     _known_location = false;
-    _regular_path = regular_path;
+    set_first_face(regular_path, regular_index, bold_path, bold_index);
+    _fallback_regular_path.clear();
+    _fallback_bold_path.clear();
+}
+
+void FontLibrary::set_first_face(std::string regular_path, int regular_index, std::string bold_path,
+                                 int bold_index) {
+    _regular_path = std::move(regular_path);
     _regular_index = regular_index;
-    _bold_path = bold_path;
+    _bold_path = std::move(bold_path);
     _bold_index = bold_index;
 }
 
@@ -138,31 +242,54 @@ FontFace* FontLibrary::face(const std::string& path, int index) {
     return slot.get();
 }
 
-bool FontLibrary::confirm_known_files() {
+bool FontLibrary::confirm_collection(std::string& regular, int& regular_index, std::string& bold,
+                                     int& bold_index) {
     _known_location = false;
-    FontFace* regular = face(_regular_path, _regular_index);
-    if (regular->is_open() && regular->family_name() == FAMILY) {
+    FontFace* opened = face(regular, regular_index);
+    if (opened->is_open() && opened->family_name() == FAMILY) {
         return true;
     }
-    Log::warning("FontLibrary", _regular_path + " does not hold " + FAMILY + ", asking fontconfig");
-    _faces.clear();
-    _regular_path.clear();
-    _bold_path.clear();
-    if (!find_font_file(FAMILY, false, _regular_path, _regular_index)) {
+    Log::warning("FontLibrary", regular + " does not hold " + FAMILY + ", asking fontconfig");
+    // No font holds this face yet: it is confirmed before its first use.
+    _faces.erase({regular, regular_index});
+    regular.clear();
+    bold.clear();
+    if (!find_font_file(FAMILY, false, regular, regular_index)) {
         Log::error("FontLibrary", std::string("font family not found: ") + FAMILY);
         return false;
     }
-    if (!find_font_file(FAMILY, true, _bold_path, _bold_index)) {
-        _bold_path.clear();
+    if (!find_font_file(FAMILY, true, bold, bold_index)) {
+        bold.clear();
     }
     return true;
+}
+
+Font::Fallback FontLibrary::fallback_face(bool bold) {
+    if (_fallback_regular_path.empty()) {
+        return {};
+    }
+    if (_known_location && !confirm_collection(_fallback_regular_path, _fallback_regular_index,
+                                               _fallback_bold_path, _fallback_bold_index)) {
+        _fallback_regular_path.clear();
+        _fallback_bold_path.clear();
+        return {};
+    }
+    const bool bold_file = bold && !_fallback_bold_path.empty();
+    FontFace* opened = bold_file ? face(_fallback_bold_path, _fallback_bold_index)
+                                 : face(_fallback_regular_path, _fallback_regular_index);
+    if (opened == nullptr || !opened->is_open()) {
+        return {};
+    }
+    return {opened, bold && !bold_file};
 }
 
 Font* FontLibrary::get(int size, bool bold) {
     if (!_ready) {
         return nullptr;
     }
-    if (_known_location && !confirm_known_files()) {
+    // The collection drawing everything, found by its file name, is checked before its first use.
+    if (_known_location && _fallback_regular_path.empty() &&
+        !confirm_collection(_regular_path, _regular_index, _bold_path, _bold_index)) {
         _ready = false;
         return nullptr;
     }
@@ -174,8 +301,12 @@ Font* FontLibrary::get(int size, bool bold) {
     }
     const bool use_bold_file = bold && !_bold_path.empty();
     FontFace* file = use_bold_file ? face(_bold_path, _bold_index) : face(_regular_path, _regular_index);
-    auto font =
-        std::make_unique<Font>(file, size, bold, bold && !use_bold_file, _next_serial++, _atlas.get());
+    std::function<Font::Fallback()> fallback;
+    if (!_fallback_regular_path.empty()) {
+        fallback = [this, bold] { return fallback_face(bold); };
+    }
+    auto font = std::make_unique<Font>(file, size, bold, bold && !use_bold_file, _next_serial++, _atlas.get(),
+                                       std::move(fallback));
     Font* result = font->is_valid() ? font.get() : nullptr;
     // A failed open is remembered as well, so a broken file logs once, not every frame.
     _fonts.emplace(key, std::move(font));

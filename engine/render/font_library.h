@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/font.h"
 #include "engine/render/font_face.h"
@@ -10,13 +11,16 @@
 
 namespace eng {
 
-/// The game's fonts: "Noto Sans CJK SC" Regular and Bold, each file opened once on first use and
-/// shared by every size, and the glyph atlas they share. The files are looked for where the
-/// system's font package puts them; only when they are not there is fontconfig asked, since
-/// loading its whole configuration costs more than the rest of a headless start-up. Owned by the
-/// root services; call
-/// `shutdown()` (or destroy it) before the renderer's GL context goes, since atlas pages are
-/// textures. Works without any video subsystem (measuring only needs the font files).
+/// The game's fonts, regular and bold, each file opened once on first use and shared by every
+/// size, and the glyph atlas they share. Text is drawn from a Latin face and every glyph that
+/// face lacks from the "Noto Sans CJK SC" collection, which is opened only when a glyph needs it:
+/// it holds 19 MB of tables that an English game never reads. The content names the files
+/// (project settings "brimwold/fonts/...") and the folders to look in; fontconfig is asked only
+/// when none of them is there, since loading its whole configuration costs more than the rest
+/// of a headless start-up. Without a Latin file the collection draws everything, as it can.
+/// Owned by the root services; call `shutdown()` (or destroy it) before the renderer's GL
+/// context goes, since atlas pages are textures. Works without any video subsystem (measuring
+/// only needs the font files).
 class FontLibrary {
 public:
     static constexpr const char* FAMILY = "Noto Sans CJK SC";
@@ -26,12 +30,12 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    /// Initialises SDL_ttf and looks the family up (the known locations first, then fontconfig).
+    /// Initialises SDL_ttf and looks the files up (the named folders first, then fontconfig).
     /// False, with "FontLibrary: ..." logged, when SDL_ttf fails or no font file is found; `get`
     /// then returns null. Opens no font file. Safe to call twice.
     bool init();
-    /// Uses these files instead of asking fontconfig (tests, other platforms). An empty bold path
-    /// draws bold by emboldening the regular face.
+    /// Uses these files alone instead of looking (tests, other platforms), with no fallback for
+    /// missing glyphs. An empty bold path draws bold by emboldening the regular face.
     void set_font_files(const std::string& regular_path, int regular_index, const std::string& bold_path,
                         int bold_index);
     /// The font at `size` px (clamped to 1..512), made on first request; null when no font file
@@ -42,25 +46,39 @@ public:
     void shutdown();
 
     GlyphAtlas& atlas() { return *_atlas; }
+    /// The face text is drawn from first (the Latin one where it was found).
     const std::string& regular_path() const { return _regular_path; }
     int regular_index() const { return _regular_index; }
     const std::string& bold_path() const { return _bold_path; }
     int bold_index() const { return _bold_index; }
+    /// The collection drawing the glyphs the first face lacks; empty when the first face is the
+    /// collection itself or the files were given.
+    const std::string& fallback_regular_path() const { return _fallback_regular_path; }
+    const std::string& fallback_bold_path() const { return _fallback_bold_path; }
 
     /// Asks fontconfig for `family` at the given weight; false when nothing with that family
     /// name is installed (fontconfig's nearest substitute is not accepted).
     static bool find_font_file(const std::string& family, bool bold, std::string& path, int& index);
-    /// Where the system's font package installs the family: face `index` of `path` when that file
-    /// exists, without asking fontconfig. False when it is not there.
+    /// Where the content says the collection is: face `index` of `path` when that file exists,
+    /// without asking fontconfig. False when it is not there.
     static bool find_known_font_file(bool bold, std::string& path, int& index);
+    /// The first of the content's Latin files that exists in its folders, with the bold file of
+    /// the same family (empty when that one is missing). False when none is there.
+    static bool find_latin_font_files(std::string& regular_path, std::string& bold_path);
 
     /// Font files opened so far; one per file whatever the number of sizes.
     size_t open_face_count() const { return _faces.size(); }
 
 private:
     FontFace* face(const std::string& path, int index);
-    /// A known location that turned out to hold another family: ask fontconfig after all.
-    bool confirm_known_files();
+    void set_first_face(std::string regular_path, int regular_index, std::string bold_path, int bold_index);
+    /// The collection's face for glyphs the first face lacks, opened on the first such glyph;
+    /// null when there is none.
+    Font::Fallback fallback_face(bool bold);
+    /// The collection found by its file name must hold the family; where it holds another, the
+    /// pair is looked up through fontconfig instead. False when that finds nothing either.
+    bool confirm_collection(std::string& regular, int& regular_index, std::string& bold, int& bold_index);
+    bool find_collection(std::string& regular, int& regular_index, std::string& bold, int& bold_index);
 
     bool _known_location = false;
     bool _ttf_started = false;
@@ -69,6 +87,10 @@ private:
     int _regular_index = 0;
     std::string _bold_path;
     int _bold_index = 0;
+    std::string _fallback_regular_path;
+    int _fallback_regular_index = 0;
+    std::string _fallback_bold_path;
+    int _fallback_bold_index = 0;
     uint32_t _next_serial = 1;
     std::unique_ptr<GlyphAtlas> _atlas;
     std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> _faces;

@@ -11,6 +11,7 @@ namespace eng {
 namespace {
 
 std::atomic<uint64_t> g_next_id{1};
+std::atomic<size_t> g_cpu_bytes{0};
 GpuReleaseList& released() {
     static GpuReleaseList* instance = new GpuReleaseList();
     return *instance;
@@ -26,35 +27,70 @@ uint8_t to_byte(float v) {
 
 Texture::Texture(int width, int height)
     : _width(std::max(1, width)), _height(std::max(1, height)), _id(g_next_id.fetch_add(1)) {
-    _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
+    hold_pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
+}
+
+void Texture::hold_pixels(size_t bytes) const {
+    if (bytes == 0) {
+        std::vector<uint8_t>().swap(_pixels);
+    } else {
+        _pixels.assign(bytes, 0);
+    }
+    g_cpu_bytes.fetch_add(bytes);
+    g_cpu_bytes.fetch_sub(_held_bytes);
+    _held_bytes = bytes;
+}
+
+size_t Texture::total_cpu_bytes() {
+    return g_cpu_bytes.load();
+}
+
+void Texture::set_source(std::function<void(Texture&)> make) {
+    _source = std::move(make);
 }
 
 std::shared_ptr<Texture> Texture::painted(int width, int height, std::function<void(Texture&)> paint) {
     auto texture = std::make_shared<Texture>(0, 0);
     texture->_width = std::max(1, width);
     texture->_height = std::max(1, height);
-    texture->_pixels.clear();
-    texture->_pixels.shrink_to_fit();
+    texture->hold_pixels(0);
+    texture->_source = paint;
     texture->_paint = std::move(paint);
     if (!texture->_paint) {
-        texture->_pixels.assign(static_cast<size_t>(texture->_width) * texture->_height * 4, 0);
+        texture->hold_pixels(static_cast<size_t>(texture->_width) * texture->_height * 4);
     }
     return texture;
 }
 
 void Texture::ensure_painted() const {
+    if (_dropped) {
+        // The same pixels as the GPU holds: the version stays, so nothing uploads again.
+        _dropped = false;
+        _remaking = true;
+        hold_pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
+        const uint64_t version = _version;
+        _source(const_cast<Texture&>(*this));
+        const_cast<Texture*>(this)->_version = version;
+        _dirty_y0 = 0;
+        _dirty_y1 = 0;
+        _remaking = false;
+        return;
+    }
     if (!_paint) {
         return;
     }
     // Taken first, so the painter's own pixel writes do not paint again.
     const std::function<void(Texture&)> paint = std::move(_paint);
     _paint = nullptr;
-    _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
+    hold_pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
+    _remaking = true;
     // Only textures made through `painted` get here, and those are never const objects.
     paint(const_cast<Texture&>(*this));
+    _remaking = false;
 }
 
 Texture::~Texture() {
+    hold_pixels(0);
     released().report(_id);
 }
 
@@ -129,6 +165,9 @@ void Texture::fill(Color c) {
 }
 
 void Texture::touch_rows(int y0, int y1) {
+    if (!_remaking) {
+        _source = nullptr;
+    }
     if (_dirty_y1 <= _dirty_y0) {
         _dirty_y0 = y0;
         _dirty_y1 = y1;
@@ -143,6 +182,10 @@ void Texture::mark_uploaded() const {
     _dirty_since = _version;
     _dirty_y0 = 0;
     _dirty_y1 = 0;
+    if (_source && !_dropped) {
+        hold_pixels(0);
+        _dropped = true;
+    }
 }
 
 bool Texture::changed_rows_since(uint64_t version, int& y0, int& y1) const {

@@ -24,6 +24,15 @@ public:
     /// made in code cost nothing in a run that never draws them, headless runs above all.
     static std::shared_ptr<Texture> painted(int width, int height, std::function<void(Texture&)> paint);
     ~Texture();
+    /// `make` can make these pixels again from where they came from (a file, a painter): once a
+    /// GPU backend holds them, the CPU copy is dropped and made again by `make` only if anything
+    /// reads the pixels later. Any edit afterwards makes the copy the only truth and keeps it.
+    /// `painted` textures have their painter as their source.
+    void set_source(std::function<void(Texture&)> make);
+    /// Bytes of pixels held on the CPU now.
+    size_t cpu_bytes() const { return _held_bytes; }
+    /// Every texture's CPU pixel bytes, process-wide (reports and benchmarks).
+    static size_t total_cpu_bytes();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
@@ -34,7 +43,10 @@ public:
     uint64_t id() const { return _id; }
     /// Bumped by every pixel change; the backend re-uploads when it differs from its copy.
     uint64_t version() const {
-        ensure_painted();
+        // A dropped copy is the version the GPU holds: knowing it needs no pixels.
+        if (_paint) {
+            ensure_painted();
+        }
         return _version;
     }
     /// False while a `painted` texture's pixels have not been made yet.
@@ -80,6 +92,7 @@ public:
 
 private:
     void touch_rows(int y0, int y1);
+    void hold_pixels(size_t bytes) const;
 
     int _width;
     int _height;
@@ -94,6 +107,11 @@ private:
     // Filled by `_paint` on first use when the texture was made by `painted`.
     mutable std::vector<uint8_t> _pixels;
     mutable std::function<void(Texture&)> _paint;
+    // What makes the pixels again after the copy was dropped; empty once they were edited.
+    mutable std::function<void(Texture&)> _source;
+    mutable bool _dropped = false;
+    mutable size_t _held_bytes = 0;
+    mutable bool _remaking = false;
 };
 
 using TextureRef = std::shared_ptr<Texture>;

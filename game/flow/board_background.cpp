@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/picture_cache.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/widget.h"
 
@@ -23,8 +24,8 @@ uint32_t rgba(double r, double g, double b, double a = 1.0) {
     return (channel(r) << 24) | (channel(g) << 16) | (channel(b) << 8) | channel(a);
 }
 
-// The pictures are painted on first draw: a headless run never draws them, and every screen
-// shares one set for the whole process.
+// The pictures are painted on first draw (and read back from the picture cache on later starts):
+// a headless run never draws them, and every screen shares one set for the whole process.
 struct GeneratedPictures {
     eng::TextureRef background_tile;
     eng::TextureRef playfield_tile;
@@ -91,10 +92,12 @@ void paint_strip(eng::Texture& texture, bool left) {
 
 const GeneratedPictures& generated_pictures() {
     static const GeneratedPictures pictures{
-        eng::Texture::painted(TILE_SIZE, TILE_SIZE, paint_background_tile),
-        eng::Texture::painted(TILE_SIZE, TILE_SIZE, paint_playfield_tile),
-        eng::Texture::painted(STRIP_WIDTH, STRIP_HEIGHT, [](eng::Texture& t) { paint_strip(t, true); }),
-        eng::Texture::painted(STRIP_WIDTH, STRIP_HEIGHT, [](eng::Texture& t) { paint_strip(t, false); }),
+        eng::PictureCache::painted("background_tile", TILE_SIZE, TILE_SIZE, paint_background_tile),
+        eng::PictureCache::painted("playfield_tile", TILE_SIZE, TILE_SIZE, paint_playfield_tile),
+        eng::PictureCache::painted("left_strip", STRIP_WIDTH, STRIP_HEIGHT,
+                                   [](eng::Texture& t) { paint_strip(t, true); }),
+        eng::PictureCache::painted("right_strip", STRIP_WIDTH, STRIP_HEIGHT,
+                                   [](eng::Texture& t) { paint_strip(t, false); }),
     };
     return pictures;
 }

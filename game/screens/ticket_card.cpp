@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/picture_cache.h"
 
 namespace game {
 
@@ -160,8 +161,9 @@ void paint_default_picture(eng::Texture& texture) {
 
 eng::TextureRef TicketCard::make_default_texture() {
     // Painted when first drawn and shared by every card of the process: a headless run never
-    // pays for the picture, and a window pays once.
-    static const eng::TextureRef picture = eng::Texture::painted(PICTURE_W, PICTURE_H, paint_default_picture);
+    // pays for the picture, and a window pays once, at its first start.
+    static const eng::TextureRef picture =
+        eng::PictureCache::painted("ticket_card", PICTURE_W, PICTURE_H, paint_default_picture);
     return picture;
 }
 

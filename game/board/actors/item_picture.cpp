@@ -1,11 +1,13 @@
 #include "game/board/actors/item_picture.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 #include <tuple>
 #include <utility>
 
+#include "engine/render/picture_cache.h"
 #include "game/board/actors/ball_pictures.h"
 #include "game/board/actors/bucket_pictures.h"
 #include "game/board/actors/peg_pictures.h"
@@ -21,13 +23,24 @@ namespace {
 
 enum class Drawn { PEG, BALL_FACE, BALL_SURFACE, RELIC, BUCKET };
 
-/// Drawings are painted once per kind and size: a board of 27 pegs shares a handful.
-eng::TextureRef cached(Drawn what, const std::string& key, int pixels,
-                       const std::function<eng::TextureRef()>& paint) {
+/// Drawings are painted once per kind and size: a board of 27 pegs shares a handful. Each is
+/// painted the first time anything draws or reads it, so a headless run paints none; a later
+/// start reads it from the picture cache; once a GPU holds it, the CPU copy goes.
+eng::TextureRef cached(Drawn what, const std::string& key, int pixels, int height,
+                       std::function<eng::TextureRef()> paint) {
     static std::map<std::tuple<Drawn, std::string, int>, eng::TextureRef> made;
     auto [found, inserted] = made.try_emplace({what, key, pixels});
     if (inserted) {
-        found->second = paint();
+        static constexpr const char* KINDS[] = {"peg", "ball_face", "ball_surface", "relic", "bucket"};
+        const std::string name =
+            std::string(KINDS[static_cast<int>(what)]) + "-" + key + "-" + std::to_string(pixels);
+        found->second =
+            eng::PictureCache::painted(name, pixels, height, [paint = std::move(paint)](eng::Texture& into) {
+                if (const eng::TextureRef picture = paint()) {
+                    into.blit(0, 0, picture->width(), picture->height(), picture->pixels().data(),
+                              picture->width() * 4);
+                }
+            });
     }
     return found->second;
 }
@@ -38,32 +51,32 @@ eng::TextureRef ItemPicture::ball_face(const BallItem& ball, int pixels) {
     if (ball.ball_texture) {
         return ball.ball_texture;
     }
-    return cached(Drawn::BALL_FACE, ball.catalog_id, pixels,
-                  [&] { return BallPictures::face(ball.catalog_id, pixels); });
+    return cached(Drawn::BALL_FACE, ball.catalog_id, pixels, pixels,
+                  [id = ball.catalog_id, pixels] { return BallPictures::face(id, pixels); });
 }
 
 eng::TextureRef ItemPicture::ball_surface(const BallItem& ball, int pixels) {
     if (ball.ball_texture) {
         return ball.ball_texture;
     }
-    return cached(Drawn::BALL_SURFACE, ball.catalog_id, pixels,
-                  [&] { return BallPictures::surface(ball.catalog_id, pixels); });
+    return cached(Drawn::BALL_SURFACE, ball.catalog_id, pixels, std::max(1, pixels / 2),
+                  [id = ball.catalog_id, pixels] { return BallPictures::surface(id, pixels); });
 }
 
 eng::TextureRef ItemPicture::peg(const PegItem& peg, int pixels) {
     if (peg.peg_texture) {
         return peg.peg_texture;
     }
-    return cached(Drawn::PEG, peg.catalog_id, pixels,
-                  [&] { return PegPictures::draw(peg.catalog_id, pixels); });
+    return cached(Drawn::PEG, peg.catalog_id, pixels, pixels,
+                  [id = peg.catalog_id, pixels] { return PegPictures::draw(id, pixels); });
 }
 
 eng::TextureRef ItemPicture::relic(const RelicItem& relic, int pixels) {
     if (relic.relic_texture) {
         return relic.relic_texture;
     }
-    return cached(Drawn::RELIC, relic.catalog_id, pixels,
-                  [&] { return RelicPictures::draw(relic.catalog_id, pixels); });
+    return cached(Drawn::RELIC, relic.catalog_id, pixels, pixels,
+                  [id = relic.catalog_id, pixels] { return RelicPictures::draw(id, pixels); });
 }
 
 eng::TextureRef ItemPicture::bucket(const BucketItem& bucket, int pixels) {
@@ -71,8 +84,8 @@ eng::TextureRef ItemPicture::bucket(const BucketItem& bucket, int pixels) {
         return bucket.card_texture;
     }
     const BucketPictures::Card card = BucketPictures::card_for(bucket);
-    return cached(Drawn::BUCKET, BucketPictures::card_name(card), pixels,
-                  [&] { return BucketPictures::draw(card, pixels); });
+    return cached(Drawn::BUCKET, BucketPictures::card_name(card), pixels, pixels,
+                  [card, pixels] { return BucketPictures::draw(card, pixels); });
 }
 
 eng::TextureRef ItemPicture::icon(const Item* item) {

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "engine/core/array.h"
+#include "engine/core/project_settings.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font_library.h"
 #include "engine/render/line_breaker.h"
@@ -27,11 +29,11 @@ protected:
     FontLibrary _library;
 };
 
-TEST_F(FontTest, FindsTheSimplifiedChineseFaceForBothWeights) {
+TEST_F(FontTest, FindsTheSimplifiedChineseCollectionForBothWeights) {
     EXPECT_NE(_library.regular_path().find(".ttc"), std::string::npos);
     EXPECT_EQ(_library.regular_index(), 2);
     EXPECT_NE(_library.bold_path(), _library.regular_path());
-    // Where the system's package put the files, fontconfig agrees with the known location.
+    // Where the system's package put the collection, fontconfig agrees with the named location.
     std::string path;
     int index = -1;
     if (FontLibrary::find_known_font_file(false, path, index)) {
@@ -42,6 +44,75 @@ TEST_F(FontTest, FindsTheSimplifiedChineseFaceForBothWeights) {
         EXPECT_EQ(asked_index, index);
     }
     EXPECT_FALSE(FontLibrary::find_font_file("No Such Family Anywhere", false, path, index));
+}
+
+// The content names a Latin face: the fonts the project settings list, the first found winning.
+class LatinFirstFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::ProjectSettings::set_override(
+            "brimwold/fonts/latin_regular",
+            eng::Variant(eng::Array{"NotoSans-Regular.ttf", "DejaVuSans.ttf"}));
+        eng::ProjectSettings::set_override(
+            "brimwold/fonts/latin_bold",
+            eng::Variant(eng::Array{"NotoSans-Bold.ttf", "DejaVuSans-Bold.ttf"}));
+        std::string regular;
+        std::string bold;
+        if (!FontLibrary::find_latin_font_files(regular, bold) || !_library.init() ||
+            _library.fallback_regular_path().empty()) {
+            GTEST_SKIP() << "no Latin font file or no CJK collection here";
+        }
+        EXPECT_EQ(_library.regular_path(), regular);
+        EXPECT_EQ(_library.bold_path(), bold);
+    }
+    void TearDown() override { eng::ProjectSettings::clear_overrides(); }
+    FontLibrary _library;
+};
+
+// The 19 MB collection stays shut while every glyph asked for is Latin; the first Chinese one
+// opens it and is measured and drawn from it, on the Latin text's baseline.
+TEST_F(LatinFirstFontTest, TheCollectionOpensOnlyForAGlyphTheLatinFaceLacks) {
+    Font* font = _library.get(32);
+    ASSERT_NE(font, nullptr);
+    font->measure("Score 1,234 x2");
+    ASSERT_NE(font->glyph(U'S', 2), nullptr);
+    EXPECT_EQ(_library.open_face_count(), 1u);
+
+    FontLibrary collection;
+    collection.set_font_files(_library.fallback_regular_path(), 2, "", 0);
+    ASSERT_TRUE(collection.init());
+    EXPECT_TRUE(font->has_glyph(U'分'));
+    EXPECT_FLOAT_EQ(font->advance(U'分'), collection.get(32)->advance(U'分'));
+    EXPECT_EQ(_library.open_face_count(), 2u);
+    const eng::AtlasGlyph* chinese = font->glyph(U'分', 0);
+    const eng::AtlasGlyph* latin = font->glyph(U'H', 0);
+    ASSERT_NE(chinese, nullptr);
+    ASSERT_NE(latin, nullptr);
+    EXPECT_NEAR(chinese->offset.y + chinese->region.size.y, latin->offset.y + latin->region.size.y, 5.0);
+    EXPECT_GT(_library.get(32, true)->advance(U'分'), 0.0f);
+    EXPECT_EQ(_library.open_face_count(), 4u);  // the Latin bold file and the collection's bold
+    EXPECT_GE(font->line_height(), font->ascent() + font->descent());
+}
+
+TEST(FontLibraryChoice, WhenNoneOfTheLatinFilesIsThereTheCollectionDrawsEverything) {
+    eng::ProjectSettings::set_override("brimwold/fonts/latin_regular",
+                                       eng::Variant(eng::Array{"NoSuchFace.ttf"}));
+    FontLibrary library;
+    test::ScopedLogCapture capture;
+    const bool ready = library.init();
+    eng::ProjectSettings::clear_overrides();
+    std::string path;
+    int index = 0;
+    if (!FontLibrary::find_known_font_file(false, path, index)) {
+        GTEST_SKIP() << "the CJK collection is not installed";
+    }
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(library.regular_path(), path);
+    EXPECT_TRUE(library.fallback_regular_path().empty());
+    EXPECT_TRUE(capture.contains("none of the Latin font files found"));
+    ASSERT_NE(library.get(20), nullptr);
+    EXPECT_GT(library.get(20)->advance(U'分'), library.get(20)->advance(U'i'));
+    EXPECT_EQ(library.open_face_count(), 1u);
 }
 
 TEST_F(FontTest, OneOpenFacePerFileWhateverTheSizesAndOutlines) {

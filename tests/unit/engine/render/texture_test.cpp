@@ -77,6 +77,39 @@ TEST(Texture, ChangedRowsAreKnownOnlySinceTheLastUpload) {
     EXPECT_FALSE(texture.changed_rows_since(texture.version(), y0, y1));  // nothing pending
 }
 
+// A picture that can be made again gives its CPU copy up once a GPU holds it; reading it later
+// makes the same pixels at the same version (so nothing uploads twice), and an edit keeps them.
+TEST(Texture, CopyWithASourceIsDroppedAfterUploadAndMadeAgainOnRead) {
+    int paints = 0;
+    auto texture = eng::Texture::painted(8, 4, [&paints](eng::Texture& t) {
+        ++paints;
+        t.set_pixel(3, 2, 0x11223344u);
+    });
+    const uint64_t version = texture->version();
+    EXPECT_EQ(texture->cpu_bytes(), 8u * 4u * 4u);
+    const size_t total = eng::Texture::total_cpu_bytes();
+    texture->mark_uploaded();
+    EXPECT_EQ(texture->cpu_bytes(), 0u);
+    EXPECT_EQ(eng::Texture::total_cpu_bytes(), total - 8u * 4u * 4u);
+    EXPECT_EQ(texture->version(), version);
+    EXPECT_EQ(paints, 1);
+
+    EXPECT_EQ(texture->get_pixel(3, 2), 0x11223344u);
+    EXPECT_EQ(paints, 2);
+    EXPECT_EQ(texture->version(), version);
+    int y0 = -1, y1 = -1;
+    EXPECT_FALSE(texture->changed_rows_since(version, y0, y1));  // nothing to send again
+
+    texture->set_pixel(0, 0, 0xFFFFFFFFu);
+    texture->mark_uploaded();
+    EXPECT_EQ(texture->cpu_bytes(), 8u * 4u * 4u);  // edited: the copy is the only truth now
+    EXPECT_EQ(texture->get_pixel(0, 0), 0xFFFFFFFFu);
+
+    eng::Texture plain(2, 2);
+    plain.mark_uploaded();
+    EXPECT_EQ(plain.cpu_bytes(), 2u * 2u * 4u);  // nothing could make it again
+}
+
 TEST(TextureGenerator, SoftDotRingAndGradientShapes) {
     auto dot = eng::TextureGenerator::soft_dot(16);
     EXPECT_NEAR(alpha(*dot, 7, 7), 212, 2);  // (1 - d)^2 with d = 0.707 / 8
