@@ -208,7 +208,7 @@ void BoardDestroyController::emit_peg_destroy_event(const std::shared_ptr<PegDes
     }
 }
 
-void BoardDestroyController::_log_ball_destroy(BallActor* ball, const char* kind,
+void BoardDestroyController::_log_ball_destroy(BallActor* ball, DestroyKind kind,
                                                DestroyEvent::Source source_kind, const ItemRef& source_item,
                                                bool blocked, bool with_blocked, int64_t spent) {
     TestLogger* logger = _recording_logger();
@@ -220,7 +220,7 @@ void BoardDestroyController::_log_ball_destroy(BallActor* ball, const char* kind
     eng::Dictionary data;
     data.set("ball", TestLogger::ball_tag(ball != nullptr, item ? item->display_name : "",
                                           object ? object->id().to_int() : 0));
-    data.set("kind", kind);
+    data.set("kind", std::string(destroy_kind_text(kind)));
     data.set("source", DestroyEvent::source_name(source_kind));
     data.set("source_item", TestLogger::item_tag(source_item ? &source_item->display_name : nullptr));
     data.set("bumps_fire", ball ? ball->bumps_this_fire() : 0);
@@ -233,7 +233,7 @@ void BoardDestroyController::_log_ball_destroy(BallActor* ball, const char* kind
     logger->event("ball_destroy", data);
 }
 
-void BoardDestroyController::_log_peg_destroy(const DestroyRequest& request, const char* kind) {
+void BoardDestroyController::_log_peg_destroy(const DestroyRequest& request, DestroyKind kind) {
     TestLogger* logger = _recording_logger();
     if (logger == nullptr) {
         return;
@@ -243,7 +243,7 @@ void BoardDestroyController::_log_peg_destroy(const DestroyRequest& request, con
     eng::Dictionary data;
     data.set("peg", TestLogger::peg_tag(item != nullptr, item ? item->display_name : "",
                                         peg != nullptr ? peg->slot_index() : -1));
-    data.set("kind", kind);
+    data.set("kind", std::string(destroy_kind_text(kind)));
     data.set("source", PegDestroyEvent::source_name(static_cast<PegDestroyEvent::Source>(request.source)));
     data.set("source_item",
              TestLogger::item_tag(request.source_item ? &request.source_item->display_name : nullptr));
@@ -294,7 +294,7 @@ bool BoardDestroyController::_destroy_ball(BallActor* ball, DestroyEvent::Kind k
         return true;
     }
     const bool permanent = kind == DestroyEvent::Kind::PERMANENT;
-    const char* log_kind = permanent ? "perm" : "temp";
+    const DestroyKind log_kind = permanent ? DestroyKind::PERM : DestroyKind::TEMP;
     if (request->actual_removal_blocked) {
         _feedback(*request, text);
         emit_destroy_event(_ball_event(*request));
@@ -446,9 +446,9 @@ bool BoardDestroyController::_destroy_peg(PegActor* peg, const std::shared_ptr<P
     _resolve_request(request);
     const std::string text =
         (path == PegPath::PERMANENT || show_feedback) ? FeedbackText::text(FeedbackText::PEG_GONE) : "";
-    _log_peg_destroy(*request, path == PegPath::PERMANENT ? "perm"
-                               : path == PegPath::ROUND   ? "round"
-                                                          : "temp");
+    _log_peg_destroy(*request, path == PegPath::PERMANENT ? DestroyKind::PERM
+                               : path == PegPath::ROUND   ? DestroyKind::ROUND
+                                                          : DestroyKind::TEMP);
     if (request->destroy_path_cancelled) {
         _feedback(*request, text);
         return false;
@@ -504,7 +504,8 @@ bool BoardDestroyController::_destroy_peg(PegActor* peg, const std::shared_ptr<P
 
 bool BoardDestroyController::_carry_out_redirect(const std::shared_ptr<DestroyRequest>& request,
                                                  const std::string& text) {
-    _log_peg_destroy(*request, request->peg_kind == PegDestroyEvent::Kind::PERMANENT ? "perm" : "temp");
+    _log_peg_destroy(*request, request->peg_kind == PegDestroyEvent::Kind::PERMANENT ? DestroyKind::PERM
+                                                                                     : DestroyKind::TEMP);
     if (request->destroy_path_cancelled) {
         _feedback(*request, text);
         return true;

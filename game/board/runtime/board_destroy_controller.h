@@ -6,6 +6,7 @@
 
 #include "engine/core/math.h"
 #include "game/actions/board/board_destroy_services.h"
+#include "game/actions/destroy_kind.h"
 #include "game/items/destroy_event.h"
 #include "game/items/peg_destroy_event.h"
 
@@ -84,10 +85,10 @@ private:
     void _remove_ball_from_deck(const std::shared_ptr<BallItem>& ball_item,
                                 const std::shared_ptr<DestroyEvent>& event);
     /// "ball_destroy"; `spent` is the imperishable charges the guards spent on the request.
-    void _log_ball_destroy(BallActor* ball, const char* kind, DestroyEvent::Source source_kind,
+    void _log_ball_destroy(BallActor* ball, DestroyKind kind, DestroyEvent::Source source_kind,
                            const ItemRef& source_item, bool blocked, bool with_blocked, int64_t spent);
     /// "peg_destroy": the peg asked to go, how its request was decided and the charges its item kept.
-    void _log_peg_destroy(const DestroyRequest& request, const char* kind);
+    void _log_peg_destroy(const DestroyRequest& request, DestroyKind kind);
     int64_t _peg_slot_for(const DestroyRequest& request) const;
     ActionResolver* _resolver() const;
     TestLogger* _recording_logger() const;
