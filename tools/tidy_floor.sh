@@ -15,12 +15,16 @@ if [ $# -ne 1 ]; then
 fi
 build_dir=$1
 
-ninja -C "$build_dir" -t deps 2>/dev/null | awk '
+# Paths in the log are relative to the build folder or absolute, depending on how the build was
+# configured; both are made relative to the checkout.
+root=$(pwd -P)
+ninja -C "$build_dir" -t deps 2>/dev/null | awk -v root="$root/" '
     # An object line opens a unit; its first dependency is the source, the rest are includes.
     /^[^ ]/ { source = ""; next }
     {
         path = $1
         sub(/^(\.\.\/)+/, "", path)
+        if (index(path, root) == 1) path = substr(path, length(root) + 1)
         if (source == "") {
             source = path ~ /^(engine|game|app)\/.*\.cpp$/ ? path : "-"
             if (source != "-") sources[source] = 1

@@ -62,7 +62,8 @@ std::shared_ptr<T> payload_item(const GameplayAction& action, PayloadKey key) {
     } else {
         // An item of exactly that class, the common case, needs no search of the class graph.
         ItemRef item = value->item();
-        if (item && typeid(*item) == typeid(T)) {
+        const Item* raw = item.get();
+        if (raw != nullptr && typeid(*raw) == typeid(T)) {
             return std::static_pointer_cast<T>(std::move(item));
         }
         return std::dynamic_pointer_cast<T>(std::move(item));

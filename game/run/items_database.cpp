@@ -690,7 +690,8 @@ std::vector<std::shared_ptr<RelicItem>> ItemsDatabase::get_active_bag_relics() c
         if (!item) {
             continue;
         }
-        const std::type_info& kind = typeid(*item.get());
+        const Item& held = *item;
+        const std::type_info& kind = typeid(held);
         if (kind == typeid(PegItem) || kind == typeid(BallItem)) {
             continue;
         }

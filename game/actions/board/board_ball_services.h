@@ -14,7 +14,7 @@ namespace game {
 
 class BallActor;
 class BallItem;
-class RuleValueModifier;
+struct RuleValueModifier;
 
 /// The board's ball controller as the command handlers see it.
 class BoardBallServices {

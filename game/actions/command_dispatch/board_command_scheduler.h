@@ -12,7 +12,7 @@
 namespace game {
 
 class BallItem;
-class RuleValueModifier;
+struct RuleValueModifier;
 
 /// The board's world-mutation scheduler as the command handlers see it: it decides whether a
 /// change to the balls and pegs in play waits for the flush after the pump, and owns the delayed

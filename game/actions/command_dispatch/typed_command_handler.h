@@ -33,7 +33,8 @@ public:
         // The exact kind (what the dispatcher nearly always hands over) needs no search of the
         // class graph.
         std::shared_ptr<TCommand> typed;
-        if (command && typeid(*command) == typeid(TCommand)) {
+        const GameplayCommand* raw = command.get();
+        if (raw != nullptr && typeid(*raw) == typeid(TCommand)) {
             typed = std::static_pointer_cast<TCommand>(command);
         } else {
             typed = std::dynamic_pointer_cast<TCommand>(command);

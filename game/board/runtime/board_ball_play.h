@@ -13,7 +13,7 @@ namespace game {
 class Ball;
 class BallActor;
 class BallItem;
-class RuleValueModifier;
+struct RuleValueModifier;
 
 /// The board's ball controller as its fellow runtimes see it: the balls in play, a drop or a
 /// temporary spawn with a pool reason, and a ball's return to the pool.

@@ -27,7 +27,7 @@ class BoardFeedback;
 class BoardRoundLedger;
 class BoardRuntimeHost;
 class ItemsDatabase;
-class RuleValueModifier;
+struct RuleValueModifier;
 class ShotBudget;
 class SpawnBallCommand;
 
