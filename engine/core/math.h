@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -150,6 +151,19 @@ struct Transform {
         return {x.x * p.x + y.x * p.y + origin.x, x.y * p.x + y.y * p.y + origin.y};
     }
     constexpr Vector2 basis_xform(Vector2 v) const { return {x.x * v.x + y.x * v.y, x.y * v.x + y.y * v.y}; }
+    /// The screen-aligned box around `r` once transformed (all four corners, so rotation counts).
+    constexpr Rect xform_bounds(const Rect& r) const {
+        const Vector2 corners[4] = {xform(r.position), xform(r.position + Vector2(r.size.x, 0)),
+                                    xform(r.end()), xform(r.position + Vector2(0, r.size.y))};
+        double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+        for (const Vector2& c : corners) {
+            x0 = std::min(x0, c.x);
+            y0 = std::min(y0, c.y);
+            x1 = std::max(x1, c.x);
+            y1 = std::max(y1, c.y);
+        }
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
     constexpr Transform operator*(const Transform& o) const {
         return {basis_xform(o.x), basis_xform(o.y), xform(o.origin)};
     }

@@ -43,17 +43,7 @@ void DrawList::clear() {
 }
 
 void DrawList::push_clip(const Rect& rect) {
-    const Vector2 corners[4] = {
-        _transform.xform(rect.position), _transform.xform(rect.position + Vector2(rect.size.x, 0)),
-        _transform.xform(rect.end()), _transform.xform(rect.position + Vector2(0, rect.size.y))};
-    double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
-    for (const Vector2& c : corners) {
-        x0 = std::min(x0, c.x);
-        y0 = std::min(y0, c.y);
-        x1 = std::max(x1, c.x);
-        y1 = std::max(y1, c.y);
-    }
-    Rect screen(x0, y0, x1 - x0, y1 - y0);
+    Rect screen = _transform.xform_bounds(rect);
     if (!_clips.empty()) {
         screen = screen.intersection(_clips.back());
     }

@@ -7,23 +7,6 @@
 
 namespace eng {
 
-namespace {
-
-Rect screen_bounds(const Transform& t, const Rect& r) {
-    const Vector2 corners[4] = {t.xform(r.position), t.xform(r.position + Vector2(r.size.x, 0)),
-                                t.xform(r.end()), t.xform(r.position + Vector2(0, r.size.y))};
-    double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
-    for (const Vector2& c : corners) {
-        x0 = std::min(x0, c.x);
-        y0 = std::min(y0, c.y);
-        x1 = std::max(x1, c.x);
-        y1 = std::max(y1, c.y);
-    }
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
-
-}  // namespace
-
 void CanvasRenderer::collect(Node& node, int layer, int clip) {
     if (!node.is_visible()) {
         return;
@@ -36,7 +19,7 @@ void CanvasRenderer::collect(Node& node, int layer, int clip) {
     if (_clip_query) {
         Rect local;
         if (_clip_query(node, local)) {
-            Rect screen = screen_bounds(node.get_global_transform(), local);
+            Rect screen = node.get_global_transform().xform_bounds(local);
             if (clip >= 0) {
                 screen = screen.intersection(_clips[static_cast<size_t>(clip)]);
             }

@@ -71,35 +71,11 @@ eng::Array string_array(const std::vector<std::string>& values) {
     return result;
 }
 
-// key -> whole number, as the run keeps its counters; entries of another type are left out.
-eng::Dictionary int_map(SaveFieldReader& r, const eng::Dictionary& data, std::string_view key) {
-    const eng::Dictionary& source = r.object(data, key);
-    SaveFieldReader::Scope scope(r, key);
-    eng::Dictionary result;
-    size_t left = r.bounded("", source.size(), RunSaveService::MAX_SAVED_MAP_ENTRIES);
-    for (const auto& [name, value] : source) {
-        if (left-- == 0) {
-            break;
-        }
-        const std::string text = name.as_string();
-        if (!r.usable_key(text)) {
-            continue;
-        }
-        const eng::Dictionary entry{{text, value}};
-        if (value.is_number()) {
-            result.set(text, r.integer(entry, text, 0, -MAX_NUMBER, MAX_NUMBER));
-        } else {
-            r.fault(text, value, "not a number; left out");
-        }
-    }
-    return result;
-}
-
-// Calls `read(name, object)` for each entry of the object under `key` that is an object itself,
-// up to `limit` entries; others are reported and skipped.
+// Calls `read(name, value)` for each entry of the object under `key` whose name is usable, up to
+// `limit` entries; the reader names the faults of those it leaves out.
 template <class Read>
-void each_object(SaveFieldReader& r, const eng::Dictionary& data, std::string_view key, size_t limit,
-                 Read read) {
+void each_entry(SaveFieldReader& r, const eng::Dictionary& data, std::string_view key, size_t limit,
+                Read read) {
     const eng::Dictionary& source = r.object(data, key);
     SaveFieldReader::Scope scope(r, key);
     size_t left = r.bounded("", source.size(), limit);
@@ -108,16 +84,40 @@ void each_object(SaveFieldReader& r, const eng::Dictionary& data, std::string_vi
             break;
         }
         const std::string text = name.as_string();
-        if (!r.usable_key(text)) {
-            continue;
+        if (r.usable_key(text)) {
+            read(text, value);
         }
+    }
+}
+
+// key -> whole number, as the run keeps its counters; entries of another type are left out.
+eng::Dictionary int_map(SaveFieldReader& r, const eng::Dictionary& data, std::string_view key) {
+    eng::Dictionary result;
+    each_entry(r, data, key, RunSaveService::MAX_SAVED_MAP_ENTRIES,
+               [&](const std::string& text, const eng::Variant& value) {
+                   const eng::Dictionary entry{{text, value}};
+                   if (value.is_number()) {
+                       result.set(text, r.integer(entry, text, 0, -MAX_NUMBER, MAX_NUMBER));
+                   } else {
+                       r.fault(text, value, "not a number; left out");
+                   }
+               });
+    return result;
+}
+
+// Calls `read(name, object)` for each entry of the object under `key` that is an object itself,
+// up to `limit` entries; others are reported and skipped.
+template <class Read>
+void each_object(SaveFieldReader& r, const eng::Dictionary& data, std::string_view key, size_t limit,
+                 Read read) {
+    each_entry(r, data, key, limit, [&](const std::string& text, const eng::Variant& value) {
         if (!value.is_dictionary()) {
             r.fault(text, value, "not an object; skipped");
-            continue;
+            return;
         }
         SaveFieldReader::Scope entry(r, text);
         read(text, value.as_dictionary());
-    }
+    });
 }
 
 // ---- modifiers -----------------------------------------------------------------------------
@@ -355,25 +355,14 @@ ItemRef read_item(SaveLoad& load, const eng::Dictionary& data, const ItemsDataba
         SaveFieldReader::Scope scope(r, "stat_block");
         r.unknown_keys(stat_block, {"base_values", "local_modifiers"});
         StatBlock& block = item->ensure_stat_block();
-        const eng::Dictionary& base_values = r.object(stat_block, "base_values");
-        {
-            SaveFieldReader::Scope values(r, "base_values");
-            size_t left = r.bounded("", base_values.size(), RunSaveService::MAX_SAVED_MAP_ENTRIES);
-            for (const auto& [stat, value] : base_values) {
-                if (left-- == 0) {
-                    break;
-                }
-                const std::string stat_id = stat.as_string();
-                if (!r.usable_key(stat_id)) {
-                    continue;
-                }
-                if (!value.is_number()) {
-                    r.fault(stat_id, value, "not a number; left out");
-                } else if (peg == nullptr || stat_id != StatId::SCORE) {
-                    block.set_base_value(stat_id, ScoreValue::finite(value.as_float()));
-                }
-            }
-        }
+        each_entry(r, stat_block, "base_values", RunSaveService::MAX_SAVED_MAP_ENTRIES,
+                   [&](const std::string& stat_id, const eng::Variant& value) {
+                       if (!value.is_number()) {
+                           r.fault(stat_id, value, "not a number; left out");
+                       } else if (peg == nullptr || stat_id != StatId::SCORE) {
+                           block.set_base_value(stat_id, ScoreValue::finite(value.as_float()));
+                       }
+                   });
         each_object(r, stat_block, "local_modifiers", RunSaveService::MAX_SAVED_MODIFIERS,
                     [&](const std::string& key, const eng::Dictionary& entry) {
                         if (!take_modifier(load)) {
