@@ -38,7 +38,7 @@ GameplayController::~GameplayController() {
         node->get_stage()->pause_changed.disconnect(_pause_connection);
     }
     // Tasks still waiting on the private scheduler capture the runtimes; end them first.
-    _fallback_tasks.cancel_all();
+    _stageless_tasks.cancel_all();
 }
 
 void GameplayController::setup(RunState* run_state, ItemsDatabase* database, RunLoadoutService* loadout,
@@ -205,7 +205,10 @@ void GameplayController::_link_runtimes() {
     BoardBallController* balls = _balls.get();
     BoardFeedbackPresenter* feedback = _feedback.get();
     ShotBudget* budget = _shot_budget.get();
-    _physics_step.link({.shot_budget = budget, .actions = actions, .commands = commands});
+    _physics_step.link({.shot_budget = budget,
+                        .actions = actions,
+                        .commands = commands,
+                        .stageless_tasks = &_stageless_tasks});
     if (_score) {
         _score->link({.host = this, .rules = actions, .breakdown = _score_breakdown.get()});
     }
@@ -338,7 +341,7 @@ eng::TaskId GameplayController::start_board_task(eng::Task task, eng::CancelWatc
     if (node != nullptr && node->get_stage() != nullptr) {
         return node->start_task(std::move(task), watch);
     }
-    return _fallback_tasks.start(std::move(task), {}, watch);
+    return _stageless_tasks.start(std::move(task), {}, watch);
 }
 
 void GameplayController::drop_runtime_for_test(const std::string& name) {

@@ -112,9 +112,8 @@ public:
 
     /// Runs timed board work (teleports, refires, relays, pulses, delayed spawns) on the board
     /// node's stage, owned by the board node; without a stage (headless tests) on the
-    /// controller's own scheduler, which the owner pumps through `fallback_tasks`.
+    /// controller's own scheduler, which the physics step runs.
     eng::TaskId start_board_task(eng::Task task, eng::CancelWatch watch) override;
-    eng::TaskScheduler& fallback_tasks() { return _fallback_tasks; }
 
     /// Lets tests and tools drop a runtime to exercise the on-demand rebuilds.
     void drop_runtime_for_test(const std::string& name);
@@ -191,7 +190,7 @@ private:
     std::vector<BucketConnection> _bucket_connections;
     BoardPhysicsStep _physics_step;
     eng::Connection _pause_connection;
-    eng::TaskScheduler _fallback_tasks;
+    eng::TaskScheduler _stageless_tasks;
 };
 
 }  // namespace game

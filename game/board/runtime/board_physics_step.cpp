@@ -3,6 +3,7 @@
 #include "engine/core/clock.h"
 #include "engine/scene/node.h"
 #include "engine/scene/stage.h"
+#include "engine/time/task_scheduler.h"
 #include "game/actions/action_resolver.h"
 #include "game/board/runtime/board_action_runtime.h"
 #include "game/board/runtime/board_world_mutations.h"
@@ -38,8 +39,15 @@ void BoardPhysicsStep::_record_stage(const char* stage, int64_t start) const {
 }
 
 bool BoardPhysicsStep::run_physics_frame() {
-    if (!_has_stage()) {
+    const bool stageless = !_has_stage();
+    if (stageless) {
         ++_headless_frames;
+        if (eng::TaskScheduler* tasks = _links.stageless_tasks) {
+            tasks->begin_physics_frame();
+            tasks->pump_physics_frame();
+            tasks->begin_frame();
+            tasks->pump_frame(eng::Stage::PHYSICS_STEP);
+        }
     }
     const int64_t frame_id = physics_frame_counter();
     ShotBudget* budget = _links.shot_budget;

@@ -8,7 +8,8 @@
 
 namespace eng {
 class Node;
-}
+class TaskScheduler;
+}  // namespace eng
 
 namespace game {
 
@@ -24,8 +25,10 @@ public:
 };
 
 /// One physics frame of the board, in the order the shot depends on: the shot clock, the action
-/// pump of the runtime that owns the queue, then the world-mutation flush. It also keeps the
-/// board's physics frame count when there is no stage to count them (headless tests).
+/// pump of the runtime that owns the queue, then the world-mutation flush. When the board is in
+/// no stage (headless tests) it also keeps the board's physics frame count and runs the timed
+/// board work the stage would have run (teleports, refires, delayed spawns), one physics step of
+/// game time per frame.
 ///
 /// One per play screen, owned by GameplayController; the play screen's physics step runs it.
 class BoardPhysicsStep : public BoardFrameStep {
@@ -34,6 +37,8 @@ public:
         ShotBudget* shot_budget = nullptr;
         BoardActionRuntime* actions = nullptr;
         BoardWorldMutations* commands = nullptr;
+        /// Where timed board work goes while the board is in no stage.
+        eng::TaskScheduler* stageless_tasks = nullptr;
     };
 
     /// The board node's stage counts the frames; null or outside a stage, the step counts them.

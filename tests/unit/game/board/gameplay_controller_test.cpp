@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/clock.h"
+#include "engine/time/wait.h"
 #include "game/board/actors/ball.h"
 #include "tests/support/board_runtime_fixture.h"
 
@@ -125,3 +126,32 @@ TEST(GameplayController, LandingsAreFinishedAfterThePhysicsCallbackWithTiming) {
 }
 
 }  // namespace
+
+eng::Task note_after(double seconds, int& steps) {
+    co_await eng::Wait::next_physics_frame();
+    ++steps;
+    co_await eng::Wait::seconds(seconds);
+    ++steps;
+}
+
+// Teleports, refires and delayed spawns are board tasks: a board outside any stage (headless
+// tools) must still run them, one physics step of game time per frame.
+TEST(GameplayController, BoardTasksRunWithoutAStage) {
+    game::GameplayController bare;
+    eng::Node board("Board");
+    bare.setup(nullptr, nullptr, nullptr, nullptr, &board, nullptr, nullptr, nullptr, nullptr, nullptr,
+               nullptr);
+    int steps = 0;
+    ASSERT_NE(bare.start_board_task(note_after(0.1, steps), {}), 0u);
+    EXPECT_EQ(steps, 0);
+    bare.physics_step().run_physics_frame();
+    EXPECT_EQ(steps, 1);
+    for (int frame = 0; frame < 4; ++frame) {
+        bare.physics_step().run_physics_frame();
+    }
+    EXPECT_EQ(steps, 1) << "a 0.1 s wait outlasts four physics steps";
+    for (int frame = 0; frame < 10; ++frame) {
+        bare.physics_step().run_physics_frame();
+    }
+    EXPECT_EQ(steps, 2);
+}
