@@ -18,12 +18,8 @@ mkdir -p "$work/user"
 out="$work/game.out"
 err="$work/game.err"
 
-fail() {
-    echo "FAIL ($case_name): $*" >&2
-    echo "--- stderr ---" >&2
-    cat "$err" >&2 2>/dev/null
-    exit 1
-}
+# shellcheck source=case_support.sh
+. "$(dirname "$0")/case_support.sh"
 
 # A private copy of the content for the cases that damage it.
 own_content() {

@@ -22,12 +22,8 @@ user="$work/user"
 err="$work/game.err"
 kept="$work/kept"
 
-fail() {
-    echo "FAIL ($case_name): $*" >&2
-    echo "--- stderr ---" >&2
-    cat "$err" >&2 2>/dev/null
-    exit 1
-}
+# shellcheck source=case_support.sh
+. "$(dirname "$0")/case_support.sh"
 
 case "$file_name" in
     settings)
