@@ -1,7 +1,6 @@
 #include "game/flow/app_services.h"
 
 #include <chrono>
-#include <future>
 #include <optional>
 
 #include "engine/core/files.h"
@@ -13,6 +12,7 @@
 #include "game/run/collection_progress_service.h"
 #include "game/run/items_database.h"
 #include "game/run/run_save_service.h"
+#include "game/run/side_work.h"
 
 namespace game {
 
@@ -65,10 +65,11 @@ bool AppServices::check_content() {
     }
     // The start adds the translation tables next; they share nothing with the catalogue, so they
     // are read on another thread meanwhile. Their lines are logged when they are added.
-    std::future<CsvTranslationLoader::Tables> tables =
-        std::async(std::launch::async, &CsvTranslationLoader::read_tables);
-    const bool ready = ItemsDatabase::catalogue_ready();
-    kept_tables() = tables.get();
+    bool ready = false;
+    CsvTranslationLoader::Tables tables;
+    SideWork::beside([&ready] { ready = ItemsDatabase::catalogue_ready(); },
+                     [&tables] { tables = CsvTranslationLoader::read_tables(); });
+    kept_tables() = std::move(tables);
     return ready;
 }
 

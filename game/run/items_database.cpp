@@ -1,12 +1,10 @@
 #include "game/run/items_database.h"
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
-#include <thread>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -30,6 +28,7 @@
 #include "game/run/offer_pool_config.h"
 #include "game/run/register_rule_families.h"
 #include "game/run/run_loadout_service.h"
+#include "game/run/side_work.h"
 
 namespace game {
 
@@ -283,26 +282,10 @@ std::shared_ptr<Kind> as_kind(const ItemRef& item) {
 
 namespace {
 
-// Runs `work(0..count-1)` over this thread and a few more, for file work that shares nothing.
-// Fewer than MIN_FILES_PER_READER items per extra thread are done faster by this one alone.
-void run_spread(size_t count, const std::function<void(size_t)>& work) {
-    const size_t spare_cores = std::max(1u, std::thread::hardware_concurrency()) - 1;
-    const size_t threads = std::min({count / MIN_FILES_PER_READER, spare_cores, MAX_EXTRA_READERS});
-    std::atomic<size_t> next{0};
-    auto take = [&] {
-        for (size_t k = next.fetch_add(1); k < count; k = next.fetch_add(1)) {
-            work(k);
-        }
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads);
-    for (size_t t = 0; t < threads; ++t) {
-        helpers.emplace_back(take);
-    }
-    take();
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
+// Reads `count` files on this thread and a few more; fewer than MIN_FILES_PER_READER files per
+// extra thread are read faster by this one alone.
+void read_spread(size_t count, const std::function<void(size_t)>& work) {
+    SideWork::spread(count, std::min(count / MIN_FILES_PER_READER, MAX_EXTRA_READERS), work);
 }
 
 // A definition file as far as it can be taken without the rule factory: resolved, looked at,
@@ -430,7 +413,7 @@ void ItemsDatabase::prewarm_templates() {
     for (const ItemManifestEntry& entry : manifest.entries) {
         keys.push_back(content_key(entry.path));
     }
-    run_spread(manifest.entries.size(), [&](size_t i) {
+    read_spread(manifest.entries.size(), [&](size_t i) {
         auto known = cat.resolved_paths.find(keys[i]);
         resolved[i] = known != cat.resolved_paths.end()
                           ? std::optional<std::string>(known->second)
@@ -487,8 +470,8 @@ bool ItemsDatabase::catalogue_ready() {
             to_read.push_back(i);
         }
     }
-    run_spread(to_read.size(),
-               [&](size_t k) { parsed[to_read[k]] = parse_definition_file(paths[to_read[k]]); });
+    read_spread(to_read.size(),
+                [&](size_t k) { parsed[to_read[k]] = parse_definition_file(paths[to_read[k]]); });
     bool all_loaded = true;
     for (size_t i = 0; i < entries.size(); ++i) {
         const ItemManifestEntry& entry = *entries[i];
