@@ -1,10 +1,9 @@
 #include "engine/render/screenshot.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
+#include <png.h>
 #include <unistd.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <optional>
 
@@ -14,6 +13,56 @@
 #include "engine/render/render_backend.h"
 
 namespace eng {
+
+namespace {
+
+// libpng reports through a callback that must not return; the message is kept for the one line.
+struct PngFault {
+    std::jmp_buf jump;
+    char message[256] = {};
+};
+
+void on_png_error(png_structp png, png_const_charp message) {
+    auto* fault = static_cast<PngFault*>(png_get_error_ptr(png));
+    std::snprintf(fault->message, sizeof(fault->message), "%s",
+                  message != nullptr ? message : "libpng error");
+    std::longjmp(fault->jump, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+// Nothing with a destructor lives in this frame: libpng leaves it by a long jump on failure.
+bool write_png(std::FILE* file, const uint8_t* rgba, int width, int height, PngFault& fault) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &fault, on_png_error, on_png_warning);
+    if (png == nullptr) {
+        std::snprintf(fault.message, sizeof(fault.message), "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        std::snprintf(fault.message, sizeof(fault.message), "out of memory");
+        return false;
+    }
+    if (setjmp(fault.jump) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int row = 0; row < height; ++row) {
+        png_write_row(png, rgba + stride * static_cast<size_t>(row));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
 
 bool Screenshot::save_png(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
@@ -26,38 +75,34 @@ bool Screenshot::save_png(const std::string& path, const std::vector<uint8_t>& r
         Log::warning("Screenshot", "cannot write " + path + ": " + *refusal);
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width,
-                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) {
-        Log::warning("Screenshot", "cannot write " + path + ": " + SDL_GetError());
-        return false;
-    }
+    PngFault fault;
     // Through the player's one writer: private, atomic, never over a link, FIFO or device that
     // turned up since the look above, and never past the cap.
     const bool ok = PlainFile::write_with(
         path,
-        [surface](int fd) {
+        [&](int fd) {
             const int copy = ::dup(fd);
             std::FILE* file = copy >= 0 ? ::fdopen(copy, "wb") : nullptr;
             if (file == nullptr) {
                 if (copy >= 0) {
                     ::close(copy);
                 }
+                std::snprintf(fault.message, sizeof(fault.message), "cannot open the file for writing");
                 return false;
             }
-            SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
-            if (stream == nullptr) {
-                std::fclose(file);
-                return false;
+            const bool written = write_png(file, rgba.data(), width, height, fault);
+            // Closing flushes what the stream buffered; a short write shows here.
+            const bool closed = std::fclose(file) == 0;
+            if (written && !closed) {
+                std::snprintf(fault.message, sizeof(fault.message), "error writing the file");
             }
-            // Frees the stream, which closes the copy and flushes what it buffered.
-            return IMG_SavePNG_RW(surface, stream, 1) == 0;
+            return written && closed;
         },
         MAX_PNG_BYTES);
     if (!ok) {
-        Log::warning("Screenshot", "cannot write " + path + ": " + IMG_GetError());
+        const char* reason = fault.message[0] != '\0' ? fault.message : "the file could not be kept";
+        Log::warning("Screenshot", "cannot write " + path + ": " + reason);
     }
-    SDL_FreeSurface(surface);
     return ok;
 }
 

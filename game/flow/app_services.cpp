@@ -1,6 +1,7 @@
 #include "game/flow/app_services.h"
 
 #include <chrono>
+#include <optional>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -11,8 +12,19 @@
 #include "game/run/collection_progress_service.h"
 #include "game/run/items_database.h"
 #include "game/run/run_save_service.h"
+#include "game/run/side_work.h"
 
 namespace game {
+
+namespace {
+
+// The translation tables read beside the catalogue check, waiting for start() to add them.
+std::optional<CsvTranslationLoader::Tables>& kept_tables() {
+    static std::optional<CsvTranslationLoader::Tables> tables;
+    return tables;
+}
+
+}  // namespace
 
 bool AppServices::start(const std::vector<std::string>& args, bool headless) {
     // The logger comes first so that anything logged while the tables load is already captured.
@@ -30,7 +42,13 @@ bool AppServices::start(const std::vector<std::string>& args, bool headless) {
         return false;
     }
     CsvTranslationLoader loader(eng::Translation::instance());
-    loader.reload_translations();
+    std::optional<CsvTranslationLoader::Tables>& kept = kept_tables();
+    if (kept && kept->content_dir == eng::Paths::content_dir()) {
+        loader.add_tables(*kept);
+    } else {
+        loader.reload_translations();
+    }
+    kept.reset();
     return true;
 }
 
@@ -42,7 +60,17 @@ bool AppServices::check_content() {
         return false;
     }
     // Every definition that loaded stays cached, so asking again costs a lookup per item.
-    return ItemsDatabase::catalogue_ready();
+    if (kept_tables()) {
+        return ItemsDatabase::catalogue_ready();
+    }
+    // The start adds the translation tables next; they share nothing with the catalogue, so they
+    // are read on another thread meanwhile. Their lines are logged when they are added.
+    bool ready = false;
+    CsvTranslationLoader::Tables tables;
+    SideWork::beside([&ready] { ready = ItemsDatabase::catalogue_ready(); },
+                     [&tables] { tables = CsvTranslationLoader::read_tables(); });
+    kept_tables() = std::move(tables);
+    return ready;
 }
 
 }  // namespace game

@@ -30,33 +30,47 @@ bool is_locale_cell(const std::string& cell) {
            std::all_of(cell.begin(), cell.end(), allowed);
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-}
-
 }  // namespace
 
 CsvTranslationLoader::CsvTranslationLoader(eng::Translation& catalogue) : _catalogue(catalogue) {}
 
 std::string CsvTranslationLoader::unescape(std::string text) {
-    replace_all(text, "\\n", "\n");
-    replace_all(text, "\\t", "\t");
-    return text;
+    // One pass: a backslash-n pair and a backslash-t pair never share a character, so this is
+    // the same as replacing every first kind and then every second.
+    if (text.find('\\') == std::string::npos) {
+        return text;
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 't')) {
+            out += text[i + 1] == 'n' ? '\n' : '\t';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 void CsvTranslationLoader::reload_translations() {
+    add_tables(read_tables());
+}
+
+CsvTranslationLoader::Tables CsvTranslationLoader::read_tables() {
+    Tables tables;
+    tables.content_dir = eng::Paths::content_dir();
     // Ordered by locale code so the catalogue is filled the same way on every run.
-    std::map<std::string, eng::Translation::Messages> locales;
+    std::map<std::string, eng::Translation::Messages>& locales = tables.locales;
+    auto report = [&tables](eng::LogLevel level, std::string line) {
+        tables.lines.emplace_back(level, std::move(line));
+    };
 
     for (const char* relative : CSV_PATHS) {
         const std::string path = eng::Paths::content_path(relative);
         const std::optional<std::string> text = eng::Files::read_text(path);
         if (!text) {
-            eng::Log::error(LOG_CLASS, "Failed to load translation CSV: " + path);
+            report(eng::LogLevel::ERROR, "Failed to load translation CSV: " + path);
             continue;
         }
         eng::CsvReader reader(*text);
@@ -65,7 +79,7 @@ void CsvTranslationLoader::reload_translations() {
         // reading on would file its rows under locales that do not exist.
         if (!reader.next_record(header) || header.size() < 2 ||
             !std::all_of(header.begin() + 1, header.end(), is_locale_cell)) {
-            eng::Log::error(LOG_CLASS, "translation CSV has no \"key,<locale>...\" header: " + path);
+            report(eng::LogLevel::ERROR, "translation CSV has no \"key,<locale>...\" header: " + path);
             continue;
         }
         for (size_t c = 1; c < header.size(); ++c) {
@@ -88,12 +102,22 @@ void CsvTranslationLoader::reload_translations() {
             }
         }
         if (reader.unterminated_quote()) {
-            eng::Log::warning(LOG_CLASS, "unterminated quote in " + path + " (record from line " +
-                                             std::to_string(reader.record_line()) + " runs to the end)");
+            std::string line = "unterminated quote in ";
+            line += path;
+            line += " (record from line ";
+            line += std::to_string(reader.record_line());
+            line += " runs to the end)";
+            report(eng::LogLevel::WARNING, std::move(line));
         }
     }
+    return tables;
+}
 
-    for (const auto& [locale, messages] : locales) {
+void CsvTranslationLoader::add_tables(const Tables& tables) {
+    for (const auto& [level, line] : tables.lines) {
+        eng::Log::write(level, LOG_CLASS, line);
+    }
+    for (const auto& [locale, messages] : tables.locales) {
         _catalogue.add_translation(locale, messages);
     }
 }

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
 
 #include "engine/core/translation.h"
 
@@ -28,6 +33,17 @@ public:
     /// that cannot be read is reported ("Failed to load translation CSV: <path>") and left out.
     /// Calling it again adds the texts once more over the first set; nothing is removed.
     void reload_translations();
+
+    /// The three tables as read, not yet added: the texts by locale and the lines their reading
+    /// would have logged, in order. Reading touches nothing shared, so it may run on any thread.
+    struct Tables {
+        std::string content_dir;
+        std::map<std::string, eng::Translation::Messages> locales;
+        std::vector<std::pair<eng::LogLevel, std::string>> lines;
+    };
+    static Tables read_tables();
+    /// Logs the tables' lines and adds their translations, as reload_translations does.
+    void add_tables(const Tables& tables);
 
     /// "\n" becomes a line break, then "\t" a tab; every other backslash stays as it is.
     static std::string unescape(std::string text);

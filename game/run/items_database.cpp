@@ -1,6 +1,7 @@
 #include "game/run/items_database.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -27,12 +28,15 @@
 #include "game/run/offer_pool_config.h"
 #include "game/run/register_rule_families.h"
 #include "game/run/run_loadout_service.h"
+#include "game/run/side_work.h"
 
 namespace game {
 
 namespace {
 
 constexpr const char* LOG_CLASS = "ItemsDatabase";
+constexpr size_t MIN_FILES_PER_READER = 16;
+constexpr size_t MAX_EXTRA_READERS = 3;
 
 struct Catalogue {
     bool manifest_loaded = false;
@@ -52,11 +56,40 @@ struct Catalogue {
     std::set<std::string> shop_or_reward_ids;
     std::map<std::string, std::vector<ItemManifestEntry>> ball_pools;
     std::map<std::string, std::vector<ItemManifestEntry>> peg_pools;
+    // Content paths already resolved inside the content folder, by the folder and the relative path:
+    // the manifest's check and the file's read resolve each item's path, and dozens of pegs name
+    // the same few effect files.
+    std::unordered_map<std::string, std::string> resolved_paths;
+    // Effect files read and parsed once, shared by every peg that names them (they are never
+    // changed once read).
+    std::unordered_map<std::string, std::shared_ptr<const eng::Dictionary>> effect_configs;
 };
 
 Catalogue& catalogue() {
     static Catalogue instance;
     return instance;
+}
+
+// Keyed by the content folder too: a tool or test may point the process at another one.
+std::string content_key(const std::string& relative) {
+    std::string key = eng::Paths::content_dir();
+    key += '\n';
+    key += relative;
+    return key;
+}
+
+std::optional<std::string> resolve_content_path(const std::string& relative) {
+    auto& known = catalogue().resolved_paths;
+    const std::string key = content_key(relative);
+    auto found = known.find(key);
+    if (found != known.end()) {
+        return found->second;
+    }
+    std::optional<std::string> path = eng::Paths::resolve_content_path(relative);
+    if (path) {
+        known.emplace(key, *path);
+    }
+    return path;
 }
 
 bool read_bool(const eng::Dictionary& data, const char* key, bool fallback) {
@@ -106,16 +139,25 @@ std::shared_ptr<const eng::Dictionary> read_effect_config(const eng::Dictionary&
         return nullptr;
     }
     const std::string relative = value.str();
-    const std::optional<std::string> path = eng::Paths::resolve_content_path(relative);
+    auto& configs = catalogue().effect_configs;
+    const std::string config_key = content_key(relative);
+    auto cached = configs.find(config_key);
+    if (cached != configs.end()) {
+        return cached->second;
+    }
+    const std::optional<std::string> path = resolve_content_path(relative);
     const std::optional<std::string> text = path ? eng::Files::read_text(*path) : std::nullopt;
     eng::Dictionary parsed = text ? eng::Json::parse_object(*text, relative) : eng::Dictionary();
     if (parsed.empty()) {
+        // Not kept: each peg that names a missing effect gets its own line.
         eng::Log::warning(LOG_CLASS,
                           "effect config not found or empty: " + relative + " (" + key + " in " + file + ")");
         return nullptr;
     }
     parsed.set("resource_path", relative);
-    return std::make_shared<eng::Dictionary>(std::move(parsed));
+    auto config = std::make_shared<const eng::Dictionary>(std::move(parsed));
+    configs.emplace(config_key, config);
+    return config;
 }
 
 std::optional<ItemType::Type> kind_from_text(const std::string& kind) {
@@ -238,6 +280,103 @@ std::shared_ptr<Kind> as_kind(const ItemRef& item) {
 
 }  // namespace
 
+namespace {
+
+// Reads `count` files on this thread and a few more; fewer than MIN_FILES_PER_READER files per
+// extra thread are read faster by this one alone.
+void read_spread(size_t count, const std::function<void(size_t)>& work) {
+    SideWork::spread(count, std::min(count / MIN_FILES_PER_READER, MAX_EXTRA_READERS), work);
+}
+
+// A definition file as far as it can be taken without the rule factory: resolved, looked at,
+// read and parsed. Safe to run on several threads at once for different files.
+struct ParsedDefinition {
+    std::optional<eng::Variant> value;
+    std::string fault;
+};
+
+ParsedDefinition parse_definition_file(const std::optional<std::string>& path) {
+    ParsedDefinition out;
+    if (!path) {
+        out.fault = "it leaves the content folder";
+        return out;
+    }
+    // The type is looked at before the file is opened: a FIFO would block the start for good.
+    const std::optional<uint64_t> size = eng::Files::regular_file_size(*path);
+    if (!size) {
+        out.fault = eng::Files::exists(*path) ? "not a regular file" : "no such file";
+        return out;
+    }
+    if (*size > ItemsDatabase::MAX_DEFINITION_BYTES) {
+        out.fault = "larger than " + std::to_string(ItemsDatabase::MAX_DEFINITION_BYTES) + " bytes";
+        return out;
+    }
+    const std::optional<std::string> text = eng::Files::read_text(*path);
+    if (!text) {
+        out.fault = "cannot read it";
+        return out;
+    }
+    std::string error;
+    std::optional<eng::Variant> parsed = eng::Json::parse(*text, &error);
+    if (!parsed || !parsed->is_dictionary()) {
+        out.fault = parsed ? "not a JSON object" : "not valid JSON: " + error;
+        return out;
+    }
+    out.value = std::move(parsed);
+    return out;
+}
+
+std::optional<std::string> definition_path(const std::string& content_relative_path) {
+    return content_relative_path.empty() ? std::nullopt : resolve_content_path(content_relative_path);
+}
+
+ItemRef definition_from_parsed(const ParsedDefinition& parsed, const std::string& content_relative_path,
+                               std::string& fault) {
+    if (!parsed.value) {
+        fault = parsed.fault;
+        return nullptr;
+    }
+    std::vector<std::string> rule_faults;
+    ItemRef item =
+        ItemsDatabase::make_definition(parsed.value->as_dictionary(), content_relative_path, &rule_faults);
+    if (!item) {
+        fault = "no known \"kind\"";
+    } else if (!rule_faults.empty()) {
+        // An item that played without the rule its card promises would lie to the player; the
+        // file is refused whole, like one that is not JSON.
+        fault = "a rule cannot be read: " + eng::Log::printable(rule_faults.front());
+        if (rule_faults.size() > 1) {
+            fault += " (and " + std::to_string(rule_faults.size() - 1) + " more)";
+        }
+        item = nullptr;
+    }
+    return item;
+}
+
+}  // namespace
+
+namespace {
+
+ItemRef keep_entry(const ItemManifestEntry& entry, ItemRef definition, std::string fault) {
+    if (definition && static_cast<int64_t>(definition->item_type) != entry.item_type) {
+        fault = "its kind is not the manifest's";
+        definition = nullptr;
+    } else if (definition && definition->catalog_id != entry.catalog_id) {
+        fault = "it names itself " + eng::Log::printable(definition->catalog_id) + ", the manifest " +
+                eng::Log::printable(entry.catalog_id);
+        definition = nullptr;
+    }
+    if (!definition) {
+        eng::Log::error(LOG_CLASS, "Failed to load item resource from manifest: " +
+                                       eng::Log::printable(entry.path) + " (" + fault + ")");
+        return nullptr;
+    }
+    catalogue().templates.emplace(entry.path, definition);
+    return definition;
+}
+
+}  // namespace
+
 ItemsDatabase::ItemsDatabase(RunState* state) : run_state(state) {
     prewarm_templates();
 }
@@ -267,8 +406,27 @@ void ItemsDatabase::prewarm_templates() {
     cat.ball_pools.clear();
     cat.peg_pools.clear();
     cat.escaping_entries = 0;
+    // Each path is resolved link by link on the disk; the answers are kept for the files' reads.
+    std::vector<std::string> keys;
+    std::vector<std::optional<std::string>> resolved(manifest.entries.size());
+    keys.reserve(manifest.entries.size());
     for (const ItemManifestEntry& entry : manifest.entries) {
-        if (!eng::Paths::resolve_content_path(entry.path)) {
+        keys.push_back(content_key(entry.path));
+    }
+    read_spread(manifest.entries.size(), [&](size_t i) {
+        auto known = cat.resolved_paths.find(keys[i]);
+        resolved[i] = known != cat.resolved_paths.end()
+                          ? std::optional<std::string>(known->second)
+                          : eng::Paths::resolve_content_path(manifest.entries[i].path);
+    });
+    for (size_t i = 0; i < manifest.entries.size(); ++i) {
+        if (resolved[i]) {
+            cat.resolved_paths.emplace(keys[i], *resolved[i]);
+        }
+    }
+    for (size_t i = 0; i < manifest.entries.size(); ++i) {
+        const ItemManifestEntry& entry = manifest.entries[i];
+        if (!resolved[i]) {
             eng::Log::error(LOG_CLASS,
                             "manifest entry leaves the content folder: " + eng::Log::printable(entry.path));
             ++cat.escaping_entries;
@@ -294,11 +452,37 @@ bool ItemsDatabase::catalogue_ready() {
     // Every listed item is read now rather than when a run first asks for it: a run that would
     // silently lack one (the start ball among them) is worse than not starting. Each broken file
     // gets its one line from the load.
-    bool all_loaded = true;
+    std::vector<const ItemManifestEntry*> entries;
     for (const std::vector<ItemManifestEntry>* kind : {&cat.balls, &cat.pegs, &cat.relics, &cat.buckets}) {
         for (const ItemManifestEntry& entry : *kind) {
-            all_loaded = load_entry(entry) != nullptr && all_loaded;
+            entries.push_back(&entry);
         }
+    }
+    // Reading and parsing the files is most of a start's own work and needs nothing shared, so it
+    // is spread over a few threads; the definitions are then made, checked and reported on this
+    // one in the manifest's order, as one by one.
+    std::vector<std::optional<std::string>> paths(entries.size());
+    std::vector<ParsedDefinition> parsed(entries.size());
+    std::vector<size_t> to_read;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (cat.templates.count(entries[i]->path) == 0) {
+            paths[i] = definition_path(entries[i]->path);
+            to_read.push_back(i);
+        }
+    }
+    read_spread(to_read.size(),
+                [&](size_t k) { parsed[to_read[k]] = parse_definition_file(paths[to_read[k]]); });
+    bool all_loaded = true;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ItemManifestEntry& entry = *entries[i];
+        auto cached = cat.templates.find(entry.path);
+        if (cached != cat.templates.end()) {
+            all_loaded = cached->second != nullptr && all_loaded;
+            continue;
+        }
+        std::string fault;
+        ItemRef definition = definition_from_parsed(parsed[i], entry.path, fault);
+        all_loaded = keep_entry(entry, std::move(definition), std::move(fault)) != nullptr && all_loaded;
     }
     return all_loaded;
 }
@@ -344,21 +528,7 @@ ItemRef ItemsDatabase::load_entry(const ItemManifestEntry& entry) {
     }
     std::string fault;
     ItemRef definition = read_definition(entry.path, fault);
-    if (definition && static_cast<int64_t>(definition->item_type) != entry.item_type) {
-        fault = "its kind is not the manifest's";
-        definition = nullptr;
-    } else if (definition && definition->catalog_id != entry.catalog_id) {
-        fault = "it names itself " + eng::Log::printable(definition->catalog_id) + ", the manifest " +
-                eng::Log::printable(entry.catalog_id);
-        definition = nullptr;
-    }
-    if (!definition) {
-        eng::Log::error(LOG_CLASS, "Failed to load item resource from manifest: " +
-                                       eng::Log::printable(entry.path) + " (" + fault + ")");
-        return nullptr;
-    }
-    cat.templates.emplace(entry.path, definition);
-    return definition;
+    return keep_entry(entry, std::move(definition), std::move(fault));
 }
 
 bool ItemsDatabase::is_template_cached(const std::string& path) {
@@ -412,48 +582,8 @@ ItemRef ItemsDatabase::load_definition(const std::string& content_relative_path)
 }
 
 ItemRef ItemsDatabase::read_definition(const std::string& content_relative_path, std::string& fault) {
-    const std::optional<std::string> path = content_relative_path.empty()
-                                                ? std::nullopt
-                                                : eng::Paths::resolve_content_path(content_relative_path);
-    if (!path) {
-        fault = "it leaves the content folder";
-        return nullptr;
-    }
-    // The type is looked at before the file is opened: a FIFO would block the start for good.
-    const std::optional<uint64_t> size = eng::Files::regular_file_size(*path);
-    if (!size) {
-        fault = eng::Files::exists(*path) ? "not a regular file" : "no such file";
-        return nullptr;
-    }
-    if (*size > MAX_DEFINITION_BYTES) {
-        fault = "larger than " + std::to_string(MAX_DEFINITION_BYTES) + " bytes";
-        return nullptr;
-    }
-    const std::optional<std::string> text = eng::Files::read_text(*path);
-    if (!text) {
-        fault = "cannot read it";
-        return nullptr;
-    }
-    std::string error;
-    const std::optional<eng::Variant> parsed = eng::Json::parse(*text, &error);
-    if (!parsed || !parsed->is_dictionary()) {
-        fault = parsed ? "not a JSON object" : "not valid JSON: " + error;
-        return nullptr;
-    }
-    std::vector<std::string> rule_faults;
-    ItemRef item = make_definition(parsed->as_dictionary(), content_relative_path, &rule_faults);
-    if (!item) {
-        fault = "no known \"kind\"";
-    } else if (!rule_faults.empty()) {
-        // An item that played without the rule its card promises would lie to the player; the
-        // file is refused whole, like one that is not JSON.
-        fault = "a rule cannot be read: " + eng::Log::printable(rule_faults.front());
-        if (rule_faults.size() > 1) {
-            fault += " (and " + std::to_string(rule_faults.size() - 1) + " more)";
-        }
-        item = nullptr;
-    }
-    return item;
+    return definition_from_parsed(parse_definition_file(definition_path(content_relative_path)),
+                                  content_relative_path, fault);
 }
 
 ItemRef ItemsDatabase::make_definition(const eng::Dictionary& data, const std::string& file,

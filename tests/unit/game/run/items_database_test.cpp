@@ -348,6 +348,35 @@ TEST(ItemsDatabaseCatalogue, OneBrokenEntryMakesTheCatalogueUnfitToPlay) {
     }
 }
 
+// A catalogue large enough to be read on several threads still reports its broken files one line
+// each, in the order of the kinds and the manifest, and keeps every file that loaded.
+TEST(ItemsDatabaseCatalogue, ALargeCatalogueReportsEveryBrokenFileInOrder) {
+    test::EconomyFixtureContent content;
+    std::vector<std::string> broken;
+    for (int i = 0; i < 40; ++i) {
+        const std::string peg = "peg.p" + std::to_string(i);
+        content.add_item("peg", peg, 0, false, {}, i % 13 != 5);
+        if (i % 13 == 5) {
+            broken.push_back("items/peg/p" + std::to_string(i) + ".json (no such file)");
+        }
+        content.add_item("ball", "ball.b" + std::to_string(i));
+    }
+    ASSERT_TRUE(eng::Files::write_text_atomic(content.dir.file("items/ball/b33.json"), "{"));
+    // Balls are read before pegs, whatever the manifest's order.
+    broken.insert(broken.begin(), "items/ball/b33.json (not valid JSON");
+    content.write(test::EconomyFixtureContent::pool_config({}));
+
+    test::ScopedLogCapture log;
+    EXPECT_FALSE(ItemsDatabase::catalogue_ready());
+    ASSERT_EQ(log.lines.size(), broken.size());
+    for (size_t i = 0; i < broken.size(); ++i) {
+        EXPECT_NE(log.lines[i].find(broken[i]), std::string::npos) << log.lines[i];
+    }
+    EXPECT_TRUE(ItemsDatabase::is_template_cached("items/ball/b39.json"));
+    EXPECT_TRUE(ItemsDatabase::is_template_cached("items/peg/p39.json"));
+    EXPECT_FALSE(ItemsDatabase::is_template_cached("items/ball/b33.json"));
+}
+
 TEST_F(ItemsDatabaseFixtureTest, MissingManifestAndConfigAreReportedAndRetried) {
     {
         test::ScopedLogCapture log;
@@ -403,4 +432,15 @@ TEST_F(ItemsDatabaseFixtureTest, PegEffectConfigsAreReadInlineOrFromTheirContent
     // A missing file is a content fault: reported, and the peg simply has no destroy effect.
     EXPECT_FALSE(peg->destroy_vfx_config);
     EXPECT_TRUE(log.contains("effect config not found or empty: fx/peg/missing.json"));
+
+    // A second peg naming the same files shares the one read; the missing one is its own line.
+    data.set("catalog_id", "peg.glowing_too");
+    const auto twin = std::dynamic_pointer_cast<game::PegItem>(
+        ItemsDatabase::make_definition(data, "items/peg/glowing_too.json"));
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(twin->ambient_vfx_config, peg->ambient_vfx_config);
+    EXPECT_EQ(twin->hit_vfx_config->get("resource_path").str(), "items/peg/glowing_too.json");
+    EXPECT_TRUE(
+        log.contains("effect config not found or empty: fx/peg/missing.json (destroy_vfx_config in "
+                     "items/peg/glowing_too.json)"));
 }
