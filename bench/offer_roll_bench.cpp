@@ -25,9 +25,11 @@ void BM_RollSixShopOffers(benchmark::State& state) {
     game::ItemsDatabase database(run.get());
     game::OfferPoolService pools(run.get(), &database);
     game::ShopSession shop(run.get(), &pools);
-    // Definitions are loaded once per process; the budget is for the roll itself.
-    for (const game::ItemRef& relic : database.relic_templates()) {
-        benchmark::DoNotOptimize(relic);
+    // Definitions are loaded once per process, at start-up; the budget is for the roll itself. A
+    // definition left to load on its first pick would be timed in the short sizing runs.
+    if (!game::ItemsDatabase::catalogue_ready()) {
+        state.SkipWithError("the catalogue did not load");
+        return;
     }
     shop.generate_offers(game::ShopSession::SHOP_OFFER_COUNT, nullptr);
     uint64_t seed = 1;
@@ -41,6 +43,8 @@ void BM_RollSixShopOffers(benchmark::State& state) {
     }
     bench::check_budget(state, ROLL_US, bench::seconds_per_iteration(state, start) * 1.0e6);
 }
-BENCHMARK(BM_RollSixShopOffers);
+// A fixed count: a sizing run of one iteration would time the loop's own start with it and fail
+// the budget on its own.
+BENCHMARK(BM_RollSixShopOffers)->Iterations(2000);
 
 }  // namespace

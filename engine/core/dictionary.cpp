@@ -46,6 +46,30 @@ size_t Dictionary::find_position(const Variant& key, size_t hash) const {
     }
 }
 
+size_t Dictionary::find_text(std::string_view key, size_t hash) const {
+    const auto matches = [&](const Entry& entry) {
+        return entry._hash == hash && entry._key.is_string() && entry._key.str() == key;
+    };
+    if (_index.empty()) {
+        for (size_t i = 0; i < _entries.size(); ++i) {
+            if (matches(_entries[i])) {
+                return i;
+            }
+        }
+        return NOT_FOUND;
+    }
+    const size_t mask = _index.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const uint32_t stored = _index[slot];
+        if (stored == 0) {
+            return NOT_FOUND;
+        }
+        if (matches(_entries[stored - 1])) {
+            return stored - 1;
+        }
+    }
+}
+
 void Dictionary::index_insert(size_t position) {
     const size_t mask = _index.size() - 1;
     size_t slot = _entries[position]._hash & mask;
@@ -70,6 +94,10 @@ void Dictionary::rebuild_index() {
 
 void Dictionary::append(Variant key, Variant value, size_t hash) {
     _entries.emplace_back(std::move(key), std::move(value), hash);
+    indexed_last();
+}
+
+void Dictionary::indexed_last() {
     if (_entries.size() <= SCAN_LIMIT) {
         return;
     }
@@ -87,6 +115,16 @@ const Variant* Dictionary::lookup(const Variant& key) const {
 
 Variant* Dictionary::lookup(const Variant& key) {
     const size_t position = find_position(key, key.hash());
+    return position == NOT_FOUND ? nullptr : &_entries[position]._value;
+}
+
+const Variant* Dictionary::lookup(std::string_view key) const {
+    const size_t position = find_text(key);
+    return position == NOT_FOUND ? nullptr : &_entries[position]._value;
+}
+
+Variant* Dictionary::lookup(std::string_view key) {
+    const size_t position = find_text(key);
     return position == NOT_FOUND ? nullptr : &_entries[position]._value;
 }
 
@@ -124,6 +162,19 @@ void Dictionary::set(Variant key, Variant value) {
         return;
     }
     append(std::move(key), std::move(value), hash);
+}
+
+Variant& Dictionary::emplace(std::string_view key, Variant&& value) {
+    const size_t hash = Variant::hash_text(key);
+    const size_t position = find_text(key, hash);
+    if (position != NOT_FOUND) {
+        _entries[position]._value = std::move(value);
+        return _entries[position]._value;
+    }
+    // Built in place: a reader filling a large object moves each value once.
+    _entries.emplace_back(key, std::move(value), hash);
+    indexed_last();
+    return _entries.back()._value;
 }
 
 bool Dictionary::erase(const Variant& key) {

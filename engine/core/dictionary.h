@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -25,6 +27,9 @@ public:
     public:
         Entry(Variant key, Variant value, size_t hash)
             : _key(std::move(key)), _value(std::move(value)), _hash(hash) {}
+        /// A text key made in place and the value taken (what a reader fills an object with).
+        Entry(std::string_view key, Variant&& value, size_t hash)
+            : _key(key), _value(std::move(value)), _hash(hash) {}
 
         const Variant& key() const { return _key; }
         Variant& value() { return _value; }
@@ -65,9 +70,20 @@ public:
     bool empty() const { return _entries.empty(); }
 
     bool has(const Variant& key) const { return find_position(key, key.hash()) != NOT_FOUND; }
+    /// The same for a text key, found without making a Variant of it (no copy of the text).
+    bool has(std::string_view key) const { return find_text(key) != NOT_FOUND; }
+    bool has(const char* key) const { return has(std::string_view(key)); }
+    bool has(const std::string& key) const { return has(std::string_view(key)); }
     /// The stored value without a copy, or nullptr. Invalidated by any insertion or erase.
     const Variant* lookup(const Variant& key) const;
     Variant* lookup(const Variant& key);
+    /// The same for a text key (a string Variant key), without making a Variant of it.
+    const Variant* lookup(std::string_view key) const;
+    const Variant* lookup(const char* key) const { return lookup(std::string_view(key)); }
+    const Variant* lookup(const std::string& key) const { return lookup(std::string_view(key)); }
+    Variant* lookup(std::string_view key);
+    Variant* lookup(const char* key) { return lookup(std::string_view(key)); }
+    Variant* lookup(const std::string& key) { return lookup(std::string_view(key)); }
     /// A copy of the stored value, or `fallback` when the key is absent.
     Variant get(const Variant& key, const Variant& fallback = Variant()) const;
     /// The stored value, inserting null at the end first when the key is absent. The reference is
@@ -77,6 +93,9 @@ public:
     Variant& operator[](Variant&& key);
     /// Inserts at the end, or replaces the value in place when the key exists.
     void set(Variant key, Variant value);
+    /// set() under a text key, taking the value: the stored value, for a reader that fills what it
+    /// just placed. The reference is invalidated by the next insertion or erase.
+    Variant& emplace(std::string_view key, Variant&& value);
     /// False when the key was absent.
     bool erase(const Variant& key);
     void clear();
@@ -92,6 +111,11 @@ public:
 
     /// The entry at `position` in insertion order (0 <= position < size()).
     const Entry& entry_at(size_t position) const { return _entries[position]; }
+    /// The position of a text key in insertion order, or size() when it is absent.
+    size_t position_of(std::string_view key) const {
+        const size_t position = find_text(key);
+        return position == NOT_FOUND ? _entries.size() : position;
+    }
 
     iterator begin() { return _entries.begin(); }
     iterator end() { return _entries.end(); }
@@ -110,7 +134,11 @@ private:
     static constexpr size_t SCAN_LIMIT = 8;
 
     size_t find_position(const Variant& key, size_t hash) const;
+    size_t find_text(std::string_view key) const { return find_text(key, Variant::hash_text(key)); }
+    size_t find_text(std::string_view key, size_t hash) const;
     void append(Variant key, Variant value, size_t hash);
+    /// Indexes the entry just added (or starts the index once the dictionary outgrows a scan).
+    void indexed_last();
     void rebuild_index();
     void index_insert(size_t position);
 

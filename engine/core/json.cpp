@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -14,37 +16,107 @@
 namespace eng {
 namespace {
 
-using NlohmannJson = nlohmann::ordered_json;
+// The lexer's buffer for the text of one token (a string, a key, a number). The lexer appends
+// one character at a time, and std::string's push_back is a call each time there; this one is a
+// compare and a store. Always terminated, since the lexer reads numbers from it with strtod.
+class TokenText {
+public:
+    using value_type = char;
+
+    void clear() { _size = 0; }
+    void assign(std::string_view text) {
+        while (text.size() >= _capacity) {
+            grow();
+        }
+        std::memcpy(_data.get(), text.data(), text.size());
+        _size = text.size();
+    }
+    [[gnu::always_inline]] void push_back(char c) {
+        if (_size + 1 >= _capacity) {
+            grow();
+        }
+        _data[_size++] = c;
+    }
+    const char* data() const {
+        _data[_size] = '\0';
+        return _data.get();
+    }
+    size_t size() const { return _size; }
+    std::string_view view() const { return {_data.get(), _size}; }
+
+private:
+    [[gnu::noinline]] void grow() {
+        const size_t capacity = _capacity * 2;
+        std::unique_ptr<char[]> larger(new char[capacity]);
+        std::memcpy(larger.get(), _data.get(), _size);
+        _data = std::move(larger);
+        _capacity = capacity;
+    }
+
+    static constexpr size_t START_CAPACITY = 256;
+    std::unique_ptr<char[]> _data{new char[START_CAPACITY]};
+    size_t _size = 0;
+    size_t _capacity = START_CAPACITY;
+};
+
+// nlohmann-json's types with our token buffer; only its text parser is instantiated with them.
+using ParsedJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, TokenText>;
 
 // Builds Variants straight from the parser's events. The build defines JSON_NOEXCEPTION, so the
 // DOM parser would abort() on bad input; through SAX every error comes back here instead.
+//
+// Every value is made once where it stays: a container is placed in its parent as soon as it
+// opens and filled there (its Array or Dictionary lives on the heap, so the pointer held here
+// stays good while the parent's storage moves), and texts are copied out of the parser's buffer
+// rather than taken, so that buffer keeps its capacity for the next token.
 class VariantBuilder {
 public:
-    std::optional<Variant> result;
+    Variant result;
+    bool has_result = false;
     std::string error;
 
     bool null() { return add(Variant()); }
-    bool boolean(bool value) { return add(value); }
-    bool number_integer(NlohmannJson::number_integer_t value) { return add(static_cast<int64_t>(value)); }
-    bool number_unsigned(NlohmannJson::number_unsigned_t value) {
+    bool boolean(bool value) { return add(Variant(value)); }
+    bool number_integer(ParsedJson::number_integer_t value) {
+        return add(Variant(static_cast<int64_t>(value)));
+    }
+    bool number_unsigned(ParsedJson::number_unsigned_t value) {
         if (value > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-            return add(static_cast<double>(value));
+            return add(Variant(static_cast<double>(value)));
         }
-        return add(static_cast<int64_t>(value));
+        return add(Variant(static_cast<int64_t>(value)));
     }
-    bool number_float(NlohmannJson::number_float_t value, const std::string&) {
-        return add(static_cast<double>(value));
+    bool number_float(ParsedJson::number_float_t value, const TokenText&) {
+        return add(Variant(static_cast<double>(value)));
     }
-    bool string(std::string& value) { return add(std::move(value)); }
-    bool binary(NlohmannJson::binary_t&) { return add(Variant()); }  // never produced from text
+    bool string(TokenText& value) { return add(Variant(value.view())); }
+    bool binary(ParsedJson::binary_t&) { return add(Variant()); }  // never produced from text
 
-    bool start_object(std::size_t) { return open(Dictionary()); }
-    bool key(std::string& name) {
-        _keys.back() = std::move(name);
+    bool start_object(std::size_t) {
+        if (!room_to_open()) {
+            return false;
+        }
+        Variant& placed = place(Variant(Dictionary()));
+        Dictionary* object = placed.dict_ref();
+        object->reserve(size_hint(_object_sizes));
+        _open.push_back({nullptr, object});
+        return true;
+    }
+    bool key(TokenText& name) {
+        _key.assign(name.view());
         return true;
     }
     bool end_object() { return close(); }
-    bool start_array(std::size_t) { return open(Array()); }
+    bool start_array(std::size_t) {
+        if (!room_to_open()) {
+            return false;
+        }
+        Variant& placed = place(Variant(Array()));
+        Array* array = placed.array_ref();
+        array->reserve(size_hint(_array_sizes));
+        _open.push_back({array, nullptr});
+        return true;
+    }
     bool end_array() { return close(); }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
@@ -70,38 +142,63 @@ public:
     }
 
 private:
-    bool add(Variant value) {
-        if (_open.empty()) {
-            result = std::move(value);
-            return true;
-        }
-        Variant& top = _open.back();
-        if (Array* array = top.array_ref()) {
-            array->push_back(std::move(value));
-        } else {
-            top.dict_ref()->set(std::move(_keys.back()), std::move(value));
-        }
+    // The container being filled: exactly one of the two is set.
+    struct Open {
+        Array* array;
+        Dictionary* object;
+    };
+
+    bool add(Variant&& value) {
+        place(std::move(value));
         return true;
     }
-    bool open(Variant container) {
+    Variant& place(Variant&& value) {
+        if (_open.empty()) {
+            result = std::move(value);
+            has_result = true;
+            return result;
+        }
+        const Open& top = _open.back();
+        if (top.array != nullptr) {
+            return top.array->items().emplace_back(std::move(value));
+        }
+        return top.object->emplace(_key.view(), std::move(value));
+    }
+    // Containers at one depth are mostly siblings of one shape (the items of a list, the entries
+    // of a map), so the size of the last one of its kind closed there is what the next one
+    // reserves: growing one entry at a time would move every entry several times over. Kept per
+    // kind and capped, so that what is reserved and left unused never outgrows what the file itself
+    // made (a sibling as large), whatever the file holds.
+    bool close() {
+        const Open& top = _open.back();
+        std::vector<size_t>& sizes = top.array != nullptr ? _array_sizes : _object_sizes;
+        const size_t depth = _open.size() - 1;
+        if (sizes.size() <= depth) {
+            sizes.resize(depth + 1, 0);
+        }
+        sizes[depth] = top.array != nullptr ? top.array->size() : top.object->size();
+        _open.pop_back();
+        return true;
+    }
+    size_t size_hint(const std::vector<size_t>& sizes) const {
+        const size_t depth = _open.size();
+        return depth < sizes.size() ? std::min(sizes[depth], MAX_SIZE_HINT) : 0;
+    }
+    static constexpr size_t MAX_SIZE_HINT = 256;
+    bool room_to_open() {
         if (_open.size() >= static_cast<size_t>(Json::MAX_DEPTH)) {
             // Deeper values would be destroyed and compared by recursion; refuse them here.
             error = "nesting deeper than " + std::to_string(Json::MAX_DEPTH) + " levels";
             return false;
         }
-        _open.push_back(std::move(container));
-        _keys.emplace_back();
         return true;
     }
-    bool close() {
-        Variant done = std::move(_open.back());
-        _open.pop_back();
-        _keys.pop_back();
-        return add(std::move(done));
-    }
 
-    std::vector<Variant> _open;
-    std::vector<std::string> _keys;
+    std::vector<Open> _open;
+    std::vector<size_t> _object_sizes;
+    std::vector<size_t> _array_sizes;
+    // The last key read: the parser's buffer holds the value's text by the time it is placed.
+    TokenText _key;
 };
 
 // Length of the valid UTF-8 sequence at text[i], or 0 when it is not one.
@@ -335,20 +432,28 @@ private:
     const JsonStyle& _style;
 };
 
+// The text parser alone, as basic_json::sax_parse runs it for JSON text: going through sax_parse
+// would also build the binary readers, which need a full std::string of the token type.
+bool run_parser(std::string_view text, VariantBuilder& builder) {
+    using Input = nlohmann::detail::iterator_input_adapter<const char*>;
+    using Parser = nlohmann::detail::parser<ParsedJson, Input>;
+    return Parser(Input(text.data(), text.data() + text.size()), nullptr, /*allow_exceptions_=*/true,
+                  /*skip_comments=*/false)
+        .sax_parse(&builder, /*strict=*/true);
+}
+
 }  // namespace
 
 std::optional<Variant> Json::parse(std::string_view text, std::string* error) {
     VariantBuilder builder;
-    const bool ok =
-        NlohmannJson::sax_parse(text.begin(), text.end(), &builder, NlohmannJson::input_format_t::json,
-                                /*strict=*/true, /*ignore_comments=*/false);
-    if (!ok || !builder.result) {
+    const bool ok = run_parser(text, builder);
+    if (!ok || !builder.has_result) {
         if (error != nullptr) {
             *error = builder.error.empty() ? std::string("unknown parse error") : builder.error;
         }
         return std::nullopt;
     }
-    return std::move(builder.result);
+    return std::optional<Variant>(std::move(builder.result));
 }
 
 Dictionary Json::parse_object(std::string_view text, std::string_view source_name) {

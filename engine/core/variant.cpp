@@ -453,7 +453,7 @@ size_t Variant::hash() const {
         case Type::FLOAT:
             return hash_real(std::get<double>(_value));
         case Type::STRING:
-            return salted(std::hash<std::string>()(std::get<std::string>(_value)));
+            return hash_text(std::get<std::string>(_value));
         case Type::VECTOR2: {
             const Vector2 v = std::get<Vector2>(_value);
             return salted(combine(hash_real(v.x), hash_real(v.y)));
@@ -491,6 +491,10 @@ size_t Variant::hash() const {
             return salted(std::hash<ObjectId>()(std::get<ObjectId>(_value)));
     }
     return 0;
+}
+
+size_t Variant::hash_text(std::string_view text) {
+    return combine(static_cast<size_t>(Type::STRING) + 1, std::hash<std::string_view>()(text));
 }
 
 const char* Variant::type_name(Type type) {

@@ -152,6 +152,8 @@ public:
     bool operator==(const Variant& other) const;
     /// Consistent with ==: equal values hash alike (1 and 1.0 too).
     size_t hash() const;
+    /// The hash a string Variant holding `text` has, without making one.
+    static size_t hash_text(std::string_view text);
 
     Variant deep_copy() const { return *this; }
     /// Same as deep_copy(): copies never share contents.

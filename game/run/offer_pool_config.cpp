@@ -111,7 +111,7 @@ void OfferPoolConfig::_build_index() {
 
 const OfferPoolEntry* OfferPoolConfig::get_entry(std::string_view catalog_id) const {
     if (!_first_entry.empty()) {
-        auto found = _first_entry.find(std::string(catalog_id));
+        auto found = _first_entry.find(catalog_id);
         return found != _first_entry.end() ? &offer_pool_entries[found->second] : nullptr;
     }
     // Built by hand (tests, tools) without the index: the first matching entry counts.

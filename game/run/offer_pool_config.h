@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -46,7 +47,12 @@ public:
 
 private:
     void _build_index();
-    std::unordered_map<std::string, size_t> _first_entry;
+    /// Found by a catalogue id's text without making a string of it.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> _first_entry;
 };
 
 }  // namespace game

@@ -30,7 +30,7 @@ bool OfferPoolContext::has_seen_once_offer_item(std::string_view catalog_id) con
 }
 
 int64_t OfferPoolContext::get_current_count(std::string_view catalog_id) const {
-    auto found = current_counts.find(std::string(catalog_id));
+    auto found = current_counts.find(catalog_id);
     return found != current_counts.end() ? found->second : 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,8 +28,13 @@ public:
     int64_t level_round = 1;
     eng::Dictionary seen_permanent_item_counts;
     eng::Dictionary seen_once_offer_item_counts;
+    /// Found by a catalogue id's text without making a string of it.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
     /// Catalogue id -> owned now.
-    std::unordered_map<std::string, int64_t> current_counts;
+    std::unordered_map<std::string, int64_t, TextHash, std::equal_to<>> current_counts;
 
     bool has_seen_item(std::string_view catalog_id) const;
     bool has_seen_once_offer_item(std::string_view catalog_id) const;

@@ -83,7 +83,9 @@ void each_entry(SaveFieldReader& r, const eng::Dictionary& data, std::string_vie
         if (left-- == 0) {
             break;
         }
-        const std::string text = name.as_string();
+        // A text key is read in place; only another kind of key has its text form made.
+        const std::string converted = name.is_string() ? std::string() : name.as_string();
+        const std::string& text = name.is_string() ? name.str() : converted;
         if (r.usable_key(text)) {
             read(text, value);
         }
@@ -95,9 +97,8 @@ eng::Dictionary int_map(SaveFieldReader& r, const eng::Dictionary& data, std::st
     eng::Dictionary result;
     each_entry(r, data, key, RunSaveService::MAX_SAVED_MAP_ENTRIES,
                [&](const std::string& text, const eng::Variant& value) {
-                   const eng::Dictionary entry{{text, value}};
                    if (value.is_number()) {
-                       result.set(text, r.integer(entry, text, 0, -MAX_NUMBER, MAX_NUMBER));
+                       result.set(text, r.integer_value(text, value, 0, -MAX_NUMBER, MAX_NUMBER));
                    } else {
                        r.fault(text, value, "not a number; left out");
                    }

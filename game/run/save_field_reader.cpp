@@ -141,38 +141,65 @@ void SaveFieldReader::fault(std::string_view key, const eng::Variant& value, std
     }
 }
 
+const eng::Variant* SaveFieldReader::find(const eng::Dictionary& data, std::string_view key) {
+    // Only a hint: the key is compared, so a cursor left on another dictionary finds nothing wrong.
+    if (&data == _cursor_data && _cursor < data.size()) {
+        const eng::Dictionary::Entry& next = data.entry_at(_cursor);
+        if (next.key().is_string() && next.key().str() == key) {
+            ++_cursor;
+            return &next.value();
+        }
+    }
+    const size_t position = data.position_of(key);
+    if (position == data.size()) {
+        return nullptr;
+    }
+    _cursor_data = &data;
+    _cursor = position + 1;
+    return &data.entry_at(position).value();
+}
+
 bool SaveFieldReader::present(const eng::Dictionary& data, std::string_view key, Need need) {
-    if (data.has(eng::Variant(key))) {
+    if (find(data, key) != nullptr) {
         return true;
     }
+    missing(key, need);
+    return false;
+}
+
+void SaveFieldReader::missing(std::string_view key, Need need) {
     if (need == Need::ESSENTIAL && _missing_is_damage) {
         damage(field(key) + " is missing");
     }
-    return false;
 }
 
 int64_t SaveFieldReader::integer(const eng::Dictionary& data, std::string_view key, int64_t fallback,
                                  int64_t min, int64_t max, Need need) {
-    const eng::Variant* value = data.lookup(eng::Variant(key));
+    const eng::Variant* value = find(data, key);
     if (value == nullptr) {
-        present(data, key, need);
+        missing(key, need);
         return fallback;
     }
+    return integer_value(key, *value, fallback, min, max, need);
+}
+
+int64_t SaveFieldReader::integer_value(std::string_view key, const eng::Variant& value, int64_t fallback,
+                                       int64_t min, int64_t max, Need need) {
     int64_t number = 0;
-    if (value->is_int()) {
-        number = value->as_int();
-    } else if (value->is_float() && std::isfinite(value->as_float()) &&
-               std::trunc(value->as_float()) == value->as_float()) {
+    if (value.is_int()) {
+        number = value.as_int();
+    } else if (value.is_float() && std::isfinite(value.as_float()) &&
+               std::trunc(value.as_float()) == value.as_float()) {
         // Beyond the int64 range a real is clamped like any other value out of range.
-        const double real = value->as_float();
+        const double real = value.as_float();
         number = real >= 9.2e18 ? INT64_MAX : real <= -9.2e18 ? INT64_MIN : static_cast<int64_t>(real);
     } else {
-        fault(key, *value, value->is_float() ? "not a whole number" : wrong_type(*value, "a whole number"),
+        fault(key, value, value.is_float() ? "not a whole number" : wrong_type(value, "a whole number"),
               need);
         return fallback;
     }
     if (number < min || number > max) {
-        fault(key, *value,
+        fault(key, value,
               "out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")" +
                   (need == Need::ESSENTIAL ? std::string() : "; clamped"),
               need);
@@ -183,9 +210,9 @@ int64_t SaveFieldReader::integer(const eng::Dictionary& data, std::string_view k
 
 double SaveFieldReader::real(const eng::Dictionary& data, std::string_view key, double fallback, double min,
                              double max, Need need) {
-    const eng::Variant* value = data.lookup(eng::Variant(key));
+    const eng::Variant* value = find(data, key);
     if (value == nullptr) {
-        present(data, key, need);
+        missing(key, need);
         return fallback;
     }
     if (!value->is_number() || !std::isfinite(value->as_float())) {
@@ -201,7 +228,7 @@ double SaveFieldReader::real(const eng::Dictionary& data, std::string_view key, 
 }
 
 bool SaveFieldReader::boolean(const eng::Dictionary& data, std::string_view key, bool fallback) {
-    const eng::Variant* value = data.lookup(eng::Variant(key));
+    const eng::Variant* value = find(data, key);
     if (value == nullptr) {
         return fallback;
     }
@@ -213,18 +240,18 @@ bool SaveFieldReader::boolean(const eng::Dictionary& data, std::string_view key,
 }
 
 std::string SaveFieldReader::text(const eng::Dictionary& data, std::string_view key,
-                                  const std::string& fallback) {
-    const eng::Variant* value = data.lookup(eng::Variant(key));
+                                  std::string_view fallback) {
+    const eng::Variant* value = find(data, key);
     if (value == nullptr) {
-        return fallback;
+        return std::string(fallback);
     }
     if (!value->is_string()) {
         fault(key, *value, wrong_type(*value, "a text"));
-        return fallback;
+        return std::string(fallback);
     }
     if (value->str().size() > MAX_TEXT) {
         fault(key, *value, too_long());
-        return fallback;
+        return std::string(fallback);
     }
     return value->str();
 }
@@ -238,9 +265,9 @@ bool SaveFieldReader::usable_key(const std::string& key) {
 }
 
 const eng::Dictionary& SaveFieldReader::object(const eng::Dictionary& data, std::string_view key, Need need) {
-    const eng::Variant* value = data.lookup(eng::Variant(key));
+    const eng::Variant* value = find(data, key);
     if (value == nullptr) {
-        present(data, key, need);
+        missing(key, need);
         return empty_object();
     }
     if (!value->is_dictionary()) {
@@ -251,9 +278,9 @@ const eng::Dictionary& SaveFieldReader::object(const eng::Dictionary& data, std:
 }
 
 const eng::Array& SaveFieldReader::list(const eng::Dictionary& data, std::string_view key, Need need) {
-    const eng::Variant* value = data.lookup(eng::Variant(key));
+    const eng::Variant* value = find(data, key);
     if (value == nullptr) {
-        present(data, key, need);
+        missing(key, need);
         return empty_list();
     }
     if (!value->is_array()) {
@@ -282,13 +309,22 @@ std::vector<std::string> SaveFieldReader::texts(const eng::Dictionary& data, std
 
 void SaveFieldReader::unknown_keys(const eng::Dictionary& data,
                                    std::initializer_list<std::string_view> known) {
+    // Keys mostly come in the order of `known`: the one after the last match is tried first.
+    size_t next = 0;
     for (const auto& [key, value] : data) {
         // Read in place: only a key that is not text needs its text form made.
         const std::string converted = key.is_string() ? std::string() : key.as_string();
         const std::string_view name =
             key.is_string() ? std::string_view(key.str()) : std::string_view(converted);
-        if (std::find(known.begin(), known.end(), name) == known.end()) {
+        if (next < known.size() && known.begin()[next] == name) {
+            ++next;
+            continue;
+        }
+        const auto found = std::find(known.begin(), known.end(), name);
+        if (found == known.end()) {
             note(field(name) + " is not a field of the save; ignored");
+        } else {
+            next = static_cast<size_t>(found - known.begin()) + 1;
         }
     }
 }

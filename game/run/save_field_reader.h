@@ -61,12 +61,15 @@ public:
     /// the save); a real with no fraction counts as a whole number.
     int64_t integer(const eng::Dictionary& data, std::string_view key, int64_t fallback, int64_t min,
                     int64_t max, Need need = Need::OPTIONAL);
+    /// The same for a value in hand (the entry of a map), named `key` under the current scope.
+    int64_t integer_value(std::string_view key, const eng::Variant& value, int64_t fallback, int64_t min,
+                          int64_t max, Need need = Need::OPTIONAL);
     /// A finite number in min..max, clamped like `integer`. JSON null (what the writer makes of a
     /// real that is not finite) is a fault like any other type.
     double real(const eng::Dictionary& data, std::string_view key, double fallback, double min, double max,
                 Need need = Need::OPTIONAL);
     bool boolean(const eng::Dictionary& data, std::string_view key, bool fallback);
-    std::string text(const eng::Dictionary& data, std::string_view key, const std::string& fallback = "");
+    std::string text(const eng::Dictionary& data, std::string_view key, std::string_view fallback = {});
     /// The object under `key`; an empty one when missing or of another type (the latter reported).
     const eng::Dictionary& object(const eng::Dictionary& data, std::string_view key,
                                   Need need = Need::OPTIONAL);
@@ -112,7 +115,15 @@ public:
     static std::string shown(const eng::Variant& value);
 
 private:
+    /// data.lookup(key), trying first the entry after the last one found: fields are mostly read
+    /// in the order they were written.
+    const eng::Variant* find(const eng::Dictionary& data, std::string_view key);
+    /// An essential field that is absent damages a save written by this version.
+    void missing(std::string_view key, Need need);
+
     std::string _reporter;
+    const eng::Dictionary* _cursor_data = nullptr;
+    size_t _cursor = 0;
     std::string _scope;
     std::vector<std::string> _lines;
     size_t _unlisted = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -118,6 +119,40 @@ TEST(Dictionary, LargeDictionariesStayCorrectThroughErasesAndRehashes) {
             ASSERT_TRUE(d.erase(d.entry_at(0).key()));
         }
         EXPECT_FALSE(d.has(1));
+    }
+}
+
+TEST(Dictionary, TextKeysFindWhatVariantKeysFind) {
+    // Below and above the size where the index takes over; every other key is an int whose text
+    // form a text lookup must not find.
+    for (const int count : {4, 9, 300}) {
+        Dictionary d;
+        for (int i = 0; i < count; ++i) {
+            d.set(i % 2 == 0 ? Variant(i) : Variant("k" + std::to_string(i)), i);
+        }
+        for (int i = 0; i < count; ++i) {
+            const std::string text = i % 2 == 0 ? std::to_string(i) : "k" + std::to_string(i);
+            const Variant* found = d.lookup(std::string_view(text));
+            if (i % 2 == 0) {
+                EXPECT_EQ(found, nullptr) << count << " " << text;
+                EXPECT_FALSE(d.has(text)) << count << " " << text;
+                EXPECT_EQ(d.position_of(text), d.size()) << count << " " << text;
+            } else {
+                ASSERT_NE(found, nullptr) << count << " " << text;
+                EXPECT_EQ(found, d.lookup(Variant(text))) << count << " " << text;
+                EXPECT_EQ(d.position_of(text), static_cast<size_t>(i)) << count << " " << text;
+            }
+        }
+        // A repeated text key keeps its place and takes the new value; a new one goes last.
+        d.emplace("k1", Variant("again"));
+        d.emplace("fresh", Variant(Array{1}));
+        EXPECT_EQ(d.size(), static_cast<size_t>(count) + 1);
+        EXPECT_EQ(d.get("k1"), Variant("again"));
+        EXPECT_EQ(d.position_of("k1"), 1u);
+        EXPECT_EQ(d.entry_at(d.size() - 1).key(), Variant("fresh"));
+        ASSERT_TRUE(d.erase("k1"));
+        EXPECT_EQ(d.lookup("k1"), nullptr) << "gone from the index too";
+        EXPECT_EQ(d.get("fresh"), Variant(Array{1}));
     }
 }
 

@@ -117,6 +117,36 @@ TEST(Json, RefusesNestingBeyondTheLimit) {
     EXPECT_FALSE(Json::parse(nested(200000)).has_value());  // would overflow the stack if accepted
 }
 
+TEST(Json, TokensOfAnyLengthAndSiblingsOfAnyShapeReadBackWhole) {
+    // Long texts and keys outgrow the parser's token buffer; a short number read after a longer
+    // token must not pick up the tail of it.
+    const std::string long_text(5000, 'x');
+    const std::string long_key(700, 'k');
+    const std::string text = "[\"" + long_text + "\", 7, 123456789012, 5, 2.5e3, 1.5, {\"" + long_key +
+                             "\": 3}, \"" + long_text + "\\n\"]";
+    const std::optional<Variant> v = Json::parse(text);
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(*v, (Variant(Array{long_text, 7, int64_t{123456789012}, 5, 2500.0, 1.5,
+                                 Dictionary{{long_key, 3}}, long_text + "\n"})));
+
+    // Containers at one depth of every size and kind, each following a sibling of another shape.
+    Array siblings;
+    Dictionary large;
+    for (int i = 0; i < 400; ++i) {
+        large.set("m" + std::to_string(i), Array{i});
+    }
+    siblings.push_back(large);
+    siblings.push_back(Dictionary());
+    siblings.push_back(Array{1, 2, 3});
+    siblings.push_back(Dictionary{{"a", Dictionary{{"b", Array{}}}}, {"c", Array{Dictionary()}}});
+    siblings.push_back(large);
+    siblings.push_back(Array());
+    const std::optional<Variant> back = Json::parse(Json::stringify(siblings));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, Variant(siblings));
+    EXPECT_EQ(back->as_array()[4].as_dictionary().keys(), large.keys()) << "order kept";
+}
+
 TEST(Json, ParseObjectLogsOneLineNamingTheSource) {
     struct Case {
         const char* text;
