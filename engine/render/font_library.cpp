@@ -74,9 +74,8 @@ namespace {
 const std::vector<std::string> DEFAULT_FOLDERS = {
     "/usr/share/fonts/truetype/noto/", "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/opentype/noto/",
     "/usr/share/fonts/noto-cjk/"};
-// No Latin file by default: the collection draws everything, as the shipped settings ask.
-const std::vector<std::string> DEFAULT_LATIN_REGULAR;
-const std::vector<std::string> DEFAULT_LATIN_BOLD;
+const std::vector<std::string> DEFAULT_LATIN_REGULAR = {"NotoSans-Regular.ttf"};
+const std::vector<std::string> DEFAULT_LATIN_BOLD = {"NotoSans-Bold.ttf"};
 // The collections hold the family for each region; Simplified Chinese is their third face.
 constexpr int SIMPLIFIED_CHINESE_FACE = 2;
 

@@ -29,18 +29,28 @@ protected:
     FontLibrary _library;
 };
 
-TEST_F(FontTest, FindsTheSimplifiedChineseCollectionForBothWeights) {
-    EXPECT_NE(_library.regular_path().find(".ttc"), std::string::npos);
-    EXPECT_EQ(_library.regular_index(), 2);
-    EXPECT_NE(_library.bold_path(), _library.regular_path());
+// The content's Latin face draws first, the collection standing behind it for what it lacks.
+TEST_F(FontTest, FindsTheLatinFaceAndTheSimplifiedChineseCollectionForBothWeights) {
+    std::string latin_regular;
+    std::string latin_bold;
+    if (FontLibrary::find_latin_font_files(latin_regular, latin_bold)) {
+        EXPECT_EQ(_library.regular_path(), latin_regular);
+        EXPECT_NE(_library.bold_path(), _library.regular_path());
+        EXPECT_NE(_library.fallback_regular_path().find(".ttc"), std::string::npos);
+        EXPECT_NE(_library.fallback_bold_path(), _library.fallback_regular_path());
+    } else {
+        EXPECT_NE(_library.regular_path().find(".ttc"), std::string::npos);
+        EXPECT_EQ(_library.regular_index(), 2);
+    }
     // Where the system's package put the collection, fontconfig agrees with the named location.
     std::string path;
     int index = -1;
     if (FontLibrary::find_known_font_file(false, path, index)) {
+        EXPECT_EQ(index, 2);
         std::string asked;
         int asked_index = -1;
         ASSERT_TRUE(FontLibrary::find_font_file(FontLibrary::FAMILY, false, asked, asked_index));
-        EXPECT_EQ(std::filesystem::canonical(asked), std::filesystem::canonical(path));
+        EXPECT_EQ(std::filesystem::weakly_canonical(asked), std::filesystem::weakly_canonical(path));
         EXPECT_EQ(asked_index, index);
     }
     EXPECT_FALSE(FontLibrary::find_font_file("No Such Family Anywhere", false, path, index));
@@ -108,6 +118,8 @@ TEST(FontLibraryChoice, WhenNoneOfTheLatinFilesIsThereTheCollectionDrawsEverythi
     }
     ASSERT_TRUE(ready);
     EXPECT_EQ(library.regular_path(), path);
+    EXPECT_EQ(library.regular_index(), 2);
+    EXPECT_NE(library.bold_path(), library.regular_path());
     EXPECT_TRUE(library.fallback_regular_path().empty());
     EXPECT_TRUE(capture.contains("none of the Latin font files found"));
     ASSERT_NE(library.get(20), nullptr);
