@@ -134,6 +134,12 @@ const AtlasGlyph* Font::glyph(char32_t cp, int outline) {
     if (const AtlasGlyph* cached = _atlas->find(face_key, cp)) {
         return cached;
     }
+    // The first glyph drawn makes the ones the content wants ready, this one perhaps among them.
+    if (_atlas->warm_up_once()) {
+        if (const AtlasGlyph* cached = _atlas->find(face_key, cp)) {
+            return cached;
+        }
+    }
     float ascent = _ascent;
     TTF_Font* face = face_for(cp, outline, ascent);
     SDL_Surface* rendered = face != nullptr && !is_control(cp) && cp != U' '

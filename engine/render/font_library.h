@@ -42,6 +42,12 @@ public:
     /// could be opened. The pointer stays valid until `shutdown`. Every size fills atlas space of
     /// its own: animate a label's scale, not its font size.
     Font* get(int size, bool bold = false);
+    /// Makes the glyph images the content lists (project setting "brimwold/fonts/prewarm", each
+    /// entry "SIZE regular|bold OUTLINE[,OUTLINE...] CHARACTERS"), so that a round's numbers,
+    /// drawn at sizes no screen before it used, are not rasterised and uploaded mid-round. Runs
+    /// by itself before the first glyph is drawn; a malformed entry is skipped with one line
+    /// logged. Returns the number of glyph images it made.
+    size_t prewarm_glyphs();
     /// Closes every font and frees the atlas. `get` returns null afterwards until `init` again.
     void shutdown();
 

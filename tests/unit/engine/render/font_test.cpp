@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "engine/core/array.h"
 #include "engine/core/project_settings.h"
@@ -22,10 +24,13 @@ using eng::FontLibrary;
 class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // These count the faces and glyphs they make themselves: nothing is made ahead of them.
+        eng::ProjectSettings::set_override("brimwold/fonts/prewarm", eng::Variant(eng::Array{}));
         if (!_library.init()) {
             SKIP_WITHOUT_FACILITY("the font family " << FontLibrary::FAMILY << " is not installed");
         }
     }
+    void TearDown() override { eng::ProjectSettings::clear_overrides(); }
     FontLibrary _library;
 };
 
@@ -66,6 +71,7 @@ protected:
         eng::ProjectSettings::set_override(
             "brimwold/fonts/latin_bold",
             eng::Variant(eng::Array{"NotoSans-Bold.ttf", "DejaVuSans-Bold.ttf"}));
+        eng::ProjectSettings::set_override("brimwold/fonts/prewarm", eng::Variant(eng::Array{}));
         std::string regular;
         std::string bold;
         if (!FontLibrary::find_latin_font_files(regular, bold) || !_library.init() ||
@@ -240,6 +246,38 @@ TEST_F(FontTest, BreaksRealTextWithinTheWidth) {
         EXPECT_FLOAT_EQ(line.width, font->measure(line.text)) << line.text;
     }
     EXPECT_EQ(lines.front().text, "Gain 2 gold");
+}
+
+// The first glyph drawn, whatever it is, makes the listed ones first; drawing them later makes
+// nothing new. A malformed entry is skipped with one line and the rest still made.
+TEST(FontLibraryPrewarm, TheFirstGlyphDrawnMakesTheListedOnesAndOnlyOnce) {
+    eng::ProjectSettings::set_override(
+        "brimwold/fonts/prewarm",
+        eng::Variant(eng::Array{"30 bold 0,3 +12", "30 heavy 0 9", "30 bold 2", "x regular 0 1",
+                                "20 regular 0,x 1", "20 regular 0 a分"}));
+    FontLibrary library;
+    test::ScopedLogCapture capture;
+    if (!library.init()) {
+        eng::ProjectSettings::clear_overrides();
+        SKIP_WITHOUT_FACILITY("the font family " << FontLibrary::FAMILY << " is not installed");
+    }
+    Font* bold = library.get(30, true);
+    ASSERT_NE(bold, nullptr);
+    bold->measure("+12");
+    EXPECT_EQ(library.atlas().glyph_count(), 0u) << "measuring makes no glyph image";
+    ASSERT_NE(library.get(12)->glyph(U'Q', 0), nullptr);
+    eng::ProjectSettings::clear_overrides();
+    EXPECT_EQ(library.atlas().glyph_count(), 3u * 2u + 2u + 1u);  // the Q drawn, a分 from two faces
+    for (char32_t cp : {U'+', U'1', U'2'}) {
+        bold->glyph(cp, 0);
+        bold->glyph(cp, 3);
+    }
+    library.get(20)->glyph(U'分', 0);
+    EXPECT_EQ(library.atlas().glyph_count(), 9u);
+    EXPECT_EQ(std::count_if(
+                  capture.lines.begin(), capture.lines.end(),
+                  [](const std::string& line) { return line.find("prewarm entry") != std::string::npos; }),
+              4);
 }
 
 TEST(FontLibraryErrors, MissingFilesReturnNullAndLogOnce) {
