@@ -385,8 +385,10 @@ Font* FontLibrary::get(int size, bool bold) {
     if (!_fallback_regular_path.empty()) {
         fallback = [this, bold] { return fallback_face(bold); };
     }
+    // The collection's own bold face draws its ideographs one em wide; an emboldened one widens them.
+    const bool ideographs_em_wide = fallback && (!bold || !_fallback_bold_path.empty());
     auto font = std::make_unique<Font>(file, size, bold, bold && !use_bold_file, _next_serial++, _atlas.get(),
-                                       std::move(fallback));
+                                       std::move(fallback), ideographs_em_wide);
     Font* result = font->is_valid() ? font.get() : nullptr;
     // A failed open is remembered as well, so a broken file logs once, not every frame.
     _fonts.emplace(key, std::move(font));

@@ -106,8 +106,32 @@ TEST_F(LatinFirstFontTest, TheCollectionOpensOnlyForAGlyphTheLatinFaceLacks) {
     ASSERT_NE(latin, nullptr);
     EXPECT_NEAR(chinese->offset.y + chinese->region.size.y, latin->offset.y + latin->region.size.y, 5.0);
     EXPECT_GT(_library.get(32, true)->advance(U'分'), 0.0f);
-    EXPECT_EQ(_library.open_face_count(), 4u);  // the Latin bold file and the collection's bold
+    EXPECT_EQ(_library.open_face_count(), 3u);  // the Latin bold file: measuring opens no collection
+    ASSERT_NE(_library.get(32, true)->glyph(U'分', 0), nullptr);
+    EXPECT_EQ(_library.open_face_count(), 4u);  // drawing opens the collection's bold
     EXPECT_GE(font->line_height(), font->ascent() + font->descent());
+}
+
+// Measuring Chinese (a hidden label of an English screen) keeps the collection shut and gives the
+// widths the collection itself gives, at every size and both weights; a glyph drawn opens it.
+TEST_F(LatinFirstFontTest, MeasuringIdeographsLeavesTheCollectionShutAndAgreesWithIt) {
+    const std::string chinese = "中文分数一龥";
+    FontLibrary collection;
+    collection.set_font_files(_library.fallback_regular_path(), 2, _library.fallback_bold_path(), 2);
+    ASSERT_TRUE(collection.init());
+    for (bool bold : {false, true}) {
+        for (int size : {11, 17, 20, 24, 33, 68}) {
+            SCOPED_TRACE(::testing::Message() << size << (bold ? " bold" : " regular"));
+            EXPECT_FLOAT_EQ(_library.get(size, bold)->measure(chinese),
+                            collection.get(size, bold)->measure(chinese));
+            EXPECT_FLOAT_EQ(_library.get(size, bold)->measure("a中b"),
+                            _library.get(size, bold)->measure("ab") + size);
+        }
+    }
+    EXPECT_EQ(_library.open_face_count(), 2u) << "the Latin files only";
+    ASSERT_NE(_library.get(24)->glyph(U'中', 0), nullptr);
+    EXPECT_EQ(_library.open_face_count(), 3u);
+    EXPECT_FLOAT_EQ(_library.get(24)->advance(U'龥'), 24.0f);
 }
 
 TEST(FontLibraryChoice, WhenNoneOfTheLatinFilesIsThereTheCollectionDrawsEverything) {
