@@ -74,6 +74,14 @@ public:
 
     /// Font files opened so far; one per file whatever the number of sizes.
     size_t open_face_count() const { return _faces.size(); }
+    /// Bytes of font files mapped so far (reports and benchmarks).
+    size_t mapped_bytes() const {
+        size_t total = 0;
+        for (const auto& [key, face] : _faces) {
+            total += face->mapped_size();
+        }
+        return total;
+    }
 
 private:
     FontFace* face(const std::string& path, int index);
