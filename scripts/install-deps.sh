@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev nlohmann-json3-dev
   libtomlplusplus-dev libfmt-dev libpcg-cpp-dev libtweeny-dev libfontconfig1-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk fonts-noto-core
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
   cmake ninja-build g++ pkg-config clang-format clang-tidy ccache
 )

@@ -18,17 +18,23 @@ bool is_control(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
 }
 
+// The ideographs of the original unified block, which the CJK collection holds every one of.
+bool is_unified_ideograph(char32_t cp) {
+    return cp >= 0x4E00 && cp <= 0x9FA5;
+}
+
 }  // namespace
 
 Font::Font(FontFace* face, int size, bool bold, bool synthetic_bold, uint32_t serial, GlyphAtlas* atlas,
-           std::function<Fallback()> fallback)
+           std::function<Fallback()> fallback, bool ideographs_em_wide)
     : _size(size),
       _bold(bold),
       _synthetic_bold(synthetic_bold),
       _serial(serial),
       _atlas(atlas),
       _face(face != nullptr && face->is_open() ? face : nullptr),
-      _open_fallback(std::move(fallback)) {
+      _open_fallback(std::move(fallback)),
+      _ideographs_em_wide(ideographs_em_wide) {
     TTF_Font* base = face_for_outline(0);
     if (base == nullptr) {
         return;
@@ -82,6 +88,16 @@ float Font::advance(char32_t cp) const {
     if (found != _advances.end()) {
         return found->second;
     }
+    // An English screen measures a hidden Chinese label (the language button's own name): the
+    // collection's 19 MB stay shut until a glyph of it is drawn.
+    if (_ideographs_em_wide && _open_fallback && is_unified_ideograph(cp)) {
+        TTF_Font* own = face_for_outline(0);
+        if (own != nullptr && TTF_GlyphIsProvided32(own, cp) == 0) {
+            const float em = static_cast<float>(_size);
+            _advances.emplace(cp, em);
+            return em;
+        }
+    }
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
     float ascent = 0.0f;
     if (TTF_GlyphMetrics32(face_for(cp, 0, ascent), cp, &minx, &maxx, &miny, &maxy, &adv) != 0) {
@@ -133,6 +149,12 @@ const AtlasGlyph* Font::glyph(char32_t cp, int outline) {
     const uint64_t face_key = (static_cast<uint64_t>(_serial) << 8) | static_cast<uint64_t>(outline);
     if (const AtlasGlyph* cached = _atlas->find(face_key, cp)) {
         return cached;
+    }
+    // The first glyph drawn makes the ones the content wants ready, this one perhaps among them.
+    if (_atlas->warm_up_once()) {
+        if (const AtlasGlyph* cached = _atlas->find(face_key, cp)) {
+            return cached;
+        }
     }
     float ascent = _ascent;
     TTF_Font* face = face_for(cp, outline, ascent);

@@ -32,8 +32,10 @@ public:
 
     /// `face` at `size` px; `is_valid()` is false when the face is null or did not open. Not owned.
     /// `fallback`, asked once at the first glyph `face` lacks, may open a face or give none.
+    /// `ideographs_em_wide`: the fallback draws every ideograph of the original unified block
+    /// one em wide (the CJK collection, unemboldened), so a text only measured never opens it.
     Font(FontFace* face, int size, bool bold, bool synthetic_bold, uint32_t serial, GlyphAtlas* atlas,
-         std::function<Fallback()> fallback = {});
+         std::function<Fallback()> fallback = {}, bool ideographs_em_wide = false);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -81,6 +83,7 @@ private:
     mutable std::function<Fallback()> _open_fallback;
     mutable Fallback _fallback;
     mutable float _fallback_ascent = 0.0f;
+    bool _ideographs_em_wide = false;
 };
 
 }  // namespace eng

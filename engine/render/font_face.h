@@ -24,6 +24,8 @@ public:
 
     bool is_open() const { return _font != nullptr; }
     const std::string& path() const { return _path; }
+    /// Bytes of the file mapped for this face (0 when it did not open).
+    size_t mapped_size() const { return _mapped_size; }
     /// The family name the file gives this face; empty when it is not open.
     std::string family_name() const;
 

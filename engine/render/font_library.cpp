@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/project_settings.h"
+#include "engine/render/utf8.h"
 
 namespace eng {
 
@@ -74,9 +75,8 @@ namespace {
 const std::vector<std::string> DEFAULT_FOLDERS = {
     "/usr/share/fonts/truetype/noto/", "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/opentype/noto/",
     "/usr/share/fonts/noto-cjk/"};
-// No Latin file by default: the collection draws everything, as the shipped settings ask.
-const std::vector<std::string> DEFAULT_LATIN_REGULAR;
-const std::vector<std::string> DEFAULT_LATIN_BOLD;
+const std::vector<std::string> DEFAULT_LATIN_REGULAR = {"NotoSans-Regular.ttf"};
+const std::vector<std::string> DEFAULT_LATIN_BOLD = {"NotoSans-Bold.ttf"};
 // The collections hold the family for each region; Simplified Chinese is their third face.
 constexpr int SIMPLIFIED_CHINESE_FACE = 2;
 
@@ -209,8 +209,88 @@ bool FontLibrary::init() {
     if (_atlas == nullptr) {
         _atlas = std::make_unique<GlyphAtlas>();
     }
+    _atlas->set_warm_up([this] { prewarm_glyphs(); });
     _ready = true;
     return true;
+}
+
+namespace {
+
+struct PrewarmEntry {
+    int size = 0;
+    bool bold = false;
+    std::vector<int> outlines;
+    std::string characters;
+};
+
+// "34 regular 0,4 0123456789+-x$": a size, a weight, the outlines, then every character to make.
+std::optional<PrewarmEntry> parse_prewarm_entry(const std::string& text) {
+    const size_t weight_at = text.find(' ');
+    const size_t outlines_at = weight_at == std::string::npos ? weight_at : text.find(' ', weight_at + 1);
+    const size_t characters_at =
+        outlines_at == std::string::npos ? outlines_at : text.find(' ', outlines_at + 1);
+    if (characters_at == std::string::npos || characters_at + 1 >= text.size()) {
+        return std::nullopt;
+    }
+    PrewarmEntry entry;
+    const std::string weight = text.substr(weight_at + 1, outlines_at - weight_at - 1);
+    if (weight != "regular" && weight != "bold") {
+        return std::nullopt;
+    }
+    entry.bold = weight == "bold";
+    const auto whole_number = [](const std::string& digits, int& value) {
+        if (digits.empty() || digits.size() > 3 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            return false;
+        }
+        value = std::stoi(digits);
+        return true;
+    };
+    if (!whole_number(text.substr(0, weight_at), entry.size) || entry.size < 1) {
+        return std::nullopt;
+    }
+    const std::string outlines = text.substr(outlines_at + 1, characters_at - outlines_at - 1);
+    for (size_t from = 0; from <= outlines.size();) {
+        const size_t comma = std::min(outlines.find(',', from), outlines.size());
+        int outline = 0;
+        if (!whole_number(outlines.substr(from, comma - from), outline)) {
+            return std::nullopt;
+        }
+        entry.outlines.push_back(outline);
+        from = comma + 1;
+    }
+    entry.characters = text.substr(characters_at + 1);
+    return entry;
+}
+
+}  // namespace
+
+size_t FontLibrary::prewarm_glyphs() {
+    if (!_ready || _atlas == nullptr) {
+        return 0;
+    }
+    // Whatever runs now makes its glyphs itself: the warm-up is not asked for again.
+    _atlas->set_warm_up(nullptr);
+    const size_t before = _atlas->glyph_count();
+    for (const std::string& text : text_list("brimwold/fonts/prewarm", {})) {
+        const std::optional<PrewarmEntry> entry = parse_prewarm_entry(text);
+        if (!entry) {
+            Log::warning("FontLibrary",
+                         "prewarm entry \"" + text + "\" is not \"SIZE regular|bold OUTLINES CHARACTERS\"");
+            continue;
+        }
+        Font* font = get(entry->size, entry->bold);
+        if (font == nullptr) {
+            continue;
+        }
+        for (const int outline : entry->outlines) {
+            size_t offset = 0;
+            while (offset < entry->characters.size()) {
+                font->glyph(Utf8::next(entry->characters, offset), outline);
+            }
+        }
+    }
+    return _atlas->glyph_count() - before;
 }
 
 void FontLibrary::set_font_files(const std::string& regular_path, int regular_index,
@@ -305,8 +385,10 @@ Font* FontLibrary::get(int size, bool bold) {
     if (!_fallback_regular_path.empty()) {
         fallback = [this, bold] { return fallback_face(bold); };
     }
+    // The collection's own bold face draws its ideographs one em wide; an emboldened one widens them.
+    const bool ideographs_em_wide = fallback && (!bold || !_fallback_bold_path.empty());
     auto font = std::make_unique<Font>(file, size, bold, bold && !use_bold_file, _next_serial++, _atlas.get(),
-                                       std::move(fallback));
+                                       std::move(fallback), ideographs_em_wide);
     Font* result = font->is_valid() ? font.get() : nullptr;
     // A failed open is remembered as well, so a broken file logs once, not every frame.
     _fonts.emplace(key, std::move(font));

@@ -42,6 +42,12 @@ public:
     /// could be opened. The pointer stays valid until `shutdown`. Every size fills atlas space of
     /// its own: animate a label's scale, not its font size.
     Font* get(int size, bool bold = false);
+    /// Makes the glyph images the content lists (project setting "brimwold/fonts/prewarm", each
+    /// entry "SIZE regular|bold OUTLINE[,OUTLINE...] CHARACTERS"), so that a round's numbers,
+    /// drawn at sizes no screen before it used, are not rasterised and uploaded mid-round. Runs
+    /// by itself before the first glyph is drawn; a malformed entry is skipped with one line
+    /// logged. Returns the number of glyph images it made.
+    size_t prewarm_glyphs();
     /// Closes every font and frees the atlas. `get` returns null afterwards until `init` again.
     void shutdown();
 
@@ -68,6 +74,14 @@ public:
 
     /// Font files opened so far; one per file whatever the number of sizes.
     size_t open_face_count() const { return _faces.size(); }
+    /// Bytes of font files mapped so far (reports and benchmarks).
+    size_t mapped_bytes() const {
+        size_t total = 0;
+        for (const auto& [key, face] : _faces) {
+            total += face->mapped_size();
+        }
+        return total;
+    }
 
 private:
     FontFace* face(const std::string& path, int index);

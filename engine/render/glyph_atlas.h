@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,22 @@ public:
     const TextureRef& page(size_t index) const { return _pages[index].texture; }
     size_t glyph_count() const { return _glyphs.size(); }
 
+    /// Runs once, just before the first glyph image is made: glyphs that would otherwise be made
+    /// one by one later (a round's numbers) can all be made there. A process that never draws
+    /// never runs it.
+    void set_warm_up(std::function<void()> warm_up) { _warm_up = std::move(warm_up); }
+    /// Runs the warm-up if it has not run yet (true when it ran now); the fonts call it before
+    /// making a glyph.
+    bool warm_up_once() {
+        if (!_warm_up) {
+            return false;
+        }
+        const std::function<void()> warm_up = std::move(_warm_up);
+        _warm_up = nullptr;
+        warm_up();
+        return true;
+    }
+
 private:
     struct Page {
         TextureRef texture;
@@ -44,6 +61,7 @@ private:
 
     std::vector<Page> _pages;
     std::unordered_map<uint64_t, AtlasGlyph> _glyphs;
+    std::function<void()> _warm_up;
 };
 
 }  // namespace eng

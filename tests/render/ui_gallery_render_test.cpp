@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/font.h"
 #include "engine/ui/box_style.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -78,6 +79,29 @@ TEST_F(UiGallery, RichLabelsPanelAndScrollList) {
     // The white letters of both rich labels, inside their outlines.
     EXPECT_GT(frame().count_near(english->get_global_rect(), eng::Color(1, 1, 1)), 500) << "English text";
     EXPECT_GT(frame().count_near(chinese->get_global_rect(), eng::Color(1, 1, 1)), 500) << "Chinese text";
+}
+
+// A Chinese name inside English text (a player's name, an item's) draws from the collection
+// behind the Latin face, on the same baseline: white ink where each of its characters stands.
+TEST_F(UiGallery, AChineseNameInsideEnglishTextDraws) {
+    eng::Node* root = stage().get_root();
+    auto* label = root->make_child<eng::Label>("Thanks");
+    label->set_position(eng::Vector2(40, 200));
+    label->set_font_size(40);
+    label->set_font_color(eng::Color(1, 1, 1, 1));
+    label->set_text("Thanks, 张伟x!");
+    run_frames(2);
+    capture("ui_gallery_mixed_faces");
+    eng::Font* font = _fonts.get(40);
+    ASSERT_NE(font, nullptr);
+    const eng::Rect box = label->get_global_rect();
+    double x = box.position.x + font->measure("Thanks, ");
+    for (const char* character : {"张", "伟", "x"}) {
+        const double width = font->measure(character);
+        const eng::Rect cell(x, box.position.y, width, box.size.y);
+        EXPECT_GT(frame().count_near(cell, eng::Color(1, 1, 1)), 40) << character;
+        x += width;
+    }
 }
 
 }  // namespace

@@ -44,6 +44,14 @@ ShopItemToken::ShopItemToken() : _clock_msec([] { return eng::Clock::monotonic_m
     value_label->set_font_size(15);
     value_label->set_horizontal_alignment(eng::HorizontalAlignment::CENTER);
     value_label->set_font_color(eng::Color(0.07f, 0.42f, 0.18f, 1.0f));
+    // A label whose line grows (a screen's own font size, set after the token was laid out) takes
+    // its room from the picture rather than running into the label below it.
+    for (eng::Label* label : {name_label, value_label}) {
+        label->minimum_size_changed.connect(id(), [this] {
+            notify_min_size_changed();
+            _layout_parts();
+        });
+    }
 }
 
 ShopItemToken::~ShopItemToken() = default;

@@ -36,6 +36,14 @@ constexpr eng::Color CARD_RIM{0.42f, 0.27f, 0.12f, 1.0f};
 constexpr eng::Color BUY_GREEN{0.18f, 0.64f, 0.32f, 1.0f};
 constexpr eng::Color SOLD_GREY{0.52f, 0.50f, 0.47f, 1.0f};
 
+// A wrapped text as tall as its lines at `width`. Its minimum before the width changes is the
+// old width's: a card that was narrower for a moment (while the offer grid's scroll bar showed)
+// would keep the extra line it had there and push the price below the card.
+void fit_to_width(eng::RichText& text, eng::Vector2 position, double width) {
+    text.set_rect(eng::Rect(position, eng::Vector2(width, 0.0)));
+    text.set_rect(eng::Rect(position, eng::Vector2(width, text.get_required_min_size().y)));
+}
+
 }  // namespace
 
 ShopOfferButton::ShopOfferButton() {
@@ -152,10 +160,9 @@ void ShopOfferButton::_layout() {
     _stars->set_position(eng::Vector2(size.x - PAD - _stars->get_size().x, PAD + 1));
     _visual->set_rect(eng::Rect(PAD, PAD + HEADER_HEIGHT, ICON_SIZE, ICON_SIZE));
     const double name_x = PAD + ICON_SIZE + 10.0;
-    _name->set_rect(eng::Rect(name_x, PAD + HEADER_HEIGHT + 8, std::max(0.0, size.x - name_x - PAD),
-                              _name->get_required_min_size().y));
+    fit_to_width(*_name, eng::Vector2(name_x, PAD + HEADER_HEIGHT + 8), std::max(0.0, size.x - name_x - PAD));
     const double desc_top = PAD + HEADER_HEIGHT + ICON_SIZE + 10.0;
-    _description->set_rect(eng::Rect(PAD, desc_top, inner, _description->get_required_min_size().y));
+    fit_to_width(*_description, eng::Vector2(PAD, desc_top), inner);
     const double buy_top = std::max(desc_top + _description->get_size().y + 10.0, size.y - PAD - BUY_HEIGHT);
     _cost->set_rect(eng::Rect(PAD, buy_top, inner * 0.45, BUY_HEIGHT));
     _cost->set_vertical_alignment(eng::VerticalAlignment::CENTER);

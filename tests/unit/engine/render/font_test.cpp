@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "engine/core/array.h"
 #include "engine/core/project_settings.h"
@@ -22,25 +24,38 @@ using eng::FontLibrary;
 class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // These count the faces and glyphs they make themselves: nothing is made ahead of them.
+        eng::ProjectSettings::set_override("brimwold/fonts/prewarm", eng::Variant(eng::Array{}));
         if (!_library.init()) {
             SKIP_WITHOUT_FACILITY("the font family " << FontLibrary::FAMILY << " is not installed");
         }
     }
+    void TearDown() override { eng::ProjectSettings::clear_overrides(); }
     FontLibrary _library;
 };
 
-TEST_F(FontTest, FindsTheSimplifiedChineseCollectionForBothWeights) {
-    EXPECT_NE(_library.regular_path().find(".ttc"), std::string::npos);
-    EXPECT_EQ(_library.regular_index(), 2);
-    EXPECT_NE(_library.bold_path(), _library.regular_path());
+// The content's Latin face draws first, the collection standing behind it for what it lacks.
+TEST_F(FontTest, FindsTheLatinFaceAndTheSimplifiedChineseCollectionForBothWeights) {
+    std::string latin_regular;
+    std::string latin_bold;
+    if (FontLibrary::find_latin_font_files(latin_regular, latin_bold)) {
+        EXPECT_EQ(_library.regular_path(), latin_regular);
+        EXPECT_NE(_library.bold_path(), _library.regular_path());
+        EXPECT_NE(_library.fallback_regular_path().find(".ttc"), std::string::npos);
+        EXPECT_NE(_library.fallback_bold_path(), _library.fallback_regular_path());
+    } else {
+        EXPECT_NE(_library.regular_path().find(".ttc"), std::string::npos);
+        EXPECT_EQ(_library.regular_index(), 2);
+    }
     // Where the system's package put the collection, fontconfig agrees with the named location.
     std::string path;
     int index = -1;
     if (FontLibrary::find_known_font_file(false, path, index)) {
+        EXPECT_EQ(index, 2);
         std::string asked;
         int asked_index = -1;
         ASSERT_TRUE(FontLibrary::find_font_file(FontLibrary::FAMILY, false, asked, asked_index));
-        EXPECT_EQ(std::filesystem::canonical(asked), std::filesystem::canonical(path));
+        EXPECT_EQ(std::filesystem::weakly_canonical(asked), std::filesystem::weakly_canonical(path));
         EXPECT_EQ(asked_index, index);
     }
     EXPECT_FALSE(FontLibrary::find_font_file("No Such Family Anywhere", false, path, index));
@@ -56,6 +71,7 @@ protected:
         eng::ProjectSettings::set_override(
             "brimwold/fonts/latin_bold",
             eng::Variant(eng::Array{"NotoSans-Bold.ttf", "DejaVuSans-Bold.ttf"}));
+        eng::ProjectSettings::set_override("brimwold/fonts/prewarm", eng::Variant(eng::Array{}));
         std::string regular;
         std::string bold;
         if (!FontLibrary::find_latin_font_files(regular, bold) || !_library.init() ||
@@ -90,8 +106,32 @@ TEST_F(LatinFirstFontTest, TheCollectionOpensOnlyForAGlyphTheLatinFaceLacks) {
     ASSERT_NE(latin, nullptr);
     EXPECT_NEAR(chinese->offset.y + chinese->region.size.y, latin->offset.y + latin->region.size.y, 5.0);
     EXPECT_GT(_library.get(32, true)->advance(U'分'), 0.0f);
-    EXPECT_EQ(_library.open_face_count(), 4u);  // the Latin bold file and the collection's bold
+    EXPECT_EQ(_library.open_face_count(), 3u);  // the Latin bold file: measuring opens no collection
+    ASSERT_NE(_library.get(32, true)->glyph(U'分', 0), nullptr);
+    EXPECT_EQ(_library.open_face_count(), 4u);  // drawing opens the collection's bold
     EXPECT_GE(font->line_height(), font->ascent() + font->descent());
+}
+
+// Measuring Chinese (a hidden label of an English screen) keeps the collection shut and gives the
+// widths the collection itself gives, at every size and both weights; a glyph drawn opens it.
+TEST_F(LatinFirstFontTest, MeasuringIdeographsLeavesTheCollectionShutAndAgreesWithIt) {
+    const std::string chinese = "中文分数一龥";
+    FontLibrary collection;
+    collection.set_font_files(_library.fallback_regular_path(), 2, _library.fallback_bold_path(), 2);
+    ASSERT_TRUE(collection.init());
+    for (bool bold : {false, true}) {
+        for (int size : {11, 17, 20, 24, 33, 68}) {
+            SCOPED_TRACE(::testing::Message() << size << (bold ? " bold" : " regular"));
+            EXPECT_FLOAT_EQ(_library.get(size, bold)->measure(chinese),
+                            collection.get(size, bold)->measure(chinese));
+            EXPECT_FLOAT_EQ(_library.get(size, bold)->measure("a中b"),
+                            _library.get(size, bold)->measure("ab") + size);
+        }
+    }
+    EXPECT_EQ(_library.open_face_count(), 2u) << "the Latin files only";
+    ASSERT_NE(_library.get(24)->glyph(U'中', 0), nullptr);
+    EXPECT_EQ(_library.open_face_count(), 3u);
+    EXPECT_FLOAT_EQ(_library.get(24)->advance(U'龥'), 24.0f);
 }
 
 TEST(FontLibraryChoice, WhenNoneOfTheLatinFilesIsThereTheCollectionDrawsEverything) {
@@ -108,6 +148,8 @@ TEST(FontLibraryChoice, WhenNoneOfTheLatinFilesIsThereTheCollectionDrawsEverythi
     }
     ASSERT_TRUE(ready);
     EXPECT_EQ(library.regular_path(), path);
+    EXPECT_EQ(library.regular_index(), 2);
+    EXPECT_NE(library.bold_path(), library.regular_path());
     EXPECT_TRUE(library.fallback_regular_path().empty());
     EXPECT_TRUE(capture.contains("none of the Latin font files found"));
     ASSERT_NE(library.get(20), nullptr);
@@ -228,6 +270,38 @@ TEST_F(FontTest, BreaksRealTextWithinTheWidth) {
         EXPECT_FLOAT_EQ(line.width, font->measure(line.text)) << line.text;
     }
     EXPECT_EQ(lines.front().text, "Gain 2 gold");
+}
+
+// The first glyph drawn, whatever it is, makes the listed ones first; drawing them later makes
+// nothing new. A malformed entry is skipped with one line and the rest still made.
+TEST(FontLibraryPrewarm, TheFirstGlyphDrawnMakesTheListedOnesAndOnlyOnce) {
+    eng::ProjectSettings::set_override(
+        "brimwold/fonts/prewarm",
+        eng::Variant(eng::Array{"30 bold 0,3 +12", "30 heavy 0 9", "30 bold 2", "x regular 0 1",
+                                "20 regular 0,x 1", "20 regular 0 a分"}));
+    FontLibrary library;
+    test::ScopedLogCapture capture;
+    if (!library.init()) {
+        eng::ProjectSettings::clear_overrides();
+        SKIP_WITHOUT_FACILITY("the font family " << FontLibrary::FAMILY << " is not installed");
+    }
+    Font* bold = library.get(30, true);
+    ASSERT_NE(bold, nullptr);
+    bold->measure("+12");
+    EXPECT_EQ(library.atlas().glyph_count(), 0u) << "measuring makes no glyph image";
+    ASSERT_NE(library.get(12)->glyph(U'Q', 0), nullptr);
+    eng::ProjectSettings::clear_overrides();
+    EXPECT_EQ(library.atlas().glyph_count(), 3u * 2u + 2u + 1u);  // the Q drawn, a分 from two faces
+    for (char32_t cp : {U'+', U'1', U'2'}) {
+        bold->glyph(cp, 0);
+        bold->glyph(cp, 3);
+    }
+    library.get(20)->glyph(U'分', 0);
+    EXPECT_EQ(library.atlas().glyph_count(), 9u);
+    EXPECT_EQ(std::count_if(
+                  capture.lines.begin(), capture.lines.end(),
+                  [](const std::string& line) { return line.find("prewarm entry") != std::string::npos; }),
+              4);
 }
 
 TEST(FontLibraryErrors, MissingFilesReturnNullAndLogOnce) {

@@ -8,7 +8,9 @@
 
 #include "engine/core/input_event.h"
 #include "engine/scene/stage.h"
+#include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
+#include "game/board/widgets/item_visual.h"
 #include "game/items/item.h"
 
 namespace {
@@ -146,6 +148,27 @@ TEST(ShopItemTokenSwapPreview, SlidesAsideKeepsTheFirstHomeAndRestoresTheOrder) 
     EXPECT_NEAR(token.get_global_rect().position.x, 10, 1e-9);
     EXPECT_DOUBLE_EQ(token.get_scale().x, 1.0);
     EXPECT_EQ(token.get_z_index(), 2);
+}
+
+// A screen sets its own label sizes after the token has laid itself out (the bag's list style):
+// the grown name takes its room from the picture, not from the price below it.
+TEST(ShopItemTokenLayout, ALabelThatGrowsAfterLayoutPushesThePictureNotThePrice) {
+    eng::Stage stage;
+    auto* token = stage.get_root()->add(std::make_unique<ShopItemToken>());
+    auto item = std::make_shared<game::Item>();
+    item->display_name = "Snowball";
+    item->shop_cost = 4;
+    token->setup(item, "inventory_item", -1);
+    token->set_size({148, 184});
+    const double picture = token->item_visual->get_size().y;
+    token->name_label->set_font_size(40);
+    token->value_label->set_font_size(30);
+    const eng::Rect name = token->name_label->get_rect();
+    const eng::Rect value = token->value_label->get_rect();
+    EXPECT_LE(name.end().y, value.position.y);
+    EXPECT_LE(token->item_visual->get_rect().end().y, name.position.y);
+    EXPECT_LE(value.end().y, token->get_size().y);
+    EXPECT_LT(token->item_visual->get_size().y, picture);
 }
 
 }  // namespace

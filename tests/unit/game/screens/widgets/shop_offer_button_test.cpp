@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +170,30 @@ TEST_F(ShopOfferButtonTest, AChineseNameStillWrapsByCharacter) {
         all += line;
     }
     EXPECT_EQ(all, ball->display_name);
+}
+
+// The offer grid narrows its cards for as long as its scroll bar shows: once they are wide again
+// the texts are as tall as their lines there, and the price follows the description.
+TEST_F(ShopOfferButtonTest, TextsTakeTheHeightOfTheWidthTheCardEndsAt) {
+    auto ball = std::make_shared<game::BallItem>();
+    ball->display_name = "Ball of the Endless Midnight Harvest";
+    card->set_item(ball);
+    card->description_label()->set_text(
+        "At round start, every gem on the board becomes the average gem level, rounded up.");
+    card->set_size({320, 300});
+    const double description = card->description_label()->get_size().y;
+    const double name = card->name_label()->get_size().y;
+    card->set_size({200, 300});
+    ASSERT_GT(card->description_label()->get_size().y, description) << "a narrow card wraps more lines";
+    card->set_size({320, 300});
+    for (const eng::RichText* text : {card->name_label(), card->description_label()}) {
+        EXPECT_EQ(text->get_size().y, std::ceil(text->get_layout().content_height())) << text->get_name();
+    }
+    EXPECT_EQ(card->description_label()->get_size().y, description);
+    EXPECT_EQ(card->name_label()->get_size().y, name);
+    EXPECT_EQ(
+        card->cost_label()->get_rect().position.y,
+        std::max(card->description_label()->get_rect().end().y + 10.0, card->get_size().y - 14.0 - 52.0));
 }
 
 }  // namespace
