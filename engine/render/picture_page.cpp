@@ -1,5 +1,7 @@
 #include "engine/render/picture_page.h"
 
+#include <vector>
+
 namespace eng {
 
 PicturePage::PicturePage(int side, int padding)
@@ -28,12 +30,30 @@ void PicturePage::copy_in(const Texture& picture, const Rect& at, uint64_t& copi
     }
     if (copied_version == 0) {
         ++_drawn;
+        _drawn_pictures.push_back(Drawn{&picture, at});
     }
     const std::vector<uint8_t>& pixels = picture.pixels();
     _texture->blit(static_cast<int>(at.position.x), static_cast<int>(at.position.y), picture.width(),
                    picture.height(), pixels.data(), picture.width() * 4);
     copied_version = picture._version;
-    picture.drop_cpu_copy();
+    // An edit makes the copy the only truth; the pictures can make this one again.
+    _texture->set_source([page = weak_from_this()](Texture& into) {
+        if (const std::shared_ptr<PicturePage> alive = page.lock()) {
+            alive->compose(into);
+        }
+    });
+}
+
+void PicturePage::forget(const Texture& picture) {
+    std::erase_if(_drawn_pictures, [&picture](const Drawn& drawn) { return drawn.picture == &picture; });
+}
+
+void PicturePage::compose(Texture& page) const {
+    for (const Drawn& drawn : _drawn_pictures) {
+        const std::vector<uint8_t>& pixels = drawn.picture->pixels();
+        page.blit(static_cast<int>(drawn.at.position.x), static_cast<int>(drawn.at.position.y),
+                  drawn.picture->width(), drawn.picture->height(), pixels.data(), drawn.picture->width() * 4);
+    }
 }
 
 }  // namespace eng

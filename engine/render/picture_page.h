@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/atlas_packer.h"
@@ -13,7 +14,8 @@ namespace eng {
 /// instead of one call per kind. A picture keeps its own `Texture`, read and compared as before;
 /// only drawing goes through the page (`DrawList` swaps it in). Room is kept for a picture when it
 /// is placed, but its pixels are copied in only the first time it is drawn, so a picture nobody
-/// shows is never painted; once copied, its own CPU copy goes when it can be made again.
+/// shows is never painted. The page's own CPU copy goes once a GPU holds it: the small pictures
+/// keep theirs and lay the page out again should another one be copied in later.
 class PicturePage : public std::enable_shared_from_this<PicturePage> {
 public:
     /// A `side` x `side` page; pictures keep `padding` clear pixels between them so that linear
@@ -34,7 +36,16 @@ private:
     friend class Texture;
     /// Copies `picture` in at `at` when its current pixels are not there yet.
     void copy_in(const Texture& picture, const Rect& at, uint64_t& copied_version);
+    /// A placed picture that dies leaves the page.
+    void forget(const Texture& picture);
+    /// Lays every drawn picture onto a cleared page (its pixels again after the copy went).
+    void compose(Texture& page) const;
 
+    struct Drawn {
+        const Texture* picture;
+        Rect at;
+    };
+    std::vector<Drawn> _drawn_pictures;
     TextureRef _texture;
     AtlasPacker _packer;
     int _placed = 0;

@@ -91,6 +91,9 @@ void Texture::ensure_painted() const {
 }
 
 Texture::~Texture() {
+    if (_page) {
+        _page->forget(*this);
+    }
     hold_pixels(0);
     released().report(_id);
 }

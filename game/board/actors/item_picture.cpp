@@ -26,8 +26,9 @@ namespace {
 enum class Drawn { PEG, BALL_FACE, BALL_SURFACE, RELIC, BUCKET };
 
 /// Board-sized pictures (every peg and flat ball on a board is one) are drawn from shared pages:
-/// a board of a dozen kinds then draws its pegs in a call or two rather than one per kind.
-constexpr int BOARD_PAGE_SIDE = 512;
+/// a board of a dozen kinds then draws its pegs in a call or two rather than one per kind. Five
+/// pictures and their padding a row, 25 a page: under half a megabyte for the GPU to hold.
+constexpr int BOARD_PAGE_SIDE = 5 * (ItemPicture::BOARD_PIXELS + 2);
 
 void place_on_board_page(const eng::TextureRef& picture) {
     static std::vector<eng::PicturePageRef> pages;

@@ -99,6 +99,25 @@ TEST(PicturePage, AnEditedPictureIsCopiedAgain) {
     EXPECT_EQ(page->texture()->get_pixel(0, 0), 0x00FF00FFu);
 }
 
+TEST(PicturePage, OnceAGpuHoldsThePageItsCopyGoesAndALaterPictureLaysItOutAgain) {
+    auto page = std::make_shared<eng::PicturePage>(16);
+    int paints = 0;
+    const TextureRef red = lazy_picture(0xFF0000FF, paints);
+    const TextureRef blue = lazy_picture(0x0000FFFF, paints);
+    ASSERT_TRUE(page->place(red));
+    ASSERT_TRUE(page->place(blue));
+    DrawList list;
+    list.draw_texture_rect(red, Rect(0, 0, 4, 4));
+    page->texture()->mark_uploaded();
+    EXPECT_EQ(page->texture()->cpu_bytes(), 0u);
+    EXPECT_GT(red->cpu_bytes(), 0u) << "the small picture keeps its pixels to lay the page out";
+
+    list.draw_texture_rect(blue, Rect(10, 0, 4, 4));
+    EXPECT_EQ(page->texture()->get_pixel(1, 1), 0xFF0000FFu);
+    EXPECT_EQ(page->texture()->get_pixel(7, 1), 0x0000FFFFu);
+    EXPECT_EQ(paints, 2) << "each picture painted once";
+}
+
 TEST(DrawList, CustomNumbersRideOnEveryLaterVertexUntilCleared) {
     DrawList list;
     list.set_custom(Color(0.1f, 0.2f, 0.3f, 0.4f));
