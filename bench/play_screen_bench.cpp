@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -41,8 +42,9 @@ constexpr int64_t RUN_SEED = 20270101;
 // by the GL backend offscreen: ms per finished frame on the software renderer, and the draw calls
 // and vertices of a frame, which do not depend on the machine.
 constexpr bench::Budget FRAME_MS{"frame_ms", 4.0};
-// Seeded, the frame makes the same 49 draw calls in every run: CI holds it there.
-constexpr bench::Budget DRAW_CALLS{"draw_calls", 30.0, bench::Bound::AT_MOST, bench::Depends::NOTHING, 49.0};
+// Seeded, the frame makes the same draw calls in every run (26 now: the board's pictures share a
+// page and every rolled ball one sphere material).
+constexpr bench::Budget DRAW_CALLS{"draw_calls", 30.0, bench::Bound::AT_MOST, bench::Depends::NOTHING};
 constexpr bench::Budget VERTICES{"vertices", 20000.0, bench::Bound::AT_MOST, bench::Depends::NOTHING};
 struct MidShotScreen {
     MidShotScreen() {
@@ -113,7 +115,10 @@ struct MidShotScreen {
     }
     void render() {
         eng::DrawList list;
+        const auto recording = std::chrono::steady_clock::now();
         renderer.record(*stage.get_root(), list);
+        record_ms +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - recording).count();
         eng::FrameTarget target;
         target.design_size = {double(WIDTH), double(HEIGHT)};
         target.framebuffer_size = context.drawable_size();
@@ -135,6 +140,7 @@ struct MidShotScreen {
     eng::Stage stage;
     game::BoardScene* scene = nullptr;
     bool ok = false;
+    double record_ms = 0.0;
 };
 
 void BM_PlayScreenMidShotFrame(benchmark::State& state) {
@@ -144,19 +150,40 @@ void BM_PlayScreenMidShotFrame(benchmark::State& state) {
         return;
     }
     const int64_t balls_at_start = screen.active_balls();
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto ms_between = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
+    double step_ms = 0.0;
+    double render_ms = 0.0;
+    double finish_ms = 0.0;
+    const auto start = Clock::now();
     for (auto _ : state) {
+        const auto stepped = Clock::now();
         screen.step();
+        const auto rendered = Clock::now();
         screen.render();
+        const auto finished = Clock::now();
         // A frame is done when the rasteriser is: a threaded software driver would otherwise
         // still be filling this frame while the next one is timed.
         screen.backend.finish();
         benchmark::ClobberMemory();
+        step_ms += ms_between(stepped, rendered);
+        render_ms += ms_between(rendered, finished);
+        finish_ms += ms_between(finished, Clock::now());
     }
+    // Where a frame's time goes: the game's step, recording and submitting, and the wait for the
+    // rasteriser.
+    const double frames = std::max<double>(1.0, static_cast<double>(state.iterations()));
+    state.counters["step_ms"] = step_ms / frames;
+    state.counters["render_ms"] = render_ms / frames;
+    state.counters["finish_ms"] = finish_ms / frames;
+    state.counters["record_ms"] = screen.record_ms / frames;
     bench::check_budget(state, FRAME_MS, bench::seconds_per_iteration(state, start) * 1000.0);
     bench::check_budget(state, DRAW_CALLS, screen.backend.stats().draw_calls);
     bench::check_budget(state, VERTICES, screen.backend.stats().vertices);
     state.counters["fills"] = screen.backend.stats().fills;
+    state.counters["texture_uploads"] = screen.backend.stats().texture_uploads;
     // Held GPU objects: a count that grows with the frames run means something is made per play.
     state.counters["gl_programs"] = static_cast<double>(screen.backend.gl_program_count());
     state.counters["gpu_textures"] = static_cast<double>(screen.backend.gpu_texture_count());

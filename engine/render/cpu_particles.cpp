@@ -144,8 +144,16 @@ void CpuParticles::draw(DrawList& list, const TextureRef& texture) const {
                                     p.position - ax + ay};
         const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k = 0; k < 4; ++k) {
-            vertices.push_back(DrawVertex{static_cast<float>(corners[k].x), static_cast<float>(corners[k].y),
-                                          uvs[k][0], uvs[k][1], c.r, c.g, c.b, c.a, textured});
+            vertices.push_back(DrawVertex{static_cast<float>(corners[k].x),
+                                          static_cast<float>(corners[k].y),
+                                          uvs[k][0],
+                                          uvs[k][1],
+                                          c.r,
+                                          c.g,
+                                          c.b,
+                                          c.a,
+                                          textured,
+                                          {}});
         }
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }

@@ -23,6 +23,14 @@ bool same_clip(const DrawCommand& c, bool enabled, const Rect& clip) {
     return c.clip_enabled == enabled && (!enabled || c.clip == clip);
 }
 
+// A picture's 0..1 coordinate as a coordinate on the texture it is drawn from (`at` on `drawn`).
+Vector2 page_uv(const TextureRef& drawn, const Rect& at, Vector2 uv) {
+    if (!drawn || (at.position == Vector2() && at.size == drawn->size())) {
+        return uv;
+    }
+    return (at.position + uv * at.size) / drawn->size();
+}
+
 }  // namespace
 
 DrawList::DrawList() {
@@ -33,6 +41,7 @@ DrawList::DrawList() {
 void DrawList::clear() {
     _transform = Transform();
     _tint = Color();
+    _custom = Color(0.0f, 0.0f, 0.0f, 0.0f);
     _blend = BlendMode::NORMAL;
     _material.reset();
     _has_filter_override = false;
@@ -111,8 +120,16 @@ uint32_t DrawList::begin_triangles(const TextureRef& texture) {
 void DrawList::push_vertex(Vector2 local, Vector2 uv, Color color, bool textured) {
     const Vector2 p = _transform.xform(local);
     const Color c = color * _tint;
-    _vertices.push_back(DrawVertex{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(uv.x),
-                                   static_cast<float>(uv.y), c.r, c.g, c.b, c.a, textured ? 1.0f : 0.0f});
+    _vertices.push_back(DrawVertex{static_cast<float>(p.x),
+                                   static_cast<float>(p.y),
+                                   static_cast<float>(uv.x),
+                                   static_cast<float>(uv.y),
+                                   c.r,
+                                   c.g,
+                                   c.b,
+                                   c.a,
+                                   textured ? 1.0f : 0.0f,
+                                   {_custom.r, _custom.g, _custom.b, _custom.a}});
 }
 
 void DrawList::push_index(uint32_t a, uint32_t b, uint32_t c) {
@@ -397,10 +414,12 @@ void DrawList::draw_polygon(std::span<const Vector2> points, std::span<const Col
         return;
     }
     const bool textured = texture != nullptr && uvs.size() == points.size();
-    const uint32_t base = begin_triangles(textured ? texture : nullptr);
+    Rect at;
+    const TextureRef drawn = drawn_texture(textured ? texture : nullptr, at);
+    const uint32_t base = begin_triangles(drawn);
     for (size_t i = 0; i < points.size(); ++i) {
         const Color c = colors.size() == points.size() ? colors[i] : colors[0];
-        push_vertex(points[i], textured ? uvs[i] : Vector2(), c, textured);
+        push_vertex(points[i], textured ? page_uv(drawn, at, uvs[i]) : Vector2(), c, textured);
     }
     for (size_t i = 0; i < triangles.size(); i += 3) {
         push_index(base + triangles[i], base + triangles[i + 1], base + triangles[i + 2]);
@@ -421,11 +440,26 @@ void DrawList::draw_texture_rect(const TextureRef& texture, const Rect& rect, Co
     draw_texture_region(texture, rect, Rect(Vector2(), texture->size()), tint);
 }
 
-void DrawList::draw_texture_region(const TextureRef& texture, const Rect& rect, const Rect& source,
+TextureRef DrawList::drawn_texture(const TextureRef& texture, Rect& at) const {
+    // A material's shader may read its texture coordinates as the whole picture (a sphere's
+    // wrap, a card's outline), so pictures drawn through one keep their own texture.
+    if (texture && !_material && texture->is_on_page()) {
+        if (const TextureRef& page = texture->page_for_drawing(at)) {
+            return page;
+        }
+    }
+    at = Rect(Vector2(), texture ? texture->size() : Vector2());
+    return texture;
+}
+
+void DrawList::draw_texture_region(const TextureRef& picture, const Rect& rect, const Rect& picture_source,
                                    Color tint) {
-    if (!texture) {
+    if (!picture) {
         return;
     }
+    Rect at;
+    const TextureRef texture = drawn_texture(picture, at);
+    const Rect source(picture_source.position + at.position, picture_source.size);
     begin_triangles(texture);
     const Vector2 tex_size = texture->size();
     const Vector2 uv0 = source.position / tex_size;
@@ -542,10 +576,13 @@ void DrawList::draw_triangles(std::span<const DrawVertex> vertices, std::span<co
     if (vertices.empty() || indices.size() < 3) {
         return;
     }
-    const uint32_t base = begin_triangles(texture);
+    Rect at;
+    const TextureRef drawn = drawn_texture(texture, at);
+    const uint32_t base = begin_triangles(drawn);
     for (const DrawVertex& v : vertices) {
-        push_vertex(Vector2(v.x, v.y), Vector2(v.u, v.v), Color(v.r, v.g, v.b, v.a),
-                    texture && v.textured > 0.5f);
+        const bool textured = texture && v.textured > 0.5f;
+        push_vertex(Vector2(v.x, v.y), textured ? page_uv(drawn, at, Vector2(v.u, v.v)) : Vector2(v.u, v.v),
+                    Color(v.r, v.g, v.b, v.a), textured);
     }
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() ||

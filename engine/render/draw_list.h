@@ -51,6 +51,11 @@ public:
     Color tint() const { return _tint; }
     void set_blend_mode(BlendMode blend) { _blend = blend; }
     BlendMode blend_mode() const { return _blend; }
+    /// Four numbers every later vertex carries to the material's shader as `v_custom` (zero by
+    /// default): a value of each draw that would otherwise need a material of its own, which would
+    /// keep the draws in separate calls.
+    void set_custom(Color custom) { _custom = custom; }
+    Color custom() const { return _custom; }
     /// Null returns to the default program.
     void set_material(MaterialRef material) { _material = std::move(material); }
     const MaterialRef& material() const { return _material; }
@@ -137,11 +142,15 @@ private:
     void push_index(uint32_t a, uint32_t b, uint32_t c);
     void push_quad(const Vector2 corners[4], const Vector2 uvs[4], Color color, bool textured);
     TextureFilter filter_for(const TextureRef& texture) const;
+    /// The texture `texture` is drawn from: its page when it is on one (`at` its place there),
+    /// else itself (`at` the whole of it).
+    TextureRef drawn_texture(const TextureRef& texture, Rect& at) const;
     /// Screen pixels per local unit, for feathering and tessellation density.
     double local_scale() const;
 
     Transform _transform;
     Color _tint;
+    Color _custom{0.0f, 0.0f, 0.0f, 0.0f};
     BlendMode _blend = BlendMode::NORMAL;
     MaterialRef _material;
     bool _has_filter_override = false;

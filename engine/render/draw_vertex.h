@@ -4,7 +4,10 @@ namespace eng {
 
 /// One vertex as the backends receive it: screen position (design pixels), texture coordinate,
 /// colour (may exceed 1: tint above 1 brightens) and whether the texture is sampled. Plain
-/// shapes set `textured` 0 so they can share a batch with whatever texture is bound.
+/// shapes set `textured` 0 so they can share a batch with whatever texture is bound. `custom`
+/// is four numbers a material's shader reads per draw (`v_custom`), such as a rolled ball's
+/// orientation: unlike a uniform, it lets draws of one material with different values share a
+/// call.
 struct DrawVertex {
     float x = 0.0f;
     float y = 0.0f;
@@ -15,6 +18,7 @@ struct DrawVertex {
     float b = 1.0f;
     float a = 1.0f;
     float textured = 0.0f;
+    float custom[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace eng

@@ -19,6 +19,7 @@ constexpr GLuint ATTR_POSITION = 0;
 constexpr GLuint ATTR_UV = 1;
 constexpr GLuint ATTR_COLOR = 2;
 constexpr GLuint ATTR_TEXTURED = 3;
+constexpr GLuint ATTR_VERTEX_CUSTOM = 4;
 
 constexpr GLuint ATTR_QUAD = 0;
 constexpr GLuint ATTR_ROW0 = 1;
@@ -94,6 +95,9 @@ bool GlBackend::init() {
     _gl.EnableVertexAttribArray(ATTR_TEXTURED);
     _gl.VertexAttribPointer(ATTR_TEXTURED, 1, GL_FLOAT, GL_FALSE, stride,
                             offset_ptr(offsetof(DrawVertex, textured)));
+    _gl.EnableVertexAttribArray(ATTR_VERTEX_CUSTOM);
+    _gl.VertexAttribPointer(ATTR_VERTEX_CUSTOM, 4, GL_FLOAT, GL_FALSE, stride,
+                            offset_ptr(offsetof(DrawVertex, custom)));
 
     // Instanced batches: each batch's own buffer of corners, and two triangles a quad from one
     // shared index buffer.
@@ -172,6 +176,7 @@ bool GlBackend::build_program(Program& program, const std::string& vertex, const
         _gl.BindAttribLocation(prog, ATTR_UV, "a_uv");
         _gl.BindAttribLocation(prog, ATTR_COLOR, "a_color");
         _gl.BindAttribLocation(prog, ATTR_TEXTURED, "a_textured");
+        _gl.BindAttribLocation(prog, ATTR_VERTEX_CUSTOM, "a_custom");
     }
     _gl.LinkProgram(prog);
     _gl.DeleteShader(vs);

@@ -7,6 +7,7 @@ in vec2 a_position;
 in vec2 a_uv;
 in vec4 a_color;
 in float a_textured;
+in vec4 a_custom;
 uniform mat4 u_projection;
 out vec2 v_uv;
 out vec4 v_color;
@@ -17,7 +18,7 @@ void main() {
     v_uv = a_uv;
     v_color = a_color;
     v_textured = a_textured;
-    v_custom = vec4(0.0);
+    v_custom = a_custom;
     v_local = vec2(0.0);
     gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
 }

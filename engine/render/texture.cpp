@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/render/gpu_release_list.h"
+#include "engine/render/picture_page.h"
 
 namespace eng {
 
@@ -90,6 +91,9 @@ void Texture::ensure_painted() const {
 }
 
 Texture::~Texture() {
+    if (_page) {
+        _page->forget(*this);
+    }
     hold_pixels(0);
     released().report(_id);
 }
@@ -182,10 +186,24 @@ void Texture::mark_uploaded() const {
     _dirty_since = _version;
     _dirty_y0 = 0;
     _dirty_y1 = 0;
+    drop_cpu_copy();
+}
+
+void Texture::drop_cpu_copy() const {
     if (_source && !_dropped) {
         hold_pixels(0);
         _dropped = true;
     }
+}
+
+const std::shared_ptr<Texture>& Texture::page_for_drawing(Rect& at) const {
+    static const std::shared_ptr<Texture> none;
+    if (!_page) {
+        return none;
+    }
+    _page->copy_in(*this, _page_rect, _page_version);
+    at = _page_rect;
+    return _page->texture();
 }
 
 bool Texture::changed_rows_since(uint64_t version, int& y0, int& y1) const {

@@ -9,6 +9,8 @@
 
 namespace eng {
 
+class PicturePage;
+
 enum class TextureFilter { LINEAR, NEAREST };
 
 /// An RGBA8 image kept on the CPU, drawn by any backend. The backend uploads it on first use and
@@ -81,6 +83,12 @@ public:
         return _pixels;
     }
 
+    /// Whether this picture is drawn from a shared page (`PicturePage::place`).
+    bool is_on_page() const { return _page != nullptr; }
+    /// For drawing: the page's texture, with this picture's pixels copied in when they are not
+    /// there yet, and where they sit on it (`at`, in page pixels); null when on no page.
+    const std::shared_ptr<Texture>& page_for_drawing(Rect& at) const;
+
     /// Ids of textures destroyed since the last call; the GL backend frees their GPU copies.
     static std::vector<uint64_t> take_released_ids();
     /// Called by GPU backends when they start (true) and shut down (false); ids are collected only
@@ -91,7 +99,10 @@ public:
     static bool is_drawn_anywhere();
 
 private:
+    friend class PicturePage;
     void touch_rows(int y0, int y1);
+    /// Lets the CPU copy go when `_source` can make it again (a GPU or a page holds the pixels).
+    void drop_cpu_copy() const;
     void hold_pixels(size_t bytes) const;
 
     int _width;
@@ -112,6 +123,9 @@ private:
     mutable bool _dropped = false;
     mutable size_t _held_bytes = 0;
     mutable bool _remaking = false;
+    std::shared_ptr<PicturePage> _page;
+    Rect _page_rect;
+    mutable uint64_t _page_version = 0;
 };
 
 using TextureRef = std::shared_ptr<Texture>;

@@ -250,6 +250,25 @@ void main() { frag_color = vec4(v_custom.x, v_custom.y * current_time, v_color.b
     EXPECT_EQ(pixel(60, 20), 0x00FF00FFu);
 }
 
+TEST_F(GlBackendTest, DrawsOfOneMaterialWithTheirOwnCustomNumbersShareACall) {
+    auto shader = std::make_shared<eng::Shader>("vertex_custom_probe", "", R"(
+in vec4 v_custom;
+out vec4 frag_color;
+void main() { frag_color = vec4(v_custom.xyz, 1.0); }
+)");
+    auto material = std::make_shared<eng::Material>(shader);
+    DrawList list;
+    list.set_material(material);
+    list.set_custom(Color(1, 0, 0, 0));
+    list.draw_rect(Rect(10, 10, 20, 20), Color());
+    list.set_custom(Color(0, 1, 0, 0));
+    list.draw_rect(Rect(50, 10, 20, 20), Color());
+    render(list);
+    EXPECT_EQ(pixel(20, 20), RED);
+    EXPECT_EQ(pixel(60, 20), 0x00FF00FFu);
+    EXPECT_EQ(_backend.stats().draw_calls, 1);
+}
+
 TEST_F(GlBackendTest, ScreenOffsetMovesTheWholePicture) {
     DrawList list;
     list.draw_rect(Rect(100, 100, 10, 10), Color(1, 0, 0));

@@ -6,8 +6,10 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/render/picture_cache.h"
+#include "engine/render/picture_page.h"
 #include "game/board/actors/ball_pictures.h"
 #include "game/board/actors/bucket_pictures.h"
 #include "game/board/actors/peg_pictures.h"
@@ -22,6 +24,19 @@ namespace game {
 namespace {
 
 enum class Drawn { PEG, BALL_FACE, BALL_SURFACE, RELIC, BUCKET };
+
+/// Board-sized pictures (every peg and flat ball on a board is one) are drawn from shared pages:
+/// a board of a dozen kinds then draws its pegs in a call or two rather than one per kind. Five
+/// pictures and their padding a row, 25 a page: under half a megabyte for the GPU to hold.
+constexpr int BOARD_PAGE_SIDE = 5 * (ItemPicture::BOARD_PIXELS + 2);
+
+void place_on_board_page(const eng::TextureRef& picture) {
+    static std::vector<eng::PicturePageRef> pages;
+    if (pages.empty() || !pages.back()->place(picture)) {
+        pages.push_back(std::make_shared<eng::PicturePage>(BOARD_PAGE_SIDE));
+        pages.back()->place(picture);
+    }
+}
 
 /// Drawings are painted once per kind and size: a board of 27 pegs shares a handful. Each is
 /// painted the first time anything draws or reads it, so a headless run paints none; a later
@@ -41,6 +56,9 @@ eng::TextureRef cached(Drawn what, const std::string& key, int pixels, int heigh
                               picture->width() * 4);
                 }
             });
+        if (pixels == ItemPicture::BOARD_PIXELS && height == pixels) {
+            place_on_board_page(found->second);
+        }
     }
     return found->second;
 }

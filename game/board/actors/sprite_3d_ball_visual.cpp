@@ -28,11 +28,19 @@ eng::ShaderRef Sprite3DBallVisual::sphere_shader() {
     return shader;
 }
 
+eng::MaterialRef Sprite3DBallVisual::sphere_material() {
+    // One material for every sphere: each turns by its own orientation, carried in its vertices,
+    // so a board of rolling balls draws them all in one call.
+    static const eng::MaterialRef shared = [] {
+        const eng::ShaderRef shader = sphere_shader();
+        return shader ? std::make_shared<eng::Material>(shader) : nullptr;
+    }();
+    return shared;
+}
+
 void Sprite3DBallVisual::on_ready() {
     if (!material) {
-        if (eng::ShaderRef shader = sphere_shader()) {
-            material = std::make_shared<eng::Material>(shader);
-        }
+        material = sphere_material();
     }
     reset_roll();
 }
@@ -71,11 +79,6 @@ void Sprite3DBallVisual::rotate_3d(double x_rotation, double y_rotation) {
 }
 
 void Sprite3DBallVisual::_push() {
-    if (material) {
-        material->set_uniform("quaternion",
-                              eng::Color(static_cast<float>(_rotation.x), static_cast<float>(_rotation.y),
-                                         static_cast<float>(_rotation.z), static_cast<float>(_rotation.w)));
-    }
     request_redraw();
 }
 
@@ -99,13 +102,17 @@ void Sprite3DBallVisual::draw(eng::DrawList& list) {
         return;
     }
     const eng::MaterialRef saved = list.material();
+    const eng::Color saved_custom = list.custom();
     if (material) {
         list.set_material(material);
     }
+    list.set_custom(eng::Color(static_cast<float>(_rotation.x), static_cast<float>(_rotation.y),
+                               static_cast<float>(_rotation.z), static_cast<float>(_rotation.w)));
     // A sphere is round whatever the map's proportions (a 2:1 map is common for a sphere).
     const double side = std::max(texture->width(), texture->height());
     const eng::Vector2 size{side, side};
     list.draw_texture_rect(texture, eng::Rect(size * -0.5, size));
+    list.set_custom(saved_custom);
     list.set_material(saved);
 }
 

@@ -8,9 +8,9 @@
 
 namespace game {
 
-/// A ball's rolled 3D look: a sprite whose sphere shader ("quaternion", x y z w) wraps the ball
-/// texture around a sphere turned by `current_rotation`. Each rendered frame it rolls from the
-/// linear velocity of its `parent` body (a Ball) unless `shader_active` is off; the loadout
+/// A ball's rolled 3D look: a sprite whose sphere shader wraps the ball texture around a sphere
+/// turned by `current_rotation` (x y z w, handed to the shader in the draw's vertices). Each rendered frame
+/// it rolls from the linear velocity of its `parent` body (a Ball) unless `shader_active` is off; the loadout
 /// widgets switch that off and call `roll_by` themselves. Owned by the ball's visual container.
 class Sprite3DBallVisual : public eng::Node {
 public:
@@ -31,6 +31,7 @@ public:
     eng::ObjectId parent;
     eng::TextureRef texture;
     /// Null when no sphere shader is available (headless): the orientation is kept, nothing shows it.
+    /// Shared by every sphere (`sphere_material`).
     eng::MaterialRef material;
 
     void set_ball_texture(eng::TextureRef value);
@@ -43,6 +44,8 @@ public:
 
     /// The shared sphere program (content/board/shaders/ball_sphere), or null when it cannot be read.
     static eng::ShaderRef sphere_shader();
+    /// The one material every sphere draws with; null when the program cannot be read.
+    static eng::MaterialRef sphere_material();
 
     void update(double delta) override;
     void draw(eng::DrawList& list) override;

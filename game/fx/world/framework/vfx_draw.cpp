@@ -34,7 +34,8 @@ std::array<eng::DrawVertex, 4> corner_vertices(const std::array<eng::Vector2, 4>
                                       colors[i].g,
                                       colors[i].b,
                                       colors[i].a,
-                                      textured ? 1.0f : 0.0f};
+                                      textured ? 1.0f : 0.0f,
+                                      {}};
     }
     return vertices;
 }
@@ -110,7 +111,8 @@ void VfxDraw::round_quad(eng::DrawList& list, eng::Vector2 center, double size, 
                                       color.g,
                                       color.b,
                                       color.a,
-                                      texture ? 1.0f : 0.0f};
+                                      texture ? 1.0f : 0.0f,
+                                      {}};
     }
     list.draw_triangles(vertices, INDICES, texture);
 }
