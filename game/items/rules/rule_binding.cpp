@@ -37,6 +37,7 @@ std::shared_ptr<RuleBinding> RuleBinding::with_owner(Item* item, std::shared_ptr
                                                      int64_t rule_index) {
     owner_item = item != nullptr ? item->weak_from_this() : std::weak_ptr<Item>();
     _has_owner = item != nullptr;
+    _owner_address = item;
     owner_rule = std::move(rule);
     owner_rule_index = rule_index;
     std::shared_ptr<RuleBinding> self = _self.lock();
@@ -52,8 +53,10 @@ bool RuleBinding::is_owned_by(const Item* item) const {
     if (!_has_owner || item == nullptr) {
         return false;
     }
-    const std::shared_ptr<Item> owner = owner_item.lock();
-    return owner && owner.get() == item;
+    // Every participant of a role is asked about every binding of it: the address settles most
+    // without touching the weak count; a match still needs the owner alive, since a freed owner's
+    // address may have been taken by a new item.
+    return _owner_address == item && !owner_item.expired();
 }
 
 }  // namespace game

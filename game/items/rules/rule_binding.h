@@ -93,6 +93,9 @@ private:
     // `with_owner` hands out the same shared record, so bindings only exist through `make`.
     std::weak_ptr<RuleBinding> _self;
     bool _has_owner = false;
+    /// The owner `with_owner` was given, compared before the weak reference is read; never
+    /// followed.
+    const Item* _owner_address = nullptr;
 };
 
 using RuleBindingRef = std::shared_ptr<RuleBinding>;
