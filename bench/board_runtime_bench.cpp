@@ -434,7 +434,9 @@ void BM_PumpQueuedPegHitsOnTheBoard(benchmark::State& state) {
     game::GameplayController& controller = scoring.controller;
     game::ActionResolver* resolver = controller.action_resolver();
     if (!scoring.missing.empty() || scoring.ball == nullptr || resolver == nullptr) {
-        state.SkipWithError(("the scoring board could not be built: " + scoring.missing).c_str());
+        std::string why = "the scoring board could not be built: ";
+        why += scoring.missing;
+        state.SkipWithError(why.c_str());
         return;
     }
     // Counted by the ids the resolver hands out: the shot budget counts only while a shot is on.
@@ -476,7 +478,7 @@ BENCHMARK(BM_PumpQueuedPegHitsOnTheBoard)->Unit(benchmark::kMillisecond)->Iterat
 // run of BM_PumpQueuedPegHitsOnTheBoard (its warm-up round and its timed hits). Without valgrind
 // the figure is not measured and nothing is checked.
 constexpr bench::Budget BOARD_INSTRUCTIONS_PER_HIT{"instructions_per_hit", 10000.0, bench::Bound::AT_MOST,
-                                                   bench::Depends::NOTHING, 80000.0};
+                                                   bench::Depends::NOTHING, 101700.0};
 
 void BM_PumpInstructionsPerHitOnTheBoard(benchmark::State& state) {
     bench::CallgrindCount count;

@@ -49,14 +49,4 @@ std::shared_ptr<RuleBinding> RuleBinding::with_owner(Item* item, std::shared_ptr
     return self;
 }
 
-bool RuleBinding::is_owned_by(const Item* item) const {
-    if (!_has_owner || item == nullptr) {
-        return false;
-    }
-    // Every participant of a role is asked about every binding of it: the address settles most
-    // without touching the weak count; a match still needs the owner alive, since a freed owner's
-    // address may have been taken by a new item.
-    return _owner_address == item && !owner_item.expired();
-}
-
 }  // namespace game
