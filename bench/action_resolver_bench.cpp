@@ -6,11 +6,13 @@
 // Instructions a hit: one iteration (10,000 hits) with only the pumps counted, divided by 10,000:
 //   valgrind --tool=callgrind --toggle-collect='game::ActionResolver::pump_budgeted*'
 //     brimwold_bench --benchmark_filter='BM_PumpQueuedPegHits/8$' --benchmark_min_time=0.001
+// BM_PumpQueuedPegHits/8/instructions runs exactly that and checks the figure.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "bench/bench_budget.h"
+#include "bench/callgrind_probe.h"
 #include "game/actions/action_resolver.h"
 #include "game/actions/commands/command_handler_registry.h"
 #include "game/actions/gameplay_action.h"
@@ -146,6 +149,30 @@ void BM_PumpQueuedPegHits(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PumpQueuedPegHits)->Arg(0)->Arg(RULES_PER_HIT)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// The instructions of a hit on the fake board with 8 rules, counted by callgrind in a child run of
+// BM_PumpQueuedPegHits/8 (one iteration: 10,000 hits): a figure the machine's load does not move.
+// Without valgrind the figure is not measured and nothing is checked.
+constexpr bench::Budget INSTRUCTIONS_PER_HIT{"instructions_per_hit", 10000.0, bench::Bound::AT_MOST,
+                                             bench::Depends::NOTHING, 14100.0};
+
+void BM_PumpInstructionsPerHit(benchmark::State& state) {
+    bench::CallgrindCount count;
+    for (auto _ : state) {
+        count =
+            bench::callgrind_child_count("^BM_PumpQueuedPegHits/8$", "game::ActionResolver::pump_budgeted*");
+    }
+    if (!count.counted) {
+        std::fprintf(stderr, "BM_PumpQueuedPegHits/8/instructions: not measured: %s\n", count.why.c_str());
+        state.counters["instructions_measured"] = 0;
+        return;
+    }
+    bench::check_budget(state, INSTRUCTIONS_PER_HIT, count.instructions / HITS);
+}
+// Named under the benchmark it measures, so the figure is checked wherever that one's are.
+[[maybe_unused]] const auto* const INSTRUCTIONS_BENCHMARK =
+    benchmark::RegisterBenchmark("BM_PumpQueuedPegHits/8/instructions", BM_PumpInstructionsPerHit)
+        -> Iterations(1) -> Unit(benchmark::kMillisecond);
 
 // The resolver asks the registry several times per action; a cached answer must cost a lookup
 // and no allocation.

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/bench_budget.h"
+#include "bench/callgrind_probe.h"
 #include "engine/core/background_file_writer.h"
 #include "engine/core/paths.h"
 #include "engine/scene/stage.h"
 #include "game/actions/action_resolver.h"
+#include "game/actions/board/action_frame_observer.h"
 #include "game/actions/commands/queue_relay_chain_command.h"
 #include "game/actions/gameplay_action.h"
 #include "game/board/actors/ball.h"
@@ -21,6 +26,9 @@
 #include "game/board/layout/board_area.h"
 #include "game/board/layout/board_config.h"
 #include "game/board/layout/board_scene_builder.h"
+#include "game/board/runtime/board_round_runtime.h"
+#include "game/board/runtime/shot_score_attribution.h"
+#include "game/flow/game_assembly.h"
 #include "game/items/ball_item.h"
 #include "game/items/hit_event.h"
 #include "game/items/peg_item.h"
@@ -276,68 +284,221 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
     state.counters["file_writes"] =
         static_cast<double>(eng::BackgroundFileWriter::completed_writes() - writes_before);
 }
-// Queued peg hits resolved by the board's own runtime, as a busy shot has them: the shipped rules
-// of the ruled pegs, the board's command handlers and the feedback of every committed score (its
-// presenter and floating texts), pumped once a physics frame under the runtime's budgets. The
-// peer of BM_PumpQueuedPegHits, which runs on a fake board without feedback. A ball of no damage
-// hits each slot in turn, so no peg breaks and every hit stays a hit.
+// Queued peg hits resolved by the board's own runtime, as a busy shot has them: the peer of
+// BM_PumpQueuedPegHits, which runs on a fake board without feedback. The board is built as a round
+// starts in the game (the start-up assembly's rules, the pegs set up from the run's layout, the
+// registry rebuilt from the items, the round start resolved) and holds shipped pegs whose rules
+// score a hit and set nothing else off: every hit resolves its peg's own rule and the auras of the
+// pegs around it, commits its score through the board's command handlers and shows it through the
+// feedback presenter (texts, shake, HUD). The hits are queued through the runtime as a peg's
+// contact queues them, a ball of no damage hitting each slot in turn, so no peg breaks; the world
+// is never stepped, so the ball stays in play and no landing or bucket joins in. Each pump gets a
+// physics frame of its own, as the runtime's budgets are per physics frame.
+//
+// "rules_per_hit" is how many rule bindings a hit ran, counted over one round of hits before the
+// timed ones; "actions_per_hit" says that every action resolved was a hit.
 //
 // Instructions a hit, as for the fake board (toggle-collect on game::ActionResolver::pump_budgeted*),
-// over one iteration of 10,000 hits.
+// over one iteration of 10,000 hits; BM_PumpInstructionsPerHit measures and checks it.
 constexpr int BOARD_HITS = 10000;
+constexpr int BOARD_ITERATIONS = 3;
+/// The untimed round of hits before the timed ones, also counted by callgrind.
+constexpr int WARM_UP_HITS = 27;
 constexpr bench::Budget BOARD_ACTIONS_PER_S{"actions_per_s", 1.0e6, bench::Bound::AT_LEAST};
 
+// Shipped pegs whose peg-hit rules add to the hit's score (or the ball's multiplier and growth)
+// and queue no other action: no spawn, landing, break, transform, cash or relay.
+constexpr const char* SCORING_PEGS[] = {"peg.booster",  "peg.mirror", "peg.turbo", "peg.loyal",
+                                        "peg.sapphire", "peg.coil",   "peg.ruby",  "peg.tally"};
+
+// Counts the rule bindings run, passing everything on to the board's own observer.
+class BindingCounter : public game::ActionFrameObserver {
+public:
+    explicit BindingCounter(game::ActionFrameObserver* forward) : _forward(forward) {}
+    int64_t bindings = 0;
+
+    bool wants_binding_durations() const override { return true; }
+    void record_rule_binding_duration(const std::string& type, const std::string& phase,
+                                      const std::string& rule_id, const std::string& owner,
+                                      int64_t usec) override {
+        ++bindings;
+        if (_forward != nullptr) {
+            _forward->record_rule_binding_duration(type, phase, rule_id, owner, usec);
+        }
+    }
+    void record_action_frame(const game::ActionFrameRef& frame) override {
+        if (_forward != nullptr) {
+            _forward->record_action_frame(frame);
+        }
+    }
+
+private:
+    game::ActionFrameObserver* _forward;
+};
+
+struct ScoringBoard {
+    ScoringBoard() {
+        eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
+        eng::Paths::set_user_dir(user_dir.path());
+        game::CollectionProgressService::set_headless(true);
+        game::ItemsDatabase::reset_process_caches();
+        game::GameAssembly::register_scenes(stage.scenes(), nullptr);
+        run.run_seed = RUN_SEED;
+        board = stage.get_root()->add(game::BoardSceneBuilder::build(game::BoardConfig{}));
+        controller.setup(&run, &database, &loadout, nullptr, board, board->get_node("PegsContainer"),
+                         board->get_node("BallsContainer"), board->get_node("BucketsContainer"),
+                         board->get_node("DropArea"),
+                         dynamic_cast<game::BallPool*>(board->get_node("BallPool")),
+                         board->get_node("WorldVfxLayer"), &bus);
+        const size_t slots = board->get_node("PegsContainer")->get_children().size();
+        for (size_t slot = 0; slot < slots; ++slot) {
+            const char* id = SCORING_PEGS[slot % std::size(SCORING_PEGS)];
+            const game::ItemRef definition = database.get_template_by_catalog_id(id);
+            auto peg =
+                definition ? std::dynamic_pointer_cast<game::PegItem>(definition->clone_item()) : nullptr;
+            if (!peg) {
+                missing = id;
+                return;
+            }
+            database.add_item(peg, false);
+            run.peg_layout.push_back({peg->id(), static_cast<int64_t>(slot)});
+        }
+        controller.reset_round_runtime();
+        controller.pegs()->setup_pegs();
+        controller.actions()->rebuild_rule_registry();
+        controller.actions()->notify_round_start();
+        ball_item = std::dynamic_pointer_cast<game::BallItem>(
+            database.get_template_by_catalog_id("ball.standard")->clone_item());
+        if (ball_item) {
+            ball_item->damage = 0.0;
+            database.add_item(ball_item, true);
+            controller.balls()->set_player_drop_pending_count_after_drop(0);
+            ball = controller.balls()->drop_ball(ball_item, {360.0f, 200.0f}, true);
+        }
+        if (ball != nullptr) {
+            // Held where it was dropped: the world steps between pumps, the ball must not land.
+            ball->set_gravity_scale(0.0);
+            ball->set_linear_velocity({0.0f, 0.0f});
+        }
+        pump_all();
+        game::ShotBudget& budget = *controller.shot_budget();
+        budget.warnings_enabled = false;
+        budget.max_duration_seconds = 1.0e9;
+    }
+    ~ScoringBoard() {
+        game::CollectionProgressService::set_headless(false);
+        game::ItemsDatabase::reset_process_caches();
+        eng::Paths::reset();
+    }
+    ScoringBoard(const ScoringBoard&) = delete;
+    ScoringBoard& operator=(const ScoringBoard&) = delete;
+
+    /// Runs the board's runtime frames until nothing waits; the world step between them (which
+    /// advances the frame the runtime's budgets count by) is not in the returned seconds.
+    double pump_all() {
+        double seconds = 0.0;
+        while (controller.actions()->has_pending_actions()) {
+            const auto start = std::chrono::steady_clock::now();
+            controller.physics_step().run_physics_frame();
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            stage.process_physics(eng::Stage::PHYSICS_STEP);
+        }
+        return seconds;
+    }
+
+    /// Queues `count` hits of the ball, one slot after another, as the pegs' contacts queue them.
+    void queue_hits(int count) {
+        const std::vector<game::Peg*> pegs = controller.pegs()->peg_slots();
+        for (int i = 0; i < count; ++i) {
+            game::Peg* peg = pegs[static_cast<size_t>(i) % pegs.size()];
+            controller.actions()->resolve_peg_hit_score(peg, ball,
+                                                        game::HitEvent::make(ball, peg, true, &run));
+        }
+    }
+
+    test::ScopedTempDir user_dir;
+    eng::Stage stage;
+    game::RunState run;
+    game::ItemsDatabase database{&run};
+    game::RunLoadoutService loadout{&run, &database};
+    game::GameEventBus bus;
+    game::GameplayController controller;
+    eng::Node* board = nullptr;
+    std::shared_ptr<game::BallItem> ball_item;
+    game::Ball* ball = nullptr;
+    std::string missing;
+};
+
 void BM_PumpQueuedPegHitsOnTheBoard(benchmark::State& state) {
-    RuledBoard ruled_board(false);
-    game::GameplayController& controller = ruled_board.controller;
-    if (ruled_board.rules_bound == 0) {
-        state.SkipWithError("no shipped peg with rules was bound");
-        return;
-    }
-    auto ball_item = make_ball(false, 1.0);
-    ball_item->damage = 0.0;
-    game::Ball* ball =
-        controller.balls()->drop_ball(ball_item, controller.balls()->get_board_launch_point(), true);
-    const std::vector<game::Peg*> slots = controller.pegs()->peg_slots();
+    ScoringBoard scoring;
+    game::GameplayController& controller = scoring.controller;
     game::ActionResolver* resolver = controller.action_resolver();
-    if (ball == nullptr || slots.empty() || resolver == nullptr) {
-        state.SkipWithError("the board has no ball or no peg");
+    if (!scoring.missing.empty() || scoring.ball == nullptr || resolver == nullptr) {
+        std::string why = "the scoring board could not be built: ";
+        why += scoring.missing;
+        state.SkipWithError(why.c_str());
         return;
     }
+    // Counted by the ids the resolver hands out: the shot budget counts only while a shot is on.
+    game::ActionFrameObserver* board_observer = controller.rounds()->shot_attribution();
+
+    // One round of hits over every slot, counted and untimed: it also warms what the timed hits use.
+    BindingCounter counter(board_observer);
+    resolver->set_frame_observer(&counter, true);
+    const int64_t counted_before = resolver->next_action_id();
+    scoring.queue_hits(WARM_UP_HITS);
+    scoring.pump_all();
+    const int64_t counted_actions = resolver->next_action_id() - counted_before;
+    resolver->set_frame_observer(board_observer, true);
+
     int64_t actions = 0;
     double timed_seconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < BOARD_HITS; ++i) {
-            game::Peg* peg = slots[static_cast<size_t>(i) % slots.size()];
-            auto hit = game::HitEvent::make(ball, peg, true, ruled_board.run);
-            resolver->enqueue_root(game::GameplayAction::make("peg_hit", {{"peg", game::ActionValue(peg)},
-                                                                          {"peg_item", peg->peg_item()},
-                                                                          {"ball", game::ActionValue(ball)},
-                                                                          {"ball_item", ball_item},
-                                                                          {"hit_event", hit}}));
-        }
+        // The hits are numbered as they are queued, their follow-ups as they are resolved.
+        const int64_t before = resolver->next_action_id();
+        scoring.queue_hits(BOARD_HITS);
         state.ResumeTiming();
-        const int64_t before = controller.shot_budget()->actions_processed;
-        auto start = std::chrono::steady_clock::now();
-        // The runtime's budgets are per physics frame, so each pump gets a frame of its own; the
-        // world step between them is not timed.
-        while (resolver->has_pending_actions()) {
-            controller.physics_step().run_physics_frame();
-            const auto paused = std::chrono::steady_clock::now();
-            ruled_board.stage.process_physics(eng::Stage::PHYSICS_STEP);
-            start += std::chrono::steady_clock::now() - paused;
-        }
-        timed_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        actions += controller.shot_budget()->actions_processed - before;
+        timed_seconds += scoring.pump_all();
+        actions += resolver->next_action_id() - before;
     }
     state.SetItemsProcessed(actions);
-    state.counters["rules_bound"] = static_cast<double>(ruled_board.rules_bound);
+    state.counters["actions_per_iteration"] =
+        static_cast<double>(actions) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["rules_per_hit"] = static_cast<double>(counter.bindings) / WARM_UP_HITS;
+    state.counters["actions_per_hit"] = static_cast<double>(counted_actions) / WARM_UP_HITS;
+    state.counters["ball_in_play"] = scoring.ball->is_in_stage() ? 1 : 0;
     if (timed_seconds > 0.0) {
         bench::check_budget(state, BOARD_ACTIONS_PER_S, static_cast<double>(actions) / timed_seconds);
     }
 }
-BENCHMARK(BM_PumpQueuedPegHitsOnTheBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PumpQueuedPegHitsOnTheBoard)->Unit(benchmark::kMillisecond)->Iterations(BOARD_ITERATIONS);
+
+// The instructions of a hit on the scoring board, counted by callgrind over the pumps of a child
+// run of BM_PumpQueuedPegHitsOnTheBoard (its warm-up round and its timed hits). Without valgrind
+// the figure is not measured and nothing is checked.
+constexpr bench::Budget BOARD_INSTRUCTIONS_PER_HIT{"instructions_per_hit", 10000.0, bench::Bound::AT_MOST,
+                                                   bench::Depends::NOTHING, 101700.0};
+
+void BM_PumpInstructionsPerHitOnTheBoard(benchmark::State& state) {
+    bench::CallgrindCount count;
+    for (auto _ : state) {
+        count = bench::callgrind_child_count("^BM_PumpQueuedPegHitsOnTheBoard/iterations",
+                                             "game::ActionResolver::pump_budgeted*");
+    }
+    if (!count.counted) {
+        std::fprintf(stderr, "BM_PumpQueuedPegHitsOnTheBoard/instructions: not measured: %s\n",
+                     count.why.c_str());
+        state.counters["instructions_measured"] = 0;
+        return;
+    }
+    bench::check_budget(state, BOARD_INSTRUCTIONS_PER_HIT,
+                        count.instructions / (BOARD_ITERATIONS * BOARD_HITS + WARM_UP_HITS));
+}
+[[maybe_unused]] const auto* const BOARD_INSTRUCTIONS_BENCHMARK =
+    benchmark::RegisterBenchmark("BM_PumpQueuedPegHitsOnTheBoard/instructions",
+                                 BM_PumpInstructionsPerHitOnTheBoard) -> Iterations(1)
+        -> Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_BoardRuntimeStressShot)
     ->Args({27, 0})

@@ -57,6 +57,9 @@ struct PegHitFixture {
 // filled it, as the resolver does. A settlement resolves once, so every iteration fills a fresh
 // one untimed and only the resolution is clocked (manual time).
 constexpr bench::Budget RESOLVE_US{"resolve_us", 1.0};
+// A fixed count, so the figure checked is the one reported: left to choose, the library first runs
+// a single resolution to size the run, and that cold one is checked too.
+constexpr int64_t RESOLUTIONS = 100000;
 void BM_ResolvePegHitSettlement(benchmark::State& state) {
     PegHitFixture fixture;
     game::ScoreSettlement settlement;
@@ -71,7 +74,7 @@ void BM_ResolvePegHitSettlement(benchmark::State& state) {
     }
     bench::check_budget(state, RESOLVE_US, total / static_cast<double>(state.iterations()) * 1.0e6);
 }
-BENCHMARK(BM_ResolvePegHitSettlement)->UseManualTime();
+BENCHMARK(BM_ResolvePegHitSettlement)->UseManualTime()->Iterations(RESOLUTIONS);
 
 // Crediting every source of a resolved score: one leave-one-out evaluation per source.
 void BM_LeaveEachSourceOut(benchmark::State& state) {

@@ -46,6 +46,9 @@ struct Fixture {
 };
 
 constexpr bench::Budget READ_US{"read_us", 2.0};
+// A fixed count, so the figure checked is the one reported: left to choose, the library first runs
+// a single read to size the run, and that cold read (caches, first block) is checked too.
+constexpr int64_t READS = 200000;
 
 void BM_StatResolutionMixed(benchmark::State& state) {
     Fixture fixture(false);
@@ -55,7 +58,7 @@ void BM_StatResolutionMixed(benchmark::State& state) {
     }
     bench::check_budget(state, READ_US, bench::seconds_per_iteration(state, start) * 1.0e6);
 }
-BENCHMARK(BM_StatResolutionMixed);
+BENCHMARK(BM_StatResolutionMixed)->Iterations(READS);
 
 void BM_StatResolutionAllMatching(benchmark::State& state) {
     Fixture fixture(true);
@@ -65,6 +68,6 @@ void BM_StatResolutionAllMatching(benchmark::State& state) {
     }
     bench::check_budget(state, READ_US, bench::seconds_per_iteration(state, start) * 1.0e6);
 }
-BENCHMARK(BM_StatResolutionAllMatching);
+BENCHMARK(BM_StatResolutionAllMatching)->Iterations(READS);
 
 }  // namespace

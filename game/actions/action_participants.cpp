@@ -240,7 +240,9 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
         if (!item || (!excluded_id.empty() && item->id() == excluded_id)) {
             continue;
         }
-        out.push_back(_peg_target(ActionRole::BOARD_PEG, peg));
+        ActionTargetRef target = _take_target();
+        target->reset_to_peg(ActionRole::BOARD_PEG, peg, std::move(item));
+        out.push_back(std::move(target));
     }
 }
 

@@ -562,18 +562,32 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
                  : rules->has_bindings_for_action(type) && !rules->bindings_for(type, phase, "")->empty());
     if (listened) {
         RuleContext context(frame, run_state, board);
-        auto visit = [&](const ActionTargetRef& participant, ActionFrame::ParticipantRole role) {
-            if (!participant || !participant->item) {
+        const std::vector<ActionTargetRef>& participants = frame->targets;
+        // Most participants of an action have nothing bound for their role in a phase: they are
+        // told apart by the registry's current list before anything is shared.
+        auto visit = [&](size_t index, ActionFrame::ParticipantRole role) {
+            const ActionTarget* seen = participants[index].get();
+            if (seen == nullptr || !seen->item) {
                 return;
             }
             // Each lookup reads the registry anew: a nested resolution may have rebuilt it.
-            RuleRegistryRef current = registry;
-            if (!current) {
+            RuleRegistry* current = registry.get();
+            if (current == nullptr) {
                 return;
             }
-            RuleBindingListRef bindings = type_id && role.typed
-                                              ? current->bindings_for(*type_id, phase, role.role)
-                                              : current->bindings_for(type, phase, participant->role);
+            RuleBindingListRef bindings;
+            if (type_id && role.typed) {
+                const RuleBindingListRef& listed = current->bindings_view(*type_id, phase, role.role);
+                if (listed->empty()) {
+                    return;
+                }
+                bindings = listed;
+            } else {
+                bindings = current->bindings_for(type, phase, seen->role);
+            }
+            // By copy: a rule may not change the list, but a nested resolution must not leave us
+            // reading a moved vector or a freed participant either.
+            const ActionTargetRef participant = participants[index];
             for (const RuleBindingRef& binding : *bindings) {
                 if (!binding || !binding->serves_item(participant->item.get())) {
                     continue;
@@ -584,34 +598,31 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
                 }
             }
         };
-        // By index and by copy of each entry: a rule may not change the list, but a nested
-        // resolution must not leave us reading a moved vector either. Only a participant whose
-        // turn it is gets copied.
-        const std::vector<ActionTargetRef>& participants = frame->targets;
+        // The known answer is read in place, and only a participant not seen yet in this action
+        // is looked up.
+        auto role_at = [&](size_t i) {
+            return i < frame->participant_roles.size() &&
+                           frame->participant_roles[i].target == participants[i].get()
+                       ? frame->participant_roles[i]
+                       : _role_of(*frame, i);
+        };
+        // By index: the participant list is read again at every turn.
         if (phase == ActionPhase::MODIFY) {
             for (int pass = 1; pass <= 6; ++pass) {
                 for (size_t i = 0; i < participants.size(); ++i) {
                     if (!participants[i]) {
                         continue;
                     }
-                    // Six passes ask for every participant's turn: the known answer is read in
-                    // place, and only a participant not seen yet in this action is looked up.
-                    const ActionFrame::ParticipantRole role =
-                        i < frame->participant_roles.size() &&
-                                frame->participant_roles[i].target == participants[i].get()
-                            ? frame->participant_roles[i]
-                            : _role_of(*frame, i);
+                    const ActionFrame::ParticipantRole role = role_at(i);
                     if (role.modify_pass == pass) {
-                        ActionTargetRef participant = participants[i];
-                        visit(participant, role);
+                        visit(i, role);
                     }
                 }
             }
         } else {
             for (size_t i = 0; i < participants.size(); ++i) {
-                ActionTargetRef participant = participants[i];
-                if (participant) {
-                    visit(participant, _role_of(*frame, i));
+                if (participants[i]) {
+                    visit(i, role_at(i));
                 }
             }
         }

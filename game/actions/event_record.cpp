@@ -1,5 +1,6 @@
 #include "game/actions/event_record.h"
 
+#include <typeinfo>
 #include <utility>
 
 #include "game/actions/board/ball_physics_actor.h"
@@ -15,6 +16,17 @@
 namespace game {
 
 namespace {
+
+/// The item as its kind: an item of exactly that class, as every hit's are, needs no search of
+/// the class graph.
+template <class Kind>
+std::shared_ptr<Kind> item_as(const ItemRef& item) {
+    const Item* raw = item.get();
+    if (raw != nullptr && typeid(*raw) == typeid(Kind)) {
+        return std::static_pointer_cast<Kind>(item);
+    }
+    return std::dynamic_pointer_cast<Kind>(item);
+}
 
 template <class T>
 eng::ObjectId actor_id(T* actor) {
@@ -207,9 +219,9 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
         auto hit = std::make_shared<HitEvent>();
         hit->valid = hit_valid;
         hit->ball = ball;
-        hit->ball_item = std::dynamic_pointer_cast<BallItem>(ball_item);
+        hit->ball_item = item_as<BallItem>(ball_item);
         hit->peg = peg;
-        hit->peg_item = std::dynamic_pointer_cast<PegItem>(peg_item);
+        hit->peg_item = item_as<PegItem>(peg_item);
         hit->position = position;
         hit->bumps_this_fire = bumps_this_fire;
         hit->bumps_this_round = bumps_this_round;

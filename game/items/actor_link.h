@@ -17,14 +17,18 @@ class ActorLink {
 public:
     ActorLink() = default;
     // NOLINTNEXTLINE(google-explicit-constructor): links are set from actors everywhere
-    ActorLink(T* actor) : _id(id_of(actor)) {}
+    ActorLink(T* actor) : _id(id_of(actor)), _actor(_id.is_valid() ? actor : nullptr) {}
 
-    /// The actor while it exists, else null.
-    T* get() const { return _id.is_valid() ? eng::object_cast<T>(_id) : nullptr; }
+    /// The actor while it exists, else null. An id names one object for good, so while it is
+    /// alive the pointer the link was made from is still that object's: no cast is needed.
+    T* get() const { return _id.is_valid() && eng::is_alive(_id) ? _actor : nullptr; }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     eng::ObjectId object_id() const { return _id; }
-    void reset() { _id = eng::ObjectId(); }
+    void reset() {
+        _id = eng::ObjectId();
+        _actor = nullptr;
+    }
 
     bool operator==(const ActorLink& other) const { return _id == other._id; }
 
@@ -41,7 +45,11 @@ private:
             eng::ObjectId id;
         };
         static thread_local std::array<Slot, ID_SLOTS> slots{};
-        Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(actor) >> 4) % ID_SLOTS];
+        // Actors are nodes of one size allocated together, so their addresses share their low bits:
+        // the address is mixed before it picks a slot, or a board's pegs would all share one.
+        const uint64_t mixed =
+            static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(actor)) * 0x9E3779B97F4A7C15ULL;
+        Slot& slot = slots[static_cast<size_t>(mixed >> (64 - ID_SLOT_BITS))];
         if (slot.actor == actor && eng::is_alive(slot.id)) {
             return slot.id;
         }
@@ -53,9 +61,12 @@ private:
         return slot.id;
     }
 
-    static constexpr size_t ID_SLOTS = 64;
+    static constexpr int ID_SLOT_BITS = 8;
+    static constexpr size_t ID_SLOTS = size_t{1} << ID_SLOT_BITS;
 
     eng::ObjectId _id;
+    /// Read only while `_id` is alive.
+    T* _actor = nullptr;
 };
 
 }  // namespace game

@@ -270,19 +270,19 @@ double ItemRule::_hit_score_ball_stat_score(RuleContextView context, BallItem* b
     return ball_item->get_stat_value(StatId::SCORE, _ctx_stat_registry(context), fallback);
 }
 
-std::vector<ItemRule::HitScoreBonusEntry> ItemRule::_hit_score_ball_base_bonus_entries(
+std::shared_ptr<const std::vector<ItemRule::HitScoreBonusEntry>> ItemRule::_hit_score_ball_base_bonus_entries(
     RuleContextView context) const {
     if (context.action == nullptr) {
-        return {};
+        return nullptr;
     }
     std::shared_ptr<BonusEntryCache> cache =
         context.action->get_action_cache(CACHE_HIT_SCORE_BALL_BASE_BONUS_ENTRIES).object<BonusEntryCache>();
     if (cache) {
-        return cache->entries;
+        return {cache, &cache->entries};
     }
     std::vector<PegActor*> pegs = context.action->board_peg_nodes();
     if (pegs.empty()) {
-        return {};  // no peg container: nothing to cache either
+        return nullptr;  // no peg container: nothing to cache either
     }
     auto fresh = std::make_shared<BonusEntryCache>();
     for (PegActor* peg : pegs) {
@@ -291,7 +291,7 @@ std::vector<ItemRule::HitScoreBonusEntry> ItemRule::_hit_score_ball_base_bonus_e
             continue;
         }
         for (const ItemRuleRef& rule : peg_item->rules) {
-            auto* share = dynamic_cast<BallBaseScoreShareSource*>(rule.get());
+            BallBaseScoreShareSource* share = rule ? rule->ball_base_score_share() : nullptr;
             if (share == nullptr) {
                 continue;
             }
@@ -302,13 +302,23 @@ std::vector<ItemRule::HitScoreBonusEntry> ItemRule::_hit_score_ball_base_bonus_e
         }
     }
     context.action->set_action_cache(CACHE_HIT_SCORE_BALL_BASE_BONUS_ENTRIES, fresh);
-    return fresh->entries;
+    return {fresh, &fresh->entries};
+}
+
+BallBaseScoreShareSource* ItemRule::ball_base_score_share() const {
+    if (!_share_memo.known) {
+        _share_memo.share = dynamic_cast<BallBaseScoreShareSource*>(const_cast<ItemRule*>(this));
+        _share_memo.known = true;
+    }
+    return _share_memo.share;
 }
 
 double ItemRule::_hit_score_ball_base_bonus(RuleContextView context) const {
     double total = 0.0;
-    for (const HitScoreBonusEntry& entry : _hit_score_ball_base_bonus_entries(context)) {
-        total += entry.value;
+    if (const auto entries = _hit_score_ball_base_bonus_entries(context)) {
+        for (const HitScoreBonusEntry& entry : *entries) {
+            total += entry.value;
+        }
     }
     return total;
 }
@@ -334,11 +344,13 @@ double ItemRule::_add_hit_score_from_ball_base(RuleActionPort* context,
         context->add_hit_score(base_amount, source_item, target_item);
         added += base_amount;
     }
-    for (const HitScoreBonusEntry& entry : _hit_score_ball_base_bonus_entries(context)) {
-        const double amount = entry.value * factor;
-        if (amount > 0.0) {
-            context->add_hit_score(amount, entry.item, target_item);
-            added += amount;
+    if (const auto entries = _hit_score_ball_base_bonus_entries(context)) {
+        for (const HitScoreBonusEntry& entry : *entries) {
+            const double amount = entry.value * factor;
+            if (amount > 0.0) {
+                context->add_hit_score(amount, entry.item, target_item);
+                added += amount;
+            }
         }
     }
     return added;

@@ -18,6 +18,7 @@
 
 namespace game {
 
+class BallBaseScoreShareSource;
 class BallItem;
 class GameplayBoard;
 class PegItem;
@@ -165,9 +166,13 @@ protected:
                                          Item* target = nullptr) const;
     double _hit_score_ball_stat_score(RuleContextView context, BallItem* ball_item,
                                       double fallback = 0.0) const;
-    /// The board's shares of a ball's base score, cached for the action; empty without an action
-    /// context.
-    std::vector<HitScoreBonusEntry> _hit_score_ball_base_bonus_entries(RuleContextView context) const;
+    /// The board's shares of a ball's base score, cached for the action (the list stays alive
+    /// while the returned share is held); null without an action context or a peg container.
+    std::shared_ptr<const std::vector<HitScoreBonusEntry>> _hit_score_ball_base_bonus_entries(
+        RuleContextView context) const;
+    /// This rule as a share source, or null; the cross-cast is made once per rule object, since
+    /// every hit asks it of every peg's rules.
+    BallBaseScoreShareSource* ball_base_score_share() const;
     double _hit_score_ball_base_bonus(RuleContextView context) const;
     double _hit_score_ball_base_score(RuleContextView context, BallItem* ball_item,
                                       double fallback = 0.0) const;
@@ -179,6 +184,22 @@ protected:
     // ---- Definitions ----
     /// The definitions' lines joined by newlines; rich lines are not yet coloured.
     std::string _definitions_text(RuleTextContext* context, bool rich);
+
+private:
+    /// A remembered cross-cast of this very object: a copy (a clone) asks again.
+    struct ShareMemo {
+        ShareMemo() = default;
+        ShareMemo(const ShareMemo& /*other*/) {}
+        ShareMemo& operator=(const ShareMemo& /*other*/) {
+            known = false;
+            share = nullptr;
+            return *this;
+        }
+        ~ShareMemo() = default;
+        bool known = false;
+        BallBaseScoreShareSource* share = nullptr;
+    };
+    mutable ShareMemo _share_memo;
 };
 
 using ItemRuleRef = std::shared_ptr<ItemRule>;

@@ -54,6 +54,13 @@ void ActionTarget::reset_to_peg(std::string_view new_role, PegActor* actor) {
     }
 }
 
+void ActionTarget::reset_to_peg(std::string_view new_role, PegActor* actor, ItemRef peg_item) {
+    reset_to_item(new_role, std::move(peg_item));
+    if (actor) {
+        peg = ActorLink<PegActor>(actor);
+    }
+}
+
 void ActionTarget::reset_to_ball(std::string_view new_role, BallActor* actor) {
     reset_to_item(new_role, actor ? ItemRef(actor->item()) : nullptr);
     if (actor) {

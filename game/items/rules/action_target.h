@@ -35,6 +35,8 @@ public:
     /// Makes this participant what the factory of the same name would make, in place (the role
     /// text keeps its storage): for a participant list that reuses records nobody holds any more.
     void reset_to_peg(std::string_view new_role, PegActor* actor);
+    /// reset_to_peg with the peg's item already read from it (`actor->peg_item()`).
+    void reset_to_peg(std::string_view new_role, PegActor* actor, ItemRef peg_item);
     void reset_to_ball(std::string_view new_role, BallActor* actor);
     void reset_to_bucket(std::string_view new_role, BucketActor* actor);
     void reset_to_item(std::string_view new_role, ItemRef new_item);

@@ -37,6 +37,7 @@ std::shared_ptr<RuleBinding> RuleBinding::with_owner(Item* item, std::shared_ptr
                                                      int64_t rule_index) {
     owner_item = item != nullptr ? item->weak_from_this() : std::weak_ptr<Item>();
     _has_owner = item != nullptr;
+    _owner_address = item;
     owner_rule = std::move(rule);
     owner_rule_index = rule_index;
     std::shared_ptr<RuleBinding> self = _self.lock();
@@ -46,14 +47,6 @@ std::shared_ptr<RuleBinding> RuleBinding::with_owner(Item* item, std::shared_ptr
         self->_self = self;
     }
     return self;
-}
-
-bool RuleBinding::is_owned_by(const Item* item) const {
-    if (!_has_owner || item == nullptr) {
-        return false;
-    }
-    const std::shared_ptr<Item> owner = owner_item.lock();
-    return owner && owner.get() == item;
 }
 
 }  // namespace game

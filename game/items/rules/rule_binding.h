@@ -81,7 +81,12 @@ public:
     /// The owner while it is alive; null for a binding without owner or a freed owner.
     std::shared_ptr<Item> owner() const { return owner_item.lock(); }
     /// True only for the very item the binding was made for, while it is alive.
-    bool is_owned_by(const Item* item) const;
+    /// Inline: every participant of a role is asked about every binding of it. The address
+    /// settles most without touching the weak count; a match still needs the owner alive, since a
+    /// freed owner's address may have been taken by a new item.
+    bool is_owned_by(const Item* item) const {
+        return _has_owner && item != nullptr && _owner_address == item && !owner_item.expired();
+    }
     /// A binding without owner serves every item; an owned one only its living owner.
     bool serves_item(const Item* item) const { return !_has_owner || is_owned_by(item); }
     /// Passes when the query names no role, the binding serves every role, or both are equal.
@@ -93,6 +98,9 @@ private:
     // `with_owner` hands out the same shared record, so bindings only exist through `make`.
     std::weak_ptr<RuleBinding> _self;
     bool _has_owner = false;
+    /// The owner `with_owner` was given, compared before the weak reference is read; never
+    /// followed.
+    const Item* _owner_address = nullptr;
 };
 
 using RuleBindingRef = std::shared_ptr<RuleBinding>;

@@ -46,6 +46,12 @@ public:
                                     ActionRole role = ActionRole::ANY) {
         return _typed_list(action_type, phase, role);
     }
+    /// The same list without a share of it: valid only until the registry next changes, so a
+    /// caller that runs a binding from it takes a share first.
+    const RuleBindingListRef& bindings_view(ActionType action_type, ActionPhase phase,
+                                            ActionRole role = ActionRole::ANY) {
+        return _typed_list(action_type, phase, role);
+    }
     bool has_bindings_for_action(ActionType action_type) {
         const TypedHas& has = _typed_has[action_type.index()];
         return has.generation == _generation ? has.any : _learn_has_bindings_for_action(action_type);

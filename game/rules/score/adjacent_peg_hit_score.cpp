@@ -30,14 +30,17 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     if (hit_peg == nullptr || own_peg == nullptr || own_peg == hit_peg || runtime == nullptr) {
         return;
     }
+    // Both pegs share the container, so the owner's layout tells the rows of either. Most pegs of
+    // a board are not next to the one hit, so the slots are compared before the container is read.
+    const std::vector<int64_t>& rows = own_peg->layout_row_counts();
+    if (!PegGridAdjacencyScript::are_adjacent(&rows, own_peg, hit_peg)) {
+        return;
+    }
     const std::vector<PegActor*> container = runtime->peg_container_nodes();
     const auto holds = [&](PegActor* peg) {
         return std::find(container.begin(), container.end(), peg) != container.end();
     };
-    // Both pegs share the container, so the owner's layout tells the rows of either.
-    const std::vector<int64_t>& rows = own_peg->layout_row_counts();
-    if (!holds(hit_peg) || !holds(own_peg) ||
-        !PegGridAdjacencyScript::are_adjacent(&rows, own_peg, hit_peg)) {
+    if (!holds(hit_peg) || !holds(own_peg)) {
         return;
     }
     const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
