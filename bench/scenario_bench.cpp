@@ -131,7 +131,7 @@ BENCHMARK(BM_HeadlessStartupProcess)->UseManualTime()->Unit(benchmark::kMillisec
 // screenshot a second before the end: its peak memory, read in the child. llvmpipe's threads
 // follow the core count, so they are held to one figure.
 constexpr bench::Budget RENDERED_PEAK{"peak_mb", 128.0, bench::Bound::AT_MOST, bench::Depends::NOTHING,
-                                      152.0};
+                                      145.0};
 
 void BM_OffscreenDemoPeakMemory(benchmark::State& state) {
     for (auto _ : state) {
