@@ -8,7 +8,9 @@
 #include "engine/core/project_settings.h"
 #include "engine/core/rng.h"
 #include "engine/core/text_filler.h"
+#include "engine/core/translation.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/utf8.h"
 #include "engine/scene/stage.h"
 #include "engine/time/easing.h"
 #include "engine/time/wait.h"
@@ -18,6 +20,7 @@
 #include "game/core/score_value.h"
 #include "game/fx/screen/mega_score_text.h"
 #include "game/fx/screen/score_burst_shader_vfx.h"
+#include "game/itemtext/feedback_text.h"
 
 namespace game {
 
@@ -37,6 +40,43 @@ double back_out(double t) {
 double step(double from, double to, double progress) {
     return from + (to - from) * progress;
 }
+
+// Every character the board's status texts show in the current language, each once.
+std::string status_characters() {
+    std::u32string seen;
+    std::string characters;
+    for (const char* key : FeedbackText::keys()) {
+        const std::string text = eng::Translation::instance().tr(key);
+        size_t offset = 0;
+        while (offset < text.size()) {
+            const char32_t code = eng::Utf8::next(text, offset);
+            if (seen.find(code) == std::u32string::npos) {
+                seen.push_back(code);
+                eng::Utf8::append(characters, code);
+            }
+        }
+    }
+    return characters;
+}
+
+// Draws the status texts' characters once at the floating texts' size and outline, out of sight
+// in the mega warm-up's holder, so that no status word of a round makes glyphs mid-round. Only
+// a frame that is drawn makes them: a headless run makes none.
+class StatusGlyphWarmup : public eng::Node {
+public:
+    StatusGlyphWarmup() : eng::Node("StatusGlyphWarmup"), _characters(status_characters()) {}
+
+    void draw(eng::DrawList& list) override {
+        eng::Font* font = eng::Theme::get_default().text_metrics().font(FloatingTextLayer::FONT_SIZE, false);
+        if (font != nullptr && !_characters.empty()) {
+            list.draw_string(font, eng::Vector2(), _characters, eng::Color(1, 1, 1, 1),
+                             FloatingTextLayer::OUTLINE_SIZE, eng::Color(0, 0, 0, 1));
+        }
+    }
+
+private:
+    std::string _characters;
+};
 
 std::string color_key(eng::Color color) {
     char hex[10] = {};
@@ -463,8 +503,9 @@ eng::Task FloatingTextLayer::prebuild_effect_pools() {
 }
 
 eng::Task FloatingTextLayer::_warm_up_mega(eng::ObjectId text_id) {
-    // The first big score of a run must not be the first time its fire program and fonts are
-    // drawn: one node plays both looks once, out of sight in a one-pixel clipped holder.
+    // The first big score of a run must not be the first time its fire program and glyphs are
+    // drawn: one node plays both looks once, then every raster size's glyphs, out of sight in a
+    // one-pixel clipped holder.
     auto* text = eng::object_cast<MegaScoreText>(text_id);
     if (text == nullptr) {
         co_return;
@@ -475,6 +516,7 @@ eng::Task FloatingTextLayer::_warm_up_mega(eng::ObjectId text_id) {
     holder->set_tint(eng::Color(1.0f, 1.0f, 1.0f, 0.01f));
     const eng::ObjectId holder_id = holder->id();
     text->reparent(holder, false);
+    holder->make_child<StatusGlyphWarmup>();
     text->play("+999999", 2.0, false);
     co_await eng::Wait::next_frame();
     co_await eng::Wait::next_frame();
@@ -483,6 +525,16 @@ eng::Task FloatingTextLayer::_warm_up_mega(eng::ObjectId text_id) {
     }
     co_await eng::Wait::next_frame();
     co_await eng::Wait::next_frame();
+    // Every raster's glyphs, so that no score of a round makes any of its own.
+    for (const int size : MegaScoreText::RASTER_SIZES) {
+        auto* again = eng::object_cast<MegaScoreText>(text_id);
+        if (again == nullptr) {
+            break;
+        }
+        again->play_glyph_warm_up(size);
+        co_await eng::Wait::next_frame();
+        co_await eng::Wait::next_frame();
+    }
     if (auto* done = eng::object_cast<MegaScoreText>(text_id)) {
         done->prepare_for_pool();
         done->reparent(this, false);

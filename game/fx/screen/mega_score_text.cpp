@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
@@ -49,14 +50,21 @@ MegaScoreText::MegaScoreText() : eng::Node("MegaScoreText") {
 }
 
 void MegaScoreText::_apply_looks() {
-    _glow_label->set_text(_text, _font_size);
-    _main_label->set_text(_text, _font_size);
+    const int raster = raster_size_for(_font_size);
+    _glow_label->set_text(_text, _font_size, raster);
+    _main_label->set_text(_text, _font_size, raster);
+    constexpr int GLOW = GLOW_RASTER_OUTLINE;
+    constexpr int FACE = FACE_RASTER_OUTLINE;
     if (_is_crit) {
-        _glow_label->set_colors(eng::Color(1.0f, 0.1f, 0.0f, 0.45f), eng::Color(1.0f, 0.1f, 0.0f, 0.45f), 14);
-        _main_label->set_colors(eng::Color(1.0f, 0.8f, 0.4f, 1.0f), eng::Color(0.35f, 0.0f, 0.0f, 1.0f), 6);
+        _glow_label->set_colors(eng::Color(1.0f, 0.1f, 0.0f, 0.45f), eng::Color(1.0f, 0.1f, 0.0f, 0.45f),
+                                GLOW);
+        _main_label->set_colors(eng::Color(1.0f, 0.8f, 0.4f, 1.0f), eng::Color(0.35f, 0.0f, 0.0f, 1.0f),
+                                FACE);
     } else {
-        _glow_label->set_colors(eng::Color(1.0f, 0.5f, 0.0f, 0.45f), eng::Color(1.0f, 0.5f, 0.0f, 0.45f), 14);
-        _main_label->set_colors(eng::Color(1.0f, 0.95f, 0.6f, 1.0f), eng::Color(0.25f, 0.1f, 0.02f, 1.0f), 6);
+        _glow_label->set_colors(eng::Color(1.0f, 0.5f, 0.0f, 0.45f), eng::Color(1.0f, 0.5f, 0.0f, 0.45f),
+                                GLOW);
+        _main_label->set_colors(eng::Color(1.0f, 0.95f, 0.6f, 1.0f), eng::Color(0.25f, 0.1f, 0.02f, 1.0f),
+                                FACE);
     }
     if (_fire_material == nullptr) {
         return;
@@ -121,7 +129,26 @@ int MegaScoreText::font_size_for(const std::string& text, double intensity) {
     return size;
 }
 
+int MegaScoreText::raster_size_for(int font_size) {
+    for (const int size : RASTER_SIZES) {
+        if (size >= font_size) {
+            return size;
+        }
+    }
+    return RASTER_SIZES[std::size(RASTER_SIZES) - 1];
+}
+
 void MegaScoreText::play(const std::string& display_text, double score_ratio, bool is_crit) {
+    _begin_play(display_text, score_ratio, is_crit,
+                font_size_for(display_text, intensity_for_ratio(score_ratio)));
+}
+
+void MegaScoreText::play_glyph_warm_up(int raster_size) {
+    _begin_play(WARM_UP_GLYPHS, 2.0, false, raster_size);
+}
+
+void MegaScoreText::_begin_play(const std::string& display_text, double score_ratio, bool is_crit,
+                                int font_size) {
     _age = 0.0;
     _rate = 1.0;
     _target_rate = 1.0;
@@ -141,7 +168,7 @@ void MegaScoreText::play(const std::string& display_text, double score_ratio, bo
         _scale_factor = 0.5;
         _shake_amplitude = 5.0 + 15.0 * _intensity;
     }
-    _font_size = font_size_for(display_text, _intensity);
+    _font_size = font_size;
     _apply_looks();
     _glow_label->set_alpha(1.0);
     _main_label->set_alpha(1.0);

@@ -20,6 +20,17 @@ class MegaScoreLabel;
 class MegaScoreText : public eng::Node {
 public:
     static constexpr const char* FIRE_SHADER_PATH = "fx/screen/fire_text";
+    /// The sizes the glyphs are made at, each drawn once by the layer's warm-up: a text is drawn
+    /// from the smallest at or above its font size (the largest beyond them), scaled down to it,
+    /// so no score of a round makes glyphs of its own, whatever its size.
+    static constexpr int RASTER_SIZES[] = {64, 84, 114};
+    /// The glow's and the face's outlines at a raster size. Each raster serves sizes down to
+    /// about 1/1.3 of it, so scaled down these are the look's 14 and 6 px at the middle of that
+    /// span and within 15% of them across it.
+    static constexpr int GLOW_RASTER_OUTLINE = 16;
+    static constexpr int FACE_RASTER_OUTLINE = 7;
+    /// Every character of a score below ten million, crits included: what the warm-up draws.
+    static constexpr const char* WARM_UP_GLYPHS = "+0123456789!";
 
     MegaScoreText();
 
@@ -37,6 +48,11 @@ public:
     static double intensity_for_ratio(double score_ratio);
     /// round(48 + 52 × intensity), × 0.8 (rounded) for texts longer than 8 characters.
     static int font_size_for(const std::string& text, double intensity);
+    /// The smallest of RASTER_SIZES at or above `font_size`, the largest when none is.
+    static int raster_size_for(int font_size);
+    /// Plays WARM_UP_GLYPHS at `raster_size` unscaled, so drawing it makes that raster's glyphs
+    /// (the layer's warm-up, out of sight).
+    void play_glyph_warm_up(int raster_size);
 
     bool is_playing() const { return _playing; }
     double playback_rate() const { return _rate; }
@@ -61,6 +77,7 @@ public:
     void draw(eng::DrawList& list) override;
 
 private:
+    void _begin_play(const std::string& display_text, double score_ratio, bool is_crit, int font_size);
     void _setup_particles(double width);
     void _apply_looks();
 

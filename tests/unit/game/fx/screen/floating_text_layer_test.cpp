@@ -124,7 +124,8 @@ TEST_F(FloatingTextLayerTest, TheFirstPooledMegaTextIsWarmedInBothLooksOutOfSigh
     fixture.frames(1);
     eng::Node* holder = layer->find_child("MegaWarmupHolder");
     ASSERT_NE(holder, nullptr) << "the warm-up starts when the layer is ready";
-    ASSERT_EQ(holder->get_child_count(), 1);
+    ASSERT_EQ(holder->get_child_count(), 2) << "the mega text and the status texts' characters";
+    EXPECT_NE(holder->find_child("StatusGlyphWarmup"), nullptr);
     auto* text = dynamic_cast<game::MegaScoreText*>(holder->get_child(0));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "+999999");
@@ -133,6 +134,12 @@ TEST_F(FloatingTextLayerTest, TheFirstPooledMegaTextIsWarmedInBothLooksOutOfSigh
     fixture.frames(2);
     EXPECT_EQ(text->text(), "+999999!");
     EXPECT_TRUE(text->is_crit());
+    for (const int size : game::MegaScoreText::RASTER_SIZES) {
+        fixture.frames(2);
+        EXPECT_EQ(text->text(), game::MegaScoreText::WARM_UP_GLYPHS);
+        EXPECT_EQ(text->main_label()->raster_size(), size) << "every raster's glyphs are drawn once";
+        EXPECT_EQ(text->main_label()->font_size(), size) << "unscaled";
+    }
     fixture.frames(2);
     EXPECT_EQ(text->get_parent(), layer) << "back in the layer, pooled";
     EXPECT_FALSE(text->is_playing());
@@ -161,6 +168,31 @@ TEST(MegaScoreTextSizing, LongTextsUseEightyPercentOfTheirFontSize) {
     EXPECT_EQ(game::MegaScoreText::font_size_for("+1234567", full), 100);
     EXPECT_EQ(game::MegaScoreText::font_size_for("+12345678", full), 80);
     EXPECT_NEAR(game::MegaScoreText::intensity_for_ratio(5.0), std::log(21.0) / std::log(11.0), 1e-12);
+}
+
+TEST(MegaScoreTextSizing, EverySizeDrawsFromTheRasterAtOrAboveIt) {
+    struct Case {
+        int font_size;
+        int raster;
+    };
+    // 38 and 114 are the smallest and largest a score can ask for (a long text at no intensity,
+    // a short one at twice the target).
+    const Case cases[] = {{38, 64}, {64, 64}, {65, 84}, {84, 84}, {85, 114}, {114, 114}, {130, 114}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(game::MegaScoreText::raster_size_for(c.font_size), c.raster) << c.font_size;
+    }
+    EXPECT_EQ(game::MegaScoreText::font_size_for("+1234567", game::MegaScoreText::intensity_for_ratio(2.0)),
+              114);
+
+    test::FeedbackFixture fixture;
+    auto* mega = fixture.stage.get_root()->make_child<game::MegaScoreText>();
+    mega->play("+4200", 0.3, false);
+    EXPECT_EQ(mega->font_size(), 78);
+    EXPECT_EQ(mega->main_label()->font_size(), 78) << "the look keeps its size";
+    EXPECT_EQ(mega->main_label()->raster_size(), 84);
+    EXPECT_EQ(mega->glow_label()->raster_size(), 84);
+    EXPECT_EQ(mega->glow_label()->outline_size(), game::MegaScoreText::GLOW_RASTER_OUTLINE);
+    EXPECT_EQ(mega->main_label()->outline_size(), game::MegaScoreText::FACE_RASTER_OUTLINE);
 }
 
 TEST(MegaScoreTextLabels, GlowUnderAFireFaceThatFadesWithTheText) {
