@@ -42,6 +42,10 @@ void Texture::hold_pixels(size_t bytes) const {
     _held_bytes = bytes;
 }
 
+uint64_t Texture::created_count() {
+    return g_next_id.load() - 1;
+}
+
 size_t Texture::total_cpu_bytes() {
     return g_cpu_bytes.load();
 }

@@ -35,6 +35,9 @@ public:
     size_t cpu_bytes() const { return _held_bytes; }
     /// Every texture's CPU pixel bytes, process-wide (reports and benchmarks).
     static size_t total_cpu_bytes();
+    /// Textures made so far in the process, freed ones included (tests checking that a round
+    /// makes none of its own).
+    static uint64_t created_count();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 

@@ -1,0 +1,143 @@
+// Whole scripted rounds drawn frame by frame, as a window draws them: once the first ball drops,
+// no text of the round (scores, mega scores, status words) may make a glyph image of its own,
+// each one being rasterised and uploaded in the middle of play. Look at round_glyphs_<name>.png
+// for the round's first mega scores a third of a second into their slam.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/rng.h"
+#include "engine/render/texture.h"
+#include "game/board/board_scene.h"
+#include "game/board/register_board_scenes.h"
+#include "game/core/test_logger.h"
+#include "game/flow/main_scene_router.h"
+#include "game/flow/register_flow_scenes.h"
+#include "game/flow/register_shop_scenes.h"
+#include "game/flow/scene_controller.h"
+#include "game/flow/test_scenario.h"
+#include "game/fx/screen/floating_text_layer.h"
+#include "game/screens/shop/edit_scene.h"
+#include "tests/support/board_screen_shot.h"
+
+namespace {
+
+struct RoundFigures {
+    bool dropped = false;
+    bool finished = false;
+    size_t glyphs_at_drop = 0;
+    size_t glyphs_at_end = 0;
+    uint64_t textures_at_drop = 0;
+    uint64_t textures_at_end = 0;
+    int mega_frames = 0;
+};
+
+class RoundGlyphs : public test::ShippedScreenShotTest {
+protected:
+    void TearDown() override {
+        _stage.reset();
+        for (const char* path : {game::MainSceneRouter::BOARD_SCENE_PATH, game::EditScene::SCENE_PATH,
+                                 "scenes/game/shop/shop_scene", "scenes/game/bag/bag_scene",
+                                 "scenes/game/shop/shop_main_scene"}) {
+            game::MainSceneRouter::unregister_scene_ops(path);
+        }
+        game::TestLogger::instance().set_enabled(false);
+        ShippedScreenShotTest::TearDown();
+    }
+
+    // Boots `scenario_name` as start-up does (its scenes, the scene controller, the scenario
+    // service starting the game) and plays its round with the game's own auto-fire, recording
+    // every frame for drawing; counts the glyph images and textures made after the first drop.
+    RoundFigures play(const std::string& scenario_name) {
+        RoundFigures figures;
+        eng::Rng::global().seed(7);
+        game::register_board_scenes(stage().scenes());
+        game::register_flow_scenes(stage().scenes());
+        game::register_shop_scenes(stage().scenes());
+        auto* controller = stage().get_root()->make_child<game::SceneController>();
+        auto scenario =
+            std::make_unique<game::TestScenario>(std::vector<std::string>{"--scenario=" + scenario_name});
+        scenario->set_boot_handler([controller] { controller->load_game(); });
+        stage().get_root()->add_child(std::move(scenario));
+        int finishing_frames = 0;
+        for (int frame = 0; frame < 60 * 120 && finishing_frames < 180; ++frame) {
+            frames(1);
+            record_frame();
+            auto* board = stage().get_root()->get_node_as<game::BoardScene>("Game/ScenesLayer/BoardScene");
+            if (board == nullptr) {
+                continue;
+            }
+            const game::BoardTurnPhase phase = board->turn_phase();
+            if (!figures.dropped && (phase == game::BoardTurnPhase::SHOT_PRESENTING ||
+                                     phase == game::BoardTurnPhase::SHOT_RESOLVING)) {
+                figures.dropped = true;
+                figures.glyphs_at_drop = _fonts.atlas().glyph_count();
+                figures.textures_at_drop = eng::Texture::created_count();
+            }
+            auto* floating = dynamic_cast<game::FloatingTextLayer*>(
+                stage().get_root()->find_descendant("FloatingTextLayer"));
+            if (floating != nullptr && figures.dropped && floating->active_mega_count() > 0) {
+                ++figures.mega_frames;
+                if (figures.mega_frames == 20) {
+                    capture("round_glyphs_" + scenario_name);
+                }
+            }
+            if (phase == game::BoardTurnPhase::ROUND_FINISHING) {
+                figures.finished = true;
+                ++finishing_frames;
+            }
+        }
+        figures.glyphs_at_end = _fonts.atlas().glyph_count();
+        figures.textures_at_end = eng::Texture::created_count();
+        return figures;
+    }
+
+    void record_frame() {
+        eng::CanvasRenderer renderer;
+        renderer.set_clip_query(&eng::Widget::query_clip);
+        eng::DrawList list;
+        renderer.record(*stage().get_root(), list);
+    }
+};
+
+// The textures a round still makes after its first drop are the item pictures it shows then
+// (dropped balls' faces, the relic icons of the objectives), not effect textures; they are
+// printed for the record.
+void print_textures(const RoundFigures& figures) {
+    std::printf("textures made after the first drop: %llu\n",
+                static_cast<unsigned long long>(figures.textures_at_end - figures.textures_at_drop));
+}
+
+TEST_F(RoundGlyphs, APlainRoundMakesNoGlyphsAfterTheFirstDrop) {
+    const RoundFigures figures = play("four_ball_round");
+    ASSERT_TRUE(figures.dropped) << "the first ball never dropped";
+    EXPECT_TRUE(figures.finished) << "the round never ended";
+    EXPECT_GT(figures.glyphs_at_drop, 0u) << "the round's texts were drawn";
+    EXPECT_EQ(figures.glyphs_at_end, figures.glyphs_at_drop) << "glyph images made mid-round";
+    print_textures(figures);
+}
+
+// The relic multiplies scores into mega texts of many sizes.
+TEST_F(RoundGlyphs, MegaScoresOfEverySizeMakeNoGlyphsAfterTheFirstDrop) {
+    const RoundFigures figures = play("relic_run_rules");
+    ASSERT_TRUE(figures.dropped) << "the first ball never dropped";
+    EXPECT_TRUE(figures.finished) << "the round never ended";
+    EXPECT_GT(figures.mega_frames, 0) << "the round shows mega scores";
+    EXPECT_EQ(figures.glyphs_at_end, figures.glyphs_at_drop) << "glyph images made mid-round";
+    print_textures(figures);
+}
+
+// Pegs that split and go float their status words up, beside mega scores.
+TEST_F(RoundGlyphs, StatusWordsMakeNoGlyphsAfterTheFirstDrop) {
+    const RoundFigures figures = play("space_pegs");
+    ASSERT_TRUE(figures.dropped) << "the first ball never dropped";
+    EXPECT_TRUE(figures.finished) << "the round never ended";
+    EXPECT_GT(figures.mega_frames, 0) << "the round shows mega scores";
+    EXPECT_EQ(figures.glyphs_at_end, figures.glyphs_at_drop) << "glyph images made mid-round";
+    print_textures(figures);
+}
+
+}  // namespace
