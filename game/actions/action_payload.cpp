@@ -1,5 +1,7 @@
 #include "game/actions/action_payload.h"
 
+#include <utility>
+
 #include "game/actions/same_text.h"
 
 namespace game {
@@ -12,6 +14,16 @@ ActionPayload::ActionPayload(std::initializer_list<Field> fields) {
 }
 
 const ActionValue* ActionPayload::lookup(PayloadKey key) const {
+    // Every entry knows its key's place in the table (see `set`), so a key written in the code
+    // matches exactly the entries of the same place.
+    if (const int index = key.index(); index >= 0) {
+        for (const Entry& entry : _entries) {
+            if (entry.key_index == index) {
+                return &entry.value;
+            }
+        }
+        return nullptr;
+    }
     for (const Entry& entry : _entries) {
         if (same_text(entry.key, key.name())) {
             return &entry.value;
@@ -21,12 +33,7 @@ const ActionValue* ActionPayload::lookup(PayloadKey key) const {
 }
 
 ActionValue* ActionPayload::lookup(PayloadKey key) {
-    for (Entry& entry : _entries) {
-        if (same_text(entry.key, key.name())) {
-            return &entry.value;
-        }
-    }
-    return nullptr;
+    return const_cast<ActionValue*>(std::as_const(*this).lookup(key));
 }
 
 ActionValue ActionPayload::get(PayloadKey key, const ActionValue& fallback) const {
@@ -43,12 +50,14 @@ void ActionPayload::set(PayloadKey key, ActionValue value) {
         *found = std::move(value);
         return;
     }
-    _entries.push_back({std::string(key.name()), std::move(value)});
+    // An unchecked key may still name a key of the table: its place is found once, here.
+    const int index = key.index() >= 0 ? key.index() : payload_key_detail::index_of(key.name());
+    _entries.push_back({std::string(key.name()), std::move(value), index});
 }
 
 bool ActionPayload::erase(PayloadKey key) {
     for (auto it = _entries.begin(); it != _entries.end(); ++it) {
-        if (it->key == key.name()) {
+        if (key.index() >= 0 ? it->key_index == key.index() : it->key == key.name()) {
             _entries.erase(it);
             return true;
         }

@@ -22,6 +22,9 @@ public:
     struct Entry {
         std::string key;
         ActionValue value;
+        /// The key's place in PAYLOAD_KEYS, or -1 for a key the table lacks: a key written in the
+        /// code is found by its place, without comparing texts.
+        int key_index = -1;
     };
     /// One entry as written where a payload is made: its key is checked like every other.
     struct Field {
