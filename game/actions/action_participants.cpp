@@ -232,7 +232,8 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
     if (!_members) {
         return;
     }
-    for (PegActor* peg : _members->peg_container_nodes()) {
+    _members->peg_container_nodes_into(_board_pegs);
+    for (PegActor* peg : _board_pegs) {
         if (!peg || peg == excluded_peg || peg->is_board_empty_slot()) {
             continue;
         }
@@ -251,7 +252,8 @@ void ParticipantCollector::_append_field_buckets(std::vector<ActionTargetRef>& o
     if (!_members) {
         return;
     }
-    for (BucketActor* bucket : _members->bucket_container_nodes()) {
+    _members->bucket_container_nodes_into(_field_buckets);
+    for (BucketActor* bucket : _field_buckets) {
         if (bucket && bucket != excluded_bucket && bucket->bucket_item()) {
             out.push_back(_bucket_target(ActionRole::FIELD_BUCKET, bucket));
         }

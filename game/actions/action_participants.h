@@ -51,6 +51,9 @@ private:
     // Filled by `recycle`, drawn on by `collect` (a const query that reuses storage).
     mutable std::vector<ActionTargetRef> _spare_list;
     mutable std::vector<ActionTargetRef> _spare_targets;
+    /// The board's pegs and buckets as last asked for; the storage is kept between actions.
+    mutable std::vector<PegActor*> _board_pegs;
+    mutable std::vector<BucketActor*> _field_buckets;
 };
 
 }  // namespace game

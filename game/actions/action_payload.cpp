@@ -1,8 +1,31 @@
 #include "game/actions/action_payload.h"
 
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
 #include "game/actions/same_text.h"
 
 namespace game {
+
+namespace {
+
+/// The place of `name` in PAYLOAD_KEYS, or -1: for the unchecked keys a payload is given (a
+/// rule's cache keys, copied payloads), which would otherwise be compared with the whole table.
+int place_of(std::string_view name) {
+    static const std::unordered_map<std::string_view, int> places = [] {
+        std::unordered_map<std::string_view, int> table;
+        int index = 0;
+        for (std::string_view key : PAYLOAD_KEYS) {
+            table.emplace(key, index++);
+        }
+        return table;
+    }();
+    const auto found = places.find(name);
+    return found != places.end() ? found->second : -1;
+}
+
+}  // namespace
 
 ActionPayload::ActionPayload(std::initializer_list<Field> fields) {
     _entries.reserve(fields.size());
@@ -11,18 +34,9 @@ ActionPayload::ActionPayload(std::initializer_list<Field> fields) {
     }
 }
 
-const ActionValue* ActionPayload::lookup(PayloadKey key) const {
+const ActionValue* ActionPayload::_lookup_text(std::string_view name) const {
     for (const Entry& entry : _entries) {
-        if (same_text(entry.key, key.name())) {
-            return &entry.value;
-        }
-    }
-    return nullptr;
-}
-
-ActionValue* ActionPayload::lookup(PayloadKey key) {
-    for (Entry& entry : _entries) {
-        if (same_text(entry.key, key.name())) {
+        if (same_text(entry.key, name)) {
             return &entry.value;
         }
     }
@@ -43,12 +57,15 @@ void ActionPayload::set(PayloadKey key, ActionValue value) {
         *found = std::move(value);
         return;
     }
-    _entries.push_back({std::string(key.name()), std::move(value)});
+    // An unchecked key may still name a key of the table: its place is found here, once.
+    _entries.push_back(
+        {std::string(key.name()), std::move(value), key.index() >= 0 ? key.index() : place_of(key.name())});
 }
 
 bool ActionPayload::erase(PayloadKey key) {
-    for (auto it = _entries.begin(); it != _entries.end(); ++it) {
-        if (it->key == key.name()) {
+    const ActionValue* found = lookup(key);
+    for (auto it = _entries.begin(); found != nullptr && it != _entries.end(); ++it) {
+        if (&it->value == found) {
             _entries.erase(it);
             return true;
         }

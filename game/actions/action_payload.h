@@ -22,6 +22,9 @@ public:
     struct Entry {
         std::string key;
         ActionValue value;
+        /// The key's place in PAYLOAD_KEYS, or -1 for a key the table lacks: a key written in the
+        /// code is found by its place, without comparing texts.
+        int key_index = -1;
     };
     /// One entry as written where a payload is made: its key is checked like every other.
     struct Field {
@@ -36,8 +39,20 @@ public:
     bool empty() const { return _entries.empty(); }
     bool has(PayloadKey key) const { return lookup(key) != nullptr; }
     /// The stored value, or null. Invalidated by the next insertion or erase.
-    const ActionValue* lookup(PayloadKey key) const;
-    ActionValue* lookup(PayloadKey key);
+    const ActionValue* lookup(PayloadKey key) const {
+        // Every entry knows its key's place in the table (see `set`), so a key written in the
+        // code matches exactly the entries of the same place.
+        if (const int index = key.index(); index >= 0) {
+            for (const Entry& entry : _entries) {
+                if (entry.key_index == index) {
+                    return &entry.value;
+                }
+            }
+            return nullptr;
+        }
+        return _lookup_text(key.name());
+    }
+    ActionValue* lookup(PayloadKey key) { return const_cast<ActionValue*>(std::as_const(*this).lookup(key)); }
     /// A copy of the stored value, or `fallback` when the key is absent. A key present with none,
     /// or with an actor that has been freed, gives none, not the fallback.
     ActionValue get(PayloadKey key, const ActionValue& fallback = {}) const;
@@ -57,6 +72,9 @@ public:
     std::vector<Entry>::const_iterator end() const { return _entries.end(); }
 
 private:
+    /// The entry named `name`, found by its text: for an unchecked key.
+    const ActionValue* _lookup_text(std::string_view name) const;
+
     std::vector<Entry> _entries;
 };
 

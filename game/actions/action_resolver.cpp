@@ -970,7 +970,7 @@ AddScoreCommandRef ActionResolver::_take_score_command(double score, eng::Vector
     // The spare is held here alone once its action's frame has let go of it (committed commands
     // are not kept by their handlers); it then reads exactly as a new one.
     if (_spare_score_command && _spare_score_command.use_count() == 1) {
-        *_spare_score_command = AddScoreCommand();
+        _spare_score_command->reset_to_new();
         _spare_score_command->set_score(score, position, crit);
         return _spare_score_command;
     }

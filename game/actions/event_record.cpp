@@ -28,12 +28,6 @@ std::shared_ptr<Kind> item_as(const ItemRef& item) {
     return std::dynamic_pointer_cast<Kind>(item);
 }
 
-template <class T>
-eng::ObjectId actor_id(T* actor) {
-    const auto* object = dynamic_cast<const eng::Object*>(actor);
-    return object ? object->id() : eng::ObjectId();
-}
-
 void record_item(const ItemRef& item, std::weak_ptr<Item>& object, std::string& item_id,
                  std::string& catalog_id) {
     if (!item) {
@@ -60,11 +54,12 @@ ItemRef find_item(const std::weak_ptr<Item>& object, const std::string& item_id,
 
 /// The live actor when it still exists and, when an id was recorded, still carries that item.
 template <class Actor, class ItemGetter>
-Actor* find_actor(eng::ObjectId id, const std::string& item_id, ItemGetter get_item) {
+Actor* find_actor(eng::ObjectId id, const ActorLink<Actor>& recorded, const std::string& item_id,
+                  ItemGetter get_item) {
     if (!id.is_valid()) {
         return nullptr;
     }
-    Actor* actor = eng::object_cast<Actor>(id);
+    Actor* actor = recorded.object_id() == id ? recorded.get() : eng::object_cast<Actor>(id);
     if (!actor) {
         return nullptr;
     }
@@ -114,7 +109,8 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
     }
     bool has_position = false;
     if (auto* ball = data.get("ball").actor<BallActor>()) {
-        ball_instance_id = actor_id(ball);
+        _ball_link = ActorLink<BallActor>(ball);
+        ball_instance_id = _ball_link.object_id();
         record_item(ball->item(), ball_item_object, ball_item_id, ball_catalog_id);
         position = ball->get_global_position();
         has_position = true;
@@ -124,7 +120,8 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
         bumps_this_fire = ball->bumps_this_fire();
     }
     if (auto* peg = data.get("peg").actor<PegActor>()) {
-        peg_instance_id = actor_id(peg);
+        _peg_link = ActorLink<PegActor>(peg);
+        peg_instance_id = _peg_link.object_id();
         record_item(peg->peg_item(), peg_item_object, peg_item_id, peg_catalog_id);
         if (!has_position) {
             position = peg->get_global_position();
@@ -132,7 +129,8 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
         }
     }
     if (auto* bucket = data.get("bucket").actor<BucketActor>()) {
-        bucket_instance_id = actor_id(bucket);
+        _bucket_link = ActorLink<BucketActor>(bucket);
+        bucket_instance_id = _bucket_link.object_id();
         record_item(bucket->bucket_item(), bucket_item_object, bucket_item_id, bucket_catalog_id);
         if (!has_position) {
             position = bucket->get_global_position();
@@ -176,9 +174,10 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
     auto peg_item_of = [](PegActor* actor) -> ItemRef { return actor->peg_item(); };
     auto bucket_item_of = [](BucketActor* actor) -> ItemRef { return actor->bucket_item(); };
 
-    BallActor* ball = find_actor<BallActor>(ball_instance_id, ball_item_id, ball_item_of);
-    PegActor* peg = find_actor<PegActor>(peg_instance_id, peg_item_id, peg_item_of);
-    BucketActor* bucket = find_actor<BucketActor>(bucket_instance_id, bucket_item_id, bucket_item_of);
+    BallActor* ball = find_actor<BallActor>(ball_instance_id, _ball_link, ball_item_id, ball_item_of);
+    PegActor* peg = find_actor<PegActor>(peg_instance_id, _peg_link, peg_item_id, peg_item_of);
+    BucketActor* bucket =
+        find_actor<BucketActor>(bucket_instance_id, _bucket_link, bucket_item_id, bucket_item_of);
 
     ItemRef ball_item = item_of_taken_actor(ball, ball_item_id, ball_item_of);
     if (!ball_item) {

@@ -11,7 +11,11 @@
 #include "engine/core/object_id.h"
 #include "game/actions/action_payload.h"
 #include "game/actions/action_source.h"
+#include "game/items/actor_link.h"
+#include "game/items/ball_actor.h"
+#include "game/items/bucket_actor.h"
 #include "game/items/item.h"
+#include "game/items/peg_actor.h"
 
 namespace game {
 
@@ -66,6 +70,14 @@ public:
     /// Writes the live objects found from the record back into `data`; a value not found leaves
     /// its key untouched. Peg hits get a new HitEvent. `lookup` may be empty.
     void hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup = {}) const;
+
+private:
+    /// The actors the instance ids were read from. An id names one object for good, so while the
+    /// id recorded with a link is the instance id and alive, the link's actor is the one the id
+    /// names: it is found without searching the class graph on every queued hit.
+    ActorLink<BallActor> _ball_link;
+    ActorLink<PegActor> _peg_link;
+    ActorLink<BucketActor> _bucket_link;
 };
 
 using EventRecordRef = std::shared_ptr<EventRecord>;

@@ -74,13 +74,20 @@ namespace payload_key_detail {
 /// Never defined: a literal key the table lacks calls it while compiling, which is an error.
 void unknown_payload_key();
 
-constexpr bool is_known(std::string_view name) {
+/// The key's place in PAYLOAD_KEYS, or -1 for a text the table lacks.
+constexpr int index_of(std::string_view name) {
+    int index = 0;
     for (std::string_view key : PAYLOAD_KEYS) {
         if (key == name) {
-            return true;
+            return index;
         }
+        ++index;
     }
-    return false;
+    return -1;
+}
+
+constexpr bool is_known(std::string_view name) {
+    return index_of(name) >= 0;
 }
 
 }  // namespace payload_key_detail
@@ -91,8 +98,9 @@ constexpr bool is_known(std::string_view name) {
 class PayloadKey {
 public:
     // Implicit, so a literal reads as the key it names at every call.
-    consteval PayloadKey(const char* name) : _name(name) {  // NOLINT(google-explicit-constructor)
-        if (!payload_key_detail::is_known(_name)) {
+    consteval PayloadKey(const char* name)  // NOLINT(google-explicit-constructor)
+        : _name(name), _index(payload_key_detail::index_of(name)) {
+        if (_index < 0) {
             payload_key_detail::unknown_payload_key();
         }
     }
@@ -101,12 +109,16 @@ public:
     static constexpr PayloadKey unchecked(std::string_view name) { return PayloadKey(name, Unchecked{}); }
 
     constexpr std::string_view name() const { return _name; }
+    /// The key's place in PAYLOAD_KEYS for a key written in the code; -1 for an unchecked one,
+    /// which is told by its text.
+    constexpr int index() const { return _index; }
 
 private:
     struct Unchecked {};
     constexpr PayloadKey(std::string_view name, Unchecked) : _name(name) {}
 
     std::string_view _name;
+    int _index = -1;
 };
 
 }  // namespace game

@@ -12,6 +12,17 @@ namespace game {
 RuleContext::RuleContext(ActionFrameRef frame_, RunState* run_state_, GameplayBoard* board_)
     : frame(std::move(frame_)), run_state(run_state_), board(board_) {}
 
+RuleContext::RuleContext(ActionFrameRef frame_, RunState* run_state_, ActionRuntime* runtime)
+    : frame(std::move(frame_)), run_state(run_state_), board(runtime), _runtime(runtime) {}
+
+ActionRuntime* RuleContext::action_runtime() const {
+    // `board` is a public field: the runtime given is trusted only while it is still the board.
+    if (_runtime != nullptr && board == static_cast<GameplayBoard*>(_runtime)) {
+        return _runtime;
+    }
+    return dynamic_cast<ActionRuntime*>(board);
+}
+
 eng::Dictionary& RuleContext::owner_state() {
     // Looked up on every use instead of cached: a rule may add state slots to its item, which
     // would leave a cached reference dangling.
@@ -218,7 +229,7 @@ const std::vector<ActionTargetRef>& RuleContext::participants() const {
 }
 
 std::vector<PegActor*> RuleContext::board_peg_nodes() const {
-    BoardMembers* members = dynamic_cast<ActionRuntime*>(board);
+    BoardMembers* members = action_runtime();
     return members != nullptr ? members->peg_container_nodes() : std::vector<PegActor*>{};
 }
 

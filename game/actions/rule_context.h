@@ -25,6 +25,7 @@
 
 namespace game {
 
+class ActionRuntime;
 class GameplayBoard;
 class ItemRule;
 class RunState;
@@ -45,6 +46,8 @@ public:
 
     RuleContext() = default;
     RuleContext(ActionFrameRef frame, RunState* run_state = nullptr, GameplayBoard* board = nullptr);
+    /// For the resolver, which serves `runtime`: its board, known as the runtime it is.
+    RuleContext(ActionFrameRef frame, RunState* run_state, ActionRuntime* runtime);
 
     /// The context behind the port a binding's handler is given. The rule framework stores
     /// handlers of its port because it sits below the action engine; the resolver is what calls
@@ -70,6 +73,9 @@ public:
     RunState* run_state = nullptr;
     /// The runtime the resolver serves (the board, or the loadout service's); not owning.
     GameplayBoard* board = nullptr;
+    /// `board` as the action runtime it is, or null for a board that is none: what a cast finds,
+    /// without searching the class graph on every rule's read when the resolver gave its runtime.
+    ActionRuntime* action_runtime() const;
     /// The fact being reacted to; empty outside fact reactions.
     ActionPayload fact;
 
@@ -173,6 +179,8 @@ public:
 
 private:
     ItemRef _state_item;
+    /// The runtime the resolver made this context for; see `action_runtime`.
+    ActionRuntime* _runtime = nullptr;
     eng::Dictionary _scratch_state;
 };
 

@@ -9,7 +9,7 @@ namespace game {
 
 /// Equality of two texts, length first: most keys of another length are told apart without a
 /// call, where the general comparison orders the texts and calls out for every pair.
-/// Ids and lane names are mostly short: up to sixteen bytes they are compared as two words that
+/// Ids and lane names are mostly short: up to thirty-two bytes they are compared as words that
 /// may overlap, inline, without a call.
 inline bool same_text(std::string_view a, std::string_view b) {
     const size_t size = a.size();
@@ -26,8 +26,12 @@ inline bool same_text(std::string_view a, std::string_view b) {
         return left == right;
     };
     if (size >= 8) {
-        if (size > 16) {
+        if (size > 32) {
             return std::memcmp(x, y, size) == 0;
+        }
+        if (size > 16) {
+            return words_equal(uint64_t{}, 0) && words_equal(uint64_t{}, 8) &&
+                   words_equal(uint64_t{}, size - 16) && words_equal(uint64_t{}, size - 8);
         }
         return words_equal(uint64_t{}, 0) && words_equal(uint64_t{}, size - 8);
     }

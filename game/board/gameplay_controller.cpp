@@ -417,30 +417,78 @@ namespace {
 // Every action asks for the board's pegs and buckets: the board's own actor classes are known by
 // their type at once, where a cast across to the actor interface searches the class graph.
 template <class Board, class Actor>
-std::vector<Actor*> actors_in(eng::Node* container) {
-    std::vector<Actor*> out;
+void read_actors(const eng::Node* container, GameplayController::ActorListCache<Actor>& cache) {
+    cache.container = container;
+    cache.container_id = container != nullptr ? container->id() : eng::ObjectId();
+    cache.children.clear();
+    cache.actors.clear();
     if (container == nullptr) {
-        return out;
+        return;
     }
     for (const auto& child : container->get_children()) {
         eng::Node* node = child.get();
+        cache.children.emplace_back(node, node != nullptr ? node->id() : eng::ObjectId());
         if (node != nullptr && typeid(*node) == typeid(Board)) {
-            out.push_back(static_cast<Board*>(node));
+            cache.actors.push_back(static_cast<Board*>(node));
         } else if (auto* actor = dynamic_cast<Actor*>(node)) {
-            out.push_back(actor);
+            cache.actors.push_back(actor);
         }
     }
-    return out;
+}
+
+/// The container's actors, read again only when its children are not the ones last read. A
+/// child is known by its address and its object id together: an id names one object for good,
+/// so a node freed and another made at its address is told apart.
+template <class Board, class Actor>
+const std::vector<Actor*>& actors_in(const eng::Node* container,
+                                     GameplayController::ActorListCache<Actor>& cache) {
+    bool same =
+        container == cache.container && (container == nullptr || container->id() == cache.container_id);
+    if (same && container != nullptr) {
+        const auto& children = container->get_children();
+        same = children.size() == cache.children.size();
+        for (size_t i = 0; same && i < children.size(); ++i) {
+            const eng::Node* node = children[i].get();
+            same = node == cache.children[i].first &&
+                   (node == nullptr || node->id() == cache.children[i].second);
+        }
+    }
+    if (!same) {
+        read_actors<Board, Actor>(container, cache);
+    }
+    return cache.actors;
 }
 
 }  // namespace
 
+template <class Actor>
+const eng::Node* GameplayController::_container_of(eng::ObjectId id,
+                                                   const ActorListCache<Actor>& cache) const {
+    // The container read last time, while its id is alive: an id names one object for good.
+    if (cache.container != nullptr && cache.container_id == id && eng::is_alive(id)) {
+        return cache.container;
+    }
+    return _node(id);
+}
+
 std::vector<PegActor*> GameplayController::peg_container_nodes() {
-    return actors_in<Peg, PegActor>(pegs_container());
+    return actors_in<Peg, PegActor>(_container_of(_pegs_container, _peg_nodes), _peg_nodes);
 }
 
 std::vector<BucketActor*> GameplayController::bucket_container_nodes() {
-    return actors_in<Bucket, BucketActor>(_node(_buckets_container));
+    return actors_in<Bucket, BucketActor>(_container_of(_buckets_container, _bucket_nodes), _bucket_nodes);
+}
+
+void GameplayController::peg_container_nodes_into(std::vector<PegActor*>& out) {
+    const std::vector<PegActor*>& actors =
+        actors_in<Peg, PegActor>(_container_of(_pegs_container, _peg_nodes), _peg_nodes);
+    out.assign(actors.begin(), actors.end());
+}
+
+void GameplayController::bucket_container_nodes_into(std::vector<BucketActor*>& out) {
+    const std::vector<BucketActor*>& actors =
+        actors_in<Bucket, BucketActor>(_container_of(_buckets_container, _bucket_nodes), _bucket_nodes);
+    out.assign(actors.begin(), actors.end());
 }
 
 int64_t GameplayController::physics_frame_counter() {

@@ -131,6 +131,8 @@ public:
     std::vector<std::shared_ptr<RelicItem>> event_relics() override;
     std::vector<PegActor*> peg_container_nodes() override;
     std::vector<BucketActor*> bucket_container_nodes() override;
+    void peg_container_nodes_into(std::vector<PegActor*>& out) override;
+    void bucket_container_nodes_into(std::vector<BucketActor*>& out) override;
     int64_t physics_frame_counter() override;
     eng::Dictionary unavailable_unique_peg_catalog_ids(const std::vector<ItemRef>& definitions) override;
     int64_t shot_sequence() override;
@@ -141,6 +143,16 @@ public:
 
     /// The board's one event stream; the play screen listens.
     BoardEvents& events() { return _events; }
+
+    /// A container's actors as last read, with the children they were read from: every action
+    /// asks for the board's pegs and buckets, and the children change far less often.
+    template <class Actor>
+    struct ActorListCache {
+        const eng::Node* container = nullptr;
+        eng::ObjectId container_id;
+        std::vector<std::pair<const eng::Node*, eng::ObjectId>> children;
+        std::vector<Actor*> actors;
+    };
 
 private:
     void _ensure_action_runtime();
@@ -154,6 +166,9 @@ private:
     void _connect_bucket_landings();
     void _disconnect_bucket_landings();
     eng::Node* _node(eng::ObjectId id) const;
+    /// The node `id` names, read from `cache` while the container it holds is that one.
+    template <class Actor>
+    const eng::Node* _container_of(eng::ObjectId id, const ActorListCache<Actor>& cache) const;
 
     RunState* _run_state = nullptr;
     ItemsDatabase* _database = nullptr;
@@ -191,6 +206,8 @@ private:
     BoardPhysicsStep _physics_step;
     eng::Connection _pause_connection;
     eng::TaskScheduler _stageless_tasks;
+    ActorListCache<PegActor> _peg_nodes;
+    ActorListCache<BucketActor> _bucket_nodes;
 };
 
 }  // namespace game

@@ -24,13 +24,8 @@ constexpr std::array<const char*, static_cast<size_t>(StatBlock::FieldStat::COUN
 
 }  // namespace
 
-void StatBlock::set_field_value(FieldStat stat, double value) {
+void StatBlock::_place_field_value(FieldStat stat, double value) {
     const auto index = static_cast<size_t>(stat);
-    const int32_t place = _field_places[index];
-    if (place >= 0) {
-        _base_values[static_cast<size_t>(place)].second = value;
-        return;
-    }
     const std::string_view id = FIELD_STAT_IDS[index];
     set_base_value(id, value);
     for (size_t i = 0; i < _base_values.size(); ++i) {

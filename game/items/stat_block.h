@@ -39,7 +39,15 @@ public:
 
     void set_base_value(std::string_view stat, double value);
     /// set_base_value under the field stat's id.
-    void set_field_value(FieldStat stat, double value);
+    void set_field_value(FieldStat stat, double value) {
+        // Every stat read syncs the item's fields first: once placed, a field is one store.
+        const int32_t place = _field_places[static_cast<size_t>(stat)];
+        if (place >= 0) {
+            _base_values[static_cast<size_t>(place)].second = value;
+            return;
+        }
+        _place_field_value(stat, value);
+    }
     /// The stored base value, else `fallback`.
     double get_base_value(std::string_view stat, double fallback = 0.0) const;
     bool has_base_value(std::string_view stat) const;
@@ -92,6 +100,8 @@ public:
     std::shared_ptr<StatBlock> duplicate_with_modifiers() const;
 
 private:
+    /// set_field_value for a field not placed yet: written by its id, its place then learned.
+    void _place_field_value(FieldStat stat, double value);
     std::vector<BaseValue> _base_values;
     /// Where each field stat stands in `_base_values`, -1 until first written. Entries are never
     /// removed or reordered, so a place stays right for the block's life and in its copies.

@@ -24,6 +24,11 @@ public:
     /// runtime has none.
     virtual std::vector<PegActor*> peg_container_nodes() = 0;
     virtual std::vector<BucketActor*> bucket_container_nodes() = 0;
+    /// The same lists into `out`, whose storage is kept: for the collector, which asks per action.
+    virtual void peg_container_nodes_into(std::vector<PegActor*>& out) { out = peg_container_nodes(); }
+    virtual void bucket_container_nodes_into(std::vector<BucketActor*>& out) {
+        out = bucket_container_nodes();
+    }
     /// The physics frame counter since start.
     virtual int64_t physics_frame_counter() = 0;
     /// The count of player launches on the current play screen; -1 without a shot budget.

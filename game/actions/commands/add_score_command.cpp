@@ -22,6 +22,19 @@ std::shared_ptr<AddScoreCommand> AddScoreCommand::make(const eng::Variant& amoun
     return command;
 }
 
+void AddScoreCommand::reset_to_new() {
+    source.reset();
+    source_item.reset();
+    source_catalog_id.clear();
+    source_rule_id.clear();
+    amount = 0.0;
+    canvas_position = eng::Vector2(0.0f, 0.0f);
+    is_crit = false;
+    bypass_bucket_expression = false;
+    feedback_style.clear();
+    score_attribution_entries.clear();
+}
+
 void AddScoreCommand::set_score(const eng::Variant& score, eng::Vector2 position, bool crit,
                                 ActionSourceRef score_source) {
     amount = ScoreValue::from_variant(score);

@@ -40,6 +40,11 @@ public:
     static std::shared_ptr<AddScoreCommand> make(const eng::Variant& amount, eng::Vector2 canvas_position,
                                                  bool is_crit = false, ActionSourceRef source = nullptr);
 
+    /// Every field back to what a new command has, the texts and lists keeping their storage:
+    /// for the resolver, which reuses one command for the score of every hit. A field added to
+    /// the command (or its bases) is reset here too.
+    void reset_to_new();
+
     /// What `make` sets on a new command.
     void set_score(const eng::Variant& amount, eng::Vector2 canvas_position, bool is_crit = false,
                    ActionSourceRef source = nullptr);

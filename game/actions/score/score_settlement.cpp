@@ -251,8 +251,13 @@ ScoreSettlementResult ScoreSettlement::resolve(bool include_breakdown) {
     _result.score_value = evaluation.score;
     _result.cash_capped = evaluation.cash_capped;
     _result.cash_uncapped = evaluation.cash_uncapped;
-    _result.animation_terms = animation_terms;
-    _result.breakdown = trace->result_breakdown;
+    // `reset` left both lists of the result empty, and most hits have nothing to copy into them.
+    if (!animation_terms.empty()) {
+        _result.animation_terms = animation_terms;
+    }
+    if (!trace->result_breakdown.empty()) {
+        _result.breakdown = trace->result_breakdown;
+    }
     return _result;
 }
 

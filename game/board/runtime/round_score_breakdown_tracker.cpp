@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/core/math.h"
 #include "game/actions/action_frame.h"
@@ -11,7 +12,9 @@
 #include "game/actions/score/score_settlement.h"
 #include "game/actions/score/score_trace.h"
 #include "game/core/score_value.h"
+#include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
+#include "game/items/peg_item.h"
 #include "game/run/items_database.h"
 
 namespace game {
@@ -29,7 +32,25 @@ std::string source_key(const std::string& item_id, const std::string& catalog_id
     return {};
 }
 
+/// Whether `source_key(item_id, catalog_id)` is `key`, without making the key.
+bool has_source_key(const std::string& item_id, const std::string& catalog_id, std::string_view key) {
+    if (!item_id.empty()) {
+        return item_id == key;
+    }
+    if (!catalog_id.empty()) {
+        return key.size() == CATALOG_PREFIX.size() + catalog_id.size() && key.starts_with(CATALOG_PREFIX) &&
+               key.substr(CATALOG_PREFIX.size()) == catalog_id;
+    }
+    return key.empty();
+}
+
 bool is_bucket(const ItemRef& item) {
+    // Settled scores mostly come from pegs and balls: their classes are known by their type at
+    // once, where the cast searches the class graph.
+    const Item& known = *item;
+    if (typeid(known) == typeid(PegItem) || typeid(known) == typeid(BallItem)) {
+        return false;
+    }
     return std::dynamic_pointer_cast<BucketItem>(item) != nullptr;
 }
 
@@ -50,11 +71,14 @@ ItemRef RoundScoreBreakdownTracker::_item_for_key(const std::string& key) const 
 }
 
 void RoundScoreBreakdownTracker::_add_share(const std::string& key, const ItemRef& item, double amount) {
-    const double share = ScoreValue::from_variant(eng::Variant(amount));
+    const double share = ScoreValue::finite(amount);
     if (key.empty() || !item || share <= 0.0) {
         return;
     }
-    auto [it, inserted] = _rows.try_emplace(key, Row{item, 0.0, key});
+    auto it = _rows.find(key);
+    if (it == _rows.end()) {
+        it = _rows.try_emplace(key, Row{item, 0.0, key}).first;
+    }
     it->second.score = ScoreValue::finite(it->second.score + share);
 }
 
@@ -72,12 +96,9 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
     if (eng::is_equal_approx(full, 0.0)) {
         return;
     }
-    struct Weighted {
-        std::string key;
-        ItemRef item;
-        double weight;
-    };
-    std::vector<Weighted> kept;
+    // The storage of the last score's list: every hit settles a score.
+    std::vector<Weighted>& kept = _kept;
+    kept.clear();
     const ScoreCalculationBlock& block = *settlement.calculation_block;
     for (int32_t index = 1; index < block.source_count(); ++index) {
         const double weight = full - settlement.evaluate_without_source(index).score;
@@ -88,7 +109,7 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
         ItemRef item;
         for (const ScoreModifierEntryRef& entry : trace.entries) {
             if (entry && entry->source_item &&
-                source_key(entry->source_item_id, entry->source_catalog_id) == key) {
+                has_source_key(entry->source_item_id, entry->source_catalog_id, key)) {
                 item = entry->source_item;
                 break;
             }
@@ -99,18 +120,20 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
         if (!item || is_bucket(item)) {
             continue;
         }
-        kept.push_back({key, std::move(item), weight});
+        kept.push_back({&key, std::move(item), weight});
     }
     double total = 0.0;
     for (const Weighted& source : kept) {
         total += source.weight;
     }
     if (!(total > 0.0)) {
+        kept.clear();  // lets the items go
         return;
     }
     for (const Weighted& source : kept) {
-        _add_share(source.key, source.item, settled * source.weight / total);
+        _add_share(*source.key, source.item, settled * source.weight / total);
     }
+    kept.clear();  // lets the items go
 }
 
 void RoundScoreBreakdownTracker::record_round_score_attribution_entries(

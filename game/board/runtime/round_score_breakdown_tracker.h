@@ -46,11 +46,20 @@ public:
     bool empty() const { return _rows.empty(); }
 
 private:
+    /// A source of one settled score and its leave-one-out weight.
+    struct Weighted {
+        /// The calculation block's own key; the block outlives the call that reads it.
+        const std::string* key;
+        ItemRef item;
+        double weight;
+    };
+
     ItemRef _item_for_key(const std::string& key) const;
     void _add_share(const std::string& key, const ItemRef& item, double amount);
 
     ItemsDatabase* _database = nullptr;
     std::unordered_map<std::string, Row> _rows;
+    std::vector<Weighted> _kept;
 };
 
 }  // namespace game

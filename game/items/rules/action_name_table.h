@@ -14,9 +14,10 @@ struct ActionNameTable {
 
     constexpr std::string_view operator[](size_t index) const { return names[index]; }
     /// The position of `name`; -1 for a text that names nothing.
+    /// Lengths are compared first: most names of the table are told apart without reading a byte.
     constexpr int index_of(std::string_view name) const {
         for (size_t i = 0; i < N; ++i) {
-            if (names[i] == name) {
+            if (names[i].size() == name.size() && names[i] == name) {
                 return static_cast<int>(i);
             }
         }

@@ -38,7 +38,8 @@ std::shared_ptr<ActionTarget> ActionTarget::from_item(std::string role, ItemRef 
 
 void ActionTarget::reset_to_item(std::string_view new_role, ItemRef new_item) {
     // Moving a text onto itself is not assignment's business: the factories pass `role` itself.
-    if (new_role.data() != role.data()) {
+    // A recycled participant mostly had the same role: comparing is cheaper than assigning.
+    if (new_role.data() != role.data() && new_role != std::string_view(role)) {
         role.assign(new_role);
     }
     item = std::move(new_item);

@@ -1,6 +1,7 @@
 #include "game/rules/mineral/mineral_rule_support.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "game/actions/board/run_catalog.h"
 #include "game/actions/commands/emit_vfx_command.h"
@@ -21,6 +22,10 @@ std::shared_ptr<PegItem> MineralRuleSupport::hit_peg_item(const RuleContext& ctx
     const ActionTargetRef target = ctx.primary_peg();
     if (!target) {
         return nullptr;
+    }
+    // A peg item of exactly that class, the common case, needs no search of the class graph.
+    if (target->item && typeid(*target->item) == typeid(PegItem)) {
+        return std::static_pointer_cast<PegItem>(target->item);
     }
     if (auto item = std::dynamic_pointer_cast<PegItem>(target->item)) {
         return item;

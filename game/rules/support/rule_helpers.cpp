@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/rng.h"
 #include "game/actions/action_runtime.h"
@@ -66,6 +67,10 @@ std::shared_ptr<BallItem> RuleHelpers::ball_item(const RuleContext& ctx) {
     if (!ball) {
         return nullptr;
     }
+    // A ball item of exactly that class, the common case, needs no search of the class graph.
+    if (ball->item && typeid(*ball->item) == typeid(BallItem)) {
+        return std::static_pointer_cast<BallItem>(ball->item);
+    }
     if (auto item = std::dynamic_pointer_cast<BallItem>(ball->item)) {
         return item;
     }
@@ -120,6 +125,18 @@ BoardFields* RuleHelpers::fields(GameplayBoard* board) {
 
 CommandRuntime* RuleHelpers::command_runtime(GameplayBoard* board) {
     return dynamic_cast<ActionRuntime*>(board);
+}
+
+BoardMembers* RuleHelpers::members(const RuleContext& ctx) {
+    return ctx.action_runtime();
+}
+
+BoardFields* RuleHelpers::fields(const RuleContext& ctx) {
+    return ctx.action_runtime();
+}
+
+CommandRuntime* RuleHelpers::command_runtime(const RuleContext& ctx) {
+    return ctx.action_runtime();
 }
 
 int64_t RuleHelpers::thresholds_crossed(int64_t before, int64_t after, int64_t every) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/dictionary.h"
@@ -52,8 +53,17 @@ public:
         std::weak_ptr<ItemRule> weak = self;
         auto binding =
             RuleBinding::make(id, action_type, phase, RuleContext::handler([weak, handler](RuleContext& ctx) {
-                                  if (auto locked = std::dynamic_pointer_cast<R>(weak.lock())) {
-                                      ((*locked).*handler)(ctx);
+                                  // A rule of exactly that class, the common case, needs no
+                                  // search of the class graph.
+                                  std::shared_ptr<ItemRule> held = weak.lock();
+                                  if (!held) {
+                                      return;
+                                  }
+                                  ItemRule& bound = *held;
+                                  if (typeid(bound) == typeid(R)) {
+                                      (static_cast<R&>(bound).*handler)(ctx);
+                                  } else if (auto* locked = dynamic_cast<R*>(&bound)) {
+                                      (locked->*handler)(ctx);
                                   }
                               }),
                               role, priority);
@@ -91,14 +101,14 @@ public:
     static RunCatalog* catalog(const RuleContext& ctx) { return catalog(ctx.board); }
     /// The pegs and buckets standing on the board in order, and the board's clocks.
     static BoardMembers* members(GameplayBoard* board);
-    static BoardMembers* members(const RuleContext& ctx) { return members(ctx.board); }
+    static BoardMembers* members(const RuleContext& ctx);
     /// The board's balls, pegs, buckets, destroys, feedback and round services.
     static BoardFields* fields(GameplayBoard* board);
-    static BoardFields* fields(const RuleContext& ctx) { return fields(ctx.board); }
+    static BoardFields* fields(const RuleContext& ctx);
     /// What a command handler sees, for rules that schedule world changes or ask the action
     /// runtime's services.
     static CommandRuntime* command_runtime(GameplayBoard* board);
-    static CommandRuntime* command_runtime(const RuleContext& ctx) { return command_runtime(ctx.board); }
+    static CommandRuntime* command_runtime(const RuleContext& ctx);
 
     /// How many multiples of `every` lie in (before, after]: after / every - before / every by
     /// integer division. 0 for `every` below 1.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -69,6 +71,36 @@ TEST(Object, StaleIdNeverResolvesToTheObjectThatReusedItsSlot) {
         reused += fresh_indices.contains(id.index()) ? 1 : 0;
     }
     EXPECT_GT(reused, 0u) << "the test must exercise slot reuse";
+}
+
+TEST(Object, ReadsOnAnotherThreadStayRightWhileObjectsComeAndGo) {
+    // Reads take no lock: they must still see a live object as alive and a freed one as gone
+    // while this thread makes and frees objects, growing the table.
+    auto kept = std::make_unique<Thing>();
+    const eng::ObjectId live = kept->id();
+    eng::ObjectId dead;
+    {
+        const Thing gone;
+        dead = gone.id();
+    }
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            if (eng::object_from_id(live) != kept.get() || eng::is_alive(dead)) {
+                ++wrong;
+            }
+        }
+    });
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::unique_ptr<Thing>> things;
+        for (int i = 0; i < 2000; ++i) {
+            things.push_back(std::make_unique<Thing>());
+        }
+    }
+    done.store(true);
+    reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

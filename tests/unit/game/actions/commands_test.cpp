@@ -92,6 +92,30 @@ TEST(CommandsTest, DescriptionsAndFieldsCarryWhatTheirReadersNeed) {
     EXPECT_EQ(contract->minimum_removed, 15);
 }
 
+TEST(CommandsTest, AScoreCommandResetReadsAsANewOne) {
+    // The resolver reuses one score command for every hit: nothing of the last use may show.
+    auto relic = std::make_shared<game::RelicItem>();
+    relic->catalog_id = "relic.echo";
+    auto used =
+        game::AddScoreCommand::make(eng::Variant(40.0), {1.0f, 2.0f}, true,
+                                    game::ActionSource::from_item(relic, "equipped_relic", "echo_rule"));
+    used->bypass_bucket_expression = true;
+    used->feedback_style = "speed_score";
+    used->score_attribution_entries = {eng::Dictionary{{"delta", 40.0}}};
+    used->reset_to_new();
+    used->set_score(eng::Variant(7.0), {3.0f, 4.0f});
+    const auto fresh = game::AddScoreCommand::make(eng::Variant(7.0), {3.0f, 4.0f});
+    EXPECT_EQ(used->describe(), fresh->describe());
+    EXPECT_EQ(used->source, nullptr);
+    EXPECT_EQ(used->source_item, nullptr);
+    EXPECT_EQ(used->source_catalog_id, "");
+    EXPECT_EQ(used->source_rule_id, "");
+    EXPECT_EQ(used->feedback_style, "");
+    EXPECT_TRUE(used->score_attribution_entries.empty());
+    EXPECT_FALSE(used->bypass_bucket_expression);
+    EXPECT_FALSE(used->is_crit);
+}
+
 TEST(CommandsTest, RelayChainIsFilledWhenMade) {
     test::ResolverFakePeg source;
     source.slot = 4;

@@ -39,6 +39,37 @@ TEST(GameplayController, SetupBuildsEveryRuntimeOfTheBoardContract) {
     EXPECT_EQ(runtime.bucket_container_nodes().size(), 3u);
 }
 
+TEST(GameplayController, TheBoardsPegListFollowsItsChildrenAsTheyChange) {
+    // The list is kept between reads: every change of the children must show in the next one.
+    test::BoardRuntimeFixture board;
+    game::ActionRuntime& runtime = board.controller;
+    std::vector<game::PegActor*> pegs = runtime.peg_container_nodes();
+    ASSERT_EQ(pegs.size(), 4u);
+    EXPECT_EQ(runtime.peg_container_nodes(), pegs) << "read again, the same pegs in the same order";
+
+    auto* removed = dynamic_cast<game::Peg*>(pegs[1]);
+    ASSERT_NE(removed, nullptr);
+    std::unique_ptr<eng::Node> taken = board.pegs->remove_child(removed);
+    EXPECT_EQ(runtime.peg_container_nodes(), (std::vector<game::PegActor*>{pegs[0], pegs[2], pegs[3]}));
+
+    board.pegs->make_child<eng::Node>("NotAPeg");
+    EXPECT_EQ(runtime.peg_container_nodes().size(), 3u) << "a child that is no peg is left out";
+    auto* added = board.pegs->make_child<game::Peg>("Added");
+    EXPECT_EQ(runtime.peg_container_nodes().back(), added);
+
+    // A peg freed and another made in its place, at the same address or not, is read anew.
+    taken.reset();
+    board.pegs->remove_child(added);
+    auto* replacement = board.pegs->make_child<game::Peg>("Replacement");
+    std::vector<game::PegActor*> into;
+    runtime.peg_container_nodes_into(into);
+    EXPECT_EQ(into.back(), replacement);
+    EXPECT_EQ(into.size(), 4u);
+
+    board.buckets->remove_child(board.buckets->get_children().front().get());
+    EXPECT_EQ(runtime.bucket_container_nodes().size(), 2u);
+}
+
 TEST(GameplayController, ABoardWithoutBucketsOrDatabaseStillSetsUp) {
     test::BoardRuntimeFixture board(2, 0, false);
     EXPECT_TRUE(board.controller.bucket_container_nodes().empty());

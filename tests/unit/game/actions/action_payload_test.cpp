@@ -1,0 +1,56 @@
+#include "game/actions/action_payload.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> keys_of(const game::ActionPayload& payload) {
+    std::vector<std::string> keys;
+    for (const auto& entry : payload) {
+        keys.push_back(entry.key);
+    }
+    return keys;
+}
+
+// Keys written in the code are found by their place in the key table; a key set or asked for
+// unchecked (a copied payload, a command field, a rule's cache key) must name the same entry.
+TEST(ActionPayload, ACheckedAndAnUncheckedKeyOfOneNameAreOneEntry) {
+    struct Case {
+        const char* label;
+        bool set_unchecked;
+        bool ask_unchecked;
+    };
+    for (const Case& c :
+         {Case{"checked, checked", false, false}, Case{"checked, unchecked", false, true},
+          Case{"unchecked, checked", true, false}, Case{"unchecked, unchecked", true, true}}) {
+        SCOPED_TRACE(c.label);
+        const game::PayloadKey set_key = c.set_unchecked ? game::PayloadKey::unchecked("amount") : "amount";
+        const game::PayloadKey ask_key = c.ask_unchecked ? game::PayloadKey::unchecked("amount") : "amount";
+        game::ActionPayload payload{{"peg", game::ActionValue()}};
+        payload.set(set_key, game::ActionValue(eng::Variant(2.0)));
+        payload.set("kind", game::ActionValue(eng::Variant("round")));
+        ASSERT_NE(payload.lookup(ask_key), nullptr);
+        EXPECT_DOUBLE_EQ(payload.get(ask_key).as_float(), 2.0);
+
+        // Replaced in place, never added twice, whichever way the key is written.
+        payload.set(ask_key, game::ActionValue(eng::Variant(5.0)));
+        EXPECT_EQ(keys_of(payload), (std::vector<std::string>{"peg", "amount", "kind"}));
+        EXPECT_DOUBLE_EQ(payload.get(set_key).as_float(), 5.0);
+
+        EXPECT_TRUE(payload.erase(ask_key));
+        EXPECT_FALSE(payload.has(set_key));
+        EXPECT_FALSE(payload.erase(set_key));
+        EXPECT_EQ(keys_of(payload), (std::vector<std::string>{"peg", "kind"}));
+    }
+    // A key the table lacks is told by its text alone.
+    game::ActionPayload cache;
+    cache.set(game::PayloadKey::unchecked("rule.own_cache"), game::ActionValue(eng::Variant(int64_t{1})));
+    EXPECT_TRUE(cache.has(game::PayloadKey::unchecked("rule.own_cache")));
+    EXPECT_FALSE(cache.has(game::PayloadKey::unchecked("rule.other_cache")));
+    EXPECT_FALSE(cache.has("amount"));
+}
+
+}  // namespace
