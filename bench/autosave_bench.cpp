@@ -122,9 +122,9 @@ void BM_AutosaveReadAndRestore(benchmark::State& bench) {
     run.state->trigger_autosave(game::RunSaveService::SavePoint::SHOP_MUTATION);
     game::RunSaveService service;
     service.load_game_state();
-    // Not yet within its limit: the text parser alone takes about half of the time.
-    MeanBudget budget(
-        {"read_and_restore_ms", 1.0, bench::Bound::AT_MOST, bench::Depends::MACHINE_SPEED, 1.3});
+    // About 6.3M instructions a load: the text parser a little over half, the restore most of the
+    // rest.
+    MeanBudget budget({"read_and_restore_ms", 1.0});
     for (auto _ : bench) {
         budget.start();
         std::shared_ptr<game::GameState> restored = service.load_game_state();

@@ -164,19 +164,6 @@ void Dictionary::set(Variant key, Variant value) {
     append(std::move(key), std::move(value), hash);
 }
 
-Variant& Dictionary::emplace(std::string_view key, Variant&& value) {
-    const size_t hash = Variant::hash_text(key);
-    const size_t position = find_text(key, hash);
-    if (position != NOT_FOUND) {
-        _entries[position]._value = std::move(value);
-        return _entries[position]._value;
-    }
-    // Built in place: a reader filling a large object moves each value once.
-    _entries.emplace_back(key, std::move(value), hash);
-    indexed_last();
-    return _entries.back()._value;
-}
-
 bool Dictionary::erase(const Variant& key) {
     const size_t position = find_position(key, key.hash());
     if (position == NOT_FOUND) {

@@ -27,9 +27,10 @@ public:
     public:
         Entry(Variant key, Variant value, size_t hash)
             : _key(std::move(key)), _value(std::move(value)), _hash(hash) {}
-        /// A text key made in place and the value taken (what a reader fills an object with).
-        Entry(std::string_view key, Variant&& value, size_t hash)
-            : _key(key), _value(std::move(value)), _hash(hash) {}
+        /// A text key and the value both made in place (what a reader fills an object with).
+        template <class... Args>
+        Entry(size_t hash, std::string_view key, Args&&... value)
+            : _key(key), _value(std::forward<Args>(value)...), _hash(hash) {}
 
         const Variant& key() const { return _key; }
         Variant& value() { return _value; }
@@ -93,9 +94,22 @@ public:
     Variant& operator[](Variant&& key);
     /// Inserts at the end, or replaces the value in place when the key exists.
     void set(Variant key, Variant value);
-    /// set() under a text key, taking the value: the stored value, for a reader that fills what it
-    /// just placed. The reference is invalidated by the next insertion or erase.
-    Variant& emplace(std::string_view key, Variant&& value);
+    /// set() under a text key, the value made in place from `value` (a Variant taken, or what
+    /// makes one): the stored value, for a reader that fills what it just placed. The reference
+    /// is invalidated by the next insertion or erase.
+    template <class... Args>
+    Variant& emplace(std::string_view key, Args&&... value) {
+        const size_t hash = Variant::hash_text(key);
+        const size_t position = find_text(key, hash);
+        if (position != NOT_FOUND) {
+            _entries[position]._value = Variant(std::forward<Args>(value)...);
+            return _entries[position]._value;
+        }
+        // Built in place: a reader filling a large object makes each value once.
+        _entries.emplace_back(hash, key, std::forward<Args>(value)...);
+        indexed_last();
+        return _entries.back()._value;
+    }
     /// False when the key was absent.
     bool erase(const Variant& key);
     void clear();

@@ -381,10 +381,9 @@ const Float32Array& Variant::as_float32_array() const {
     return values != nullptr ? *values : empty;
 }
 
-const std::string& Variant::str() const {
+const std::string& Variant::empty_text() {
     static const std::string empty;
-    const auto* text = std::get_if<std::string>(&_value);
-    return text != nullptr ? *text : empty;
+    return empty;
 }
 
 Array* Variant::array_ref() {
@@ -494,7 +493,33 @@ size_t Variant::hash() const {
 }
 
 size_t Variant::hash_text(std::string_view text) {
-    return combine(static_cast<size_t>(Type::STRING) + 1, std::hash<std::string_view>()(text));
+    // Keys are mostly short, and every key a reader places is hashed: eight bytes at a time, each
+    // folded in by a multiply, and the total mixed so that every bit reaches the low ones an
+    // index masks with. Only ever compared within one run, so it need not match any other hash.
+    constexpr uint64_t FOLD = 0xbf58476d1ce4e5b9ull;
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ (static_cast<uint64_t>(text.size()) * 0xff51afd7ed558ccdull);
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        h = (h ^ word) * FOLD;
+        h ^= h >> 29;
+        p += 8;
+        left -= 8;
+    }
+    if (left > 0) {
+        uint64_t word = 0;
+        for (size_t i = 0; i < left; ++i) {
+            word |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        }
+        h = (h ^ word) * FOLD;
+        h ^= h >> 29;
+    }
+    h ^= h >> 32;
+    h *= 0x94d049bb133111ebull;
+    h ^= h >> 29;
+    return combine(static_cast<size_t>(Type::STRING) + 1, static_cast<size_t>(h));
 }
 
 const char* Variant::type_name(Type type) {

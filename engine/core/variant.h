@@ -138,8 +138,12 @@ public:
     const Array& as_array() const;
     const Dictionary& as_dictionary() const;
     const Float32Array& as_float32_array() const;
-    /// The string itself without a copy, or an empty string when this is not a string.
-    const std::string& str() const;
+    /// The string itself without a copy, or an empty string when this is not a string. Inline:
+    /// every lookup of a text key compares through it.
+    const std::string& str() const {
+        const auto* text = std::get_if<std::string>(&_value);
+        return text != nullptr ? *text : empty_text();
+    }
 
     /// Mutable access for in-place edits; nullptr when this is of another type. The pointer is
     /// invalidated when this Variant is assigned or destroyed.
@@ -163,6 +167,8 @@ public:
     const char* type_name() const { return type_name(type()); }
 
 private:
+    static const std::string& empty_text();
+
     using Storage =
         std::variant<std::monostate, bool, int64_t, double, std::string, Vector2, Color,
                      detail::VariantBox<Array>, Float32Array, detail::VariantBox<Dictionary>, ObjectId>;

@@ -108,6 +108,95 @@ TEST(Json, ReadsEveryEscapeAndRefusesBrokenOnes) {
     }
 }
 
+TEST(Json, RefusalsSayWhatAndWhereToTheByte) {
+    // The messages and offsets the reader has always given: a position counts what was read up to
+    // and including the offending byte, the end of the text counting as one byte more.
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"",
+         "line 1, column 1 (byte 1): syntax error while parsing value - unexpected end of input; "
+         "expected '[', '{', or a literal"},
+        {"[1, tru]",
+         "line 1, column 8 (byte 8): syntax error while parsing value - invalid literal; last "
+         "read: '1, tru]'"},
+        {"{\"a\": 1 \"b\"}",
+         "line 1, column 11 (byte 11): syntax error while parsing object - unexpected "
+         "string literal; expected '}'"},
+        {"[\"ok\",\n \"\\ud83dx\"]",
+         "line 2, column 9 (byte 16): syntax error while parsing value - invalid string: surrogate "
+         "U+D800..U+DBFF must be followed by U+DC00..U+DFFF; last read: '\"\\ud83dx'"},
+        {"\"ab\xe2\x82\"",
+         "line 1, column 6 (byte 6): syntax error while parsing value - invalid string: "
+         "ill-formed UTF-8 byte; last read: '\"ab\xe2\x82\"'"},
+        {"\"a\x01\"",
+         "line 1, column 3 (byte 3): syntax error while parsing value - invalid string: "
+         "control character U+0001 (SOH) must be escaped to \\u0001; last read: '\"a<U+0001>'"},
+        {"\"abc",
+         "line 1, column 5 (byte 5): syntax error while parsing value - invalid string: missing "
+         "closing quote; last read: '\"abc'"},
+        {"[-x]",
+         "line 1, column 3 (byte 3): syntax error while parsing value - invalid number; expected "
+         "digit after '-'; last read: '-x'"},
+        {"\xef\xbb{}",
+         "line 1, column 3 (byte 3): syntax error while parsing value - invalid BOM; must be "
+         "0xEF 0xBB 0xBF if given; last read: '\xef\xbb{'"},
+        {"[1e999]", "byte 6: number overflow parsing '1e999'"},
+        {"-" + std::string(400, '9'), "byte 401: number overflow parsing '-" + std::string(400, '9') + "'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Json::parse(c.text, &error).has_value()) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(Json, ReadsWhatTheOldReaderRead) {
+    struct Case {
+        std::string text;
+        const char* written;  // the value read, written compactly
+    };
+    const Case cases[] = {
+        {std::string("{\"a\": 1}\0garbage", 17), R"({"a":1})"},  // a NUL ends the text
+        {"1e-400", "0.0"},                                       // too small for a double: zero
+        {"[0, -0, -0.0, 0e0, 1E+2, 12.50]", "[0,0,-0.0,0.0,100.0,12.5]"},
+        {"18446744073709551615", "18446744073709551616.0"},
+        {"1" + std::string(30, '0'), "1e+30"},
+        // An escaped key is the same key as its plain spelling: the last value wins, in the first place.
+        {R"({"ab": 1, "c": 2, "a\u0062": 3})", R"({"ab":3,"c":2})"},
+        {" \t\r\n[ \"\\u00e9\u00e9\", \"caf\xc3\xa9\" ] \n", "[\"\xc3\xa9\xc3\xa9\",\"caf\xc3\xa9\"]"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::optional<Variant> v = Json::parse(c.text, &error);
+        ASSERT_TRUE(v.has_value()) << c.text << ": " << error;
+        EXPECT_EQ(Json::stringify(*v), c.written) << c.text;
+    }
+}
+
+TEST(Json, EveryKindOfByteIsFoundWhereverItFallsInAString) {
+    // The reader looks at plain text several bytes at a time: a quote, escape, control character
+    // or multi-byte character must be found at any offset, and the text around it kept whole.
+    for (size_t before = 0; before < 20; ++before) {
+        const std::string lead(before, 'a');
+        const std::string tail(before % 7, 'z');
+        SCOPED_TRACE(before);
+        EXPECT_EQ(Json::parse("\"" + lead + "\"")->str(), lead);
+        EXPECT_EQ(Json::parse("\"" + lead + "\\n" + tail + "\"")->str(), lead + "\n" + tail);
+        EXPECT_EQ(Json::parse("\"" + lead + "\xc3\xa9" + tail + "\"")->str(), lead + "\xc3\xa9" + tail);
+        EXPECT_EQ(Json::parse("\"" + lead + "\x7f" + tail + "\"")->str(), lead + "\x7f" + tail);
+        std::string error;
+        EXPECT_FALSE(Json::parse("\"" + lead + "\x1f" + tail + "\"", &error));
+        EXPECT_EQ(error.rfind("line 1, column " + std::to_string(before + 2) + " (byte ", 0), 0u) << error;
+        EXPECT_FALSE(Json::parse("\"" + lead + "\xff" + tail + "\"", &error));
+        EXPECT_EQ(error.rfind("line 1, column " + std::to_string(before + 2) + " (byte ", 0), 0u) << error;
+        EXPECT_FALSE(Json::parse("\"" + lead + tail, &error));
+        EXPECT_NE(error.find("missing closing quote"), std::string::npos) << error;
+    }
+}
+
 TEST(Json, RefusesNestingBeyondTheLimit) {
     const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
     EXPECT_TRUE(Json::parse(nested(Json::MAX_DEPTH)).has_value());
@@ -115,6 +204,12 @@ TEST(Json, RefusesNestingBeyondTheLimit) {
     EXPECT_FALSE(Json::parse(nested(Json::MAX_DEPTH + 1), &error).has_value());
     EXPECT_EQ(error, "nesting deeper than 256 levels");
     EXPECT_FALSE(Json::parse(nested(200000)).has_value());  // would overflow the stack if accepted
+    std::string objects;
+    for (int i = 0; i < 200000; ++i) {
+        objects += "{\"a\":";
+    }
+    EXPECT_FALSE(Json::parse(objects, &error).has_value());
+    EXPECT_EQ(error, "nesting deeper than 256 levels");
 }
 
 TEST(Json, TokensOfAnyLengthAndSiblingsOfAnyShapeReadBackWhole) {
