@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
     eng::FontLibraryMetrics metrics(fonts);
 
     eng::App app(config);
+    // A headless run that is not driven through SDL's event queue never loads SDL (see
+    // app/sdl_on_demand.cpp); a player path pushes its pointer through that queue.
+    app.set_headless_without_sdl(config.headless && !game::PlayerPath::is_requested(config.args));
     // Headless logic runs draw nothing; the GL presenter is only made when there is a window or a
     // screenshot to render offscreen.
     std::function<bool(const std::string&)> capture;
