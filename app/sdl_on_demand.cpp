@@ -36,7 +36,7 @@ bool sdl_loaded() {
 
 void* sdl_library() {
     static void* const handle = [] {
-        void* opened = dlopen(SDL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        void* opened = dlopen(SDL_LIBRARY, RTLD_LAZY | RTLD_LOCAL);
         if (opened == nullptr) {
             // The executable used to refuse to start without SDL; now it stops where it needs it.
             std::fprintf(stderr, "brimwold: SDL could not be loaded: %s\n", dlerror());
@@ -407,6 +407,10 @@ bool read_plain_wav(SDL_RWops* src, SDL_AudioSpec* spec, Uint8** audio_buf, Uint
         std::memcmp(header + 8, "WAVE", 4) != 0) {
         return false;
     }
+    // Every chunk must lie inside the RIFF size the file states: SDL decides for itself what a
+    // file that disagrees with its own header holds.
+    const uint64_t riff_end = 8 + static_cast<uint64_t>(little32(header + 4));
+    uint64_t position = sizeof(header);
     bool have_format = false;
     SDL_AudioFormat format = 0;
     int channels = 0;
@@ -418,6 +422,11 @@ bool read_plain_wav(SDL_RWops* src, SDL_AudioSpec* spec, Uint8** audio_buf, Uint
             return false;
         }
         const uint32_t size = little32(chunk + 4);
+        position += sizeof(chunk) + size;
+        if (position > riff_end) {
+            return false;
+        }
+        position += size & 1;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (have_format || size != 16) {
                 return false;

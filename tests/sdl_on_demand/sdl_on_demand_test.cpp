@@ -207,6 +207,17 @@ TEST(SdlOnDemand, SoundsMatchSdlSampleForSample) {
         const Loaded real = load_real(sdl, real_from_mem(wav.data(), static_cast<int>(wav.size())));
         expect_same(own, real);
     }
+    // A file longer than its header says, or shorter: SDL's own reading of it is kept.
+    for (const int32_t riff_delta : {-100, -1, 7, 1000}) {
+        SCOPED_TRACE(riff_delta);
+        std::vector<uint8_t> wav = make_wav({"s16 mono", 1, 1, 16, 400, false});
+        const uint32_t riff = static_cast<uint32_t>(static_cast<int64_t>(wav.size()) - 8 + riff_delta);
+        for (int i = 0; i < 4; ++i) {
+            wav[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
+        }
+        expect_same(load_own(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()))),
+                    load_real(sdl, real_from_mem(wav.data(), static_cast<int>(wav.size()))));
+    }
     // Not a sound at all: both refuse it.
     const std::vector<uint8_t> junk(64, 7);
     EXPECT_FALSE(load_own(SDL_RWFromConstMem(junk.data(), static_cast<int>(junk.size()))).ok);
