@@ -61,10 +61,11 @@ Fn sdl_function(const char* name) {
 }
 
 // The real function of the loaded SDL, looked up once per call site.
-#define SDL_REAL(name) (*[] {                                                   \
-    static const auto fn = sdl_function<decltype(&::name)>(#name);             \
-    return fn;                                                                  \
-}())
+#define SDL_REAL(name)                                                 \
+    (*[] {                                                             \
+        static const auto fn = sdl_function<decltype(&::name)>(#name); \
+        return fn;                                                     \
+    }())
 
 // The last error set before SDL was loaded, per thread as SDL keeps its own.
 thread_local char own_error[1024] = "";
@@ -478,16 +479,28 @@ bool read_plain_wav(SDL_RWops* src, SDL_AudioSpec* spec, Uint8** audio_buf, Uint
     }
 }
 
-// In place, from the end: each output sample takes more room than its input.
+// In place, from the end: each output sample takes more room than its input, so an output never
+// lands on an input not yet read. Eight samples at a time are read into a local block first (the
+// compiler turns the block into vector code, as SDL's own converters are); the byte copies keep
+// either type from being read through a pointer of the other.
+constexpr int BLOCK = 8;
+
 void SDLCALL s16_to_f32(SDL_AudioCVT* cvt, SDL_AudioFormat) {
-    // Byte copies: the input and output samples share the buffer, so neither may be read
-    // through a pointer of the other's type.
-    const int count = cvt->len_cvt / static_cast<int>(sizeof(Sint16));
-    for (int i = count - 1; i >= 0; --i) {
-        Sint16 in = 0;
-        std::memcpy(&in, cvt->buf + sizeof(Sint16) * static_cast<size_t>(i), sizeof(in));
-        const float out = static_cast<float>(in) * (1.0f / 32768.0f);
-        std::memcpy(cvt->buf + sizeof(float) * static_cast<size_t>(i), &out, sizeof(out));
+    const auto convert = [buf = cvt->buf](int first, int count) {
+        Sint16 in[BLOCK];
+        float out[BLOCK];
+        std::memcpy(in, buf + sizeof(Sint16) * static_cast<size_t>(first), sizeof(Sint16) * count);
+        for (int k = 0; k < count; ++k) {
+            out[k] = static_cast<float>(in[k]) * (1.0f / 32768.0f);
+        }
+        std::memcpy(buf + sizeof(float) * static_cast<size_t>(first), out, sizeof(float) * count);
+    };
+    int i = cvt->len_cvt / static_cast<int>(sizeof(Sint16));
+    for (; i >= BLOCK; i -= BLOCK) {
+        convert(i - BLOCK, BLOCK);
+    }
+    for (; i > 0; --i) {
+        convert(i - 1, 1);
     }
     cvt->len_cvt *= 2;
     if (cvt->filters[++cvt->filter_index] != nullptr) {
@@ -496,12 +509,22 @@ void SDLCALL s16_to_f32(SDL_AudioCVT* cvt, SDL_AudioFormat) {
 }
 
 void SDLCALL mono_to_stereo_f32(SDL_AudioCVT* cvt, SDL_AudioFormat format) {
-    const int count = cvt->len_cvt / static_cast<int>(sizeof(float));
-    auto* samples = reinterpret_cast<float*>(cvt->buf);
-    for (int i = count - 1; i >= 0; --i) {
-        const float sample = samples[i];
-        samples[2 * i] = sample;
-        samples[2 * i + 1] = sample;
+    const auto spread = [buf = cvt->buf](int first, int count) {
+        float in[BLOCK];
+        float out[2 * BLOCK];
+        std::memcpy(in, buf + sizeof(float) * static_cast<size_t>(first), sizeof(float) * count);
+        for (int k = 0; k < count; ++k) {
+            out[2 * k] = in[k];
+            out[2 * k + 1] = in[k];
+        }
+        std::memcpy(buf + 2 * sizeof(float) * static_cast<size_t>(first), out, 2 * sizeof(float) * count);
+    };
+    int i = cvt->len_cvt / static_cast<int>(sizeof(float));
+    for (; i >= BLOCK; i -= BLOCK) {
+        spread(i - BLOCK, BLOCK);
+    }
+    for (; i > 0; --i) {
+        spread(i - 1, 1);
     }
     cvt->len_cvt *= 2;
     if (cvt->filters[++cvt->filter_index] != nullptr) {
@@ -619,8 +642,8 @@ void SDL_FreeSurface(SDL_Surface* surface) {
 SDL_FORWARD(int, SDL_Init, (Uint32 flags), (flags))
 SDL_FORWARD(int, SDL_InitSubSystem, (Uint32 flags), (flags))
 SDL_FORWARD(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))
-SDL_FORWARD(SDL_bool, SDL_SetHintWithPriority, (const char* name, const char* value, SDL_HintPriority priority),
-            (name, value, priority))
+SDL_FORWARD(SDL_bool, SDL_SetHintWithPriority,
+            (const char* name, const char* value, SDL_HintPriority priority), (name, value, priority))
 SDL_FORWARD(int, SDL_PollEvent, (SDL_Event * event), (event))
 SDL_FORWARD(int, SDL_PushEvent, (SDL_Event * event), (event))
 SDL_FORWARD(Uint32, SDL_GetTicks, (void), ())
