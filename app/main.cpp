@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/font_libraries_on_demand.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/mixer_update_node.h"
 #include "engine/core/background_file_writer.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     if (balance) {
         config.headless = true;
     }
+    // The content check below takes longer than loading the font libraries beside it.
+    app::open_font_libraries_beside();
 
     // Content that cannot be played is a dead end before anything shows, in a window as headless:
     // the one line already says why, and a home screen would only lead to a run without its items.

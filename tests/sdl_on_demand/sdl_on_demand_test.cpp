@@ -261,13 +261,14 @@ TEST(SdlOnDemand, MemoryStreamsAnswerAsSdlDoes) {
         size_t size;
         size_t count;
     };
-    const Step steps[] = {{3, RW_SEEK_SET, 2, 2},  {-1, RW_SEEK_CUR, 1, 4}, {-3, RW_SEEK_END, 2, 5},
+    const Step steps[] = {{3, RW_SEEK_SET, 2, 2},  {-1, RW_SEEK_CUR, 1, 4},  {-3, RW_SEEK_END, 2, 5},
                           {40, RW_SEEK_SET, 1, 1}, {-40, RW_SEEK_CUR, 3, 1}, {0, RW_SEEK_SET, 0, 3}};
     for (const Step& step : steps) {
         char own_out[16] = {};
         char real_out[16] = {};
         EXPECT_EQ(SDL_RWseek(own, step.offset, step.whence), SDL_RWseek(real, step.offset, step.whence));
-        EXPECT_EQ(SDL_RWread(own, own_out, step.size, step.count), SDL_RWread(real, real_out, step.size, step.count));
+        EXPECT_EQ(SDL_RWread(own, own_out, step.size, step.count),
+                  SDL_RWread(real, real_out, step.size, step.count));
         EXPECT_STREQ(own_out, real_out);
         EXPECT_EQ(SDL_RWtell(own), SDL_RWtell(real));
     }
