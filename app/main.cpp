@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/font_libraries_on_demand.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/mixer_update_node.h"
 #include "engine/core/background_file_writer.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     if (balance) {
         config.headless = true;
     }
+    // The content check below takes longer than loading the font libraries beside it.
+    app::open_font_libraries_beside();
 
     // Content that cannot be played is a dead end before anything shows, in a window as headless:
     // the one line already says why, and a home screen would only lead to a run without its items.
@@ -70,6 +73,9 @@ int main(int argc, char** argv) {
     eng::FontLibraryMetrics metrics(fonts);
 
     eng::App app(config);
+    // A headless run that is not driven through SDL's event queue never loads SDL (see
+    // app/sdl_on_demand.cpp); a player path pushes its pointer through that queue.
+    app.set_headless_without_sdl(config.headless && !game::PlayerPath::is_requested(config.args));
     // Headless logic runs draw nothing; the GL presenter is only made when there is a window or a
     // screenshot to render offscreen.
     std::function<bool(const std::string&)> capture;

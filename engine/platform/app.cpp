@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/null_analytics_sdk.h"
 #include "engine/platform/null_haptics.h"
+#include "engine/platform/quit_signal.h"
 #include "engine/platform/sdl_haptics.h"
 
 namespace eng {
@@ -142,7 +143,11 @@ bool App::init() {
             _headless = true;
         }
     }
-    if (_headless) {
+    if (_headless && _headless_without_sdl && !wants_offscreen_gl()) {
+        // The game's logic alone: SDL and the libraries it loads are never needed.
+        QuitSignal::catch_signals();
+        Clock::set_virtual(true);
+    } else if (_headless) {
         if (!init_sdl(true)) {
             Log::error("App", "SDL could not start even headless");
             return false;
@@ -169,6 +174,7 @@ bool App::init() {
     handle_window_resize();
     _loop_start_usec = Clock::monotonic_usec();
     _last_frame_usec = _loop_start_usec;
+    _initialised = true;
     return true;
 }
 
@@ -190,6 +196,9 @@ void App::handle_window_resize() {
 
 void App::poll_events() {
     if (!_sdl_started) {
+        if (QuitSignal::is_raised()) {
+            _os.request_quit(0);
+        }
         return;
     }
     SDL_Event event;
@@ -295,7 +304,7 @@ void App::run_once() {
 }
 
 int App::run() {
-    if (!_sdl_started && !init()) {
+    if (!_initialised && !init()) {
         return 1;
     }
     while (!_os.is_quit_requested()) {
@@ -333,7 +342,11 @@ void App::shutdown() {
     if (_sdl_started) {
         SDL_Quit();
         _sdl_started = false;
+    }
+    if (_initialised) {
+        QuitSignal::release_signals();
         Clock::set_virtual(_previous_clock_virtual);
+        _initialised = false;
     }
 }
 

@@ -61,6 +61,10 @@ public:
     /// App draws nothing.
     void set_presenter(std::unique_ptr<FramePresenter> presenter) { _presenter = std::move(presenter); }
     FramePresenter* presenter() const { return _presenter.get(); }
+    /// Headless, a run that draws nothing and reads no SDL events (no renderer, no injected
+    /// pointer) can do without SDL altogether, and starts none when this is set before `init`.
+    /// Off by default: tests drive a headless App through SDL's event queue.
+    void set_headless_without_sdl(bool without) { _headless_without_sdl = without; }
     /// Replaces the haptics or analytics backend (the defaults are SDL rumble and the null SDK).
     void set_haptics(std::unique_ptr<Haptics> haptics);
     void set_analytics(std::unique_ptr<AnalyticsSdk> analytics);
@@ -96,6 +100,8 @@ private:
     AppConfig _config;
     bool _headless = false;
     bool _sdl_started = false;
+    bool _headless_without_sdl = false;
+    bool _initialised = false;
     bool _display_failed = false;
     bool _previous_clock_virtual = false;
     SDL_Window* _window = nullptr;
