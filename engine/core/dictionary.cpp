@@ -24,10 +24,11 @@ Dictionary::Dictionary(std::initializer_list<std::pair<Variant, Variant>> entrie
     }
 }
 
-size_t Dictionary::find_position(const Variant& key, size_t hash) const {
+template <typename Matches>
+size_t Dictionary::find_matching(size_t hash, Matches matches) const {
     if (_index.empty()) {
         for (size_t i = 0; i < _entries.size(); ++i) {
-            if (_entries[i]._hash == hash && keys_equal(_entries[i]._key, key)) {
+            if (_entries[i]._hash == hash && matches(_entries[i]._key)) {
                 return i;
             }
         }
@@ -40,34 +41,19 @@ size_t Dictionary::find_position(const Variant& key, size_t hash) const {
             return NOT_FOUND;
         }
         const Entry& entry = _entries[stored - 1];
-        if (entry._hash == hash && keys_equal(entry._key, key)) {
+        if (entry._hash == hash && matches(entry._key)) {
             return stored - 1;
         }
     }
 }
 
+size_t Dictionary::find_position(const Variant& key, size_t hash) const {
+    return find_matching(hash, [&](const Variant& stored) { return keys_equal(stored, key); });
+}
+
 size_t Dictionary::find_text(std::string_view key, size_t hash) const {
-    const auto matches = [&](const Entry& entry) {
-        return entry._hash == hash && entry._key.is_string() && entry._key.str() == key;
-    };
-    if (_index.empty()) {
-        for (size_t i = 0; i < _entries.size(); ++i) {
-            if (matches(_entries[i])) {
-                return i;
-            }
-        }
-        return NOT_FOUND;
-    }
-    const size_t mask = _index.size() - 1;
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const uint32_t stored = _index[slot];
-        if (stored == 0) {
-            return NOT_FOUND;
-        }
-        if (matches(_entries[stored - 1])) {
-            return stored - 1;
-        }
-    }
+    return find_matching(hash,
+                         [&](const Variant& stored) { return stored.is_string() && stored.str() == key; });
 }
 
 void Dictionary::index_insert(size_t position) {

@@ -147,6 +147,9 @@ private:
     // Up to this many entries a scan over cached hashes beats probing an index.
     static constexpr size_t SCAN_LIMIT = 8;
 
+    /// The position of the entry with `hash` whose key `matches`, scanning or probing the index.
+    template <typename Matches>
+    size_t find_matching(size_t hash, Matches matches) const;
     size_t find_position(const Variant& key, size_t hash) const;
     size_t find_text(std::string_view key) const { return find_text(key, Variant::hash_text(key)); }
     size_t find_text(std::string_view key, size_t hash) const;
