@@ -338,7 +338,15 @@ void GlBackend::bind_texture(const Texture* texture, TextureFilter filter) {
         int y0 = 0;
         int y1 = texture->height();
         const bool same_size = gpu.width == texture->width() && gpu.height == texture->height();
-        if (same_size) {
+        const std::vector<Texture::Patch>* patches =
+            same_size ? texture->patches_since(gpu.version) : nullptr;
+        if (patches != nullptr) {
+            // Only the new blocks: the CPU copy of the rest is gone, and need not come back for them.
+            for (const Texture::Patch& patch : *patches) {
+                _gl.TexSubImage2D(GL_TEXTURE_2D, 0, patch.x, patch.y, patch.w, patch.h, GL_RGBA,
+                                  GL_UNSIGNED_BYTE, patch.rgba.data());
+            }
+        } else if (same_size) {
             texture->changed_rows_since(gpu.version, y0, y1);
             _gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, texture->width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
                               texture->pixels().data() + static_cast<size_t>(y0) * texture->width() * 4);
