@@ -130,8 +130,10 @@ BENCHMARK(BM_HeadlessStartupProcess)->UseManualTime()->Unit(benchmark::kMillisec
 // the argument's seconds (the 16 s it plays, or the first seconds for CI's shorter check) with a
 // screenshot a second before the end: its peak memory, read in the child. llvmpipe's threads
 // follow the core count, so they are held to one figure.
+// As the window's peak: within the limit on a warm driver shader cache, the standing where a
+// cold one (every program compiled afresh) leaves it.
 constexpr bench::Budget RENDERED_PEAK{"peak_mb", 128.0, bench::Bound::AT_MOST, bench::Depends::NOTHING,
-                                      145.0};
+                                      137.0};
 
 void BM_OffscreenDemoPeakMemory(benchmark::State& state) {
     for (auto _ : state) {

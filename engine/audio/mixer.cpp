@@ -134,6 +134,9 @@ void Mixer::_render_locked(float* out, int frames) {
         Voice& voice = _voices[slot];
         const std::vector<float>& samples = voice.sound->samples();
         const int count = voice.sound->frame_count();
+        // A mono sound reads its one channel for both sides.
+        const int width = voice.sound->channels();
+        const int right_side = width == 2 ? 1 : 0;
         const double step = voice.pitch * voice.sound->sample_rate() / _sample_rate;
         const int bus = voice.bus_index >= 0 && voice.bus_index < static_cast<int>(_bus_gains.size())
                             ? voice.bus_index
@@ -147,9 +150,11 @@ void Mixer::_render_locked(float* out, int frames) {
             }
             const float frac = static_cast<float>(position - index);
             const int next = index + 1 < count ? index + 1 : index;
-            const float left = samples[index * 2] + (samples[next * 2] - samples[index * 2]) * frac;
+            const int at = index * width;
+            const int then = next * width;
+            const float left = samples[at] + (samples[then] - samples[at]) * frac;
             const float right =
-                samples[index * 2 + 1] + (samples[next * 2 + 1] - samples[index * 2 + 1]) * frac;
+                samples[at + right_side] + (samples[then + right_side] - samples[at + right_side]) * frac;
             out[f * 2] += left * gain;
             out[f * 2 + 1] += right * gain;
             position += step;

@@ -8,10 +8,12 @@
 
 namespace eng {
 
-Sound::Sound(std::vector<float> interleaved_stereo, int sample_rate)
-    : _samples(std::move(interleaved_stereo)), _sample_rate(sample_rate > 0 ? sample_rate : 48000) {
+Sound::Sound(std::vector<float> samples, int sample_rate, int channels)
+    : _samples(std::move(samples)),
+      _sample_rate(sample_rate > 0 ? sample_rate : 48000),
+      _channels(channels == 1 ? 1 : 2) {
     // An odd count would leave half a frame the mixer could read past.
-    if (_samples.size() % 2 != 0) {
+    if (_samples.size() % static_cast<size_t>(_channels) != 0) {
         _samples.pop_back();
     }
 }
@@ -21,13 +23,7 @@ double Sound::length_seconds() const {
 }
 
 std::shared_ptr<Sound> Sound::from_mono(const std::vector<float>& mono, int sample_rate) {
-    std::vector<float> stereo;
-    stereo.reserve(mono.size() * 2);
-    for (float s : mono) {
-        stereo.push_back(s);
-        stereo.push_back(s);
-    }
-    return std::make_shared<Sound>(std::move(stereo), sample_rate);
+    return std::make_shared<Sound>(mono, sample_rate, 1);
 }
 
 std::shared_ptr<Sound> Sound::load_wav(const std::string& path) {
@@ -41,8 +37,9 @@ std::shared_ptr<Sound> Sound::load_wav(const std::string& path) {
     SDL_AudioCVT cvt;
     // Keep the file's rate: the mixer resamples anyway for pitch, so converting here would only
     // cost a second interpolation.
-    if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_F32SYS, 2,
-                          wav_format.freq) < 0) {
+    const int channels = wav_format.channels == 1 ? 1 : 2;
+    if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_F32SYS,
+                          static_cast<Uint8>(channels), wav_format.freq) < 0) {
         Log::error("Sound", "failed to load WAV " + path + ": " + SDL_GetError());
         SDL_FreeWAV(buffer);
         return nullptr;
@@ -63,7 +60,7 @@ std::shared_ptr<Sound> Sound::load_wav(const std::string& path) {
     if (!samples.empty()) {
         std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
     }
-    return std::make_shared<Sound>(std::move(samples), wav_format.freq);
+    return std::make_shared<Sound>(std::move(samples), wav_format.freq, channels);
 }
 
 }  // namespace eng

@@ -7,6 +7,10 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/platform/null_analytics_sdk.h"
@@ -19,6 +23,18 @@ namespace eng {
 namespace {
 
 constexpr const char* WINDOW_TITLE = "Brimwold";
+
+// glibc raises its mmap threshold to the size of any large block freed (a picture's CPU copy once
+// the GPU holds it, a decode buffer), and its trim threshold to twice that: from then on blocks of
+// up to that size come from the main heap, and what they leave behind there stays resident. A fixed
+// threshold keeps large blocks in mappings of their own, handed back the moment they are freed.
+void keep_large_blocks_apart() {
+#if defined(__GLIBC__)
+    constexpr int LARGE_BLOCK = 128 * 1024;  // glibc's own starting threshold
+    mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK);
+    mallopt(M_TRIM_THRESHOLD, LARGE_BLOCK);
+#endif
+}
 
 }  // namespace
 
@@ -118,6 +134,7 @@ bool App::create_window() {
 }
 
 bool App::init() {
+    keep_large_blocks_apart();
     _headless = _config.headless;
     _previous_clock_virtual = Clock::is_virtual();
     if (!_headless) {

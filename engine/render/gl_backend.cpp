@@ -69,14 +69,13 @@ bool GlBackend::init() {
                 renderer_name.find("softpipe") != std::string::npos ||
                 renderer_name.find("SwiftShader") != std::string::npos;
 
+    // The instanced and composite programs are built when first drawn with: a screen without
+    // batches or a shake never holds them, nor waits for them before its first frame.
     if (!build_program(_triangles_program, GlShaderSources::TRIANGLES_VERTEX,
-                       GlShaderSources::DEFAULT_FRAGMENT, false, "default") ||
-        !build_program(_instances_program, GlShaderSources::INSTANCES_VERTEX,
-                       GlShaderSources::INSTANCES_FRAGMENT, true, "instances") ||
-        !build_program(_composite_program, GlShaderSources::COMPOSITE_VERTEX,
-                       GlShaderSources::COMPOSITE_FRAGMENT, false, "composite")) {
+                       GlShaderSources::DEFAULT_FRAGMENT, false, "default")) {
         return false;
     }
+    _built_in_tried = {false, false};
 
     _gl.GenVertexArrays(1, &_triangles_vao);
     _gl.GenBuffers(1, &_vertex_buffer);
@@ -199,8 +198,26 @@ bool GlBackend::build_program(Program& program, const std::string& vertex, const
     return true;
 }
 
+GlBackend::Program& GlBackend::instances_program() {
+    if (!_built_in_tried[0]) {
+        _built_in_tried[0] = true;
+        build_program(_instances_program, GlShaderSources::INSTANCES_VERTEX,
+                      GlShaderSources::INSTANCES_FRAGMENT, true, "instances");
+    }
+    return _instances_program;
+}
+
+GlBackend::Program& GlBackend::composite_program() {
+    if (!_built_in_tried[1]) {
+        _built_in_tried[1] = true;
+        build_program(_composite_program, GlShaderSources::COMPOSITE_VERTEX,
+                      GlShaderSources::COMPOSITE_FRAGMENT, false, "composite");
+    }
+    return _composite_program;
+}
+
 GlBackend::Program* GlBackend::program_for(const Material* material, bool instanced) {
-    Program& fallback = instanced ? _instances_program : _triangles_program;
+    Program& fallback = instanced ? instances_program() : _triangles_program;
     if (material == nullptr || !material->shader()) {
         return &fallback;
     }
@@ -241,7 +258,10 @@ GlBackend::Program* GlBackend::custom_program(const Shader& shader, ProgramKind 
 }
 
 size_t GlBackend::gl_program_count() const {
-    size_t count = 3;  // the built-in triangles, instances and composite programs
+    size_t count = 0;
+    for (const Program* program : {&_triangles_program, &_instances_program, &_composite_program}) {
+        count += program->name != 0 ? 1 : 0;
+    }
     for (const auto& [key, program] : _programs_by_source) {
         count += program.name != 0 ? 1 : 0;
     }
@@ -338,7 +358,15 @@ void GlBackend::bind_texture(const Texture* texture, TextureFilter filter) {
         int y0 = 0;
         int y1 = texture->height();
         const bool same_size = gpu.width == texture->width() && gpu.height == texture->height();
-        if (same_size) {
+        const std::vector<Texture::Patch>* patches =
+            same_size ? texture->patches_since(gpu.version) : nullptr;
+        if (patches != nullptr) {
+            // Only the new blocks: the CPU copy of the rest is gone, and need not come back for them.
+            for (const Texture::Patch& patch : *patches) {
+                _gl.TexSubImage2D(GL_TEXTURE_2D, 0, patch.x, patch.y, patch.w, patch.h, GL_RGBA,
+                                  GL_UNSIGNED_BYTE, patch.rgba.data());
+            }
+        } else if (same_size) {
             texture->changed_rows_since(gpu.version, y0, y1);
             _gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, texture->width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
                               texture->pixels().data() + static_cast<size_t>(y0) * texture->width() * 4);
@@ -659,12 +687,15 @@ void GlBackend::end_frame() {
         _gl.BindVertexArray(_composite_vao);
         _gl.BindBuffer(GL_ARRAY_BUFFER, _composite_buffer);
         _gl.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
-        Program* program = &_composite_program;
+        Program* program = nullptr;
         if (_post_material != nullptr && _post_material->shader() != nullptr) {
             Program* post = custom_program(*_post_material->shader(), ProgramKind::POST);
             if (post->name != 0) {
                 program = post;
             }
+        }
+        if (program == nullptr) {
+            program = &composite_program();
         }
         _gl.UseProgram(program->name);
         _gl.Uniform1i(program->u_texture, 0);

@@ -81,6 +81,8 @@ private:
     bool build_program(Program& program, const std::string& vertex, const std::string& fragment,
                        bool instanced, const std::string& name);
     Program* program_for(const Material* material, bool instanced);
+    Program& instances_program();
+    Program& composite_program();
     /// The compiled program of `shader` for `kind`, built on first use; name 0 when it failed.
     Program* custom_program(const Shader& shader, ProgramKind kind);
     void bind_texture(const Texture* texture, TextureFilter filter);
@@ -132,6 +134,8 @@ private:
     Program _triangles_program;
     Program _instances_program;
     Program _composite_program;
+    // Whether the instanced and composite programs were built (or failed to build) yet.
+    std::array<bool, 2> _built_in_tried{};
     // Custom programs by their kind and sources, so shaders with the same text share one; a
     // failed build stays recorded (name 0) so the log line appears once and the default program
     // is used. The shader-id maps only spare hashing the sources on every draw.

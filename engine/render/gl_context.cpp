@@ -27,6 +27,10 @@ void GlContext::request_attributes() {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    // Everything is drawn in painter's order: a depth or stencil buffer would only be a second
+    // window-sized buffer nobody reads (SDL asks for 16 bits of depth unless told otherwise).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
 bool GlContext::create_for_window(SDL_Window* window) {

@@ -1,8 +1,66 @@
 #include "engine/render/glyph_atlas.h"
 
+#include <cstring>
+
 #include "engine/core/log.h"
 
 namespace eng {
+
+namespace {
+
+constexpr uint8_t OPAQUE = 255;
+
+}  // namespace
+
+GlyphAtlas::Page GlyphAtlas::open_page() {
+    Page page{std::make_shared<Texture>(PAGE_SIZE, PAGE_SIZE), AtlasPacker(PAGE_SIZE, PAGE_SIZE),
+              std::make_shared<Blocks>()};
+    page.texture->set_source([blocks = page.blocks](Texture& into) { lay_out(*blocks, into); });
+    return page;
+}
+
+GlyphAtlas::Block GlyphAtlas::keep(int x, int y, int w, int h, const uint8_t* rgba, int pitch) {
+    Block block{x, y, w, h, true, {}};
+    for (int row = 0; row < h && block.white; ++row) {
+        const uint8_t* p = rgba + static_cast<size_t>(row) * pitch;
+        for (int col = 0; col < w; ++col, p += 4) {
+            if (p[0] != OPAQUE || p[1] != OPAQUE || p[2] != OPAQUE) {
+                block.white = false;
+                break;
+            }
+        }
+    }
+    const size_t channels = block.white ? 1 : 4;
+    block.pixels.resize(static_cast<size_t>(w) * h * channels);
+    uint8_t* out = block.pixels.data();
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* p = rgba + static_cast<size_t>(row) * pitch;
+        if (block.white) {
+            for (int col = 0; col < w; ++col) {
+                *out++ = p[col * 4 + 3];
+            }
+        } else {
+            std::memcpy(out, p, static_cast<size_t>(w) * 4);
+            out += static_cast<size_t>(w) * 4;
+        }
+    }
+    return block;
+}
+
+void GlyphAtlas::lay_out(const Blocks& blocks, Texture& into) {
+    std::vector<uint8_t> row_pixels;
+    for (const Block& block : blocks) {
+        if (!block.white) {
+            into.blit(block.x, block.y, block.w, block.h, block.pixels.data(), block.w * 4);
+            continue;
+        }
+        row_pixels.assign(static_cast<size_t>(block.w) * block.h * 4, OPAQUE);
+        for (size_t i = 0; i < block.pixels.size(); ++i) {
+            row_pixels[i * 4 + 3] = block.pixels[i];
+        }
+        into.blit(block.x, block.y, block.w, block.h, row_pixels.data(), block.w * 4);
+    }
+}
 
 const AtlasGlyph* GlyphAtlas::find(uint64_t face_key, char32_t codepoint) const {
     auto found = _glyphs.find(key(face_key, codepoint));
@@ -27,12 +85,12 @@ const AtlasGlyph* GlyphAtlas::add(uint64_t face_key, char32_t codepoint, int w, 
                 }
             }
             if (page == nullptr) {
-                _pages.push_back(
-                    Page{std::make_shared<Texture>(PAGE_SIZE, PAGE_SIZE), AtlasPacker(PAGE_SIZE, PAGE_SIZE)});
+                _pages.push_back(open_page());
                 page = &_pages.back();
                 slot = page->packer.insert(w, h);
             }
-            page->texture->blit(slot.x, slot.y, w, h, rgba, pitch);
+            page->blocks->push_back(keep(slot.x, slot.y, w, h, rgba, pitch));
+            page->texture->blit_into_source(slot.x, slot.y, w, h, rgba, pitch);
             glyph.texture = page->texture;
             glyph.region = Rect(slot.x, slot.y, w, h);
         }

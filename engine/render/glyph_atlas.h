@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     const AtlasGlyph* find(uint64_t face_key, char32_t codepoint) const;
     /// Copies an RGBA8 glyph image in (a new page opens when the current ones are full). A glyph
     /// larger than a page is stored without pixels and logs "GlyphAtlas: glyph too large".
+    /// A page keeps no full copy of itself once a GPU holds it: only its glyphs, white ones as
+    /// their alpha alone, from which it is laid out again should anything read it; a glyph added
+    /// later reaches the GPU as its own block.
     const AtlasGlyph* add(uint64_t face_key, char32_t codepoint, int w, int h, const uint8_t* rgba, int pitch,
                           Vector2 offset);
     size_t page_count() const { return _pages.size(); }
@@ -53,10 +57,24 @@ public:
     }
 
 private:
+    // One glyph's pixels where it sits on its page.
+    struct Block {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        bool white = false;           // every pixel white: `pixels` holds alpha only
+        std::vector<uint8_t> pixels;  // w * h bytes when white, else w * h * 4
+    };
+    using Blocks = std::vector<Block>;
     struct Page {
         TextureRef texture;
         AtlasPacker packer;
+        std::shared_ptr<Blocks> blocks;
     };
+    static Page open_page();
+    static Block keep(int x, int y, int w, int h, const uint8_t* rgba, int pitch);
+    static void lay_out(const Blocks& blocks, Texture& into);
     static uint64_t key(uint64_t face_key, char32_t codepoint) { return (face_key << 21) ^ codepoint; }
 
     std::vector<Page> _pages;

@@ -76,8 +76,14 @@ void Texture::ensure_painted() const {
         const uint64_t version = _version;
         _source(const_cast<Texture&>(*this));
         const_cast<Texture*>(this)->_version = version;
+        // Blocks written while the copy was away are in the remade copy, not yet on the GPU's.
         _dirty_y0 = 0;
         _dirty_y1 = 0;
+        for (const Patch& patch : _patches) {
+            _dirty_y0 = _dirty_y1 <= _dirty_y0 ? patch.y : std::min(_dirty_y0, patch.y);
+            _dirty_y1 = std::max(_dirty_y1, patch.y + patch.h);
+        }
+        std::vector<Patch>().swap(_patches);
         _remaking = false;
         return;
     }
@@ -163,6 +169,41 @@ void Texture::blit(int x, int y, int w, int h, const uint8_t* rgba, int src_pitc
     touch_rows(y0, y1);
 }
 
+void Texture::blit_into_source(int x, int y, int w, int h, const uint8_t* rgba, int src_pitch) {
+    if (!_source || !_dropped) {
+        // The copy is here (or nothing could make it again): an ordinary edit that keeps the source.
+        const bool remaking = _remaking;
+        _remaking = _source != nullptr;
+        blit(x, y, w, h, rgba, src_pitch);
+        _remaking = remaking;
+        return;
+    }
+    const int x0 = std::max(0, x);
+    const int y0 = std::max(0, y);
+    const int x1 = std::min(_width, x + w);
+    const int y1 = std::min(_height, y + h);
+    if (rgba == nullptr || x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    Patch patch{x0, y0, x1 - x0, y1 - y0, {}};
+    const size_t row_bytes = static_cast<size_t>(patch.w) * 4;
+    patch.rgba.resize(row_bytes * static_cast<size_t>(patch.h));
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* src =
+            rgba + static_cast<size_t>(row - y) * src_pitch + static_cast<size_t>(x0 - x) * 4;
+        std::memcpy(&patch.rgba[static_cast<size_t>(row - y0) * row_bytes], src, row_bytes);
+    }
+    _patches.push_back(std::move(patch));
+    ++_version;
+}
+
+const std::vector<Texture::Patch>* Texture::patches_since(uint64_t version) const {
+    if (!_dropped || _patches.empty() || version != _dirty_since) {
+        return nullptr;
+    }
+    return &_patches;
+}
+
 void Texture::fill(Color c) {
     ensure_painted();
     const uint8_t bytes[4] = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
@@ -190,6 +231,7 @@ void Texture::mark_uploaded() const {
     _dirty_since = _version;
     _dirty_y0 = 0;
     _dirty_y1 = 0;
+    std::vector<Patch>().swap(_patches);
     drop_cpu_copy();
 }
 

@@ -73,6 +73,22 @@ public:
     void set_pixel(int x, int y, Color color);
     /// Copies a `w` x `h` RGBA8 block (rows `src_pitch` bytes apart) to (x, y), clipped to the texture.
     void blit(int x, int y, int w, int h, const uint8_t* rgba, int src_pitch);
+    /// Like `blit`, for a texture whose `source` already makes the new block too (a glyph page
+    /// remakes itself from its glyphs): the source stays, and once the CPU copy was let go only
+    /// the block is kept, until a backend has put it on its copy, instead of the whole copy being
+    /// made again for it.
+    void blit_into_source(int x, int y, int w, int h, const uint8_t* rgba, int src_pitch);
+    /// A block written by `blit_into_source` while the CPU copy was away.
+    struct Patch {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        std::vector<uint8_t> rgba;  ///< w * h * 4 bytes, rows tight
+    };
+    /// The blocks that turn the pixels of `version` into the current ones, when a backend holding
+    /// `version` can be brought up to date with them alone; null means "upload as usual".
+    const std::vector<Patch>* patches_since(uint64_t version) const;
     void fill(Color color);
     /// Call after editing through `mutable_pixels`.
     void mark_changed() { touch_rows(0, _height); }
@@ -124,6 +140,8 @@ private:
     // What makes the pixels again after the copy was dropped; empty once they were edited.
     mutable std::function<void(Texture&)> _source;
     mutable bool _dropped = false;
+    // Blocks written since the copy was dropped at version `_dirty_since` (see `blit_into_source`).
+    mutable std::vector<Patch> _patches;
     mutable size_t _held_bytes = 0;
     mutable bool _remaking = false;
     std::shared_ptr<PicturePage> _page;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numbers>
 
@@ -95,20 +96,22 @@ eng::TextureRef face(int size, eng::Color core, eng::Color rim) {
 /// The portal's eight idle motes (cells 0 to 7, four to a row): sparks, rings, wisps and stars.
 void paint_portal_atlas(eng::Texture& texture) {
     const int cell = VfxTextures::PORTAL_CELL_SIZE;
-    const eng::TextureRef cells[] = {
-        star(cell, 4, 0.9, 0.35),
-        eng::TextureGenerator::soft_dot(cell, 2.4),
-        eng::TextureGenerator::ring(cell, 18),
-        star(cell, 6, 0.7, 0.2),
-        smoke(cell),
-        star(cell, 5, 0.95, 0.1),
-        vortex(cell),
-        star(cell, 8, 0.85, 0.45),
+    // One cell at a time: each is let go once it is on the sheet, not all eight held at once.
+    const std::function<eng::TextureRef()> cells[] = {
+        [cell] { return star(cell, 4, 0.9, 0.35); },
+        [cell] { return eng::TextureGenerator::soft_dot(cell, 2.4); },
+        [cell] { return eng::TextureGenerator::ring(cell, 18); },
+        [cell] { return star(cell, 6, 0.7, 0.2); },
+        [cell] { return smoke(cell); },
+        [cell] { return star(cell, 5, 0.95, 0.1); },
+        [cell] { return vortex(cell); },
+        [cell] { return star(cell, 8, 0.85, 0.45); },
     };
     for (int i = 0; i < 8; ++i) {
         const int x = (i % VfxTextures::PORTAL_ATLAS_COLUMNS) * cell;
         const int y = (i / VfxTextures::PORTAL_ATLAS_COLUMNS) * cell;
-        texture.blit(x, y, cell, cell, cells[i]->pixels().data(), cell * 4);
+        const eng::TextureRef made = cells[i]();
+        texture.blit(x, y, cell, cell, made->pixels().data(), cell * 4);
     }
     texture.mark_changed();
 }
@@ -220,6 +223,11 @@ eng::TextureRef VfxTextures::get(const std::string& path) {
     eng::TextureRef made = make(path);
     if (made) {
         cache()[path] = made;
+        // Only a board with a portal asks for its sheet, as the portal readies at the board's
+        // load: painted then rather than by `prepare_all`, a board without one never holds it.
+        if (path == PORTAL_ATLAS && eng::Texture::is_drawn_anywhere()) {
+            made->ensure_painted();
+        }
     }
     return made;
 }
@@ -229,8 +237,8 @@ bool VfxTextures::has(const std::string& path) {
 }
 
 void VfxTextures::prepare_all() {
-    for (const char* path : {SHARP_STAR, GLOW_STAR, ROUND_GLOW, SMOKE, PORTAL_ATLAS, BLACK_HOLE_FACE,
-                             PORTAL_FACE, STAR_POP, VORTEX, DISC, AMBIENT_SHEET, WHITE}) {
+    for (const char* path : {SHARP_STAR, GLOW_STAR, ROUND_GLOW, SMOKE, BLACK_HOLE_FACE, PORTAL_FACE, STAR_POP,
+                             VORTEX, DISC, AMBIENT_SHEET, WHITE}) {
         get(path)->ensure_painted();
     }
 }

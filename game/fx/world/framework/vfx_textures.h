@@ -47,7 +47,8 @@ public:
     /// The picture named by `path`; null for a name no generator knows (an empty name included).
     static eng::TextureRef get(const std::string& path);
     static bool has(const std::string& path);
-    /// Paints every picture now, so a round that will draw them does not pay at its first hit.
+    /// Paints every picture now, so a round that will draw them does not pay at its first hit;
+    /// all but the portal's sheet, which is painted when a portal asks for it in a run that draws.
     static void prepare_all();
 
 private:

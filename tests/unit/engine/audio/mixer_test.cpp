@@ -113,6 +113,23 @@ TEST(MixerTest, PitchInterpolatesBetweenSourceFrames) {
     EXPECT_NEAR(out[6], 0.3f, 1e-6);
 }
 
+TEST(MixerTest, StereoSidesStayApartAndMonoFillsBoth) {
+    eng::Mixer mixer(RATE);
+    eng::AudioPlayer stereo(mixer);
+    eng::AudioPlayer mono(mixer);
+    // Left 0.1 then 0.3, right 0.2 then 0.4, at half pitch so frames are interpolated per side.
+    stereo.set_sound(std::make_shared<eng::Sound>(std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}, RATE, 2));
+    stereo.set_pitch(0.5);
+    mono.set_sound(eng::Sound::from_mono({0.05f, 0.05f, 0.05f}, RATE));
+    stereo.play();
+    mono.play();
+    const std::vector<float> out = pull(mixer, 2);
+    EXPECT_NEAR(out[0], 0.15f, 1e-6);
+    EXPECT_NEAR(out[1], 0.25f, 1e-6);
+    EXPECT_NEAR(out[2], 0.25f, 1e-6);
+    EXPECT_NEAR(out[3], 0.35f, 1e-6);
+}
+
 TEST(MixerTest, OverlappingPlayersAddUp) {
     eng::Mixer mixer(RATE);
     eng::AudioPlayer first(mixer);
@@ -343,7 +360,7 @@ void write_u32(std::ofstream& out, uint32_t v) {
     out.write(reinterpret_cast<const char*>(&v), 4);
 }
 
-TEST(SoundTest, LoadsPcmWavAsStereoFloatAtItsOwnRate) {
+TEST(SoundTest, LoadsPcmWavAsFloatAtItsOwnRateMonoStayingMono) {
     const std::string path = testing::TempDir() + "mixer_test_mono16.wav";
     {
         std::ofstream out(path, std::ios::binary);
@@ -367,9 +384,10 @@ TEST(SoundTest, LoadsPcmWavAsStereoFloatAtItsOwnRate) {
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->sample_rate(), 22050);
     ASSERT_EQ(sound->frame_count(), 4);
-    EXPECT_NEAR(sound->samples()[2], 0.5f, 1e-3);
-    EXPECT_NEAR(sound->samples()[3], 0.5f, 1e-3);
-    EXPECT_NEAR(sound->samples()[4], -0.5f, 1e-3);
+    EXPECT_EQ(sound->channels(), 1) << "a mono file is kept once, not copied to both sides";
+    EXPECT_NEAR(sound->sample(1, 0), 0.5f, 1e-3);
+    EXPECT_NEAR(sound->sample(1, 1), 0.5f, 1e-3);
+    EXPECT_NEAR(sound->sample(2, 0), -0.5f, 1e-3);
     EXPECT_EQ(cache.load(path), sound) << "cached";
     std::remove(path.c_str());
 }
