@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/core/background_file_writer.h"
 #include "engine/core/files.h"
@@ -115,6 +118,9 @@ std::optional<std::string> resolve_inside(const std::string& root_dir, const std
     return resolved.string();
 }
 
+// Enough for every folder the shipped content has; a larger set starts the cache again.
+constexpr size_t MAX_CACHED_CONTENT_FOLDERS = 256;
+
 constexpr const char* LEADS_OUTSIDE = "a link on the path leads outside the user folder";
 
 // The file's own name in its resolved folder; nullopt when a folder on the path leads outside the
@@ -165,6 +171,39 @@ const std::string& Paths::user_dir() {
     return *slot;
 }
 
+namespace {
+
+// `folder` (a folder at or below the content root, named without ".." or links resolved) with
+// every link resolved, or nullopt when it lies outside the content. Each shipped folder is
+// resolved once, from its parent's resolution and one look at the folder itself.
+std::optional<std::string> resolved_content_folder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    thread_local std::string folders_root;
+    thread_local std::unordered_map<std::string, std::optional<std::string>> folders;
+    const std::string& root = Paths::content_dir();
+    if (folders_root != root || folders.size() > MAX_CACHED_CONTENT_FOLDERS) {
+        folders.clear();
+        folders_root = root;
+    }
+    const std::string key = folder.string();
+    if (const auto found = folders.find(key); found != folders.end()) {
+        return found->second;
+    }
+    std::optional<std::string> resolved;
+    const fs::path root_path = fs::path(root).parent_path();  // the root without its final slash
+    std::error_code ec;
+    if (folder == root_path || folder.parent_path() == folder ||
+        fs::is_symlink(fs::symlink_status(folder, ec))) {
+        resolved = resolve_inside(root, folder, true);
+    } else if (const std::optional<std::string> parent = resolved_content_folder(folder.parent_path())) {
+        resolved = (fs::path(*parent) / folder.filename()).string();
+    }
+    folders.emplace(key, resolved);
+    return resolved;
+}
+
+}  // namespace
+
 std::string Paths::content_path(std::string_view rel) {
     return content_dir() + std::string(rel);
 }
@@ -173,7 +212,23 @@ std::optional<std::string> Paths::resolve_content_path(std::string_view rel) {
     if (rel.empty() || std::filesystem::path(rel).is_absolute()) {
         return std::nullopt;
     }
-    return resolve_inside(content_dir(), std::filesystem::path(content_dir()) / std::filesystem::path(rel));
+    namespace fs = std::filesystem;
+    const fs::path path = fs::path(content_dir()) / fs::path(rel);
+    // Loading the catalogue resolves a thousand files in a handful of folders, and resolving a
+    // path asks the kernel about every part of it: the shipped folders are resolved once each.
+    // A path with ".." or a file that is itself a link is resolved whole, as any other path.
+    const fs::path leaf = path.filename();
+    const bool plain_parts = std::none_of(path.begin(), path.end(),
+                                          [](const fs::path& part) { return part == ".." || part == "."; });
+    std::error_code ec;
+    if (!plain_parts || leaf.empty() || fs::is_symlink(fs::symlink_status(path, ec))) {
+        return resolve_inside(content_dir(), path);
+    }
+    const std::optional<std::string> folder = resolved_content_folder(path.parent_path());
+    if (!folder) {
+        return std::nullopt;
+    }
+    return (fs::path(*folder) / leaf).string();
 }
 
 PlainFile::Read Paths::read_user_file(const std::string& path, uint64_t max_bytes) {

@@ -59,13 +59,22 @@ TEST_F(PathsTest, ContentPathsThatLeaveTheContentFolderAreRefused) {
     ASSERT_TRUE(eng::Files::write_text_atomic(dir.file("secret.json"), "{}"));
     std::filesystem::create_symlink(dir.file("secret.json"), dir.file("content/items/link.json"));
     std::filesystem::create_symlink(dir.file("content/items"), dir.file("content/alias"));
+    ASSERT_TRUE(eng::Files::make_dirs(dir.file("outside/sub")));
+    std::filesystem::create_symlink(dir.file("outside"), dir.file("content/items/out"));
+    ASSERT_TRUE(eng::Files::make_dirs(dir.file("content/items/peg/deep")));
     eng::Paths::set_content_dir(dir.file("content"));
 
     EXPECT_EQ(eng::Paths::resolve_content_path("items/ball.json"), dir.file("content/items/ball.json"));
     EXPECT_EQ(eng::Paths::resolve_content_path("alias/ball.json"), dir.file("content/items/ball.json"))
         << "a link that stays inside is fine";
-    for (const char* escape : {"../secret.json", "items/../../secret.json", "items/link.json",
-                               "../content_old/x.json", "/etc/passwd", "", "."}) {
+    EXPECT_EQ(eng::Paths::resolve_content_path("items/peg/deep/a.json"),
+              dir.file("content/items/peg/deep/a.json"));
+    EXPECT_EQ(eng::Paths::resolve_content_path("alias/peg/deep/a.json"),
+              dir.file("content/items/peg/deep/a.json"))
+        << "folders under a link are resolved through it";
+    for (const char* escape :
+         {"../secret.json", "items/../../secret.json", "items/link.json", "../content_old/x.json",
+          "/etc/passwd", "", ".", "items/out/x.json", "items/out/sub/x.json", "alias/out/sub/x.json"}) {
         SCOPED_TRACE(escape);
         EXPECT_EQ(eng::Paths::resolve_content_path(escape), std::nullopt);
     }
