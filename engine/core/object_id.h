@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <typeinfo>
+
 namespace eng {
 
 /// A checked handle to an `Object`: a slot index plus the generation the slot had when the object
@@ -74,7 +76,15 @@ Object* object_from_id(ObjectId id);
 /// The object named by `id` as a `T`, or nullptr when it is dead or of another type.
 template <class T>
 T* object_cast(ObjectId id) {
-    return dynamic_cast<T*>(object_from_id(id));
+    Object* object = object_from_id(id);
+    // Most reads ask for the object's own class (a ball as a Ball): that needs no search of the
+    // class tree. A class that holds Object as a virtual base cannot be cast down this way.
+    if constexpr (requires { static_cast<T*>(object); }) {
+        if (object != nullptr && typeid(*object) == typeid(T)) {
+            return static_cast<T*>(object);
+        }
+    }
+    return dynamic_cast<T*>(object);
 }
 
 /// How many objects are alive now (for leak checks in tests and the debug overlay).
