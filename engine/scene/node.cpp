@@ -401,7 +401,13 @@ void Node::tree_changed() const {
 // ---- updates ----------------------------------------------------------------------------
 
 void Node::set_update_enabled(bool enabled) {
+    if (enabled == _update_enabled) {
+        return;
+    }
     _update_enabled = enabled;
+    if (_stage != nullptr) {
+        _stage->on_update_enabled_changed(enabled);
+    }
 }
 
 void Node::set_physics_update_enabled(bool enabled) {

@@ -118,9 +118,9 @@ const std::shared_ptr<const Stage::Walks>& Stage::walks() {
             node->_resolved_mode = own != PauseBehavior::INHERIT ? own
                                    : parent != nullptr           ? parent->_resolved_mode
                                                                  : PauseBehavior::PAUSABLE;
-            const WalkEntry entry{node->id(), node, node->_resolved_mode};
+            const WalkEntry entry{node->id(), node, node->_resolved_mode, built->all.size()};
             built->all.push_back(entry);
-            if (!node->_update_unused) {
+            if (!node->_update_unused && node->_update_enabled) {
                 built->frame.push_back(entry);
             }
             if (!node->_physics_update_unused) {
@@ -141,14 +141,13 @@ void Stage::for_each_in_order(WalkKind kind, bool reverse, Fn&& fn) {
                                                                         : held->all;
     const uint64_t epoch = _structure_epoch;
     const uint64_t mode_epoch = _mode_epoch;
-    const size_t count = entries.size();
-    for (size_t k = 0; k < count; ++k) {
-        const WalkEntry& entry = entries[reverse ? count - 1 - k : k];
+    // False once `fn` asks to stop.
+    const auto visit = [&](const WalkEntry& entry, bool only_with_updates) {
         // Once the tree has changed, a node may have been removed and deleted: ask by id.
         const bool unchanged = epoch == _structure_epoch;
         Node* node = unchanged ? entry.node : object_cast<Node>(entry.id);
-        if (node == nullptr || node->get_stage() != this) {
-            continue;
+        if (node == nullptr || node->get_stage() != this || (only_with_updates && node->_update_unused)) {
+            return true;
         }
         bool allowed = false;
         if (unchanged && mode_epoch == _mode_epoch) {
@@ -157,7 +156,22 @@ void Stage::for_each_in_order(WalkKind kind, bool reverse, Fn&& fn) {
         } else {
             allowed = node->can_update();
         }
-        if (!fn(*node, allowed)) {
+        return fn(*node, allowed);
+    };
+    const size_t count = entries.size();
+    for (size_t k = 0; k < count; ++k) {
+        const WalkEntry& entry = entries[reverse ? count - 1 - k : k];
+        if (!visit(entry, false)) {
+            return;
+        }
+        if (kind == WalkKind::FRAME && _frame_walk_widened) {
+            // A node left out of the frame walk was switched on: the rest of the pass walks
+            // every node, so it still comes at its place.
+            for (size_t rest = entry.all_index + 1; rest < held->all.size(); ++rest) {
+                if (!visit(held->all[rest], true)) {
+                    return;
+                }
+            }
             return;
         }
     }
@@ -184,12 +198,16 @@ void Stage::process_frame(double delta) {
     _frame_time += delta;
     _tasks.begin_frame();
     _tweens.begin_frame();
+    _in_frame_pass = true;
+    _frame_walk_widened = false;
     for_each_in_order(WalkKind::FRAME, false, [delta](Node& node, bool allowed) {
         if (allowed && node.is_update_enabled()) {
             node.update(delta);
         }
         return true;
     });
+    _in_frame_pass = false;
+    _frame_walk_widened = false;
     _tweens.process(delta, false);
     _tasks.pump_frame(delta);
     DeferredCalls::flush();

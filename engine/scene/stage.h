@@ -111,6 +111,8 @@ private:
         ObjectId id;
         Node* node;
         PauseBehavior mode;
+        /// Where the node stands in the walk of the whole tree.
+        size_t all_index;
     };
     // The tree in order, and the parts of it that have per-frame work. Shared with the passes
     // under way, so a rebuild in the middle of one leaves its list alone.
@@ -129,6 +131,14 @@ private:
     void on_pause_behavior_changed() {
         _walks_dirty = true;
         ++_mode_epoch;
+    }
+    // The frame walk leaves out nodes whose update is switched off; one switched on during the
+    // frame pass still gets its turn there, as it would have in a walk of every node.
+    void on_update_enabled_changed(bool enabled) {
+        _walks_dirty = true;
+        if (enabled && _in_frame_pass) {
+            _frame_walk_widened = true;
+        }
     }
     void on_node_exiting(Node& node);
     OwnerState owner_state(ObjectId owner) const;
@@ -156,6 +166,8 @@ private:
     std::shared_ptr<const Walks> _walks;
     bool _walks_dirty = true;
     bool _input_handled = false;
+    bool _in_frame_pass = false;
+    bool _frame_walk_widened = false;
     std::function<bool(InputEvent&)> _widget_router;
 
     TaskScheduler _tasks;

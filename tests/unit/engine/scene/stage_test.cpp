@@ -120,6 +120,42 @@ TEST(StagePause, ChangesDuringAndBetweenPassesDecideAtOnce) {
     EXPECT_EQ(plain->get_global_position().x, 1.0);
 }
 
+// Nodes switched off are left out of the frame walk, yet one switched on or off during a pass
+// decides at once, as in a walk of every node: after the switch in tree order it runs (or not)
+// in the same frame, before it from the next.
+TEST(StageFrame, UpdatesSwitchedDuringAPassDecideAtOnce) {
+    Stage stage;
+    auto* early = stage.get_root()->make_child<Ticker>("Early");
+    auto* switcher = stage.get_root()->make_child<Meddler>("Switcher");
+    auto* late = stage.get_root()->make_child<Ticker>("Late");
+    auto* later = stage.get_root()->make_child<Ticker>("Later");
+    early->set_update_enabled(false);
+    late->set_update_enabled(false);
+    stage.process_frame(Stage::PHYSICS_STEP);
+    EXPECT_EQ(early->frames, 0);
+    EXPECT_EQ(late->frames, 0);
+    EXPECT_EQ(later->frames, 1);
+
+    switcher->action = [&] {
+        early->set_update_enabled(true);
+        late->set_update_enabled(true);
+        switcher->action = nullptr;
+    };
+    stage.process_frame(Stage::PHYSICS_STEP);
+    EXPECT_EQ(early->frames, 0) << "its turn had passed";
+    EXPECT_EQ(late->frames, 1) << "switched on before its turn";
+    EXPECT_EQ(later->frames, 2) << "the rest of the walk still runs once";
+
+    switcher->action = [&] {
+        later->set_update_enabled(false);
+        switcher->action = nullptr;
+    };
+    stage.process_frame(Stage::PHYSICS_STEP);
+    EXPECT_EQ(early->frames, 1);
+    EXPECT_EQ(late->frames, 2);
+    EXPECT_EQ(later->frames, 2) << "switched off before its turn";
+}
+
 TEST(StageScenes, ChangeSceneFreesTheOldOneAtFrameEnd) {
     Stage stage;
     Node* first = stage.change_scene(std::make_unique<Node>("Home"));
