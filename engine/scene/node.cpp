@@ -431,7 +431,7 @@ void Node::set_pause_behavior(PauseBehavior mode) {
 void Node::update(double) {
     _update_unused = true;
     if (_stage != nullptr) {
-        _stage->_walks_dirty = true;
+        _stage->_frame_walk_dirty = true;
     }
 }
 

@@ -120,23 +120,37 @@ const std::shared_ptr<const Stage::Walks>& Stage::walks() {
                                                                  : PauseBehavior::PAUSABLE;
             const WalkEntry entry{node->id(), node, node->_resolved_mode, built->all.size()};
             built->all.push_back(entry);
-            if (!node->_update_unused && node->_update_enabled) {
-                built->frame.push_back(entry);
-            }
             if (!node->_physics_update_unused) {
                 built->physics.push_back(entry);
             }
         }
         _walks = std::move(built);
+        _frame_walk_dirty = true;
     }
     return _walks;
+}
+
+const std::shared_ptr<const Stage::FrameWalk>& Stage::frame_walk() {
+    if (_frame_walk_dirty || !_frame_walk) {
+        _frame_walk_dirty = false;
+        auto built = std::make_shared<FrameWalk>();
+        built->reserve(_walks->all.size());
+        for (const WalkEntry& entry : _walks->all) {
+            if (!entry.node->_update_unused && entry.node->_update_enabled) {
+                built->push_back(entry);
+            }
+        }
+        _frame_walk = std::move(built);
+    }
+    return _frame_walk;
 }
 
 template <class Fn>
 void Stage::for_each_in_order(WalkKind kind, bool reverse, Fn&& fn) {
     // Holds the list: callbacks may change the tree, which only marks the walks for a rebuild.
     const std::shared_ptr<const Walks> held = walks();
-    const std::vector<WalkEntry>& entries = kind == WalkKind::FRAME     ? held->frame
+    const std::shared_ptr<const FrameWalk> frame = kind == WalkKind::FRAME ? frame_walk() : nullptr;
+    const std::vector<WalkEntry>& entries = kind == WalkKind::FRAME     ? *frame
                                             : kind == WalkKind::PHYSICS ? held->physics
                                                                         : held->all;
     const uint64_t epoch = _structure_epoch;

@@ -118,9 +118,11 @@ private:
     // under way, so a rebuild in the middle of one leaves its list alone.
     struct Walks {
         std::vector<WalkEntry> all;
-        std::vector<WalkEntry> frame;
         std::vector<WalkEntry> physics;
     };
+    // Nodes switch their update on and off far more often than the tree changes: the frame walk
+    // is picked out of the whole tree's walk again without walking the tree.
+    using FrameWalk = std::vector<WalkEntry>;
     enum class WalkKind { ALL, FRAME, PHYSICS };
 
     void invalidate_order() {
@@ -135,7 +137,7 @@ private:
     // The frame walk leaves out nodes whose update is switched off; one switched on during the
     // frame pass still gets its turn there, as it would have in a walk of every node.
     void on_update_enabled_changed(bool enabled) {
-        _walks_dirty = true;
+        _frame_walk_dirty = true;
         if (enabled && _in_frame_pass) {
             _frame_walk_widened = true;
         }
@@ -143,6 +145,8 @@ private:
     void on_node_exiting(Node& node);
     OwnerState owner_state(ObjectId owner) const;
     const std::shared_ptr<const Walks>& walks();
+    /// Call after walks(): the nodes of its whole walk that have updates to run.
+    const std::shared_ptr<const FrameWalk>& frame_walk();
     template <class Fn>
     void for_each_in_order(WalkKind kind, bool reverse, Fn&& fn);
 
@@ -165,6 +169,8 @@ private:
     uint64_t _mode_epoch = 0;
     std::shared_ptr<const Walks> _walks;
     bool _walks_dirty = true;
+    std::shared_ptr<const FrameWalk> _frame_walk;
+    bool _frame_walk_dirty = true;
     bool _input_handled = false;
     bool _in_frame_pass = false;
     bool _frame_walk_widened = false;
