@@ -634,10 +634,13 @@ void SDL_FreeSurface(SDL_Surface* surface) {
 
 // ---- everything else loads SDL and calls it ---------------------------------------------------
 
+// `args` is the call's parenthesised argument list.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define SDL_FORWARD(ret, name, params, args) \
     ret name params {                        \
         return SDL_REAL(name) args;          \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 SDL_FORWARD(int, SDL_Init, (Uint32 flags), (flags))
 SDL_FORWARD(int, SDL_InitSubSystem, (Uint32 flags), (flags))

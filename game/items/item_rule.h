@@ -190,7 +190,10 @@ private:
     struct ShareMemo {
         ShareMemo() = default;
         ShareMemo(const ShareMemo& /*other*/) {}
-        ShareMemo& operator=(const ShareMemo& /*other*/) {
+        ShareMemo& operator=(const ShareMemo& other) {
+            if (this == &other) {
+                return *this;
+            }
             known = false;
             share = nullptr;
             return *this;

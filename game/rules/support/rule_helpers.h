@@ -16,6 +16,7 @@
 #include "game/items/destroy_payout_event.h"
 #include "game/items/hit_event.h"
 #include "game/items/item.h"
+#include "game/items/item_rule.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_context_view.h"
 #include "game/items/rules/rule_registry.h"
