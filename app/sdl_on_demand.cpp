@@ -402,7 +402,7 @@ bool read_exactly(SDL_RWops* src, void* out, size_t size) {
 
 // A RIFF WAVE of 16-bit integer or 32-bit float PCM, one or two channels, with nothing SDL would
 // need to repair or convert on loading. False leaves the stream wherever it stopped.
-bool read_plain_wav(SDL_RWops* src, SDL_AudioSpec* spec, Uint8** audio_buf, Uint32* audio_len) {
+bool read_plain_wav(SDL_RWops* src, SDL_AudioSpec* sound_format, Uint8** audio_buf, Uint32* audio_len) {
     Uint8 header[12];
     if (!read_exactly(src, header, sizeof(header)) || std::memcmp(header, "RIFF", 4) != 0 ||
         std::memcmp(header + 8, "WAVE", 4) != 0) {
@@ -465,11 +465,11 @@ bool read_plain_wav(SDL_RWops* src, SDL_AudioSpec* spec, Uint8** audio_buf, Uint
                 std::free(data);
                 return false;
             }
-            SDL_zerop(spec);
-            spec->freq = rate;
-            spec->format = format;
-            spec->channels = static_cast<Uint8>(channels);
-            spec->samples = 4096;
+            SDL_zerop(sound_format);
+            sound_format->freq = rate;
+            sound_format->format = format;
+            sound_format->channels = static_cast<Uint8>(channels);
+            sound_format->samples = 4096;
             *audio_buf = data;
             *audio_len = length;
             return true;
@@ -536,17 +536,17 @@ void SDLCALL mono_to_stereo_f32(SDL_AudioCVT* cvt, SDL_AudioFormat format) {
 
 extern "C" {
 
-SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf,
+SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* sound_format, Uint8** audio_buf,
                               Uint32* audio_len) {
-    if (src == nullptr || spec == nullptr || audio_buf == nullptr || audio_len == nullptr) {
-        return SDL_REAL(SDL_LoadWAV_RW)(src, freesrc, spec, audio_buf, audio_len);
+    if (src == nullptr || sound_format == nullptr || audio_buf == nullptr || audio_len == nullptr) {
+        return SDL_REAL(SDL_LoadWAV_RW)(src, freesrc, sound_format, audio_buf, audio_len);
     }
     const Sint64 start = SDL_RWtell(src);
-    if (start >= 0 && read_plain_wav(src, spec, audio_buf, audio_len)) {
+    if (start >= 0 && read_plain_wav(src, sound_format, audio_buf, audio_len)) {
         if (freesrc != 0) {
             SDL_RWclose(src);
         }
-        return spec;
+        return sound_format;
     }
     if (start < 0 || SDL_RWseek(src, start, RW_SEEK_SET) != start) {
         if (freesrc != 0) {
@@ -555,7 +555,7 @@ SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, 
         SDL_SetError("Could not seek in file");
         return nullptr;
     }
-    return SDL_REAL(SDL_LoadWAV_RW)(src, freesrc, spec, audio_buf, audio_len);
+    return SDL_REAL(SDL_LoadWAV_RW)(src, freesrc, sound_format, audio_buf, audio_len);
 }
 
 void SDL_FreeWAV(Uint8* audio_buf) {

@@ -111,20 +111,21 @@ using FreeWav = void (*)(Uint8*);
 
 Loaded load(SDL_RWops* src, LoadWav load_wav, BuildCvt build, Convert convert, FreeWav free_wav) {
     Loaded out;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec sound_format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (load_wav(src, 1, &spec, &buffer, &length) == nullptr) {
+    if (load_wav(src, 1, &sound_format, &buffer, &length) == nullptr) {
         return out;
     }
     out.ok = true;
-    out.freq = spec.freq;
-    out.format = spec.format;
-    out.channels = spec.channels;
+    out.freq = sound_format.freq;
+    out.format = sound_format.format;
+    out.channels = sound_format.channels;
     out.raw.assign(buffer, buffer + length);
     free_wav(buffer);
     SDL_AudioCVT cvt;
-    out.needed = build(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec.freq);
+    out.needed = build(&cvt, sound_format.format, sound_format.channels, sound_format.freq, AUDIO_F32SYS, 2,
+                       sound_format.freq);
     out.len_mult = cvt.len_mult;
     std::vector<uint8_t> work(out.raw.size() * static_cast<size_t>(std::max(1, cvt.len_mult)) + 16);
     std::memcpy(work.data(), out.raw.data(), out.raw.size());

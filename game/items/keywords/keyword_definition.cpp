@@ -127,9 +127,9 @@ std::shared_ptr<KeywordDefinition> KeywordDefinition::from_dictionary(const eng:
         eng::Log::warning("KeywordDefinition",
                           fmt::format("{}: item_type_filter: unknown item type; using any", file));
     }
-    const eng::Variant spec = data.get("description_spec");
-    if (spec.is_dictionary()) {
-        definition->description_spec = spec.as_dictionary();
+    const eng::Variant described = data.get("description_spec");
+    if (described.is_dictionary()) {
+        definition->description_spec = described.as_dictionary();
     }
     const eng::Variant defaults = data.get("default_values");
     if (defaults.is_dictionary()) {

@@ -21,14 +21,14 @@ std::string DescriptionTemplate::render() const {
 }
 
 std::shared_ptr<DescriptionTemplate> DescriptionTemplate::from_dictionary(const eng::Dictionary& data) {
-    auto spec = std::make_shared<DescriptionTemplate>();
-    spec->key = data.get("key", "").as_string();
-    spec->fallback_text = data.get("fallback_text", "").as_string();
+    auto made = std::make_shared<DescriptionTemplate>();
+    made->key = data.get("key", "").as_string();
+    made->fallback_text = data.get("fallback_text", "").as_string();
     const eng::Variant args = data.get("args");
     if (args.is_array()) {
-        spec->args = args.as_array();
+        made->args = args.as_array();
     }
-    return spec;
+    return made;
 }
 
 }  // namespace game
