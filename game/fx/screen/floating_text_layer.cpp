@@ -41,10 +41,15 @@ double step(double from, double to, double progress) {
     return from + (to - from) * progress;
 }
 
-// Every character the board's status texts show in the current language, each once.
+// Every character the board's status texts show in the current language, each once. Some are
+// filled with an item's name ("+Solar Flare Ball"): every printable Latin character is made too.
 std::string status_characters() {
     std::u32string seen;
     std::string characters;
+    for (char32_t code = U'!'; code <= U'~'; ++code) {
+        seen.push_back(code);
+        eng::Utf8::append(characters, code);
+    }
     for (const char* key : FeedbackText::keys()) {
         const std::string text = eng::Translation::instance().tr(key);
         size_t offset = 0;
