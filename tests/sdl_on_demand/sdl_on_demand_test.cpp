@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -128,7 +129,7 @@ Loaded load(SDL_RWops* src, LoadWav load_wav, BuildCvt build, Convert convert, F
                        sound_format.freq);
     out.len_mult = cvt.len_mult;
     std::vector<uint8_t> work(out.raw.size() * static_cast<size_t>(std::max(1, cvt.len_mult)) + 16);
-    std::memcpy(work.data(), out.raw.data(), out.raw.size());
+    std::copy(out.raw.begin(), out.raw.end(), work.begin());  // an empty sound has no data pointer
     cvt.buf = work.data();
     cvt.len = static_cast<int>(out.raw.size());
     if (out.needed > 0 && convert(&cvt) == 0) {
