@@ -111,33 +111,32 @@ void print_textures(const RoundFigures& figures) {
                 static_cast<unsigned long long>(figures.textures_at_end - figures.textures_at_drop));
 }
 
-TEST_F(RoundGlyphs, APlainRoundMakesNoGlyphsAfterTheFirstDrop) {
-    const RoundFigures figures = play("four_ball_round");
+// The round was played to its end, and made no glyph image once its first ball dropped.
+void expect_no_glyphs_after_the_drop(const RoundFigures& figures) {
     ASSERT_TRUE(figures.dropped) << "the first ball never dropped";
     EXPECT_TRUE(figures.finished) << "the round never ended";
-    EXPECT_GT(figures.glyphs_at_drop, 0u) << "the round's texts were drawn";
     EXPECT_EQ(figures.glyphs_at_end, figures.glyphs_at_drop) << "glyph images made mid-round";
     print_textures(figures);
+}
+
+TEST_F(RoundGlyphs, APlainRoundMakesNoGlyphsAfterTheFirstDrop) {
+    const RoundFigures figures = play("four_ball_round");
+    EXPECT_GT(figures.glyphs_at_drop, 0u) << "the round's texts were drawn";
+    expect_no_glyphs_after_the_drop(figures);
 }
 
 // The relic multiplies scores into mega texts of many sizes.
 TEST_F(RoundGlyphs, MegaScoresOfEverySizeMakeNoGlyphsAfterTheFirstDrop) {
     const RoundFigures figures = play("relic_run_rules");
-    ASSERT_TRUE(figures.dropped) << "the first ball never dropped";
-    EXPECT_TRUE(figures.finished) << "the round never ended";
     EXPECT_GT(figures.mega_frames, 0) << "the round shows mega scores";
-    EXPECT_EQ(figures.glyphs_at_end, figures.glyphs_at_drop) << "glyph images made mid-round";
-    print_textures(figures);
+    expect_no_glyphs_after_the_drop(figures);
 }
 
 // Pegs that split and go float their status words up, beside mega scores.
 TEST_F(RoundGlyphs, StatusWordsMakeNoGlyphsAfterTheFirstDrop) {
     const RoundFigures figures = play("space_pegs");
-    ASSERT_TRUE(figures.dropped) << "the first ball never dropped";
-    EXPECT_TRUE(figures.finished) << "the round never ended";
     EXPECT_GT(figures.mega_frames, 0) << "the round shows mega scores";
-    EXPECT_EQ(figures.glyphs_at_end, figures.glyphs_at_drop) << "glyph images made mid-round";
-    print_textures(figures);
+    expect_no_glyphs_after_the_drop(figures);
 }
 
 }  // namespace
