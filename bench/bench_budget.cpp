@@ -3,13 +3,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace bench {
 
 namespace {
 
 bool g_check_run = false;
-std::vector<std::string> g_failures;
+
+struct Failure {
+    std::string figure;
+    std::string message;
+};
+std::vector<Failure> g_failures;
 
 bool within(const Budget& budget, double value) {
     return budget.bound == Bound::AT_MOST ? value <= budget.limit : value >= budget.limit;
@@ -19,7 +26,11 @@ bool within(const Budget& budget, double value) {
 
 std::vector<std::string> take_budget_failures() {
     std::vector<std::string> taken;
-    taken.swap(g_failures);
+    taken.reserve(g_failures.size());
+    for (Failure& failure : g_failures) {
+        taken.push_back(std::move(failure.message));
+    }
+    g_failures.clear();
     return taken;
 }
 
@@ -44,6 +55,10 @@ bool check_budget(benchmark::State& state, const Budget& budget, double value) {
         value = budget.bound == Bound::AT_MOST ? budget.limit * 2.0 + 1.0 : budget.limit * 0.5 - 1.0;
     }
     const std::string name = budget.figure;
+    // The library runs a benchmark a few times to choose its iteration count and reports only the
+    // last run, so the last run's figure is the one that passes or fails: a first run of one
+    // iteration (a frame that compiles its shaders, say) says nothing about the row reported.
+    std::erase_if(g_failures, [&name](const Failure& failure) { return failure.figure == name; });
     state.counters[name] = value;
     state.counters[name + "_budget"] = budget.limit;
     if (within(budget, value)) {
@@ -67,7 +82,7 @@ bool check_budget(benchmark::State& state, const Budget& budget, double value) {
         std::fprintf(stderr, "bench check: %s (speed-dependent, not failed here)\n", message);
         return true;
     }
-    g_failures.emplace_back(message);
+    g_failures.push_back({name, message});
     return false;
 }
 
@@ -81,3 +96,24 @@ double seconds_per_iteration(const benchmark::State& state, std::chrono::steady_
 }
 
 }  // namespace bench
+
+namespace {
+
+// For the planted-budget check: over its budget in the library's first run of one iteration and
+// within it in the runs after, as a benchmark whose first frame compiles its shaders is. The run
+// must pass, since only the last run is reported. Registered only when the check asks for it.
+void BM_BudgetDecidedByTheLastRun(benchmark::State& state) {
+    constexpr bench::Budget ONE{"first_run_figure", 1.0, bench::Bound::AT_MOST, bench::Depends::NOTHING};
+    for (auto _ : state) {
+        benchmark::ClobberMemory();
+    }
+    bench::check_budget(state, ONE, state.max_iterations == 1 ? 2.0 : 0.0);
+}
+
+[[maybe_unused]] const auto* const LAST_RUN_BENCHMARK =
+    std::getenv("BRIMWOLD_BENCH_SELF_CHECK") != nullptr
+        ? benchmark::RegisterBenchmark("BM_BudgetDecidedByTheLastRun", BM_BudgetDecidedByTheLastRun)
+              -> MinTime(0.001)
+        : nullptr;
+
+}  // namespace

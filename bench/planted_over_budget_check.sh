@@ -28,4 +28,12 @@ make -s -C "$SRC" bench-run BENCH_BIN="$BENCH" BENCH_ARGS="--bench-check $FILTER
     cat "$log"
     exit 1
 }
+# The library runs a benchmark several times and reports the last run; a figure over its budget
+# only in an earlier, shorter run must not fail the run.
+BRIMWOLD_BENCH_SELF_CHECK=1 make -s -C "$SRC" bench-run BENCH_BIN="$BENCH" \
+    BENCH_ARGS="--bench-check --benchmark_filter=^BM_BudgetDecidedByTheLastRun/" >"$log" 2>&1 || {
+    echo "FAIL: a figure over its budget only in the library's first, one-iteration run failed the run"
+    cat "$log"
+    exit 1
+}
 echo "1 passed, 0 failed"
