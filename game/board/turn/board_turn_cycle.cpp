@@ -150,6 +150,8 @@ void BoardTurnCycle::ready_after_edit() {
     }
     if (GameState* state = _links.state()) {
         state->enter_board_first_shot_ready();
+        // An edited loadout may hold new items: theirs are made over the frames before the drop.
+        RoundWarmup::start(*_parts.owner, *state);
     }
     _enter_shot_ready();
     update_hud();
