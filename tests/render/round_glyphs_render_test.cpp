@@ -1,6 +1,7 @@
 // Whole scripted rounds drawn frame by frame, as a window draws them: once the first ball drops,
-// no text of the round (scores, mega scores, status words) may make a glyph image of its own,
-// each one being rasterised and uploaded in the middle of play. Look at round_glyphs_<name>.png
+// no text of the round (scores, mega scores, status words) may make a glyph image of its own and
+// no picture (balls' faces, the breakdown's icons) a texture, each one being rasterised or
+// painted and uploaded in the middle of play. Look at round_glyphs_<name>.png
 // for the round's first mega scores a third of a second into their slam.
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/rng.h"
+#include "engine/core/translation.h"
 #include "engine/render/texture.h"
 #include "game/board/board_scene.h"
 #include "game/board/register_board_scenes.h"
@@ -32,6 +34,7 @@ struct RoundFigures {
     size_t glyphs_at_end = 0;
     uint64_t textures_at_drop = 0;
     uint64_t textures_at_end = 0;
+    uint64_t textures_of_capture = 0;
     int mega_frames = 0;
 };
 
@@ -71,6 +74,7 @@ protected:
                 continue;
             }
             const game::BoardTurnPhase phase = board->turn_phase();
+
             if (!figures.dropped && (phase == game::BoardTurnPhase::SHOT_PRESENTING ||
                                      phase == game::BoardTurnPhase::SHOT_RESOLVING)) {
                 figures.dropped = true;
@@ -82,7 +86,10 @@ protected:
             if (floating != nullptr && figures.dropped && floating->active_mega_count() > 0) {
                 ++figures.mega_frames;
                 if (figures.mega_frames == 20) {
+                    // The shot's own backend uploads afresh, remaking pictures a window keeps.
+                    const uint64_t before = eng::Texture::created_count();
                     capture("round_glyphs_" + scenario_name);
+                    figures.textures_of_capture += eng::Texture::created_count() - before;
                 }
             }
             if (phase == game::BoardTurnPhase::ROUND_FINISHING) {
@@ -103,40 +110,43 @@ protected:
     }
 };
 
-// The textures a round still makes after its first drop are the item pictures it shows then
-// (dropped balls' faces, the relic icons of the objectives), not effect textures; they are
-// printed for the record.
-void print_textures(const RoundFigures& figures) {
-    std::printf("textures made after the first drop: %llu\n",
-                static_cast<unsigned long long>(figures.textures_at_end - figures.textures_at_drop));
-}
-
-// The round was played to its end, and made no glyph image once its first ball dropped.
-void expect_no_glyphs_after_the_drop(const RoundFigures& figures) {
+// The round was played to its end, and made no glyph image and no texture (an item's picture, a
+// glyph page) once its first ball dropped.
+void expect_nothing_made_after_the_drop(const RoundFigures& figures) {
     ASSERT_TRUE(figures.dropped) << "the first ball never dropped";
     EXPECT_TRUE(figures.finished) << "the round never ended";
     EXPECT_EQ(figures.glyphs_at_end, figures.glyphs_at_drop) << "glyph images made mid-round";
-    print_textures(figures);
+    EXPECT_EQ(figures.textures_at_end - figures.textures_of_capture, figures.textures_at_drop)
+        << "textures made mid-round";
 }
 
-TEST_F(RoundGlyphs, APlainRoundMakesNoGlyphsAfterTheFirstDrop) {
+TEST_F(RoundGlyphs, APlainRoundMakesNothingAfterTheFirstDrop) {
     const RoundFigures figures = play("four_ball_round");
     EXPECT_GT(figures.glyphs_at_drop, 0u) << "the round's texts were drawn";
-    expect_no_glyphs_after_the_drop(figures);
+    expect_nothing_made_after_the_drop(figures);
 }
 
 // The relic multiplies scores into mega texts of many sizes.
-TEST_F(RoundGlyphs, MegaScoresOfEverySizeMakeNoGlyphsAfterTheFirstDrop) {
+TEST_F(RoundGlyphs, MegaScoresOfEverySizeMakeNothingAfterTheFirstDrop) {
     const RoundFigures figures = play("relic_run_rules");
     EXPECT_GT(figures.mega_frames, 0) << "the round shows mega scores";
-    expect_no_glyphs_after_the_drop(figures);
+    expect_nothing_made_after_the_drop(figures);
 }
 
 // Pegs that split and go float their status words up, beside mega scores.
-TEST_F(RoundGlyphs, StatusWordsMakeNoGlyphsAfterTheFirstDrop) {
+TEST_F(RoundGlyphs, StatusWordsMakeNothingAfterTheFirstDrop) {
     const RoundFigures figures = play("space_pegs");
     EXPECT_GT(figures.mega_frames, 0) << "the round shows mega scores";
-    expect_no_glyphs_after_the_drop(figures);
+    expect_nothing_made_after_the_drop(figures);
+}
+
+// In Chinese the split's fragments float up "+" and their Chinese name: those glyphs are made
+// at the round's load, not when the first fragment joins.
+TEST_F(RoundGlyphs, ChineseItemNamesMakeNothingAfterTheFirstDrop) {
+    eng::Translation::instance().set_locale("zh");
+    const RoundFigures figures = play("space_pegs");
+    eng::Translation::instance().set_locale("en");
+    expect_nothing_made_after_the_drop(figures);
 }
 
 }  // namespace

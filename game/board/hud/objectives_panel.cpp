@@ -105,9 +105,9 @@ void ObjectivesPanel::_fill_rows() {
         row.icon->set_size({ROW_ICON_SIZE, ROW_ICON_SIZE});
         row.score = row.root->make_child<eng::Label>("Score");
         row.score->set_pointer_filter(eng::PointerFilter::IGNORE);
-        row.score->set_font_size(28);
+        row.score->set_font_size(ROW_FONT_SIZE);
         row.score->set_font_color(eng::Color(0.14, 0.11, 0.10, 1.0));
-        row.score->set_outline_size(4);
+        row.score->set_outline_size(ROW_OUTLINE_SIZE);
         row.score->set_outline_color(eng::Color(1.0, 1.0, 1.0, 0.55));
         row.score->set_horizontal_alignment(eng::HorizontalAlignment::RIGHT);
         row.score->set_vertical_alignment(eng::VerticalAlignment::CENTER);
@@ -284,7 +284,7 @@ void ObjectivesPanel::on_ready() {
         label->set_pointer_filter(eng::PointerFilter::IGNORE);
         return label;
     };
-    _title_label = make_label("TitleLabel", 28, eng::Color(1.0, 0.97, 0.9, 1.0));
+    _title_label = make_label("TitleLabel", TITLE_FONT_SIZE, eng::Color(1.0, 0.97, 0.9, 1.0));
     _score_label = make_label("ScoreValueLabel", _target_font, eng::Color(0.14, 0.11, 0.10, 1.0));
     _divider = make_child<DashedLine>("Divider");
     _divider->set_pointer_filter(eng::PointerFilter::IGNORE);
@@ -301,7 +301,7 @@ void ObjectivesPanel::_layout_labels() {
     const eng::Vector2 origin = _form_rect(true).position;
     _title_label->set_visible(_drawn_expanded);
     _score_label->set_visible(_drawn_expanded);
-    _title_label->set_text(eng::Translation::instance().tr("过关分数"));
+    _title_label->set_text(eng::Translation::instance().tr(TITLE_KEY));
     _title_label->set_position(origin + eng::Vector2(0.0, 8.0));
     _title_label->set_size({CARD_WIDTH, 44.0});
     _score_label->set_text(_target_text);

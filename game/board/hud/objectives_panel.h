@@ -49,6 +49,11 @@ public:
     static constexpr double SLIDE_IN_DURATION = 0.26;
     static constexpr double OFFSCREEN_PAD = 8.0;
     static constexpr double AUTO_COLLAPSE_DELAY = 1.2;
+    /// The card's title (a ui table key) and its size; the breakdown's scores' size and outline.
+    static constexpr const char* TITLE_KEY = "过关分数";
+    static constexpr int TITLE_FONT_SIZE = 28;
+    static constexpr int ROW_FONT_SIZE = 28;
+    static constexpr int ROW_OUTLINE_SIZE = 4;
 
     ObjectivesPanel();
 

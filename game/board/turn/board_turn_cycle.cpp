@@ -15,6 +15,7 @@
 #include "game/board/hud/objectives_panel.h"
 #include "game/board/hud/retry_overlay.h"
 #include "game/board/hud/round_feedback.h"
+#include "game/board/hud/round_warmup.h"
 #include "game/board/presentation/board_feedback_throttle.h"
 #include "game/board/presentation/board_refresh_animator.h"
 #include "game/board/scene/board_scene_links.h"
@@ -87,6 +88,8 @@ eng::Task BoardTurnCycle::_begin_round_task(int64_t epoch) {
         port->notify_round_start();
     }
     _parts.launches->sync_from_equipped();
+    // What the round shows only once balls are in play is made over the entry's frames.
+    RoundWarmup::start(*_parts.owner, *state);
     stop_drop_all();
     _parts.bottom->set_drop_enabled(false);
     _parts.objectives->hide();
@@ -95,6 +98,7 @@ eng::Task BoardTurnCycle::_begin_round_task(int64_t epoch) {
     if (epoch != _round_epoch) {
         co_return;
     }
+    RoundWarmup::finish(*_parts.owner);
     if (state->flow_state() == FlowState::BOARD_READY) {
         _enter_shot_ready();
         refresh_controls();
@@ -146,6 +150,8 @@ void BoardTurnCycle::ready_after_edit() {
     }
     if (GameState* state = _links.state()) {
         state->enter_board_first_shot_ready();
+        // An edited loadout may hold new items: theirs are made over the frames before the drop.
+        RoundWarmup::start(*_parts.owner, *state);
     }
     _enter_shot_ready();
     update_hud();

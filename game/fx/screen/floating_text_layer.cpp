@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -20,6 +22,7 @@
 #include "game/core/score_value.h"
 #include "game/fx/screen/mega_score_text.h"
 #include "game/fx/screen/score_burst_shader_vfx.h"
+#include "game/fx/screen/score_expression_float.h"
 #include "game/itemtext/feedback_text.h"
 
 namespace game {
@@ -80,6 +83,32 @@ public:
     }
 
 private:
+    std::string _characters;
+};
+
+// Draws one text at one size and outline, out of sight in the mega warm-up's holder, so that
+// its glyphs are made during the warm-up's frames rather than mid-round.
+class TextGlyphWarmup : public eng::Node {
+public:
+    TextGlyphWarmup(int font_size, bool bold, int outline, std::string characters)
+        : eng::Node("TextGlyphWarmup"),
+          _font_size(font_size),
+          _bold(bold),
+          _outline(outline),
+          _characters(std::move(characters)) {}
+
+    void draw(eng::DrawList& list) override {
+        eng::Font* font = eng::Theme::get_default().text_metrics().font(_font_size, _bold);
+        if (font != nullptr) {
+            list.draw_string(font, eng::Vector2(), _characters, eng::Color(1, 1, 1, 1), _outline,
+                             eng::Color(0, 0, 0, 1));
+        }
+    }
+
+private:
+    int _font_size;
+    bool _bold;
+    int _outline;
     std::string _characters;
 };
 
@@ -530,7 +559,8 @@ eng::Task FloatingTextLayer::_warm_up_mega(eng::ObjectId text_id) {
     }
     co_await eng::Wait::next_frame();
     co_await eng::Wait::next_frame();
-    // Every raster's glyphs, so that no score of a round makes any of its own.
+    // Every raster's glyphs, so that no score of a round makes any of its own; the suffix letters
+    // of the largest scores are made at a round's load, for the scores that round can reach.
     for (const int size : MegaScoreText::RASTER_SIZES) {
         auto* again = eng::object_cast<MegaScoreText>(text_id);
         if (again == nullptr) {
@@ -539,6 +569,22 @@ eng::Task FloatingTextLayer::_warm_up_mega(eng::ObjectId text_id) {
         again->play_glyph_warm_up(size);
         co_await eng::Wait::next_frame();
         co_await eng::Wait::next_frame();
+    }
+    // The score expression's wide halos, an outline a frame: the largest glyphs a round shows,
+    // too dear to make with the first frame's list.
+    for (const int outline : {ScoreExpressionFloat::HALO_OUTLINE, ScoreExpressionFloat::FLASH_HALO_OUTLINE}) {
+        auto* box = eng::object_cast<eng::Widget>(holder_id);
+        if (box == nullptr) {
+            break;
+        }
+        auto* halo = box->make_child<TextGlyphWarmup>(ScoreExpressionFloat::BASE_FONT_SIZE, true, outline,
+                                                      ScoreExpressionFloat::WARM_UP_GLYPHS);
+        const eng::ObjectId halo_id = halo->id();
+        co_await eng::Wait::next_frame();
+        co_await eng::Wait::next_frame();
+        if (auto* done = eng::object_cast<eng::Node>(halo_id)) {
+            done->free_later();
+        }
     }
     if (auto* done = eng::object_cast<MegaScoreText>(text_id)) {
         done->prepare_for_pool();

@@ -728,13 +728,13 @@ void ScoreExpressionFloat::draw(eng::DrawList& list) {
     const float a = static_cast<float>(_alpha);
     eng::Color halo_text(0, 0, 0, 0);
     eng::Color halo_outline = OUTLINE_COLOR;
-    int halo_width = 15;
+    int halo_width = HALO_OUTLINE;
     if (_golden_halo) {
         halo_text = eng::Color(1.0f, 0.4f, 0.0f, 0.3f);
         halo_outline = eng::Color(0.5f, 0.15f, 0.0f, 0.82f);
     } else if (_flash > 0.0) {
         halo_outline = eng::Color(1.0f, 0.42f, 0.24f, static_cast<float>(_flash));
-        halo_width = 13;
+        halo_width = FLASH_HALO_OUTLINE;
     }
     list.draw_string(font, eng::Vector2(0.0, baseline), _text, halo_text.with_alpha(halo_text.a * a),
                      halo_width, halo_outline.with_alpha(halo_outline.a * a));

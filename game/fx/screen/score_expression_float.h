@@ -30,6 +30,11 @@ class ScoreExpressionFloat : public eng::Node {
 public:
     static constexpr int BASE_FONT_SIZE = 68;
     static constexpr int OUTLINE_SIZE = 6;
+    /// The halo's outline, and its narrower flash after a term lands.
+    static constexpr int HALO_OUTLINE = 15;
+    static constexpr int FLASH_HALO_OUTLINE = 13;
+    /// Every character of a landing's score below ten million.
+    static constexpr const char* WARM_UP_GLYPHS = "+0123456789";
     static constexpr eng::Color OUTLINE_COLOR{0.0f, 0.0f, 0.0f, 0.84f};
     static constexpr eng::Color NEGATIVE_COLOR{106.0f / 255.0f, 47.0f / 255.0f, 160.0f / 255.0f, 1.0f};
     static constexpr double PRE_ROLL_SCORE_THRESHOLD = 50.0;

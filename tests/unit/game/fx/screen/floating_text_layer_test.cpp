@@ -140,6 +140,11 @@ TEST_F(FloatingTextLayerTest, TheFirstPooledMegaTextIsWarmedInBothLooksOutOfSigh
         EXPECT_EQ(text->main_label()->raster_size(), size) << "every raster's glyphs are drawn once";
         EXPECT_EQ(text->main_label()->font_size(), size) << "unscaled";
     }
+    // Then the score expression's two halos, one a frame.
+    for (int halo = 0; halo < 2; ++halo) {
+        fixture.frames(2);
+        EXPECT_NE(holder->find_child("TextGlyphWarmup"), nullptr);
+    }
     fixture.frames(2);
     EXPECT_EQ(text->get_parent(), layer) << "back in the layer, pooled";
     EXPECT_FALSE(text->is_playing());

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/texture.h"
+#include "engine/scene/node.h"
+
+namespace game {
+
+class GameState;
+
+/// What a round shows only once its balls are in play, made while the board enters: the
+/// pictures of the run's items (a dropped ball's face, the breakdown's icons) and the glyphs of
+/// texts first drawn then (the objectives card's title and numbers, the "+name" status texts of
+/// the run's items in the active language). Without it each would be painted or rasterised and
+/// uploaded in the middle of play.
+///
+/// A node of the play screen that draws nothing itself: each drawn frame it paints a couple of
+/// the pictures and makes the glyphs of one text, into a scratch list, so the work is spread
+/// over the entry; `finish` makes what is left before the first drop. A run that draws no frame
+/// (headless) paints and rasterises nothing, as it would not have mid-round either.
+class RoundWarmup : public eng::Node {
+public:
+    static constexpr const char* NODE_NAME = "RoundWarmup";
+    static constexpr int PICTURES_PER_FRAME = 2;
+
+    struct Text {
+        int font_size = 0;
+        bool bold = false;
+        int outline = 0;
+        std::string text;
+    };
+
+    RoundWarmup();
+
+    /// The warm-up under `owner` (made there the first time), refilled with what the round of
+    /// `state` will show: its pictures are made at once, painted over the next drawn frames.
+    static RoundWarmup& start(eng::Node& owner, const GameState& state);
+    /// Makes what the warm-up under `owner` has not made yet, if a frame was ever drawn.
+    static void finish(eng::Node& owner);
+
+    void add_picture(eng::TextureRef picture);
+    void add_text(Text text);
+    /// Paints and makes everything left now, if a frame was ever drawn.
+    void finish_now();
+
+    bool is_done() const { return _next_picture >= _pictures.size() && _next_text >= _texts.size(); }
+    const std::vector<eng::TextureRef>& pictures() const { return _pictures; }
+    const std::vector<Text>& texts() const { return _texts; }
+
+    void draw(eng::DrawList& list) override;
+
+private:
+    void _clear();
+    void _fill(const GameState& state);
+    /// Makes at most `pictures` pictures and `texts` texts of what is left.
+    void _make(size_t pictures, size_t texts);
+
+    std::vector<eng::TextureRef> _pictures;
+    std::vector<Text> _texts;
+    size_t _next_picture = 0;
+    size_t _next_text = 0;
+    bool _drawn = false;
+};
+
+}  // namespace game
