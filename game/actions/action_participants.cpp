@@ -233,7 +233,10 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
         return;
     }
     _members->peg_container_nodes_into(_board_pegs);
-    for (PegActor* peg : _board_pegs) {
+    // The kept records follow the board: one place per peg, none past its end.
+    _board_peg_targets.resize(_board_pegs.size());
+    for (size_t slot = 0; slot < _board_pegs.size(); ++slot) {
+        PegActor* peg = _board_pegs[slot];
         if (!peg || peg == excluded_peg || peg->is_board_empty_slot()) {
             continue;
         }
@@ -241,9 +244,14 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
         if (!item || (!excluded_id.empty() && item->id() == excluded_id)) {
             continue;
         }
-        ActionTargetRef target = _take_target();
-        target->reset_to_peg(ActionRole::BOARD_PEG, peg, std::move(item));
-        out.push_back(std::move(target));
+        ActionTargetRef& kept = _board_peg_targets[slot];
+        // The link reads the actor only while the object it was made for lives: a peg freed and
+        // another made at its address gets a new record.
+        if (!kept || kept->item.get() != item.get() || kept->peg.get() != peg) {
+            kept = std::make_shared<ActionTarget>();
+            kept->reset_to_peg(ActionRole::BOARD_PEG, peg, std::move(item));
+        }
+        out.push_back(kept);
     }
 }
 
@@ -253,10 +261,22 @@ void ParticipantCollector::_append_field_buckets(std::vector<ActionTargetRef>& o
         return;
     }
     _members->bucket_container_nodes_into(_field_buckets);
-    for (BucketActor* bucket : _field_buckets) {
-        if (bucket && bucket != excluded_bucket && bucket->bucket_item()) {
-            out.push_back(_bucket_target(ActionRole::FIELD_BUCKET, bucket));
+    _field_bucket_targets.resize(_field_buckets.size());
+    for (size_t slot = 0; slot < _field_buckets.size(); ++slot) {
+        BucketActor* bucket = _field_buckets[slot];
+        if (!bucket || bucket == excluded_bucket) {
+            continue;
         }
+        const ItemRef item = bucket->bucket_item();
+        if (!item) {
+            continue;
+        }
+        ActionTargetRef& kept = _field_bucket_targets[slot];
+        if (!kept || kept->item.get() != item.get() || kept->bucket.get() != bucket) {
+            kept = std::make_shared<ActionTarget>();
+            kept->reset_to_bucket(ActionRole::FIELD_BUCKET, bucket);
+        }
+        out.push_back(kept);
     }
 }
 

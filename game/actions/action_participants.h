@@ -54,6 +54,11 @@ private:
     /// The board's pegs and buckets as last asked for; the storage is kept between actions.
     mutable std::vector<PegActor*> _board_pegs;
     mutable std::vector<BucketActor*> _field_buckets;
+    /// The board-peg and field-bucket records of the last actions, by position on the board: a
+    /// record is never changed once listed, so while its actor and item are the same it serves
+    /// every later action as it is, instead of a new record for each of the board's members.
+    mutable std::vector<ActionTargetRef> _board_peg_targets;
+    mutable std::vector<ActionTargetRef> _field_bucket_targets;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/actions/action_resolver.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 #include <tuple>
@@ -577,7 +578,10 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
             }
             RuleBindingListRef bindings;
             if (type_id && role.typed) {
-                const RuleBindingListRef& listed = current->bindings_view(*type_id, phase, role.role);
+                // Only the bindings that may serve this participant's item: the same ones, in the
+                // same order, that a walk of the role's whole list would run.
+                const RuleBindingListRef& listed =
+                    current->bindings_serving(*type_id, phase, role.role, seen->item.get());
                 if (listed->empty()) {
                     return;
                 }
@@ -608,15 +612,31 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
         };
         // By index: the participant list is read again at every turn.
         if (phase == ActionPhase::MODIFY) {
-            for (int pass = 1; pass <= 6; ++pass) {
-                for (size_t i = 0; i < participants.size(); ++i) {
-                    if (!participants[i]) {
-                        continue;
-                    }
-                    const ActionFrame::ParticipantRole role = role_at(i);
-                    if (role.modify_pass == pass) {
-                        visit(i, role);
-                    }
+            // Each participant's pass is read once; the passes then run in turn, each in list order.
+            std::vector<uint32_t>& order = frame->modify_order;
+            order.clear();
+            std::array<uint32_t, 7> pass_ends{};
+            for (size_t i = 0; i < participants.size(); ++i) {
+                if (participants[i]) {
+                    ++pass_ends[static_cast<size_t>(role_at(i).modify_pass)];
+                }
+            }
+            for (size_t pass = 1; pass < pass_ends.size(); ++pass) {
+                pass_ends[pass] += pass_ends[pass - 1];
+            }
+            order.resize(pass_ends.back());
+            std::array<uint32_t, 7> next{};
+            std::copy(pass_ends.begin(), pass_ends.end() - 1, next.begin() + 1);
+            for (size_t i = 0; i < participants.size(); ++i) {
+                if (participants[i]) {
+                    order[next[static_cast<size_t>(frame->participant_roles[i].modify_pass)]++] =
+                        static_cast<uint32_t>(i);
+                }
+            }
+            for (size_t k = 0; k < order.size(); ++k) {
+                const size_t i = order[k];
+                if (i < participants.size() && participants[i]) {
+                    visit(i, role_at(i));
                 }
             }
         } else {

@@ -73,6 +73,17 @@ public:
         }
     }
 
+    /// The same value as `ActionValue(actor)` for the actor whose object id is `id`, for a caller
+    /// that holds the id already: no cross-cast to find it. An invalid id gives none.
+    static ActionValue of_actor_id(eng::ObjectId id) {
+        ActionValue value;
+        if (id.is_valid()) {
+            value._kind = Kind::ACTOR;
+            value._actor = id;
+        }
+        return value;
+    }
+
     Kind kind() const { return _kind; }
     bool is_none() const { return _kind == Kind::NONE; }
     bool is_value() const { return _kind == Kind::VALUE; }
