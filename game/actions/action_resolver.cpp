@@ -411,6 +411,15 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         const int64_t step = _step_clock();
         action->targets = collector.collect(*action);
         frame->targets = action->targets;
+        // The collector knows every role it gave: no role text needs reading.
+        const std::vector<ActionRole>& roles = collector.collected_roles();
+        if (roles.size() == frame->targets.size()) {
+            frame->participant_roles.resize(roles.size());
+            for (size_t i = 0; i < roles.size(); ++i) {
+                frame->participant_roles[i] = {frame->targets[i].get(), true, roles[i],
+                                               modify_pass_of(roles[i])};
+            }
+        }
         if (_time_steps) {
             _time_step(action->action_type, "participants", step);
         }
@@ -539,8 +548,7 @@ const ActionFrame::ParticipantRole& ActionResolver::_role_of(ActionFrame& frame,
     const ActionTarget* participant = frame.targets[index].get();
     if (known.target != participant) {
         known.target = participant;
-        const std::optional<ActionRole> role =
-            participant ? ActionRole::from_name(participant->role) : std::nullopt;
+        const std::optional<ActionRole> role = participant ? participant->typed_role() : std::nullopt;
         known.typed = role.has_value();
         known.role = role.value_or(ActionRole::ANY);
         known.modify_pass = role ? modify_pass_of(*role) : 1;

@@ -130,6 +130,7 @@ const RuleBindingListRef& RuleRegistry::_learn_typed_list(ActionType action_type
         query.indexed = false;
         query.by_owner.clear();
         query.unowned.reset();
+        query.owner_mask = 0;
     }
     return query.list;
 }
@@ -138,6 +139,7 @@ void RuleRegistry::_index_by_owner(TypedQuery& query) {
     static const RuleBindingListRef NONE = std::make_shared<const RuleBindingList>();
     query.indexed = true;
     query.by_owner.clear();
+    query.owner_mask = 0;
     const RuleBindingList& list = *query.list;
     std::vector<const Item*> owners;
     auto unowned = std::make_shared<RuleBindingList>();
@@ -160,6 +162,7 @@ void RuleRegistry::_index_by_owner(TypedQuery& query) {
             }
         }
         query.by_owner.push_back({owner, std::move(serving)});
+        query.owner_mask |= owner_bit(owner);
     }
 }
 

@@ -64,7 +64,7 @@ public:
         if (!query.indexed) {
             _index_by_owner(query);
         }
-        if (!query.by_owner.empty()) {
+        if ((query.owner_mask & owner_bit(item)) != 0) {
             auto found =
                 std::lower_bound(query.by_owner.begin(), query.by_owner.end(), item,
                                  [](const OwnerList& entry, const Item* key) { return entry.owner < key; });
@@ -173,7 +173,16 @@ private:
         std::vector<OwnerList> by_owner;
         /// The owner-less bindings alone: the answer for an item that owns none of the list.
         RuleBindingListRef unowned;
+        /// The owners' `owner_bit`s: most items are told apart from every owner by one test.
+        uint64_t owner_mask = 0;
     };
+    /// One of 64 bits for an item address, mixed first: items of one size allocated together
+    /// share their low bits.
+    static uint64_t owner_bit(const Item* item) {
+        const uint64_t mixed =
+            static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(item)) * 0x9E3779B97F4A7C15ULL;
+        return uint64_t{1} << (mixed >> 58);
+    }
     /// The typed table's entry, current.
     TypedQuery& _typed_query(ActionType action_type, ActionPhase phase, ActionRole role) {
         const size_t index =
