@@ -83,6 +83,19 @@ public:
         }
         return value;
     }
+    /// The same, for the actor itself found by that id: a read of the value as `T` then answers
+    /// with it, as a read after a first checked cast would.
+    template <class T>
+    requires(std::is_polymorphic_v<T> && !std::is_base_of_v<Item, T>) static ActionValue
+        of_actor_id(eng::ObjectId id, T* actor) {
+        ActionValue value = of_actor_id(id);
+        if (actor != nullptr && value._kind == Kind::ACTOR) {
+            value._cast_type = &typeid(T);
+            value._cast_object = eng::object_from_id(id);
+            value._cast_result = actor;
+        }
+        return value;
+    }
 
     Kind kind() const { return _kind; }
     bool is_none() const { return _kind == Kind::NONE; }
