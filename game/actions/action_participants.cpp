@@ -242,6 +242,8 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
     _members->peg_container_nodes_into(_board_pegs);
     // The kept records follow the board: one place per peg, none past its end.
     _board_peg_targets.resize(_board_pegs.size());
+    out.reserve(out.size() + _board_pegs.size());
+    _collected_roles.reserve(_collected_roles.size() + _board_pegs.size());
     for (size_t slot = 0; slot < _board_pegs.size(); ++slot) {
         PegActor* peg = _board_pegs[slot];
         if (!peg || peg == excluded_peg || peg->is_board_empty_slot()) {
@@ -258,7 +260,8 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
             kept = std::make_shared<ActionTarget>();
             kept->reset_to_peg(ActionRole::BOARD_PEG, peg, std::move(item));
         }
-        _add(out, ActionRole::BOARD_PEG, kept);
+        out.push_back(kept);
+        _collected_roles.push_back(ActionRole::BOARD_PEG);
     }
 }
 
@@ -283,7 +286,8 @@ void ParticipantCollector::_append_field_buckets(std::vector<ActionTargetRef>& o
             kept = std::make_shared<ActionTarget>();
             kept->reset_to_bucket(ActionRole::FIELD_BUCKET, bucket);
         }
-        _add(out, ActionRole::FIELD_BUCKET, kept);
+        out.push_back(kept);
+        _collected_roles.push_back(ActionRole::FIELD_BUCKET);
     }
 }
 
