@@ -152,7 +152,7 @@ void RuleRegistry::_index_by_owner(TypedQuery& query) {
         }
     }
     query.unowned = unowned->empty() ? NONE : RuleBindingListRef(std::move(unowned));
-    std::sort(owners.begin(), owners.end());
+    std::sort(owners.begin(), owners.end(), std::less<const Item*>{});
     query.by_owner.reserve(owners.size());
     for (const Item* owner : owners) {
         auto serving = std::make_shared<RuleBindingList>();

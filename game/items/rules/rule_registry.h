@@ -65,9 +65,10 @@ public:
             _index_by_owner(query);
         }
         if ((query.owner_mask & owner_bit(item)) != 0) {
-            auto found =
-                std::lower_bound(query.by_owner.begin(), query.by_owner.end(), item,
-                                 [](const OwnerList& entry, const Item* key) { return entry.owner < key; });
+            auto found = std::lower_bound(query.by_owner.begin(), query.by_owner.end(), item,
+                                          [](const OwnerList& entry, const Item* key) {
+                                              return std::less<const Item*>{}(entry.owner, key);
+                                          });
             if (found != query.by_owner.end() && found->owner == item) {
                 return found->list;
             }
@@ -157,13 +158,13 @@ private:
     void _invalidate_phase(const std::string& action_type, const std::string& phase);
     void _invalidate_fact(const std::string& fact_type);
 
-    // A typed answer is current while its generation is the registry's; every change of the
-    // action bindings moves the generation on.
     /// The bindings of a typed list that serve one owner item, the owner-less ones among them.
     struct OwnerList {
         const Item* owner = nullptr;
         RuleBindingListRef list;
     };
+    // A typed answer is current while its generation is the registry's; every change of the
+    // action bindings moves the generation on.
     struct TypedQuery {
         uint64_t generation = 0;
         RuleBindingListRef list;
