@@ -72,6 +72,8 @@ public:
     std::vector<ActionTargetRef> targets;
     /// Filled by the resolver as it reads `targets`, by position.
     std::vector<ParticipantRole> participant_roles;
+    /// The modify phase's visiting order of `targets` (by pass, then position); the resolver's.
+    std::vector<uint32_t> modify_order;
     /// Never null; reset with the frame.
     std::shared_ptr<ScoreSettlement> settlement = std::make_shared<ScoreSettlement>();
     ActionResultRef result = std::make_shared<ActionResult>();

@@ -52,6 +52,7 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
     std::vector<ActionTargetRef> out = std::move(_spare_list);
     _spare_list.clear();
     out.clear();
+    _collected_roles.clear();
     out.reserve(8);
     const std::string& type = action.action_type;
     PegActor* peg = payload_actor<PegActor>(action, "peg");
@@ -62,9 +63,9 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
 
     if (is_one_of(type, {ActionType::PEG_HIT, ActionType::PEG_HIT_INVALID})) {
         if (peg) {
-            out.push_back(_peg_target(ActionRole::TARGET_PEG, peg));
+            _add(out, ActionRole::TARGET_PEG, _peg_target(ActionRole::TARGET_PEG, peg));
         } else if (ItemRef peg_item = payload_item(action, "peg_item")) {
-            out.push_back(_item_target(ActionRole::TARGET_PEG, peg_item));
+            _add(out, ActionRole::TARGET_PEG, _item_target(ActionRole::TARGET_PEG, peg_item));
         }
         if (ball) {
             auto target = _ball_target(ActionRole::SOURCE_BALL, ball);
@@ -73,29 +74,29 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
             } else if (ball_item) {
                 target->item = ball_item;
             }
-            out.push_back(std::move(target));
+            _add(out, ActionRole::SOURCE_BALL, std::move(target));
         } else if (ball_item) {
-            out.push_back(_item_target(ActionRole::SOURCE_BALL, ball_item));
+            _add(out, ActionRole::SOURCE_BALL, _item_target(ActionRole::SOURCE_BALL, ball_item));
         }
         _append_board_pegs(out, peg, "");
         _append_field_buckets(out, nullptr);
         _append_equipped_relics(out);
     } else if (type == ActionType::BUCKET_LAND) {
         if (bucket) {
-            out.push_back(_bucket_target(ActionRole::LANDED_BUCKET, bucket));
+            _add(out, ActionRole::LANDED_BUCKET, _bucket_target(ActionRole::LANDED_BUCKET, bucket));
         } else if (ItemRef bucket_item = payload_item(action, "bucket_item")) {
-            out.push_back(_item_target(ActionRole::LANDED_BUCKET, bucket_item));
+            _add(out, ActionRole::LANDED_BUCKET, _item_target(ActionRole::LANDED_BUCKET, bucket_item));
         }
         if (ball) {
             auto target = _ball_target(ActionRole::SOURCE_BALL, ball);
             if (settlement_item) {
                 target->item = settlement_item;
             }
-            out.push_back(std::move(target));
+            _add(out, ActionRole::SOURCE_BALL, std::move(target));
         } else if (settlement_item) {
-            out.push_back(_item_target(ActionRole::SOURCE_BALL, settlement_item));
+            _add(out, ActionRole::SOURCE_BALL, _item_target(ActionRole::SOURCE_BALL, settlement_item));
         } else if (ball_item) {
-            out.push_back(_item_target(ActionRole::SOURCE_BALL, ball_item));
+            _add(out, ActionRole::SOURCE_BALL, _item_target(ActionRole::SOURCE_BALL, ball_item));
         }
         _append_board_pegs(out, nullptr, "");
         _append_field_buckets(out, bucket);
@@ -126,14 +127,14 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
         if (record && record->is_peg_destroy() && record->peg_item) {
             auto target = _item_target(ActionRole::TARGET_PEG, record->peg_item);
             target->peg = peg;
-            out.push_back(std::move(target));
+            _add(out, ActionRole::TARGET_PEG, std::move(target));
         } else {
             _append_peg(out, ActionRole::TARGET_PEG, peg);
         }
         if (ball) {
-            out.push_back(_ball_target(ActionRole::TARGET_BALL, ball));
+            _add(out, ActionRole::TARGET_BALL, _ball_target(ActionRole::TARGET_BALL, ball));
         } else if (record && record->is_ball_destroy() && record->ball_item) {
-            out.push_back(_item_target(ActionRole::TARGET_BALL, record->ball_item));
+            _add(out, ActionRole::TARGET_BALL, _item_target(ActionRole::TARGET_BALL, record->ball_item));
         }
         _append_ball(out, ActionRole::SOURCE_BALL, payload_actor<BallActor>(action, "source_ball"));
         _append_board_pegs(out, peg, excluded_item_id(action));
@@ -146,9 +147,9 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
                                 ActionType::BALL_DROP_VELOCITY_READY, ActionType::BALL_DROPPED,
                                 ActionType::BALL_GENERATED, ActionType::BALL_SCORED})) {
         if (ball) {
-            out.push_back(_ball_target(ActionRole::SOURCE_BALL, ball));
+            _add(out, ActionRole::SOURCE_BALL, _ball_target(ActionRole::SOURCE_BALL, ball));
         } else if (ball_item) {
-            out.push_back(_item_target(ActionRole::SOURCE_BALL, ball_item));
+            _add(out, ActionRole::SOURCE_BALL, _item_target(ActionRole::SOURCE_BALL, ball_item));
         }
         if (type == ActionType::BALL_DROPPED) {
             _append_board_pegs(out, nullptr, "");
@@ -175,6 +176,12 @@ void ParticipantCollector::recycle(std::vector<ActionTargetRef>&& participants) 
     if (participants.capacity() > _spare_list.capacity()) {
         _spare_list = std::move(participants);
     }
+}
+
+void ParticipantCollector::_add(std::vector<ActionTargetRef>& out, ActionRole role,
+                                ActionTargetRef target) const {
+    out.push_back(std::move(target));
+    _collected_roles.push_back(role);
 }
 
 ActionTargetRef ParticipantCollector::_take_target() const {
@@ -216,14 +223,14 @@ ActionTargetRef ParticipantCollector::_item_target(ActionRole role, ItemRef item
 void ParticipantCollector::_append_peg(std::vector<ActionTargetRef>& out, ActionRole role,
                                        PegActor* peg) const {
     if (peg) {
-        out.push_back(_peg_target(role, peg));
+        _add(out, role, _peg_target(role, peg));
     }
 }
 
 void ParticipantCollector::_append_ball(std::vector<ActionTargetRef>& out, ActionRole role,
                                         BallActor* ball) const {
     if (ball) {
-        out.push_back(_ball_target(role, ball));
+        _add(out, role, _ball_target(role, ball));
     }
 }
 
@@ -233,7 +240,12 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
         return;
     }
     _members->peg_container_nodes_into(_board_pegs);
-    for (PegActor* peg : _board_pegs) {
+    // The kept records follow the board: one place per peg, none past its end.
+    _board_peg_targets.resize(_board_pegs.size());
+    out.reserve(out.size() + _board_pegs.size());
+    _collected_roles.reserve(_collected_roles.size() + _board_pegs.size());
+    for (size_t slot = 0; slot < _board_pegs.size(); ++slot) {
+        PegActor* peg = _board_pegs[slot];
         if (!peg || peg == excluded_peg || peg->is_board_empty_slot()) {
             continue;
         }
@@ -241,9 +253,15 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
         if (!item || (!excluded_id.empty() && item->id() == excluded_id)) {
             continue;
         }
-        ActionTargetRef target = _take_target();
-        target->reset_to_peg(ActionRole::BOARD_PEG, peg, std::move(item));
-        out.push_back(std::move(target));
+        ActionTargetRef& kept = _board_peg_targets[slot];
+        // The link reads the actor only while the object it was made for lives: a peg freed and
+        // another made at its address gets a new record.
+        if (!kept || kept->item.get() != item.get() || kept->peg.get() != peg) {
+            kept = std::make_shared<ActionTarget>();
+            kept->reset_to_peg(ActionRole::BOARD_PEG, peg, std::move(item));
+        }
+        out.push_back(kept);
+        _collected_roles.push_back(ActionRole::BOARD_PEG);
     }
 }
 
@@ -253,10 +271,23 @@ void ParticipantCollector::_append_field_buckets(std::vector<ActionTargetRef>& o
         return;
     }
     _members->bucket_container_nodes_into(_field_buckets);
-    for (BucketActor* bucket : _field_buckets) {
-        if (bucket && bucket != excluded_bucket && bucket->bucket_item()) {
-            out.push_back(_bucket_target(ActionRole::FIELD_BUCKET, bucket));
+    _field_bucket_targets.resize(_field_buckets.size());
+    for (size_t slot = 0; slot < _field_buckets.size(); ++slot) {
+        BucketActor* bucket = _field_buckets[slot];
+        if (!bucket || bucket == excluded_bucket) {
+            continue;
         }
+        const ItemRef item = bucket->bucket_item();
+        if (!item) {
+            continue;
+        }
+        ActionTargetRef& kept = _field_bucket_targets[slot];
+        if (!kept || kept->item.get() != item.get() || kept->bucket.get() != bucket) {
+            kept = std::make_shared<ActionTarget>();
+            kept->reset_to_bucket(ActionRole::FIELD_BUCKET, bucket);
+        }
+        out.push_back(kept);
+        _collected_roles.push_back(ActionRole::FIELD_BUCKET);
     }
 }
 
@@ -281,7 +312,7 @@ void ParticipantCollector::_append_equipped_relics(std::vector<ActionTargetRef>&
             continue;
         }
         listed.push_back(relic.get());
-        out.push_back(_item_target(ActionRole::EQUIPPED_RELIC, relic));
+        _add(out, ActionRole::EQUIPPED_RELIC, _item_target(ActionRole::EQUIPPED_RELIC, relic));
     }
 }
 
@@ -291,7 +322,7 @@ void ParticipantCollector::_append_equipped_balls(std::vector<ActionTargetRef>& 
     }
     for (const auto& ball : _catalog->equipped_balls()) {
         if (ball) {
-            out.push_back(_item_target(ActionRole::SOURCE_BALL, ball));
+            _add(out, ActionRole::SOURCE_BALL, _item_target(ActionRole::SOURCE_BALL, ball));
         }
     }
 }

@@ -31,8 +31,12 @@ public:
     /// Takes back a finished action's participant list: the list's storage and every record in it
     /// that nobody else holds serve the next `collect`, which then allocates nothing for them.
     void recycle(std::vector<ActionTargetRef>&& participants);
+    /// The role of each participant the last `collect` listed, by position: what their role texts
+    /// say, known without reading them.
+    const std::vector<ActionRole>& collected_roles() const { return _collected_roles; }
 
 private:
+    void _add(std::vector<ActionTargetRef>& out, ActionRole role, ActionTargetRef target) const;
     ActionTargetRef _take_target() const;
     ActionTargetRef _peg_target(ActionRole role, PegActor* peg) const;
     ActionTargetRef _ball_target(ActionRole role, BallActor* ball) const;
@@ -54,6 +58,12 @@ private:
     /// The board's pegs and buckets as last asked for; the storage is kept between actions.
     mutable std::vector<PegActor*> _board_pegs;
     mutable std::vector<BucketActor*> _field_buckets;
+    /// The board-peg and field-bucket records of the last actions, by position on the board: a
+    /// record is never changed once listed, so while its actor and item are the same it serves
+    /// every later action as it is, instead of a new record for each of the board's members.
+    mutable std::vector<ActionTargetRef> _board_peg_targets;
+    mutable std::vector<ActionTargetRef> _field_bucket_targets;
+    mutable std::vector<ActionRole> _collected_roles;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/actions/action_resolver.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 #include <tuple>
@@ -410,6 +411,15 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         const int64_t step = _step_clock();
         action->targets = collector.collect(*action);
         frame->targets = action->targets;
+        // The collector knows every role it gave: no role text needs reading.
+        const std::vector<ActionRole>& roles = collector.collected_roles();
+        if (roles.size() == frame->targets.size()) {
+            frame->participant_roles.resize(roles.size());
+            for (size_t i = 0; i < roles.size(); ++i) {
+                frame->participant_roles[i] = {frame->targets[i].get(), true, roles[i],
+                                               modify_pass_of(roles[i])};
+            }
+        }
         if (_time_steps) {
             _time_step(action->action_type, "participants", step);
         }
@@ -538,8 +548,7 @@ const ActionFrame::ParticipantRole& ActionResolver::_role_of(ActionFrame& frame,
     const ActionTarget* participant = frame.targets[index].get();
     if (known.target != participant) {
         known.target = participant;
-        const std::optional<ActionRole> role =
-            participant ? ActionRole::from_name(participant->role) : std::nullopt;
+        const std::optional<ActionRole> role = participant ? participant->typed_role() : std::nullopt;
         known.typed = role.has_value();
         known.role = role.value_or(ActionRole::ANY);
         known.modify_pass = role ? modify_pass_of(*role) : 1;
@@ -577,7 +586,10 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
             }
             RuleBindingListRef bindings;
             if (type_id && role.typed) {
-                const RuleBindingListRef& listed = current->bindings_view(*type_id, phase, role.role);
+                // Only the bindings that may serve this participant's item: the same ones, in the
+                // same order, that a walk of the role's whole list would run.
+                const RuleBindingListRef& listed =
+                    current->bindings_serving(*type_id, phase, role.role, seen->item.get());
                 if (listed->empty()) {
                     return;
                 }
@@ -608,15 +620,31 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
         };
         // By index: the participant list is read again at every turn.
         if (phase == ActionPhase::MODIFY) {
-            for (int pass = 1; pass <= 6; ++pass) {
-                for (size_t i = 0; i < participants.size(); ++i) {
-                    if (!participants[i]) {
-                        continue;
-                    }
-                    const ActionFrame::ParticipantRole role = role_at(i);
-                    if (role.modify_pass == pass) {
-                        visit(i, role);
-                    }
+            // Each participant's pass is read once; the passes then run in turn, each in list order.
+            std::vector<uint32_t>& order = frame->modify_order;
+            order.clear();
+            std::array<uint32_t, 7> pass_ends{};
+            for (size_t i = 0; i < participants.size(); ++i) {
+                if (participants[i]) {
+                    ++pass_ends[static_cast<size_t>(role_at(i).modify_pass)];
+                }
+            }
+            for (size_t pass = 1; pass < pass_ends.size(); ++pass) {
+                pass_ends[pass] += pass_ends[pass - 1];
+            }
+            order.resize(pass_ends.back());
+            std::array<uint32_t, 7> next{};
+            std::copy(pass_ends.begin(), pass_ends.end() - 1, next.begin() + 1);
+            for (size_t i = 0; i < participants.size(); ++i) {
+                if (participants[i]) {
+                    order[next[static_cast<size_t>(frame->participant_roles[i].modify_pass)]++] =
+                        static_cast<uint32_t>(i);
+                }
+            }
+            for (size_t k = 0; k < order.size(); ++k) {
+                const size_t i = order[k];
+                if (i < participants.size() && participants[i]) {
+                    visit(i, role_at(i));
                 }
             }
         } else {

@@ -193,20 +193,22 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
     }
     ItemRef settlement_item = find_item(settlement_ball_item_object, settlement_ball_item_id, lookup);
 
+    // Each actor was found by its recorded id: its value needs no cross-cast to learn it again,
+    // nor to be read back as that actor.
     if (ball) {
-        data.set("ball", ActionValue(ball));
+        data.set("ball", ActionValue::of_actor_id(ball_instance_id, ball));
     }
     if (ball_item) {
         data.set("ball_item", ball_item);
     }
     if (peg) {
-        data.set("peg", ActionValue(peg));
+        data.set("peg", ActionValue::of_actor_id(peg_instance_id, peg));
     }
     if (peg_item) {
         data.set("peg_item", peg_item);
     }
     if (bucket) {
-        data.set("bucket", ActionValue(bucket));
+        data.set("bucket", ActionValue::of_actor_id(bucket_instance_id, bucket));
     }
     if (bucket_item) {
         data.set("bucket_item", bucket_item);

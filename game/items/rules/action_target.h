@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "game/items/bucket_actor.h"
 #include "game/items/item.h"
 #include "game/items/peg_actor.h"
+#include "game/items/rules/action_role.h"
 
 namespace game {
 
@@ -41,10 +43,24 @@ public:
     void reset_to_bucket(std::string_view new_role, BucketActor* actor);
     void reset_to_item(std::string_view new_role, ItemRef new_item);
 
+    /// `role` as a typed value; none for a text no ActionRole names. The answer is kept and, since
+    /// `role` is a plain field, checked against the text on every read: a kept participant is
+    /// read for every phase of every action it takes part in.
+    std::optional<ActionRole> typed_role() const {
+        if (_typed_role && _typed_role->name() == std::string_view(role)) {
+            return _typed_role;
+        }
+        _typed_role = ActionRole::from_name(role);
+        return _typed_role;
+    }
+
     /// The item's catalogue id, or "".
     std::string catalog_id() const;
     /// {"role", "catalog_id"}, plus "peg", "ball" and "bucket" set to true for each actor present.
     eng::Dictionary describe() const;
+
+private:
+    mutable std::optional<ActionRole> _typed_role;
 };
 
 using ActionTargetRef = std::shared_ptr<ActionTarget>;

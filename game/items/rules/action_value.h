@@ -73,6 +73,30 @@ public:
         }
     }
 
+    /// The same value as `ActionValue(actor)` for the actor whose object id is `id`, for a caller
+    /// that holds the id already: no cross-cast to find it. An invalid id gives none.
+    static ActionValue of_actor_id(eng::ObjectId id) {
+        ActionValue value;
+        if (id.is_valid()) {
+            value._kind = Kind::ACTOR;
+            value._actor = id;
+        }
+        return value;
+    }
+    /// The same, for the actor itself found by that id: a read of the value as `T` then answers
+    /// with it, as a read after a first checked cast would.
+    template <class T>
+    requires(std::is_polymorphic_v<T> && !std::is_base_of_v<Item, T>) static ActionValue
+        of_actor_id(eng::ObjectId id, T* actor) {
+        ActionValue value = of_actor_id(id);
+        if (actor != nullptr && value._kind == Kind::ACTOR) {
+            value._cast_type = &typeid(T);
+            value._cast_object = eng::object_from_id(id);
+            value._cast_result = actor;
+        }
+        return value;
+    }
+
     Kind kind() const { return _kind; }
     bool is_none() const { return _kind == Kind::NONE; }
     bool is_value() const { return _kind == Kind::VALUE; }

@@ -89,6 +89,9 @@ public:
     }
     /// A binding without owner serves every item; an owned one only its living owner.
     bool serves_item(const Item* item) const { return !_has_owner || is_owned_by(item); }
+    /// The address `with_owner` was given (null without owner), for indexing bindings by owner;
+    /// never followed.
+    const Item* owner_address() const { return _has_owner ? _owner_address : nullptr; }
     /// Passes when the query names no role, the binding serves every role, or both are equal.
     bool serves_role(std::string_view query_role) const {
         return query_role.empty() || role.is_any() || role == query_role;

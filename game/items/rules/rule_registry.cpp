@@ -127,8 +127,43 @@ const RuleBindingListRef& RuleRegistry::_learn_typed_list(ActionType action_type
     if (query.generation != _generation) {
         query.list = bindings_for(action_type.name(), phase.name(), role.name());
         query.generation = _generation;
+        query.indexed = false;
+        query.by_owner.clear();
+        query.unowned.reset();
+        query.owner_mask = 0;
     }
     return query.list;
+}
+
+void RuleRegistry::_index_by_owner(TypedQuery& query) {
+    static const RuleBindingListRef NONE = std::make_shared<const RuleBindingList>();
+    query.indexed = true;
+    query.by_owner.clear();
+    query.owner_mask = 0;
+    const RuleBindingList& list = *query.list;
+    std::vector<const Item*> owners;
+    auto unowned = std::make_shared<RuleBindingList>();
+    for (const RuleBindingRef& binding : list) {
+        if (!binding || !binding->has_owner()) {
+            // A null entry is kept where it stood: the resolver skips it in every answer alike.
+            unowned->push_back(binding);
+        } else if (std::find(owners.begin(), owners.end(), binding->owner_address()) == owners.end()) {
+            owners.push_back(binding->owner_address());
+        }
+    }
+    query.unowned = unowned->empty() ? NONE : RuleBindingListRef(std::move(unowned));
+    std::sort(owners.begin(), owners.end(), std::less<const Item*>{});
+    query.by_owner.reserve(owners.size());
+    for (const Item* owner : owners) {
+        auto serving = std::make_shared<RuleBindingList>();
+        for (const RuleBindingRef& binding : list) {
+            if (!binding || !binding->has_owner() || binding->owner_address() == owner) {
+                serving->push_back(binding);
+            }
+        }
+        query.by_owner.push_back({owner, std::move(serving)});
+        query.owner_mask |= owner_bit(owner);
+    }
 }
 
 bool RuleRegistry::_learn_has_bindings_for_action(ActionType action_type) {

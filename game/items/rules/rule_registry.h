@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +52,28 @@ public:
     const RuleBindingListRef& bindings_view(ActionType action_type, ActionPhase phase,
                                             ActionRole role = ActionRole::ANY) {
         return _typed_list(action_type, phase, role);
+    }
+    /// Of `bindings_view`'s list, only the bindings that may serve `item`: those without owner and
+    /// those made for that very item, in the list's order. What the resolver asks for each
+    /// participant: most items own nothing in a list, and their answer is the owner-less part,
+    /// often empty. Valid until the registry next changes, like `bindings_view`; a binding in it
+    /// still has to pass `serves_item` (its owner may have been freed).
+    const RuleBindingListRef& bindings_serving(ActionType action_type, ActionPhase phase, ActionRole role,
+                                               const Item* item) {
+        TypedQuery& query = _typed_query(action_type, phase, role);
+        if (!query.indexed) {
+            _index_by_owner(query);
+        }
+        if ((query.owner_mask & owner_bit(item)) != 0) {
+            auto found = std::lower_bound(query.by_owner.begin(), query.by_owner.end(), item,
+                                          [](const OwnerList& entry, const Item* key) {
+                                              return std::less<const Item*>{}(entry.owner, key);
+                                          });
+            if (found != query.by_owner.end() && found->owner == item) {
+                return found->list;
+            }
+        }
+        return query.unowned;
     }
     bool has_bindings_for_action(ActionType action_type) {
         const TypedHas& has = _typed_has[action_type.index()];
@@ -135,12 +158,43 @@ private:
     void _invalidate_phase(const std::string& action_type, const std::string& phase);
     void _invalidate_fact(const std::string& fact_type);
 
+    /// The bindings of a typed list that serve one owner item, the owner-less ones among them.
+    struct OwnerList {
+        const Item* owner = nullptr;
+        RuleBindingListRef list;
+    };
     // A typed answer is current while its generation is the registry's; every change of the
     // action bindings moves the generation on.
     struct TypedQuery {
         uint64_t generation = 0;
         RuleBindingListRef list;
+        /// Built from `list` on the first owner query of its generation.
+        bool indexed = false;
+        /// By owner address, ascending.
+        std::vector<OwnerList> by_owner;
+        /// The owner-less bindings alone: the answer for an item that owns none of the list.
+        RuleBindingListRef unowned;
+        /// The owners' `owner_bit`s: most items are told apart from every owner by one test.
+        uint64_t owner_mask = 0;
     };
+    /// One of 64 bits for an item address, mixed first: items of one size allocated together
+    /// share their low bits.
+    static uint64_t owner_bit(const Item* item) {
+        const uint64_t mixed =
+            static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(item)) * 0x9E3779B97F4A7C15ULL;
+        return uint64_t{1} << (mixed >> 58);
+    }
+    /// The typed table's entry, current.
+    TypedQuery& _typed_query(ActionType action_type, ActionPhase phase, ActionRole role) {
+        const size_t index =
+            (action_type.index() * ActionPhase::COUNT + phase.index()) * ActionRole::COUNT + role.index();
+        if (index < _typed_bindings.size() && _typed_bindings[index].generation == _generation) {
+            return _typed_bindings[index];
+        }
+        _learn_typed_list(action_type, phase, role);
+        return _typed_bindings[index];
+    }
+    static void _index_by_owner(TypedQuery& query);
     struct TypedHas {
         uint64_t generation = 0;
         bool any = false;

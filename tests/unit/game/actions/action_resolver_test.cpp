@@ -631,6 +631,62 @@ public:
     }
 };
 
+// The board's pegs and buckets take part in every hit as the board stands when it is resolved:
+// in board order, the hit peg and empty slots left out, a changed item or a new peg seen at once,
+// while an earlier action's participants stay as they were listed.
+TEST_F(ActionResolverTest, BoardParticipantsFollowTheBoardFromHitToHit) {
+    auto make_peg = [](const std::string& catalog_id) {
+        auto item = std::make_shared<game::PegItem>();
+        item->catalog_id = catalog_id;
+        return item;
+    };
+    test::ResolverFakePeg left;
+    left.item = make_peg("peg.left");
+    test::ResolverFakePeg right;
+    right.item = make_peg("peg.right");
+    test::ResolverFakePeg hole;
+    hole.item = make_peg("peg.hole");
+    hole.item->board_slot_empty = true;
+    board.peg_container = {&left, &peg, &hole, &right};
+    board.bucket_container = {&bucket};
+
+    std::vector<std::string> seen;
+    auto record_owner = [&seen](RuleContext& context) {
+        const game::ActionTargetRef& owner = context.owner;
+        const bool linked = owner->peg ? owner->peg.get() != nullptr : owner->bucket.get() != nullptr;
+        seen.push_back(owner->role + ":" + owner->item->catalog_id + (linked ? "" : ":unlinked"));
+    };
+    bind(game::ActionType::PEG_HIT, game::ActionPhase::MODIFY, record_owner, game::ActionRole::BOARD_PEG);
+    bind(game::ActionType::PEG_HIT, game::ActionPhase::MODIFY, record_owner, game::ActionRole::FIELD_BUCKET);
+
+    auto hit = [&] {
+        seen.clear();
+        resolver.resolve_now(peg_hit());
+        return seen;
+    };
+    const std::vector<std::string> first = hit();
+    EXPECT_EQ(first, (std::vector<std::string>{"board_peg:peg.left", "board_peg:peg.right",
+                                               "field_bucket:bucket.ten"}));
+    const ActionFrameRef first_frame = frames.of_type("peg_hit").front();
+    EXPECT_EQ(hit(), first) << "the same board lists the same participants";
+
+    left.item = make_peg("peg.changed");
+    test::ResolverFakePeg newcomer;
+    newcomer.item = make_peg("peg.new");
+    board.peg_container = {&left, &newcomer, &peg};
+    EXPECT_EQ(hit(), (std::vector<std::string>{"board_peg:peg.changed", "board_peg:peg.new",
+                                               "field_bucket:bucket.ten"}));
+
+    // The first hit's own list is untouched by the board's changes since.
+    std::vector<std::string> kept;
+    for (const game::ActionTargetRef& participant : first_frame->targets) {
+        if (participant->role == game::ActionRole::BOARD_PEG) {
+            kept.push_back(participant->item->catalog_id);
+        }
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"peg.left", "peg.right"}));
+}
+
 TEST_F(ActionResolverTest, AFrameNobodyKeptServesTheNextActionAsANewOneWould) {
     // The chain-scope key would block the bonus of every later hit if a reused frame kept it.
     bind(

@@ -142,6 +142,58 @@ TEST(RuleRegistry, AFreedOwnerIsNeverMistakenForANewItem) {
     EXPECT_TRUE(unowned->serves_item(newcomer.get())) << "a binding without owner serves everyone";
 }
 
+// What the resolver runs for one participant: the role's list with everything that cannot
+// serve the participant's item left out, order kept, current through registrations and removals.
+TEST(RuleRegistry, BindingsServingAnItemAreTheRolesListFilteredByOwner) {
+    using game::ActionPhase;
+    using game::ActionRole;
+    using game::ActionType;
+    RuleRegistry registry;
+    auto ruby = test::rules_item("ruby");
+    auto coil = test::rules_item("coil");
+    auto loner = test::rules_item("loner");
+    auto add = [&](const std::string& id, int64_t priority, game::Item* owner) {
+        auto binding = test::rules_binding(id, ActionType::PEG_HIT, ActionPhase::MODIFY,
+                                           ActionRole::BOARD_PEG, priority);
+        registry.register_binding(owner != nullptr ? binding->with_owner(owner) : binding);
+    };
+    auto serving = [&](const game::Item* item) {
+        return ids(
+            registry.bindings_serving(ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::BOARD_PEG, item));
+    };
+    // A walk of the whole list keeping what serves the item: what the answer must equal.
+    auto walked = [&](const game::Item* item) {
+        std::vector<std::string> kept;
+        for (const auto& binding :
+             *registry.bindings_for(ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::BOARD_PEG)) {
+            if (binding->serves_item(item)) {
+                kept.push_back(binding->rule_id);
+            }
+        }
+        return kept;
+    };
+    EXPECT_TRUE(serving(ruby.get()).empty());
+
+    add("ruby_late", 5, ruby.get());
+    add("coil_first", 0, coil.get());
+    add("system", 2, nullptr);
+    add("ruby_early", 1, ruby.get());
+    EXPECT_EQ(serving(ruby.get()), (std::vector<std::string>{"ruby_early", "system", "ruby_late"}));
+    EXPECT_EQ(serving(coil.get()), (std::vector<std::string>{"coil_first", "system"}));
+    EXPECT_EQ(serving(loner.get()), (std::vector<std::string>{"system"}));
+    for (const auto& item : {ruby, coil, loner}) {
+        EXPECT_EQ(serving(item.get()), walked(item.get())) << item->item_instance_id;
+    }
+
+    registry.unregister_owner(ruby.get());
+    add("loner_rule", 3, loner.get());
+    EXPECT_EQ(serving(ruby.get()), (std::vector<std::string>{"system"}));
+    EXPECT_EQ(serving(loner.get()), (std::vector<std::string>{"system", "loner_rule"}));
+    EXPECT_TRUE(ids(registry.bindings_serving(ActionType::PEG_HIT, ActionPhase::MODIFY,
+                                              ActionRole::SOURCE_BALL, coil.get()))
+                    .empty());
+}
+
 // The typed queries answer from their own table: the same lists as the text queries, current
 // after every registration and removal, including answers cached before the change.
 TEST(RuleRegistry, TypedQueriesAgreeWithTextQueriesThroughChanges) {
