@@ -102,6 +102,11 @@ public:
     std::string get_path() const;
     bool is_ancestor_of(const Node* node) const;
 
+    /// The node named by `id`, which was taken from a node's `id()`, or nullptr once that node is
+    /// gone. It skips `object_cast`'s class check, which for a node several classes down is a
+    /// search of the class tree on every read: never hand it an id of another kind of object.
+    static Node* from_id(ObjectId id) { return static_cast<Node*>(object_from_id(id)); }
+
     bool is_in_stage() const { return _stage != nullptr; }
     /// The stage this node is in, or nullptr outside the tree.
     Stage* get_stage() const { return _stage; }

@@ -26,7 +26,7 @@ OwnerState Stage::owner_state(ObjectId owner) const {
     if (!owner.is_valid()) {
         return _paused ? OwnerState::PAUSED : OwnerState::ACTIVE;
     }
-    const Node* node = object_cast<Node>(owner);
+    const Node* node = Node::from_id(owner);
     if (node == nullptr || node->get_stage() != this) {
         return OwnerState::GONE;
     }
@@ -43,7 +43,7 @@ void Stage::on_node_exiting(Node& node) {
 }
 
 Node* Stage::get_current_scene() const {
-    return object_cast<Node>(_current_scene);
+    return Node::from_id(_current_scene);
 }
 
 Node* Stage::change_scene(std::unique_ptr<Node> scene) {
@@ -118,14 +118,16 @@ const std::shared_ptr<const Stage::Walks>& Stage::walks() {
             node->_resolved_mode = own != PauseBehavior::INHERIT ? own
                                    : parent != nullptr           ? parent->_resolved_mode
                                                                  : PauseBehavior::PAUSABLE;
-            const WalkEntry entry{node->id(), node, node->_resolved_mode, built->all.size()};
+            WalkEntry entry{node->id(), node, node->_resolved_mode, built->all.size(), 0};
             built->all.push_back(entry);
             if (!node->_physics_update_unused) {
+                entry.physics_index = built->physics.size();
                 built->physics.push_back(entry);
             }
         }
         _walks = std::move(built);
         _frame_walk_dirty = true;
+        _physics_walk_dirty = true;
     }
     return _walks;
 }
@@ -145,22 +147,41 @@ const std::shared_ptr<const Stage::FrameWalk>& Stage::frame_walk() {
     return _frame_walk;
 }
 
+const std::shared_ptr<const Stage::FrameWalk>& Stage::physics_walk() {
+    if (_physics_walk_dirty || !_physics_walk) {
+        _physics_walk_dirty = false;
+        auto built = std::make_shared<FrameWalk>();
+        built->reserve(_walks->physics.size());
+        for (const WalkEntry& entry : _walks->physics) {
+            if (entry.node->_physics_update_enabled && !entry.node->_physics_update_unused) {
+                built->push_back(entry);
+            }
+        }
+        _physics_walk = std::move(built);
+    }
+    return _physics_walk;
+}
+
 template <class Fn>
 void Stage::for_each_in_order(WalkKind kind, bool reverse, Fn&& fn) {
     // Holds the list: callbacks may change the tree, which only marks the walks for a rebuild.
     const std::shared_ptr<const Walks> held = walks();
-    const std::shared_ptr<const FrameWalk> frame = kind == WalkKind::FRAME ? frame_walk() : nullptr;
-    const std::vector<WalkEntry>& entries = kind == WalkKind::FRAME     ? *frame
-                                            : kind == WalkKind::PHYSICS ? held->physics
-                                                                        : held->all;
+    const std::shared_ptr<const FrameWalk> picked = kind == WalkKind::FRAME     ? frame_walk()
+                                                    : kind == WalkKind::PHYSICS ? physics_walk()
+                                                                                : nullptr;
+    const std::vector<WalkEntry>& entries = picked ? *picked : held->all;
     const uint64_t epoch = _structure_epoch;
     const uint64_t mode_epoch = _mode_epoch;
     // False once `fn` asks to stop.
     const auto visit = [&](const WalkEntry& entry, bool only_with_updates) {
         // Once the tree has changed, a node may have been removed and deleted: ask by id.
         const bool unchanged = epoch == _structure_epoch;
-        Node* node = unchanged ? entry.node : object_cast<Node>(entry.id);
-        if (node == nullptr || node->get_stage() != this || (only_with_updates && node->_update_unused)) {
+        Node* node = unchanged ? entry.node : Node::from_id(entry.id);
+        if (node == nullptr || node->get_stage() != this) {
+            return true;
+        }
+        if (only_with_updates &&
+            (kind == WalkKind::PHYSICS ? node->_physics_update_unused : node->_update_unused)) {
             return true;
         }
         bool allowed = false;
@@ -188,6 +209,15 @@ void Stage::for_each_in_order(WalkKind kind, bool reverse, Fn&& fn) {
             }
             return;
         }
+        if (kind == WalkKind::PHYSICS && _physics_walk_widened) {
+            // The same for a node whose physics update was switched on during the pass.
+            for (size_t rest = entry.physics_index + 1; rest < held->physics.size(); ++rest) {
+                if (!visit(held->physics[rest], true)) {
+                    return;
+                }
+            }
+            return;
+        }
     }
 }
 
@@ -195,12 +225,16 @@ void Stage::process_physics(double delta) {
     ++_physics_frame_count;
     _tasks.begin_physics_frame();
     _tweens.begin_physics_frame();
+    _in_physics_pass = true;
+    _physics_walk_widened = false;
     for_each_in_order(WalkKind::PHYSICS, false, [delta](Node& node, bool allowed) {
         if (allowed && node.is_physics_update_enabled()) {
             node.physics_update(delta);
         }
         return true;
     });
+    _in_physics_pass = false;
+    _physics_walk_widened = false;
     _tweens.process(delta, true);
     _tasks.pump_physics_frame();
     // Deferred connections run once the physics step's callbacks are done, not a frame later.
