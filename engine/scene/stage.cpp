@@ -105,11 +105,22 @@ const std::vector<ObjectId>& Stage::tree_order() {
     return _order;
 }
 
+template <class T>
+std::shared_ptr<T> Stage::reuse_or_make(std::shared_ptr<const T>& old) {
+    if (old && old.use_count() == 1) {
+        // Made here, non-const, and held by nobody else: safe to refill.
+        std::shared_ptr<T> reused = std::const_pointer_cast<T>(std::move(old));
+        reused->clear();
+        return reused;
+    }
+    return std::make_shared<T>();
+}
+
 const std::shared_ptr<const Stage::Walks>& Stage::walks() {
     if (_walks_dirty || _order_dirty || !_walks) {
         tree_order();
         _walks_dirty = false;
-        auto built = std::make_shared<Walks>();
+        std::shared_ptr<Walks> built = reuse_or_make(_walks);
         built->all.reserve(_order_nodes.size());
         for (Node* node : _order_nodes) {
             // Pre-order: the parent has its resolved mode by the time its children come.
@@ -118,11 +129,20 @@ const std::shared_ptr<const Stage::Walks>& Stage::walks() {
             node->_resolved_mode = own != PauseBehavior::INHERIT ? own
                                    : parent != nullptr           ? parent->_resolved_mode
                                                                  : PauseBehavior::PAUSABLE;
-            WalkEntry entry{node->id(), node, node->_resolved_mode, built->all.size(), 0};
-            built->all.push_back(entry);
+            // Field by field into the lists: an entry put together first and copied in whole
+            // is read back before its parts are written, which stalls on every node.
+            const auto all_index = static_cast<uint32_t>(built->all.size());
+            const auto fill = [&](std::vector<WalkEntry>& walk, uint32_t physics_index) {
+                WalkEntry& entry = walk.emplace_back();
+                entry.id = node->id();
+                entry.node = node;
+                entry.mode = node->_resolved_mode;
+                entry.all_index = all_index;
+                entry.physics_index = physics_index;
+            };
+            fill(built->all, 0);
             if (!node->_physics_update_unused) {
-                entry.physics_index = built->physics.size();
-                built->physics.push_back(entry);
+                fill(built->physics, static_cast<uint32_t>(built->physics.size()));
             }
         }
         _walks = std::move(built);
@@ -135,7 +155,7 @@ const std::shared_ptr<const Stage::Walks>& Stage::walks() {
 const std::shared_ptr<const Stage::FrameWalk>& Stage::frame_walk() {
     if (_frame_walk_dirty || !_frame_walk) {
         _frame_walk_dirty = false;
-        auto built = std::make_shared<FrameWalk>();
+        std::shared_ptr<FrameWalk> built = reuse_or_make(_frame_walk);
         built->reserve(_walks->all.size());
         for (const WalkEntry& entry : _walks->all) {
             if (!entry.node->_update_unused && entry.node->_update_enabled) {
@@ -150,7 +170,7 @@ const std::shared_ptr<const Stage::FrameWalk>& Stage::frame_walk() {
 const std::shared_ptr<const Stage::FrameWalk>& Stage::physics_walk() {
     if (_physics_walk_dirty || !_physics_walk) {
         _physics_walk_dirty = false;
-        auto built = std::make_shared<FrameWalk>();
+        std::shared_ptr<FrameWalk> built = reuse_or_make(_physics_walk);
         built->reserve(_walks->physics.size());
         for (const WalkEntry& entry : _walks->physics) {
             if (entry.node->_physics_update_enabled && !entry.node->_physics_update_unused) {

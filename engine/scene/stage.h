@@ -112,15 +112,19 @@ private:
         Node* node;
         PauseBehavior mode;
         /// Where the node stands in the walk of the whole tree.
-        size_t all_index;
+        uint32_t all_index;
         /// Where the node stands in the walk of the nodes with physics work (0 outside it).
-        size_t physics_index;
+        uint32_t physics_index;
     };
     // The tree in order, and the parts of it that have per-frame work. Shared with the passes
     // under way, so a rebuild in the middle of one leaves its list alone.
     struct Walks {
         std::vector<WalkEntry> all;
         std::vector<WalkEntry> physics;
+        void clear() {
+            all.clear();
+            physics.clear();
+        }
     };
     // Nodes switch their update on and off far more often than the tree changes: the frame walk
     // is picked out of the whole tree's walk again without walking the tree. The physics pass
@@ -154,10 +158,15 @@ private:
     }
     void on_node_exiting(Node& node);
     OwnerState owner_state(ObjectId owner) const;
+    /// Empty storage for a walk rebuilt in place of `old`: the old one's own when no pass holds it
+    /// any more, so a rebuild writes into memory it has used before instead of a fresh block.
+    template <class T>
+    static std::shared_ptr<T> reuse_or_make(std::shared_ptr<const T>& old);
     const std::shared_ptr<const Walks>& walks();
     /// Call after walks(): the nodes of its whole walk that have updates to run.
     const std::shared_ptr<const FrameWalk>& frame_walk();
-    /// Call after walks(): the nodes of its physics walk whose physics update is on.
+    /// Call after walks(): the nodes of its physics walk whose physics update is on and does
+    /// something.
     const std::shared_ptr<const FrameWalk>& physics_walk();
     template <class Fn>
     void for_each_in_order(WalkKind kind, bool reverse, Fn&& fn);
