@@ -517,11 +517,9 @@ Transform Node::parent_space_transform() const {
     return _parent->get_global_transform();
 }
 
-Transform Node::get_global_transform() const {
-    if (_global_transform_stale) {
-        _global_transform = is_layer() ? get_transform() : parent_space_transform() * get_transform();
-        _global_transform_stale = false;
-    }
+Transform Node::compute_global_transform() const {
+    _global_transform = is_layer() ? get_transform() : parent_space_transform() * get_transform();
+    _global_transform_stale = false;
     return _global_transform;
 }
 

@@ -90,7 +90,9 @@ const std::vector<ObjectId>& Stage::tree_order() {
         _order_dirty = false;
         _order.clear();
         _order_nodes.clear();
-        std::vector<Node*> stack{_root.get()};
+        std::vector<Node*>& stack = _order_stack;
+        stack.clear();
+        stack.push_back(_root.get());
         while (!stack.empty()) {
             Node* node = stack.back();
             stack.pop_back();

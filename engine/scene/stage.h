@@ -181,6 +181,8 @@ private:
 
     std::vector<ObjectId> _order;
     std::vector<Node*> _order_nodes;
+    // The rebuild's work list, kept so a rebuild needs no allocation of its own.
+    std::vector<Node*> _order_stack;
     bool _order_dirty = true;
     // Bumped by every change of the tree's shape; while it stands still during a pass, the
     // pointers taken at its start are all still valid and need no id lookup.
