@@ -125,7 +125,8 @@ bool PhysicsWorld::step(double dt) {
     _world->Step(float(dt), VELOCITY_ITERATIONS, POSITION_ITERATIONS);
 
     // Frozen balls may have been shoved by others during the solve; put them back.
-    for (Slot& slot : _slots) {
+    for (const uint32_t index : _frozen_slots) {
+        Slot& slot = _slots[index];
         if (!slot.alive || !slot.frozen || slot.kind != Kind::RIGID) {
             continue;
         }
@@ -334,6 +335,9 @@ void PhysicsWorld::destroy_body(BodyId id) {
     }
     slot->alive = false;
     --_alive_count;
+    if (slot->frozen) {
+        _forget_frozen(id.index);
+    }
     // The index will be reused: no other body may keep an exception naming it.
     for (uint32_t other : slot->exceptions) {
         auto& list = _slots[other].exceptions;
@@ -607,6 +611,12 @@ bool PhysicsWorld::set_frozen(BodyId id, bool frozen) {
     b2Body* body = slot->body;
     slot->frozen = frozen;
     if (frozen) {
+        _frozen_slots.insert(std::lower_bound(_frozen_slots.begin(), _frozen_slots.end(), id.index),
+                             id.index);
+    } else {
+        _forget_frozen(id.index);
+    }
+    if (frozen) {
         // Never SetType or SetEnabled: both drop the body's contacts, and a paused ball would
         // then enter the hit area it sits in a second time when it resumes.
         slot->frozen_velocity = PhysicsUnits::to_vector(body->GetLinearVelocity());
@@ -625,6 +635,13 @@ bool PhysicsWorld::set_frozen(BodyId id, bool frozen) {
         slot->frozen_angular_velocity = 0.0;
     }
     return true;
+}
+
+void PhysicsWorld::_forget_frozen(uint32_t index) {
+    const auto found = std::lower_bound(_frozen_slots.begin(), _frozen_slots.end(), index);
+    if (found != _frozen_slots.end() && *found == index) {
+        _frozen_slots.erase(found);
+    }
 }
 
 bool PhysicsWorld::is_frozen(BodyId id) const {

@@ -181,6 +181,7 @@ private:
     };
 
     Slot* _slot(BodyId id);
+    void _forget_frozen(uint32_t index);
     const Slot* _slot(BodyId id) const;
     Slot* _rigid(BodyId id);
     const Slot* _rigid(BodyId id) const;
@@ -201,6 +202,9 @@ private:
     std::unique_ptr<b2World> _world;
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free_slots;
+    // Indices of the frozen bodies, ascending: the step puts back only these, in slot order,
+    // without reading every slot of the board.
+    std::vector<uint32_t> _frozen_slots;
     std::vector<uint32_t> _doomed;  // destroyed during dispatch, released after it
     std::unordered_map<uint64_t, int> _pair_touch_counts;
     std::vector<Event> _events;

@@ -337,7 +337,7 @@ void Node::propagate_enter(Stage* stage) {
         ids.push_back(child->id());
     }
     for (ObjectId id : ids) {
-        Node* child = object_cast<Node>(id);
+        Node* child = Node::from_id(id);
         if (child != nullptr && child->_parent == this && child->_stage == nullptr && _stage != nullptr) {
             child->propagate_enter(_stage);
         }
@@ -351,7 +351,7 @@ void Node::propagate_ready() {
         ids.push_back(child->id());
     }
     for (ObjectId id : ids) {
-        Node* child = object_cast<Node>(id);
+        Node* child = Node::from_id(id);
         if (child != nullptr && child->_parent == this && child->_stage != nullptr) {
             child->propagate_ready();
         }
@@ -370,7 +370,7 @@ void Node::propagate_exit() {
         ids.push_back((*it)->id());
     }
     for (ObjectId id : ids) {
-        Node* child = object_cast<Node>(id);
+        Node* child = Node::from_id(id);
         if (child != nullptr && child->_parent == this && child->_stage != nullptr) {
             child->propagate_exit();
         }
@@ -411,7 +411,13 @@ void Node::set_update_enabled(bool enabled) {
 }
 
 void Node::set_physics_update_enabled(bool enabled) {
+    if (enabled == _physics_update_enabled) {
+        return;
+    }
     _physics_update_enabled = enabled;
+    if (_stage != nullptr) {
+        _stage->on_physics_update_enabled_changed(enabled);
+    }
 }
 
 void Node::set_input_enabled(bool enabled) {
@@ -438,7 +444,8 @@ void Node::update(double) {
 void Node::physics_update(double) {
     _physics_update_unused = true;
     if (_stage != nullptr) {
-        _stage->_walks_dirty = true;
+        // Only the physics walk is picked again; the whole tree's walk is still right.
+        _stage->_physics_walk_dirty = true;
     }
 }
 
@@ -510,11 +517,9 @@ Transform Node::parent_space_transform() const {
     return _parent->get_global_transform();
 }
 
-Transform Node::get_global_transform() const {
-    if (_global_transform_stale) {
-        _global_transform = is_layer() ? get_transform() : parent_space_transform() * get_transform();
-        _global_transform_stale = false;
-    }
+Transform Node::compute_global_transform() const {
+    _global_transform = is_layer() ? get_transform() : parent_space_transform() * get_transform();
+    _global_transform_stale = false;
     return _global_transform;
 }
 

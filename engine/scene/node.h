@@ -102,6 +102,11 @@ public:
     std::string get_path() const;
     bool is_ancestor_of(const Node* node) const;
 
+    /// The node named by `id`, which was taken from a node's `id()`, or nullptr once that node is
+    /// gone. It skips `object_cast`'s class check, which for a node several classes down is a
+    /// search of the class tree on every read: never hand it an id of another kind of object.
+    static Node* from_id(ObjectId id) { return static_cast<Node*>(object_from_id(id)); }
+
     bool is_in_stage() const { return _stage != nullptr; }
     /// The stage this node is in, or nullptr outside the tree.
     Stage* get_stage() const { return _stage; }
@@ -145,7 +150,10 @@ public:
 
     /// Screen-space transform: the chain of parents up to the root, or up to the nearest `Layer`
     /// (whose own transform then comes first). A top-level node ignores its parents.
-    Transform get_global_transform() const;
+    Transform get_global_transform() const {
+        // Read many times a frame for every moving thing: the kept one needs no call.
+        return _global_transform_stale ? compute_global_transform() : _global_transform;
+    }
     void set_global_transform(const Transform& transform);
     Vector2 get_global_position() const { return get_global_transform().origin; }
     void set_global_position(Vector2 position);
@@ -244,6 +252,8 @@ private:
     void tree_changed() const;
     std::string unique_child_name(const std::string& wanted, const Node* ignore) const;
     Transform parent_space_transform() const;
+    /// Works the global transform out again and keeps it; only for a stale one.
+    Transform compute_global_transform() const;
     /// Marks the cached global transform of this node and of everything below it stale. A
     /// stale node's descendants are stale too, so the walk stops at the first stale one.
     void invalidate_global_transform();

@@ -26,7 +26,7 @@ OwnerState Stage::owner_state(ObjectId owner) const {
     if (!owner.is_valid()) {
         return _paused ? OwnerState::PAUSED : OwnerState::ACTIVE;
     }
-    const Node* node = object_cast<Node>(owner);
+    const Node* node = Node::from_id(owner);
     if (node == nullptr || node->get_stage() != this) {
         return OwnerState::GONE;
     }
@@ -43,7 +43,7 @@ void Stage::on_node_exiting(Node& node) {
 }
 
 Node* Stage::get_current_scene() const {
-    return object_cast<Node>(_current_scene);
+    return Node::from_id(_current_scene);
 }
 
 Node* Stage::change_scene(std::unique_ptr<Node> scene) {
@@ -90,7 +90,9 @@ const std::vector<ObjectId>& Stage::tree_order() {
         _order_dirty = false;
         _order.clear();
         _order_nodes.clear();
-        std::vector<Node*> stack{_root.get()};
+        std::vector<Node*>& stack = _order_stack;
+        stack.clear();
+        stack.push_back(_root.get());
         while (!stack.empty()) {
             Node* node = stack.back();
             stack.pop_back();
@@ -105,11 +107,22 @@ const std::vector<ObjectId>& Stage::tree_order() {
     return _order;
 }
 
+template <class T>
+std::shared_ptr<T> Stage::reuse_or_make(std::shared_ptr<const T>& old) {
+    if (old && old.use_count() == 1) {
+        // Made here, non-const, and held by nobody else: safe to refill.
+        std::shared_ptr<T> reused = std::const_pointer_cast<T>(std::move(old));
+        reused->clear();
+        return reused;
+    }
+    return std::make_shared<T>();
+}
+
 const std::shared_ptr<const Stage::Walks>& Stage::walks() {
     if (_walks_dirty || _order_dirty || !_walks) {
         tree_order();
         _walks_dirty = false;
-        auto built = std::make_shared<Walks>();
+        std::shared_ptr<Walks> built = reuse_or_make(_walks);
         built->all.reserve(_order_nodes.size());
         for (Node* node : _order_nodes) {
             // Pre-order: the parent has its resolved mode by the time its children come.
@@ -118,14 +131,25 @@ const std::shared_ptr<const Stage::Walks>& Stage::walks() {
             node->_resolved_mode = own != PauseBehavior::INHERIT ? own
                                    : parent != nullptr           ? parent->_resolved_mode
                                                                  : PauseBehavior::PAUSABLE;
-            const WalkEntry entry{node->id(), node, node->_resolved_mode, built->all.size()};
-            built->all.push_back(entry);
+            // Field by field into the lists: an entry put together first and copied in whole
+            // is read back before its parts are written, which stalls on every node.
+            const auto all_index = static_cast<uint32_t>(built->all.size());
+            const auto fill = [&](std::vector<WalkEntry>& walk, uint32_t physics_index) {
+                WalkEntry& entry = walk.emplace_back();
+                entry.id = node->id();
+                entry.node = node;
+                entry.mode = node->_resolved_mode;
+                entry.all_index = all_index;
+                entry.physics_index = physics_index;
+            };
+            fill(built->all, 0);
             if (!node->_physics_update_unused) {
-                built->physics.push_back(entry);
+                fill(built->physics, static_cast<uint32_t>(built->physics.size()));
             }
         }
         _walks = std::move(built);
         _frame_walk_dirty = true;
+        _physics_walk_dirty = true;
     }
     return _walks;
 }
@@ -133,7 +157,7 @@ const std::shared_ptr<const Stage::Walks>& Stage::walks() {
 const std::shared_ptr<const Stage::FrameWalk>& Stage::frame_walk() {
     if (_frame_walk_dirty || !_frame_walk) {
         _frame_walk_dirty = false;
-        auto built = std::make_shared<FrameWalk>();
+        std::shared_ptr<FrameWalk> built = reuse_or_make(_frame_walk);
         built->reserve(_walks->all.size());
         for (const WalkEntry& entry : _walks->all) {
             if (!entry.node->_update_unused && entry.node->_update_enabled) {
@@ -145,22 +169,41 @@ const std::shared_ptr<const Stage::FrameWalk>& Stage::frame_walk() {
     return _frame_walk;
 }
 
+const std::shared_ptr<const Stage::FrameWalk>& Stage::physics_walk() {
+    if (_physics_walk_dirty || !_physics_walk) {
+        _physics_walk_dirty = false;
+        std::shared_ptr<FrameWalk> built = reuse_or_make(_physics_walk);
+        built->reserve(_walks->physics.size());
+        for (const WalkEntry& entry : _walks->physics) {
+            if (entry.node->_physics_update_enabled && !entry.node->_physics_update_unused) {
+                built->push_back(entry);
+            }
+        }
+        _physics_walk = std::move(built);
+    }
+    return _physics_walk;
+}
+
 template <class Fn>
 void Stage::for_each_in_order(WalkKind kind, bool reverse, Fn&& fn) {
     // Holds the list: callbacks may change the tree, which only marks the walks for a rebuild.
     const std::shared_ptr<const Walks> held = walks();
-    const std::shared_ptr<const FrameWalk> frame = kind == WalkKind::FRAME ? frame_walk() : nullptr;
-    const std::vector<WalkEntry>& entries = kind == WalkKind::FRAME     ? *frame
-                                            : kind == WalkKind::PHYSICS ? held->physics
-                                                                        : held->all;
+    const std::shared_ptr<const FrameWalk> picked = kind == WalkKind::FRAME     ? frame_walk()
+                                                    : kind == WalkKind::PHYSICS ? physics_walk()
+                                                                                : nullptr;
+    const std::vector<WalkEntry>& entries = picked ? *picked : held->all;
     const uint64_t epoch = _structure_epoch;
     const uint64_t mode_epoch = _mode_epoch;
     // False once `fn` asks to stop.
     const auto visit = [&](const WalkEntry& entry, bool only_with_updates) {
         // Once the tree has changed, a node may have been removed and deleted: ask by id.
         const bool unchanged = epoch == _structure_epoch;
-        Node* node = unchanged ? entry.node : object_cast<Node>(entry.id);
-        if (node == nullptr || node->get_stage() != this || (only_with_updates && node->_update_unused)) {
+        Node* node = unchanged ? entry.node : Node::from_id(entry.id);
+        if (node == nullptr || node->get_stage() != this) {
+            return true;
+        }
+        if (only_with_updates &&
+            (kind == WalkKind::PHYSICS ? node->_physics_update_unused : node->_update_unused)) {
             return true;
         }
         bool allowed = false;
@@ -188,6 +231,15 @@ void Stage::for_each_in_order(WalkKind kind, bool reverse, Fn&& fn) {
             }
             return;
         }
+        if (kind == WalkKind::PHYSICS && _physics_walk_widened) {
+            // The same for a node whose physics update was switched on during the pass.
+            for (size_t rest = entry.physics_index + 1; rest < held->physics.size(); ++rest) {
+                if (!visit(held->physics[rest], true)) {
+                    return;
+                }
+            }
+            return;
+        }
     }
 }
 
@@ -195,12 +247,16 @@ void Stage::process_physics(double delta) {
     ++_physics_frame_count;
     _tasks.begin_physics_frame();
     _tweens.begin_physics_frame();
+    _in_physics_pass = true;
+    _physics_walk_widened = false;
     for_each_in_order(WalkKind::PHYSICS, false, [delta](Node& node, bool allowed) {
         if (allowed && node.is_physics_update_enabled()) {
             node.physics_update(delta);
         }
         return true;
     });
+    _in_physics_pass = false;
+    _physics_walk_widened = false;
     _tweens.process(delta, true);
     _tasks.pump_physics_frame();
     // Deferred connections run once the physics step's callbacks are done, not a frame later.

@@ -112,16 +112,23 @@ private:
         Node* node;
         PauseBehavior mode;
         /// Where the node stands in the walk of the whole tree.
-        size_t all_index;
+        uint32_t all_index;
+        /// Where the node stands in the walk of the nodes with physics work (0 outside it).
+        uint32_t physics_index;
     };
     // The tree in order, and the parts of it that have per-frame work. Shared with the passes
     // under way, so a rebuild in the middle of one leaves its list alone.
     struct Walks {
         std::vector<WalkEntry> all;
         std::vector<WalkEntry> physics;
+        void clear() {
+            all.clear();
+            physics.clear();
+        }
     };
     // Nodes switch their update on and off far more often than the tree changes: the frame walk
-    // is picked out of the whole tree's walk again without walking the tree.
+    // is picked out of the whole tree's walk again without walking the tree. The physics pass
+    // does the same with the nodes whose physics update is on (a pooled ball has it off).
     using FrameWalk = std::vector<WalkEntry>;
     enum class WalkKind { ALL, FRAME, PHYSICS };
 
@@ -142,11 +149,25 @@ private:
             _frame_walk_widened = true;
         }
     }
+    // As the frame walk, for the physics pass and the physics update.
+    void on_physics_update_enabled_changed(bool enabled) {
+        _physics_walk_dirty = true;
+        if (enabled && _in_physics_pass) {
+            _physics_walk_widened = true;
+        }
+    }
     void on_node_exiting(Node& node);
     OwnerState owner_state(ObjectId owner) const;
+    /// Empty storage for a walk rebuilt in place of `old`: the old one's own when no pass holds it
+    /// any more, so a rebuild writes into memory it has used before instead of a fresh block.
+    template <class T>
+    static std::shared_ptr<T> reuse_or_make(std::shared_ptr<const T>& old);
     const std::shared_ptr<const Walks>& walks();
     /// Call after walks(): the nodes of its whole walk that have updates to run.
     const std::shared_ptr<const FrameWalk>& frame_walk();
+    /// Call after walks(): the nodes of its physics walk whose physics update is on and does
+    /// something.
+    const std::shared_ptr<const FrameWalk>& physics_walk();
     template <class Fn>
     void for_each_in_order(WalkKind kind, bool reverse, Fn&& fn);
 
@@ -160,6 +181,8 @@ private:
 
     std::vector<ObjectId> _order;
     std::vector<Node*> _order_nodes;
+    // The rebuild's work list, kept so a rebuild needs no allocation of its own.
+    std::vector<Node*> _order_stack;
     bool _order_dirty = true;
     // Bumped by every change of the tree's shape; while it stands still during a pass, the
     // pointers taken at its start are all still valid and need no id lookup.
@@ -171,9 +194,13 @@ private:
     bool _walks_dirty = true;
     std::shared_ptr<const FrameWalk> _frame_walk;
     bool _frame_walk_dirty = true;
+    std::shared_ptr<const FrameWalk> _physics_walk;
+    bool _physics_walk_dirty = true;
     bool _input_handled = false;
     bool _in_frame_pass = false;
     bool _frame_walk_widened = false;
+    bool _in_physics_pass = false;
+    bool _physics_walk_widened = false;
     std::function<bool(InputEvent&)> _widget_router;
 
     TaskScheduler _tasks;

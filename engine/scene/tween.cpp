@@ -38,11 +38,11 @@ TweenTrack& Tween::node_property(Node* node, std::function<TweenValue(Node&)> ge
     return append(TweenTrack::property(
         id,
         [id, get = std::move(get)]() {
-            Node* target = object_cast<Node>(id);
+            Node* target = Node::from_id(id);
             return target != nullptr ? get(*target) : TweenValue();
         },
         [id, set = std::move(set)](const TweenValue& value) {
-            if (Node* target = object_cast<Node>(id)) {
+            if (Node* target = Node::from_id(id)) {
                 set(*target, value);
             }
         },

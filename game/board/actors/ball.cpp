@@ -109,8 +109,10 @@ PhysicsHost* Ball::_host() const {
 // ---- body access -------------------------------------------------------------------------
 
 eng::PhysicsWorld* Ball::physics_world() const {
-    auto world = _world.lock();
-    return world && world->is_alive(_body) ? world.get() : nullptr;
+    if (_world_raw == nullptr || _world.expired()) {
+        return nullptr;
+    }
+    return _world_raw->is_alive(_body) ? _world_raw : nullptr;
 }
 
 eng::Vector2 Ball::get_global_position() const {
@@ -127,8 +129,12 @@ eng::Vector2 Ball::get_global_position() const {
 }
 
 eng::Vector2 Ball::get_linear_velocity() const {
-    eng::PhysicsWorld* w = physics_world();
-    return w ? w->linear_velocity(_body) : eng::Vector2();
+    // Read every rendered frame by each ball's rolled look, pooled balls too; the world answers
+    // nothing for a body it no longer has, so no separate check that the body lives.
+    if (_world_raw == nullptr || _world.expired()) {
+        return {};
+    }
+    return _world_raw->linear_velocity(_body);
 }
 void Ball::set_linear_velocity(eng::Vector2 velocity) {
     if (eng::PhysicsWorld* w = physics_world()) {
@@ -229,6 +235,7 @@ void Ball::_ensure_body() {
         return;
     }
     _world = host->world_handle();
+    _world_raw = _world.lock().get();
     _host_id = host->id();
     _saved_layer = scene_collision_layer;
     _saved_mask = scene_collision_mask;

@@ -250,6 +250,9 @@ private:
     eng::Connection _animation_config_connection;
 
     std::weak_ptr<eng::PhysicsWorld> _world;
+    // The same world, read without taking a share of it: every accessor asks for the world, and
+    // on the main thread nothing can end it between the `expired` check and the read.
+    eng::PhysicsWorld* _world_raw = nullptr;
     eng::ObjectId _host_id;
     eng::BodyId _body;
     uint32_t _saved_layer = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/render/texture.h"
 #include "engine/render/texture_generator.h"
@@ -26,6 +27,16 @@ double rounded_rect_coverage(double px, double py, int w, int h, double inset, d
     return clamp01(radius - outside + 0.5);
 }
 
+// The pixels are made the first time anything reads them (an upload, a query), or at once while a
+// backend draws: a headless run, which draws nothing, never pays for them.
+eng::TextureRef painted(int width, int height, std::function<void(eng::Texture&)> paint) {
+    eng::TextureRef texture = eng::Texture::painted(width, height, std::move(paint));
+    if (eng::Texture::is_drawn_anywhere()) {
+        texture->ensure_painted();
+    }
+    return texture;
+}
+
 eng::Color shade_color(const eng::Color& base, double factor, double highlight) {
     auto one = [&](float c) { return static_cast<float>(clamp01(c * factor + highlight)); };
     return eng::Color(one(base.r), one(base.g), one(base.b), base.a);
@@ -33,54 +44,54 @@ eng::Color shade_color(const eng::Color& base, double factor, double highlight) 
 
 eng::TextureRef make_card_face(eng::Color top, eng::Color bottom) {
     constexpr int S = BoardTextures::CARD_TEXTURE_SIZE;
-    auto texture = std::make_shared<eng::Texture>(S, S);
-    for (int y = 0; y < S; ++y) {
-        for (int x = 0; x < S; ++x) {
-            const double px = x + 0.5;
-            const double py = y + 0.5;
-            const double cover = rounded_rect_coverage(px, py, S, S, 0.0, 10.0);
-            if (cover <= 0.0)
-                continue;
-            eng::Color c = top.lerp(bottom, static_cast<float>(py / S));
-            // A thin lighter rim inside the edge gives the card a little thickness.
-            const double rim = 1.0 - rounded_rect_coverage(px, py, S, S, 3.0, 7.0);
-            c = c.lerp(eng::Color(1.0f, 1.0f, 1.0f, 1.0f), static_cast<float>(0.28 * rim));
-            c.a = static_cast<float>(cover);
-            texture->set_pixel(x, y, c);
+    return painted(S, S, [top, bottom](eng::Texture& texture) {
+        for (int y = 0; y < S; ++y) {
+            for (int x = 0; x < S; ++x) {
+                const double px = x + 0.5;
+                const double py = y + 0.5;
+                const double cover = rounded_rect_coverage(px, py, S, S, 0.0, 10.0);
+                if (cover <= 0.0)
+                    continue;
+                eng::Color c = top.lerp(bottom, static_cast<float>(py / S));
+                // A thin lighter rim inside the edge gives the card a little thickness.
+                const double rim = 1.0 - rounded_rect_coverage(px, py, S, S, 3.0, 7.0);
+                c = c.lerp(eng::Color(1.0f, 1.0f, 1.0f, 1.0f), static_cast<float>(0.28 * rim));
+                c.a = static_cast<float>(cover);
+                texture.set_pixel(x, y, c);
+            }
         }
-    }
-    return texture;
+    });
 }
 
 eng::TextureRef make_triangle(eng::Color fill) {
     constexpr int W = 48;
     constexpr int H = 40;
     constexpr double PAD = 4.0;
-    auto texture = std::make_shared<eng::Texture>(W, H);
-    // Corners of a triangle pointing down; distances to its three edges give a soft coverage.
-    const eng::Vector2 a{PAD, PAD};
-    const eng::Vector2 b{W - PAD, PAD};
-    const eng::Vector2 c{W * 0.5, H - PAD};
-    auto edge = [](eng::Vector2 p, eng::Vector2 from, eng::Vector2 to) {
-        const eng::Vector2 d = to - from;
-        const double len = d.length();
-        // Positive inside for a clockwise (on screen) outline.
-        return ((p.x - from.x) * d.y - (p.y - from.y) * d.x) / len * -1.0;
-    };
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
-            const eng::Vector2 p{x + 0.5, y + 0.5};
-            const double inside = std::min({edge(p, a, b), edge(p, b, c), edge(p, c, a)});
-            const double cover = clamp01(inside + 0.5);
-            if (cover <= 0.0)
-                continue;
-            const double t = (p.y - PAD) / (H - 2.0 * PAD);
-            eng::Color col = shade_color(fill, 1.08 - 0.25 * t, 0.0);
-            col.a = static_cast<float>(cover);
-            texture->set_pixel(x, y, col);
+    return painted(W, H, [fill](eng::Texture& texture) {
+        // Corners of a triangle pointing down; distances to its three edges give a soft coverage.
+        const eng::Vector2 a{PAD, PAD};
+        const eng::Vector2 b{W - PAD, PAD};
+        const eng::Vector2 c{W * 0.5, H - PAD};
+        auto edge = [](eng::Vector2 p, eng::Vector2 from, eng::Vector2 to) {
+            const eng::Vector2 d = to - from;
+            const double len = d.length();
+            // Positive inside for a clockwise (on screen) outline.
+            return ((p.x - from.x) * d.y - (p.y - from.y) * d.x) / len * -1.0;
+        };
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const eng::Vector2 p{x + 0.5, y + 0.5};
+                const double inside = std::min({edge(p, a, b), edge(p, b, c), edge(p, c, a)});
+                const double cover = clamp01(inside + 0.5);
+                if (cover <= 0.0)
+                    continue;
+                const double t = (p.y - PAD) / (H - 2.0 * PAD);
+                eng::Color col = shade_color(fill, 1.08 - 0.25 * t, 0.0);
+                col.a = static_cast<float>(cover);
+                texture.set_pixel(x, y, col);
+            }
         }
-    }
-    return texture;
+    });
 }
 
 }  // namespace
@@ -94,17 +105,15 @@ const eng::TextureRef& BoardTextures::card_face(bool negative) {
 }
 
 const eng::TextureRef& BoardTextures::card_outline() {
-    static const eng::TextureRef outline = [] {
-        constexpr int S = CARD_TEXTURE_SIZE;
-        auto texture = std::make_shared<eng::Texture>(S, S);
+    constexpr int S = CARD_TEXTURE_SIZE;
+    static const eng::TextureRef outline = painted(S, S, [](eng::Texture& texture) {
         for (int y = 0; y < S; ++y) {
             for (int x = 0; x < S; ++x) {
                 const double cover = rounded_rect_coverage(x + 0.5, y + 0.5, S, S, 0.0, 12.0);
-                texture->set_pixel(x, y, eng::Color(0.05f, 0.05f, 0.07f, static_cast<float>(cover)));
+                texture.set_pixel(x, y, eng::Color(0.05f, 0.05f, 0.07f, static_cast<float>(cover)));
             }
         }
-        return texture;
-    }();
+    });
     return outline;
 }
 
@@ -121,9 +130,11 @@ const eng::TextureRef& BoardTextures::divider_bar() {
 }
 
 const eng::TextureRef& BoardTextures::side_bumper(bool right) {
-    static const auto make = [](bool mirrored) {
+    constexpr int WIDTH = 64;
+    constexpr int HEIGHT = 128;
+    static const auto draw = [](eng::Texture& texture, bool mirrored) {
         // Drawn for the left wall (base at x = 0, point at x = 100 of 100 x 200), mirrored for the right.
-        PictureCanvas canvas(64, 128);
+        PictureCanvas canvas(WIDTH, HEIGHT);
         auto at = [mirrored](double x, double y) { return eng::Vector2(mirrored ? 100.0 - x : x, y); };
         const PictureShape wedge = PictureShape::polygon({at(0, 0), at(100, 100), at(0, 200)});
         const PictureShape rubber = PictureShape::polygon({at(12, 28), at(84, 100), at(12, 172)});
@@ -142,17 +153,19 @@ const eng::TextureRef& BoardTextures::side_bumper(bool right) {
         for (const double y : {30.0, 100.0, 170.0}) {
             canvas.fill(PictureShape::circle(at(5, y), 3.2), eng::Color(0.2f, 0.21f, 0.24f, 1.0f));
         }
-        return canvas.texture();
+        const eng::TextureRef drawn = canvas.texture();
+        texture.blit(0, 0, WIDTH, HEIGHT, drawn->pixels().data(), WIDTH * 4);
     };
-    static const eng::TextureRef left = make(false);
-    static const eng::TextureRef right_wall = make(true);
+    static const eng::TextureRef left =
+        painted(WIDTH, HEIGHT, [](eng::Texture& texture) { draw(texture, false); });
+    static const eng::TextureRef right_wall =
+        painted(WIDTH, HEIGHT, [](eng::Texture& texture) { draw(texture, true); });
     return right ? right_wall : left;
 }
 
 const eng::TextureRef& BoardTextures::ball_border() {
-    static const eng::TextureRef border = [] {
-        constexpr int S = BALL_OVERLAY_SIZE;
-        auto texture = std::make_shared<eng::Texture>(S, S);
+    constexpr int S = BALL_OVERLAY_SIZE;
+    static const eng::TextureRef border = painted(S, S, [](eng::Texture& texture) {
         const double centre = S * 0.5;
         const double outer = S * 0.5 - 0.5;
         const double thickness = 4.5;
@@ -160,18 +173,16 @@ const eng::TextureRef& BoardTextures::ball_border() {
             for (int x = 0; x < S; ++x) {
                 const double d = std::hypot(x + 0.5 - centre, y + 0.5 - centre);
                 const double cover = clamp01(outer - d + 0.5) * clamp01(d - (outer - thickness) + 0.5);
-                texture->set_pixel(x, y, eng::Color(0.05f, 0.05f, 0.07f, static_cast<float>(cover * 0.92)));
+                texture.set_pixel(x, y, eng::Color(0.05f, 0.05f, 0.07f, static_cast<float>(cover * 0.92)));
             }
         }
-        return texture;
-    }();
+    });
     return border;
 }
 
 const eng::TextureRef& BoardTextures::ball_shadow() {
-    static const eng::TextureRef shadow = [] {
-        constexpr int S = BALL_OVERLAY_SIZE;
-        auto texture = std::make_shared<eng::Texture>(S, S);
+    constexpr int S = BALL_OVERLAY_SIZE;
+    static const eng::TextureRef shadow = painted(S, S, [](eng::Texture& texture) {
         const double centre = S * 0.5;
         const double radius = S * 0.5 - 1.0;
         for (int y = 0; y < S; ++y) {
@@ -188,11 +199,10 @@ const eng::TextureRef& BoardTextures::ball_shadow() {
                 // The rim darkens a little all round, as a sphere's edge turns away from the eye.
                 const double rim = std::pow(clamp01(d), 6.0);
                 const double alpha = std::min(0.62, 0.5 * core + 0.22 * rim) * inside;
-                texture->set_pixel(x, y, eng::Color(0.0f, 0.0f, 0.04f, static_cast<float>(alpha)));
+                texture.set_pixel(x, y, eng::Color(0.0f, 0.0f, 0.04f, static_cast<float>(alpha)));
             }
         }
-        return texture;
-    }();
+    });
     return shadow;
 }
 

@@ -110,8 +110,11 @@ void CometTrail::_rebuild_line() {
     _line.clear();
     if (_count > 0) {
         const eng::Transform to_local = get_global_transform().affine_inverse();
-        for (const eng::Vector2& p : recorded_points()) {
-            _line.push_back(to_local.xform(p));
+        // Straight from the ring, newest first as `recorded_points` gives them, without its copy.
+        const int cap = capacity();
+        _line.reserve(static_cast<size_t>(_count));
+        for (int i = 0; i < _count; ++i) {
+            _line.push_back(to_local.xform(_points[static_cast<size_t>((_head + i) % cap)].position));
         }
     }
     _dirty = false;

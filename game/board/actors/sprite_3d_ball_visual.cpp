@@ -85,15 +85,22 @@ void Sprite3DBallVisual::_push() {
 void Sprite3DBallVisual::update(double delta) {
     // The sphere stays upright however its body turns. Most balls never turn, and the transform is
     // already worked out for drawing, so the counter-rotation is only redone when it is off.
+    // An x axis on +x is a turn of exactly zero, told without the arc tangent.
     constexpr double UPRIGHT_TOLERANCE = 1e-9;
-    if (std::abs(get_global_transform().get_rotation()) > UPRIGHT_TOLERANCE) {
+    const eng::Vector2 x_axis = get_global_transform().x;
+    const bool upright = x_axis.y == 0.0 && x_axis.x > 0.0;
+    if (!upright && std::abs(std::atan2(x_axis.y, x_axis.x)) > UPRIGHT_TOLERANCE) {
         set_global_rotation(0.0);
     }
     if (!shader_active) {
         return;
     }
     if (auto* body = eng::object_cast<Ball>(parent)) {
-        roll_by(body->get_linear_velocity() * delta);
+        // A body at rest (every pooled ball) rolls by nothing.
+        const eng::Vector2 velocity = body->get_linear_velocity();
+        if (velocity.x != 0.0 || velocity.y != 0.0) {
+            roll_by(velocity * delta);
+        }
     }
 }
 

@@ -16,12 +16,12 @@ void BoardPhysicsStep::setup(eng::Node* board_node) {
 }
 
 bool BoardPhysicsStep::_has_stage() const {
-    auto* node = eng::object_cast<eng::Node>(_board_node);
+    auto* node = eng::Node::from_id(_board_node);
     return node != nullptr && node->get_stage() != nullptr;
 }
 
 int64_t BoardPhysicsStep::physics_frame_counter() const {
-    auto* node = eng::object_cast<eng::Node>(_board_node);
+    auto* node = eng::Node::from_id(_board_node);
     if (node != nullptr && node->get_stage() != nullptr) {
         return static_cast<int64_t>(node->get_stage()->get_physics_frame_count());
     }

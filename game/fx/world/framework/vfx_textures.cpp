@@ -178,7 +178,12 @@ eng::TextureRef VfxTextures::make(const std::string& path) {
         return star(64, 5, 0.55, 0.55);
     }
     if (path == ROUND_GLOW) {
-        return eng::TextureGenerator::soft_dot(64, 2.2);
+        // Painted when first drawn, as the others are: a run that draws nothing never makes it.
+        constexpr int SIZE = 64;
+        return eng::Texture::painted(SIZE, SIZE, [](eng::Texture& texture) {
+            const eng::TextureRef dot = eng::TextureGenerator::soft_dot(SIZE, 2.2);
+            texture.blit(0, 0, SIZE, SIZE, dot->pixels().data(), SIZE * 4);
+        });
     }
     if (path == SMOKE) {
         return smoke(64);

@@ -288,6 +288,27 @@ TEST(PhysicsWorld, FrozenBallIsNotPushedByOthers) {
     EXPECT_GT(world.position(falling).y, 300.0) << "the falling ball slid off and went on";
 }
 
+TEST(PhysicsWorld, FrozenBodiesHoldWhileOthersAreFreedAndTheirPlacesTakenAgain) {
+    PhysicsWorld world;
+    const BodyId first = world.create_rigid_circle(ball_at({0.0, 0.0}));
+    const BodyId second = world.create_rigid_circle(ball_at({100.0, 0.0}));
+    world.set_frozen(first, true);
+    world.set_frozen(second, true);
+    world.destroy_body(first);
+    const BodyId newcomer = world.create_rigid_circle(ball_at({200.0, 0.0}));
+    ASSERT_EQ(newcomer.index, first.index) << "the freed place is taken again";
+    run(world, 60);
+    EXPECT_EQ(world.position(second), Vector2(100.0, 0.0));
+    EXPECT_GT(world.position(newcomer).y, 0.0) << "a new body where a frozen one was falls";
+
+    world.set_frozen(newcomer, true);
+    const Vector2 held = world.position(newcomer);
+    world.set_frozen(second, false);
+    run(world, 60);
+    EXPECT_EQ(world.position(newcomer), held);
+    EXPECT_GT(world.position(second).y, 0.0) << "thawed, it falls";
+}
+
 TEST(PhysicsWorld, LayerAndMaskRuleDecidesWhoTouches) {
     struct Case {
         uint32_t ball_layer, ball_mask, floor_layer, floor_mask;

@@ -70,6 +70,11 @@ public:
             action();
         }
     }
+    void physics_update(double) override {
+        if (action) {
+            action();
+        }
+    }
     std::function<void()> action;
     int frames = 0;
 };
@@ -120,40 +125,58 @@ TEST(StagePause, ChangesDuringAndBetweenPassesDecideAtOnce) {
     EXPECT_EQ(plain->get_global_position().x, 1.0);
 }
 
-// Nodes switched off are left out of the frame walk, yet one switched on or off during a pass
-// decides at once, as in a walk of every node: after the switch in tree order it runs (or not)
-// in the same frame, before it from the next.
-TEST(StageFrame, UpdatesSwitchedDuringAPassDecideAtOnce) {
-    Stage stage;
-    auto* early = stage.get_root()->make_child<Ticker>("Early");
-    auto* switcher = stage.get_root()->make_child<Meddler>("Switcher");
-    auto* late = stage.get_root()->make_child<Ticker>("Late");
-    auto* later = stage.get_root()->make_child<Ticker>("Later");
-    early->set_update_enabled(false);
-    late->set_update_enabled(false);
-    stage.process_frame(Stage::PHYSICS_STEP);
-    EXPECT_EQ(early->frames, 0);
-    EXPECT_EQ(late->frames, 0);
-    EXPECT_EQ(later->frames, 1);
+// Nodes switched off are left out of the frame walk, and nodes with their physics update off
+// out of the physics walk, yet one switched on or off during a pass decides at once, as in a walk
+// of every node: after the switch in tree order it runs (or not) in the same pass, before it from
+// the next.
+struct SwitchedPass {
+    const char* name;
+    void (*run)(Stage&);
+    void (Node::*set_enabled)(bool);
+    int Ticker::*count;
+};
 
-    switcher->action = [&] {
-        early->set_update_enabled(true);
-        late->set_update_enabled(true);
-        switcher->action = nullptr;
+TEST(StagePasses, UpdatesSwitchedDuringAPassDecideAtOnce) {
+    const SwitchedPass passes[] = {
+        {"frame", [](Stage& stage) { stage.process_frame(Stage::PHYSICS_STEP); }, &Node::set_update_enabled,
+         &Ticker::frames},
+        {"physics", [](Stage& stage) { stage.process_physics(Stage::PHYSICS_STEP); },
+         &Node::set_physics_update_enabled, &Ticker::physics_frames},
     };
-    stage.process_frame(Stage::PHYSICS_STEP);
-    EXPECT_EQ(early->frames, 0) << "its turn had passed";
-    EXPECT_EQ(late->frames, 1) << "switched on before its turn";
-    EXPECT_EQ(later->frames, 2) << "the rest of the walk still runs once";
+    for (const SwitchedPass& pass : passes) {
+        SCOPED_TRACE(pass.name);
+        Stage stage;
+        auto* early = stage.get_root()->make_child<Ticker>("Early");
+        auto* switcher = stage.get_root()->make_child<Meddler>("Switcher");
+        auto* late = stage.get_root()->make_child<Ticker>("Late");
+        auto* later = stage.get_root()->make_child<Ticker>("Later");
+        const auto set = [&](Ticker* node, bool on) { (node->*pass.set_enabled)(on); };
+        set(early, false);
+        set(late, false);
+        pass.run(stage);
+        EXPECT_EQ(early->*pass.count, 0);
+        EXPECT_EQ(late->*pass.count, 0);
+        EXPECT_EQ(later->*pass.count, 1);
 
-    switcher->action = [&] {
-        later->set_update_enabled(false);
-        switcher->action = nullptr;
-    };
-    stage.process_frame(Stage::PHYSICS_STEP);
-    EXPECT_EQ(early->frames, 1);
-    EXPECT_EQ(late->frames, 2);
-    EXPECT_EQ(later->frames, 2) << "switched off before its turn";
+        switcher->action = [&] {
+            set(early, true);
+            set(late, true);
+            switcher->action = nullptr;
+        };
+        pass.run(stage);
+        EXPECT_EQ(early->*pass.count, 0) << "its turn had passed";
+        EXPECT_EQ(late->*pass.count, 1) << "switched on before its turn";
+        EXPECT_EQ(later->*pass.count, 2) << "the rest of the walk still runs once";
+
+        switcher->action = [&] {
+            set(later, false);
+            switcher->action = nullptr;
+        };
+        pass.run(stage);
+        EXPECT_EQ(early->*pass.count, 1);
+        EXPECT_EQ(late->*pass.count, 2);
+        EXPECT_EQ(later->*pass.count, 2) << "switched off before its turn";
+    }
 }
 
 TEST(StageScenes, ChangeSceneFreesTheOldOneAtFrameEnd) {
