@@ -508,30 +508,6 @@ void SDLCALL s16_to_f32(SDL_AudioCVT* cvt, SDL_AudioFormat) {
     }
 }
 
-void SDLCALL mono_to_stereo_f32(SDL_AudioCVT* cvt, SDL_AudioFormat format) {
-    const auto spread = [buf = cvt->buf](int first, int count) {
-        float in[BLOCK];
-        float out[2 * BLOCK];
-        std::memcpy(in, buf + sizeof(float) * static_cast<size_t>(first), sizeof(float) * count);
-        for (int k = 0; k < count; ++k) {
-            out[2 * k] = in[k];
-            out[2 * k + 1] = in[k];
-        }
-        std::memcpy(buf + 2 * sizeof(float) * static_cast<size_t>(first), out, 2 * sizeof(float) * count);
-    };
-    int i = cvt->len_cvt / static_cast<int>(sizeof(float));
-    for (; i >= BLOCK; i -= BLOCK) {
-        spread(i - BLOCK, BLOCK);
-    }
-    for (; i > 0; --i) {
-        spread(i - 1, 1);
-    }
-    cvt->len_cvt *= 2;
-    if (cvt->filters[++cvt->filter_index] != nullptr) {
-        cvt->filters[cvt->filter_index](cvt, format);
-    }
-}
-
 }  // namespace
 
 extern "C" {
@@ -564,11 +540,12 @@ void SDL_FreeWAV(Uint8* audio_buf) {
 
 int SDL_BuildAudioCVT(SDL_AudioCVT* cvt, SDL_AudioFormat src_format, Uint8 src_channels, int src_rate,
                       SDL_AudioFormat dst_format, Uint8 dst_channels, int dst_rate) {
-    // The sound loader's own case: the file's samples as float stereo at the file's rate.
+    // The sound loader's own case: the file's samples as float at the file's rate and channels
+    // (the mixer spreads a mono sound itself).
     const bool plain = cvt != nullptr && (src_format == AUDIO_S16LSB || src_format == AUDIO_F32LSB) &&
                        (src_channels == 1 || src_channels == 2) && src_rate > 0 &&
-                       dst_format == AUDIO_F32SYS && AUDIO_F32SYS == AUDIO_F32LSB && dst_channels == 2 &&
-                       dst_rate == src_rate;
+                       dst_format == AUDIO_F32SYS && AUDIO_F32SYS == AUDIO_F32LSB &&
+                       dst_channels == src_channels && dst_rate == src_rate;
     if (!plain) {
         return SDL_REAL(SDL_BuildAudioCVT)(cvt, src_format, src_channels, src_rate, dst_format, dst_channels,
                                            dst_rate);
@@ -582,11 +559,6 @@ int SDL_BuildAudioCVT(SDL_AudioCVT* cvt, SDL_AudioFormat src_format, Uint8 src_c
     int filters = 0;
     if (src_format == AUDIO_S16LSB) {
         cvt->filters[filters++] = s16_to_f32;
-        cvt->len_mult *= 2;
-        cvt->len_ratio *= 2.0;
-    }
-    if (src_channels == 1) {
-        cvt->filters[filters++] = mono_to_stereo_f32;
         cvt->len_mult *= 2;
         cvt->len_ratio *= 2.0;
     }

@@ -93,7 +93,8 @@ std::vector<uint8_t> make_wav(const WavCase& c) {
     return file;
 }
 
-// What the game's sound loader does with a file: load it, then convert to float stereo at its rate.
+// What the game's sound loader does with a file: load it, then convert to float at its rate, a
+// mono file kept mono and any other made stereo.
 struct Loaded {
     bool ok = false;
     int freq = 0;
@@ -125,8 +126,9 @@ Loaded load(SDL_RWops* src, LoadWav load_wav, BuildCvt build, Convert convert, F
     out.raw.assign(buffer, buffer + length);
     free_wav(buffer);
     SDL_AudioCVT cvt;
-    out.needed = build(&cvt, sound_format.format, sound_format.channels, sound_format.freq, AUDIO_F32SYS, 2,
-                       sound_format.freq);
+    const Uint8 channels = sound_format.channels == 1 ? 1 : 2;
+    out.needed = build(&cvt, sound_format.format, sound_format.channels, sound_format.freq, AUDIO_F32SYS,
+                       channels, sound_format.freq);
     out.len_mult = cvt.len_mult;
     std::vector<uint8_t> work(out.raw.size() * static_cast<size_t>(std::max(1, cvt.len_mult)) + 16);
     std::copy(out.raw.begin(), out.raw.end(), work.begin());  // an empty sound has no data pointer
