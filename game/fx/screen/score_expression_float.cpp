@@ -184,7 +184,9 @@ std::string ScoreExpressionFloat::amount_text(double amount, bool negative) {
     if (eng::is_equal_approx(amount, 0.0)) {
         return "";
     }
-    return (negative ? "-" : "+") + ScoreValue::format_score_popup(std::abs(amount));
+    std::string text(1, negative ? '-' : '+');
+    text += ScoreValue::format_score_popup(std::abs(amount));
+    return text;
 }
 
 // ---- lifecycle -------------------------------------------------------------------------------
