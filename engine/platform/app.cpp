@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -90,7 +91,9 @@ bool App::init_sdl(bool headless) {
         return false;
     }
     _sdl_started = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // In a window the sound card is opened by the mixer once the first frame is on screen: the
+    // first frame plays no sound, and would wait for the audio server for nothing.
+    if (headless && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         // The game plays on silently; the mixer reports the missing device itself.
         Log::info("App", std::string("no audio device: ") + SDL_GetError());
     }
@@ -253,6 +256,11 @@ void App::after_frame() {
     }
     _stage->notify_frame_drawn();
     ++_frames;
+    if (_frames == 1 && _config.report_first_frame) {
+        // Flushed at once: whoever reads it times the start by when the line arrives.
+        std::fputs("first-frame\n", stdout);
+        std::fflush(stdout);
+    }
     _os.count_frame(Clock::monotonic_usec());
 
     if (_config.screenshot_path && !_screenshot_done &&
