@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/audio/mixer_update_node.h"
 #include "engine/core/background_file_writer.h"
+#include "engine/core/paths.h"
 #include "engine/platform/app.h"
 #include "engine/platform/app_config.h"
 #include "engine/platform/child_process.h"
@@ -91,7 +93,17 @@ int main(int argc, char** argv) {
 
     // Content that cannot be played is a dead end before anything shows, in a window as headless:
     // the one line already says why, and a home screen would only lead to a run without its items.
-    if (!game::GameAssembly::check_content() && !game::GameAssembly::is_describe_requested(config.args)) {
+    // In a window the check runs on a thread of its own while this one opens the window, which
+    // takes longer; the window stays hidden until the check has passed, and nothing of the game
+    // is touched here until then.
+    const bool describe = game::GameAssembly::is_describe_requested(config.args);
+    const bool check_beside_window = !config.headless && !describe;
+    std::future<bool> content_checked;
+    if (check_beside_window) {
+        // Found here, so that the two threads never both look for it for the first time.
+        eng::Paths::content_dir();
+        content_checked = std::async(std::launch::async, [] { return game::GameAssembly::check_content(); });
+    } else if (!game::GameAssembly::check_content() && !describe) {
         eng::BackgroundFileWriter::shutdown();
         return game::AppServices::EXIT_CONTENT_UNUSABLE;
     }
@@ -116,7 +128,16 @@ int main(int argc, char** argv) {
         app.set_screenshot_hook([gl](const std::string& path) { return gl->capture(path); });
         capture = [gl](const std::string& path) { return gl->capture(path); };
     }
-    if (!app.init()) {
+    app.set_window_hidden_until_shown(check_beside_window);
+    const bool app_ready = app.init();
+    if (check_beside_window) {
+        if (!content_checked.get()) {
+            eng::BackgroundFileWriter::shutdown();
+            return game::AppServices::EXIT_CONTENT_UNUSABLE;
+        }
+        app.show_window();
+    }
+    if (!app_ready) {
         return 1;
     }
 

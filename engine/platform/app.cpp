@@ -113,6 +113,9 @@ bool App::create_window() {
         height = static_cast<int>(Letterbox::DESIGN_SIZE.y);
     } else {
         flags |= SDL_WINDOW_RESIZABLE;
+        if (_window_hidden_until_shown) {
+            flags |= SDL_WINDOW_HIDDEN;
+        }
         if (_config.window_mode == WindowMode::FULLSCREEN) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         } else if (_config.window_mode == WindowMode::MAXIMIZED) {
@@ -196,6 +199,14 @@ bool App::init() {
     _last_frame_usec = _loop_start_usec;
     _initialised = true;
     return true;
+}
+
+void App::show_window() {
+    if (_window != nullptr && !_headless && _window_hidden_until_shown) {
+        _window_hidden_until_shown = false;
+        SDL_ShowWindow(_window);
+        handle_window_resize();
+    }
 }
 
 void App::handle_window_resize() {
