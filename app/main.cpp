@@ -1,14 +1,17 @@
 #include <cstdio>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/font_libraries_on_demand.h"
+#include "app/sdl_on_demand.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/mixer_update_node.h"
 #include "engine/core/background_file_writer.h"
+#include "engine/core/paths.h"
 #include "engine/platform/app.h"
 #include "engine/platform/app_config.h"
 #include "engine/platform/child_process.h"
@@ -29,6 +32,29 @@
 #include "game/flow/scene_controller.h"
 #include "game/flow/test_scenario.h"
 #include "game/fx/screen/fx_layer.h"
+
+namespace {
+
+// What the first home frame does not show waits until that frame is on screen.
+void follow_first_frame(eng::App& app, eng::Mixer& mixer, eng::FontLibrary* fonts) {
+    // Headless runs mix on virtual time without a device so they stay deterministic; a window
+    // without a sound card plays on silently.
+    if (!app.is_headless()) {
+        mixer.open_device();
+    }
+    // A process that draws makes the glyphs a round will need now, long before the round; one
+    // that has drawn no glyph yet makes them just before its first, as the fonts would anyway.
+    if (fonts == nullptr) {
+        return;
+    }
+    if (fonts->atlas().glyph_count() > 0) {
+        fonts->prewarm_glyphs();
+    } else {
+        fonts->atlas().set_warm_up([fonts] { fonts->prewarm_glyphs(); });
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     eng::AppConfig config = eng::AppConfig::parse(argc, argv);
@@ -57,12 +83,27 @@ int main(int argc, char** argv) {
     if (balance) {
         config.headless = true;
     }
-    // The content check below takes longer than loading the font libraries beside it.
+    // The content check below takes longer than loading the font libraries beside it, and than
+    // loading SDL for a run that will draw or read SDL's events.
     app::open_font_libraries_beside();
+    if (!config.headless || config.screenshot_path.has_value() || config.render_offscreen ||
+        game::PlayerPath::is_requested(config.args)) {
+        app::load_sdl_beside();
+    }
 
     // Content that cannot be played is a dead end before anything shows, in a window as headless:
     // the one line already says why, and a home screen would only lead to a run without its items.
-    if (!game::GameAssembly::check_content() && !game::GameAssembly::is_describe_requested(config.args)) {
+    // In a window the check runs on a thread of its own while this one opens the window, which
+    // takes longer; the window stays hidden until the check has passed, and nothing of the game
+    // is touched here until then.
+    const bool describe = game::GameAssembly::is_describe_requested(config.args);
+    const bool check_beside_window = !config.headless && !describe;
+    std::future<bool> content_checked;
+    if (check_beside_window) {
+        // Found here, so that the two threads never both look for it for the first time.
+        eng::Paths::content_dir();
+        content_checked = std::async(std::launch::async, [] { return game::GameAssembly::check_content(); });
+    } else if (!game::GameAssembly::check_content() && !describe) {
         eng::BackgroundFileWriter::shutdown();
         return game::AppServices::EXIT_CONTENT_UNUSABLE;
     }
@@ -87,7 +128,16 @@ int main(int argc, char** argv) {
         app.set_screenshot_hook([gl](const std::string& path) { return gl->capture(path); });
         capture = [gl](const std::string& path) { return gl->capture(path); };
     }
-    if (!app.init()) {
+    app.set_window_hidden_until_shown(check_beside_window);
+    const bool app_ready = app.init();
+    if (check_beside_window) {
+        if (!content_checked.get()) {
+            eng::BackgroundFileWriter::shutdown();
+            return game::AppServices::EXIT_CONTENT_UNUSABLE;
+        }
+        app.show_window();
+    }
+    if (!app_ready) {
         return 1;
     }
 
@@ -98,11 +148,6 @@ int main(int argc, char** argv) {
     theme->metrics = &metrics;
     eng::Theme::set_default(theme);
 
-    // Headless runs mix on virtual time without a device so they stay deterministic; a window
-    // without a sound card plays on silently.
-    if (!app.is_headless()) {
-        mixer.open_device();
-    }
     eng::Mixer::set_shared(&mixer);
     app.stage().get_root()->add_child(std::make_unique<eng::MixerUpdateNode>(mixer));
 
@@ -113,8 +158,10 @@ int main(int argc, char** argv) {
     // Fonts measure without a GPU, so widgets lay out the same headless and in a window. The
     // content names them, so they are looked up once it is known to be there; a headless run
     // without it ends at once with its one line.
-    if (content_ready || !app.is_headless()) {
-        fonts.init();
+    // The glyph warm-up makes glyphs the first home frame does not show; it follows that frame.
+    const bool fonts_ready = (content_ready || !app.is_headless()) && fonts.init();
+    if (fonts_ready) {
+        fonts.atlas().set_warm_up(nullptr);
     }
 
     // The root services exist before the first screen: the scene controller (which the scenario
@@ -170,12 +217,20 @@ int main(int argc, char** argv) {
 
     // The loop is run here rather than through App::run so that the widget router, which is
     // bound to this stage, goes before App::shutdown replaces the stage.
+    bool first_frame_followed = false;
     while (!app.os().is_quit_requested()) {
         app.run_once();
+        // A run that ends with its first frame has nothing to follow it with.
+        if (!first_frame_followed && app.frames_run() > 0 && !app.os().is_quit_requested()) {
+            first_frame_followed = true;
+            follow_first_frame(app, mixer, fonts_ready ? &fonts : nullptr);
+        }
     }
     const int exit_code = app.final_exit_code();
     router.reset();
     game::FxLayer::set_platform_haptics(nullptr);
+    // The mixer opened the sound card itself, so it closes it, before SDL goes.
+    mixer.close_device();
     app.shutdown();
     // Saves and the best score still queued are written before the process ends.
     eng::BackgroundFileWriter::shutdown();

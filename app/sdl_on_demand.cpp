@@ -7,9 +7,12 @@
 // functions below. Those that fonts and sounds need headless are answered here without SDL: memory,
 // errors, reading streams, the base path, and loading plain PCM sounds. All others load SDL the
 // first time one is called (a window, an audio device, the event queue) and call straight through.
+// A run that will open a window has SDL loaded by a thread of its own meanwhile (load_sdl_beside).
 //
 // The build checks that the executable does not name libSDL2, so an SDL function the game starts
 // to use without an entry here fails the link check instead of loading the chain again.
+
+#include "app/sdl_on_demand.h"
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -71,6 +75,14 @@ Fn sdl_function(const char* name) {
 thread_local char own_error[1024] = "";
 
 }  // namespace
+
+namespace app {
+
+void load_sdl_beside() {
+    std::thread([] { sdl_library(); }).detach();
+}
+
+}  // namespace app
 
 extern "C" {
 

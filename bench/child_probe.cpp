@@ -16,6 +16,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -103,6 +104,61 @@ ChildRun time_child(const std::vector<std::string>& argv, const std::vector<std:
         return run;
     }
     run.started = true;
+    int status = 0;
+    if (::waitpid(child, &status, 0) == child) {
+        run.exit_code = exit_code_of(status);
+    }
+    run.wall_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return run;
+}
+
+ChildRun time_child_to_line(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                            const std::string& line) {
+    ChildRun run;
+    std::vector<std::string> args = argv;
+    std::vector<std::string> env = merged_environment(environment);
+    std::vector<char*> arg_ptrs = pointers(args);
+    std::vector<char*> env_ptrs = pointers(env);
+    int out_pipe[2] = {-1, -1};
+    if (::pipe(out_pipe) != 0) {
+        return run;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
+    posix_spawn_file_actions_addclose(&actions, out_pipe[1]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const auto start = Clock::now();
+    const int spawned =
+        posix_spawn(&child, args[0].c_str(), &actions, nullptr, arg_ptrs.data(), env_ptrs.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out_pipe[1]);
+    if (spawned != 0) {
+        ::close(out_pipe[0]);
+        return run;
+    }
+    run.started = true;
+    // Read as it comes: the time is taken the moment the line is complete, and the rest is read
+    // to the end so that a child writing more never blocks on a full pipe.
+    std::string text;
+    size_t line_start = 0;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out_pipe[0], buffer, sizeof buffer)) > 0;) {
+        if (run.line_seconds != 0.0) {
+            continue;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+        for (size_t end;
+             run.line_seconds == 0.0 && (end = text.find('\n', line_start)) != std::string::npos;) {
+            if (std::string_view(text).substr(line_start, end - line_start) == line) {
+                run.line_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            }
+            line_start = end + 1;
+        }
+    }
+    ::close(out_pipe[0]);
     int status = 0;
     if (::waitpid(child, &status, 0) == child) {
         run.exit_code = exit_code_of(status);

@@ -16,6 +16,9 @@ struct ChildRun {
     /// The child's own VmHWM at exit, without the processes it started.
     double own_peak_mb = 0.0;
     std::string output;  ///< stdout, when asked for
+    /// From the spawn until the child wrote the line `time_child_to_line` waits for; 0 when it
+    /// never did.
+    double line_seconds = 0.0;
 };
 
 /// Runs `argv` (argv[0] a path) with `environment` added to this process's, its stderr silenced,
@@ -27,6 +30,11 @@ ChildRun run_child(const std::vector<std::string>& argv, const std::vector<std::
 
 /// Wall time of a run without the tracer in the way, for figures that are times.
 ChildRun time_child(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+
+/// As `time_child`, and the time until the child writes `line` (a whole line) on its stdout: a
+/// start timed by what the child says it has done, however long it then takes to exit.
+ChildRun time_child_to_line(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                            const std::string& line);
 
 /// The game executable beside the build's content folder, or BRIMWOLD_BENCH_GAME when set.
 std::string game_executable();

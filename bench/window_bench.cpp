@@ -28,6 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What the game and the bare window write once their first frame is presented.
+constexpr const char* FIRST_FRAME_LINE = "first-frame";
+
 constexpr bench::Budget FIRST_FRAME_RATIO{"x_bare_window", 1.5};
 constexpr bench::Budget START_USABLE_S{"start_usable_s", 0.3};
 // Within the limit once the driver's shader cache holds the round's programs; a cold cache
@@ -130,7 +133,9 @@ bool display_or_skip(benchmark::State& state) {
     return true;
 }
 
-// The game's first home frame on a second start, as a multiple of a bare window's first frame.
+// The game's first home frame on a second start, as a multiple of a bare window's first frame:
+// each timed from its spawn until it says its first frame is presented, so that neither one's
+// exit (the game's joins its audio thread) counts as part of its start.
 void BM_StartupToFirstHomeFrame(benchmark::State& state) {
     if (!display_or_skip(state)) {
         return;
@@ -141,15 +146,17 @@ void BM_StartupToFirstHomeFrame(benchmark::State& state) {
     std::vector<double> game;
     std::vector<double> bare;
     for (auto _ : state) {
-        const bench::ChildRun floor = bench::time_child({bare_window()}, env);
-        const bench::ChildRun run = bench::time_child({bench::game_executable(), "--quit-after=0"}, env);
-        if (floor.exit_code != 0 || run.exit_code != 0) {
+        const bench::ChildRun floor = bench::time_child_to_line({bare_window()}, env, FIRST_FRAME_LINE);
+        const bench::ChildRun run = bench::time_child_to_line(
+            {bench::game_executable(), "--quit-after=0", "--report-first-frame"}, env, FIRST_FRAME_LINE);
+        if (floor.exit_code != 0 || run.exit_code != 0 || floor.line_seconds <= 0.0 ||
+            run.line_seconds <= 0.0) {
             state.SkipWithError("the game or the bare window could not open a window");
             return;
         }
-        state.SetIterationTime(run.wall_seconds);
-        game.push_back(run.wall_seconds);
-        bare.push_back(floor.wall_seconds);
+        state.SetIterationTime(run.line_seconds);
+        game.push_back(run.line_seconds);
+        bare.push_back(floor.line_seconds);
     }
     // Medians: one slow start on a busy machine says nothing about either.
     std::sort(game.begin(), game.end());

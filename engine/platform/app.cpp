@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -90,7 +91,9 @@ bool App::init_sdl(bool headless) {
         return false;
     }
     _sdl_started = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // In a window the sound card is opened by the mixer once the first frame is on screen: the
+    // first frame plays no sound, and would wait for the audio server for nothing.
+    if (headless && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         // The game plays on silently; the mixer reports the missing device itself.
         Log::info("App", std::string("no audio device: ") + SDL_GetError());
     }
@@ -110,6 +113,9 @@ bool App::create_window() {
         height = static_cast<int>(Letterbox::DESIGN_SIZE.y);
     } else {
         flags |= SDL_WINDOW_RESIZABLE;
+        if (_window_hidden_until_shown) {
+            flags |= SDL_WINDOW_HIDDEN;
+        }
         if (_config.window_mode == WindowMode::FULLSCREEN) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         } else if (_config.window_mode == WindowMode::MAXIMIZED) {
@@ -195,6 +201,14 @@ bool App::init() {
     return true;
 }
 
+void App::show_window() {
+    if (_window != nullptr && !_headless && _window_hidden_until_shown) {
+        _window_hidden_until_shown = false;
+        SDL_ShowWindow(_window);
+        handle_window_resize();
+    }
+}
+
 void App::handle_window_resize() {
     if (_window == nullptr) {
         _letterbox = Letterbox(Letterbox::DESIGN_SIZE);
@@ -253,6 +267,11 @@ void App::after_frame() {
     }
     _stage->notify_frame_drawn();
     ++_frames;
+    if (_frames == 1 && _config.report_first_frame) {
+        // Flushed at once: whoever reads it times the start by when the line arrives.
+        std::fputs("first-frame\n", stdout);
+        std::fflush(stdout);
+    }
     _os.count_frame(Clock::monotonic_usec());
 
     if (_config.screenshot_path && !_screenshot_done &&

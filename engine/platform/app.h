@@ -65,6 +65,11 @@ public:
     /// pointer) can do without SDL altogether, and starts none when this is set before `init`.
     /// Off by default: tests drive a headless App through SDL's event queue.
     void set_headless_without_sdl(bool without) { _headless_without_sdl = without; }
+    /// In a window, the window is made hidden and appears at `show_window`: a start that may yet
+    /// end before anything shows opens it meanwhile. Off by default; set before `init`.
+    void set_window_hidden_until_shown(bool hidden) { _window_hidden_until_shown = hidden; }
+    /// Shows a window made hidden by the above; does nothing otherwise.
+    void show_window();
     /// Replaces the haptics or analytics backend (the defaults are SDL rumble and the null SDK).
     void set_haptics(std::unique_ptr<Haptics> haptics);
     void set_analytics(std::unique_ptr<AnalyticsSdk> analytics);
@@ -101,6 +106,7 @@ private:
     bool _headless = false;
     bool _sdl_started = false;
     bool _headless_without_sdl = false;
+    bool _window_hidden_until_shown = false;
     bool _initialised = false;
     bool _display_failed = false;
     bool _previous_clock_virtual = false;

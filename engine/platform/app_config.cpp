@@ -66,6 +66,8 @@ AppConfig AppConfig::parse(const std::vector<std::string>& args) {
             config.headless = true;
         } else if (a == "--render-offscreen") {
             config.render_offscreen = true;
+        } else if (a == "--report-first-frame") {
+            config.report_first_frame = true;
         } else if (a == "--fullscreen") {
             config.window_mode = WindowMode::FULLSCREEN;
         } else if (a == "--maximized") {

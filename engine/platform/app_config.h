@@ -27,6 +27,9 @@ struct AppConfig {
     /// "--render-offscreen": headless, yet every frame is drawn offscreen as for "--screenshot",
     /// so a test may capture any of them.
     bool render_offscreen = false;
+    /// "--report-first-frame": writes the line "first-frame" on standard output once the first
+    /// frame is presented, so that a process watching the game can time its start without its exit.
+    bool report_first_frame = false;
     /// "--fullscreen", "--maximized"; windowed otherwise.
     WindowMode window_mode = WindowMode::WINDOWED;
     /// Every argument after the program name, the App's own included.

@@ -1,6 +1,6 @@
 // The floor a window's first frame stands on: SDL with video, a window of the game's size and
-// flags, a GL context of the game's version, one cleared frame presented and waited for, then
-// exit. The window benchmarks start it beside the game in the same run, so the game's first
+// flags, a GL context of the game's version, one cleared frame presented and waited for, the line
+// "first-frame" written, then exit. The window benchmarks start it beside the game in the same run, so the game's first
 // frame is measured as a multiple of what any program pays on this machine and display.
 
 #include <SDL.h>
@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
     clear(COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
     finish();
+    // The game says the same at its first frame; the benchmark times both by this line, so that
+    // neither one's exit is counted.
+    std::fputs("first-frame\n", stdout);
+    std::fflush(stdout);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

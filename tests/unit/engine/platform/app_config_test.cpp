@@ -32,6 +32,8 @@ TEST(AppConfig, ReadsTheSwitches) {
     EXPECT_LT(AppConfig::parse(std::vector<std::string>{}).quit_after_seconds, 0.0);
     EXPECT_FALSE(config.render_offscreen);
     EXPECT_TRUE(AppConfig::parse(std::vector<std::string>{"--render-offscreen"}).render_offscreen);
+    EXPECT_FALSE(config.report_first_frame);
+    EXPECT_TRUE(AppConfig::parse(std::vector<std::string>{"--report-first-frame"}).report_first_frame);
 }
 
 TEST(AppConfig, MalformedValuesAreErrorsNotGuesses) {

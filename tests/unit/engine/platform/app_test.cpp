@@ -67,6 +67,24 @@ TEST(App, ScreenshotHookFiresOnceAtItsTime) {
     EXPECT_EQ(shots, (std::vector<uint64_t>{60}));
 }
 
+// A watcher times the start by this line, so it comes once, at the first frame, and only when
+// asked for: the game's standard output is otherwise its own.
+TEST(App, ReportsTheFirstFrameOnceWhenAsked) {
+    for (const bool asked : {true, false}) {
+        std::vector<std::string> args{"--headless"};
+        if (asked) {
+            args.push_back("--report-first-frame");
+        }
+        eng::App app(eng::AppConfig::parse(args));
+        ASSERT_TRUE(app.init());
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < 3; ++i) {
+            app.run_once();
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), asked ? "first-frame\n" : "") << asked;
+    }
+}
+
 TEST(App, BackendsCanBeReplaced) {
     eng::App app(eng::AppConfig{});
     EXPECT_FALSE(app.analytics().is_available());
