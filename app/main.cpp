@@ -12,6 +12,7 @@
 #include "engine/audio/mixer_update_node.h"
 #include "engine/core/background_file_writer.h"
 #include "engine/core/paths.h"
+#include "engine/core/project_settings.h"
 #include "engine/platform/app.h"
 #include "engine/platform/app_config.h"
 #include "engine/platform/child_process.h"
@@ -100,8 +101,9 @@ int main(int argc, char** argv) {
     const bool check_beside_window = !config.headless && !describe;
     std::future<bool> content_checked;
     if (check_beside_window) {
-        // Found here, so that the two threads never both look for it for the first time.
+        // Found and read here, so that the two threads never both do it for the first time.
         eng::Paths::content_dir();
+        eng::ProjectSettings::ensure_loaded();
         content_checked = std::async(std::launch::async, [] { return game::GameAssembly::check_content(); });
     } else if (!game::GameAssembly::check_content() && !describe) {
         eng::BackgroundFileWriter::shutdown();
