@@ -136,7 +136,7 @@ const RuleBindingListRef& RuleRegistry::_learn_typed_list(ActionType action_type
 }
 
 void RuleRegistry::_index_by_owner(TypedQuery& query) {
-    static const RuleBindingListRef NONE = std::make_shared<const RuleBindingList>();
+    static const RuleBindingListRef no_bindings = std::make_shared<const RuleBindingList>();
     query.indexed = true;
     query.by_owner.clear();
     query.owner_mask = 0;
@@ -151,7 +151,7 @@ void RuleRegistry::_index_by_owner(TypedQuery& query) {
             owners.push_back(binding->owner_address());
         }
     }
-    query.unowned = unowned->empty() ? NONE : RuleBindingListRef(std::move(unowned));
+    query.unowned = unowned->empty() ? no_bindings : RuleBindingListRef(std::move(unowned));
     std::sort(owners.begin(), owners.end(), std::less<const Item*>{});
     query.by_owner.reserve(owners.size());
     for (const Item* owner : owners) {
