@@ -712,15 +712,25 @@ void GlBackend::end_frame() {
 }
 
 bool GlBackend::read_pixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    return read_pixel_rows(0, std::max(1, static_cast<int>(_target.framebuffer_size.y)), rgba, width, height);
+}
+
+bool GlBackend::read_pixel_rows(int top, int count, std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!_ready) {
         return false;
     }
     width = std::max(1, static_cast<int>(_target.framebuffer_size.x));
     height = std::max(1, static_cast<int>(_target.framebuffer_size.y));
-    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    top = std::clamp(top, 0, height);
+    count = std::clamp(count, 0, height - top);
+    rgba.assign(static_cast<size_t>(width) * count * 4, 0);
+    if (count == 0) {
+        return true;
+    }
     _gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     _gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    _gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL counts rows from the bottom: the band starts `top + count` rows below the frame's top.
+    _gl.ReadPixels(0, height - top - count, width, count, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (_gl.GetError() != GL_NO_ERROR) {
         Log::warning("GlBackend", "reading the frame's pixels failed");
         return false;
@@ -728,9 +738,9 @@ bool GlBackend::read_pixels(std::vector<uint8_t>& rgba, int& width, int& height)
     // GL reads bottom row first; images are stored top row first.
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> swap(row);
-    for (int y = 0; y < height / 2; ++y) {
+    for (int y = 0; y < count / 2; ++y) {
         uint8_t* a = rgba.data() + y * row;
-        uint8_t* b = rgba.data() + (height - 1 - y) * row;
+        uint8_t* b = rgba.data() + (count - 1 - y) * row;
         std::memcpy(swap.data(), a, row);
         std::memcpy(a, b, row);
         std::memcpy(b, swap.data(), row);

@@ -40,6 +40,7 @@ public:
     void submit(const DrawList& list) override;
     void end_frame() override;
     bool read_pixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    bool read_pixel_rows(int top, int count, std::vector<uint8_t>& rgba, int& width, int& height) override;
     void set_screen_offset(Vector2 offset) override { _screen_offset = offset; }
     void set_post_material(MaterialRef material) override { _post_material = std::move(material); }
     const RenderStats& stats() const override { return _stats; }

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/instance_batch.h"
 #include "engine/render/material.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/texture_cache.h"
 #include "engine/render/texture_generator.h"
 #include "tests/render/offscreen_gl_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
@@ -302,6 +306,44 @@ void main() {
     _backend.set_post_material(nullptr);
     render(list);
     EXPECT_EQ(pixel(5, 5), RED);
+}
+
+// A picture of the frame is read a band at a time: each band holds the frame's own rows top
+// first, a band past the bottom is cut short, and the written picture is the frame pixel for
+// pixel, with a frame taller than one band.
+TEST_F(GlBackendTest, FramePicturesAreReadInBandsOfTheFramesOwnRows) {
+    DrawList list;
+    for (int y = 0; y < HEIGHT; y += 10) {
+        list.draw_rect(Rect(0, y, WIDTH, 10), Color((y % 256) / 255.0f, (y / 10 % 7) / 7.0f, 0.5f));
+    }
+    list.draw_rect(Rect(100, 95, 40, 3), Color(1, 1, 1));
+    render(list);
+    const size_t row = static_cast<size_t>(_width) * 4;
+    struct Band {
+        int top;
+        int count;
+        int kept;
+    };
+    for (const Band band : {Band{0, 64, 64}, Band{93, 7, 7}, Band{HEIGHT - 5, 64, 5}, Band{HEIGHT, 8, 0}}) {
+        std::vector<uint8_t> rows;
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(_backend.read_pixel_rows(band.top, band.count, rows, width, height)) << band.top;
+        EXPECT_EQ(width, _width);
+        EXPECT_EQ(height, _height);
+        ASSERT_EQ(rows.size(), row * band.kept) << band.top;
+        EXPECT_TRUE(std::equal(rows.begin(), rows.end(), _pixels.begin() + row * band.top)) << band.top;
+    }
+
+    test::ScopedTempDir dir;
+    const std::string path = dir.file("frame.png");
+    ASSERT_TRUE(eng::Screenshot::capture(_backend, path));
+    std::string error;
+    const auto picture = eng::TextureCache::load_file(path, &error);
+    ASSERT_NE(picture, nullptr) << error;
+    EXPECT_EQ(picture->width(), _width);
+    EXPECT_EQ(picture->height(), _height);
+    EXPECT_TRUE(picture->pixels() == _pixels);
 }
 
 }  // namespace
