@@ -354,29 +354,44 @@ void GlBackend::bind_texture(const Texture* texture, TextureFilter filter) {
         _gl.GenTextures(1, &gpu.name);
     }
     _gl.BindTexture(GL_TEXTURE_2D, gpu.name);
-    if (gpu.version != texture->version()) {
+    const bool grey = texture->is_grey();
+    if (gpu.version != texture->version() || gpu.grey != grey) {
         int y0 = 0;
         int y1 = texture->height();
-        const bool same_size = gpu.width == texture->width() && gpu.height == texture->height();
+        const bool same_form =
+            gpu.width == texture->width() && gpu.height == texture->height() && gpu.grey == grey;
         const std::vector<Texture::Patch>* patches =
-            same_size ? texture->patches_since(gpu.version) : nullptr;
+            same_form ? texture->patches_since(gpu.version) : nullptr;
+        const size_t pitch = static_cast<size_t>(texture->width()) * 4;
         if (patches != nullptr) {
             // Only the new blocks: the CPU copy of the rest is gone, and need not come back for them.
             for (const Texture::Patch& patch : *patches) {
-                _gl.TexSubImage2D(GL_TEXTURE_2D, 0, patch.x, patch.y, patch.w, patch.h, GL_RGBA,
-                                  GL_UNSIGNED_BYTE, patch.rgba.data());
+                send_block(patch.x, patch.y, patch.w, patch.h, patch.rgba.data(),
+                           static_cast<size_t>(patch.w) * 4, grey);
             }
-        } else if (same_size) {
+        } else if (same_form) {
             texture->changed_rows_since(gpu.version, y0, y1);
-            _gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, texture->width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
-                              texture->pixels().data() + static_cast<size_t>(y0) * texture->width() * 4);
+            send_block(0, y0, texture->width(), y1 - y0, texture->pixels().data() + y0 * pitch, pitch, grey);
         } else {
-            _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                           GL_UNSIGNED_BYTE, texture->pixels().data());
+            // A grey texture (white glyphs on a clear page) is kept as two channels, half the
+            // memory of four, and read back as the same four: grey, grey, grey, alpha.
+            _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_RED);
+            _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, grey ? GL_RED : GL_GREEN);
+            _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, grey ? GL_RED : GL_BLUE);
+            _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, grey ? GL_GREEN : GL_ALPHA);
+            if (grey) {
+                _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RG8, texture->width(), texture->height(), 0, GL_RG,
+                               GL_UNSIGNED_BYTE, nullptr);
+                send_block(0, 0, texture->width(), texture->height(), texture->pixels().data(), pitch, true);
+            } else {
+                _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                               GL_UNSIGNED_BYTE, texture->pixels().data());
+            }
             _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             gpu.width = texture->width();
             gpu.height = texture->height();
+            gpu.grey = grey;
         }
         gpu.version = texture->version();
         texture->mark_uploaded();
@@ -388,6 +403,40 @@ void GlBackend::bind_texture(const Texture* texture, TextureFilter filter) {
         _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, wanted);
         gpu.filter = wanted;
     }
+}
+
+void GlBackend::send_block(int x, int y, int w, int h, const uint8_t* rgba, size_t pitch, bool grey) {
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    if (!grey) {
+        if (pitch == static_cast<size_t>(w) * 4) {
+            _gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            return;
+        }
+        for (int row = 0; row < h; ++row) {
+            _gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y + row, w, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                              rgba + row * pitch);
+        }
+        return;
+    }
+    // In bands, so that a whole page never needs a second copy on its way.
+    constexpr size_t BAND_BYTES = 128 * 1024;
+    const int band_rows = std::max(1, static_cast<int>(BAND_BYTES / (static_cast<size_t>(w) * 2)));
+    for (int top = 0; top < h; top += band_rows) {
+        const int rows = std::min(band_rows, h - top);
+        _grey_band.resize(static_cast<size_t>(w) * rows * 2);
+        uint8_t* out = _grey_band.data();
+        for (int row = 0; row < rows; ++row) {
+            const uint8_t* in = rgba + static_cast<size_t>(top + row) * pitch;
+            for (int col = 0; col < w; ++col, in += 4) {
+                *out++ = in[0];
+                *out++ = in[3];
+            }
+        }
+        _gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y + top, w, rows, GL_RG, GL_UNSIGNED_BYTE, _grey_band.data());
+    }
+    std::vector<uint8_t>().swap(_grey_band);
 }
 
 void GlBackend::apply_material_uniforms(Program& program, const Material* material) {

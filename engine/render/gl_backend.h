@@ -69,6 +69,7 @@ private:
         int width = 0;
         int height = 0;
         GLint filter = 0;
+        bool grey = false;  // held as grey and alpha, read back through a swizzle
     };
     struct GpuBatch {
         GLuint buffer = 0;
@@ -87,6 +88,9 @@ private:
     /// The compiled program of `shader` for `kind`, built on first use; name 0 when it failed.
     Program* custom_program(const Shader& shader, ProgramKind kind);
     void bind_texture(const Texture* texture, TextureFilter filter);
+    /// Writes a `w` x `h` block of RGBA8 pixels (rows `pitch` bytes apart) into the bound texture,
+    /// as grey and alpha when `grey`.
+    void send_block(int x, int y, int w, int h, const uint8_t* rgba, size_t pitch, bool grey);
     void apply_blend(BlendMode blend);
     void apply_clip(const DrawCommand& command);
     void apply_material_uniforms(Program& program, const Material* material);
@@ -102,6 +106,8 @@ private:
     GlFunctions _gl;
     DrawBatcher _batcher;
     std::vector<DrawBatcher::Fill> _fills;
+    // A band of grey and alpha on its way to a grey texture.
+    std::vector<uint8_t> _grey_band;
     bool _ready = false;
     // A software renderer gets each frame in parts.
     bool _software = false;

@@ -98,6 +98,41 @@ TEST_F(GlBackendTest, TexturesSampleWithTheirFilterAndReuploadWhenEdited) {
     EXPECT_EQ(_backend.stats().texture_uploads, 0);
 }
 
+// A grey texture (white with alpha on clear, as a glyph page is) is held in two channels and
+// draws exactly as the same pixels in four, filtered and scaled; once it is no longer grey, its
+// colours come back in full.
+TEST_F(GlBackendTest, GreyTexturesDrawAsTheirFourChannelsWould) {
+    const auto make = [](bool grey) {
+        auto texture = std::make_shared<eng::Texture>(16, 16);
+        for (int y = 2; y < 14; ++y) {
+            for (int x = 3; x < 12; ++x) {
+                texture->set_pixel(x, y, Color(1, 1, 1, (x * 17 + y * 5) % 256 / 255.0f));
+            }
+        }
+        texture->set_grey(grey);
+        return texture;
+    };
+    std::vector<uint8_t> drawn[2];
+    for (const bool grey : {false, true}) {
+        DrawList list;
+        list.draw_texture_rect(make(grey), Rect(7.3, 5.6, 113.5, 97.25), Color(0.9f, 0.6f, 0.3f));
+        render(list, Color(0.2f, 0.3f, 0.4f, 1));
+        drawn[grey] = _pixels;
+    }
+    EXPECT_TRUE(drawn[0] == drawn[1]) << "the grey copy draws other pixels";
+    EXPECT_GT(channel(60, 50, 0), channel(2, 2, 0)) << "the texture was drawn";
+
+    auto texture = make(true);
+    texture->set_filter(eng::TextureFilter::NEAREST);
+    DrawList list;
+    list.draw_texture_rect(texture, Rect(0, 0, 160, 160));
+    render(list);
+    texture->set_grey(false);
+    texture->set_pixel(7, 7, Color(1, 0, 0));
+    render(list);
+    EXPECT_EQ(pixel(75, 75), RED);
+}
+
 TEST_F(GlBackendTest, DeadTexturesLeaveTheGpu) {
     {
         auto texture = eng::TextureGenerator::solid(4, 4, Color(1, 1, 1));
