@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/render/draw_list.h"
@@ -153,6 +156,7 @@ bool GlBackend::build_program(Program& program, const std::string& vertex, const
         }
         return shader;
     };
+    _made_gpu_objects = true;
     GLuint vs = compile(GL_VERTEX_SHADER, vertex);
     GLuint fs = vs != 0 ? compile(GL_FRAGMENT_SHADER, fragment) : 0;
     if (vs == 0 || fs == 0) {
@@ -392,6 +396,7 @@ void GlBackend::bind_texture(const Texture* texture, TextureFilter filter) {
             gpu.width = texture->width();
             gpu.height = texture->height();
             gpu.grey = grey;
+            _made_gpu_objects = true;
         }
         gpu.version = texture->version();
         texture->mark_uploaded();
@@ -686,6 +691,7 @@ bool GlBackend::ensure_offscreen_target() {
     if (_frame_fbo != 0 && _frame_width == w && _frame_height == h) {
         return true;
     }
+    _made_gpu_objects = true;
     if (_frame_fbo == 0) {
         _gl.GenFramebuffers(1, &_frame_fbo);
         _gl.GenTextures(1, &_frame_texture);
@@ -758,6 +764,20 @@ void GlBackend::end_frame() {
         ++_stats.draw_calls;
     }
     _gl.BindVertexArray(0);
+    if (_made_gpu_objects) {
+        _made_gpu_objects = false;
+        settle_heap();
+    }
+}
+
+void GlBackend::settle_heap() {
+#if defined(__GLIBC__)
+    // A frame that built programs or texture storage had the driver compile shader variants (on
+    // this thread, as the draws were issued) and copy pixels: the compiler frees what it worked in,
+    // but the allocator keeps those pages unless asked to hand them back. A fraction of a
+    // millisecond, in the few frames that make something new.
+    malloc_trim(0);
+#endif
 }
 
 bool GlBackend::read_pixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -102,6 +102,8 @@ private:
     void upload(GLenum target, size_t& capacity, const void* data, size_t bytes, bool reuse);
     void release_dead_objects();
     bool ensure_offscreen_target();
+    /// Hands the heap pages freed while building GPU objects back to the system.
+    void settle_heap();
 
     GlFunctions _gl;
     DrawBatcher _batcher;
@@ -118,6 +120,8 @@ private:
     Vector2 _screen_offset;
     MaterialRef _post_material;
     bool _offscreen_frame = false;
+    // Set when this frame built a program, a frame target or a texture's storage.
+    bool _made_gpu_objects = false;
     float _projection[16] = {};
 
     GLuint _triangles_vao = 0;
