@@ -131,9 +131,9 @@ BENCHMARK(BM_HeadlessStartupProcess)->UseManualTime()->Unit(benchmark::kMillisec
 // screenshot a second before the end: its peak memory, read in the child. llvmpipe's threads
 // follow the core count, so they are held to one figure.
 // As the window's peak: within the limit on a warm driver shader cache, the standing where a
-// cold one (every program compiled afresh) leaves it.
+// cold one (every program compiled afresh) leaves it, about 131.5 MB.
 constexpr bench::Budget RENDERED_PEAK{"peak_mb", 128.0, bench::Bound::AT_MOST, bench::Depends::NOTHING,
-                                      137.0};
+                                      133.0};
 
 void BM_OffscreenDemoPeakMemory(benchmark::State& state) {
     for (auto _ : state) {

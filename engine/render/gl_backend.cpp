@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/render/draw_list.h"
@@ -153,6 +156,7 @@ bool GlBackend::build_program(Program& program, const std::string& vertex, const
         }
         return shader;
     };
+    _made_gpu_objects = true;
     GLuint vs = compile(GL_VERTEX_SHADER, vertex);
     GLuint fs = vs != 0 ? compile(GL_FRAGMENT_SHADER, fragment) : 0;
     if (vs == 0 || fs == 0) {
@@ -354,29 +358,45 @@ void GlBackend::bind_texture(const Texture* texture, TextureFilter filter) {
         _gl.GenTextures(1, &gpu.name);
     }
     _gl.BindTexture(GL_TEXTURE_2D, gpu.name);
-    if (gpu.version != texture->version()) {
+    const bool grey = texture->is_grey();
+    if (gpu.version != texture->version() || gpu.grey != grey) {
         int y0 = 0;
         int y1 = texture->height();
-        const bool same_size = gpu.width == texture->width() && gpu.height == texture->height();
+        const bool same_form =
+            gpu.width == texture->width() && gpu.height == texture->height() && gpu.grey == grey;
         const std::vector<Texture::Patch>* patches =
-            same_size ? texture->patches_since(gpu.version) : nullptr;
+            same_form ? texture->patches_since(gpu.version) : nullptr;
+        const size_t pitch = static_cast<size_t>(texture->width()) * 4;
         if (patches != nullptr) {
             // Only the new blocks: the CPU copy of the rest is gone, and need not come back for them.
             for (const Texture::Patch& patch : *patches) {
-                _gl.TexSubImage2D(GL_TEXTURE_2D, 0, patch.x, patch.y, patch.w, patch.h, GL_RGBA,
-                                  GL_UNSIGNED_BYTE, patch.rgba.data());
+                send_block(patch.x, patch.y, patch.w, patch.h, patch.rgba.data(),
+                           static_cast<size_t>(patch.w) * 4, grey);
             }
-        } else if (same_size) {
+        } else if (same_form) {
             texture->changed_rows_since(gpu.version, y0, y1);
-            _gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, texture->width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
-                              texture->pixels().data() + static_cast<size_t>(y0) * texture->width() * 4);
+            send_block(0, y0, texture->width(), y1 - y0, texture->pixels().data() + y0 * pitch, pitch, grey);
         } else {
-            _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                           GL_UNSIGNED_BYTE, texture->pixels().data());
+            // A grey texture (white glyphs on a clear page) is kept as two channels, half the
+            // memory of four, and read back as the same four: grey, grey, grey, alpha.
+            _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_RED);
+            _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, grey ? GL_RED : GL_GREEN);
+            _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, grey ? GL_RED : GL_BLUE);
+            _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, grey ? GL_GREEN : GL_ALPHA);
+            if (grey) {
+                _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RG8, texture->width(), texture->height(), 0, GL_RG,
+                               GL_UNSIGNED_BYTE, nullptr);
+                send_block(0, 0, texture->width(), texture->height(), texture->pixels().data(), pitch, true);
+            } else {
+                _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                               GL_UNSIGNED_BYTE, texture->pixels().data());
+            }
             _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             gpu.width = texture->width();
             gpu.height = texture->height();
+            gpu.grey = grey;
+            _made_gpu_objects = true;
         }
         gpu.version = texture->version();
         texture->mark_uploaded();
@@ -388,6 +408,40 @@ void GlBackend::bind_texture(const Texture* texture, TextureFilter filter) {
         _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, wanted);
         gpu.filter = wanted;
     }
+}
+
+void GlBackend::send_block(int x, int y, int w, int h, const uint8_t* rgba, size_t pitch, bool grey) {
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    if (!grey) {
+        if (pitch == static_cast<size_t>(w) * 4) {
+            _gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            return;
+        }
+        for (int row = 0; row < h; ++row) {
+            _gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y + row, w, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                              rgba + row * pitch);
+        }
+        return;
+    }
+    // In bands, so that a whole page never needs a second copy on its way.
+    constexpr size_t BAND_BYTES = 128 * 1024;
+    const int band_rows = std::max(1, static_cast<int>(BAND_BYTES / (static_cast<size_t>(w) * 2)));
+    for (int top = 0; top < h; top += band_rows) {
+        const int rows = std::min(band_rows, h - top);
+        _grey_band.resize(static_cast<size_t>(w) * rows * 2);
+        uint8_t* out = _grey_band.data();
+        for (int row = 0; row < rows; ++row) {
+            const uint8_t* in = rgba + static_cast<size_t>(top + row) * pitch;
+            for (int col = 0; col < w; ++col, in += 4) {
+                *out++ = in[0];
+                *out++ = in[3];
+            }
+        }
+        _gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y + top, w, rows, GL_RG, GL_UNSIGNED_BYTE, _grey_band.data());
+    }
+    std::vector<uint8_t>().swap(_grey_band);
 }
 
 void GlBackend::apply_material_uniforms(Program& program, const Material* material) {
@@ -637,6 +691,7 @@ bool GlBackend::ensure_offscreen_target() {
     if (_frame_fbo != 0 && _frame_width == w && _frame_height == h) {
         return true;
     }
+    _made_gpu_objects = true;
     if (_frame_fbo == 0) {
         _gl.GenFramebuffers(1, &_frame_fbo);
         _gl.GenTextures(1, &_frame_texture);
@@ -709,18 +764,42 @@ void GlBackend::end_frame() {
         ++_stats.draw_calls;
     }
     _gl.BindVertexArray(0);
+    if (_made_gpu_objects) {
+        _made_gpu_objects = false;
+        settle_heap();
+    }
+}
+
+void GlBackend::settle_heap() {
+#if defined(__GLIBC__)
+    // A frame that built programs or texture storage had the driver compile shader variants (on
+    // this thread, as the draws were issued) and copy pixels: the compiler frees what it worked in,
+    // but the allocator keeps those pages unless asked to hand them back. A fraction of a
+    // millisecond, in the few frames that make something new.
+    malloc_trim(0);
+#endif
 }
 
 bool GlBackend::read_pixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    return read_pixel_rows(0, std::max(1, static_cast<int>(_target.framebuffer_size.y)), rgba, width, height);
+}
+
+bool GlBackend::read_pixel_rows(int top, int count, std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!_ready) {
         return false;
     }
     width = std::max(1, static_cast<int>(_target.framebuffer_size.x));
     height = std::max(1, static_cast<int>(_target.framebuffer_size.y));
-    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    top = std::clamp(top, 0, height);
+    count = std::clamp(count, 0, height - top);
+    rgba.assign(static_cast<size_t>(width) * count * 4, 0);
+    if (count == 0) {
+        return true;
+    }
     _gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     _gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    _gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL counts rows from the bottom: the band starts `top + count` rows below the frame's top.
+    _gl.ReadPixels(0, height - top - count, width, count, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (_gl.GetError() != GL_NO_ERROR) {
         Log::warning("GlBackend", "reading the frame's pixels failed");
         return false;
@@ -728,9 +807,9 @@ bool GlBackend::read_pixels(std::vector<uint8_t>& rgba, int& width, int& height)
     // GL reads bottom row first; images are stored top row first.
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> swap(row);
-    for (int y = 0; y < height / 2; ++y) {
+    for (int y = 0; y < count / 2; ++y) {
         uint8_t* a = rgba.data() + y * row;
-        uint8_t* b = rgba.data() + (height - 1 - y) * row;
+        uint8_t* b = rgba.data() + (count - 1 - y) * row;
         std::memcpy(swap.data(), a, row);
         std::memcpy(a, b, row);
         std::memcpy(b, swap.data(), row);

@@ -40,6 +40,7 @@ public:
     void submit(const DrawList& list) override;
     void end_frame() override;
     bool read_pixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    bool read_pixel_rows(int top, int count, std::vector<uint8_t>& rgba, int& width, int& height) override;
     void set_screen_offset(Vector2 offset) override { _screen_offset = offset; }
     void set_post_material(MaterialRef material) override { _post_material = std::move(material); }
     const RenderStats& stats() const override { return _stats; }
@@ -68,6 +69,7 @@ private:
         int width = 0;
         int height = 0;
         GLint filter = 0;
+        bool grey = false;  // held as grey and alpha, read back through a swizzle
     };
     struct GpuBatch {
         GLuint buffer = 0;
@@ -86,6 +88,9 @@ private:
     /// The compiled program of `shader` for `kind`, built on first use; name 0 when it failed.
     Program* custom_program(const Shader& shader, ProgramKind kind);
     void bind_texture(const Texture* texture, TextureFilter filter);
+    /// Writes a `w` x `h` block of RGBA8 pixels (rows `pitch` bytes apart) into the bound texture,
+    /// as grey and alpha when `grey`.
+    void send_block(int x, int y, int w, int h, const uint8_t* rgba, size_t pitch, bool grey);
     void apply_blend(BlendMode blend);
     void apply_clip(const DrawCommand& command);
     void apply_material_uniforms(Program& program, const Material* material);
@@ -97,10 +102,14 @@ private:
     void upload(GLenum target, size_t& capacity, const void* data, size_t bytes, bool reuse);
     void release_dead_objects();
     bool ensure_offscreen_target();
+    /// Hands the heap pages freed while building GPU objects back to the system.
+    void settle_heap();
 
     GlFunctions _gl;
     DrawBatcher _batcher;
     std::vector<DrawBatcher::Fill> _fills;
+    // A band of grey and alpha on its way to a grey texture.
+    std::vector<uint8_t> _grey_band;
     bool _ready = false;
     // A software renderer gets each frame in parts.
     bool _software = false;
@@ -111,6 +120,8 @@ private:
     Vector2 _screen_offset;
     MaterialRef _post_material;
     bool _offscreen_frame = false;
+    // Set when this frame built a program, a frame target or a texture's storage.
+    bool _made_gpu_objects = false;
     float _projection[16] = {};
 
     GLuint _triangles_vao = 0;

@@ -16,6 +16,8 @@ GlyphAtlas::Page GlyphAtlas::open_page() {
     Page page{std::make_shared<Texture>(PAGE_SIZE, PAGE_SIZE), AtlasPacker(PAGE_SIZE, PAGE_SIZE),
               std::make_shared<Blocks>()};
     page.texture->set_source([blocks = page.blocks](Texture& into) { lay_out(*blocks, into); });
+    // Clear, with white glyphs alone, a page is grey; its first coloured glyph takes that back.
+    page.texture->set_grey(true);
     return page;
 }
 
@@ -90,6 +92,9 @@ const AtlasGlyph* GlyphAtlas::add(uint64_t face_key, char32_t codepoint, int w, 
                 slot = page->packer.insert(w, h);
             }
             page->blocks->push_back(keep(slot.x, slot.y, w, h, rgba, pitch));
+            if (!page->blocks->back().white) {
+                page->texture->set_grey(false);
+            }
             page->texture->blit_into_source(slot.x, slot.y, w, h, rgba, pitch);
             glyph.texture = page->texture;
             glyph.region = Rect(slot.x, slot.y, w, h);

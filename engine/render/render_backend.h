@@ -36,6 +36,10 @@ public:
     virtual void end_frame() = 0;
     /// The finished frame as RGBA8, top row first, framebuffer-sized; false when nothing can be read.
     virtual bool read_pixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+    /// Rows [`top`, `top` + `count`) of the finished frame (clipped to it) as RGBA8, top row first,
+    /// with the whole frame's size: a picture of the frame can be written a band at a time rather
+    /// than from a second frame-sized copy. This default reads the whole frame and keeps the band.
+    virtual bool read_pixel_rows(int top, int count, std::vector<uint8_t>& rgba, int& width, int& height);
     /// Moves the whole finished picture by `offset` design pixels (screen shake). Applied when the
     /// frame is composited, so nodes keep their places and input is unaffected.
     virtual void set_screen_offset(Vector2 offset) = 0;

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -31,8 +32,73 @@ void on_png_error(png_structp png, png_const_charp message) {
 
 void on_png_warning(png_structp, png_const_charp) {}
 
+// Hands the PNG writer its rows top first; null when a row cannot be had (the file is then not
+// kept).
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual const uint8_t* row(int y) = 0;
+};
+
+// Rows of pixels already in memory.
+class HeldRows final : public RowSource {
+public:
+    HeldRows(const uint8_t* rgba, int width) : _rgba(rgba), _stride(static_cast<size_t>(width) * 4) {}
+    const uint8_t* row(int y) override { return _rgba + _stride * static_cast<size_t>(y); }
+
+private:
+    const uint8_t* _rgba;
+    size_t _stride;
+};
+
+// Rows read from the backend's finished frame a band at a time: the picture of a large window
+// never needs a second frame-sized copy beside the renderer's own.
+class BackendRows final : public RowSource {
+public:
+    static constexpr int BAND_ROWS = 64;
+
+    explicit BackendRows(RenderBackend& backend) : _backend(backend) {}
+    // Reads the first band, which also tells the frame's size; false when nothing can be read.
+    bool open(int& width, int& height) {
+        if (!read_band(0) || _band.empty()) {
+            return false;
+        }
+        width = _width;
+        height = _height;
+        return true;
+    }
+    const uint8_t* row(int y) override {
+        if ((y < _top || y >= _top + BAND_ROWS) && !read_band(y)) {
+            return nullptr;
+        }
+        return _band.data() + static_cast<size_t>(y - _top) * _width * 4;
+    }
+
+private:
+    bool read_band(int top) {
+        int width = 0;
+        int height = 0;
+        if (!_backend.read_pixel_rows(top, BAND_ROWS, _band, width, height) || width <= 0 || height <= 0) {
+            return false;
+        }
+        if (_width != 0 && (width != _width || height != _height)) {
+            return false;
+        }
+        _width = width;
+        _height = height;
+        _top = top;
+        return true;
+    }
+
+    RenderBackend& _backend;
+    std::vector<uint8_t> _band;
+    int _top = 0;
+    int _width = 0;
+    int _height = 0;
+};
+
 // Nothing with a destructor lives in this frame: libpng leaves it by a long jump on failure.
-bool write_png(std::FILE* file, const uint8_t* rgba, int width, int height, PngFault& fault) {
+bool write_png(std::FILE* file, RowSource& rows, int width, int height, PngFault& fault) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &fault, on_png_error, on_png_warning);
     if (png == nullptr) {
         std::snprintf(fault.message, sizeof(fault.message), "out of memory");
@@ -53,22 +119,22 @@ bool write_png(std::FILE* file, const uint8_t* rgba, int width, int height, PngF
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    const size_t stride = static_cast<size_t>(width) * 4;
-    for (int row = 0; row < height; ++row) {
-        png_write_row(png, rgba + stride * static_cast<size_t>(row));
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rows.row(y);
+        if (row == nullptr) {
+            png_destroy_write_struct(&png, &info);
+            std::snprintf(fault.message, sizeof(fault.message), "the renderer's pixels could not be read");
+            return false;
+        }
+        png_write_row(png, row);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
-}  // namespace
-
-bool Screenshot::save_png(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
-        Log::warning("Screenshot", "cannot write " + path + ": no pixels");
-        return false;
-    }
+// Writes `rows` to `path` through the player's one writer.
+bool write_png_file(const std::string& path, RowSource& rows, int width, int height) {
     // Only a plain file in a folder that is there: the picture never makes folders, and never
     // takes the place of a device, a FIFO or a link someone put at its path.
     if (std::optional<std::string> refusal = Files::output_refusal(path)) {
@@ -90,7 +156,7 @@ bool Screenshot::save_png(const std::string& path, const std::vector<uint8_t>& r
                 std::snprintf(fault.message, sizeof(fault.message), "cannot open the file for writing");
                 return false;
             }
-            const bool written = write_png(file, rgba.data(), width, height, fault);
+            const bool written = write_png(file, rows, width, height, fault);
             // Closing flushes what the stream buffered; a short write shows here.
             const bool closed = std::fclose(file) == 0;
             if (written && !closed) {
@@ -98,7 +164,7 @@ bool Screenshot::save_png(const std::string& path, const std::vector<uint8_t>& r
             }
             return written && closed;
         },
-        MAX_PNG_BYTES);
+        Screenshot::MAX_PNG_BYTES);
     if (!ok) {
         const char* reason = fault.message[0] != '\0' ? fault.message : "the file could not be kept";
         Log::warning("Screenshot", "cannot write " + path + ": " + reason);
@@ -106,15 +172,26 @@ bool Screenshot::save_png(const std::string& path, const std::vector<uint8_t>& r
     return ok;
 }
 
+}  // namespace
+
+bool Screenshot::save_png(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
+        Log::warning("Screenshot", "cannot write " + path + ": no pixels");
+        return false;
+    }
+    HeldRows rows(rgba.data(), width);
+    return write_png_file(path, rows, width, height);
+}
+
 bool Screenshot::capture(RenderBackend& backend, const std::string& path) {
-    std::vector<uint8_t> rgba;
+    BackendRows rows(backend);
     int width = 0;
     int height = 0;
-    if (!backend.read_pixels(rgba, width, height)) {
+    if (!rows.open(width, height)) {
         Log::warning("Screenshot", "cannot write " + path + ": the renderer has no pixels to read");
         return false;
     }
-    return save_png(path, rgba, width, height);
+    return write_png_file(path, rows, width, height);
 }
 
 }  // namespace eng

@@ -59,6 +59,13 @@ public:
     /// Makes a `painted` texture's pixels now (at a load, so that the first draw does not).
     void ensure_painted() const;
 
+    /// The owner's word that every pixel's red, green and blue are the same (white glyphs on a
+    /// clear page): a GPU backend may then hold the texture as grey and alpha, half the memory of
+    /// four, and reads it back as the same four channels. Taken back (false) before the first edit
+    /// that breaks it; the backend then holds all four again.
+    void set_grey(bool grey) { _grey = grey; }
+    bool is_grey() const { return _grey; }
+
     TextureFilter filter() const { return _filter; }
     void set_filter(TextureFilter filter) { _filter = filter; }
 
@@ -134,6 +141,7 @@ private:
     mutable int _dirty_y0 = 0;
     mutable int _dirty_y1 = 0;
     TextureFilter _filter = TextureFilter::LINEAR;
+    bool _grey = false;
     // Filled by `_paint` on first use when the texture was made by `painted`.
     mutable std::vector<uint8_t> _pixels;
     mutable std::function<void(Texture&)> _paint;

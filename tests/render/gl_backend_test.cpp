@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/instance_batch.h"
 #include "engine/render/material.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/texture_cache.h"
 #include "engine/render/texture_generator.h"
 #include "tests/render/offscreen_gl_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
@@ -92,6 +96,41 @@ TEST_F(GlBackendTest, TexturesSampleWithTheirFilterAndReuploadWhenEdited) {
     EXPECT_EQ(_backend.stats().texture_uploads, 1);
     render(list);
     EXPECT_EQ(_backend.stats().texture_uploads, 0);
+}
+
+// A grey texture (white with alpha on clear, as a glyph page is) is held in two channels and
+// draws exactly as the same pixels in four, filtered and scaled; once it is no longer grey, its
+// colours come back in full.
+TEST_F(GlBackendTest, GreyTexturesDrawAsTheirFourChannelsWould) {
+    const auto make = [](bool grey) {
+        auto texture = std::make_shared<eng::Texture>(16, 16);
+        for (int y = 2; y < 14; ++y) {
+            for (int x = 3; x < 12; ++x) {
+                texture->set_pixel(x, y, Color(1, 1, 1, (x * 17 + y * 5) % 256 / 255.0f));
+            }
+        }
+        texture->set_grey(grey);
+        return texture;
+    };
+    std::vector<uint8_t> drawn[2];
+    for (const bool grey : {false, true}) {
+        DrawList list;
+        list.draw_texture_rect(make(grey), Rect(7.3, 5.6, 113.5, 97.25), Color(0.9f, 0.6f, 0.3f));
+        render(list, Color(0.2f, 0.3f, 0.4f, 1));
+        drawn[grey] = _pixels;
+    }
+    EXPECT_TRUE(drawn[0] == drawn[1]) << "the grey copy draws other pixels";
+    EXPECT_GT(channel(60, 50, 0), channel(2, 2, 0)) << "the texture was drawn";
+
+    auto texture = make(true);
+    texture->set_filter(eng::TextureFilter::NEAREST);
+    DrawList list;
+    list.draw_texture_rect(texture, Rect(0, 0, 160, 160));
+    render(list);
+    texture->set_grey(false);
+    texture->set_pixel(7, 7, Color(1, 0, 0));
+    render(list);
+    EXPECT_EQ(pixel(75, 75), RED);
 }
 
 TEST_F(GlBackendTest, DeadTexturesLeaveTheGpu) {
@@ -302,6 +341,44 @@ void main() {
     _backend.set_post_material(nullptr);
     render(list);
     EXPECT_EQ(pixel(5, 5), RED);
+}
+
+// A picture of the frame is read a band at a time: each band holds the frame's own rows top
+// first, a band past the bottom is cut short, and the written picture is the frame pixel for
+// pixel, with a frame taller than one band.
+TEST_F(GlBackendTest, FramePicturesAreReadInBandsOfTheFramesOwnRows) {
+    DrawList list;
+    for (int y = 0; y < HEIGHT; y += 10) {
+        list.draw_rect(Rect(0, y, WIDTH, 10), Color((y % 256) / 255.0f, (y / 10 % 7) / 7.0f, 0.5f));
+    }
+    list.draw_rect(Rect(100, 95, 40, 3), Color(1, 1, 1));
+    render(list);
+    const size_t row = static_cast<size_t>(_width) * 4;
+    struct Band {
+        int top;
+        int count;
+        int kept;
+    };
+    for (const Band band : {Band{0, 64, 64}, Band{93, 7, 7}, Band{HEIGHT - 5, 64, 5}, Band{HEIGHT, 8, 0}}) {
+        std::vector<uint8_t> rows;
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(_backend.read_pixel_rows(band.top, band.count, rows, width, height)) << band.top;
+        EXPECT_EQ(width, _width);
+        EXPECT_EQ(height, _height);
+        ASSERT_EQ(rows.size(), row * band.kept) << band.top;
+        EXPECT_TRUE(std::equal(rows.begin(), rows.end(), _pixels.begin() + row * band.top)) << band.top;
+    }
+
+    test::ScopedTempDir dir;
+    const std::string path = dir.file("frame.png");
+    ASSERT_TRUE(eng::Screenshot::capture(_backend, path));
+    std::string error;
+    const auto picture = eng::TextureCache::load_file(path, &error);
+    ASSERT_NE(picture, nullptr) << error;
+    EXPECT_EQ(picture->width(), _width);
+    EXPECT_EQ(picture->height(), _height);
+    EXPECT_TRUE(picture->pixels() == _pixels);
 }
 
 }  // namespace

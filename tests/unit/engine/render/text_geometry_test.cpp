@@ -73,6 +73,25 @@ TEST(GlyphAtlas, OpensPagesAsNeededAndStoresOversizedGlyphsWithoutPixels) {
     EXPECT_EQ(atlas.page_count(), 2u);
 }
 
+// White glyphs leave a page grey (a backend may hold it as two channels); the first coloured
+// glyph on it takes that back, and only for its own page.
+TEST(GlyphAtlas, APageIsGreyUntilAColouredGlyphLandsOnIt) {
+    eng::GlyphAtlas atlas;
+    std::vector<uint8_t> white(8 * 8 * 4, 255);
+    white[3] = 0;  // a clear corner is still white
+    std::vector<uint8_t> red = white;
+    red[5] = 0;
+    const int big = eng::GlyphAtlas::PAGE_SIZE - 4;
+    std::vector<uint8_t> filler(static_cast<size_t>(big) * big * 4, 255);
+    const eng::AtlasGlyph* glyph = atlas.add(1, U'a', 8, 8, white.data(), 32, Vector2());
+    EXPECT_TRUE(glyph->texture->is_grey());
+    atlas.add(1, U'b', big, big, filler.data(), big * 4, Vector2());  // fills a second page
+    ASSERT_EQ(atlas.page_count(), 2u);
+    atlas.add(1, U'c', 8, 8, red.data(), 32, Vector2());
+    EXPECT_FALSE(atlas.page(0).get()->is_grey());
+    EXPECT_TRUE(atlas.page(1)->is_grey());
+}
+
 TEST(Triangulator, CutsConvexAndConcaveOutlinesOfEitherWinding) {
     const std::vector<Vector2> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     const std::vector<Vector2> square_ccw(square.rbegin(), square.rend());
