@@ -643,6 +643,7 @@ SDL_FORWARD(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int
             (title, x, y, w, h, flags))
 SDL_FORWARD(void, SDL_DestroyWindow, (SDL_Window * window), (window))
 SDL_FORWARD(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))
+SDL_FORWARD(void, SDL_ShowWindow, (SDL_Window * window), (window))
 SDL_FORWARD(int, SDL_GL_SetAttribute, (SDL_GLattr attr, int value), (attr, value))
 SDL_FORWARD(SDL_GLContext, SDL_GL_CreateContext, (SDL_Window * window), (window))
 SDL_FORWARD(void, SDL_GL_DeleteContext, (SDL_GLContext context), (context))
