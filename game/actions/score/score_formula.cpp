@@ -123,14 +123,13 @@ ScoreEvaluation ScoreFormula::evaluate_block(const ScoreCalculationBlock& block,
         result.score = (base + money) * block.product_without(ScoreLane::MUL_BUCKET_BASE, excluded) *
                        block.product_without(ScoreLane::MUL_BUCKET_EXTRA, excluded) *
                        block.temp_ball_multiplier;
-        result.cash_capped = block.add_without(ScoreLane::ADD_CASH_CAPPED, excluded);
-        result.cash_uncapped = block.add_without(ScoreLane::ADD_CASH_UNCAPPED, excluded);
+        // Only a landing pays cash: the other formulas leave both at 0, which is finite.
+        result.cash_capped = ScoreValue::finite(block.add_without(ScoreLane::ADD_CASH_CAPPED, excluded));
+        result.cash_uncapped = ScoreValue::finite(block.add_without(ScoreLane::ADD_CASH_UNCAPPED, excluded));
     } else if (block.formula == Formula::DESTROY_GROWTH) {
         result.score = block.product_without(ScoreLane::MUL_DESTROY, excluded);
     }
     result.score = ScoreValue::finite(result.score);
-    result.cash_capped = ScoreValue::finite(result.cash_capped);
-    result.cash_uncapped = ScoreValue::finite(result.cash_uncapped);
     return result;
 }
 
