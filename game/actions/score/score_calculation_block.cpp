@@ -4,10 +4,17 @@
 #include <string>
 #include <utility>
 
+#include "game/actions/same_text.h"
+#include "game/actions/score/score_settlement.h"
+
 namespace game {
 
 void ScoreCalculationBlock::clear() {
-    settlement_type.assign(DEFAULT_SETTLEMENT_TYPE);
+    // A recycled block mostly had the default type already: compared, not assigned again.
+    if (!same_text(settlement_type, DEFAULT_SETTLEMENT_TYPE)) {
+        settlement_type.assign(DEFAULT_SETTLEMENT_TYPE);
+    }
+    formula = Formula::PEG_HIT;
     peg_hit_multiplier = 1.0;
     ball_hit_multiplier = 1.0;
     temp_ball_multiplier = 1.0;
@@ -16,7 +23,25 @@ void ScoreCalculationBlock::clear() {
     add_totals = {};
     multiply_totals = {};
     override_winners = {};
-    by_source.assign(1, SourceFigures{});
+    by_source.resize(1);
+    by_source.front() = SourceFigures{};
+    first_item_entry.resize(1);
+    first_item_entry.front() = -1;
+}
+
+void ScoreCalculationBlock::set_settlement_type(std::string_view type) {
+    if (!same_text(settlement_type, type)) {
+        settlement_type.assign(type);
+    }
+    if (same_text(type, ScoreSettlement::SETTLEMENT_PEG_HIT)) {
+        formula = Formula::PEG_HIT;
+    } else if (same_text(type, ScoreSettlement::SETTLEMENT_BUCKET_LAND)) {
+        formula = Formula::BUCKET_LAND;
+    } else if (same_text(type, ScoreSettlement::SETTLEMENT_DESTROY_GROWTH)) {
+        formula = Formula::DESTROY_GROWTH;
+    } else {
+        formula = Formula::NONE;
+    }
 }
 
 int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
@@ -45,6 +70,7 @@ int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
         source_keys.emplace_back(source_item_id);
     }
     by_source.emplace_back();
+    first_item_entry.push_back(-1);
     return static_cast<int32_t>(source_keys.size() - 1);
 }
 

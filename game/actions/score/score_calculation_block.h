@@ -49,7 +49,13 @@ public:
         int32_t second_source = -1;
     };
 
+    /// The formula a settlement type names, told once when compiled rather than by its text on
+    /// every evaluation.
+    enum class Formula { PEG_HIT, BUCKET_LAND, DESTROY_GROWTH, NONE };
+
     std::string settlement_type = DEFAULT_SETTLEMENT_TYPE;
+    /// Set with `settlement_type` by `set_settlement_type`; what the evaluation reads.
+    Formula formula = Formula::PEG_HIT;
     double peg_hit_multiplier = 1.0;
     double ball_hit_multiplier = 1.0;
     double temp_ball_multiplier = 1.0;
@@ -60,9 +66,14 @@ public:
     std::array<OverrideWinners, ScoreLane::OVERRIDE_FIGURE_COUNT> override_winners{};
     /// Indexed by source index; one element (index 0) for every source at first.
     std::vector<SourceFigures> by_source{SourceFigures{}};
+    /// By source index: the index, in the compiled entries, of the source's first entry that
+    /// names a source item, or -1 (always for index 0); so the item a source stands for is found
+    /// without a search.
+    std::vector<int32_t> first_item_entry{-1};
 
     /// Back to a new block's state; the lists keep their storage.
     void clear();
+    void set_settlement_type(std::string_view type);
     /// The source's index, registering a new key (and its figures) when needed.
     int32_t source_index(std::string_view source_item_id, std::string_view source_catalog_id);
     int32_t source_count() const { return static_cast<int32_t>(source_keys.size()); }

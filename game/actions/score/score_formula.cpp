@@ -32,26 +32,33 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block,
                                 std::string_view settlement_type, double peg_hit_multiplier,
                                 double ball_hit_multiplier, double temp_ball_multiplier) {
     block.clear();
-    block.settlement_type.assign(settlement_type);
+    block.set_settlement_type(settlement_type);
     block.peg_hit_multiplier = peg_hit_multiplier;
     block.ball_hit_multiplier = ball_hit_multiplier;
     block.temp_ball_multiplier = temp_ball_multiplier;
     block.source_keys.reserve(entries.size() + 1);
     block.by_source.reserve(entries.size() + 1);
+    block.first_item_entry.reserve(entries.size() + 1);
 
     // Entries come in runs on one lane: what a lane row says is read once per run, not per entry.
     enum class Counted { NO, ADD, MULTIPLY, OVERRIDE };
     const ScoreLaneDefinition* last_lane = nullptr;
     Counted counted = Counted::NO;
     int32_t order = 0;
-    for (const ScoreModifierEntryRef& entry : entries) {
+    for (size_t at = 0; at < entries.size(); ++at) {
+        const ScoreModifierEntryRef& entry = entries[at];
         if (!entry) {
             continue;
         }
         // Most entries name no source: index 0, without the call.
-        const int32_t source = entry->source_item_id.empty() && entry->source_catalog_id.empty()
-                                   ? 0
-                                   : block.source_index(entry->source_item_id, entry->source_catalog_id);
+        int32_t source = 0;
+        if (!entry->source_item_id.empty() || !entry->source_catalog_id.empty()) {
+            source = block.source_index(entry->source_item_id, entry->source_catalog_id);
+            int32_t& first_item = block.first_item_entry[static_cast<size_t>(source)];
+            if (first_item < 0 && entry->source_item) {
+                first_item = static_cast<int32_t>(at);
+            }
+        }
         const ScoreLaneDefinition* lane = entry->lane_definition();
         if (lane != last_lane || !lane) {
             last_lane = lane;
@@ -97,8 +104,8 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block,
 
 ScoreEvaluation ScoreFormula::evaluate_block(const ScoreCalculationBlock& block, int32_t excluded) {
     ScoreEvaluation result;
-    const std::string& type = block.settlement_type;
-    if (type == ScoreSettlement::SETTLEMENT_PEG_HIT) {
+    using Formula = ScoreCalculationBlock::Formula;
+    if (block.formula == Formula::PEG_HIT) {
         const auto* hit_override = block.override_without(ScoreLane::OVR_HIT, excluded);
         const double base =
             hit_override ? hit_override->value : block.add_without(ScoreLane::ADD_HIT_BASE_SCORE, excluded);
@@ -106,7 +113,7 @@ ScoreEvaluation ScoreFormula::evaluate_block(const ScoreCalculationBlock& block,
                        block.product_without(ScoreLane::MUL_HIT_BASE, excluded) * block.peg_hit_multiplier *
                        block.ball_hit_multiplier * block.product_without(ScoreLane::MUL_HIT_EXTRA, excluded) *
                        block.temp_ball_multiplier;
-    } else if (type == ScoreSettlement::SETTLEMENT_BUCKET_LAND) {
+    } else if (block.formula == Formula::BUCKET_LAND) {
         const auto* base_override = block.override_without(ScoreLane::OVR_BUCKET_BASE, excluded);
         const auto* money_override = block.override_without(ScoreLane::OVR_BUCKET_MONEY, excluded);
         const double base = base_override ? base_override->value
@@ -116,14 +123,13 @@ ScoreEvaluation ScoreFormula::evaluate_block(const ScoreCalculationBlock& block,
         result.score = (base + money) * block.product_without(ScoreLane::MUL_BUCKET_BASE, excluded) *
                        block.product_without(ScoreLane::MUL_BUCKET_EXTRA, excluded) *
                        block.temp_ball_multiplier;
-        result.cash_capped = block.add_without(ScoreLane::ADD_CASH_CAPPED, excluded);
-        result.cash_uncapped = block.add_without(ScoreLane::ADD_CASH_UNCAPPED, excluded);
-    } else if (type == ScoreSettlement::SETTLEMENT_DESTROY_GROWTH) {
+        // Only a landing pays cash: the other formulas leave both at 0, which is finite.
+        result.cash_capped = ScoreValue::finite(block.add_without(ScoreLane::ADD_CASH_CAPPED, excluded));
+        result.cash_uncapped = ScoreValue::finite(block.add_without(ScoreLane::ADD_CASH_UNCAPPED, excluded));
+    } else if (block.formula == Formula::DESTROY_GROWTH) {
         result.score = block.product_without(ScoreLane::MUL_DESTROY, excluded);
     }
     result.score = ScoreValue::finite(result.score);
-    result.cash_capped = ScoreValue::finite(result.cash_capped);
-    result.cash_uncapped = ScoreValue::finite(result.cash_uncapped);
     return result;
 }
 

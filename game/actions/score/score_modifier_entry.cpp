@@ -27,17 +27,13 @@ namespace {
     text.assign(value);
 }
 
-inline void assign_text(std::string& text, std::string_view value) {
+[[gnu::always_inline]] inline void assign_text(std::string& text, std::string_view value) {
     if (!same_text(text, value)) {
         assign_changed_text(text, value);
     }
 }
 
 }  // namespace
-
-void ScoreModifierEntry::reuse(std::string_view lane_id, std::string_view operation_id, double amount) {
-    _reuse(lane_id, operation_id, amount, DURATION_INSTANT);
-}
 
 void ScoreModifierEntry::_reuse(std::string_view lane_id, std::string_view operation_id, double amount,
                                 std::string_view duration_id) {
@@ -59,6 +55,10 @@ void ScoreModifierEntry::_reuse(std::string_view lane_id, std::string_view opera
     trace_stack_count = 0;
     trace_stack_unit_value = 0.0;
     _lane_definition = nullptr;
+}
+
+void ScoreModifierEntry::reuse(std::string_view lane_id, std::string_view operation_id, double amount) {
+    _reuse(lane_id, operation_id, amount, DURATION_INSTANT);
 }
 
 void ScoreModifierEntry::set_source_item(ItemRef item, int64_t rule_index) {
@@ -113,12 +113,8 @@ void ScoreModifierEntry::reuse(const ScoreLaneDefinition& definition, double amo
     _lane_definition = &definition;
 }
 
-const ScoreLaneDefinition* ScoreModifierEntry::lane_definition() const {
-    // `lane` is a public field and may be changed after the entry was made: check the remembered
-    // row still names it.
-    if (!_lane_definition || !same_text(lane, _lane_definition->lane_id)) {
-        _lane_definition = ScoreLane::find(lane);
-    }
+const ScoreLaneDefinition* ScoreModifierEntry::_find_lane_definition() const {
+    _lane_definition = ScoreLane::find(lane);
     return _lane_definition;
 }
 

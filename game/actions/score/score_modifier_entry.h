@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/dictionary.h"
+#include "game/actions/same_text.h"
 #include "game/core/score_lane_definition.h"
 #include "game/items/item.h"
 
@@ -67,7 +68,14 @@ public:
 
     /// The lane's table row, or null for a lane not in the table. Remembered from the last call,
     /// so the formula does not look every entry's lane up again.
-    const ScoreLaneDefinition* lane_definition() const;
+    const ScoreLaneDefinition* lane_definition() const {
+        // `lane` is a public field and may be changed after the entry was made: check the
+        // remembered row still names it. Inline, as the formula asks for every entry.
+        if (_lane_definition && same_text(lane, _lane_definition->lane_id)) {
+            return _lane_definition;
+        }
+        return _find_lane_definition();
+    }
     /// Puts the entry on `definition`'s lane (its id, operation and row) without a lookup, with
     /// `duration_id` for its duration.
     void reuse(const ScoreLaneDefinition& definition, double amount, std::string_view duration_id);
@@ -78,6 +86,7 @@ public:
     eng::Dictionary describe() const;
 
 private:
+    const ScoreLaneDefinition* _find_lane_definition() const;
     void _reuse(std::string_view lane_id, std::string_view operation_id, double amount,
                 std::string_view duration_id);
 

@@ -21,9 +21,13 @@
 namespace game {
 namespace {
 
+bool has_money_item(BallActor* ball) {
+    return ball != nullptr && ball->item() && ball->item()->has_tag(Item::Tag::MONEY);
+}
+
 bool is_money_hit(BallActor* ball, PegActor* peg) {
-    return ball != nullptr && peg != nullptr && ball->item() && peg->peg_item() &&
-           ball->item()->has_tag(Item::Tag::MONEY) && peg->peg_item()->has_tag(Item::Tag::MONEY);
+    return has_money_item(ball) && peg != nullptr && peg->peg_item() &&
+           peg->peg_item()->has_tag(Item::Tag::MONEY);
 }
 
 }  // namespace
@@ -36,12 +40,14 @@ void RoundScore::commit_score(double amount, const ActionFrame* frame, Earned ea
         _add_to_run_score(amount);
         return;
     }
-    RoundScoreRules* rules = _links.rules;
-    commit_hit_score(amount, frame, rules ? rules->current_resolver_ball() : nullptr,
-                     rules ? rules->current_resolver_peg() : nullptr);
+    _commit_hit(amount, frame, HitActors{nullptr, nullptr, _links.rules != nullptr});
 }
 
 void RoundScore::commit_hit_score(double amount, const ActionFrame* frame, BallActor* ball, PegActor* peg) {
+    _commit_hit(amount, frame, HitActors{ball, peg, false});
+}
+
+void RoundScore::_commit_hit(double amount, const ActionFrame* frame, HitActors actors) {
     if (_links.breakdown != nullptr) {
         _links.breakdown->record_round_score_impact(frame);
     }
@@ -49,16 +55,36 @@ void RoundScore::commit_hit_score(double amount, const ActionFrame* frame, BallA
     if (_links.host == nullptr) {
         return;
     }
+    // The resolver finds its ball and peg by name in the action's payload, which costs more than
+    // the rest of the commit: they are asked for only when the log or a money hit reads them.
+    const auto ball = [&] {
+        if (actors.from_resolver) {
+            actors.ball = _links.rules->current_resolver_ball();
+            actors.peg = _links.rules->current_resolver_peg();
+            actors.from_resolver = false;
+        }
+        return actors.ball;
+    };
     if (TestLogger* logger = _links.host->recording_test_logger()) {
         eng::Dictionary data;
-        data.set("ball", ball_log_tag(ball));
-        data.set("peg", peg_log_tag(peg));
+        data.set("ball", ball_log_tag(ball()));
+        data.set("peg", peg_log_tag(actors.peg));
         data.set("amount", amount);
         data.set("run_score", _run_state ? _run_state->score : 0.0);
         logger->event("peg_score", data);
     }
-    if (amount > 0.0 && is_money_hit(ball, peg) && _links.rules != nullptr) {
-        _links.rules->notify_money_peg_scored(ball, peg, amount);
+    if (amount > 0.0 && _links.rules != nullptr) {
+        if (actors.from_resolver) {
+            // Most hits are not by a money ball: its peg is not needed to tell.
+            BallActor* const resolver_ball = _links.rules->current_resolver_ball();
+            if (!has_money_item(resolver_ball)) {
+                return;
+            }
+            actors = HitActors{resolver_ball, _links.rules->current_resolver_peg(), false};
+        }
+        if (is_money_hit(actors.ball, actors.peg)) {
+            _links.rules->notify_money_peg_scored(actors.ball, actors.peg, amount);
+        }
     }
 }
 

@@ -65,6 +65,14 @@ public:
     double add_uncapped_cash(double amount) override;
 
 private:
+    /// A hit's ball and peg, or, with `from_resolver`, the resolver's (read when first needed).
+    struct HitActors {
+        BallActor* ball = nullptr;
+        PegActor* peg = nullptr;
+        bool from_resolver = false;
+    };
+
+    void _commit_hit(double amount, const ActionFrame* frame, HitActors actors);
     void _add_to_run_score(double amount);
     double _charge(double amount);
     void _tell_cash_gained(double amount);

@@ -107,11 +107,23 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
         }
         const std::string& key = block.source_keys[static_cast<size_t>(index)];
         ItemRef item;
-        for (const ScoreModifierEntryRef& entry : trace.entries) {
+        // The block noted the source's first entry with an item when it compiled the trace: the
+        // trace is searched only when there was none or the entry no longer names the source.
+        const int32_t noted = block.first_item_entry[static_cast<size_t>(index)];
+        if (noted >= 0 && static_cast<size_t>(noted) < trace.entries.size()) {
+            const ScoreModifierEntryRef& entry = trace.entries[static_cast<size_t>(noted)];
             if (entry && entry->source_item &&
                 has_source_key(entry->source_item_id, entry->source_catalog_id, key)) {
                 item = entry->source_item;
-                break;
+            }
+        }
+        if (!item) {
+            for (const ScoreModifierEntryRef& entry : trace.entries) {
+                if (entry && entry->source_item &&
+                    has_source_key(entry->source_item_id, entry->source_catalog_id, key)) {
+                    item = entry->source_item;
+                    break;
+                }
             }
         }
         if (!item) {

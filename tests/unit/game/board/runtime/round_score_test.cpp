@@ -47,6 +47,70 @@ TEST(RoundScore, OnlyPositiveScoresOfAMoneyBallOnAMoneyPegAreMoneyPegScores) {
     EXPECT_DOUBLE_EQ(board.run.score, 8.0);
 }
 
+/// The resolver's side of a hit, counting what the score asks of it.
+class CountingRules : public game::RoundScoreRules {
+public:
+    game::BallActor* ball = nullptr;
+    game::PegActor* peg = nullptr;
+    mutable int asked_ball = 0;
+    mutable int asked_peg = 0;
+    std::vector<double> money_scores;
+
+    game::BallActor* current_resolver_ball() const override {
+        ++asked_ball;
+        return ball;
+    }
+    game::PegActor* current_resolver_peg() const override {
+        ++asked_peg;
+        return peg;
+    }
+    void notify_cash_gained(double) override {}
+    void notify_money_peg_scored(game::BallActor*, game::PegActor*, double amount) override {
+        money_scores.push_back(amount);
+    }
+};
+
+TEST(RoundScore, AHitReadsTheResolversBallAndPegOnlyToTellAMoneyHit) {
+    test::BoardRuntimeFixture board;
+    auto money_ball = test::BoardRuntimeFixture::ball_item();
+    money_ball->tags = {game::Item::Tag::MONEY};
+    game::Ball* rich = board.controller.balls()->drop_ball(money_ball, {300.0f, 400.0f});
+    game::Ball* plain =
+        board.controller.balls()->drop_ball(test::BoardRuntimeFixture::ball_item(), {320.0f, 400.0f});
+    game::Peg* money_peg = board.controller.pegs()->get_peg_node_at(0);
+    money_peg->peg_item()->tags = {game::Item::Tag::MONEY};
+    game::Peg* plain_peg = board.controller.pegs()->get_peg_node_at(1);
+    struct Case {
+        game::BallActor* ball;
+        game::PegActor* peg;
+        double amount;
+        int asked_ball;
+        int asked_peg;
+        bool money;
+    };
+    const Case cases[] = {
+        {rich, money_peg, 4.0, 1, 1, true},    // a money hit
+        {rich, plain_peg, 4.0, 1, 1, false},   // the peg decides it
+        {plain, money_peg, 4.0, 1, 0, false},  // the ball alone tells it is none
+        {rich, money_peg, 0.0, 0, 0, false},   // nothing earned: nothing to tell
+        {nullptr, nullptr, 4.0, 1, 0, false},  // no action in resolution
+    };
+    for (const Case& c : cases) {
+        game::RunState run;
+        CountingRules rules;
+        rules.ball = c.ball;
+        rules.peg = c.peg;
+        game::RoundScore score;
+        score.setup(&run);
+        score.link({.host = &board.controller, .rules = &rules, .breakdown = nullptr});
+        score.commit_score(c.amount, nullptr, game::BoardScore::Earned::HIT);
+        EXPECT_DOUBLE_EQ(run.score, c.amount);
+        EXPECT_EQ(rules.asked_ball, c.asked_ball) << c.amount;
+        EXPECT_EQ(rules.asked_peg, c.asked_peg) << c.amount;
+        EXPECT_EQ(rules.money_scores, c.money ? std::vector<double>{c.amount} : std::vector<double>{});
+    }
+}
+
 TEST(RoundScore, TheScoreHandlerCommitsHereAndThePresenterOnlyShows) {
     test::BoardRuntimeFixture board;
     int shown = 0;
