@@ -75,6 +75,16 @@ int exit_code_of(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+/// `run` with the child's exit code and the wall time from `start` to its exit.
+ChildRun waited_for(pid_t child, Clock::time_point start, ChildRun run) {
+    int status = 0;
+    if (::waitpid(child, &status, 0) == child) {
+        run.exit_code = exit_code_of(status);
+    }
+    run.wall_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return run;
+}
+
 }  // namespace
 
 std::string game_executable() {
@@ -104,12 +114,7 @@ ChildRun time_child(const std::vector<std::string>& argv, const std::vector<std:
         return run;
     }
     run.started = true;
-    int status = 0;
-    if (::waitpid(child, &status, 0) == child) {
-        run.exit_code = exit_code_of(status);
-    }
-    run.wall_seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return run;
+    return waited_for(child, start, run);
 }
 
 ChildRun time_child_to_line(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
@@ -159,12 +164,7 @@ ChildRun time_child_to_line(const std::vector<std::string>& argv, const std::vec
         }
     }
     ::close(out_pipe[0]);
-    int status = 0;
-    if (::waitpid(child, &status, 0) == child) {
-        run.exit_code = exit_code_of(status);
-    }
-    run.wall_seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return run;
+    return waited_for(child, start, run);
 }
 
 ChildRun run_child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,

@@ -18,6 +18,23 @@
 
 namespace {
 
+/// A ball and a peg tagged money on the fixture's board, and one of each that is not.
+struct MoneyHits {
+    explicit MoneyHits(test::BoardRuntimeFixture& board) {
+        auto money_ball = test::BoardRuntimeFixture::ball_item();
+        money_ball->tags = {game::Item::Tag::MONEY};
+        rich = board.controller.balls()->drop_ball(money_ball, {300.0f, 400.0f});
+        plain = board.controller.balls()->drop_ball(test::BoardRuntimeFixture::ball_item(), {320.0f, 400.0f});
+        money_peg = board.controller.pegs()->get_peg_node_at(0);
+        money_peg->peg_item()->tags = {game::Item::Tag::MONEY};
+        plain_peg = board.controller.pegs()->get_peg_node_at(1);
+    }
+    game::Ball* rich = nullptr;
+    game::Ball* plain = nullptr;
+    game::Peg* money_peg = nullptr;
+    game::Peg* plain_peg = nullptr;
+};
+
 TEST(RoundScore, OnlyPositiveScoresOfAMoneyBallOnAMoneyPegAreMoneyPegScores) {
     test::BoardRuntimeFixture board;
     std::vector<double> amounts;
@@ -29,14 +46,11 @@ TEST(RoundScore, OnlyPositiveScoresOfAMoneyBallOnAMoneyPegAreMoneyPegScores) {
                                 game::ActionRole::EQUIPPED_RELIC, 0));
     // The action goes to the equipped relics only.
     board.database.add_item(std::make_shared<game::RelicItem>(), true);
-    auto money_ball = test::BoardRuntimeFixture::ball_item();
-    money_ball->tags = {game::Item::Tag::MONEY};
-    game::Ball* rich = board.controller.balls()->drop_ball(money_ball, {300.0f, 400.0f});
-    game::Ball* plain =
-        board.controller.balls()->drop_ball(test::BoardRuntimeFixture::ball_item(), {320.0f, 400.0f});
-    game::Peg* money_peg = board.controller.pegs()->get_peg_node_at(0);
-    money_peg->peg_item()->tags = {game::Item::Tag::MONEY};
-    game::Peg* plain_peg = board.controller.pegs()->get_peg_node_at(1);
+    const MoneyHits hits(board);
+    game::Ball* rich = hits.rich;
+    game::Ball* plain = hits.plain;
+    game::Peg* money_peg = hits.money_peg;
+    game::Peg* plain_peg = hits.plain_peg;
     game::RoundScore& score = *board.controller.round_score();
 
     score.commit_hit_score(4.0, nullptr, rich, money_peg);
@@ -72,14 +86,11 @@ public:
 
 TEST(RoundScore, AHitReadsTheResolversBallAndPegOnlyToTellAMoneyHit) {
     test::BoardRuntimeFixture board;
-    auto money_ball = test::BoardRuntimeFixture::ball_item();
-    money_ball->tags = {game::Item::Tag::MONEY};
-    game::Ball* rich = board.controller.balls()->drop_ball(money_ball, {300.0f, 400.0f});
-    game::Ball* plain =
-        board.controller.balls()->drop_ball(test::BoardRuntimeFixture::ball_item(), {320.0f, 400.0f});
-    game::Peg* money_peg = board.controller.pegs()->get_peg_node_at(0);
-    money_peg->peg_item()->tags = {game::Item::Tag::MONEY};
-    game::Peg* plain_peg = board.controller.pegs()->get_peg_node_at(1);
+    const MoneyHits hits(board);
+    game::Ball* rich = hits.rich;
+    game::Ball* plain = hits.plain;
+    game::Peg* money_peg = hits.money_peg;
+    game::Peg* plain_peg = hits.plain_peg;
     struct Case {
         game::BallActor* ball;
         game::PegActor* peg;
