@@ -71,6 +71,22 @@ std::string drain(int fd) {
     return text;
 }
 
+/// A child's command line and environment, with the pointer arrays exec takes into them.
+struct Command {
+    Command(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+        : args(argv),
+          env(merged_environment(environment)),
+          arg_ptrs(pointers(args)),
+          env_ptrs(pointers(env)) {}
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::vector<char*> arg_ptrs;
+    std::vector<char*> env_ptrs;
+};
+
 int exit_code_of(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -97,18 +113,15 @@ std::string game_executable() {
 
 ChildRun time_child(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
     ChildRun run;
-    std::vector<std::string> args = argv;
-    std::vector<std::string> env = merged_environment(environment);
-    std::vector<char*> arg_ptrs = pointers(args);
-    std::vector<char*> env_ptrs = pointers(env);
+    Command command(argv, environment);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
     const auto start = Clock::now();
-    const int spawned =
-        posix_spawn(&child, args[0].c_str(), &quiet, nullptr, arg_ptrs.data(), env_ptrs.data());
+    const int spawned = posix_spawn(&child, command.args[0].c_str(), &quiet, nullptr, command.arg_ptrs.data(),
+                                    command.env_ptrs.data());
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0) {
         return run;
@@ -120,10 +133,7 @@ ChildRun time_child(const std::vector<std::string>& argv, const std::vector<std:
 ChildRun time_child_to_line(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                             const std::string& line) {
     ChildRun run;
-    std::vector<std::string> args = argv;
-    std::vector<std::string> env = merged_environment(environment);
-    std::vector<char*> arg_ptrs = pointers(args);
-    std::vector<char*> env_ptrs = pointers(env);
+    Command command(argv, environment);
     int out_pipe[2] = {-1, -1};
     if (::pipe(out_pipe) != 0) {
         return run;
@@ -136,8 +146,8 @@ ChildRun time_child_to_line(const std::vector<std::string>& argv, const std::vec
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
     const auto start = Clock::now();
-    const int spawned =
-        posix_spawn(&child, args[0].c_str(), &actions, nullptr, arg_ptrs.data(), env_ptrs.data());
+    const int spawned = posix_spawn(&child, command.args[0].c_str(), &actions, nullptr,
+                                    command.arg_ptrs.data(), command.env_ptrs.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out_pipe[1]);
     if (spawned != 0) {
@@ -170,10 +180,7 @@ ChildRun time_child_to_line(const std::vector<std::string>& argv, const std::vec
 ChildRun run_child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                    bool keep_output) {
     ChildRun run;
-    std::vector<std::string> args = argv;
-    std::vector<std::string> env = merged_environment(environment);
-    std::vector<char*> arg_ptrs = pointers(args);
-    std::vector<char*> env_ptrs = pointers(env);
+    Command command(argv, environment);
     int out_pipe[2] = {-1, -1};
     if (keep_output && ::pipe(out_pipe) != 0) {
         return run;
@@ -192,7 +199,7 @@ ChildRun run_child(const std::vector<std::string>& argv, const std::vector<std::
         }
         ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         ::raise(SIGSTOP);
-        ::execve(arg_ptrs[0], arg_ptrs.data(), env_ptrs.data());
+        ::execve(command.arg_ptrs[0], command.arg_ptrs.data(), command.env_ptrs.data());
         ::_exit(127);
     }
     if (keep_output) {
