@@ -186,7 +186,11 @@ TestScenario: forged" --quit-after=600
         command -v xvfb-run >/dev/null || { echo "skipped: no xvfb-run for a window"; exit 77; }
         own_content
         printf '{"kind": "ball", ' >"$work/content/items/ball/standard/standard.json"
+        # The window opens while the content is checked, so SDL's X11, D-Bus and GL driver libraries
+        # are loaded, and they keep a few allocations to the end that a sanitizer build's leak check
+        # would count as the game's; the headless dead ends check this path for leaks.
         env BRIMWOLD_USER_DIR="$work/user" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
             timeout 30 xvfb-run -a "$brimwold" --quit-after=600 >"$out" 2>"$err"
         code=$?
         [ "$code" -eq 124 ] && fail "the window stayed open"
