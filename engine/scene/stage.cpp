@@ -107,6 +107,21 @@ const std::vector<ObjectId>& Stage::tree_order() {
     return _order;
 }
 
+namespace {
+
+/// `into` refilled with the entries of `from` whose node `keep` keeps, in `from`'s order.
+template <class Walk, class Keep>
+void pick_walk(Walk& into, const Walk& from, Keep keep) {
+    into.reserve(from.size());
+    for (const auto& entry : from) {
+        if (keep(*entry.node)) {
+            into.push_back(entry);
+        }
+    }
+}
+
+}  // namespace
+
 template <class T>
 std::shared_ptr<T> Stage::reuse_or_make(std::shared_ptr<const T>& old) {
     if (old && old.use_count() == 1) {
@@ -158,12 +173,8 @@ const std::shared_ptr<const Stage::FrameWalk>& Stage::frame_walk() {
     if (_frame_walk_dirty || !_frame_walk) {
         _frame_walk_dirty = false;
         std::shared_ptr<FrameWalk> built = reuse_or_make(_frame_walk);
-        built->reserve(_walks->all.size());
-        for (const WalkEntry& entry : _walks->all) {
-            if (!entry.node->_update_unused && entry.node->_update_enabled) {
-                built->push_back(entry);
-            }
-        }
+        pick_walk(*built, _walks->all,
+                  [](const Node& node) { return !node._update_unused && node._update_enabled; });
         _frame_walk = std::move(built);
     }
     return _frame_walk;
@@ -173,12 +184,9 @@ const std::shared_ptr<const Stage::FrameWalk>& Stage::physics_walk() {
     if (_physics_walk_dirty || !_physics_walk) {
         _physics_walk_dirty = false;
         std::shared_ptr<FrameWalk> built = reuse_or_make(_physics_walk);
-        built->reserve(_walks->physics.size());
-        for (const WalkEntry& entry : _walks->physics) {
-            if (entry.node->_physics_update_enabled && !entry.node->_physics_update_unused) {
-                built->push_back(entry);
-            }
-        }
+        pick_walk(*built, _walks->physics, [](const Node& node) {
+            return node._physics_update_enabled && !node._physics_update_unused;
+        });
         _physics_walk = std::move(built);
     }
     return _physics_walk;
