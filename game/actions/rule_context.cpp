@@ -61,6 +61,14 @@ ActionValue RuleContext::get_payload(PayloadKey key, const ActionValue& fallback
     return frame->action->get_payload(key, fallback);
 }
 
+const ActionValue* RuleContext::find_payload(PayloadKey key) const {
+    if (!frame || !frame->action) {
+        return nullptr;
+    }
+    const ActionValue* found = frame->action->payload.lookup(key);
+    return found != nullptr && !found->is_freed() ? found : nullptr;
+}
+
 ActionValue RuleContext::get_fact(PayloadKey key, const ActionValue& fallback) const {
     return fact.get(key, fallback);
 }

@@ -111,6 +111,9 @@ public:
     /// The action's payload value, or `fallback` when absent (present as none gives none).
     ActionValue get_payload(PayloadKey key, const ActionValue& fallback = {}) const;
     ActionValue get_fact(PayloadKey key, const ActionValue& fallback = {}) const;
+    /// The action's stored payload value without a copy, or null when absent or an actor that has
+    /// been freed (where `get_payload` gives none). Invalidated by the next change of the payload.
+    const ActionValue* find_payload(PayloadKey key) const;
     /// The frame's registry of run-wide stat modifiers; null without one.
     StatModifierRegistry* stat_registry() const override;
     /// `base_value` changed by the run's rule value store for `target_item` (else the owner's

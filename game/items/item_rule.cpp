@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/text_filler.h"
@@ -23,20 +23,24 @@ namespace game {
 
 namespace {
 
-/// Per-action caches of the hit-score helpers.
-constexpr const char* CACHE_HIT_SCORE_BALL_STAT_SCORES = "hit_score_ball_stat_scores";
-constexpr const char* CACHE_HIT_SCORE_BALL_BASE_BONUS_ENTRIES = "hit_score_ball_base_bonus_entries";
-
-/// The per-action cache of ball score stats; keyed by the ball item's identity.
-struct BallStatScoreCache {
-    std::unordered_map<const Item*, double> scores;
-};
-
-struct BonusEntryCache {
-    std::vector<ItemRule::HitScoreBonusEntry> entries;
-};
+/// The per-action cache of the hit-score helpers: one entry, so a hit that scores from the ball's
+/// base pays one cache lookup per rule, not one per helper. Short enough to be stored without an
+/// allocation.
+constexpr const char* CACHE_HIT_SCORE_BALL_BASE = "hit_score_base";
+constexpr size_t BONUS_ENTRIES_RESERVED = 8;
 
 }  // namespace
+
+/// What every scoring rule of one action would otherwise read again: each ball's score stat
+/// (by the ball item's identity; an action sees one or two balls) and the board's shares of a
+/// ball's base score. Lives in the action cache, so it is gone when the action ends.
+struct ItemRule::HitScoreActionCache {
+    std::vector<std::pair<const Item*, double>> ball_scores;
+    /// False until the shares were read off a board with a peg container (without one nothing
+    /// is kept, and the next read looks again).
+    bool bonus_known = false;
+    std::vector<HitScoreBonusEntry> bonus_entries;
+};
 
 void ItemRule::describe_tunables(RuleTunables& tunables) {
     tunables.add("rule_id", &rule_id);
@@ -246,45 +250,37 @@ std::string ItemRule::_format_hit_score_layers(RuleContextView context, double b
     return format_number(_hit_score_layers(context, base_layers, target));
 }
 
-double ItemRule::_hit_score_ball_stat_score(RuleContextView context, BallItem* ball_item,
-                                            double fallback) const {
-    if (ball_item == nullptr) {
-        return fallback;
+std::shared_ptr<ItemRule::HitScoreActionCache> ItemRule::_hit_score_action_cache(RuleActionPort& action) {
+    std::shared_ptr<HitScoreActionCache> cache =
+        action.get_action_cache(CACHE_HIT_SCORE_BALL_BASE).object<HitScoreActionCache>();
+    if (!cache) {
+        cache = std::make_shared<HitScoreActionCache>();
+        action.set_action_cache(CACHE_HIT_SCORE_BALL_BASE, cache);
     }
-    if (context.action != nullptr && eng::is_equal_approx(fallback, 0.0)) {
-        RuleActionPort& action = *context.action;
-        std::shared_ptr<BallStatScoreCache> cache =
-            action.get_action_cache(CACHE_HIT_SCORE_BALL_STAT_SCORES).object<BallStatScoreCache>();
-        if (!cache) {
-            cache = std::make_shared<BallStatScoreCache>();
-            action.set_action_cache(CACHE_HIT_SCORE_BALL_STAT_SCORES, cache);
-        }
-        auto found = cache->scores.find(ball_item);
-        if (found != cache->scores.end()) {
-            return found->second;
-        }
-        const double score = ball_item->get_stat_value(StatId::SCORE, action.stat_registry(), 0.0);
-        cache->scores.emplace(ball_item, score);
-        return score;
-    }
-    return ball_item->get_stat_value(StatId::SCORE, _ctx_stat_registry(context), fallback);
+    return cache;
 }
 
-std::shared_ptr<const std::vector<ItemRule::HitScoreBonusEntry>> ItemRule::_hit_score_ball_base_bonus_entries(
-    RuleContextView context) const {
-    if (context.action == nullptr) {
-        return nullptr;
+double ItemRule::_cached_ball_stat_score(RuleActionPort& action, HitScoreActionCache& cache,
+                                         BallItem& ball_item) {
+    for (const auto& [ball, score] : cache.ball_scores) {
+        if (ball == &ball_item) {
+            return score;
+        }
     }
-    std::shared_ptr<BonusEntryCache> cache =
-        context.action->get_action_cache(CACHE_HIT_SCORE_BALL_BASE_BONUS_ENTRIES).object<BonusEntryCache>();
-    if (cache) {
-        return {cache, &cache->entries};
+    const double score = ball_item.get_stat_value(StatId::SCORE, action.stat_registry(), 0.0);
+    cache.ball_scores.emplace_back(&ball_item, score);
+    return score;
+}
+
+const std::vector<ItemRule::HitScoreBonusEntry>* ItemRule::_cached_bonus_entries(RuleActionPort& action,
+                                                                                 HitScoreActionCache& cache) {
+    if (cache.bonus_known) {
+        return &cache.bonus_entries;
     }
-    std::vector<PegActor*> pegs = context.action->board_peg_nodes();
+    const std::vector<PegActor*> pegs = action.board_peg_nodes();
     if (pegs.empty()) {
-        return nullptr;  // no peg container: nothing to cache either
+        return nullptr;  // no peg container: nothing to keep either
     }
-    auto fresh = std::make_shared<BonusEntryCache>();
     for (PegActor* peg : pegs) {
         std::shared_ptr<PegItem> peg_item = peg != nullptr ? peg->peg_item() : nullptr;
         if (!peg_item || peg->is_board_empty_slot()) {
@@ -295,14 +291,41 @@ std::shared_ptr<const std::vector<ItemRule::HitScoreBonusEntry>> ItemRule::_hit_
             if (share == nullptr) {
                 continue;
             }
-            const double bonus = share->get_hit_score_ball_base_bonus(*context.action, *peg_item);
+            const double bonus = share->get_hit_score_ball_base_bonus(action, *peg_item);
             if (!eng::is_equal_approx(bonus, 0.0)) {
-                fresh->entries.push_back({peg_item, bonus});
+                if (cache.bonus_entries.empty()) {
+                    // A board holds a few sharing pegs: one allocation instead of one per doubling.
+                    cache.bonus_entries.reserve(BONUS_ENTRIES_RESERVED);
+                }
+                cache.bonus_entries.push_back({peg_item, bonus});
             }
         }
     }
-    context.action->set_action_cache(CACHE_HIT_SCORE_BALL_BASE_BONUS_ENTRIES, fresh);
-    return {fresh, &fresh->entries};
+    cache.bonus_known = true;
+    return &cache.bonus_entries;
+}
+
+double ItemRule::_hit_score_ball_stat_score(RuleContextView context, BallItem* ball_item,
+                                            double fallback) const {
+    if (ball_item == nullptr) {
+        return fallback;
+    }
+    if (context.action != nullptr && eng::is_equal_approx(fallback, 0.0)) {
+        RuleActionPort& action = *context.action;
+        return _cached_ball_stat_score(action, *_hit_score_action_cache(action), *ball_item);
+    }
+    return ball_item->get_stat_value(StatId::SCORE, _ctx_stat_registry(context), fallback);
+}
+
+std::shared_ptr<const std::vector<ItemRule::HitScoreBonusEntry>> ItemRule::_hit_score_ball_base_bonus_entries(
+    RuleContextView context) const {
+    if (context.action == nullptr) {
+        return nullptr;
+    }
+    RuleActionPort& action = *context.action;
+    const std::shared_ptr<HitScoreActionCache> cache = _hit_score_action_cache(action);
+    const std::vector<HitScoreBonusEntry>* entries = _cached_bonus_entries(action, *cache);
+    return entries != nullptr ? std::shared_ptr<const std::vector<HitScoreBonusEntry>>(cache, entries) : nullptr;
 }
 
 BallBaseScoreShareSource* ItemRule::ball_base_score_share() const {
@@ -338,17 +361,24 @@ double ItemRule::_add_hit_score_from_ball_base(RuleActionPort* context,
     if (context == nullptr || !ball_item) {
         return 0.0;
     }
+    RuleActionPort& action = *context;
+    // Held for the whole call: the action cache keeps it until the action ends anyway.
+    const std::shared_ptr<HitScoreActionCache> held = _hit_score_action_cache(action);
+    HitScoreActionCache& cache = *held;
     double added = 0.0;
-    const double base_amount = _hit_score_ball_stat_score(context, ball_item.get(), fallback) * factor;
+    const double stat_score = eng::is_equal_approx(fallback, 0.0)
+                                  ? _cached_ball_stat_score(action, cache, *ball_item)
+                                  : ball_item->get_stat_value(StatId::SCORE, action.stat_registry(), fallback);
+    const double base_amount = stat_score * factor;
     if (base_amount > 0.0) {
-        context->add_hit_score(base_amount, source_item, target_item);
+        action.add_hit_score(base_amount, std::move(source_item), target_item);
         added += base_amount;
     }
-    if (const auto entries = _hit_score_ball_base_bonus_entries(context)) {
+    if (const std::vector<HitScoreBonusEntry>* entries = _cached_bonus_entries(action, cache)) {
         for (const HitScoreBonusEntry& entry : *entries) {
             const double amount = entry.value * factor;
             if (amount > 0.0) {
-                context->add_hit_score(amount, entry.item, target_item);
+                action.add_hit_score(amount, entry.item, target_item);
                 added += amount;
             }
         }

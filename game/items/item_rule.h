@@ -186,6 +186,15 @@ protected:
     std::string _definitions_text(RuleTextContext* context, bool rich);
 
 private:
+    struct HitScoreActionCache;
+    /// The action's cache of the hit-score helpers, made on first use.
+    static std::shared_ptr<HitScoreActionCache> _hit_score_action_cache(RuleActionPort& action);
+    static double _cached_ball_stat_score(RuleActionPort& action, HitScoreActionCache& cache,
+                                          BallItem& ball_item);
+    /// Null without a peg container.
+    static const std::vector<HitScoreBonusEntry>* _cached_bonus_entries(RuleActionPort& action,
+                                                                        HitScoreActionCache& cache);
+
     /// A remembered cross-cast of this very object: a copy (a clone) asks again.
     struct ShareMemo {
         ShareMemo() = default;

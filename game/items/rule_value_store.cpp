@@ -51,9 +51,10 @@ double RuleValueStore::resolve_real(double base, const Item* item, const ItemRul
 
 eng::Variant RuleValueStore::resolve(const eng::Variant& base, const Item* item, const ItemRule* rule,
                                      std::string_view value_key) const {
-    const std::string prefix = std::string(value_key) + ".";
     switch (base.type()) {
         case eng::Variant::Type::FLOAT32_ARRAY: {
+            // The element keys are made only for a list: a number, the common read, needs none.
+            const std::string prefix = std::string(value_key) + ".";
             eng::Float32Array result = base.as_float32_array();
             for (size_t i = 0; i < result.size(); ++i) {
                 result[i] =
@@ -62,6 +63,7 @@ eng::Variant RuleValueStore::resolve(const eng::Variant& base, const Item* item,
             return eng::Variant(std::move(result));
         }
         case eng::Variant::Type::ARRAY: {
+            const std::string prefix = std::string(value_key) + ".";
             eng::Array result = base.as_array();
             for (size_t i = 0; i < result.size(); ++i) {
                 if (result[i].is_number()) {

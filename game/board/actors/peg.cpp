@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
@@ -62,6 +63,12 @@ bool Peg::is_board_empty_slot() const {
 }
 
 const std::vector<int64_t>& Peg::layout_row_counts() const {
+    // Asked by every neighbour rule on every hit: a slot of the board's own layout, the common
+    // case, is told by its parent's class without the two casts the general lookup makes.
+    const eng::Node* parent = get_parent();
+    if (parent != nullptr && typeid(*parent) == typeid(PegAutoLayout)) {
+        return static_cast<const PegAutoLayout*>(parent)->row_counts;
+    }
     return PegAutoLayout::row_counts_of(this);
 }
 

@@ -30,6 +30,18 @@ bool MineralLevelHelpers::has_effective_tag(const Item* item, Item::Tag tag, Gam
     return services != nullptr && services->item_has_effective_tag(item, tag);
 }
 
+bool MineralLevelHelpers::has_effective_tag(const Item* item, Item::Tag tag, const RuleContext& ctx) {
+    if (item == nullptr) {
+        return false;
+    }
+    if (item->has_tag(tag)) {
+        return true;
+    }
+    CommandRuntime* runtime = RuleHelpers::command_runtime(ctx);
+    BoardActionServices* services = runtime != nullptr ? runtime->action_services() : nullptr;
+    return services != nullptr && services->item_has_effective_tag(item, tag);
+}
+
 std::vector<std::shared_ptr<PegItem>> MineralLevelHelpers::get_board_gems(GameplayBoard* board) {
     std::vector<std::shared_ptr<PegItem>> gems;
     BoardMembers* runtime = RuleHelpers::members(board);

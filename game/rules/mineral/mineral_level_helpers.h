@@ -10,6 +10,7 @@ namespace game {
 
 class GameplayBoard;
 class PegItem;
+class RuleContext;
 
 /// What every mineral and gem rule shares: the tag tests (own tags, or tags relics grant), the
 /// scan of the board's gems and the level-sync hook call made after every change of a level.
@@ -28,6 +29,8 @@ public:
     static bool is_mineral(const Item* item);
     /// Own tags, else what the board's relics grant; own tags only without a board.
     static bool has_effective_tag(const Item* item, Item::Tag tag, GameplayBoard* board = nullptr);
+    /// The same on the context's board, known as the runtime the resolver gave (no cast).
+    static bool has_effective_tag(const Item* item, Item::Tag tag, const RuleContext& ctx);
     /// In slot order, the items of the board's pegs with the effective GEM tag. Hidden empty
     /// slots are skipped like in every other board scan: counted, they would drag an average
     /// level down with levels nobody can see.

@@ -1,5 +1,7 @@
 #include "game/rules/score/add_speed_score_on_hit.h"
 
+#include <utility>
+
 #include "game/actions/commands/modify_value_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
@@ -32,9 +34,13 @@ void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {
                                                      static_cast<double>(speed_score_layers),
                                                      "speed_score_layers", "launch", ctx.source_for_owner()));
     if (BallActor* node = RuleHelpers::ball_node(ctx)) {
-        RuleHelpers::show_text(
-            ctx, FeedbackText::text(feedback_text), node->get_global_position(),
-            eng::Dictionary{{"color", ItemText::feedback_speed_score_color()}, {"style", "impact"}});
+        // Filled in place, with room for the text the helper adds.
+        eng::Dictionary params;
+        params.reserve(3);
+        params.emplace("color", ItemText::feedback_speed_score_color());
+        params.emplace("style", "impact");
+        RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text), node->get_global_position(),
+                               std::move(params));
     }
 }
 

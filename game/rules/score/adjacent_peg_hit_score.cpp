@@ -1,6 +1,8 @@
 #include "game/rules/score/adjacent_peg_hit_score.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "game/actions/board/board_members.h"
 #include "game/actions/commands/emit_vfx_command.h"
@@ -36,7 +38,10 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     if (!PegGridAdjacencyScript::are_adjacent(&rows, own_peg, hit_peg)) {
         return;
     }
-    const std::vector<PegActor*> container = runtime->peg_container_nodes();
+    // Read into a list kept between hits, which spares an allocation per neighbour hit. Filled
+    // anew on every read and used only here, before anything can call back into this rule.
+    static thread_local std::vector<PegActor*> container;
+    runtime->peg_container_nodes_into(container);
     const auto holds = [&](PegActor* peg) {
         return std::find(container.begin(), container.end(), peg) != container.end();
     };
@@ -53,9 +58,12 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     const double added = _add_hit_score_from_ball_base(&ctx, ball, factor, own_item, own_item);
     if (added > 0.0) {
         const eng::Vector2 origin = hit_peg->get_global_position();
-        ctx.commit_command(EmitVfxCommand::make(
-            "peg.coil_counter_lightning", origin,
-            eng::Dictionary{{"origin", origin}, {"target", own_peg->get_global_position()}}));
+        // Filled in place: the list form makes and copies a Variant per key and value.
+        eng::Dictionary params;
+        params.reserve(2);
+        params.emplace("origin", origin);
+        params.emplace("target", own_peg->get_global_position());
+        ctx.commit_command(EmitVfxCommand::make("peg.coil_counter_lightning", origin, std::move(params)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/rng.h"
 #include "game/actions/action_runtime.h"
@@ -23,7 +24,9 @@
 namespace game {
 
 HitEventRef RuleHelpers::valid_hit(const RuleContext& ctx) {
-    HitEventRef hit = ctx.get_payload("hit_event").object<HitEvent>();
+    // Read in place: every rule of a hit asks, and a copy of the payload value is no small thing.
+    const ActionValue* value = ctx.find_payload("hit_event");
+    HitEventRef hit = value != nullptr ? value->object<HitEvent>() : nullptr;
     return hit && hit->valid ? hit : nullptr;
 }
 
@@ -204,21 +207,23 @@ void RuleHelpers::push_keyword_delta(RuleContext& ctx, ItemRef target, const std
 }
 
 void RuleHelpers::show_text(RuleContext& ctx, const std::string& text, eng::Vector2 position,
-                            const eng::Dictionary& extra_params) {
+                            eng::Dictionary extra_params) {
     if (text.empty() || position.is_unset()) {
         return;
     }
-    eng::Dictionary params = extra_params;
-    params["text"] = text;
-    ctx.commit_command(EmitVfxCommand::make("ui.feedback_text", position, params, ctx.source_for_owner()));
+    extra_params.emplace("text", text);
+    ctx.commit_command(
+        EmitVfxCommand::make("ui.feedback_text", position, std::move(extra_params), ctx.source_for_owner()));
 }
 
 void RuleHelpers::show_multiplier(RuleContext& ctx, double multiplier, eng::Vector2 position) {
     if (position.is_unset()) {
         return;
     }
-    ctx.commit_command(EmitVfxCommand::make(
-        "ui.multiplier_text", position, eng::Dictionary{{"multiplier", multiplier}}, ctx.source_for_owner()));
+    eng::Dictionary params;
+    params.emplace("multiplier", multiplier);
+    ctx.commit_command(
+        EmitVfxCommand::make("ui.multiplier_text", position, std::move(params), ctx.source_for_owner()));
 }
 
 }  // namespace game

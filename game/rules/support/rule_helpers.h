@@ -143,8 +143,9 @@ public:
                                    int64_t delta, eng::Vector2 feedback_position = eng::Vector2::unset());
     /// Commits a "ui.feedback_text" at `position` (nothing for an empty text or an unset position).
     /// The text is shown as it stands: build it in the player's language with FeedbackText.
+    /// `extra_params` is taken: pass a list made for the call and it is not copied.
     static void show_text(RuleContext& ctx, const std::string& text, eng::Vector2 position,
-                          const eng::Dictionary& extra_params = {});
+                          eng::Dictionary extra_params = {});
     /// Commits a "ui.multiplier_text" for `multiplier` at `position`.
     static void show_multiplier(RuleContext& ctx, double multiplier, eng::Vector2 position);
 };
