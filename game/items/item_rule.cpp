@@ -325,7 +325,8 @@ std::shared_ptr<const std::vector<ItemRule::HitScoreBonusEntry>> ItemRule::_hit_
     RuleActionPort& action = *context.action;
     const std::shared_ptr<HitScoreActionCache> cache = _hit_score_action_cache(action);
     const std::vector<HitScoreBonusEntry>* entries = _cached_bonus_entries(action, *cache);
-    return entries != nullptr ? std::shared_ptr<const std::vector<HitScoreBonusEntry>>(cache, entries) : nullptr;
+    return entries != nullptr ? std::shared_ptr<const std::vector<HitScoreBonusEntry>>(cache, entries)
+                              : nullptr;
 }
 
 BallBaseScoreShareSource* ItemRule::ball_base_score_share() const {
@@ -366,9 +367,10 @@ double ItemRule::_add_hit_score_from_ball_base(RuleActionPort* context,
     const std::shared_ptr<HitScoreActionCache> held = _hit_score_action_cache(action);
     HitScoreActionCache& cache = *held;
     double added = 0.0;
-    const double stat_score = eng::is_equal_approx(fallback, 0.0)
-                                  ? _cached_ball_stat_score(action, cache, *ball_item)
-                                  : ball_item->get_stat_value(StatId::SCORE, action.stat_registry(), fallback);
+    const double stat_score =
+        eng::is_equal_approx(fallback, 0.0)
+            ? _cached_ball_stat_score(action, cache, *ball_item)
+            : ball_item->get_stat_value(StatId::SCORE, action.stat_registry(), fallback);
     const double base_amount = stat_score * factor;
     if (base_amount > 0.0) {
         action.add_hit_score(base_amount, std::move(source_item), target_item);

@@ -34,8 +34,7 @@ void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
         return;
     }
     const std::shared_ptr<PegItem> hit = MineralRuleSupport::hit_peg_item(ctx);
-    if (!hit ||
-        !MineralLevelHelpers::has_effective_tag(hit.get(), MineralLevelHelpers::MINERAL_TAG, ctx)) {
+    if (!hit || !MineralLevelHelpers::has_effective_tag(hit.get(), MineralLevelHelpers::MINERAL_TAG, ctx)) {
         return;
     }
     const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
