@@ -169,6 +169,23 @@ TEST(ItemRuleValues, EachPegShareOfTheBallBaseIsCreditedToItsPeg) {
     rule->_add_hit_score_from_ball_base(&action.ctx, ball, 0.5, nullptr, ball);
     EXPECT_EQ(aura_a->asked, 1);
 
+    // The next action scans again and sees the share as it now stands.
+    aura_a->bonus = 50.0;
+    test::RulesActionFixture next{"peg_hit", {game::ActionTarget::from_item("source_ball", ball)}};
+    next.ctx.board = &board;
+    next.bind(0, rule, 0);
+    EXPECT_DOUBLE_EQ(rule->_add_hit_score_from_ball_base(&next.ctx, ball, 0.5, nullptr, ball), 30.0);
+    EXPECT_EQ(aura_a->asked, 2);
+
+    // Read while the board has no pegs, nothing is kept: pegs standing later in the action count.
+    test::ResolverFakeBoard bare;
+    test::RulesActionFixture early{"peg_hit", {game::ActionTarget::from_item("source_ball", ball)}};
+    early.ctx.board = &bare;
+    early.bind(0, rule, 0);
+    EXPECT_DOUBLE_EQ(rule->_add_hit_score_from_ball_base(&early.ctx, ball, 0.5, nullptr, ball), 0.0);
+    bare.peg_container.push_back(pegs[0].get());
+    EXPECT_DOUBLE_EQ(rule->_add_hit_score_from_ball_base(&early.ctx, ball, 0.5, nullptr, ball), 25.0);
+
     // The isolated test reads the runtime's equipped balls.
     board.balls_equipped = {ball};
     EXPECT_TRUE(game::RuleLoadoutHelper::is_item_isolated(&action.ctx, ball.get()));

@@ -212,10 +212,15 @@ TEST(ScoreRules, NeighboursFollowTheRowsOfThePegLayout) {
         }
         const auto& rows = game::PegAutoLayout::row_counts_of(pegs[5]);
         EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(pegs[5]->layout_row_counts(), c.rows);
         EXPECT_EQ(game::PegGridAdjacencyScript::are_adjacent(&rows, pegs[5], pegs[6]), c.adjacent);
     }
     game::Peg loose("Loose");
     EXPECT_EQ(game::PegAutoLayout::row_counts_of(&loose), game::PegAutoLayout::default_row_counts());
+    EXPECT_EQ(loose.layout_row_counts(), game::PegAutoLayout::default_row_counts());
+    eng::Node plain("Plain");
+    EXPECT_EQ(plain.make_child<game::Peg>("Peg")->layout_row_counts(),
+              game::PegAutoLayout::default_row_counts());
     EXPECT_EQ(game::PegAutoLayout::row_counts_of(nullptr), game::PegAutoLayout::default_row_counts());
 }
 
