@@ -17,14 +17,14 @@ class GameState;
 /// "+name" status texts of those items in the active language). Without it each would be painted or
 /// rasterised and uploaded in the middle of play.
 ///
-/// A node of the play screen that draws nothing itself: each drawn frame it paints a couple of
-/// the pictures and makes the glyphs of one text, into a scratch list, so the work is spread
-/// over the entry; `finish` makes what is left before the first drop. A run that draws no frame
-/// (headless) paints and rasterises nothing, as it would not have mid-round either.
+/// A node of the play screen that draws nothing itself: each drawn frame it paints one of the
+/// pictures and makes the glyphs of one text, into a scratch list, so the work is spread over
+/// the entry (some thirty frames of its seventy); `finish` makes what is left before the first drop. A run
+/// that draws no frame (headless) paints and rasterises nothing, as it would not have mid-round either.
 class RoundWarmup : public eng::Node {
 public:
     static constexpr const char* NODE_NAME = "RoundWarmup";
-    static constexpr int PICTURES_PER_FRAME = 2;
+    static constexpr int PICTURES_PER_FRAME = 1;
 
     struct Text {
         int font_size = 0;
