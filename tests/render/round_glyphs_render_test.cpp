@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@
 #include "game/flow/scene_controller.h"
 #include "game/flow/test_scenario.h"
 #include "game/fx/screen/floating_text_layer.h"
+#include "game/fx/screen/mega_score_text.h"
+#include "game/items/ball_item.h"
+#include "game/run/game_state.h"
+#include "game/run/items_database.h"
 #include "game/screens/shop/edit_scene.h"
 #include "tests/support/board_screen_shot.h"
 
@@ -36,6 +41,26 @@ struct RoundFigures {
     uint64_t textures_at_end = 0;
     uint64_t textures_of_capture = 0;
     int mega_frames = 0;
+    // The mega texts seen in play, each once.
+    std::vector<std::string> mega_texts;
+};
+
+// A scripted round whose balls score `factor` times what they would: the round's own rules and
+// items, scores far beyond its target.
+class BoostedScenario : public game::TestScenario {
+public:
+    BoostedScenario(std::vector<std::string> arguments, double factor)
+        : game::TestScenario(std::move(arguments)), _factor(factor) {}
+
+    void populate_test_state(game::GameState& game_state) override {
+        game::TestScenario::populate_test_state(game_state);
+        for (const auto& ball : game_state.database->get_equipped_balls()) {
+            ball->score_value *= _factor;
+        }
+    }
+
+private:
+    double _factor;
 };
 
 class RoundGlyphs : public test::ShippedScreenShotTest {
@@ -54,15 +79,15 @@ protected:
     // Boots `scenario_name` as start-up does (its scenes, the scene controller, the scenario
     // service starting the game) and plays its round with the game's own auto-fire, recording
     // every frame for drawing; counts the glyph images and textures made after the first drop.
-    RoundFigures play(const std::string& scenario_name) {
+    RoundFigures play(const std::string& scenario_name, double score_factor = 1.0) {
         RoundFigures figures;
         eng::Rng::global().seed(7);
         game::register_board_scenes(stage().scenes());
         game::register_flow_scenes(stage().scenes());
         game::register_shop_scenes(stage().scenes());
         auto* controller = stage().get_root()->make_child<game::SceneController>();
-        auto scenario =
-            std::make_unique<game::TestScenario>(std::vector<std::string>{"--scenario=" + scenario_name});
+        auto scenario = std::make_unique<BoostedScenario>(
+            std::vector<std::string>{"--scenario=" + scenario_name}, score_factor);
         scenario->set_boot_handler([controller] { controller->load_game(); });
         stage().get_root()->add_child(std::move(scenario));
         int finishing_frames = 0;
@@ -85,6 +110,13 @@ protected:
                 stage().get_root()->find_descendant("FloatingTextLayer"));
             if (floating != nullptr && figures.dropped && floating->active_mega_count() > 0) {
                 ++figures.mega_frames;
+                for (const eng::ObjectId id : floating->active_mega()) {
+                    auto* mega = eng::object_cast<game::MegaScoreText>(id);
+                    if (mega != nullptr && std::find(figures.mega_texts.begin(), figures.mega_texts.end(),
+                                                     mega->text()) == figures.mega_texts.end()) {
+                        figures.mega_texts.push_back(mega->text());
+                    }
+                }
                 if (figures.mega_frames == 20) {
                     // The shot's own backend uploads afresh, remaking pictures a window keeps.
                     const uint64_t before = eng::Texture::created_count();
@@ -146,6 +178,24 @@ TEST_F(RoundGlyphs, ChineseItemNamesMakeNothingAfterTheFirstDrop) {
     eng::Translation::instance().set_locale("zh");
     const RoundFigures figures = play("space_pegs");
     eng::Translation::instance().set_locale("en");
+    expect_nothing_made_after_the_drop(figures);
+}
+
+// Scores far beyond a thousand times the target end in the suffix letters of the highest tiers
+// ("+1.2Qa"): those glyphs are made at the round's load, whatever its target.
+TEST_F(RoundGlyphs, ScoresFarBeyondTheTargetMakeNothingAfterTheFirstDrop) {
+    const RoundFigures figures = play("relic_run_rules", 1e15);
+    EXPECT_TRUE(std::any_of(
+        figures.mega_texts.begin(), figures.mega_texts.end(),
+        [](const std::string& text) { return text.find_first_not_of("+0123456789!") != std::string::npos; }))
+        << "a mega score with a suffix was shown";
+    expect_nothing_made_after_the_drop(figures);
+}
+
+// Mines turn into gems their rule picks from its list as the round plays: the gems' pictures
+// are painted at the round's load.
+TEST_F(RoundGlyphs, PegsTransformedMidRoundMakeNothingAfterTheFirstDrop) {
+    const RoundFigures figures = play("mine_transform");
     expect_nothing_made_after_the_drop(figures);
 }
 

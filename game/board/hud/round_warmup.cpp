@@ -9,17 +9,22 @@
 #include "engine/render/draw_list.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/theme.h"
+#include "game/board/actors/bucket.h"
 #include "game/board/actors/item_picture.h"
 #include "game/board/hud/objectives_panel.h"
+#include "game/board/hud/scoreboard.h"
 #include "game/core/score_value.h"
 #include "game/fx/screen/floating_text_layer.h"
 #include "game/fx/screen/mega_score_text.h"
+#include "game/fx/screen/score_expression_float.h"
 #include "game/items/ball_item.h"
 #include "game/items/item_rule.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
 #include "game/items/rules/rule_tunables.h"
 #include "game/itemtext/feedback_text.h"
+#include "game/rules/space/black_hole_consume_growth.h"
+#include "game/rules/space/supernova_behavior.h"
 #include "game/run/game_state.h"
 #include "game/run/items_database.h"
 
@@ -30,17 +35,17 @@ namespace {
 // Every character of the breakdown's signed compact scores ("+1.23K", "-4.5e40").
 constexpr const char* BREAKDOWN_CHARACTERS = "+-.0123456789eKMBTQaiSxpOcNoD";
 
-// The ball templates the rules of `item` name in their tunables: the balls they may add to the
-// board mid-round (a split's fragments, a copy's standard ball).
-void add_named_balls(const Item& item, const ItemsDatabase& items,
-                     std::vector<std::shared_ptr<BallItem>>& out) {
-    const auto add = [&](const eng::Variant& value) {
-        if (!value.is_string()) {
-            return;
-        }
-        auto ball = items.get_ball_template_by_catalog_id(value.as_string());
-        if (ball != nullptr && std::find(out.begin(), out.end(), ball) == out.end()) {
-            out.push_back(std::move(ball));
+// Every character of a bucket's label ("x12", "$+3", "$-1").
+constexpr const char* BUCKET_LABEL_CHARACTERS = "x$+-0123456789";
+
+// The catalogue ids of the items the rules of `item` may bring into play mid-round: those their
+// tunables name (a split's fragments, a copy's standard ball, the gems a mine may turn into) and
+// those a rule picks at play time from a set of its own (what a supernova collapses into, the
+// ball a black hole throws back).
+void add_fetched_ids(const Item& item, std::vector<std::string>& out) {
+    const auto add = [&out](const eng::Variant& value) {
+        if (value.is_string()) {
+            out.push_back(value.as_string());
         }
     };
     for (const auto& rule : item.rules) {
@@ -59,41 +64,38 @@ void add_named_balls(const Item& item, const ItemsDatabase& items,
                 add(value);
             }
         }
-    }
-}
-
-// The characters beyond the digits of the mega score texts a round of `target_score` can show
-// from ten million up, empty when it can show none: a mega text is at least a tenth of the
-// target, and no single score comes near a thousand times it.
-std::string large_score_characters(double target_score) {
-    constexpr double COMPACT_FROM = 1e7;
-    constexpr double REACH = 1000.0;
-    const double target = std::max(ScoreValue::finite(target_score), 1.0);
-    const double lowest = std::max(COMPACT_FROM, FloatingTextLayer::MEGA_THRESHOLD_RATIO * target);
-    const double highest = ScoreValue::finite(target * REACH);
-    if (highest < lowest) {
-        return {};
-    }
-    std::string characters;
-    const auto add = [&characters](const std::string& text) {
-        for (const char c : text) {
-            if ((c < '0' || c > '9') && characters.find(c) == std::string::npos) {
-                characters.push_back(c);
-            }
-        }
-    };
-    // One score of each thousandfold tier between, and the decimal point every tier shows.
-    add(".");
-    for (double value = lowest; value < highest * 1000.0; value *= 1000.0) {
-        add(ScoreValue::format_score_popup(std::min(value, highest)));
-        if (value >= ScoreValue::MAX_VALUE / 1000.0) {
-            break;
+        if (dynamic_cast<const SupernovaBehavior*>(rule.get()) != nullptr) {
+            out.emplace_back(SupernovaBehavior::NEUTRON_STAR_CATALOG_ID);
+            out.emplace_back(SupernovaBehavior::BLACK_HOLE_CATALOG_ID);
+        } else if (dynamic_cast<const BlackHoleConsumeGrowth*>(rule.get()) != nullptr) {
+            out.emplace_back(BlackHoleConsumeGrowth::STANDARD_BALL_CATALOG_ID);
         }
     }
-    return characters;
 }
 
 }  // namespace
+
+const std::string& RoundWarmup::large_score_characters() {
+    // Written by the score texts' own formatter: a score of each thousandfold tier from ten
+    // million to the largest, three digits each so the decimal point shows, and the largest of
+    // all, past the last suffix.
+    static const std::string characters = [] {
+        std::string found;
+        const auto add = [&found](const std::string& text) {
+            for (const char c : text) {
+                if ((c < '0' || c > '9') && found.find(c) == std::string::npos) {
+                    found.push_back(c);
+                }
+            }
+        };
+        for (double value = 1.23e7; value < ScoreValue::MAX_VALUE; value *= 1000.0) {
+            add(ScoreValue::format_score_popup(value));
+        }
+        add(ScoreValue::format_score_popup(ScoreValue::MAX_VALUE));
+        return found;
+    }();
+    return characters;
+}
 
 RoundWarmup::RoundWarmup() : eng::Node(NODE_NAME) {}
 
@@ -126,46 +128,54 @@ void RoundWarmup::_fill(const GameState& state) {
         return;
     }
     const ItemsDatabase& items = *state.database;
-    std::vector<ItemRef> held;
-    std::vector<std::shared_ptr<BallItem>> balls;
-    for (const auto& ball : items.get_equipped_balls()) {
-        if (ball != nullptr) {
-            balls.push_back(ball);
-        }
-    }
+    // What the round may show: the run's pegs, relics and balls, then every item their rules may
+    // bring in and, in turn, those items' rules.
+    std::vector<ItemRef> shown;
     for (const auto& peg : items.get_equipped_pegs()) {
-        if (peg != nullptr) {
-            held.push_back(peg);
-            add_picture(ItemPicture::icon(peg.get()));
+        shown.push_back(peg);
+    }
+    for (const auto& relic : items.get_equipped_relics()) {
+        shown.push_back(relic);
+    }
+    for (const auto& relic : items.get_active_bag_relics()) {
+        shown.push_back(relic);
+    }
+    for (const auto& ball : items.get_equipped_balls()) {
+        shown.push_back(ball);
+    }
+    std::erase(shown, nullptr);
+    const size_t loaded = shown.size();
+    std::vector<std::string> ids;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        ids.clear();
+        add_fetched_ids(*shown[i], ids);
+        for (const std::string& id : ids) {
+            ItemRef item = items.get_template_by_catalog_id(id);
+            const bool drawn_kind = dynamic_cast<const BallItem*>(item.get()) != nullptr ||
+                                    dynamic_cast<const PegItem*>(item.get()) != nullptr ||
+                                    dynamic_cast<const RelicItem*>(item.get()) != nullptr;
+            if (drawn_kind && std::find(shown.begin(), shown.end(), item) == shown.end()) {
+                shown.push_back(std::move(item));
+            }
         }
     }
-    std::vector<std::shared_ptr<RelicItem>> relics = items.get_equipped_relics();
-    for (auto& relic : items.get_active_bag_relics()) {
-        relics.push_back(std::move(relic));
-    }
-    for (const auto& relic : relics) {
-        if (relic != nullptr) {
-            held.push_back(relic);
-            add_picture(ItemPicture::icon(relic.get()));
+    // A ball shows its board picture once dropped and its icon in the breakdown; a peg its icon
+    // in the breakdown and, when a rule turns one into it mid-round, its board picture (those
+    // on the board at load are made with the board); a relic its icon, in the breakdown or
+    // flying to the bag.
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const Item* item = shown[i].get();
+        if (const auto* ball = dynamic_cast<const BallItem*>(item)) {
+            if (ball->is_3d) {
+                add_picture(ItemPicture::ball_surface(*ball));
+                add_picture(ItemPicture::ball_surface(*ball, ItemPicture::CARD_SURFACE_PIXELS));
+            } else {
+                add_picture(ItemPicture::ball_face(*ball));
+            }
+        } else if (const auto* peg = dynamic_cast<const PegItem*>(item); peg != nullptr && i >= loaded) {
+            add_picture(ItemPicture::peg(*peg));
         }
-    }
-    for (size_t i = 0; i < balls.size(); ++i) {
-        add_named_balls(*balls[i], items, balls);
-    }
-    for (const ItemRef& item : std::vector<ItemRef>(held)) {
-        add_named_balls(*item, items, balls);
-    }
-    // A ball shows its board picture once dropped and its icon in the breakdown; a peg's board
-    // picture is made with the board, its icon is not.
-    for (const auto& ball : balls) {
-        held.push_back(ball);
-        if (ball->is_3d) {
-            add_picture(ItemPicture::ball_surface(*ball));
-            add_picture(ItemPicture::ball_surface(*ball, ItemPicture::CARD_SURFACE_PIXELS));
-        } else {
-            add_picture(ItemPicture::ball_face(*ball));
-        }
-        add_picture(ItemPicture::ball_face(*ball, ItemPicture::CARD_PIXELS));
+        add_picture(ItemPicture::icon(item));
     }
 
     // The objectives card drops in with the first shot: its title, its target and the
@@ -178,21 +188,36 @@ void RoundWarmup::_fill(const GameState& state) {
     add_text(
         {ObjectivesPanel::ROW_FONT_SIZE, false, ObjectivesPanel::ROW_OUTLINE_SIZE, BREAKDOWN_CHARACTERS});
 
-    // Mega score texts of ten million and more end in a suffix letter ("+12.3M") or an exponent:
-    // the characters of the scores this round can reach are made at every raster size.
-    const std::string large = large_score_characters(state.target_score);
-    if (!large.empty()) {
-        for (const int size : MegaScoreText::RASTER_SIZES) {
-            add_text({size, true, MegaScoreText::FACE_RASTER_OUTLINE, large});
-            add_text({size, true, MegaScoreText::GLOW_RASTER_OUTLINE, large});
-        }
+    // A rule may change a bucket's multiplier or cash mid-round ("x12" over "$+3").
+    add_text({Bucket::LABEL_FONT_SIZE, true, Bucket::LABEL_OUTLINE_SIZE, BUCKET_LABEL_CHARACTERS});
+
+    // Scores of ten million and more end in a suffix letter ("+12.3M") or an exponent, and any
+    // round may reach them, far beyond its target: those characters are made at the sizes and
+    // outlines the mega texts' rasters, the score expression and the scoreboard draw them with.
+    // Half of them a frame: all of them at the largest raster, outlined, would take most of one.
+    const std::string& large = large_score_characters();
+    const auto add_large = [this, &large](int size, bool bold, int outline) {
+        const size_t half = (large.size() + 1) / 2;
+        add_text({size, bold, outline, large.substr(0, half)});
+        add_text({size, bold, outline, large.substr(half)});
+    };
+    for (const int size : MegaScoreText::RASTER_SIZES) {
+        add_large(size, true, MegaScoreText::FACE_RASTER_OUTLINE);
+        add_large(size, true, MegaScoreText::GLOW_RASTER_OUTLINE);
+    }
+    for (const int outline : {ScoreExpressionFloat::OUTLINE_SIZE, ScoreExpressionFloat::HALO_OUTLINE,
+                              ScoreExpressionFloat::FLASH_HALO_OUTLINE}) {
+        add_large(ScoreExpressionFloat::BASE_FONT_SIZE, true, outline);
+    }
+    for (const int size : {Scoreboard::SCORE_FONT_SIZE, Scoreboard::BEST_FONT_SIZE}) {
+        add_large(size, false, eng::Theme::get_default().font_outline_size);
     }
 
     // A ball that joins floats its translated name up ("+name"); the Latin letters are made
     // with the floating texts, the other scripts' only here, for the names of the run's items
-    // and of the balls their rules may add.
+    // and of those their rules may bring in.
     std::vector<std::string> seen;
-    for (const ItemRef& item : held) {
+    for (const ItemRef& item : shown) {
         std::string text = FeedbackText::text(
             FeedbackText::BALL_JOINED, {eng::Variant(eng::Translation::instance().tr(item->display_name))});
         if (std::find(seen.begin(), seen.end(), text) != seen.end()) {

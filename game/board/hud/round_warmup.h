@@ -11,19 +11,20 @@ namespace game {
 class GameState;
 
 /// What a round shows only once its balls are in play, made while the board enters: the
-/// pictures of the run's items (a dropped ball's face, the breakdown's icons) and the glyphs of
-/// texts first drawn then (the objectives card's title and numbers, the "+name" status texts of
-/// the run's items in the active language). Without it each would be painted or rasterised and
-/// uploaded in the middle of play.
+/// pictures of the run's items and of those their rules may bring in mid-round (a dropped ball's
+/// face, the breakdown's icons, the gem a mine turns into) and the glyphs of texts first drawn
+/// then (the objectives card's title and numbers, the suffix letters of large scores, the
+/// "+name" status texts of those items in the active language). Without it each would be painted or
+/// rasterised and uploaded in the middle of play.
 ///
-/// A node of the play screen that draws nothing itself: each drawn frame it paints a couple of
-/// the pictures and makes the glyphs of one text, into a scratch list, so the work is spread
-/// over the entry; `finish` makes what is left before the first drop. A run that draws no frame
-/// (headless) paints and rasterises nothing, as it would not have mid-round either.
+/// A node of the play screen that draws nothing itself: each drawn frame it paints one of the
+/// pictures and makes the glyphs of one text, into a scratch list, so the work is spread over
+/// the entry (some thirty frames of its seventy); `finish` makes what is left before the first drop. A run
+/// that draws no frame (headless) paints and rasterises nothing, as it would not have mid-round either.
 class RoundWarmup : public eng::Node {
 public:
     static constexpr const char* NODE_NAME = "RoundWarmup";
-    static constexpr int PICTURES_PER_FRAME = 2;
+    static constexpr int PICTURES_PER_FRAME = 1;
 
     struct Text {
         int font_size = 0;
@@ -39,6 +40,10 @@ public:
     static RoundWarmup& start(eng::Node& owner, const GameState& state);
     /// Makes what the warm-up under `owner` has not made yet, if a frame was ever drawn.
     static void finish(eng::Node& owner);
+
+    /// Every character beyond the digits of a score text of ten million and more: the suffix
+    /// letters, the decimal point and the exponent's "e".
+    static const std::string& large_score_characters();
 
     void add_picture(eng::TextureRef picture);
     void add_text(Text text);

@@ -34,8 +34,8 @@ void Scoreboard::on_ready() {
         label->set_pointer_filter(eng::PointerFilter::IGNORE);
         return label;
     };
-    _score_label = make_label("ScoreLabel", 44, TEXT_COLOR, eng::HorizontalAlignment::CENTER);
-    _best_label = make_label("BestLabel", 20, MUTED_TEXT_COLOR, eng::HorizontalAlignment::LEFT);
+    _score_label = make_label("ScoreLabel", SCORE_FONT_SIZE, TEXT_COLOR, eng::HorizontalAlignment::CENTER);
+    _best_label = make_label("BestLabel", BEST_FONT_SIZE, MUTED_TEXT_COLOR, eng::HorizontalAlignment::LEFT);
     _stage_label = make_label("StageLabel", 24, TEXT_COLOR, eng::HorizontalAlignment::RIGHT);
     _strip = make_child<eng::Widget>("BallStrip");
     _strip->set_pointer_filter(eng::PointerFilter::IGNORE);

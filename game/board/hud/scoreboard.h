@@ -19,6 +19,9 @@ namespace game {
 class Scoreboard : public eng::Widget {
 public:
     static constexpr double BALL_ICON_SIZE = 34.0;
+    /// The sizes of the round's score and of the best score.
+    static constexpr int SCORE_FONT_SIZE = 44;
+    static constexpr int BEST_FONT_SIZE = 20;
     static constexpr double BALL_MIN_STEP_RATIO = 1.0 / 3.0;
 
     /// The strip's geometry for `count` icons in a container `width` x `height`.

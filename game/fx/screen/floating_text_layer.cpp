@@ -560,7 +560,7 @@ eng::Task FloatingTextLayer::_warm_up_mega(eng::ObjectId text_id) {
     co_await eng::Wait::next_frame();
     co_await eng::Wait::next_frame();
     // Every raster's glyphs, so that no score of a round makes any of its own; the suffix letters
-    // of the largest scores are made at a round's load, for the scores that round can reach.
+    // of the largest scores are made at each round's load (RoundWarmup).
     for (const int size : MegaScoreText::RASTER_SIZES) {
         auto* again = eng::object_cast<MegaScoreText>(text_id);
         if (again == nullptr) {

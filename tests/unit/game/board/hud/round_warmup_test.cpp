@@ -1,54 +1,127 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/scene/node.h"
+#include "engine/ui/theme.h"
+#include "game/board/actors/item_picture.h"
 #include "game/board/hud/round_warmup.h"
+#include "game/board/hud/scoreboard.h"
+#include "game/core/score_value.h"
 #include "game/fx/screen/mega_score_text.h"
+#include "game/fx/screen/score_expression_float.h"
+#include "game/items/ball_item.h"
+#include "game/items/peg_item.h"
 #include "game/items/run_state.h"
 #include "game/run/game_state.h"
+#include "game/run/items_database.h"
+#include "tests/support/economy_catalogue.h"
 
 namespace {
 
-// The characters of the mega texts' rasters the warm-up of a round of `target` makes, and how
-// many texts it draws at those sizes and outlines.
-struct LargeScoreTexts {
-    std::string characters;
-    int count = 0;
-};
+using Look = std::tuple<int, bool, int>;
 
-LargeScoreTexts large_score_texts(double target) {
-    game::GameState state;
-    state.target_score = target;
-    eng::Node owner;
-    const game::RoundWarmup& warmup = game::RoundWarmup::start(owner, state);
-    LargeScoreTexts found;
+// What the warm-up draws of the large scores' characters, by (size, bold, outline): the texts made
+// of those characters alone, joined in order.
+std::map<Look, std::string> large_score_texts(const game::RoundWarmup& warmup) {
+    const std::string& large = game::RoundWarmup::large_score_characters();
+    std::map<Look, std::string> found;
     for (const game::RoundWarmup::Text& text : warmup.texts()) {
-        if (text.bold && (text.outline == game::MegaScoreText::FACE_RASTER_OUTLINE ||
-                          text.outline == game::MegaScoreText::GLOW_RASTER_OUTLINE)) {
-            found.characters = text.text;
-            ++found.count;
+        if (text.text.find_first_not_of(large) == std::string::npos) {
+            found[{text.font_size, text.bold, text.outline}] += text.text;
         }
     }
     return found;
 }
 
-// Mega texts are at least a tenth of the round's target; those of ten million and more end in
-// the suffix of their tier, so the letters a round makes follow its target.
-TEST(RoundWarmupTest, MakesTheSuffixLettersOfTheLargeScoresItsRoundCanReach) {
-    struct Case {
-        double target;
-        const char* characters;
-    };
-    for (const Case& c :
-         {Case{500.0, ""}, Case{1e4, ".M"}, Case{1e6, ".MB"}, Case{1e9, ".MBT"}, Case{1e37, ".Dce"}}) {
-        SCOPED_TRACE(c.target);
-        const LargeScoreTexts texts = large_score_texts(c.target);
-        EXPECT_EQ(texts.characters, c.characters);
-        const int expected = texts.characters.empty() ? 0 : 2 * std::size(game::MegaScoreText::RASTER_SIZES);
-        EXPECT_EQ(texts.count, expected) << "every raster size, with the face's and the glow's outline";
+// Every character a score text of ten million and more is written with, whatever its tier:
+// the formatter's suffix letters, the decimal point and the exponent.
+TEST(RoundWarmupTest, TheLargeScoreCharactersAreAllThoseTheFormatterWritesFromTenMillionUp) {
+    const std::string& characters = game::RoundWarmup::large_score_characters();
+    for (int tier = 2; tier < game::ScoreValue::COMPACT_SUFFIX_COUNT; ++tier) {
+        for (const char c : std::string(game::ScoreValue::COMPACT_SUFFIXES[tier])) {
+            EXPECT_NE(characters.find(c), std::string::npos)
+                << "suffix " << game::ScoreValue::COMPACT_SUFFIXES[tier];
+        }
     }
+    // Round figures, promotions to the next tier, three digits with a point, the scientific
+    // texts past the last suffix, and the largest score of all.
+    for (const double value : {1e7, 999.5e6, 12.34e9, 4.56e15, 999.9e35, 1.23e39, 4.5e120, 1e300}) {
+        for (const char c : game::ScoreValue::format_score_popup(value)) {
+            EXPECT_TRUE((c >= '0' && c <= '9') || characters.find(c) != std::string::npos)
+                << "'" << c << "' of " << game::ScoreValue::format_score_popup(value);
+        }
+    }
+    EXPECT_EQ(characters.find('K'), std::string::npos) << "below ten million every digit is written";
+}
+
+// Any round may score far beyond a thousand times its target: every round makes those
+// characters at each raster size of the mega texts, at the score expression's outlines and at
+// the scoreboard's sizes.
+TEST(RoundWarmupTest, EveryRoundMakesTheLargeScoreCharactersAtEverySizeTheScoreTextsUse) {
+    const std::string& large = game::RoundWarmup::large_score_characters();
+    std::map<Look, std::string> expected;
+    for (const int size : game::MegaScoreText::RASTER_SIZES) {
+        expected[{size, true, game::MegaScoreText::FACE_RASTER_OUTLINE}] = large;
+        expected[{size, true, game::MegaScoreText::GLOW_RASTER_OUTLINE}] = large;
+    }
+    for (const int outline :
+         {game::ScoreExpressionFloat::OUTLINE_SIZE, game::ScoreExpressionFloat::HALO_OUTLINE,
+          game::ScoreExpressionFloat::FLASH_HALO_OUTLINE}) {
+        expected[{game::ScoreExpressionFloat::BASE_FONT_SIZE, true, outline}] = large;
+    }
+    for (const int size : {game::Scoreboard::SCORE_FONT_SIZE, game::Scoreboard::BEST_FONT_SIZE}) {
+        expected[{size, false, eng::Theme::get_default().font_outline_size}] = large;
+    }
+    for (const double target : {30.0, 1e4, 1e9, 1e37}) {
+        SCOPED_TRACE(target);
+        game::GameState state;
+        state.target_score = target;
+        eng::Node owner;
+        const game::RoundWarmup& warmup = game::RoundWarmup::start(owner, state);
+        EXPECT_EQ(large_score_texts(warmup), expected);
+    }
+}
+
+// A supernova collapses into a neutron star or a black hole, which throws back a standard ball,
+// and a mine turns into a gem its rule picks: none of them is on the board at load, and the
+// warm-up holds their board pictures and icons.
+TEST(RoundWarmupTest, HoldsThePicturesOfWhatTheRulesMayBringInMidRound) {
+    test::EconomyShippedContent content;
+    game::GameState state;
+    for (const char* id : {"peg.supernova", "peg.mine"}) {
+        state.database->add_item(state.database->get_template_by_catalog_id(id)->clone_item(), true);
+    }
+    std::vector<std::string> placed;
+    for (const auto& peg : state.database->get_equipped_pegs()) {
+        placed.push_back(peg->catalog_id);
+    }
+    ASSERT_THAT(placed, ::testing::IsSupersetOf({"peg.supernova", "peg.mine"}));
+    eng::Node owner;
+    const game::RoundWarmup& warmup = game::RoundWarmup::start(owner, state);
+    const auto holds = [&warmup](const eng::TextureRef& picture) {
+        return std::find(warmup.pictures().begin(), warmup.pictures().end(), picture) !=
+               warmup.pictures().end();
+    };
+    for (const char* id : {"peg.neutron_star", "peg.black_hole", "peg.ruby", "peg.sapphire", "peg.emerald",
+                           "peg.amethyst", "peg.crystal", "peg.obsidian"}) {
+        SCOPED_TRACE(id);
+        const auto peg = state.database->get_peg_template_by_catalog_id(id);
+        ASSERT_NE(peg, nullptr);
+        EXPECT_TRUE(holds(game::ItemPicture::peg(*peg)));
+        EXPECT_TRUE(holds(game::ItemPicture::icon(peg.get())));
+    }
+    const auto ball = state.database->get_ball_template_by_catalog_id("ball.standard");
+    EXPECT_TRUE(holds(game::ItemPicture::ball_surface(*ball)));
+    EXPECT_TRUE(holds(game::ItemPicture::icon(ball.get())));
+    // Bounded by what the rules name: nothing else of the catalogue.
+    const auto gold = state.database->get_peg_template_by_catalog_id("peg.gold");
+    EXPECT_FALSE(holds(game::ItemPicture::peg(*gold)));
 }
 
 TEST(RoundWarmupTest, StartingAgainRefillsTheOneWarmup) {
