@@ -42,8 +42,9 @@ constexpr int64_t RUN_SEED = 20270101;
 // by the GL backend offscreen: ms per finished frame on the software renderer, and the draw calls
 // and vertices of a frame, which do not depend on the machine.
 constexpr bench::Budget FRAME_MS{"frame_ms", 4.0};
-// Seeded, the frame makes the same draw calls in every run (26 now: the board's pictures share a
-// page and every rolled ball one sphere material).
+// Seeded, the frame makes the same draw calls in every run (29 now: the board's pictures share a
+// page and every rolled ball one sphere material; the software renderer draws the three big plain
+// panels merged into textured calls with calls of their own).
 constexpr bench::Budget DRAW_CALLS{"draw_calls", 30.0, bench::Bound::AT_MOST, bench::Depends::NOTHING};
 constexpr bench::Budget VERTICES{"vertices", 20000.0, bench::Bound::AT_MOST, bench::Depends::NOTHING};
 struct MidShotScreen {

@@ -195,6 +195,61 @@ void DrawBatcher::take_leading_fills(const DrawList& list, const std::function<b
     }
 }
 
+void DrawBatcher::plain_runs(const DrawList& list, const DrawCommand& command, double min_plain_area,
+                             std::vector<Run>& runs) const {
+    runs.clear();
+    const std::vector<DrawVertex>& vertices = list.vertices();
+    const uint32_t end = std::min<uint32_t>(static_cast<uint32_t>(_indices.size()),
+                                            command.index_offset + command.index_count);
+    const auto add = [&](uint32_t from, uint32_t to, bool plain, bool opaque) {
+        if (from == to) {
+            return;
+        }
+        if (!runs.empty() && runs.back().plain == plain && runs.back().opaque == opaque) {
+            runs.back().index_count += to - from;
+            return;
+        }
+        runs.push_back(Run{from, to - from, plain, opaque});
+    };
+    // Plain triangles since `plain_from`, the area they cover and whether all are opaque.
+    uint32_t plain_from = command.index_offset;
+    uint32_t kept_from = command.index_offset;
+    double plain_area = 0.0;
+    bool plain_opaque = true;
+    const auto close_plain = [&](uint32_t at) {
+        if (at > plain_from && plain_area >= min_plain_area) {
+            add(kept_from, plain_from, false, false);
+            add(plain_from, at, true, plain_opaque);
+            kept_from = at;
+        }
+        plain_area = 0.0;
+        plain_opaque = true;
+    };
+    uint32_t i = command.index_offset;
+    for (; i + 2 < end; i += 3) {
+        const uint32_t a = _indices[i];
+        const uint32_t b = _indices[i + 1];
+        const uint32_t c = _indices[i + 2];
+        const bool known = a < vertices.size() && b < vertices.size() && c < vertices.size();
+        const bool plain = known && vertices[a].textured == 0.0f && vertices[b].textured == 0.0f &&
+                           vertices[c].textured == 0.0f;
+        if (!plain) {
+            close_plain(i);
+            plain_from = i + 3;
+            continue;
+        }
+        const DrawVertex& va = vertices[a];
+        const DrawVertex& vb = vertices[b];
+        const DrawVertex& vc = vertices[c];
+        plain_area += std::abs((double(vb.x) - va.x) * (double(vc.y) - va.y) -
+                               (double(vc.x) - va.x) * (double(vb.y) - va.y)) *
+                      0.5;
+        plain_opaque = plain_opaque && va.a == 1.0f && vb.a == 1.0f && vc.a == 1.0f;
+    }
+    close_plain(i);
+    add(kept_from, end, false, false);
+}
+
 void DrawBatcher::clear() {
     _groups.clear();
     _commands.clear();

@@ -39,6 +39,24 @@ public:
     void take_leading_fills(const DrawList& list, const std::function<bool(const Rect&)>& clearable,
                             std::vector<Fill>& fills);
 
+    /// A stretch of a merged call's triangles: `index_count` indices of `indices()` from
+    /// `index_offset`, all plain shapes when `plain`, and all of them fully opaque as well when
+    /// `opaque` (drawn over, they replace what is under them).
+    struct Run {
+        uint32_t index_offset = 0;
+        uint32_t index_count = 0;
+        bool plain = false;
+        bool opaque = false;
+    };
+    /// Cuts a textured triangle call into the stretches to draw one after another: each stretch
+    /// of plain triangles covering at least `min_plain_area` design pixels stands alone, so it
+    /// can be drawn without sampling; smaller ones stay with the textured triangles beside them.
+    /// A software rasteriser filters a texel for every pixel a sampling program covers, even one
+    /// whose vertex says it is plain, and a backdrop panel merged with one icon pays for all of
+    /// its pixels. The runs cover the call in order; one when nothing is worth cutting.
+    void plain_runs(const DrawList& list, const DrawCommand& command, double min_plain_area,
+                    std::vector<Run>& runs) const;
+
     /// Lets go of the calls (and the textures and materials they hold); keeps the memory.
     void clear();
 

@@ -32,6 +32,8 @@ constexpr GLuint ATTR_CUSTOM = 4;
 
 // About half a millisecond of triangle setup on the software renderer.
 constexpr int SOFTWARE_FLUSH_TRIANGLES = 2700;
+// Framebuffer pixels of plain shapes worth a draw call of their own on the software renderer.
+constexpr double SOFTWARE_PLAIN_CALL_PIXELS = 16384.0;
 
 const void* offset_ptr(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -78,7 +80,7 @@ bool GlBackend::init() {
                        GlShaderSources::DEFAULT_FRAGMENT, false, "default")) {
         return false;
     }
-    _built_in_tried = {false, false};
+    _built_in_tried = {false, false, false};
 
     _gl.GenVertexArrays(1, &_triangles_vao);
     _gl.GenBuffers(1, &_vertex_buffer);
@@ -220,6 +222,15 @@ GlBackend::Program& GlBackend::composite_program() {
     return _composite_program;
 }
 
+GlBackend::Program& GlBackend::plain_program() {
+    if (!_built_in_tried[2]) {
+        _built_in_tried[2] = true;
+        build_program(_plain_program, GlShaderSources::TRIANGLES_VERTEX, GlShaderSources::PLAIN_FRAGMENT,
+                      false, "plain");
+    }
+    return _plain_program.name != 0 ? _plain_program : _triangles_program;
+}
+
 GlBackend::Program* GlBackend::program_for(const Material* material, bool instanced) {
     Program& fallback = instanced ? instances_program() : _triangles_program;
     if (material == nullptr || !material->shader()) {
@@ -263,7 +274,8 @@ GlBackend::Program* GlBackend::custom_program(const Shader& shader, ProgramKind 
 
 size_t GlBackend::gl_program_count() const {
     size_t count = 0;
-    for (const Program* program : {&_triangles_program, &_instances_program, &_composite_program}) {
+    for (const Program* program :
+         {&_triangles_program, &_instances_program, &_composite_program, &_plain_program}) {
         count += program->name != 0 ? 1 : 0;
     }
     for (const auto& [key, program] : _programs_by_source) {
@@ -496,6 +508,13 @@ void GlBackend::submit(const DrawList& list) {
         upload(GL_ELEMENT_ARRAY_BUFFER, _index_capacity, _batcher.indices().data(),
                _batcher.indices().size() * sizeof(uint32_t), reuse);
     }
+    // Plain shapes merged into a textured call are cut off into calls of their own on a software
+    // renderer when they cover enough pixels to pay for the call; a GPU filters for next to
+    // nothing, and keeps every call whole.
+    const double fb_pixels_per_design_pixel =
+        (_target.viewport.size.x / std::max(1.0, _target.design_size.x)) *
+        (_target.viewport.size.y / std::max(1.0, _target.design_size.y));
+    const double plain_call_area = SOFTWARE_PLAIN_CALL_PIXELS / std::max(1e-6, fb_pixels_per_design_pixel);
     const Program* bound = nullptr;
     int unflushed = 0;
     for (const DrawCommand& command : _batcher.commands()) {
@@ -522,19 +541,53 @@ void GlBackend::submit(const DrawList& list) {
         if (command.index_count == 0) {
             continue;
         }
-        Program* program = program_for(command.material.get(), false);
-        if (program != bound) {
-            _gl.UseProgram(program->name);
-            _gl.UniformMatrix4fv(program->u_projection, 1, GL_FALSE, _projection);
-            _gl.Uniform1i(program->u_texture, 0);
-            bound = program;
-        }
-        apply_material_uniforms(*program, command.material.get());
+        const auto use = [&](Program* program) {
+            if (program != bound) {
+                _gl.UseProgram(program->name);
+                _gl.UniformMatrix4fv(program->u_projection, 1, GL_FALSE, _projection);
+                _gl.Uniform1i(program->u_texture, 0);
+                bound = program;
+            }
+        };
+        const auto draw = [&](uint32_t index_offset, uint32_t index_count) {
+            _gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(index_count), GL_UNSIGNED_INT,
+                             offset_ptr(index_offset * sizeof(uint32_t)));
+            ++_stats.draw_calls;
+        };
         _gl.BindVertexArray(_triangles_vao);
-        bind_texture(command.texture.get(), command.filter);
-        _gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.index_count), GL_UNSIGNED_INT,
-                         offset_ptr(command.index_offset * sizeof(uint32_t)));
-        ++_stats.draw_calls;
+        if (command.material != nullptr) {
+            Program* program = program_for(command.material.get(), false);
+            use(program);
+            apply_material_uniforms(*program, command.material.get());
+            bind_texture(command.texture.get(), command.filter);
+            draw(command.index_offset, command.index_count);
+            continue;
+        }
+        if (!_software) {
+            use(command.texture ? &_triangles_program : &plain_program());
+            if (command.texture) {
+                bind_texture(command.texture.get(), command.filter);
+            }
+            draw(command.index_offset, command.index_count);
+            continue;
+        }
+        if (command.texture) {
+            bind_texture(command.texture.get(), command.filter);
+        }
+        _batcher.plain_runs(list, command, command.texture ? plain_call_area : 0.0, _runs);
+        for (const DrawBatcher::Run& run : _runs) {
+            use(run.plain ? &plain_program() : &_triangles_program);
+            // Opaque plain shapes drawn over replace what is under them, blended or not; unblended,
+            // the software rasteriser writes them without reading the frame back.
+            const bool unblended = run.opaque && command.blend == BlendMode::NORMAL;
+            if (unblended) {
+                _gl.Disable(GL_BLEND);
+            }
+            draw(run.index_offset, run.index_count);
+            if (unblended) {
+                _gl.Enable(GL_BLEND);
+            }
+        }
     }
     // A texture that dies after this frame must not be kept alive by the merged calls.
     _batcher.clear();
@@ -861,7 +914,8 @@ void GlBackend::shutdown() {
     for (auto& by_shader : _programs_by_shader) {
         by_shader.clear();
     }
-    for (Program* program : {&_triangles_program, &_instances_program, &_composite_program}) {
+    for (Program* program :
+         {&_triangles_program, &_instances_program, &_composite_program, &_plain_program}) {
         if (program->name != 0) {
             _gl.DeleteProgram(program->name);
         }

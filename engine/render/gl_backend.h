@@ -85,6 +85,9 @@ private:
     Program* program_for(const Material* material, bool instanced);
     Program& instances_program();
     Program& composite_program();
+    /// The default program without its texture read, for calls of plain shapes only; the default
+    /// program itself when it failed to build.
+    Program& plain_program();
     /// The compiled program of `shader` for `kind`, built on first use; name 0 when it failed.
     Program* custom_program(const Shader& shader, ProgramKind kind);
     void bind_texture(const Texture* texture, TextureFilter filter);
@@ -107,6 +110,7 @@ private:
 
     GlFunctions _gl;
     DrawBatcher _batcher;
+    std::vector<DrawBatcher::Run> _runs;
     std::vector<DrawBatcher::Fill> _fills;
     // A band of grey and alpha on its way to a grey texture.
     std::vector<uint8_t> _grey_band;
@@ -145,8 +149,9 @@ private:
     Program _triangles_program;
     Program _instances_program;
     Program _composite_program;
-    // Whether the instanced and composite programs were built (or failed to build) yet.
-    std::array<bool, 2> _built_in_tried{};
+    Program _plain_program;
+    // Whether the instanced, composite and plain programs were built (or failed to build) yet.
+    std::array<bool, 3> _built_in_tried{};
     // Custom programs by their kind and sources, so shaders with the same text share one; a
     // failed build stays recorded (name 0) so the log line appears once and the default program
     // is used. The shader-id maps only spare hashing the sources on every draw.

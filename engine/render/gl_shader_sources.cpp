@@ -65,6 +65,14 @@ void main() {
 }
 )";
 
+const char* const GlShaderSources::PLAIN_FRAGMENT = R"(
+in vec4 v_color;
+out vec4 frag_color;
+void main() {
+    frag_color = v_color;
+}
+)";
+
 const char* const GlShaderSources::INSTANCES_FRAGMENT = R"(
 in vec2 v_uv;
 in vec4 v_color;

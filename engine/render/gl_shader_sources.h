@@ -12,6 +12,8 @@ public:
     static const char* const TRIANGLES_VERTEX;
     static const char* const INSTANCES_VERTEX;
     static const char* const DEFAULT_FRAGMENT;
+    /// The default program's colour for plain shapes alone: no texture is read.
+    static const char* const PLAIN_FRAGMENT;
     static const char* const INSTANCES_FRAGMENT;
     static const char* const COMPOSITE_VERTEX;
     static const char* const COMPOSITE_FRAGMENT;

@@ -259,6 +259,31 @@ TEST_F(GlBackendTest, OpaqueRectanglesThatOpenTheFrameClearToWhatTheyWouldHaveDr
     EXPECT_NEAR(channel(35, 35, 1), 128, 2);
 }
 
+// On the software renderer a big plain panel merged with a textured icon is drawn by a call that
+// reads no texture; the picture is the one the merged call would have drawn.
+TEST_F(GlBackendTest, PlainPanelsInATexturedCallDrawTheSamePixelsOnTheirOwn) {
+    auto texture = std::make_shared<eng::Texture>(2, 2);
+    texture->set_pixel(0, 0, Color(0, 1, 0));
+    texture->set_pixel(1, 0, Color(0, 1, 0));
+    texture->set_pixel(0, 1, Color(0, 1, 0));
+    texture->set_pixel(1, 1, Color(0, 1, 0));
+    DrawList list;
+    list.draw_texture_rect(texture, Rect(10, 10, 20, 20));
+    list.draw_rect(Rect(0, 100, 300, 300), Color(0.2f, 0.4f, 0.6f, 0.5f));  // translucent panel
+    list.draw_rect(Rect(50, 10, 10, 10), Color(1, 0, 0));                   // a dot: stays merged
+    list.draw_texture_rect(texture, Rect(50, 150, 20, 20));                 // an icon on the panel
+    render(list);
+    if (_backend.description().find("llvmpipe") != std::string::npos) {
+        EXPECT_EQ(_backend.stats().draw_calls, 3) << "icon, panel, then the dot and the last icon";
+    }
+    EXPECT_EQ(pixel(20, 20), 0x00FF00FFu);
+    EXPECT_EQ(pixel(55, 15), RED);
+    EXPECT_EQ(pixel(60, 160), 0x00FF00FFu);
+    EXPECT_NEAR(channel(150, 300, 0), 26, 1);
+    EXPECT_NEAR(channel(150, 300, 1), 51, 1);
+    EXPECT_NEAR(channel(150, 300, 2), 77, 1);
+}
+
 TEST_F(GlBackendTest, InstanceShadersReadCustomDataAndUniforms) {
     // An effect shader that paints each instance from its custom floats and the frame's clock.
     auto shader = std::make_shared<eng::Shader>("custom_probe", "", R"(

@@ -73,13 +73,13 @@ double nearest(const Dir& d, const std::vector<Dir>& points) {
 using Skin = std::function<Color(const Dir&)>;
 
 Color standard_skin(const Dir& d) {
-    const Color base = Color::from_hsv(0.13f, 0.58f, 0.95f);
-    const Color band(0.97f, 0.96f, 0.92f, 1.0f);
-    const Color line = P::shade(base, 0.45);
-    const double from_equator = std::abs(latitude(d));
+    static const Color base = Color::from_hsv(0.13f, 0.58f, 0.95f);
+    static const Color band(0.97f, 0.96f, 0.92f, 1.0f);
+    static const Color line = P::shade(base, 0.45);
+    const double lat = latitude(d);
+    const double from_equator = std::abs(lat);
     // Two spots on the band, half a turn apart, show the spin about the vertical axis.
-    const double spot =
-        std::hypot(std::remainder(longitude(d), eng::PI) * std::cos(latitude(d)), latitude(d));
+    const double spot = std::hypot(std::remainder(longitude(d), eng::PI) * std::cos(lat), lat);
     if (spot < 0.24) {
         return line;
     }
@@ -455,12 +455,30 @@ eng::TextureRef sphere_face(const Skin& skin, int pixels) {
 /// Wrap: each texel's direction, as the sphere shader maps it.
 eng::TextureRef wrap(int pixels, const std::function<Color(const Dir&)>& colour) {
     PictureCanvas canvas(pixels, std::max(1, pixels / 2));
-    canvas.paint_all([&](Vector2 p) {
-        const double u = p.x / P::DESIGN_WIDTH;
-        const double v = p.y / canvas.design_height();
+    // A column shares its longitude and a row its latitude: their sines and cosines are worked
+    // out once each instead of once a texel, from the same texel centres the canvas paints at.
+    const double unit = canvas.unit_per_pixel();
+    std::vector<double> sin_lon(static_cast<size_t>(canvas.width()));
+    std::vector<double> cos_lon(sin_lon.size());
+    for (int x = 0; x < canvas.width(); ++x) {
+        const double u = ((x + 0.5) * unit) / P::DESIGN_WIDTH;
         const double lon = (u - 0.5) * eng::TAU;
-        const double lat = (0.5 - v) * eng::PI;
-        const Dir d{std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
+        sin_lon[static_cast<size_t>(x)] = std::sin(lon);
+        cos_lon[static_cast<size_t>(x)] = std::cos(lon);
+    }
+    double row_y = -1.0;
+    double sin_lat = 0.0;
+    double cos_lat = 0.0;
+    canvas.paint_all([&](Vector2 p) {
+        if (p.y != row_y) {
+            row_y = p.y;
+            const double v = p.y / canvas.design_height();
+            const double lat = (0.5 - v) * eng::PI;
+            sin_lat = std::sin(lat);
+            cos_lat = std::cos(lat);
+        }
+        const size_t column = std::min(sin_lon.size() - 1, static_cast<size_t>(std::max(0.0, p.x / unit)));
+        const Dir d{cos_lat * sin_lon[column], sin_lat, cos_lat * cos_lon[column]};
         return colour(d);
     });
     return canvas.texture();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/draw_list.h"
@@ -212,6 +213,61 @@ TEST(DrawBatcherFills, OnlyOpaquePlainUprightRectanglesThatOpenTheFrameBecomeFil
             EXPECT_EQ(batcher.commands().front().index_count, indices - 6 * fills.size())
                 << "the rest still draws";
         }
+    }
+}
+
+// Plain shapes merged into a textured call come out as calls of their own only where they cover
+// enough pixels; each stretch is a run of the call's own indices, in order.
+TEST(DrawBatcherPlainRuns, BigStretchesOfPlainShapesStandAloneAndSmallOnesStay) {
+    auto texture = make_texture();
+    const Rect icon(0, 0, 10, 10);
+    const Rect panel(0, 20, 100, 100);  // 10,000 design pixels
+    const Rect dot(200, 0, 4, 4);
+    struct Case {
+        const char* name;
+        // 'i' textured icon, 'P' big opaque plain panel, 'g' the same panel half see-through,
+        // 'd' small opaque plain dot
+        std::vector<char> shapes;
+        double min_area;
+        std::string runs;  // T textured, O opaque plain, P see-through plain, each with its triangles
+    };
+    const std::vector<Case> cases = {
+        {"an icon then a panel", {'i', 'P'}, 5000.0, "T2 O2"},
+        {"a panel too small to pay for a call", {'i', 'P'}, 20000.0, "T4"},
+        {"a dot stays with the icons", {'i', 'd', 'i'}, 5000.0, "T6"},
+        {"a panel between icons", {'i', 'P', 'd', 'i'}, 5000.0, "T2 O4 T2"},
+        {"a see-through panel", {'i', 'g', 'd'}, 5000.0, "T2 P4"},
+        {"plain only", {'P', 'd'}, 5000.0, "O4"},
+        {"plain stretches add up", {'d', 'P', 'i'}, 5000.0, "O4 T2"},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        for (char shape : c.shapes) {
+            if (shape == 'i') {
+                list.draw_texture_rect(texture, icon);
+            } else {
+                list.draw_rect(shape == 'd' ? dot : panel, Color(1, 0, 0, shape == 'g' ? 0.5f : 1.0f));
+            }
+        }
+        DrawBatcher batcher;
+        batcher.build(list);
+        ASSERT_EQ(batcher.commands().size(), 1u) << c.name;
+        const DrawCommand& call = batcher.commands().front();
+        std::vector<DrawBatcher::Run> runs;
+        batcher.plain_runs(list, call, c.min_area, runs);
+        std::string got;
+        uint32_t next = call.index_offset;
+        for (const DrawBatcher::Run& run : runs) {
+            EXPECT_EQ(run.index_offset, next) << c.name << ": the runs follow one another";
+            next += run.index_count;
+            got += std::string(got.empty() ? "" : " ") +
+                   (!run.plain   ? "T"
+                    : run.opaque ? "O"
+                                 : "P") +
+                   std::to_string(run.index_count / 3);
+        }
+        EXPECT_EQ(next, call.index_offset + call.index_count) << c.name;
+        EXPECT_EQ(got, c.runs) << c.name;
     }
 }
 
