@@ -92,6 +92,14 @@ struct MidShotScreen {
         for (int i = 0; i < 12; ++i) {
             step();
         }
+        // In a round the board has been drawn through its entry before any shot, so its pictures,
+        // glyphs and programs exist by mid-shot: one drawn frame stands for those, timed apart.
+        const auto first = std::chrono::steady_clock::now();
+        render();
+        backend.finish();
+        first_frame_ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+        record_ms = 0.0;
     }
     int64_t active_balls() const {
         game::GameplayController* board = scene->gameplay();
@@ -142,6 +150,7 @@ struct MidShotScreen {
     game::BoardScene* scene = nullptr;
     bool ok = false;
     double record_ms = 0.0;
+    double first_frame_ms = 0.0;
 };
 
 void BM_PlayScreenMidShotFrame(benchmark::State& state) {
@@ -180,6 +189,7 @@ void BM_PlayScreenMidShotFrame(benchmark::State& state) {
     state.counters["render_ms"] = render_ms / frames;
     state.counters["finish_ms"] = finish_ms / frames;
     state.counters["record_ms"] = screen.record_ms / frames;
+    state.counters["first_frame_ms"] = screen.first_frame_ms;
     bench::check_budget(state, FRAME_MS, bench::seconds_per_iteration(state, start) * 1000.0);
     bench::check_budget(state, DRAW_CALLS, screen.backend.stats().draw_calls);
     bench::check_budget(state, VERTICES, screen.backend.stats().vertices);
