@@ -604,36 +604,48 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
                 }
             }
         };
-        // Most participants of an action have nothing bound for their role in a phase: they are
-        // told apart by the role's index before anything is shared.
-        const auto visit = [&](size_t index) {
-            const ActionTarget* seen = participants[index].get();
-            if (seen == nullptr || !seen->item) {
-                return;
-            }
-            RuleRegistry* current = registry.get();
-            if (current == nullptr) {
-                return;
-            }
-            const ActionFrame::ParticipantRole& role = role_at(index);
-            if (!type_id || !role.typed) {
-                run(index, current->bindings_for(type, phase, seen->role));
-                return;
-            }
-            if (current != held.get() || current->generation() != held_generation) {
+        // The registry as the next participant sees it; read again after every run, which alone
+        // can change it (through a nested resolution) between two participants.
+        RuleRegistry* current = nullptr;
+        const auto refresh = [&] {
+            current = registry.get();
+            if (current != nullptr && (current != held.get() || current->generation() != held_generation)) {
                 held = registry;
                 held_generation = current->generation();
                 indexes.fill(nullptr);
             }
-            const RuleRegistry::ServingIndex*& known = indexes[role.role.index()];
-            if (known == nullptr) {
-                known = &current->serving_index(*type_id, phase, role.role);
-            }
-            // Only the bindings that may serve this participant's item: the same ones, in the same
-            // order, that a walk of the role's whole list would run.
-            const RuleBindingListRef& listed = known->serving(seen->item.get());
-            if (!listed->empty()) {
-                run(index, listed);
+        };
+        // Visits the participants at `index_at(k)` for every k below `turns()` (read at every
+        // turn), in turn. Most participants of an action have nothing bound for their role in a
+        // phase: they are told apart by the role's index before anything is shared.
+        const auto walk = [&](const auto& turns, const auto& index_at) {
+            refresh();
+            for (size_t k = 0; k < turns(); ++k) {
+                const size_t index = index_at(k);
+                if (index >= participants.size()) {
+                    continue;
+                }
+                const ActionTarget* seen = participants[index].get();
+                if (seen == nullptr || !seen->item || current == nullptr) {
+                    continue;
+                }
+                const ActionFrame::ParticipantRole& role = role_at(index);
+                if (!type_id || !role.typed) {
+                    run(index, current->bindings_for(type, phase, seen->role));
+                    refresh();
+                    continue;
+                }
+                const RuleRegistry::ServingIndex*& known = indexes[role.role.index()];
+                if (known == nullptr) {
+                    known = &current->serving_index(*type_id, phase, role.role);
+                }
+                // Only the bindings that may serve this participant's item: the same ones, in the
+                // same order, that a walk of the role's whole list would run.
+                const RuleBindingListRef& listed = known->serving(seen->item.get());
+                if (!listed->empty()) {
+                    run(index, listed);
+                    refresh();
+                }
             }
         };
         // By index: the participant list is read again at every turn.
@@ -659,16 +671,9 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
                         static_cast<uint32_t>(i);
                 }
             }
-            for (size_t k = 0; k < order.size(); ++k) {
-                const size_t i = order[k];
-                if (i < participants.size()) {
-                    visit(i);
-                }
-            }
+            walk([&] { return order.size(); }, [&](size_t k) { return static_cast<size_t>(order[k]); });
         } else {
-            for (size_t i = 0; i < participants.size(); ++i) {
-                visit(i);
-            }
+            walk([&] { return participants.size(); }, [](size_t k) { return k; });
         }
     }
     if (trace.is_enabled()) {
