@@ -51,6 +51,12 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
     // participants, and one allocation covers a new list.
     std::vector<ActionTargetRef> out = std::move(_spare_list);
     _spare_list.clear();
+    collect_into(action, out);
+    return out;
+}
+
+void ParticipantCollector::collect_into(const GameplayAction& action,
+                                        std::vector<ActionTargetRef>& out) const {
     out.clear();
     _collected_roles.clear();
     out.reserve(8);
@@ -163,7 +169,6 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
         // Cash gains, money pegs, lifecycle children and the flow actions: the relics only.
         _append_equipped_relics(out);
     }
-    return out;
 }
 
 void ParticipantCollector::recycle(std::vector<ActionTargetRef>&& participants) {
@@ -176,6 +181,15 @@ void ParticipantCollector::recycle(std::vector<ActionTargetRef>&& participants) 
     if (participants.capacity() > _spare_list.capacity()) {
         _spare_list = std::move(participants);
     }
+}
+
+void ParticipantCollector::recycle_records(std::vector<ActionTargetRef>& participants) {
+    for (ActionTargetRef& target : participants) {
+        if (target && target.use_count() == 1 && _spare_targets.size() < MAX_SPARE_TARGETS) {
+            _spare_targets.push_back(std::move(target));
+        }
+    }
+    participants.clear();
 }
 
 void ParticipantCollector::_add(std::vector<ActionTargetRef>& out, ActionRole role,

@@ -28,9 +28,14 @@ public:
 
     /// The participants for the action's type and payload; absent payload keys add nobody.
     std::vector<ActionTargetRef> collect(const GameplayAction& action) const;
+    /// The same participants into `out`, emptied first; its storage is kept.
+    void collect_into(const GameplayAction& action, std::vector<ActionTargetRef>& out) const;
     /// Takes back a finished action's participant list: the list's storage and every record in it
     /// that nobody else holds serve the next `collect`, which then allocates nothing for them.
     void recycle(std::vector<ActionTargetRef>&& participants);
+    /// Takes back the records of a finished list that nobody else holds, for the next collection,
+    /// and empties the list; its storage stays with the caller.
+    void recycle_records(std::vector<ActionTargetRef>& participants);
     /// The role of each participant the last `collect` listed, by position: what their role texts
     /// say, known without reading them.
     const std::vector<ActionRole>& collected_roles() const { return _collected_roles; }

@@ -409,8 +409,8 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
 
     if (action->targets.empty()) {
         const int64_t step = _step_clock();
-        action->targets = collector.collect(*action);
-        frame->targets = action->targets;
+        // Collected straight into the frame, which alone holds them: the action keeps none.
+        collector.collect_into(*action, frame->targets);
         // The collector knows every role it gave: no role text needs reading.
         const std::vector<ActionRole>& roles = collector.collected_roles();
         if (roles.size() == frame->targets.size()) {
@@ -508,7 +508,9 @@ void ActionResolver::_recycle_frame(ActionFrameRef frame) {
         return;
     }
     // Released now, not when it is taken up again: the action's items, commands and participants
-    // must not live on in a frame kept aside.
+    // must not live on in a frame kept aside. The participant records nobody else holds serve the
+    // next collection.
+    collector.recycle_records(frame->targets);
     frame->release_for_reuse();
     _spare_frames.push_back(std::move(frame));
 }
@@ -572,31 +574,23 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
     if (listened) {
         RuleContext context(frame, run_state, board);
         const std::vector<ActionTargetRef>& participants = frame->targets;
-        // Most participants of an action have nothing bound for their role in a phase: they are
-        // told apart by the registry's current list before anything is shared.
-        auto visit = [&](size_t index, ActionFrame::ParticipantRole role) {
-            const ActionTarget* seen = participants[index].get();
-            if (seen == nullptr || !seen->item) {
-                return;
-            }
-            // Each lookup reads the registry anew: a nested resolution may have rebuilt it.
-            RuleRegistry* current = registry.get();
-            if (current == nullptr) {
-                return;
-            }
-            RuleBindingListRef bindings;
-            if (type_id && role.typed) {
-                // Only the bindings that may serve this participant's item: the same ones, in the
-                // same order, that a walk of the role's whole list would run.
-                const RuleBindingListRef& listed =
-                    current->bindings_serving(*type_id, phase, role.role, seen->item.get());
-                if (listed->empty()) {
-                    return;
-                }
-                bindings = listed;
-            } else {
-                bindings = current->bindings_for(type, phase, seen->role);
-            }
+        // The registry's index of each role is looked up once for the phase, while the registry is
+        // the same one at the same generation: a nested resolution may rebuild or replace it
+        // between two participants, and the next one then reads the new one. Held for the phase,
+        // so the address compared can never be another registry's.
+        RuleRegistryRef held;
+        uint64_t held_generation = 0;
+        std::array<const RuleRegistry::ServingIndex*, ActionRole::COUNT> indexes{};
+        // The known answer is read in place, and only a participant not seen yet in this action
+        // is looked up.
+        const auto role_at = [&](size_t i) -> const ActionFrame::ParticipantRole& {
+            return i < frame->participant_roles.size() &&
+                           frame->participant_roles[i].target == participants[i].get()
+                       ? frame->participant_roles[i]
+                       : _role_of(*frame, i);
+        };
+        // Runs what may serve the participant at `index`.
+        const auto run = [&](size_t index, RuleBindingListRef bindings) {
             // By copy: a rule may not change the list, but a nested resolution must not leave us
             // reading a moved vector or a freed participant either.
             const ActionTargetRef participant = participants[index];
@@ -610,21 +604,57 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
                 }
             }
         };
-        // The known answer is read in place, and only a participant not seen yet in this action
-        // is looked up.
-        auto role_at = [&](size_t i) {
-            return i < frame->participant_roles.size() &&
-                           frame->participant_roles[i].target == participants[i].get()
-                       ? frame->participant_roles[i]
-                       : _role_of(*frame, i);
+        // The registry as the next participant sees it; read again after every run, which alone
+        // can change it (through a nested resolution) between two participants.
+        RuleRegistry* current = nullptr;
+        const auto refresh = [&] {
+            current = registry.get();
+            if (current != nullptr && (current != held.get() || current->generation() != held_generation)) {
+                held = registry;
+                held_generation = current->generation();
+                indexes.fill(nullptr);
+            }
+        };
+        // Visits the participants at `index_at(k)` for every k below `turns()` (read at every
+        // turn), in turn. Most participants of an action have nothing bound for their role in a
+        // phase: they are told apart by the role's index before anything is shared.
+        const auto walk = [&](const auto& turns, const auto& index_at) {
+            refresh();
+            for (size_t k = 0; k < turns(); ++k) {
+                const size_t index = index_at(k);
+                if (index >= participants.size()) {
+                    continue;
+                }
+                const ActionTarget* seen = participants[index].get();
+                if (seen == nullptr || !seen->item || current == nullptr) {
+                    continue;
+                }
+                const ActionFrame::ParticipantRole& role = role_at(index);
+                if (!type_id || !role.typed) {
+                    run(index, current->bindings_for(type, phase, seen->role));
+                    refresh();
+                    continue;
+                }
+                const RuleRegistry::ServingIndex*& known = indexes[role.role.index()];
+                if (known == nullptr) {
+                    known = &current->serving_index(*type_id, phase, role.role);
+                }
+                // Only the bindings that may serve this participant's item: the same ones, in the
+                // same order, that a walk of the role's whole list would run.
+                const RuleBindingListRef& listed = known->serving(seen->item.get());
+                if (!listed->empty()) {
+                    run(index, listed);
+                    refresh();
+                }
+            }
         };
         // By index: the participant list is read again at every turn.
         if (phase == ActionPhase::MODIFY) {
             // Each participant's pass is read once; the passes then run in turn, each in list order.
             std::vector<uint32_t>& order = frame->modify_order;
-            order.clear();
             std::array<uint32_t, 7> pass_ends{};
-            for (size_t i = 0; i < participants.size(); ++i) {
+            const size_t count = participants.size();
+            for (size_t i = 0; i < count; ++i) {
                 if (participants[i]) {
                     ++pass_ends[static_cast<size_t>(role_at(i).modify_pass)];
                 }
@@ -635,24 +665,15 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
             order.resize(pass_ends.back());
             std::array<uint32_t, 7> next{};
             std::copy(pass_ends.begin(), pass_ends.end() - 1, next.begin() + 1);
-            for (size_t i = 0; i < participants.size(); ++i) {
+            for (size_t i = 0; i < count; ++i) {
                 if (participants[i]) {
                     order[next[static_cast<size_t>(frame->participant_roles[i].modify_pass)]++] =
                         static_cast<uint32_t>(i);
                 }
             }
-            for (size_t k = 0; k < order.size(); ++k) {
-                const size_t i = order[k];
-                if (i < participants.size() && participants[i]) {
-                    visit(i, role_at(i));
-                }
-            }
+            walk([&] { return order.size(); }, [&](size_t k) { return static_cast<size_t>(order[k]); });
         } else {
-            for (size_t i = 0; i < participants.size(); ++i) {
-                if (participants[i]) {
-                    visit(i, role_at(i));
-                }
-            }
+            walk([&] { return participants.size(); }, [](size_t k) { return k; });
         }
     }
     if (trace.is_enabled()) {

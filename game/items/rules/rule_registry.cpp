@@ -128,9 +128,7 @@ const RuleBindingListRef& RuleRegistry::_learn_typed_list(ActionType action_type
         query.list = bindings_for(action_type.name(), phase.name(), role.name());
         query.generation = _generation;
         query.indexed = false;
-        query.by_owner.clear();
-        query.unowned.reset();
-        query.owner_mask = 0;
+        query.serving = ServingIndex{};
     }
     return query.list;
 }
@@ -138,8 +136,9 @@ const RuleBindingListRef& RuleRegistry::_learn_typed_list(ActionType action_type
 void RuleRegistry::_index_by_owner(TypedQuery& query) {
     static const RuleBindingListRef no_bindings = std::make_shared<const RuleBindingList>();
     query.indexed = true;
-    query.by_owner.clear();
-    query.owner_mask = 0;
+    ServingIndex& index = query.serving;
+    index._by_owner.clear();
+    index._owner_mask = 0;
     const RuleBindingList& list = *query.list;
     std::vector<const Item*> owners;
     auto unowned = std::make_shared<RuleBindingList>();
@@ -151,9 +150,9 @@ void RuleRegistry::_index_by_owner(TypedQuery& query) {
             owners.push_back(binding->owner_address());
         }
     }
-    query.unowned = unowned->empty() ? no_bindings : RuleBindingListRef(std::move(unowned));
+    index._unowned = unowned->empty() ? no_bindings : RuleBindingListRef(std::move(unowned));
     std::sort(owners.begin(), owners.end(), std::less<const Item*>{});
-    query.by_owner.reserve(owners.size());
+    index._by_owner.reserve(owners.size());
     for (const Item* owner : owners) {
         auto serving = std::make_shared<RuleBindingList>();
         for (const RuleBindingRef& binding : list) {
@@ -161,8 +160,8 @@ void RuleRegistry::_index_by_owner(TypedQuery& query) {
                 serving->push_back(binding);
             }
         }
-        query.by_owner.push_back({owner, std::move(serving)});
-        query.owner_mask |= owner_bit(owner);
+        index._by_owner.push_back({owner, std::move(serving)});
+        index._owner_mask |= owner_bit(owner);
     }
 }
 

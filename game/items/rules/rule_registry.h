@@ -60,21 +60,54 @@ public:
     /// still has to pass `serves_item` (its owner may have been freed).
     const RuleBindingListRef& bindings_serving(ActionType action_type, ActionPhase phase, ActionRole role,
                                                const Item* item) {
+        return serving_index(action_type, phase, role).serving(item);
+    }
+
+    /// The answers of `bindings_serving` for one (action type, phase, role), for a caller that asks
+    /// them of many items in turn: it is looked up once, then answers each item with a bit test and
+    /// at most a search of the owners. It stays valid, like `bindings_view`, only while the
+    /// registry lives and its `generation` is the same.
+    class ServingIndex {
+    public:
+        const RuleBindingListRef& serving(const Item* item) const {
+            if ((_owner_mask & owner_bit(item)) != 0) {
+                auto found = std::lower_bound(_by_owner.begin(), _by_owner.end(), item,
+                                              [](const OwnerList& entry, const Item* key) {
+                                                  return std::less<const Item*>{}(entry.owner, key);
+                                              });
+                if (found != _by_owner.end() && found->owner == item) {
+                    return found->list;
+                }
+            }
+            return _unowned;
+        }
+
+    private:
+        friend class RuleRegistry;
+        /// The bindings of a typed list that serve one owner item, the owner-less ones among them.
+        struct OwnerList {
+            const Item* owner = nullptr;
+            RuleBindingListRef list;
+        };
+        /// By owner address, ascending.
+        std::vector<OwnerList> _by_owner;
+        /// The owner-less bindings alone: the answer for an item that owns none of the list.
+        RuleBindingListRef _unowned;
+        /// The owners' `owner_bit`s: most items are told apart from every owner by one test.
+        uint64_t _owner_mask = 0;
+    };
+    /// The current index of (action type, phase, role); see ServingIndex.
+    const ServingIndex& serving_index(ActionType action_type, ActionPhase phase, ActionRole role) {
         TypedQuery& query = _typed_query(action_type, phase, role);
         if (!query.indexed) {
             _index_by_owner(query);
         }
-        if ((query.owner_mask & owner_bit(item)) != 0) {
-            auto found = std::lower_bound(query.by_owner.begin(), query.by_owner.end(), item,
-                                          [](const OwnerList& entry, const Item* key) {
-                                              return std::less<const Item*>{}(entry.owner, key);
-                                          });
-            if (found != query.by_owner.end() && found->owner == item) {
-                return found->list;
-            }
-        }
-        return query.unowned;
+        return query.serving;
     }
+    /// Moves on with every change of the action bindings: an answer taken from the typed tables
+    /// is current while this is the same.
+    uint64_t generation() const { return _generation; }
+
     bool has_bindings_for_action(ActionType action_type) {
         const TypedHas& has = _typed_has[action_type.index()];
         return has.generation == _generation ? has.any : _learn_has_bindings_for_action(action_type);
@@ -158,11 +191,6 @@ private:
     void _invalidate_phase(const std::string& action_type, const std::string& phase);
     void _invalidate_fact(const std::string& fact_type);
 
-    /// The bindings of a typed list that serve one owner item, the owner-less ones among them.
-    struct OwnerList {
-        const Item* owner = nullptr;
-        RuleBindingListRef list;
-    };
     // A typed answer is current while its generation is the registry's; every change of the
     // action bindings moves the generation on.
     struct TypedQuery {
@@ -170,12 +198,7 @@ private:
         RuleBindingListRef list;
         /// Built from `list` on the first owner query of its generation.
         bool indexed = false;
-        /// By owner address, ascending.
-        std::vector<OwnerList> by_owner;
-        /// The owner-less bindings alone: the answer for an item that owns none of the list.
-        RuleBindingListRef unowned;
-        /// The owners' `owner_bit`s: most items are told apart from every owner by one test.
-        uint64_t owner_mask = 0;
+        ServingIndex serving;
     };
     /// One of 64 bits for an item address, mixed first: items of one size allocated together
     /// share their low bits.

@@ -687,6 +687,49 @@ TEST_F(ActionResolverTest, BoardParticipantsFollowTheBoardFromHitToHit) {
     EXPECT_EQ(kept, (std::vector<std::string>{"peg.left", "peg.right"}));
 }
 
+// A rule may add to the registry, or have it swapped for another, while a phase runs: every
+// participant after it is served by what the resolver holds at its turn.
+TEST_F(ActionResolverTest, ARegistryChangedMidPhaseServesTheParticipantsAfterIt) {
+    std::vector<test::ResolverFakePeg> pegs(3);
+    for (size_t i = 0; i < pegs.size(); ++i) {
+        pegs[i].item = std::make_shared<game::PegItem>();
+        pegs[i].item->catalog_id = "peg." + std::to_string(i);
+    }
+    board.peg_container = {&pegs[0], &pegs[1], &pegs[2]};
+    std::vector<std::string> seen;
+    auto owned = [&](const std::string& id, size_t owner, std::function<void(RuleContext&)> extra = {}) {
+        return game::RuleBinding::make(id, game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+                                       RuleContext::handler([&seen, id, extra](RuleContext& context) {
+                                           seen.push_back(id);
+                                           if (extra) {
+                                               extra(context);
+                                           }
+                                       }),
+                                       game::ActionRole::BOARD_PEG)
+            ->with_owner(pegs[owner].item.get());
+    };
+    struct Case {
+        bool swap;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c : {Case{false, {"first", "added"}}, Case{true, {"first", "swapped"}}}) {
+        seen.clear();
+        registry = std::make_shared<game::RuleRegistry>();
+        resolver.registry = registry;
+        registry->register_binding(owned("first", 0, [&, swap = c.swap](RuleContext&) {
+            registry->register_binding(owned("added", 2));
+            if (swap) {
+                auto next = std::make_shared<game::RuleRegistry>();
+                next->register_binding(owned("swapped", 2));
+                resolver.registry = next;
+                registry.reset();
+            }
+        }));
+        resolver.resolve_now(peg_hit());
+        EXPECT_EQ(seen, c.expected) << (c.swap ? "swapped" : "added");
+    }
+}
+
 TEST_F(ActionResolverTest, AFrameNobodyKeptServesTheNextActionAsANewOneWould) {
     // The chain-scope key would block the bonus of every later hit if a reused frame kept it.
     bind(
