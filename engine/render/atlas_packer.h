@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace eng {
 
-/// Shelf packing of rectangles into a fixed page: rows ("shelves") filled left to right, a new
-/// shelf opened below when a rectangle does not fit the current ones. Glyphs of one size have
-/// near-equal heights, which is where shelves waste little. GPU-free; owned by a `GlyphAtlas` page.
+/// Skyline packing of rectangles into a fixed page: the page keeps the outline of its filled part
+/// (a run of horizontal segments, the "skyline") and each rectangle goes where its top ends
+/// lowest, leftmost among equals. Unlike rows of one height, a short glyph beside a tall one
+/// fills the gap under the next row instead of wasting it, which matters when the text of a
+/// round mixes a dozen sizes on one page. GPU-free; owned by a `GlyphAtlas` or `PicturePage` page.
 class AtlasPacker {
 public:
     struct Slot {
@@ -29,18 +32,22 @@ public:
     void clear();
 
 private:
-    struct Shelf {
+    // The filled part's top edge over [x, x + width); the segments cover the page's width.
+    struct Segment {
+        int x;
         int y;
-        int height;
-        int cursor_x;
+        int width;
     };
+
+    /// Where a rectangle of `w` (padded `pw`) starting at segment `index` would rest: the highest
+    /// top under its span; -1 when it runs off the page's right edge.
+    int rest_height(std::size_t index, int w, int pw) const;
 
     int _width;
     int _height;
     int _padding;
-    int _next_shelf_y = 0;
     long _used_area = 0;
-    std::vector<Shelf> _shelves;
+    std::vector<Segment> _skyline;
 };
 
 }  // namespace eng

@@ -68,6 +68,15 @@ std::shared_ptr<Texture> Texture::painted(int width, int height, std::function<v
 }
 
 void Texture::ensure_painted() const {
+    // A copy the GPU already holds is what a load would paint: making it again only costs memory
+    // until the next upload drops it, and a warm-up asks for every picture of a round.
+    if (_dropped) {
+        return;
+    }
+    ensure_pixels();
+}
+
+void Texture::ensure_pixels() const {
     if (_dropped) {
         // The same pixels as the GPU holds: the version stays, so nothing uploads again.
         _dropped = false;
@@ -124,7 +133,7 @@ uint32_t Texture::get_pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return 0;
     }
-    ensure_painted();
+    ensure_pixels();
     const uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
@@ -133,7 +142,7 @@ void Texture::set_pixel(int x, int y, uint32_t rgba) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return;
     }
-    ensure_painted();
+    ensure_pixels();
     uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
     p[0] = static_cast<uint8_t>(rgba >> 24);
     p[1] = static_cast<uint8_t>(rgba >> 16);
@@ -159,7 +168,7 @@ void Texture::blit(int x, int y, int w, int h, const uint8_t* rgba, int src_pitc
     if (x1 <= x0 || y1 <= y0) {
         return;
     }
-    ensure_painted();
+    ensure_pixels();
     for (int row = y0; row < y1; ++row) {
         const uint8_t* src =
             rgba + static_cast<size_t>(row - y) * src_pitch + static_cast<size_t>(x0 - x) * 4;
@@ -205,7 +214,7 @@ const std::vector<Texture::Patch>* Texture::patches_since(uint64_t version) cons
 }
 
 void Texture::fill(Color c) {
-    ensure_painted();
+    ensure_pixels();
     const uint8_t bytes[4] = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
     for (size_t i = 0; i < _pixels.size(); i += 4) {
         std::memcpy(&_pixels[i], bytes, 4);
@@ -253,7 +262,7 @@ const std::shared_ptr<Texture>& Texture::page_for_drawing(Rect& at) const {
 }
 
 bool Texture::changed_rows_since(uint64_t version, int& y0, int& y1) const {
-    ensure_painted();
+    ensure_pixels();
     if (version != _dirty_since || _dirty_y1 <= _dirty_y0) {
         return false;
     }

@@ -50,13 +50,14 @@ public:
     uint64_t version() const {
         // A dropped copy is the version the GPU holds: knowing it needs no pixels.
         if (_paint) {
-            ensure_painted();
+            ensure_pixels();
         }
         return _version;
     }
     /// False while a `painted` texture's pixels have not been made yet.
     bool is_painted() const { return !_paint; }
-    /// Makes a `painted` texture's pixels now (at a load, so that the first draw does not).
+    /// Makes a `painted` texture's pixels now (at a load, so that the first draw does not). A
+    /// texture whose copy went once a GPU took it stays without one: drawing it needs nothing.
     void ensure_painted() const;
 
     /// The owner's word that every pixel's red, green and blue are the same (white glyphs on a
@@ -71,7 +72,7 @@ public:
 
     /// Row-major RGBA8, width * height * 4 bytes, top row first.
     const std::vector<uint8_t>& pixels() const {
-        ensure_painted();
+        ensure_pixels();
         return _pixels;
     }
     uint32_t get_pixel(int x, int y) const;
@@ -105,7 +106,7 @@ public:
     /// The GPU backend calls this after uploading the current version.
     void mark_uploaded() const;
     std::vector<uint8_t>& mutable_pixels() {
-        ensure_painted();
+        ensure_pixels();
         return _pixels;
     }
 
@@ -127,6 +128,8 @@ public:
 private:
     friend class PicturePage;
     void touch_rows(int y0, int y1);
+    /// Makes the pixels here: painted the first time, made again by the source after a drop.
+    void ensure_pixels() const;
     /// Lets the CPU copy go when `_source` can make it again (a GPU or a page holds the pixels).
     void drop_cpu_copy() const;
     void hold_pixels(size_t bytes) const;

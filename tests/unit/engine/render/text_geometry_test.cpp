@@ -14,13 +14,27 @@ namespace {
 
 using eng::Vector2;
 
+struct Placed {
+    int x, y, w, h;
+};
+
+// With the padding, rectangles are at least one pixel apart.
+void expect_apart(const std::vector<Placed>& placed) {
+    for (size_t i = 0; i < placed.size(); ++i) {
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed& a = placed[i];
+            const Placed& b = placed[j];
+            const bool apart =
+                a.x + a.w + 1 <= b.x || b.x + b.w + 1 <= a.x || a.y + a.h + 1 <= b.y || b.y + b.h + 1 <= a.y;
+            EXPECT_TRUE(apart) << i << " and " << j;
+        }
+    }
+}
+
 TEST(AtlasPacker, PacksWithoutOverlapAndRefusesWhatCannotFit) {
     eng::AtlasPacker packer(64, 64, 1);
-    struct Placed {
-        int x, y, w, h;
-    };
     std::vector<Placed> placed;
-    const int sizes[][2] = {{10, 12}, {20, 12}, {5, 5}, {30, 20}, {10, 12}, {60, 10}, {12, 12}};
+    const int sizes[][2] = {{10, 12}, {20, 12}, {5, 5}, {30, 20}, {10, 12}, {60, 10}, {12, 12}, {64, 3}};
     for (const auto& s : sizes) {
         const auto slot = packer.insert(s[0], s[1]);
         ASSERT_TRUE(slot.ok);
@@ -28,16 +42,7 @@ TEST(AtlasPacker, PacksWithoutOverlapAndRefusesWhatCannotFit) {
         EXPECT_LE(slot.y + s[1], 64);
         placed.push_back({slot.x, slot.y, s[0], s[1]});
     }
-    for (size_t i = 0; i < placed.size(); ++i) {
-        for (size_t j = i + 1; j < placed.size(); ++j) {
-            const Placed& a = placed[i];
-            const Placed& b = placed[j];
-            // With the padding, rectangles are at least one pixel apart.
-            const bool apart =
-                a.x + a.w + 1 <= b.x || b.x + b.w + 1 <= a.x || a.y + a.h + 1 <= b.y || b.y + b.h + 1 <= a.y;
-            EXPECT_TRUE(apart) << i << " and " << j;
-        }
-    }
+    expect_apart(placed);
     EXPECT_FALSE(packer.insert(65, 1).ok);
     EXPECT_FALSE(packer.insert(0, 5).ok);
     int filled = 0;
@@ -48,6 +53,31 @@ TEST(AtlasPacker, PacksWithoutOverlapAndRefusesWhatCannotFit) {
     EXPECT_FALSE(packer.insert(8, 8).ok);
     packer.clear();
     EXPECT_TRUE(packer.insert(64, 64).ok);
+}
+
+// A round's text mixes small labels and large outlined numbers in whatever order screens ask for
+// them; rows of one height each left most of a page empty under their short glyphs.
+TEST(AtlasPacker, MixedHeightsArrivingUnsortedFillMostOfThePage) {
+    constexpr int SIDE = 256;
+    eng::AtlasPacker packer(SIDE, SIDE, 1);
+    std::vector<Placed> placed;
+    uint32_t seed = 7;
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+    };
+    for (;;) {
+        const bool tall = next(0, 3) == 0;
+        const int w = tall ? next(20, 36) : next(6, 16);
+        const int h = tall ? next(40, 60) : next(10, 24);
+        const auto slot = packer.insert(w, h);
+        if (!slot.ok) {
+            break;
+        }
+        placed.push_back({slot.x, slot.y, w, h});
+    }
+    expect_apart(placed);
+    EXPECT_GT(static_cast<double>(packer.used_area()) / (SIDE * SIDE), 0.7);
 }
 
 TEST(GlyphAtlas, OpensPagesAsNeededAndStoresOversizedGlyphsWithoutPixels) {

@@ -93,6 +93,10 @@ TEST(Texture, CopyWithASourceIsDroppedAfterUploadAndMadeAgainOnRead) {
     EXPECT_EQ(eng::Texture::total_cpu_bytes(), total - 8u * 4u * 4u);
     EXPECT_EQ(texture->version(), version);
     EXPECT_EQ(paints, 1);
+    // A warm-up painting ahead of a round finds the GPU holding it: nothing to make.
+    texture->ensure_painted();
+    EXPECT_EQ(texture->cpu_bytes(), 0u);
+    EXPECT_EQ(paints, 1);
 
     EXPECT_EQ(texture->get_pixel(3, 2), 0x11223344u);
     EXPECT_EQ(paints, 2);
