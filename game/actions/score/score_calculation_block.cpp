@@ -56,7 +56,7 @@ int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
         const std::string_view key = source_keys[i];
         const bool same = by_catalog ? key.size() == CATALOG_PREFIX.size() + source_catalog_id.size() &&
                                            key.starts_with(CATALOG_PREFIX) && key.ends_with(source_catalog_id)
-                                     : key == source_item_id;
+                                     : same_text(key, source_item_id);
         if (same) {
             return static_cast<int32_t>(i);
         }
@@ -113,15 +113,7 @@ void ScoreCalculationBlock::finalize_overrides() {
     }
 }
 
-double ScoreCalculationBlock::add_without(int figure, int32_t excluded) const {
-    const double total = add_totals[static_cast<size_t>(figure)];
-    if (!_excludes(excluded)) {
-        return total;
-    }
-    const double left_out = by_source[static_cast<size_t>(excluded)].add[static_cast<size_t>(figure)];
-    if (std::isfinite(total) && std::isfinite(left_out)) {
-        return total - left_out;
-    }
+double ScoreCalculationBlock::_add_of_others(int figure, int32_t excluded) const {
     // inf - inf is NaN: sum the other sources again.
     double sum = 0.0;
     for (int32_t source = 0; source < source_count(); ++source) {
@@ -132,20 +124,7 @@ double ScoreCalculationBlock::add_without(int figure, int32_t excluded) const {
     return sum;
 }
 
-double ScoreCalculationBlock::product_without(int figure, int32_t excluded) const {
-    const Product& total = multiply_totals[static_cast<size_t>(figure)];
-    if (!_excludes(excluded)) {
-        return total.zero_count > 0 ? 0.0 : total.product;
-    }
-    const Product& left_out = by_source[static_cast<size_t>(excluded)].multiply[static_cast<size_t>(figure)];
-    if (total.zero_count - left_out.zero_count > 0) {
-        return 0.0;
-    }
-    const bool divisible = std::isfinite(total.product) && total.product != 0.0 &&
-                           std::isfinite(left_out.product) && left_out.product != 0.0;
-    if (divisible) {
-        return total.product / left_out.product;
-    }
+double ScoreCalculationBlock::_product_of_others(int figure, int32_t excluded) const {
     // An overflowed, underflowed or NaN product cannot be divided back: inf / inf or 0 / 0 would
     // give NaN. Multiply the other sources' products again instead.
     double product = 1.0;
@@ -155,17 +134,6 @@ double ScoreCalculationBlock::product_without(int figure, int32_t excluded) cons
         }
     }
     return product;
-}
-
-const ScoreCalculationBlock::Override* ScoreCalculationBlock::override_without(int figure,
-                                                                               int32_t excluded) const {
-    const OverrideWinners& winners = override_winners[static_cast<size_t>(figure)];
-    const int32_t source = (_excludes(excluded) && winners.first_source == excluded) ? winners.second_source
-                                                                                     : winners.first_source;
-    if (source < 0) {
-        return nullptr;
-    }
-    return &by_source[static_cast<size_t>(source)].override_entry[static_cast<size_t>(figure)];
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -83,13 +84,51 @@ public:
     /// The figures without source `excluded` (-1 or an index outside 1..count-1 leaves nothing
     /// out). A product whose left-out source made it 0 or not finite is recomputed from the other
     /// sources instead of divided, so no NaN or infinity comes out of a finite lane.
-    double add_without(int figure, int32_t excluded) const;
-    double product_without(int figure, int32_t excluded) const;
+    /// Inline: the breakdown asks for every source of every hit.
+    double add_without(int figure, int32_t excluded) const {
+        const double total = add_totals[static_cast<size_t>(figure)];
+        if (!_excludes(excluded)) {
+            return total;
+        }
+        const double left_out = by_source[static_cast<size_t>(excluded)].add[static_cast<size_t>(figure)];
+        if (std::isfinite(total) && std::isfinite(left_out)) {
+            return total - left_out;
+        }
+        return _add_of_others(figure, excluded);
+    }
+    double product_without(int figure, int32_t excluded) const {
+        const Product& total = multiply_totals[static_cast<size_t>(figure)];
+        if (!_excludes(excluded)) {
+            return total.zero_count > 0 ? 0.0 : total.product;
+        }
+        const Product& left_out =
+            by_source[static_cast<size_t>(excluded)].multiply[static_cast<size_t>(figure)];
+        if (total.zero_count - left_out.zero_count > 0) {
+            return 0.0;
+        }
+        const bool divisible = std::isfinite(total.product) && total.product != 0.0 &&
+                               std::isfinite(left_out.product) && left_out.product != 0.0;
+        if (divisible) {
+            return total.product / left_out.product;
+        }
+        return _product_of_others(figure, excluded);
+    }
     /// The winning override entry without source `excluded`, or null when none applies.
-    const Override* override_without(int figure, int32_t excluded) const;
+    const Override* override_without(int figure, int32_t excluded) const {
+        const OverrideWinners& winners = override_winners[static_cast<size_t>(figure)];
+        const int32_t source = (_excludes(excluded) && winners.first_source == excluded)
+                                   ? winners.second_source
+                                   : winners.first_source;
+        if (source < 0) {
+            return nullptr;
+        }
+        return &by_source[static_cast<size_t>(source)].override_entry[static_cast<size_t>(figure)];
+    }
 
 private:
     bool _excludes(int32_t excluded) const { return excluded >= 1 && excluded < source_count(); }
+    double _add_of_others(int figure, int32_t excluded) const;
+    double _product_of_others(int figure, int32_t excluded) const;
 };
 
 using ScoreCalculationBlockRef = std::shared_ptr<ScoreCalculationBlock>;

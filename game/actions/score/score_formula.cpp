@@ -102,7 +102,12 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block,
     block.finalize_overrides();
 }
 
-ScoreEvaluation ScoreFormula::evaluate_block(const ScoreCalculationBlock& block, int32_t excluded) {
+namespace {
+
+// Inlined into both callers: the breakdown evaluates every source of every settled score, and the
+// call and its result cost about as much as the formula.
+[[gnu::always_inline]] inline ScoreEvaluation evaluate_without(const ScoreCalculationBlock& block,
+                                                               int32_t excluded) {
     ScoreEvaluation result;
     using Formula = ScoreCalculationBlock::Formula;
     if (block.formula == Formula::PEG_HIT) {
@@ -131,6 +136,21 @@ ScoreEvaluation ScoreFormula::evaluate_block(const ScoreCalculationBlock& block,
     }
     result.score = ScoreValue::finite(result.score);
     return result;
+}
+
+}  // namespace
+
+ScoreEvaluation ScoreFormula::evaluate_block(const ScoreCalculationBlock& block, int32_t excluded) {
+    return evaluate_without(block, excluded);
+}
+
+void ScoreFormula::scores_without_each_source(const ScoreCalculationBlock& block,
+                                              std::vector<double>& scores) {
+    const auto count = static_cast<size_t>(block.source_count());
+    scores.resize(count);
+    for (size_t source = 0; source < count; ++source) {
+        scores[source] = evaluate_without(block, static_cast<int32_t>(source)).score;
+    }
 }
 
 ScoreEvaluation ScoreFormula::evaluate(const std::vector<ScoreModifierEntryRef>& entries,

@@ -41,6 +41,9 @@ public:
     /// The formula of the block's type without the entries of source `excluded` (-1: nothing
     /// left out; index 0 and indexes past the last source also leave nothing out). Finite.
     static ScoreEvaluation evaluate_block(const ScoreCalculationBlock& block, int32_t excluded = -1);
+    /// `evaluate_block(block, source).score` for every source index in order (index 0 leaves
+    /// nothing out), into `scores`, which keeps its storage.
+    static void scores_without_each_source(const ScoreCalculationBlock& block, std::vector<double>& scores);
     static ScoreEvaluation evaluate(const std::vector<ScoreModifierEntryRef>& entries,
                                     std::string_view settlement_type, double peg_hit_multiplier,
                                     double ball_hit_multiplier, double temp_ball_multiplier);

@@ -35,26 +35,31 @@ namespace {
 
 }  // namespace
 
-void ScoreModifierEntry::_reuse(std::string_view lane_id, std::string_view operation_id, double amount,
-                                std::string_view duration_id) {
+[[gnu::always_inline]] inline void ScoreModifierEntry::_reuse_lane(std::string_view lane_id,
+                                                                   std::string_view operation_id,
+                                                                   double amount,
+                                                                   std::string_view duration_id) {
     // Assigned, not rebuilt: the strings keep the buffers of the entry's last use.
     assign_text(lane, lane_id);
     assign_text(operation, operation_id);
     value = amount;
+    assign_text(duration, duration_id);
+    trace_stack_count = 0;
+    trace_stack_unit_value = 0.0;
+    _lane_definition = nullptr;
+}
+
+void ScoreModifierEntry::_reuse(std::string_view lane_id, std::string_view operation_id, double amount,
+                                std::string_view duration_id) {
+    _reuse_lane(lane_id, operation_id, amount, duration_id);
     source_item.reset();
     source_item_id.clear();
     source_catalog_id.clear();
     source_rule_index = -1;
     target_item.reset();
-    target_item_id.clear();
-    target_catalog_id.clear();
-    assign_text(duration, duration_id);
     consume_key.clear();
     priority = 0;
     trace_note.clear();
-    trace_stack_count = 0;
-    trace_stack_unit_value = 0.0;
-    _lane_definition = nullptr;
 }
 
 void ScoreModifierEntry::reuse(std::string_view lane_id, std::string_view operation_id, double amount) {
@@ -75,14 +80,27 @@ void ScoreModifierEntry::set_source_item(ItemRef item, int64_t rule_index) {
 }
 
 void ScoreModifierEntry::set_target_item(ItemRef item) {
-    if (item) {
-        target_item_id = item->id();
-        target_catalog_id = item->catalog_id;
-    } else {
-        target_item_id.clear();
-        target_catalog_id.clear();
+    if (item && item->item_instance_id.empty()) {
+        item->id();  // an item without an id gets it now, in the order the entries name items
     }
     target_item = std::move(item);
+}
+
+namespace {
+
+const std::string& no_text() {
+    static const std::string empty;
+    return empty;
+}
+
+}  // namespace
+
+const std::string& ScoreModifierEntry::target_item_id() const {
+    return target_item ? target_item->id() : no_text();
+}
+
+const std::string& ScoreModifierEntry::target_catalog_id() const {
+    return target_item ? target_item->catalog_id : no_text();
 }
 
 void ScoreModifierEntry::inherit_source_from_modifier(const StatModifier* modifier) {
@@ -113,6 +131,38 @@ void ScoreModifierEntry::reuse(const ScoreLaneDefinition& definition, double amo
     _lane_definition = &definition;
 }
 
+void ScoreModifierEntry::reuse(const ScoreLaneDefinition& definition, double amount,
+                               std::string_view duration_id, ItemRef source, ItemRef target,
+                               std::string_view once_key, int64_t order_priority, std::string_view note) {
+    _reuse_lane(definition.lane_id, definition.operation, amount, duration_id);
+    _lane_definition = &definition;
+    if (source) {
+        set_source_item(std::move(source), -1);
+    } else {
+        source_item.reset();
+        source_item_id.clear();
+        source_catalog_id.clear();
+        source_rule_index = -1;
+    }
+    if (target) {
+        set_target_item(std::move(target));
+    } else {
+        target_item.reset();
+    }
+    // Most entries have neither: clearing is cheaper than comparing.
+    if (once_key.empty()) {
+        consume_key.clear();
+    } else {
+        consume_key.assign(once_key);
+    }
+    priority = order_priority;
+    if (note.empty()) {
+        trace_note.clear();
+    } else {
+        trace_note.assign(note);
+    }
+}
+
 const ScoreLaneDefinition* ScoreModifierEntry::_find_lane_definition() const {
     _lane_definition = ScoreLane::find(lane);
     return _lane_definition;
@@ -130,8 +180,8 @@ eng::Dictionary ScoreModifierEntry::describe() const {
         {"source_catalog_id", source_catalog_id},
         {"source_rule_index", source_rule_index},
         {"target", target_item ? target_item->display_name : std::string()},
-        {"target_item_id", target_item_id},
-        {"target_catalog_id", target_catalog_id},
+        {"target_item_id", target_item_id()},
+        {"target_catalog_id", target_catalog_id()},
         {"order", ScoreLane::order(lane)},
         {"note", trace_note},
         {"stack_count", trace_stack_count},

@@ -37,8 +37,6 @@ public:
     /// The contributing rule's index in its item; -1 when none is named.
     int64_t source_rule_index = -1;
     ItemRef target_item;
-    std::string target_item_id;
-    std::string target_catalog_id;
     /// Carried and described; the evaluation does not read it.
     std::string duration = DURATION_INSTANT;
     /// A data-driven rule's once key; carried, not read by the evaluation.
@@ -59,7 +57,13 @@ public:
 
     /// Sets the item, its instance id and catalogue id ("" without one) and the rule index.
     void set_source_item(ItemRef item, int64_t rule_index = -1);
+    /// Sets the item; one without an instance id gets it now, as when its ids were copied.
     void set_target_item(ItemRef item);
+    /// The target's instance id and catalogue id, "" without one. Read from the item, which
+    /// never changes either: most hits score a different peg, and copying its texts into every
+    /// entry cost more than the rest of adding it.
+    const std::string& target_item_id() const;
+    const std::string& target_catalog_id() const;
     /// Copies the modifier's source ids and rule index (the source item stays); nothing for none.
     void inherit_source_from_modifier(const StatModifier* modifier);
     /// For a modifier of more than one stack: the stack count, and the value of one stack (the
@@ -79,6 +83,12 @@ public:
     /// Puts the entry on `definition`'s lane (its id, operation and row) without a lookup, with
     /// `duration_id` for its duration.
     void reuse(const ScoreLaneDefinition& definition, double amount, std::string_view duration_id);
+    /// `reuse` on `definition`'s lane with the source (rule index -1), target, once key, priority
+    /// and note set at once, as the settlement's adders give them; fields an add does not set are
+    /// only reset where they differ from a fresh entry's.
+    void reuse(const ScoreLaneDefinition& definition, double amount, std::string_view duration_id,
+               ItemRef source, ItemRef target, std::string_view once_key, int64_t order_priority,
+               std::string_view note);
 
     /// The breakdown description: "lane", "label", "operation", "value", "value_text", "source",
     /// "source_item_id", "source_catalog_id", "source_rule_index", "target", "target_item_id",
@@ -89,6 +99,9 @@ private:
     const ScoreLaneDefinition* _find_lane_definition() const;
     void _reuse(std::string_view lane_id, std::string_view operation_id, double amount,
                 std::string_view duration_id);
+    /// What every `reuse` sets apart from the source and the target.
+    void _reuse_lane(std::string_view lane_id, std::string_view operation_id, double amount,
+                     std::string_view duration_id);
 
     mutable const ScoreLaneDefinition* _lane_definition = nullptr;
 };

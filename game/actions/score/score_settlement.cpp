@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "game/actions/same_text.h"
 #include "game/actions/score/score_formula.h"
 #include "game/core/score_lane.h"
 #include "game/core/short_number_text.h"
@@ -16,10 +17,17 @@ namespace {
 
 constexpr const char* HIT_SCORE_MULTIPLIER_STAT = "hit_score_multiplier";
 
+/// A reset settlement mostly takes up the type it had: compared, not assigned again.
+void set_type(std::string& settlement_type, std::string_view type) {
+    if (!same_text(settlement_type, type)) {
+        settlement_type.assign(type);
+    }
+}
+
 }  // namespace
 
 void ScoreSettlement::reset() {
-    settlement_type = SETTLEMENT_PEG_HIT;
+    set_type(settlement_type, SETTLEMENT_PEG_HIT);
     // A trace or block someone kept (a breakdown tracker, a test) must not change under them: only
     // what this settlement alone holds is emptied and kept.
     if (trace && trace.use_count() == 1) {
@@ -55,7 +63,7 @@ void ScoreSettlement::reset() {
 
 void ScoreSettlement::bind_peg_hit(std::shared_ptr<PegItem> peg_item, std::shared_ptr<BallItem> ball_item,
                                    const StatModifierRegistry* stat_registry) {
-    settlement_type = SETTLEMENT_PEG_HIT;
+    set_type(settlement_type, SETTLEMENT_PEG_HIT);
     _peg_item = std::move(peg_item);
     _ball_item = std::move(ball_item);
     _stat_registry = stat_registry;
@@ -63,13 +71,13 @@ void ScoreSettlement::bind_peg_hit(std::shared_ptr<PegItem> peg_item, std::share
 
 void ScoreSettlement::bind_bucket_land(std::shared_ptr<BallItem> ball_item,
                                        const StatModifierRegistry* stat_registry) {
-    settlement_type = SETTLEMENT_BUCKET_LAND;
+    set_type(settlement_type, SETTLEMENT_BUCKET_LAND);
     _ball_item = std::move(ball_item);
     _stat_registry = stat_registry;
 }
 
 void ScoreSettlement::bind_destroy_growth(const StatModifierRegistry* stat_registry) {
-    settlement_type = SETTLEMENT_DESTROY_GROWTH;
+    set_type(settlement_type, SETTLEMENT_DESTROY_GROWTH);
     _stat_registry = stat_registry;
 }
 
@@ -92,22 +100,8 @@ ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double valu
         return nullptr;
     }
     ScoreModifierEntryRef entry = _take_entry(*lane);
-    entry->reuse(*lane, value, duration);
-    // `reuse` left the entry without source and target, as setting none would.
-    if (source_item) {
-        entry->set_source_item(std::move(source_item), -1);
-    }
-    if (target_item) {
-        entry->set_target_item(std::move(target_item));
-    }
-    // Compared first: a recycled entry usually has these texts already, and most are empty.
-    if (!consume_key.empty()) {
-        entry->consume_key.assign(consume_key);
-    }
-    entry->priority = priority;
-    if (!note.empty()) {
-        entry->trace_note.assign(note);
-    }
+    entry->reuse(*lane, value, duration, std::move(source_item), std::move(target_item), consume_key,
+                 priority, note);
     trace->entries.push_back(entry);  // what ScoreTrace::add does with an entry that exists
     return entry;
 }
@@ -131,7 +125,10 @@ ScoreModifierEntryRef ScoreSettlement::add_hit_score(double value, ItemRef sourc
 
 ScoreModifierEntryRef ScoreSettlement::add_hit_base_score(double value, ItemRef source_item,
                                                           ItemRef target_item) {
-    return add_hit_score(value, std::move(source_item), std::move(target_item));
+    // `add_hit_score` written out again: passing the items on by value cost a tenth of the add.
+    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::HIT_BASE_SCORE_ADD);
+    return _add(lane, ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item), std::move(target_item),
+                ScoreModifierEntry::DURATION_THIS_HIT);
 }
 
 ScoreModifierEntryRef ScoreSettlement::multiply_hit_extra(double value, ItemRef source_item,
@@ -261,13 +258,19 @@ ScoreSettlementResult ScoreSettlement::resolve(bool include_breakdown) {
     return _result;
 }
 
-ScoreEvaluation ScoreSettlement::evaluate_without_source(int32_t source_index) const {
+void ScoreSettlement::scores_without_each_source(std::vector<double>& scores) const {
     if (!_resolved || !calculation_block) {
-        eng::Log::error("ScoreSettlement",
-                        "ScoreSettlement source exclusion requires a resolved calculation block");
-        return {};
+        _unresolved_exclusion();
+        scores.clear();
+        return;
     }
-    return ScoreFormula::evaluate_block(*calculation_block, source_index);
+    ScoreFormula::scores_without_each_source(*calculation_block, scores);
+}
+
+ScoreEvaluation ScoreSettlement::_unresolved_exclusion() {
+    eng::Log::error("ScoreSettlement",
+                    "ScoreSettlement source exclusion requires a resolved calculation block");
+    return {};
 }
 
 }  // namespace game

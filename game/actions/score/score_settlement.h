@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "game/actions/score/score_calculation_block.h"
 #include "game/actions/score/score_evaluation.h"
+#include "game/actions/score/score_formula.h"
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_settlement_result.h"
 #include "game/actions/score/score_trace.h"
@@ -108,7 +109,17 @@ public:
     /// The figures of the resolved entries with source `source_index` left out (ScoreFormula).
     /// Before `resolve` it logs "ScoreSettlement: ScoreSettlement source exclusion requires a
     /// resolved calculation block" and gives zeros.
-    ScoreEvaluation evaluate_without_source(int32_t source_index) const;
+    /// `evaluate_without_source(index).score` for every source index of the resolved block, in
+    /// order (index 0: the full score), into `scores`. Before `resolve` it logs as
+    /// `evaluate_without_source` does and leaves `scores` empty.
+    void scores_without_each_source(std::vector<double>& scores) const;
+    ScoreEvaluation evaluate_without_source(int32_t source_index) const {
+        // Inline: the round's breakdown asks once for every source of every settled score.
+        if (!_resolved || !calculation_block) {
+            return _unresolved_exclusion();
+        }
+        return ScoreFormula::evaluate_block(*calculation_block, source_index);
+    }
 
     bool is_resolved() const { return _resolved; }
     bool inputs_frozen() const { return _inputs_frozen; }
@@ -118,6 +129,8 @@ public:
 
 private:
     void _freeze_inputs();
+    /// Logs the exclusion asked of a settlement not resolved; zeros.
+    static ScoreEvaluation _unresolved_exclusion();
     /// `add` on a lane already found (null: unregistered, logged under `lane_id`). The typed
     /// adders find their lane in the table once and keep the row, which never moves.
     ScoreModifierEntryRef _add(const ScoreLaneDefinition* lane, std::string_view lane_id, double value,

@@ -7,6 +7,7 @@
 
 #include "engine/core/math.h"
 #include "game/actions/action_frame.h"
+#include "game/actions/same_text.h"
 #include "game/actions/score/score_calculation_block.h"
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_settlement.h"
@@ -57,6 +58,7 @@ bool is_bucket(const ItemRef& item) {
 }  // namespace
 
 void RoundScoreBreakdownTracker::reset() {
+    _recent.clear();
     _rows.clear();
 }
 
@@ -75,11 +77,26 @@ void RoundScoreBreakdownTracker::_add_share(const std::string& key, const ItemRe
     if (key.empty() || !item || share <= 0.0) {
         return;
     }
+    Row& row = _row_for(key, item);
+    row.score = ScoreValue::finite(row.score + share);
+}
+
+RoundScoreBreakdownTracker::Row& RoundScoreBreakdownTracker::_row_for(const std::string& key,
+                                                                      const ItemRef& item) {
+    for (const RecentRow& recent : _recent) {
+        if (recent.item == item.get() && same_text(recent.row->key, key)) {
+            return *recent.row;
+        }
+    }
     auto it = _rows.find(key);
     if (it == _rows.end()) {
         it = _rows.try_emplace(key, Row{item, 0.0, key}).first;
     }
-    it->second.score = ScoreValue::finite(it->second.score + share);
+    if (_recent.size() >= MAX_RECENT_ROWS) {
+        _recent.clear();
+    }
+    _recent.push_back({item.get(), &it->second});
+    return it->second;
 }
 
 void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* frame) {
@@ -100,13 +117,15 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
     std::vector<Weighted>& kept = _kept;
     kept.clear();
     const ScoreCalculationBlock& block = *settlement.calculation_block;
-    for (int32_t index = 1; index < block.source_count(); ++index) {
-        const double weight = full - settlement.evaluate_without_source(index).score;
+    settlement.scores_without_each_source(_without);
+    for (int32_t index = 1; index < block.source_count() && static_cast<size_t>(index) < _without.size();
+         ++index) {
+        const double weight = full - _without[static_cast<size_t>(index)];
         if (!(weight > 0.0)) {
             continue;
         }
         const std::string& key = block.source_keys[static_cast<size_t>(index)];
-        ItemRef item;
+        const ItemRef* item = nullptr;
         // The block noted the source's first entry with an item when it compiled the trace: the
         // trace is searched only when there was none or the entry no longer names the source.
         const int32_t noted = block.first_item_entry[static_cast<size_t>(index)];
@@ -114,25 +133,29 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
             const ScoreModifierEntryRef& entry = trace.entries[static_cast<size_t>(noted)];
             if (entry && entry->source_item &&
                 has_source_key(entry->source_item_id, entry->source_catalog_id, key)) {
-                item = entry->source_item;
+                item = &entry->source_item;
             }
         }
         if (!item) {
             for (const ScoreModifierEntryRef& entry : trace.entries) {
                 if (entry && entry->source_item &&
                     has_source_key(entry->source_item_id, entry->source_catalog_id, key)) {
-                    item = entry->source_item;
+                    item = &entry->source_item;
                     break;
                 }
             }
         }
+        ItemRef found;
         if (!item) {
-            item = _item_for_key(key);
+            found = _item_for_key(key);
+            if (!found) {
+                continue;
+            }
         }
-        if (!item || is_bucket(item)) {
+        if (is_bucket(item ? *item : found)) {
             continue;
         }
-        kept.push_back({&key, std::move(item), weight});
+        kept.push_back({&key, item, std::move(found), weight});
     }
     double total = 0.0;
     for (const Weighted& source : kept) {
@@ -143,7 +166,7 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
         return;
     }
     for (const Weighted& source : kept) {
-        _add_share(*source.key, source.item, settled * source.weight / total);
+        _add_share(*source.key, source.item ? *source.item : source.found, settled * source.weight / total);
     }
     kept.clear();  // lets the items go
 }

@@ -30,6 +30,11 @@ public:
     };
     static constexpr const char* CATALOG_KEY_PREFIX = "catalog:";
 
+    RoundScoreBreakdownTracker() = default;
+    // Not copied: a copy's remembered rows would point into the rows of the original.
+    RoundScoreBreakdownTracker(const RoundScoreBreakdownTracker&) = delete;
+    RoundScoreBreakdownTracker& operator=(const RoundScoreBreakdownTracker&) = delete;
+
     /// The database is not owned; may be null.
     void setup(ItemsDatabase* database) { _database = database; }
     void reset();
@@ -50,16 +55,31 @@ private:
     struct Weighted {
         /// The calculation block's own key; the block outlives the call that reads it.
         const std::string* key;
-        ItemRef item;
+        /// An entry's item (the trace outlives the call); null for `found`.
+        const ItemRef* item;
+        /// The item the database gave for a source no entry names an item for.
+        ItemRef found;
         double weight;
     };
+    /// A row credited lately and the item it was credited for.
+    struct RecentRow {
+        const Item* item;
+        Row* row;
+    };
+    static constexpr size_t MAX_RECENT_ROWS = 32;
 
     ItemRef _item_for_key(const std::string& key) const;
     void _add_share(const std::string& key, const ItemRef& item, double amount);
+    Row& _row_for(const std::string& key, const ItemRef& item);
 
     ItemsDatabase* _database = nullptr;
     std::unordered_map<std::string, Row> _rows;
+    /// The same items score hit after hit: their rows are found again by the item first, without
+    /// hashing the key. A map's rows stay where they are until it is emptied.
+    std::vector<RecentRow> _recent;
     std::vector<Weighted> _kept;
+    /// The last score's figures without each of its sources, by source index.
+    std::vector<double> _without;
 };
 
 }  // namespace game

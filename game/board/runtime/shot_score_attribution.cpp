@@ -310,8 +310,8 @@ void ShotScoreAttribution::record_action_frame(const std::shared_ptr<ActionFrame
             started = true;
 
             eng::Dictionary out = entry_head();
-            out.set("target_item_id", entry->target_item_id);
-            out.set("target_catalog_id", entry->target_catalog_id);
+            out.set("target_item_id", entry->target_item_id());
+            out.set("target_catalog_id", entry->target_catalog_id());
             out.set("source_item_id", entry->source_item_id);
             out.set("source_catalog_id", entry->source_catalog_id);
             out.set("source_rule_index", entry->source_rule_index);

@@ -151,6 +151,17 @@ const std::vector<FormulaCase>& formula_cases() {
     return cases;
 }
 
+// The one-pass figures the breakdown reads are the single evaluations, to the last bit.
+void expect_each_source_as_evaluated(const ScoreCalculationBlock& block) {
+    std::vector<double> scores{-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0};
+    ScoreFormula::scores_without_each_source(block, scores);
+    ASSERT_EQ(scores.size(), static_cast<size_t>(block.source_count()));
+    for (int32_t source = 0; source < block.source_count(); ++source) {
+        EXPECT_EQ(scores[static_cast<size_t>(source)], ScoreFormula::evaluate_block(block, source).score)
+            << "without source " << source;
+    }
+}
+
 TEST_P(ScoreFormulaTable, GivesTheWorkedScores) {
     const FormulaCase& c = formula_cases()[static_cast<size_t>(GetParam())];
     SCOPED_TRACE(c.name);
@@ -160,6 +171,7 @@ TEST_P(ScoreFormulaTable, GivesTheWorkedScores) {
         EXPECT_NEAR(ScoreFormula::evaluate_block(*block, expected.excluded).score, expected.score, 1e-9)
             << "without source " << expected.excluded;
     }
+    expect_each_source_as_evaluated(*block);
 }
 
 INSTANTIATE_TEST_SUITE_P(Worked, ScoreFormulaTable,
@@ -239,6 +251,7 @@ TEST(ScoreFormula, LeaveOneOutStaysFiniteWhenTheLeftOutSourceBrokeTheProduct) {
         EXPECT_DOUBLE_EQ(ScoreFormula::evaluate_block(*block).score, c.full);
         EXPECT_DOUBLE_EQ(ScoreFormula::evaluate_block(*block, 2).score, c.without_b);
         EXPECT_TRUE(std::isfinite(ScoreFormula::evaluate_block(*block, 1).score));
+        expect_each_source_as_evaluated(*block);
     }
 }
 

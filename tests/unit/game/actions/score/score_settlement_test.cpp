@@ -235,6 +235,8 @@ TEST(ScoreSettlement, ARecycledSettlementReadsLikeANewOne) {
                                     game::ScoreModifierEntry::DURATION_THIS_ROUND, "once", 3, "note");
         entry->trace_stack_count = 4;
         entry->trace_stack_unit_value = 2.0;
+        EXPECT_EQ(entry->target_item_id(), "ball_1");
+        EXPECT_EQ(entry->target_catalog_id(), "ball.standard");
         settlement.override_hit_score(50, relic, nullptr, 9);
         settlement.resolve(true);
     };

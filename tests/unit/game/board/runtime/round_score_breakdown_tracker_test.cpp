@@ -63,6 +63,35 @@ TEST(RoundScoreBreakdownTracker, SplitsByLeaveOneOutWeights) {
     EXPECT_NEAR(score_of(tracker, ball), 26.666667, 1e-5);
     tracker.reset();
     EXPECT_TRUE(tracker.get_round_score_breakdown().empty());
+
+    // After the reset the same items start new rows: nothing of the old ones is added to.
+    tracker.record_round_score_impact(&landing.frame);
+    EXPECT_NEAR(score_of(tracker, ball), 13.333333, 1e-5);
+    EXPECT_NEAR(score_of(tracker, relic), 6.666667, 1e-5);
+}
+
+// A row is found by its key, whichever item comes with it: two copies of one template (the same
+// catalogue key, no instance id) share one row, credited to the first.
+TEST(RoundScoreBreakdownTracker, ItemsOfOneKeyShareTheRowOfTheFirst) {
+    auto first = item<game::RelicItem>("", "relic.doubler");
+    auto second = item<game::RelicItem>("", "relic.doubler");
+    auto ball = item<game::BallItem>("ball_1", "ball.standard");
+    game::RoundScoreBreakdownTracker tracker;
+    for (const std::shared_ptr<game::RelicItem>& relic : {first, second, first}) {
+        Landing landing;
+        landing.frame.settlement->add_bucket_base_score(10.0, ball);
+        auto entry = landing.frame.settlement->multiply_bucket_extra(2.0);
+        entry->source_item = relic;
+        entry->source_catalog_id = "relic.doubler";
+        landing.settle();
+        tracker.record_round_score_impact(&landing.frame);
+    }
+    const auto rows = tracker.get_round_score_breakdown();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].item, first);
+    EXPECT_EQ(rows[1].key, "catalog:relic.doubler");
+    EXPECT_NEAR(rows[1].score, 20.0, 1e-5);
+    EXPECT_NEAR(rows[0].score, 40.0, 1e-5);
 }
 
 TEST(RoundScoreBreakdownTracker, BucketsAndAnonymousSourcesEarnNothing) {
