@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/deferred_calls.h"
+#include "engine/core/json.h"
 #include "engine/core/rng.h"
 #include "engine/core/translation.h"
 #include "engine/render/texture.h"
@@ -80,16 +83,39 @@ protected:
     // service starting the game) and plays its round with the game's own auto-fire, recording
     // every frame for drawing; counts the glyph images and textures made after the first drop.
     RoundFigures play(const std::string& scenario_name, double score_factor = 1.0) {
+        return play_scenario(scenario_name, score_factor, nullptr);
+    }
+
+    // As `play`, for a round written here from shipped items: `script` reads as a scenario
+    // file does.
+    RoundFigures play_script(const std::string& name, const std::string& script, double score_factor = 1.0) {
+        std::optional<eng::Variant> parsed = eng::Json::parse(script);
+        EXPECT_TRUE(parsed.has_value() && parsed->is_dictionary()) << "the script is a JSON object";
+        const eng::Dictionary data =
+            parsed && parsed->is_dictionary() ? parsed->as_dictionary() : eng::Dictionary();
+        return play_scenario(name, score_factor, &data);
+    }
+
+    RoundFigures play_scenario(const std::string& scenario_name, double score_factor,
+                               const eng::Dictionary* script) {
         RoundFigures figures;
         eng::Rng::global().seed(7);
         game::register_board_scenes(stage().scenes());
         game::register_flow_scenes(stage().scenes());
         game::register_shop_scenes(stage().scenes());
         auto* controller = stage().get_root()->make_child<game::SceneController>();
-        auto scenario = std::make_unique<BoostedScenario>(
-            std::vector<std::string>{"--scenario=" + scenario_name}, score_factor);
-        scenario->set_boot_handler([controller] { controller->load_game(); });
-        stage().get_root()->add_child(std::move(scenario));
+        if (script == nullptr) {
+            auto scenario = std::make_unique<BoostedScenario>(
+                std::vector<std::string>{"--scenario=" + scenario_name}, score_factor);
+            scenario->set_boot_handler([controller] { controller->load_game(); });
+            stage().get_root()->add_child(std::move(scenario));
+        } else {
+            auto scenario = std::make_unique<BoostedScenario>(std::vector<std::string>{}, score_factor);
+            scenario->set_script(scenario_name, *script);
+            game::TestLogger::instance().set_enabled(true);
+            stage().get_root()->add_child(std::move(scenario));
+            eng::DeferredCalls::push([controller] { controller->load_game(); });
+        }
         int finishing_frames = 0;
         for (int frame = 0; frame < 60 * 120 && finishing_frames < 180; ++frame) {
             frames(1);
@@ -196,6 +222,26 @@ TEST_F(RoundGlyphs, ScoresFarBeyondTheTargetMakeNothingAfterTheFirstDrop) {
 // are painted at the round's load.
 TEST_F(RoundGlyphs, PegsTransformedMidRoundMakeNothingAfterTheFirstDrop) {
     const RoundFigures figures = play("mine_transform");
+    expect_nothing_made_after_the_drop(figures);
+}
+
+// The last ball of a round with the lucky coin plays on empty buckets and one jackpot, and lands
+// in it: the jackpot's "x100", shrunk to fit its card, is made at the round's load.
+TEST_F(RoundGlyphs, BucketsARuleDealsMidRoundMakeNothingAfterTheFirstDrop) {
+    const RoundFigures figures = play_script("lucky_coin_round", R"({
+        "run_state": {"seed": 2, "level": 1, "round": 1, "wallet_cash": 0,
+                      "balls_per_run": 3, "luck": 0, "skip_default_pegs": true},
+        "populate": {"balls": ["ball.standard", "ball.copper", "ball.iron"],
+                     "relics": ["relic.lucky_coin"],
+                     "pegs": [{"catalog_id": "peg.wood", "position": 4},
+                              {"catalog_id": "peg.stone", "position": 13}]},
+        "auto_fire": true, "quit_after_round": true})");
+    expect_nothing_made_after_the_drop(figures);
+}
+
+// Balls that score below nothing roll a signed "-" number at every landing.
+TEST_F(RoundGlyphs, NegativeScoresMakeNothingAfterTheFirstDrop) {
+    const RoundFigures figures = play("four_ball_round", -1e3);
     expect_nothing_made_after_the_drop(figures);
 }
 

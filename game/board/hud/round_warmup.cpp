@@ -10,14 +10,17 @@
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/theme.h"
 #include "game/board/actors/bucket.h"
+#include "game/board/actors/bucket_label.h"
 #include "game/board/actors/item_picture.h"
 #include "game/board/hud/objectives_panel.h"
 #include "game/board/hud/scoreboard.h"
 #include "game/core/score_value.h"
 #include "game/fx/screen/floating_text_layer.h"
 #include "game/fx/screen/mega_score_text.h"
+#include "game/fx/screen/multiplier_projectile.h"
 #include "game/fx/screen/score_expression_float.h"
 #include "game/items/ball_item.h"
+#include "game/items/bucket_item.h"
 #include "game/items/item_rule.h"
 #include "game/items/peg_item.h"
 #include "game/items/relic_item.h"
@@ -34,6 +37,9 @@ namespace {
 
 // Every character of the breakdown's signed compact scores ("+1.23K", "-4.5e40").
 constexpr const char* BREAKDOWN_CHARACTERS = "+-.0123456789eKMBTQaiSxpOcNoD";
+
+// Every character of a landing's term labels as they fly into its score ("x3", "1.5", "+4", "-2").
+constexpr const char* TERM_LABEL_CHARACTERS = "x+-.0123456789";
 
 // Every character of a bucket's label ("x12", "$+3", "$-1").
 constexpr const char* BUCKET_LABEL_CHARACTERS = "x$+-0123456789";
@@ -105,7 +111,7 @@ RoundWarmup& RoundWarmup::start(eng::Node& owner, const GameState& state) {
         warmup = owner.make_child<RoundWarmup>();
     }
     warmup->_clear();
-    warmup->_fill(state);
+    warmup->_fill(owner, state);
     warmup->request_redraw();
     return *warmup;
 }
@@ -123,7 +129,52 @@ void RoundWarmup::_clear() {
     _next_text = 0;
 }
 
-void RoundWarmup::_fill(const GameState& state) {
+int RoundWarmup::_least_bucket_label_size(const eng::Node& owner, const std::vector<ItemRef>& dealt) {
+    // The room the board's cards leave their labels, and the texts they may show: those of the
+    // buckets on the board and of those the rules may deal.
+    std::vector<double> rooms;
+    std::vector<std::string> texts;
+    const auto add_text_of = [&texts](const BucketItem& bucket) {
+        if (!bucket.empty_bucket) {
+            texts.push_back(
+                Bucket::label_for(bucket.get_configured_score_value(), bucket.get_configured_cash_value()));
+        }
+    };
+    std::vector<const eng::Node*> open{&owner};
+    while (!open.empty()) {
+        const eng::Node* node = open.back();
+        open.pop_back();
+        if (const auto* bucket = dynamic_cast<const Bucket*>(node)) {
+            rooms.push_back(bucket->label_room_width());
+            if (!bucket->label_text().empty()) {
+                texts.push_back(bucket->label_text());
+            }
+            continue;
+        }
+        for (const auto& child : node->get_children()) {
+            open.push_back(child.get());
+        }
+    }
+    for (const ItemRef& item : dealt) {
+        if (const auto* bucket = dynamic_cast<const BucketItem*>(item.get())) {
+            add_text_of(*bucket);
+        }
+    }
+    int least = Bucket::LABEL_FONT_SIZE;
+    BucketLabel label;
+    label.font_size = Bucket::LABEL_FONT_SIZE;
+    label.outline_size = Bucket::LABEL_OUTLINE_SIZE;
+    for (const double room : rooms) {
+        label.max_width = room;
+        for (const std::string& text : texts) {
+            label.text = text;
+            least = std::min(least, label.fitted_font_size());
+        }
+    }
+    return least;
+}
+
+void RoundWarmup::_fill(const eng::Node& owner, const GameState& state) {
     if (state.database == nullptr) {
         return;
     }
@@ -153,7 +204,8 @@ void RoundWarmup::_fill(const GameState& state) {
             ItemRef item = items.get_template_by_catalog_id(id);
             const bool drawn_kind = dynamic_cast<const BallItem*>(item.get()) != nullptr ||
                                     dynamic_cast<const PegItem*>(item.get()) != nullptr ||
-                                    dynamic_cast<const RelicItem*>(item.get()) != nullptr;
+                                    dynamic_cast<const RelicItem*>(item.get()) != nullptr ||
+                                    dynamic_cast<const BucketItem*>(item.get()) != nullptr;
             if (drawn_kind && std::find(shown.begin(), shown.end(), item) == shown.end()) {
                 shown.push_back(std::move(item));
             }
@@ -162,7 +214,7 @@ void RoundWarmup::_fill(const GameState& state) {
     // A ball shows its board picture once dropped and its icon in the breakdown; a peg its icon
     // in the breakdown and, when a rule turns one into it mid-round, its board picture (those
     // on the board at load are made with the board); a relic its icon, in the breakdown or
-    // flying to the bag.
+    // flying to the bag; a bucket a rule deals (the empty slot, the jackpot) its card's icon.
     for (size_t i = 0; i < shown.size(); ++i) {
         const Item* item = shown[i].get();
         if (const auto* ball = dynamic_cast<const BallItem*>(item)) {
@@ -188,14 +240,26 @@ void RoundWarmup::_fill(const GameState& state) {
     add_text(
         {ObjectivesPanel::ROW_FONT_SIZE, false, ObjectivesPanel::ROW_OUTLINE_SIZE, BREAKDOWN_CHARACTERS});
 
-    // A rule may change a bucket's multiplier or cash mid-round ("x12" over "$+3").
-    add_text({Bucket::LABEL_FONT_SIZE, true, Bucket::LABEL_OUTLINE_SIZE, BUCKET_LABEL_CHARACTERS});
+    // A rule may change a bucket's multiplier or cash mid-round ("x12" over "$+3"), or deal a
+    // bucket whose label is too wide for its card ("x100") and so shrinks: at every size the
+    // shrink steps through for the widest of them.
+    const int least_label_size = std::min(Bucket::LABEL_FONT_SIZE, _least_bucket_label_size(owner, shown));
+    for (int size = Bucket::LABEL_FONT_SIZE; size >= least_label_size; --size) {
+        add_text({size, true, Bucket::LABEL_OUTLINE_SIZE, BUCKET_LABEL_CHARACTERS});
+    }
+
+    // A landing's terms fly into its score with their labels, a negative one's sign first made
+    // when a score falls below nothing.
+    add_text({MultiplierProjectile::LABEL_FONT_SIZE, true, MultiplierProjectile::LABEL_OUTLINE_SIZE,
+              TERM_LABEL_CHARACTERS});
 
     // Scores of ten million and more end in a suffix letter ("+12.3M") or an exponent, and any
     // round may reach them, far beyond its target: those characters are made at the sizes and
     // outlines the mega texts' rasters, the score expression and the scoreboard draw them with.
     // Half of them a frame: all of them at the largest raster, outlined, would take most of one.
-    const std::string& large = large_score_characters();
+    // A negative score leads with its sign ("-1.2K"), at the score expression's and the
+    // scoreboard's sizes as at the mega texts'.
+    const std::string large = "-" + large_score_characters();
     const auto add_large = [this, &large](int size, bool bold, int outline) {
         const size_t half = (large.size() + 1) / 2;
         add_text({size, bold, outline, large.substr(0, half)});

@@ -5,6 +5,7 @@
 
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
+#include "game/items/item.h"
 
 namespace game {
 
@@ -58,7 +59,10 @@ public:
 
 private:
     void _clear();
-    void _fill(const GameState& state);
+    void _fill(const eng::Node& owner, const GameState& state);
+    /// The least size a bucket label of the round shrinks to, over the cards under `owner` and
+    /// the texts of their buckets and of the buckets among `dealt`.
+    static int _least_bucket_label_size(const eng::Node& owner, const std::vector<ItemRef>& dealt);
     /// Makes at most `pictures` pictures and `texts` texts of what is left.
     void _make(size_t pictures, size_t texts);
 

@@ -282,7 +282,7 @@ void MultiplierProjectile::draw(eng::DrawList& list) {
             list.set_transform(
                 base * eng::Transform::from_parts(_position, 0.0, eng::Vector2(_label_scale, _label_scale)));
             list.draw_string(font, eng::Vector2(-size.x * 0.5, size.y), _label,
-                             label_color(_style, _negative), 6, eng::Color(0, 0, 0, 0.85f));
+                             label_color(_style, _negative), LABEL_OUTLINE_SIZE, eng::Color(0, 0, 0, 0.85f));
             list.set_transform(base);
         }
     }

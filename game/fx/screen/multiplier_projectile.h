@@ -23,6 +23,7 @@ public:
     static constexpr double COLLAPSE_DURATION = 0.12;
     static constexpr int TRAIL_POINT_CAPACITY = 10;
     static constexpr int LABEL_FONT_SIZE = 24;
+    static constexpr int LABEL_OUTLINE_SIZE = 6;
     static constexpr double POP_LIFT = 22.0;
 
     enum class Phase { POOLED, POP, COLLAPSE, FLIGHT, DONE };

@@ -26,10 +26,15 @@ namespace {
 
 using Look = std::tuple<int, bool, int>;
 
-// What the warm-up draws of the large scores' characters, by (size, bold, outline): the texts made
-// of those characters alone, joined in order.
+// A large score's characters led by a negative score's sign.
+std::string signed_large_score_characters() {
+    return "-" + game::RoundWarmup::large_score_characters();
+}
+
+// What the warm-up draws of the signed large scores' characters, by (size, bold, outline): the
+// texts made of those characters alone, joined in order.
 std::map<Look, std::string> large_score_texts(const game::RoundWarmup& warmup) {
-    const std::string& large = game::RoundWarmup::large_score_characters();
+    const std::string large = signed_large_score_characters();
     std::map<Look, std::string> found;
     for (const game::RoundWarmup::Text& text : warmup.texts()) {
         if (text.text.find_first_not_of(large) == std::string::npos) {
@@ -61,10 +66,10 @@ TEST(RoundWarmupTest, TheLargeScoreCharactersAreAllThoseTheFormatterWritesFromTe
 }
 
 // Any round may score far beyond a thousand times its target: every round makes those
-// characters at each raster size of the mega texts, at the score expression's outlines and at
-// the scoreboard's sizes.
+// characters, and a negative score's sign, at each raster size of the mega texts, at the score
+// expression's outlines and at the scoreboard's sizes.
 TEST(RoundWarmupTest, EveryRoundMakesTheLargeScoreCharactersAtEverySizeTheScoreTextsUse) {
-    const std::string& large = game::RoundWarmup::large_score_characters();
+    const std::string large = signed_large_score_characters();
     std::map<Look, std::string> expected;
     for (const int size : game::MegaScoreText::RASTER_SIZES) {
         expected[{size, true, game::MegaScoreText::FACE_RASTER_OUTLINE}] = large;
@@ -122,6 +127,25 @@ TEST(RoundWarmupTest, HoldsThePicturesOfWhatTheRulesMayBringInMidRound) {
     // Bounded by what the rules name: nothing else of the catalogue.
     const auto gold = state.database->get_peg_template_by_catalog_id("peg.gold");
     EXPECT_FALSE(holds(game::ItemPicture::peg(*gold)));
+}
+
+// The lucky coin deals the last ball a field of empty buckets and a jackpot: their cards' icons
+// are held with the rest.
+TEST(RoundWarmupTest, HoldsTheIconsOfTheBucketsTheRulesMayDeal) {
+    test::EconomyShippedContent content;
+    game::GameState state;
+    state.database->add_item(state.database->get_template_by_catalog_id("relic.lucky_coin")->clone_item(),
+                             true);
+    eng::Node owner;
+    const game::RoundWarmup& warmup = game::RoundWarmup::start(owner, state);
+    for (const char* id : {"bucket.empty", "bucket.x100_jackpot"}) {
+        SCOPED_TRACE(id);
+        const game::ItemRef bucket = state.database->get_template_by_catalog_id(id);
+        ASSERT_NE(bucket, nullptr);
+        const eng::TextureRef icon = game::ItemPicture::icon(bucket.get());
+        EXPECT_NE(std::find(warmup.pictures().begin(), warmup.pictures().end(), icon),
+                  warmup.pictures().end());
+    }
 }
 
 TEST(RoundWarmupTest, StartingAgainRefillsTheOneWarmup) {
