@@ -123,7 +123,7 @@ public:
                                     const Item* target_item = nullptr) const override;
     /// The same for one real.
     double resolve_rule_real(const ItemRule* rule, std::string_view value_key, double base_value,
-                             const Item* target_item = nullptr) const;
+                             const Item* target_item = nullptr) const override;
 
     // ---- Owner state ----
     eng::Variant get_owner_state(std::string_view key, const eng::Variant& fallback = {});

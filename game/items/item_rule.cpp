@@ -145,6 +145,9 @@ eng::Variant ItemRule::resolve_rule_value(RuleContextView context, std::string_v
 
 double ItemRule::resolve_rule_real(RuleContextView context, std::string_view value_key, double base,
                                    const Item* target) const {
+    if (context.action != nullptr) {
+        return context.action->resolve_rule_real(this, value_key, base, target);
+    }
     const eng::Variant resolved = resolve_rule_value(context, value_key, eng::Variant(base), target);
     return resolved.is_number() ? resolved.as_float() : base;
 }

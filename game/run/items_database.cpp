@@ -795,6 +795,52 @@ std::vector<std::shared_ptr<PegItem>> ItemsDatabase::get_equipped_pegs() const {
     return pegs;
 }
 
+namespace {
+
+// Walks the relics of the pool that are active in the bag and not equipped, in pool order, until
+// `visit(item, relic)` returns true. Every action on the board asks, and the pool is mostly pegs
+// and balls: those are passed over by the address of their class's type info, without a cast or a
+// name comparison (a class met under another address still reaches the cast, which decides the
+// same).
+template <class Visit>
+bool any_active_bag_relic(const std::vector<ItemRef>& pool, const std::vector<std::string>& equipped,
+                          Visit&& visit) {
+    const std::type_info* const peg_kind = &typeid(PegItem);
+    const std::type_info* const ball_kind = &typeid(BallItem);
+    for (const ItemRef& item : pool) {
+        Item* held = item.get();
+        if (held == nullptr) {
+            continue;
+        }
+        const std::type_info* kind = &typeid(*held);
+        if (kind == peg_kind || kind == ball_kind) {
+            continue;
+        }
+        RelicItem* relic =
+            kind == &typeid(RelicItem) ? static_cast<RelicItem*>(held) : dynamic_cast<RelicItem*>(held);
+        if (relic == nullptr || !relic->active_in_bag ||
+            std::find(equipped.begin(), equipped.end(), relic->id()) != equipped.end()) {
+            continue;
+        }
+        if (visit(item, *relic)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first owned item under `id` as a relic, as get_relic_by_id finds it.
+RelicItem* owned_relic(const std::vector<ItemRef>& pool, std::string_view id) {
+    for (const ItemRef& item : pool) {
+        if (item && item->id() == id) {
+            return dynamic_cast<RelicItem*>(item.get());
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 std::vector<std::shared_ptr<RelicItem>> ItemsDatabase::get_equipped_relics() const {
     std::vector<std::shared_ptr<RelicItem>> relics;
     if (run_state == nullptr) {
@@ -813,26 +859,27 @@ std::vector<std::shared_ptr<RelicItem>> ItemsDatabase::get_active_bag_relics() c
     if (run_state == nullptr) {
         return relics;
     }
-    const auto& equipped = run_state->equipped_relic_ids;
-    for (const ItemRef& item : run_state->item_pool) {
-        // Asked for by every action on the board: the pool is mostly pegs and balls, told apart by
-        // their class without a cast.
-        if (!item) {
-            continue;
-        }
-        const Item& held = *item;
-        const std::type_info& kind = typeid(held);
-        if (kind == typeid(PegItem) || kind == typeid(BallItem)) {
-            continue;
-        }
-        auto relic =
-            kind == typeid(RelicItem) ? std::static_pointer_cast<RelicItem>(item) : as_kind<RelicItem>(item);
-        if (relic && relic->active_in_bag &&
-            std::find(equipped.begin(), equipped.end(), relic->id()) == equipped.end()) {
-            relics.push_back(std::move(relic));
+    any_active_bag_relic(run_state->item_pool, run_state->equipped_relic_ids,
+                         [&](const ItemRef& item, RelicItem& relic) {
+                             relics.emplace_back(item, &relic);
+                             return false;
+                         });
+    return relics;
+}
+
+bool ItemsDatabase::_any_equipped_or_bag_relic(void* visit, bool (*call)(void*, const RelicItem&)) const {
+    if (run_state == nullptr) {
+        return false;
+    }
+    const std::vector<ItemRef>& pool = run_state->item_pool;
+    for (const std::string& id : run_state->equipped_relic_ids) {
+        const RelicItem* relic = owned_relic(pool, id);
+        if (relic != nullptr && call(visit, *relic)) {
+            return true;
         }
     }
-    return relics;
+    return any_active_bag_relic(pool, run_state->equipped_relic_ids,
+                                [&](const ItemRef&, const RelicItem& relic) { return call(visit, relic); });
 }
 
 std::vector<int64_t> ItemsDatabase::centre_out_slot_order(int64_t total_slots) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/dictionary.h"
@@ -111,6 +112,17 @@ public:
     std::vector<std::shared_ptr<RelicItem>> get_equipped_relics() const;
     /// In item-pool order, the relics active in the bag that are not equipped.
     std::vector<std::shared_ptr<RelicItem>> get_active_bag_relics() const;
+    /// Whether `visit(const RelicItem&)` holds for a relic of get_equipped_relics or, after them,
+    /// of get_active_bag_relics, in their orders; stops at the first. Builds neither list: the tag
+    /// grants of relics are asked several times a hit.
+    template <class Visit>
+    bool any_equipped_or_bag_relic(Visit&& visit) const {
+        using Target = std::remove_reference_t<Visit>;
+        return _any_equipped_or_bag_relic(
+            const_cast<void*>(static_cast<const void*>(&visit)), [](void* target, const RelicItem& relic) {
+                return static_cast<bool>((*static_cast<Target*>(target))(relic));
+            });
+    }
 
     /// Adds a newly acquired item to the run: initial values, acquisition count, item pool,
     /// acquisition rules, then (with `auto_equip`) the automatic equip. Ignored for a null item
@@ -142,6 +154,7 @@ public:
     static void setup_item_rules(RuleRegistry& registry, Item& item);
 
 private:
+    bool _any_equipped_or_bag_relic(void* visit, bool (*call)(void*, const RelicItem&)) const;
     static ItemRef _random_from_pool(bool balls, const std::vector<Item::Rarity>& rarities, eng::Rng* rng);
 };
 

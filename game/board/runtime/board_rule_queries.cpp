@@ -102,21 +102,16 @@ bool BoardRuleQueries::item_has_effective_tag(const Item* item, Item::Tag tag) c
     if (_database == nullptr) {
         return false;
     }
-    auto grants = [&](const std::vector<std::shared_ptr<RelicItem>>& relics) {
-        for (const auto& relic : relics) {
-            if (!relic) {
-                continue;
-            }
-            for (const auto& rule : relic->rules) {
-                const auto* source = dynamic_cast<const TagGrantSource*>(rule.get());
-                if (source != nullptr && source->grants_effective_tag(tag, item, _links.rule_board)) {
-                    return true;
-                }
+    // Asked several times a hit (mineral rules): the relics are walked in place, not listed.
+    return _database->any_equipped_or_bag_relic([&](const RelicItem& relic) {
+        for (const auto& rule : relic.rules) {
+            const auto* source = dynamic_cast<const TagGrantSource*>(rule.get());
+            if (source != nullptr && source->grants_effective_tag(tag, item, _links.rule_board)) {
+                return true;
             }
         }
         return false;
-    };
-    return grants(_database->get_equipped_relics()) || grants(_database->get_active_bag_relics());
+    });
 }
 
 int64_t BoardRuleQueries::extra_gem_level_gain(const GameplayCommand& command) const {

@@ -46,6 +46,9 @@ public:
     virtual eng::Variant resolve_rule_value(const ItemRule* rule, std::string_view value_key,
                                             const eng::Variant& base_value,
                                             const Item* target_item = nullptr) const = 0;
+    /// resolve_rule_value for a number, without wrapping it: the hit-score layers read a few a hit.
+    virtual double resolve_rule_real(const ItemRule* rule, std::string_view value_key, double base_value,
+                                     const Item* target_item = nullptr) const = 0;
 
     // ---- Action cache (shared by every binding of the action) ----
     virtual ActionValue get_action_cache(std::string_view key, const ActionValue& fallback = {}) const = 0;

@@ -179,6 +179,63 @@ TEST_F(ItemsDatabaseShippedTest, EquippedListsSkipIdsWithoutAnItemOfTheKind) {
     EXPECT_EQ(database.get_ball_by_id(ball->id()), ball);
 }
 
+// A relic class of its own: the walk must still find it among the pool's pegs and balls.
+class KeepsakeRelic : public game::RelicItem {};
+
+TEST_F(ItemsDatabaseShippedTest, RelicWalkFollowsTheRelicListsThroughEveryChange) {
+    auto own = [&](std::shared_ptr<game::RelicItem> relic, const char* name, bool in_bag) {
+        relic->display_name = name;
+        relic->active_in_bag = in_bag;
+        run->item_pool.push_back(relic);
+        return relic;
+    };
+    run->item_pool.push_back(std::make_shared<game::PegItem>());
+    run->item_pool.push_back(nullptr);
+    run->item_pool.push_back(std::make_shared<game::BallItem>());
+    auto bag = own(std::make_shared<game::RelicItem>(), "bag", true);
+    auto idle = own(std::make_shared<game::RelicItem>(), "idle", false);
+    auto worn = own(std::make_shared<game::RelicItem>(), "worn", false);
+    auto both = own(std::make_shared<game::RelicItem>(), "both", true);
+    own(std::make_shared<KeepsakeRelic>(), "keepsake", true);
+    run->equipped_relic_ids = {both->id(), "ghost", worn->id()};
+
+    auto walked = [&](std::string_view stop_at) {
+        std::vector<std::string> names;
+        const bool stopped = database.any_equipped_or_bag_relic([&](const game::RelicItem& relic) {
+            names.push_back(relic.display_name);
+            return relic.display_name == stop_at;
+        });
+        return std::make_pair(names, stopped);
+    };
+    auto listed = [&] {
+        std::vector<std::string> names;
+        for (const auto& relic : database.get_equipped_relics()) {
+            names.push_back(relic->display_name);
+        }
+        for (const auto& relic : database.get_active_bag_relics()) {
+            names.push_back(relic->display_name);
+        }
+        return names;
+    };
+
+    EXPECT_EQ(walked(""), std::make_pair(listed(), false));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"both", "worn", "bag", "keepsake"}));
+    EXPECT_EQ(walked("bag"), std::make_pair(std::vector<std::string>{"both", "worn", "bag"}, true));
+
+    // Each list is read afresh: a relic woken in the bag, one unequipped, one sold and one
+    // replaced in place all show on the next walk.
+    idle->active_in_bag = true;
+    run->equipped_relic_ids = {worn->id()};
+    std::erase(run->item_pool, game::ItemRef(bag));
+    run->item_pool.back() = std::make_shared<game::RelicItem>();
+    run->item_pool.back()->display_name = "swap";
+    EXPECT_EQ(walked(""), std::make_pair(listed(), false));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"worn", "idle", "both"}));
+
+    run->item_pool.clear();
+    EXPECT_EQ(walked(""), std::make_pair(std::vector<std::string>{}, false));
+}
+
 TEST_F(ItemsDatabaseShippedTest, StartingPegsComeFromTheCommonPegPool) {
     run->apply_starting_pegs(
         [&](eng::Rng& stream) { return database.get_random_peg({Item::Rarity::COMMON}, &stream); });
