@@ -207,17 +207,6 @@ TEST_F(RoundGlyphs, ChineseItemNamesMakeNothingAfterTheFirstDrop) {
     expect_nothing_made_after_the_drop(figures);
 }
 
-// Scores far beyond a thousand times the target end in the suffix letters of the highest tiers
-// ("+1.2Qa"): those glyphs are made at the round's load, whatever its target.
-TEST_F(RoundGlyphs, ScoresFarBeyondTheTargetMakeNothingAfterTheFirstDrop) {
-    const RoundFigures figures = play("relic_run_rules", 1e15);
-    EXPECT_TRUE(std::any_of(
-        figures.mega_texts.begin(), figures.mega_texts.end(),
-        [](const std::string& text) { return text.find_first_not_of("+0123456789!") != std::string::npos; }))
-        << "a mega score with a suffix was shown";
-    expect_nothing_made_after_the_drop(figures);
-}
-
 // Mines turn into gems their rule picks from its list as the round plays: the gems' pictures
 // are painted at the round's load.
 TEST_F(RoundGlyphs, PegsTransformedMidRoundMakeNothingAfterTheFirstDrop) {

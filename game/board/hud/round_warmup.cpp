@@ -79,27 +79,54 @@ void add_fetched_ids(const Item& item, std::vector<std::string>& out) {
     }
 }
 
+// The characters beyond the digits of the score popups of each thousandfold tier from `lowest`
+// to `highest`: three digits each so the decimal point shows, and the tier of `highest` itself.
+std::string score_characters_between(double lowest, double highest) {
+    std::string found;
+    const auto add = [&found](const std::string& text) {
+        for (const char c : text) {
+            if ((c < '0' || c > '9') && found.find(c) == std::string::npos) {
+                found.push_back(c);
+            }
+        }
+    };
+    for (double value = lowest * 1.23; value < highest; value *= 1000.0) {
+        add(ScoreValue::format_score_popup(value));
+    }
+    if (highest >= lowest) {
+        add(ScoreValue::format_score_popup(highest));
+    }
+    return found;
+}
+
 }  // namespace
 
 const std::string& RoundWarmup::large_score_characters() {
-    // Written by the score texts' own formatter: a score of each thousandfold tier from ten
-    // million to the largest, three digits each so the decimal point shows, and the largest of
-    // all, past the last suffix.
-    static const std::string characters = [] {
-        std::string found;
-        const auto add = [&found](const std::string& text) {
-            for (const char c : text) {
-                if ((c < '0' || c > '9') && found.find(c) == std::string::npos) {
-                    found.push_back(c);
-                }
-            }
-        };
-        for (double value = 1.23e7; value < ScoreValue::MAX_VALUE; value *= 1000.0) {
-            add(ScoreValue::format_score_popup(value));
+    // Written by the score texts' own formatter, from ten million to the largest score of all,
+    // past the last suffix.
+    static const std::string characters = score_characters_between(1e7, ScoreValue::MAX_VALUE);
+    return characters;
+}
+
+std::string RoundWarmup::mega_score_characters(double target_score) {
+    // A mega text shows one score of at least a tenth of the target, and no single score comes
+    // near a thousand times it: each mega raster of a glyph is large, and every tier beyond
+    // would open glyph pages (megabytes) that almost no round draws from.
+    constexpr double COMPACT_FROM = 1e7;
+    constexpr double REACH = 1000.0;
+    const double target = std::max(ScoreValue::finite(target_score), 1.0);
+    const double lowest = std::max(COMPACT_FROM, FloatingTextLayer::MEGA_THRESHOLD_RATIO * target);
+    const double highest = std::min(ScoreValue::finite(target * REACH), ScoreValue::MAX_VALUE);
+    if (highest < lowest) {
+        return {};
+    }
+    // The decimal point of every tier's three-digit forms ("+12.3M"), then each tier's letters.
+    std::string characters = ".";
+    for (const char c : score_characters_between(lowest, highest)) {
+        if (c != '.') {
+            characters.push_back(c);
         }
-        add(ScoreValue::format_score_popup(ScoreValue::MAX_VALUE));
-        return found;
-    }();
+    }
     return characters;
 }
 
@@ -253,25 +280,27 @@ void RoundWarmup::_fill(const eng::Node& owner, const GameState& state) {
     add_text({MultiplierProjectile::LABEL_FONT_SIZE, true, MultiplierProjectile::LABEL_OUTLINE_SIZE,
               TERM_LABEL_CHARACTERS});
 
-    // Scores of ten million and more end in a suffix letter ("+12.3M") or an exponent, and any
-    // round may reach them, far beyond its target: those characters are made at the sizes and
-    // outlines the mega texts' rasters, the score expression and the scoreboard draw them with.
-    // Half of them a frame: all of them at the largest raster, outlined, would take most of one.
-    // A negative score leads with its sign ("-1.2K"), at the score expression's and the
-    // scoreboard's sizes as at the mega texts'.
+    // Scores of ten million and more end in a suffix letter ("+12.3M") or an exponent, and a
+    // round's total may reach them far beyond its target: those characters are made at the
+    // scoreboard's sizes, half of them a frame. A single score's texts (the mega texts' rasters,
+    // the score expression) are large glyphs, made for the tiers a single score of the round can
+    // reach. A negative score leads with its sign ("-1.2K").
     const std::string large = "-" + large_score_characters();
     const auto add_large = [this, &large](int size, bool bold, int outline) {
         const size_t half = (large.size() + 1) / 2;
         add_text({size, bold, outline, large.substr(0, half)});
         add_text({size, bold, outline, large.substr(half)});
     };
+    const std::string mega = mega_score_characters(state.target_score);
     for (const int size : MegaScoreText::RASTER_SIZES) {
-        add_large(size, true, MegaScoreText::FACE_RASTER_OUTLINE);
-        add_large(size, true, MegaScoreText::GLOW_RASTER_OUTLINE);
+        for (const int outline : {MegaScoreText::FACE_RASTER_OUTLINE, MegaScoreText::GLOW_RASTER_OUTLINE}) {
+            add_text({size, true, outline, mega});
+        }
     }
+    const std::string single = "-" + mega;
     for (const int outline : {ScoreExpressionFloat::OUTLINE_SIZE, ScoreExpressionFloat::HALO_OUTLINE,
                               ScoreExpressionFloat::FLASH_HALO_OUTLINE}) {
-        add_large(ScoreExpressionFloat::BASE_FONT_SIZE, true, outline);
+        add_text({ScoreExpressionFloat::BASE_FONT_SIZE, true, outline, single});
     }
     for (const int size : {Scoreboard::SCORE_FONT_SIZE, Scoreboard::BEST_FONT_SIZE}) {
         add_large(size, false, eng::Theme::get_default().font_outline_size);

@@ -45,6 +45,9 @@ public:
     /// Every character beyond the digits of a score text of ten million and more: the suffix
     /// letters, the decimal point and the exponent's "e".
     static const std::string& large_score_characters();
+    /// Those of them the mega texts of a round of `target_score` can show: the tiers from a tenth
+    /// of the target (and ten million) to a thousand times it; empty below ten million.
+    static std::string mega_score_characters(double target_score);
 
     void add_picture(eng::TextureRef picture);
     void add_text(Text text);

@@ -65,31 +65,58 @@ TEST(RoundWarmupTest, TheLargeScoreCharactersAreAllThoseTheFormatterWritesFromTe
     EXPECT_EQ(characters.find('K'), std::string::npos) << "below ten million every digit is written";
 }
 
-// Any round may score far beyond a thousand times its target: every round makes those
-// characters, and a negative score's sign, at each raster size of the mega texts, at the score
-// expression's outlines and at the scoreboard's sizes.
+// A round's total may go far beyond a thousand times its target: every round makes those
+// characters, and a negative score's sign, at the scoreboard's sizes; at each raster of the mega
+// texts and at the score expression's outlines, those a single score of the round can reach
+// (and the sign at the latter).
 TEST(RoundWarmupTest, EveryRoundMakesTheLargeScoreCharactersAtEverySizeTheScoreTextsUse) {
     const std::string large = signed_large_score_characters();
-    std::map<Look, std::string> expected;
-    for (const int size : game::MegaScoreText::RASTER_SIZES) {
-        expected[{size, true, game::MegaScoreText::FACE_RASTER_OUTLINE}] = large;
-        expected[{size, true, game::MegaScoreText::GLOW_RASTER_OUTLINE}] = large;
-    }
-    for (const int outline :
-         {game::ScoreExpressionFloat::OUTLINE_SIZE, game::ScoreExpressionFloat::HALO_OUTLINE,
-          game::ScoreExpressionFloat::FLASH_HALO_OUTLINE}) {
-        expected[{game::ScoreExpressionFloat::BASE_FONT_SIZE, true, outline}] = large;
-    }
-    for (const int size : {game::Scoreboard::SCORE_FONT_SIZE, game::Scoreboard::BEST_FONT_SIZE}) {
-        expected[{size, false, eng::Theme::get_default().font_outline_size}] = large;
-    }
     for (const double target : {30.0, 1e4, 1e9, 1e37}) {
         SCOPED_TRACE(target);
+        std::map<Look, std::string> expected;
+        const std::string mega = game::RoundWarmup::mega_score_characters(target);
+        if (!mega.empty()) {
+            for (const int size : game::MegaScoreText::RASTER_SIZES) {
+                expected[{size, true, game::MegaScoreText::FACE_RASTER_OUTLINE}] = mega;
+                expected[{size, true, game::MegaScoreText::GLOW_RASTER_OUTLINE}] = mega;
+            }
+        }
+        for (const int outline :
+             {game::ScoreExpressionFloat::OUTLINE_SIZE, game::ScoreExpressionFloat::HALO_OUTLINE,
+              game::ScoreExpressionFloat::FLASH_HALO_OUTLINE}) {
+            expected[{game::ScoreExpressionFloat::BASE_FONT_SIZE, true, outline}] = "-" + mega;
+        }
+        for (const int size : {game::Scoreboard::SCORE_FONT_SIZE, game::Scoreboard::BEST_FONT_SIZE}) {
+            expected[{size, false, eng::Theme::get_default().font_outline_size}] = large;
+        }
         game::GameState state;
         state.target_score = target;
         eng::Node owner;
         const game::RoundWarmup& warmup = game::RoundWarmup::start(owner, state);
         EXPECT_EQ(large_score_texts(warmup), expected);
+    }
+}
+
+// A mega text shows a single score from a tenth of the target to a thousand times it, and only
+// from ten million up does it carry a suffix: the tiers in that span, each with its point.
+TEST(RoundWarmupTest, TheMegaTextsCharactersSpanTheTiersASingleScoreOfTheRoundReaches) {
+    const struct {
+        double target;
+        const char* characters;
+    } cases[] = {
+        {30.0, ""},     // a thousand times the target is still written in digits
+        {1e4, ".M"},    // just ten million: "+10M", and the point of its three-digit forms
+        {1e5, ".M"},    // up to a hundred million
+        {1e9, ".MBT"},  // a tenth of the target is a hundred million, a thousandfold a trillion
+        {1e37, ".e"},   // past the last suffix: the exponent
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        std::string got = game::RoundWarmup::mega_score_characters(c.target);
+        std::string want = c.characters;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
     }
 }
 
