@@ -120,9 +120,12 @@ fs::path player_folder(const std::string& name, bool warm, const std::vector<std
     return user_dir;
 }
 
+// Without a session bus address, SDL's video start asks D-Bus to launch one through the X
+// display, and that launch can block its read for good: a bus that is plainly absent fails at
+// once, and SDL goes on without it.
 std::vector<std::string> window_environment() {
     return {"DISPLAY=" + Display::instance().name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-            "BRIMWOLD_TEST_SEED=8"};
+            "BRIMWOLD_TEST_SEED=8", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"};
 }
 
 bool display_or_skip(benchmark::State& state) {

@@ -188,8 +188,11 @@ TestScenario: forged" --quit-after=600
         printf '{"kind": "ball", ' >"$work/content/items/ball/standard/standard.json"
         # The window opens while the content is checked, so SDL's X11, D-Bus and GL driver libraries
         # are loaded, and they keep a few allocations to the end that a sanitizer build's leak check
-        # would count as the game's; the headless dead ends check this path for leaks.
+        # would count as the game's; the headless dead ends check this path for leaks. Without a
+        # session bus address SDL's video start has D-Bus launch one through the display, which can
+        # block for good under load: a plainly absent bus fails at once and SDL goes on without it.
         env BRIMWOLD_USER_DIR="$work/user" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+            DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
             ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
             timeout 30 xvfb-run -a "$brimwold" --quit-after=600 >"$out" 2>"$err"
         code=$?
