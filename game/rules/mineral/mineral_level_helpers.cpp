@@ -18,28 +18,23 @@ bool MineralLevelHelpers::is_mineral(const Item* item) {
     return item != nullptr && item->has_tag(MINERAL_TAG);
 }
 
-bool MineralLevelHelpers::has_effective_tag(const Item* item, Item::Tag tag, GameplayBoard* board) {
-    if (item == nullptr) {
-        return false;
-    }
-    if (item->has_tag(tag)) {
-        return true;
-    }
-    CommandRuntime* runtime = RuleHelpers::command_runtime(board);
+namespace {
+
+// A tag the item lacks may still be lent to it by the board's effects.
+bool lent_tag(const Item* item, Item::Tag tag, CommandRuntime* runtime) {
     BoardActionServices* services = runtime != nullptr ? runtime->action_services() : nullptr;
     return services != nullptr && services->item_has_effective_tag(item, tag);
 }
 
+}  // namespace
+
+bool MineralLevelHelpers::has_effective_tag(const Item* item, Item::Tag tag, GameplayBoard* board) {
+    return item != nullptr &&
+           (item->has_tag(tag) || lent_tag(item, tag, RuleHelpers::command_runtime(board)));
+}
+
 bool MineralLevelHelpers::has_effective_tag(const Item* item, Item::Tag tag, const RuleContext& ctx) {
-    if (item == nullptr) {
-        return false;
-    }
-    if (item->has_tag(tag)) {
-        return true;
-    }
-    CommandRuntime* runtime = RuleHelpers::command_runtime(ctx);
-    BoardActionServices* services = runtime != nullptr ? runtime->action_services() : nullptr;
-    return services != nullptr && services->item_has_effective_tag(item, tag);
+    return item != nullptr && (item->has_tag(tag) || lent_tag(item, tag, RuleHelpers::command_runtime(ctx)));
 }
 
 std::vector<std::shared_ptr<PegItem>> MineralLevelHelpers::get_board_gems(GameplayBoard* board) {
