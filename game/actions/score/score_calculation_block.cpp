@@ -18,15 +18,17 @@ void ScoreCalculationBlock::clear() {
     peg_hit_multiplier = 1.0;
     ball_hit_multiplier = 1.0;
     temp_ball_multiplier = 1.0;
-    source_keys.resize(1);
-    source_keys.front().clear();
+    _count = 1;
     add_totals = {};
     multiply_totals = {};
     override_winners = {};
-    by_source.resize(1);
     by_source.front() = SourceFigures{};
-    first_item_entry.resize(1);
     first_item_entry.front() = -1;
+    source_items.front() = nullptr;
+}
+
+std::vector<std::string> ScoreCalculationBlock::source_keys() const {
+    return {_keys.begin(), _keys.begin() + _count};
 }
 
 void ScoreCalculationBlock::set_settlement_type(std::string_view type) {
@@ -44,34 +46,65 @@ void ScoreCalculationBlock::set_settlement_type(std::string_view type) {
     }
 }
 
+namespace {
+
+constexpr std::string_view CATALOG_PREFIX = "catalog:";
+
+bool is_catalog_key(std::string_view key, std::string_view catalog_id) {
+    return key.size() == CATALOG_PREFIX.size() + catalog_id.size() && key.starts_with(CATALOG_PREFIX) &&
+           key.ends_with(catalog_id);
+}
+
+}  // namespace
+
 int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
-                                            std::string_view source_catalog_id) {
-    constexpr std::string_view CATALOG_PREFIX = "catalog:";
+                                            std::string_view source_catalog_id, const Item* item) {
     if (source_item_id.empty() && source_catalog_id.empty()) {
         return 0;
     }
     // Compared in place: building the key for every entry would allocate on every hit.
     const bool by_catalog = source_item_id.empty();
-    for (size_t i = 1; i < source_keys.size(); ++i) {
-        const std::string_view key = source_keys[i];
-        const bool same = by_catalog ? key.size() == CATALOG_PREFIX.size() + source_catalog_id.size() &&
-                                           key.starts_with(CATALOG_PREFIX) && key.ends_with(source_catalog_id)
-                                     : same_text(key, source_item_id);
-        if (same) {
+    const auto matches = [&](std::string_view key) {
+        return by_catalog ? is_catalog_key(key, source_catalog_id) : same_text(key, source_item_id);
+    };
+    // A hit's entries name a few items, most of them more than once: the key an entry of the same
+    // item registered is found by the item, and only that key's text is compared. Keys are
+    // unique, so a match there is the one the full search would find.
+    const auto count = static_cast<size_t>(_count);
+    if (item != nullptr) {
+        for (size_t i = 1; i < count; ++i) {
+            if (source_items[i] == item) {
+                if (matches(_keys[i])) {
+                    return static_cast<int32_t>(i);
+                }
+                break;
+            }
+        }
+    }
+    for (size_t i = 1; i < count; ++i) {
+        if (matches(_keys[i])) {
             return static_cast<int32_t>(i);
         }
     }
-    if (by_catalog) {
-        std::string key;
-        key.reserve(CATALOG_PREFIX.size() + source_catalog_id.size());
-        key.append(CATALOG_PREFIX).append(source_catalog_id);
-        source_keys.push_back(std::move(key));
+    if (count == _keys.size()) {
+        _keys.emplace_back();
+        by_source.emplace_back();
+        first_item_entry.push_back(-1);
+        source_items.push_back(nullptr);
     } else {
-        source_keys.emplace_back(source_item_id);
+        by_source[count] = SourceFigures{};
+        first_item_entry[count] = -1;
     }
-    by_source.emplace_back();
-    first_item_entry.push_back(-1);
-    return static_cast<int32_t>(source_keys.size() - 1);
+    // Assigned into the key of an earlier compilation: its storage is mostly big enough.
+    std::string& key = _keys[count];
+    if (by_catalog) {
+        key.assign(CATALOG_PREFIX).append(source_catalog_id);
+    } else {
+        key.assign(source_item_id);
+    }
+    source_items[count] = item;
+    ++_count;
+    return static_cast<int32_t>(count);
 }
 
 namespace {

@@ -13,6 +13,8 @@
 
 namespace game {
 
+class Item;
+
 /// A settlement's entries compiled for evaluation (ScoreFormula::compile): per lane a total and,
 /// beside it, the same figure per contributing source, so that the score without one source
 /// costs a few steps per lane and never a second pass over the entries. Made once per resolved
@@ -61,23 +63,34 @@ public:
     double ball_hit_multiplier = 1.0;
     double temp_ball_multiplier = 1.0;
 
-    std::vector<std::string> source_keys{std::string()};
     std::array<double, ScoreLane::ADD_FIGURE_COUNT> add_totals{};
     std::array<Product, ScoreLane::MULTIPLY_FIGURE_COUNT> multiply_totals{};
     std::array<OverrideWinners, ScoreLane::OVERRIDE_FIGURE_COUNT> override_winners{};
-    /// Indexed by source index; one element (index 0) for every source at first.
+    // The lists by source index below keep the elements of earlier compilations past
+    // `source_count()`, so that a recycled block registers a source without making its key and
+    // figures anew: only the first `source_count()` elements are the block's.
+    /// Indexed by source index; index 0 (no source) always.
     std::vector<SourceFigures> by_source{SourceFigures{}};
     /// By source index: the index, in the compiled entries, of the source's first entry that
     /// names a source item, or -1 (always for index 0); so the item a source stands for is found
     /// without a search.
     std::vector<int32_t> first_item_entry{-1};
+    /// By source index: the source item of the entry that registered the key, or null; lets an
+    /// entry of the same item find its key by the item before its text is compared.
+    std::vector<const Item*> source_items{nullptr};
 
     /// Back to a new block's state; the lists keep their storage.
     void clear();
     void set_settlement_type(std::string_view type);
-    /// The source's index, registering a new key (and its figures) when needed.
-    int32_t source_index(std::string_view source_item_id, std::string_view source_catalog_id);
-    int32_t source_count() const { return static_cast<int32_t>(source_keys.size()); }
+    /// The source's index, registering a new key (and its figures) when needed. `item` is the
+    /// entry's source item, or null; only a hint, the key's text decides.
+    int32_t source_index(std::string_view source_item_id, std::string_view source_catalog_id,
+                         const Item* item = nullptr);
+    int32_t source_count() const { return _count; }
+    /// The key of source `index` (0 to `source_count()` - 1).
+    const std::string& source_key(int32_t index) const { return _keys[static_cast<size_t>(index)]; }
+    /// Every source's key by index, "" first.
+    std::vector<std::string> source_keys() const;
     /// Picks the winners of the override lanes of the block's own type.
     void finalize_overrides();
 
@@ -126,6 +139,10 @@ public:
     }
 
 private:
+    /// Source keys by index; index 0 is "" and never changes.
+    std::vector<std::string> _keys{std::string()};
+    int32_t _count = 1;
+
     bool _excludes(int32_t excluded) const { return excluded >= 1 && excluded < source_count(); }
     double _add_of_others(int figure, int32_t excluded) const;
     double _product_of_others(int figure, int32_t excluded) const;

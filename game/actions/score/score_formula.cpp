@@ -36,9 +36,6 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block,
     block.peg_hit_multiplier = peg_hit_multiplier;
     block.ball_hit_multiplier = ball_hit_multiplier;
     block.temp_ball_multiplier = temp_ball_multiplier;
-    block.source_keys.reserve(entries.size() + 1);
-    block.by_source.reserve(entries.size() + 1);
-    block.first_item_entry.reserve(entries.size() + 1);
 
     // Entries come in runs on one lane: what a lane row says is read once per run, not per entry.
     enum class Counted { NO, ADD, MULTIPLY, OVERRIDE };
@@ -53,7 +50,8 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block,
         // Most entries name no source: index 0, without the call.
         int32_t source = 0;
         if (!entry->source_item_id.empty() || !entry->source_catalog_id.empty()) {
-            source = block.source_index(entry->source_item_id, entry->source_catalog_id);
+            source =
+                block.source_index(entry->source_item_id, entry->source_catalog_id, entry->source_item.get());
             int32_t& first_item = block.first_item_entry[static_cast<size_t>(source)];
             if (first_item < 0 && entry->source_item) {
                 first_item = static_cast<int32_t>(at);

@@ -10,48 +10,80 @@
 
 namespace game {
 
-std::shared_ptr<ScoreModifierEntry> ScoreModifierEntry::make(std::string lane, std::string operation,
-                                                             double value) {
-    auto entry = std::make_shared<ScoreModifierEntry>();
-    entry->lane = std::move(lane);
-    entry->operation = std::move(operation);
-    entry->value = value;
-    return entry;
-}
-
 namespace {
 
-/// A recycled entry mostly gets the texts it had: comparing is far cheaper than assigning.
-/// Kept out of line, so that the comparison before it is all the common case inlines.
-[[gnu::noinline]] void assign_changed_text(std::string& text, std::string_view value) {
-    text.assign(value);
+struct DurationTexts {
+    std::string instant{ScoreModifierEntry::DURATION_INSTANT};
+    std::string this_hit{ScoreModifierEntry::DURATION_THIS_HIT};
+    std::string this_land{ScoreModifierEntry::DURATION_THIS_LAND};
+    std::string this_round{ScoreModifierEntry::DURATION_THIS_ROUND};
+};
+
+const DurationTexts& duration_texts() {
+    static const DurationTexts texts;
+    return texts;
 }
 
-[[gnu::always_inline]] inline void assign_text(std::string& text, std::string_view value) {
-    if (!same_text(text, value)) {
-        assign_changed_text(text, value);
+/// Puts `text` on the lane's operation: the table's own text when it is that, else a copy.
+void set_operation(ScoreEntryText& text, const ScoreLaneDefinition* lane, std::string_view operation_id) {
+    if (lane && same_text(lane->operation, operation_id)) {
+        text.point_at(lane->operation);
+    } else {
+        text = operation_id;
     }
 }
 
 }  // namespace
 
-[[gnu::always_inline]] inline void ScoreModifierEntry::_reuse_lane(std::string_view lane_id,
-                                                                   std::string_view operation_id,
-                                                                   double amount,
-                                                                   std::string_view duration_id) {
-    // Assigned, not rebuilt: the strings keep the buffers of the entry's last use.
-    assign_text(lane, lane_id);
-    assign_text(operation, operation_id);
-    value = amount;
-    assign_text(duration, duration_id);
-    trace_stack_count = 0;
-    trace_stack_unit_value = 0.0;
-    _lane_definition = nullptr;
+const std::string* ScoreModifierEntry::known_duration(std::string_view duration_id) {
+    const DurationTexts& texts = duration_texts();
+    // The adders pass the constants themselves: told apart by address before by text.
+    const char* const at = duration_id.data();
+    if (at == DURATION_THIS_HIT) {
+        return &texts.this_hit;
+    }
+    if (at == DURATION_THIS_LAND) {
+        return &texts.this_land;
+    }
+    if (at == DURATION_INSTANT) {
+        return &texts.instant;
+    }
+    for (const std::string* known : {&texts.instant, &texts.this_hit, &texts.this_land, &texts.this_round}) {
+        if (same_text(*known, duration_id)) {
+            return known;
+        }
+    }
+    return nullptr;
 }
 
-void ScoreModifierEntry::_reuse(std::string_view lane_id, std::string_view operation_id, double amount,
-                                std::string_view duration_id) {
-    _reuse_lane(lane_id, operation_id, amount, duration_id);
+const std::string& ScoreModifierEntry::duration_text(std::string_view duration_id) {
+    static const std::string none;
+    const std::string* known = known_duration(duration_id);
+    return known ? *known : none;
+}
+
+std::shared_ptr<ScoreModifierEntry> ScoreModifierEntry::make(std::string lane, std::string operation,
+                                                             double value) {
+    auto entry = std::make_shared<ScoreModifierEntry>();
+    entry->lane = lane;
+    set_operation(entry->operation, entry->lane.definition(), operation);
+    entry->value = value;
+    return entry;
+}
+
+[[gnu::always_inline]] inline void ScoreModifierEntry::_reuse_value(double amount,
+                                                                    std::string_view duration_id) {
+    value = amount;
+    if (const std::string* known = known_duration(duration_id)) {
+        duration.point_at(*known);
+    } else {
+        duration = duration_id;
+    }
+    trace_stack_count = 0;
+    trace_stack_unit_value = 0.0;
+}
+
+void ScoreModifierEntry::_reset_rest(std::string_view duration_id) {
     source_item.reset();
     source_item_id.clear();
     source_catalog_id.clear();
@@ -60,17 +92,26 @@ void ScoreModifierEntry::_reuse(std::string_view lane_id, std::string_view opera
     consume_key.clear();
     priority = 0;
     trace_note.clear();
+    trace_stack_count = 0;
+    trace_stack_unit_value = 0.0;
+    if (const std::string* known = known_duration(duration_id)) {
+        duration.point_at(*known);
+    } else {
+        duration = duration_id;
+    }
 }
 
 void ScoreModifierEntry::reuse(std::string_view lane_id, std::string_view operation_id, double amount) {
-    _reuse(lane_id, operation_id, amount, DURATION_INSTANT);
+    lane = lane_id;
+    set_operation(operation, lane.definition(), operation_id);
+    value = amount;
+    _reset_rest(DURATION_INSTANT);
 }
 
 void ScoreModifierEntry::set_source_item(ItemRef item, int64_t rule_index) {
-    // Copied into the existing texts, which a recycled entry already has storage for.
     if (item) {
-        source_item_id = item->id();
-        source_catalog_id = item->catalog_id;
+        source_item_id.point_at(item->id());
+        source_catalog_id.point_at(item->catalog_id);
     } else {
         source_item_id.clear();
         source_catalog_id.clear();
@@ -127,15 +168,18 @@ void ScoreModifierEntry::inherit_trace_stack_from_modifier(const StatModifier* m
 
 void ScoreModifierEntry::reuse(const ScoreLaneDefinition& definition, double amount,
                                std::string_view duration_id) {
-    _reuse(definition.lane_id, definition.operation, amount, duration_id);
-    _lane_definition = &definition;
+    lane.set(definition);
+    operation.point_at(definition.operation);
+    value = amount;
+    _reset_rest(duration_id);
 }
 
 void ScoreModifierEntry::reuse(const ScoreLaneDefinition& definition, double amount,
                                std::string_view duration_id, ItemRef source, ItemRef target,
                                std::string_view once_key, int64_t order_priority, std::string_view note) {
-    _reuse_lane(definition.lane_id, definition.operation, amount, duration_id);
-    _lane_definition = &definition;
+    lane.set(definition);
+    operation.point_at(definition.operation);
+    _reuse_value(amount, duration_id);
     if (source) {
         set_source_item(std::move(source), -1);
     } else {
@@ -163,21 +207,16 @@ void ScoreModifierEntry::reuse(const ScoreLaneDefinition& definition, double amo
     }
 }
 
-const ScoreLaneDefinition* ScoreModifierEntry::_find_lane_definition() const {
-    _lane_definition = ScoreLane::find(lane);
-    return _lane_definition;
-}
-
 eng::Dictionary ScoreModifierEntry::describe() const {
     return eng::Dictionary{
-        {"lane", lane},
+        {"lane", lane.text()},
         {"label", ScoreLane::breakdown_name(lane)},
-        {"operation", operation},
+        {"operation", operation.text()},
         {"value", value},
         {"value_text", ScoreLane::value_text(lane, value)},
         {"source", source_item ? source_item->display_name : std::string()},
-        {"source_item_id", source_item_id},
-        {"source_catalog_id", source_catalog_id},
+        {"source_item_id", source_item_id.text()},
+        {"source_catalog_id", source_catalog_id.text()},
         {"source_rule_index", source_rule_index},
         {"target", target_item ? target_item->display_name : std::string()},
         {"target_item_id", target_item_id()},

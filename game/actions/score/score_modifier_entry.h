@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "engine/core/dictionary.h"
-#include "game/actions/same_text.h"
+#include "game/actions/score/score_entry_text.h"
 #include "game/core/score_lane_definition.h"
+#include "game/core/score_lane_name.h"
 #include "game/items/item.h"
 
 namespace game {
@@ -26,19 +27,22 @@ public:
     static constexpr const char* DURATION_THIS_LAND = "this_land";
     static constexpr const char* DURATION_THIS_ROUND = "this_round";
 
-    std::string lane;
-    /// Copied from the lane table when the entry is made.
-    std::string operation;
+    /// The lane's row (reads as its id); a name outside the table is kept as text.
+    ScoreLaneName lane;
+    /// The lane table's operation when the entry is put on a lane.
+    ScoreEntryText operation;
     double value = 0.0;
     ItemRef source_item;
     /// Decide which source the entry counts for; may be set without a `source_item`.
-    std::string source_item_id;
-    std::string source_catalog_id;
+    /// `set_source_item` points them at the item's own ids, which `source_item` keeps alive:
+    /// replace the item through it, or give the ids texts of their own.
+    ScoreEntryText source_item_id;
+    ScoreEntryText source_catalog_id;
     /// The contributing rule's index in its item; -1 when none is named.
     int64_t source_rule_index = -1;
     ItemRef target_item;
     /// Carried and described; the evaluation does not read it.
-    std::string duration = DURATION_INSTANT;
+    ScoreEntryText duration = ScoreEntryText::lasting(duration_text(DURATION_INSTANT));
     /// A data-driven rule's once key; carried, not read by the evaluation.
     std::string consume_key;
     /// Decides between overrides; stored as a 32-bit integer by the calculation.
@@ -48,6 +52,11 @@ public:
     int64_t trace_stack_count = 0;
     double trace_stack_unit_value = 0.0;
 
+    /// The lasting text of one of the durations above, or null for another.
+    static const std::string* known_duration(std::string_view duration_id);
+    /// `known_duration`'s text; "" for another.
+    static const std::string& duration_text(std::string_view duration_id);
+
     static std::shared_ptr<ScoreModifierEntry> make(std::string lane, std::string operation, double value);
 
     /// Every field back to its default, then the lane, operation and value set, as `make` would
@@ -55,7 +64,9 @@ public:
     /// holds any more.
     void reuse(std::string_view lane_id, std::string_view operation_id, double amount);
 
-    /// Sets the item, its instance id and catalogue id ("" without one) and the rule index.
+    /// Sets the item, its instance id and catalogue id ("" without one) and the rule index. The
+    /// ids are read from the item, which never changes either: copying its texts into every
+    /// entry cost more than the rest of adding it.
     void set_source_item(ItemRef item, int64_t rule_index = -1);
     /// Sets the item; one without an instance id gets it now, as when its ids were copied.
     void set_target_item(ItemRef item);
@@ -70,16 +81,8 @@ public:
     /// stacks-th root for a positive multiply, the share for a flat add).
     void inherit_trace_stack_from_modifier(const StatModifier* modifier);
 
-    /// The lane's table row, or null for a lane not in the table. Remembered from the last call,
-    /// so the formula does not look every entry's lane up again.
-    const ScoreLaneDefinition* lane_definition() const {
-        // `lane` is a public field and may be changed after the entry was made: check the
-        // remembered row still names it. Inline, as the formula asks for every entry.
-        if (_lane_definition && same_text(lane, _lane_definition->lane_id)) {
-            return _lane_definition;
-        }
-        return _find_lane_definition();
-    }
+    /// The lane's table row, or null for a lane not in the table.
+    const ScoreLaneDefinition* lane_definition() const { return lane.definition(); }
     /// Puts the entry on `definition`'s lane (its id, operation and row) without a lookup, with
     /// `duration_id` for its duration.
     void reuse(const ScoreLaneDefinition& definition, double amount, std::string_view duration_id);
@@ -96,14 +99,10 @@ public:
     eng::Dictionary describe() const;
 
 private:
-    const ScoreLaneDefinition* _find_lane_definition() const;
-    void _reuse(std::string_view lane_id, std::string_view operation_id, double amount,
-                std::string_view duration_id);
-    /// What every `reuse` sets apart from the source and the target.
-    void _reuse_lane(std::string_view lane_id, std::string_view operation_id, double amount,
-                     std::string_view duration_id);
-
-    mutable const ScoreLaneDefinition* _lane_definition = nullptr;
+    /// Everything but the lane, its operation and the value back to a fresh entry's.
+    void _reset_rest(std::string_view duration_id);
+    /// What every `reuse` sets apart from the lane, the source and the target.
+    void _reuse_value(double amount, std::string_view duration_id);
 };
 
 using ScoreModifierEntryRef = std::shared_ptr<ScoreModifierEntry>;

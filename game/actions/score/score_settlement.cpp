@@ -31,7 +31,14 @@ void ScoreSettlement::reset() {
     // A trace or block someone kept (a breakdown tracker, a test) must not change under them: only
     // what this settlement alone holds is emptied and kept.
     if (trace && trace.use_count() == 1) {
-        // Entries still held elsewhere are passed over when the spares are taken up.
+        // Spares are handed out front to back, so each entry takes up the same add hit after
+        // hit and mostly finds the texts it already holds. Entries still held elsewhere are
+        // passed over when the spares are taken up.
+        if (_next_spare > 0) {
+            _spare_entries.erase(_spare_entries.begin(),
+                                 _spare_entries.begin() + static_cast<std::ptrdiff_t>(_next_spare));
+            _next_spare = 0;
+        }
         if (_spare_entries.empty() && trace->entries.size() <= MAX_SPARE_ENTRIES) {
             std::swap(_spare_entries, trace->entries);
         } else {
@@ -107,9 +114,8 @@ ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double valu
 }
 
 ScoreModifierEntryRef ScoreSettlement::_take_entry(const ScoreLaneDefinition& lane) {
-    while (!_spare_entries.empty()) {
-        ScoreModifierEntryRef entry = std::move(_spare_entries.back());
-        _spare_entries.pop_back();
+    while (_next_spare < _spare_entries.size()) {
+        ScoreModifierEntryRef entry = std::move(_spare_entries[_next_spare++]);
         if (entry && entry.use_count() == 1) {
             return entry;
         }

@@ -149,8 +149,10 @@ private:
     bool _inputs_frozen = false;
     bool _resolved = false;
     ScoreSettlementResult _result;
-    /// Entries of earlier traces that nobody holds; cleared again when handed out.
+    /// Entries of earlier traces that nobody holds; cleared again when handed out, from
+    /// `_next_spare` on (those before it are taken).
     std::vector<ScoreModifierEntryRef> _spare_entries;
+    size_t _next_spare = 0;
     /// The last calculation block, when nobody else held it at the reset.
     std::shared_ptr<ScoreCalculationBlock> _spare_block;
 };

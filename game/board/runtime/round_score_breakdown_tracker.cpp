@@ -58,7 +58,7 @@ bool is_bucket(const ItemRef& item) {
 }  // namespace
 
 void RoundScoreBreakdownTracker::reset() {
-    _recent.clear();
+    _recent.fill(RecentRow{});
     _rows.clear();
 }
 
@@ -72,30 +72,35 @@ ItemRef RoundScoreBreakdownTracker::_item_for_key(const std::string& key) const 
     return _database->get_item_by_id(key);
 }
 
-void RoundScoreBreakdownTracker::_add_share(const std::string& key, const ItemRef& item, double amount) {
+void RoundScoreBreakdownTracker::_add_share(const std::string& key, const ItemRef& item, double amount,
+                                            Row* row) {
     const double share = ScoreValue::finite(amount);
     if (key.empty() || !item || share <= 0.0) {
         return;
     }
-    Row& row = _row_for(key, item);
-    row.score = ScoreValue::finite(row.score + share);
+    Row& credited = row != nullptr ? *row : _row_for(key, item);
+    credited.score = ScoreValue::finite(credited.score + share);
+}
+
+RoundScoreBreakdownTracker::Row* RoundScoreBreakdownTracker::_recent_row(const Item* item,
+                                                                         const std::string& key) const {
+    const RecentRow& recent = _recent[_recent_slot(item)];
+    if (recent.item == item && recent.row != nullptr && same_text(recent.row->key, key)) {
+        return recent.row;
+    }
+    return nullptr;
 }
 
 RoundScoreBreakdownTracker::Row& RoundScoreBreakdownTracker::_row_for(const std::string& key,
                                                                       const ItemRef& item) {
-    for (const RecentRow& recent : _recent) {
-        if (recent.item == item.get() && same_text(recent.row->key, key)) {
-            return *recent.row;
-        }
+    if (Row* recent = _recent_row(item.get(), key)) {
+        return *recent;
     }
     auto it = _rows.find(key);
     if (it == _rows.end()) {
         it = _rows.try_emplace(key, Row{item, 0.0, key}).first;
     }
-    if (_recent.size() >= MAX_RECENT_ROWS) {
-        _recent.clear();
-    }
-    _recent.push_back({item.get(), &it->second});
+    _recent[_recent_slot(item.get())] = RecentRow{item.get(), &it->second};
     return it->second;
 }
 
@@ -124,7 +129,7 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
         if (!(weight > 0.0)) {
             continue;
         }
-        const std::string& key = block.source_keys[static_cast<size_t>(index)];
+        const std::string& key = block.source_key(index);
         const ItemRef* item = nullptr;
         // The block noted the source's first entry with an item when it compiled the trace: the
         // trace is searched only when there was none or the entry no longer names the source.
@@ -152,10 +157,18 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
                 continue;
             }
         }
-        if (is_bucket(item ? *item : found)) {
+        // A row is only ever made for an item that is not a bucket, and holds it, so its class
+        // cannot have changed: the item of a row credited lately needs no class test, and its row
+        // no second search.
+        const Item* const source_item = item ? item->get() : found.get();
+        Row* row = _recent_row(source_item, key);
+        if (row != nullptr && row->item.get() != source_item) {
+            row = nullptr;
+        }
+        if (row == nullptr && is_bucket(item ? *item : found)) {
             continue;
         }
-        kept.push_back({&key, item, std::move(found), weight});
+        kept.push_back({&key, item, std::move(found), weight, row});
     }
     double total = 0.0;
     for (const Weighted& source : kept) {
@@ -166,7 +179,8 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
         return;
     }
     for (const Weighted& source : kept) {
-        _add_share(*source.key, source.item ? *source.item : source.found, settled * source.weight / total);
+        _add_share(*source.key, source.item ? *source.item : source.found, settled * source.weight / total,
+                   source.row);
     }
     kept.clear();  // lets the items go
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -60,23 +62,34 @@ private:
         /// The item the database gave for a source no entry names an item for.
         ItemRef found;
         double weight;
+        /// The row the source was credited to lately, or null when it is to be found.
+        Row* row;
     };
     /// A row credited lately and the item it was credited for.
     struct RecentRow {
-        const Item* item;
-        Row* row;
+        const Item* item = nullptr;
+        Row* row = nullptr;
     };
-    static constexpr size_t MAX_RECENT_ROWS = 32;
+    /// Slots of rows credited lately, one per item by its address: a board's few scoring items
+    /// find their rows in one probe, where a list was searched from its start.
+    static constexpr size_t RECENT_SLOTS = 64;
+
+    static size_t _recent_slot(const Item* item) {
+        // Items are allocated at least 16 bytes apart: the low bits say nothing.
+        return (reinterpret_cast<uintptr_t>(item) >> 4U) % RECENT_SLOTS;
+    }
 
     ItemRef _item_for_key(const std::string& key) const;
-    void _add_share(const std::string& key, const ItemRef& item, double amount);
+    void _add_share(const std::string& key, const ItemRef& item, double amount, Row* row = nullptr);
     Row& _row_for(const std::string& key, const ItemRef& item);
+    /// The row credited lately for the item under `key`, or null.
+    Row* _recent_row(const Item* item, const std::string& key) const;
 
     ItemsDatabase* _database = nullptr;
     std::unordered_map<std::string, Row> _rows;
     /// The same items score hit after hit: their rows are found again by the item first, without
     /// hashing the key. A map's rows stay where they are until it is emptied.
-    std::vector<RecentRow> _recent;
+    std::array<RecentRow, RECENT_SLOTS> _recent{};
     std::vector<Weighted> _kept;
     /// The last score's figures without each of its sources, by source index.
     std::vector<double> _without;

@@ -312,13 +312,13 @@ void ShotScoreAttribution::record_action_frame(const std::shared_ptr<ActionFrame
             eng::Dictionary out = entry_head();
             out.set("target_item_id", entry->target_item_id());
             out.set("target_catalog_id", entry->target_catalog_id());
-            out.set("source_item_id", entry->source_item_id);
-            out.set("source_catalog_id", entry->source_catalog_id);
+            out.set("source_item_id", entry->source_item_id.text());
+            out.set("source_catalog_id", entry->source_catalog_id.text());
             out.set("source_rule_index", entry->source_rule_index);
             out.set("source_label", source_label_of(entry->source_item.get(), entry->source_item_id,
                                                     entry->source_catalog_id));
-            out.set("lane", entry->lane);
-            out.set("operation", entry->operation);
+            out.set("lane", entry->lane.text());
+            out.set("operation", entry->operation.text());
             out.set("value", v);
             out.set("value_text", ScoreLane::value_text(entry->lane, v));
             out.set("stack_count", entry->trace_stack_count);

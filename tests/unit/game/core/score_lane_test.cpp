@@ -159,3 +159,51 @@ TEST(ScoreModifierEntry, SourcesAndStacksAreInheritedFromStatModifiers) {
 }
 
 }  // namespace
+
+namespace {
+
+// An entry's lane is the table's row for a known id and the text itself for any other, and reads
+// as that id either way; the operation stays whatever the entry was given.
+TEST(ScoreModifierEntry, ALaneReadsAsItsIdInOrOutOfTheTable) {
+    auto entry = game::ScoreModifierEntry::make(ScoreLane::HIT_EXTRA_MULTIPLIER, "add", 2.0);
+    EXPECT_EQ(entry->lane_definition(), ScoreLane::find(ScoreLane::HIT_EXTRA_MULTIPLIER));
+    EXPECT_EQ(entry->lane, ScoreLane::HIT_EXTRA_MULTIPLIER);
+    EXPECT_EQ(entry->operation, "add");
+
+    entry->lane = std::string("no_such_lane");
+    EXPECT_EQ(entry->lane_definition(), nullptr);
+    EXPECT_EQ(entry->lane, "no_such_lane");
+    EXPECT_EQ(entry->describe().get("lane").str(), "no_such_lane");
+    EXPECT_FALSE(entry->lane == ScoreLane::HIT_EXTRA_MULTIPLIER);
+
+    // Put back on a row by a recycled settlement: the unknown name is gone.
+    entry->reuse(*ScoreLane::find(ScoreLane::HIT_BASE_SCORE_ADD), 1.0, "custom_duration");
+    EXPECT_EQ(entry->lane.text(), ScoreLane::HIT_BASE_SCORE_ADD);
+    EXPECT_EQ(entry->operation, ScoreLane::OP_ADD);
+    EXPECT_EQ(entry->duration, "custom_duration");
+    entry->reuse("other_unknown_lane", "multiply", 3.0);
+    EXPECT_EQ(entry->lane, "other_unknown_lane");
+    EXPECT_EQ(entry->operation, "multiply");
+    EXPECT_EQ(entry->duration, game::ScoreModifierEntry::DURATION_INSTANT);
+}
+
+// The source ids are the item's own until they are given texts of their own; a copy of the entry
+// holds the item too, so its ids stay readable after the original is put to another use.
+TEST(ScoreModifierEntry, SourceIdsReadTheItemUntilGivenTheirOwn) {
+    auto entry = game::ScoreModifierEntry::make(ScoreLane::HIT_BASE_SCORE_ADD, "add", 1.0);
+    auto relic = test::make_actions_item("relic_9", "relic.prism");
+    entry->set_source_item(relic);
+    const game::ScoreModifierEntry copy = *entry;
+    entry->source_item_id = "typed_in";
+    EXPECT_EQ(entry->source_item_id, "typed_in");
+    EXPECT_EQ(entry->source_catalog_id, "relic.prism");
+    entry->set_source_item(nullptr);
+    relic.reset();
+    EXPECT_EQ(entry->source_item_id, "");
+    EXPECT_EQ(entry->source_catalog_id, "");
+    EXPECT_EQ(copy.source_item_id, "relic_9");
+    EXPECT_EQ(copy.source_catalog_id, "relic.prism");
+    EXPECT_EQ(copy.describe().get("source_item_id").str(), "relic_9");
+}
+
+}  // namespace

@@ -205,7 +205,8 @@ TEST(ScoreFormula, SourceKeysComeFromItemIdThenCatalogueIdInOrderOfFirstEntry) {
         ScoreFormula::compile({by_catalog, nullptr, by_id, entry(ScoreLane::HIT_BASE_SCORE_ADD, 1),
                                entry(ScoreLane::HIT_STAT_MULTIPLY, 2, "peg_3")},
                               ScoreSettlement::SETTLEMENT_PEG_HIT, 1.0, 1.0, 1.0);
-    EXPECT_EQ(block->source_keys, (std::vector<std::string>{"", "catalog:ball.standard", "ball_7", "peg_3"}));
+    EXPECT_EQ(block->source_keys(),
+              (std::vector<std::string>{"", "catalog:ball.standard", "ball_7", "peg_3"}));
 }
 
 // Leaving out the source that overflowed or underflowed a lane must not divide inf by inf or 0 by
@@ -272,6 +273,43 @@ TEST(ScoreFormula, PrioritiesBeyondThirtyTwoBitsAreClampedNotWrapped) {
                                 entry(ScoreLane::HIT_SCORE_OVERRIDE, 4, "B", 1)},
                                ScoreSettlement::SETTLEMENT_PEG_HIT, 1.0, 1.0, 1.0);
     EXPECT_DOUBLE_EQ(result.score, 9.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A block compiled again keeps the storage of its earlier sources: what it gives must be what a
+// new block gives, bit for bit, whether the new entries name more sources than before or fewer.
+TEST(ScoreFormula, ABlockCompiledAgainGivesWhatANewBlockGives) {
+    const auto by_catalog = [](const char* catalog_id, double value) {
+        auto made = entry(ScoreLane::HIT_EXTRA_MULTIPLIER, value);
+        made->source_catalog_id = catalog_id;
+        return made;
+    };
+    const std::vector<std::vector<ScoreModifierEntryRef>> rounds = {
+        {entry(ScoreLane::HIT_BASE_SCORE_ADD, 3, "peg_1"), entry(ScoreLane::HIT_BASE_SCORE_ADD, 2, "peg_2"),
+         by_catalog("ball.with_a_long_catalogue_id", 1.5),
+         entry(ScoreLane::HIT_EXTRA_MULTIPLIER, 0.0, "peg_3")},
+        {entry(ScoreLane::HIT_BASE_SCORE_ADD, 5, "peg_2")},
+        {entry(ScoreLane::HIT_BASE_SCORE_ADD, 1.1, "a"), by_catalog("ball.x", 1.7),
+         entry(ScoreLane::PEG_MULTIPLIER_ADD, 0.3, "b"), entry(ScoreLane::HIT_BASE_SCORE_ADD, 7, "c"),
+         entry(ScoreLane::HIT_EXTRA_MULTIPLIER, 1.3, "a"), entry(ScoreLane::HIT_BASE_SCORE_ADD, 2, "d")},
+        {},
+    };
+    ScoreCalculationBlock reused;
+    for (const auto& entries : rounds) {
+        ScoreFormula::compile_into(reused, entries, ScoreSettlement::SETTLEMENT_PEG_HIT, 1.25, 1.5, 1.0);
+        const auto fresh =
+            ScoreFormula::compile(entries, ScoreSettlement::SETTLEMENT_PEG_HIT, 1.25, 1.5, 1.0);
+        EXPECT_EQ(reused.source_keys(), fresh->source_keys());
+        EXPECT_EQ(reused.first_item_entry.front(), -1);
+        std::vector<double> reused_scores;
+        std::vector<double> fresh_scores;
+        ScoreFormula::scores_without_each_source(reused, reused_scores);
+        ScoreFormula::scores_without_each_source(*fresh, fresh_scores);
+        EXPECT_EQ(reused_scores, fresh_scores);  // exact: the same figures in the same order
+    }
 }
 
 }  // namespace

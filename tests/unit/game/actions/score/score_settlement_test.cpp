@@ -56,7 +56,7 @@ TEST(ScoreSettlement, WorkedPegHitWithSourcesLeftOutInTurn) {
     EXPECT_NEAR(result.score, 36.0, 1e-9);
     EXPECT_NEAR(result.score_value, 36.0, 1e-9);
     EXPECT_DOUBLE_EQ(settlement.trace->resolved_score, result.score);
-    ASSERT_EQ(settlement.calculation_block->source_keys,
+    ASSERT_EQ(settlement.calculation_block->source_keys(),
               (std::vector<std::string>{"", "relic_a", "relic_b", "relic_c"}));
     EXPECT_NEAR(settlement.evaluate_without_source(1).score, 0.0, 1e-9);
     EXPECT_NEAR(settlement.evaluate_without_source(2).score, 24.0, 1e-9);
@@ -261,7 +261,7 @@ TEST(ScoreSettlement, ARecycledSettlementReadsLikeANewOne) {
         EXPECT_EQ(used.trace->entries[i]->consume_key, "");
         EXPECT_EQ(used.trace->entries[i]->priority, 0);
     }
-    EXPECT_EQ(used.calculation_block->source_keys, std::vector<std::string>{""});
+    EXPECT_EQ(used.calculation_block->source_keys(), std::vector<std::string>{""});
     EXPECT_EQ(used.evaluate_without_source(1).score, fresh.evaluate_without_source(1).score);
 }
 
@@ -282,7 +282,7 @@ TEST(ScoreSettlement, WhatACallerKeptSurvivesTheReset) {
     EXPECT_DOUBLE_EQ(kept_entry->value, 10.0);
     EXPECT_EQ(kept_entry->source_item_id, "relic_a");
     EXPECT_NE(settlement.calculation_block, kept_block);
-    EXPECT_EQ(kept_block->source_keys, (std::vector<std::string>{"", "relic_a"}));
+    EXPECT_EQ(kept_block->source_keys(), (std::vector<std::string>{"", "relic_a"}));
 
     // A kept trace keeps its entries and figures; the settlement starts a new one.
     const auto kept_trace = settlement.trace;
