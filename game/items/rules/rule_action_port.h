@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     virtual RunState* action_run_state() const = 0;
     /// The board's peg slots in order; empty off the board.
     virtual std::vector<PegActor*> board_peg_nodes() const = 0;
+    /// The same into `out`, whose storage is kept: for a reader that asks on every hit.
+    virtual void board_peg_nodes_into(std::vector<PegActor*>& out) const { out = board_peg_nodes(); }
     /// `base_value` changed by the run's rule value store for `target_item` (else the owner's
     /// item); unchanged without a run state.
     virtual eng::Variant resolve_rule_value(const ItemRule* rule, std::string_view value_key,
@@ -57,6 +60,14 @@ public:
     /// otherwise records it.
     virtual bool consume_once(std::string_view key, std::string_view scope = SCOPE_ACTION) = 0;
     virtual void trace(std::string_view key, const eng::Dictionary& data = {}) = 0;
+    /// True when what is set in the action cache stays there until the action ends (false for a
+    /// port without an action, whose cache keeps nothing).
+    virtual bool keeps_action_cache() const { return false; }
+
+    /// The hit-score helpers' entry of the action cache once found (see ItemRule). A port serves
+    /// the bindings of one phase of one action, so the entry is looked up once a phase instead of
+    /// once a scoring rule. Read and written by ItemRule only.
+    std::shared_ptr<void> hit_score_cache_memo;
 
     // ---- Score ----
     /// One entry on a score lane of the action's settlement (see ScoreSettlement::add).
