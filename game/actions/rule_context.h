@@ -184,7 +184,14 @@ public:
     /// The peg container of the runtime the resolver serves; empty for any other board.
     std::vector<PegActor*> board_peg_nodes() const override;
     void board_peg_nodes_into(std::vector<PegActor*>& out) const override;
-    bool keeps_action_cache() const override { return frame != nullptr; }
+    /// The frame's action, else the frame itself; null without a frame.
+    const void* action_identity() const override {
+        if (!frame) {
+            return nullptr;
+        }
+        return frame->action ? static_cast<const void*>(frame->action.get())
+                             : static_cast<const void*>(frame.get());
+    }
     void add_score_entry(std::string_view lane_id, double value, ItemRef source_item, ItemRef target_item,
                          std::string_view duration, std::string_view consume_key, int64_t priority,
                          std::string_view note) override;

@@ -303,18 +303,21 @@ std::shared_ptr<ItemRule::HitScoreActionCache> ItemRule::_new_hit_score_action_c
 }
 
 ItemRule::HitScoreActionCache& ItemRule::_hit_score_action_cache(RuleActionPort& action) {
-    const bool kept = action.keeps_action_cache();
-    if (kept && action.hit_score_cache_memo) {
+    const void* identity = action.action_identity();
+    if (identity != nullptr && action.hit_score_cache_memo &&
+        action.hit_score_cache_memo_action == identity) {
         return *static_cast<HitScoreActionCache*>(action.hit_score_cache_memo.get());
     }
     std::shared_ptr<HitScoreActionCache> cache =
-        kept ? action.get_action_cache(CACHE_HIT_SCORE_BALL_BASE).object<HitScoreActionCache>() : nullptr;
+        identity != nullptr ? action.get_action_cache(CACHE_HIT_SCORE_BALL_BASE).object<HitScoreActionCache>()
+                            : nullptr;
     if (!cache) {
         cache = _new_hit_score_action_cache();
         action.set_action_cache(CACHE_HIT_SCORE_BALL_BASE, cache);
     }
     // Held by the port for its call; a port that keeps no cache gets a new one on each ask.
     action.hit_score_cache_memo = std::move(cache);
+    action.hit_score_cache_memo_action = identity;
     return *static_cast<HitScoreActionCache*>(action.hit_score_cache_memo.get());
 }
 

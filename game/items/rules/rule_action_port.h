@@ -60,14 +60,15 @@ public:
     /// otherwise records it.
     virtual bool consume_once(std::string_view key, std::string_view scope = SCOPE_ACTION) = 0;
     virtual void trace(std::string_view key, const eng::Dictionary& data = {}) = 0;
-    /// True when what is set in the action cache stays there until the action ends (false for a
-    /// port without an action, whose cache keeps nothing).
-    virtual bool keeps_action_cache() const { return false; }
+    /// The action this port serves, told apart from any other for what the rule framework keeps
+    /// per action; null for a port whose action cache keeps nothing (no action).
+    virtual const void* action_identity() const { return nullptr; }
 
-    /// The hit-score helpers' entry of the action cache once found (see ItemRule). A port serves
-    /// the bindings of one phase of one action, so the entry is looked up once a phase instead of
-    /// once a scoring rule. Read and written by ItemRule only.
+    /// The hit-score helpers' entry of the action cache once found (see ItemRule), and the action
+    /// it was found for. A port serves the bindings of one phase of one action, so the entry is
+    /// looked up once a phase instead of once a scoring rule. Read and written by ItemRule only.
     std::shared_ptr<void> hit_score_cache_memo;
+    const void* hit_score_cache_memo_action = nullptr;
 
     // ---- Score ----
     /// One entry on a score lane of the action's settlement (see ScoreSettlement::add).
