@@ -82,8 +82,9 @@ bool is_plain_add_lane(const std::string& lane) {
 
 std::string value_summary(const ScoreModifierEntry& entry) {
     const auto text = [&entry](double value) {
-        return is_multiplier_text_lane(entry.lane) ? "x" + ShotScoreAttribution::format_number(value)
-                                                   : ScoreLane::value_text(entry.lane, value);
+        return is_multiplier_text_lane(entry.lane)
+                   ? std::string("x").append(ShotScoreAttribution::format_number(value))
+                   : ScoreLane::value_text(entry.lane, value);
     };
     if (entry.trace_stack_count <= 1 || entry.trace_stack_unit_value == 0.0) {
         return ScoreLane::value_text(entry.lane, entry.value);
