@@ -58,8 +58,14 @@ void ActionPayload::set(PayloadKey key, ActionValue value) {
         return;
     }
     // An unchecked key may still name a key of the table: its place is found here, once.
-    _entries.push_back(
-        {std::string(key.name()), std::move(value), key.index() >= 0 ? key.index() : place_of(key.name())});
+    const int index = key.index() >= 0 ? key.index() : place_of(key.name());
+    if (index >= 0) {
+        _entries.push_back({PAYLOAD_KEYS[static_cast<size_t>(index)], std::move(value), index, nullptr});
+        return;
+    }
+    auto owned = std::make_shared<const std::string>(key.name());
+    const std::string_view text(*owned);
+    _entries.push_back({text, std::move(value), -1, std::move(owned)});
 }
 
 bool ActionPayload::erase(PayloadKey key) {
@@ -88,7 +94,7 @@ eng::Dictionary ActionPayload::plain_values() const {
     eng::Dictionary values;
     for (const Entry& entry : _entries) {
         if (!entry.value.is_object()) {
-            values.set(entry.key, entry.value.value());
+            values.set(std::string(entry.key), entry.value.value());
         }
     }
     return values;

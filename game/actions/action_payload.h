@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,11 +21,15 @@ namespace game {
 class ActionPayload {
 public:
     struct Entry {
-        std::string key;
+        /// The key's text: the key table's own for a key it has, else `owned_key`'s. No action
+        /// copies its keys' texts.
+        std::string_view key;
         ActionValue value;
         /// The key's place in PAYLOAD_KEYS, or -1 for a key the table lacks: a key written in the
         /// code is found by its place, without comparing texts.
         int key_index = -1;
+        /// The text of a key the table lacks, shared by the payload's copies; null otherwise.
+        std::shared_ptr<const std::string> owned_key;
     };
     /// One entry as written where a payload is made: its key is checked like every other.
     struct Field {
