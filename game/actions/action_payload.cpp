@@ -36,7 +36,7 @@ ActionPayload::ActionPayload(std::initializer_list<Field> fields) {
 
 const ActionValue* ActionPayload::_lookup_text(std::string_view name) const {
     for (const Entry& entry : _entries) {
-        if (same_text(entry.key, name)) {
+        if (same_text(entry.key(), name)) {
             return &entry.value;
         }
     }
@@ -60,12 +60,10 @@ void ActionPayload::set(PayloadKey key, ActionValue value) {
     // An unchecked key may still name a key of the table: its place is found here, once.
     const int index = key.index() >= 0 ? key.index() : place_of(key.name());
     if (index >= 0) {
-        _entries.push_back({PAYLOAD_KEYS[static_cast<size_t>(index)], std::move(value), index, nullptr});
+        _entries.push_back({std::move(value), index, std::string()});
         return;
     }
-    auto owned = std::make_shared<const std::string>(key.name());
-    const std::string_view text(*owned);
-    _entries.push_back({text, std::move(value), -1, std::move(owned)});
+    _entries.push_back({std::move(value), -1, std::string(key.name())});
 }
 
 bool ActionPayload::erase(PayloadKey key) {
@@ -94,7 +92,7 @@ eng::Dictionary ActionPayload::plain_values() const {
     eng::Dictionary values;
     for (const Entry& entry : _entries) {
         if (!entry.value.is_object()) {
-            values.set(std::string(entry.key), entry.value.value());
+            values.set(std::string(entry.key()), entry.value.value());
         }
     }
     return values;

@@ -10,7 +10,7 @@ namespace {
 std::vector<std::string> keys_of(const game::ActionPayload& payload) {
     std::vector<std::string> keys;
     for (const auto& entry : payload) {
-        keys.emplace_back(entry.key);
+        keys.emplace_back(entry.key());
     }
     return keys;
 }
