@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/actions/action_runtime.h"
+#include "game/actions/command_dispatch/board_action_services.h"
 #include "game/items/item_rule.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/run_state.h"
@@ -52,6 +53,40 @@ ActionTargetRef RuleContext::source_ball() const {
 }
 ActionTargetRef RuleContext::landed_bucket() const {
     return target_for_role(ActionRole::LANDED_BUCKET);
+}
+
+const HitEventRef& RuleContext::valid_hit() const {
+    static const HitEventRef none;
+    const GameplayAction* action = frame ? frame->action.get() : nullptr;
+    if (action == nullptr) {
+        return none;
+    }
+    if (action != _hit_action) {
+        // Read in place: a copy of the payload value is no small thing.
+        const ActionValue* value = find_payload("hit_event");
+        HitEventRef hit = value != nullptr ? value->object<HitEvent>() : nullptr;
+        _hit = hit && hit->valid ? std::move(hit) : nullptr;
+        _hit_action = action;
+    }
+    // The record's own flag is read each time: only the record, not its state, is kept.
+    return _hit && _hit->valid ? _hit : none;
+}
+
+bool RuleContext::lends_tag(const Item* item, Item::Tag tag) const {
+    const GameplayAction* action = frame ? frame->action.get() : nullptr;
+    if (action != nullptr && action == _lent_action && item == _lent_item && tag == _lent_tag) {
+        return _lent;
+    }
+    ActionRuntime* runtime = action_runtime();
+    BoardActionServices* services = runtime != nullptr ? runtime->action_services() : nullptr;
+    const bool lent = item != nullptr && services != nullptr && services->item_has_effective_tag(item, tag);
+    if (action != nullptr) {
+        _lent_action = action;
+        _lent_item = item;
+        _lent_tag = tag;
+        _lent = lent;
+    }
+    return lent;
 }
 
 ActionValue RuleContext::get_payload(PayloadKey key, const ActionValue& fallback) const {
@@ -239,6 +274,14 @@ const std::vector<ActionTargetRef>& RuleContext::participants() const {
 std::vector<PegActor*> RuleContext::board_peg_nodes() const {
     BoardMembers* members = action_runtime();
     return members != nullptr ? members->peg_container_nodes() : std::vector<PegActor*>{};
+}
+
+void RuleContext::board_peg_nodes_into(std::vector<PegActor*>& out) const {
+    if (BoardMembers* members = action_runtime()) {
+        members->peg_container_nodes_into(out);
+    } else {
+        out.clear();
+    }
 }
 
 void RuleContext::add_score_entry(std::string_view lane_id, double value, ItemRef source_item,

@@ -18,6 +18,7 @@
 #include "game/actions/effects/gameplay_effect.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/score/score_settlement.h"
+#include "game/items/hit_event.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_target.h"
 #include "game/items/rules/rule_action_port.h"
@@ -108,6 +109,13 @@ public:
     ActionTargetRef primary_peg() const;
     ActionTargetRef source_ball() const;
     ActionTargetRef landed_bucket() const;
+    /// The action's "hit_event" when present and valid, else null. Read once per action this
+    /// context serves: every rule of a hit asks, and the record of a running action stays the same.
+    const HitEventRef& valid_hit() const;
+    /// True when the board's effects lend `tag` to `item`, which lacks it (false off the board).
+    /// The last answer is kept for the action: the rules of a hit ask it of the same peg in turn,
+    /// and what lends a tag (the run's relics) does not change while an action resolves.
+    bool lends_tag(const Item* item, Item::Tag tag) const;
     /// The action's payload value, or `fallback` when absent (present as none gives none).
     ActionValue get_payload(PayloadKey key, const ActionValue& fallback = {}) const;
     ActionValue get_fact(PayloadKey key, const ActionValue& fallback = {}) const;
@@ -175,6 +183,15 @@ public:
     RunState* action_run_state() const override { return run_state; }
     /// The peg container of the runtime the resolver serves; empty for any other board.
     std::vector<PegActor*> board_peg_nodes() const override;
+    void board_peg_nodes_into(std::vector<PegActor*>& out) const override;
+    /// The frame's action, else the frame itself; null without a frame.
+    const void* action_identity() const override {
+        if (!frame) {
+            return nullptr;
+        }
+        return frame->action ? static_cast<const void*>(frame->action.get())
+                             : static_cast<const void*>(frame.get());
+    }
     void add_score_entry(std::string_view lane_id, double value, ItemRef source_item, ItemRef target_item,
                          std::string_view duration, std::string_view consume_key, int64_t priority,
                          std::string_view note) override;
@@ -185,6 +202,13 @@ private:
     /// The runtime the resolver made this context for; see `action_runtime`.
     ActionRuntime* _runtime = nullptr;
     eng::Dictionary _scratch_state;
+    // The answers kept for `valid_hit` and `lends_tag`, each for the action it was read from.
+    mutable const GameplayAction* _hit_action = nullptr;
+    mutable HitEventRef _hit;
+    mutable const GameplayAction* _lent_action = nullptr;
+    mutable const Item* _lent_item = nullptr;
+    mutable Item::Tag _lent_tag{};
+    mutable bool _lent = false;
 };
 
 using RuleContextRef = std::shared_ptr<RuleContext>;

@@ -40,6 +40,16 @@ struct ItemRule::HitScoreActionCache {
     /// is kept, and the next read looks again).
     bool bonus_known = false;
     std::vector<HitScoreBonusEntry> bonus_entries;
+    /// The board's peg slots as last read; only storage kept for the next read.
+    std::vector<PegActor*> pegs;
+
+    /// Ready for another action, its storage kept.
+    void clear() {
+        ball_scores.clear();
+        bonus_known = false;
+        bonus_entries.clear();
+        pegs.clear();
+    }
 };
 
 void ItemRule::describe_tunables(RuleTunables& tunables) {
@@ -253,14 +263,62 @@ std::string ItemRule::_format_hit_score_layers(RuleContextView context, double b
     return format_number(_hit_score_layers(context, base_layers, target));
 }
 
-std::shared_ptr<ItemRule::HitScoreActionCache> ItemRule::_hit_score_action_cache(RuleActionPort& action) {
+namespace {
+
+// Every hit makes a cache; the ones its actions let go are kept, emptied, with their storage.
+constexpr size_t SPARE_CACHES_KEPT = 8;
+
+// Never freed, so a cache let go while the thread ends still finds it.
+std::vector<void*>& spare_caches() {
+    static thread_local auto* spare = new std::vector<void*>();
+    return *spare;
+}
+
+}  // namespace
+
+void ItemRule::HitScoreCacheRecycler::operator()(HitScoreActionCache* cache) const {
+    if (cache == nullptr) {
+        return;
+    }
+    // Emptied at once: the shares hold peg items, which must not outlive their action here.
+    cache->clear();
+    std::vector<void*>& spare = spare_caches();
+    if (spare.size() < SPARE_CACHES_KEPT) {
+        spare.push_back(cache);
+    } else {
+        delete cache;
+    }
+}
+
+std::shared_ptr<ItemRule::HitScoreActionCache> ItemRule::_new_hit_score_action_cache() {
+    std::vector<void*>& spare = spare_caches();
+    HitScoreActionCache* cache = nullptr;
+    if (spare.empty()) {
+        cache = new HitScoreActionCache();
+    } else {
+        cache = static_cast<HitScoreActionCache*>(spare.back());
+        spare.pop_back();
+    }
+    return std::shared_ptr<HitScoreActionCache>(cache, HitScoreCacheRecycler{});
+}
+
+ItemRule::HitScoreActionCache& ItemRule::_hit_score_action_cache(RuleActionPort& action) {
+    const void* identity = action.action_identity();
+    if (identity != nullptr && action.hit_score_cache_memo &&
+        action.hit_score_cache_memo_action == identity) {
+        return *static_cast<HitScoreActionCache*>(action.hit_score_cache_memo.get());
+    }
     std::shared_ptr<HitScoreActionCache> cache =
-        action.get_action_cache(CACHE_HIT_SCORE_BALL_BASE).object<HitScoreActionCache>();
+        identity != nullptr ? action.get_action_cache(CACHE_HIT_SCORE_BALL_BASE).object<HitScoreActionCache>()
+                            : nullptr;
     if (!cache) {
-        cache = std::make_shared<HitScoreActionCache>();
+        cache = _new_hit_score_action_cache();
         action.set_action_cache(CACHE_HIT_SCORE_BALL_BASE, cache);
     }
-    return cache;
+    // Held by the port for its call; a port that keeps no cache gets a new one on each ask.
+    action.hit_score_cache_memo = std::move(cache);
+    action.hit_score_cache_memo_action = identity;
+    return *static_cast<HitScoreActionCache*>(action.hit_score_cache_memo.get());
 }
 
 double ItemRule::_cached_ball_stat_score(RuleActionPort& action, HitScoreActionCache& cache,
@@ -280,7 +338,8 @@ const std::vector<ItemRule::HitScoreBonusEntry>* ItemRule::_cached_bonus_entries
     if (cache.bonus_known) {
         return &cache.bonus_entries;
     }
-    const std::vector<PegActor*> pegs = action.board_peg_nodes();
+    std::vector<PegActor*>& pegs = cache.pegs;
+    action.board_peg_nodes_into(pegs);
     if (pegs.empty()) {
         return nullptr;  // no peg container: nothing to keep either
     }
@@ -315,7 +374,7 @@ double ItemRule::_hit_score_ball_stat_score(RuleContextView context, BallItem* b
     }
     if (context.action != nullptr && eng::is_equal_approx(fallback, 0.0)) {
         RuleActionPort& action = *context.action;
-        return _cached_ball_stat_score(action, *_hit_score_action_cache(action), *ball_item);
+        return _cached_ball_stat_score(action, _hit_score_action_cache(action), *ball_item);
     }
     return ball_item->get_stat_value(StatId::SCORE, _ctx_stat_registry(context), fallback);
 }
@@ -326,10 +385,11 @@ std::shared_ptr<const std::vector<ItemRule::HitScoreBonusEntry>> ItemRule::_hit_
         return nullptr;
     }
     RuleActionPort& action = *context.action;
-    const std::shared_ptr<HitScoreActionCache> cache = _hit_score_action_cache(action);
-    const std::vector<HitScoreBonusEntry>* entries = _cached_bonus_entries(action, *cache);
-    return entries != nullptr ? std::shared_ptr<const std::vector<HitScoreBonusEntry>>(cache, entries)
-                              : nullptr;
+    const std::vector<HitScoreBonusEntry>* entries =
+        _cached_bonus_entries(action, _hit_score_action_cache(action));
+    return entries != nullptr
+               ? std::shared_ptr<const std::vector<HitScoreBonusEntry>>(action.hit_score_cache_memo, entries)
+               : nullptr;
 }
 
 BallBaseScoreShareSource* ItemRule::ball_base_score_share() const {
@@ -366,9 +426,8 @@ double ItemRule::_add_hit_score_from_ball_base(RuleActionPort* context,
         return 0.0;
     }
     RuleActionPort& action = *context;
-    // Held for the whole call: the action cache keeps it until the action ends anyway.
-    const std::shared_ptr<HitScoreActionCache> held = _hit_score_action_cache(action);
-    HitScoreActionCache& cache = *held;
+    // Held for the whole call: the port keeps it, and the action cache until the action ends.
+    HitScoreActionCache& cache = _hit_score_action_cache(action);
     double added = 0.0;
     const double stat_score =
         eng::is_equal_approx(fallback, 0.0)

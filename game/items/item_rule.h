@@ -187,8 +187,14 @@ protected:
 
 private:
     struct HitScoreActionCache;
-    /// The action's cache of the hit-score helpers, made on first use.
-    static std::shared_ptr<HitScoreActionCache> _hit_score_action_cache(RuleActionPort& action);
+    /// Takes a cache back when its action lets it go, for the next action to use again.
+    struct HitScoreCacheRecycler {
+        void operator()(HitScoreActionCache* cache) const;
+    };
+    static std::shared_ptr<HitScoreActionCache> _new_hit_score_action_cache();
+    /// The action's cache of the hit-score helpers, made on first use; the port holds it
+    /// (`hit_score_cache_memo`) until its next ask at least.
+    static HitScoreActionCache& _hit_score_action_cache(RuleActionPort& action);
     static double _cached_ball_stat_score(RuleActionPort& action, HitScoreActionCache& cache,
                                           BallItem& ball_item);
     /// Null without a peg container.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     virtual RunState* action_run_state() const = 0;
     /// The board's peg slots in order; empty off the board.
     virtual std::vector<PegActor*> board_peg_nodes() const = 0;
+    /// The same into `out`, whose storage is kept: for a reader that asks on every hit.
+    virtual void board_peg_nodes_into(std::vector<PegActor*>& out) const { out = board_peg_nodes(); }
     /// `base_value` changed by the run's rule value store for `target_item` (else the owner's
     /// item); unchanged without a run state.
     virtual eng::Variant resolve_rule_value(const ItemRule* rule, std::string_view value_key,
@@ -57,6 +60,15 @@ public:
     /// otherwise records it.
     virtual bool consume_once(std::string_view key, std::string_view scope = SCOPE_ACTION) = 0;
     virtual void trace(std::string_view key, const eng::Dictionary& data = {}) = 0;
+    /// The action this port serves, told apart from any other for what the rule framework keeps
+    /// per action; null for a port whose action cache keeps nothing (no action).
+    virtual const void* action_identity() const { return nullptr; }
+
+    /// The hit-score helpers' entry of the action cache once found (see ItemRule), and the action
+    /// it was found for. A port serves the bindings of one phase of one action, so the entry is
+    /// looked up once a phase instead of once a scoring rule. Read and written by ItemRule only.
+    std::shared_ptr<void> hit_score_cache_memo;
+    const void* hit_score_cache_memo_action = nullptr;
 
     // ---- Score ----
     /// One entry on a score lane of the action's settlement (see ScoreSettlement::add).

@@ -34,7 +34,7 @@ bool MineralLevelHelpers::has_effective_tag(const Item* item, Item::Tag tag, Gam
 }
 
 bool MineralLevelHelpers::has_effective_tag(const Item* item, Item::Tag tag, const RuleContext& ctx) {
-    return item != nullptr && (item->has_tag(tag) || lent_tag(item, tag, RuleHelpers::command_runtime(ctx)));
+    return item != nullptr && (item->has_tag(tag) || ctx.lends_tag(item, tag));
 }
 
 std::vector<std::shared_ptr<PegItem>> MineralLevelHelpers::get_board_gems(GameplayBoard* board) {

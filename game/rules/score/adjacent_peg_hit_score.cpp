@@ -25,7 +25,7 @@ void AdjacentPegHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64
 }
 
 void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
-    const HitEventRef hit = RuleHelpers::valid_hit(ctx);
+    const HitEventRef& hit = RuleHelpers::valid_hit(ctx);
     PegActor* hit_peg = hit ? hit->peg.get() : nullptr;
     PegActor* own_peg = RuleHelpers::owner_peg_node(ctx);
     BoardMembers* runtime = RuleHelpers::members(ctx);

@@ -23,13 +23,6 @@
 
 namespace game {
 
-HitEventRef RuleHelpers::valid_hit(const RuleContext& ctx) {
-    // Read in place: every rule of a hit asks, and a copy of the payload value is no small thing.
-    const ActionValue* value = ctx.find_payload("hit_event");
-    HitEventRef hit = value != nullptr ? value->object<HitEvent>() : nullptr;
-    return hit && hit->valid ? hit : nullptr;
-}
-
 std::shared_ptr<DestroyPayoutEvent> RuleHelpers::payout_event(const RuleContext& ctx) {
     auto record = ctx.get_payload("destroy_payout_event").object<DestroyPayoutEvent>();
     return record ? record : ctx.get_payload("destroy_event").object<DestroyPayoutEvent>();

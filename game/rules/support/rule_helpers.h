@@ -52,27 +52,35 @@ public:
             return;
         }
         std::weak_ptr<ItemRule> weak = self;
-        auto binding =
-            RuleBinding::make(id, action_type, phase, RuleContext::handler([weak, handler](RuleContext& ctx) {
-                                  // A rule of exactly that class, the common case, needs no
-                                  // search of the class graph.
-                                  std::shared_ptr<ItemRule> held = weak.lock();
-                                  if (!held) {
-                                      return;
-                                  }
-                                  ItemRule& bound = *held;
-                                  if (typeid(bound) == typeid(R)) {
-                                      (static_cast<R&>(bound).*handler)(ctx);
-                                  } else if (auto* locked = dynamic_cast<R*>(&bound)) {
-                                      (locked->*handler)(ctx);
-                                  }
-                              }),
-                              role, priority);
+        const ItemRule* const registered = self.get();
+        auto binding = RuleBinding::make(id, action_type, phase,
+                                         RuleContext::handler([weak, registered, handler](RuleContext& ctx) {
+                                             // The resolver hands the binding's own rule to the context,
+                                             // which holds it for the call: then it is alive without taking
+                                             // the weak reference on every hit.
+                                             std::shared_ptr<ItemRule> held;
+                                             ItemRule* bound = ctx.owner_rule.get();
+                                             if (bound != registered) {
+                                                 held = weak.lock();
+                                                 bound = held.get();
+                                             }
+                                             if (bound == nullptr) {
+                                                 return;
+                                             }
+                                             // A rule of exactly that class, the common case, needs no search
+                                             // of the class graph.
+                                             if (typeid(*bound) == typeid(R)) {
+                                                 (static_cast<R*>(bound)->*handler)(ctx);
+                                             } else if (auto* cast = dynamic_cast<R*>(bound)) {
+                                                 (cast->*handler)(ctx);
+                                             }
+                                         }),
+                                         role, priority);
         registry.register_binding(binding->with_owner(owner, self, rule_index));
     }
 
-    /// The action's "hit_event" when present and valid, else null.
-    static HitEventRef valid_hit(const RuleContext& ctx);
+    /// The action's "hit_event" when present and valid, else null (see RuleContext::valid_hit).
+    static const HitEventRef& valid_hit(const RuleContext& ctx) { return ctx.valid_hit(); }
     /// The payout record ("destroy_payout_event", else "destroy_event"), or null.
     static std::shared_ptr<DestroyPayoutEvent> payout_event(const RuleContext& ctx);
     /// The payout record unless it is a ball destroy while `ball_destroy` is off or a peg destroy

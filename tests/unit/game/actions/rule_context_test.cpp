@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/items/ball_item.h"
+#include "game/items/hit_event.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/action_role.h"
 #include "game/items/rules/action_type.h"
@@ -99,6 +100,24 @@ TEST(RuleContext, ActionCacheIsSharedWithinTheActionAndSafeWithoutFrame) {
     EXPECT_FALSE(frameless.consume_once("k"));
     frameless.settlement().add_hit_score(5);  // goes nowhere, does not crash
     EXPECT_EQ(frameless.stat_registry(), nullptr);
+}
+
+TEST(RuleContext, TheHitRecordIsKeptForItsActionButItsValidityIsReadEachTime) {
+    ContextFixture f;
+    EXPECT_EQ(f.ctx.valid_hit(), nullptr);  // no record
+    auto hit = game::HitEvent::make(nullptr, nullptr, true);
+    auto action = GameplayAction::make(game::ActionType::PEG_HIT, {{"hit_event", hit}});
+    f.frame->reset(action);
+    EXPECT_EQ(f.ctx.valid_hit(), hit);  // another action: read anew
+    hit->valid = false;
+    EXPECT_EQ(f.ctx.valid_hit(), nullptr);
+    hit->valid = true;
+    EXPECT_EQ(f.ctx.valid_hit(), hit);
+
+    auto invalid = game::HitEvent::make(nullptr, nullptr, false);
+    f.frame->reset(GameplayAction::make(game::ActionType::PEG_HIT, {{"hit_event", invalid}}));
+    EXPECT_EQ(f.ctx.valid_hit(), nullptr);
+    EXPECT_EQ(RuleContext().valid_hit(), nullptr);
 }
 
 TEST(RuleContext, OnceKeysShareTheActionScopeAcrossContexts) {

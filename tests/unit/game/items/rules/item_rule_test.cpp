@@ -186,6 +186,18 @@ TEST(ItemRuleValues, EachPegShareOfTheBallBaseIsCreditedToItsPeg) {
     bare.peg_container.push_back(pegs[0].get());
     EXPECT_DOUBLE_EQ(rule->_add_hit_score_from_ball_base(&early.ctx, ball, 0.5, nullptr, ball), 25.0);
 
+    // The shares are let go with their action: its cache, taken again by a later action, keeps no
+    // peg item alive.
+    const long held_before = pegs[2]->item.use_count();
+    {
+        test::RulesActionFixture brief{"peg_hit", {game::ActionTarget::from_item("source_ball", ball)}};
+        brief.ctx.board = &board;
+        brief.bind(0, rule, 0);
+        rule->_add_hit_score_from_ball_base(&brief.ctx, ball, 0.5, nullptr, ball);
+        brief.frame->settlement->reset();
+    }
+    EXPECT_EQ(pegs[2]->item.use_count(), held_before);
+
     // The isolated test reads the runtime's equipped balls.
     board.balls_equipped = {ball};
     EXPECT_TRUE(game::RuleLoadoutHelper::is_item_isolated(&action.ctx, ball.get()));
