@@ -1,6 +1,8 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/log.h"
@@ -17,9 +19,17 @@ std::vector<std::unique_ptr<Node>>& free_queue() {
     return queue;
 }
 
+/// One count for every node, so a node made where a freed one was never repeats its stamp.
+/// Atomic: scenes may be built off the game thread.
+uint64_t next_children_stamp() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
 
-Node::Node(std::string name) : _name(name.empty() ? std::string("Node") : std::move(name)) {}
+Node::Node(std::string name)
+    : _name(name.empty() ? std::string("Node") : std::move(name)), _children_stamp(next_children_stamp()) {}
 
 Node::~Node() {
     // Children go first, last to first, so a child's destructor still sees a whole parent.
@@ -100,6 +110,7 @@ void Node::insert_child(std::unique_ptr<Node> child, size_t index) {
     child->_parent = this;
     child->invalidate_global_transform();
     _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+    _children_stamp = next_children_stamp();
     tree_changed();
 }
 
@@ -126,6 +137,7 @@ std::unique_ptr<Node> Node::detach_child(size_t index, bool notify) {
     }
     std::unique_ptr<Node> owned = std::move(*it);
     _children.erase(it);
+    _children_stamp = next_children_stamp();
     owned->_parent = nullptr;
     owned->invalidate_global_transform();
     tree_changed();
@@ -152,6 +164,7 @@ void Node::move_child(Node* child, int to_index) {
     std::unique_ptr<Node> owned = std::move(_children[static_cast<size_t>(from)]);
     _children.erase(_children.begin() + from);
     _children.insert(_children.begin() + to_index, std::move(owned));
+    _children_stamp = next_children_stamp();
     tree_changed();
 }
 

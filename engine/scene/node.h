@@ -76,6 +76,9 @@ public:
     /// nullptr when out of range; negative indices count from the end.
     Node* get_child(int index) const;
     const std::vector<std::unique_ptr<Node>>& get_children() const { return _children; }
+    /// Moves on whenever a child is added, removed or moved. Numbers are never handed out twice,
+    /// to this node or another, so one seen again means these very children in this order.
+    uint64_t children_stamp() const { return _children_stamp; }
     /// Position among the parent's children; -1 for a node without parent.
     int get_index() const;
     /// The direct child with this name, or nullptr.
@@ -261,6 +264,7 @@ private:
     std::string _name;
     Node* _parent = nullptr;
     std::vector<std::unique_ptr<Node>> _children;
+    uint64_t _children_stamp = 0;
     Stage* _stage = nullptr;
     bool _ready_done = false;
     bool _queued_for_deletion = false;

@@ -17,6 +17,10 @@ void ActionFrame::reset(GameplayActionRef new_action) {
         targets.clear();
     }
     participant_roles.clear();
+    participant_runs.clear();
+    modify_runs.clear();
+    board_peg_slots.clear();
+    board_peg_records_version = 0;
     if (!_released) {
         settlement->reset();
         _clear_action_results();
@@ -32,6 +36,10 @@ void ActionFrame::release_for_reuse() {
     phase = ActionPhase::INTENT;
     targets.clear();
     participant_roles.clear();
+    participant_runs.clear();
+    modify_runs.clear();
+    board_peg_slots.clear();
+    board_peg_records_version = 0;
     if (settlement && settlement.use_count() == 1) {
         settlement->reset();
     } else {

@@ -74,6 +74,20 @@ public:
     std::vector<ParticipantRole> participant_roles;
     /// The modify phase's visiting order of `targets` (by pass, then position); the resolver's.
     std::vector<uint32_t> modify_order;
+    /// Neighbouring participants of one collected role, [first, end) of `targets`.
+    struct ParticipantRun {
+        uint32_t first = 0;
+        uint32_t end = 0;
+    };
+    /// The runs of `targets` in list order, when the resolver collected the list and knows every
+    /// role in it (empty otherwise): a phase passes over a role that nothing serves at once.
+    std::vector<ParticipantRun> participant_runs;
+    /// The same runs in the modify phase's order: by pass, then position.
+    std::vector<ParticipantRun> modify_runs;
+    /// The board slot of each collected board peg, in list order, and the collector's record
+    /// version they were listed at (0: not collected); the resolver's.
+    std::vector<uint32_t> board_peg_slots;
+    uint64_t board_peg_records_version = 0;
     /// Never null; reset with the frame.
     std::shared_ptr<ScoreSettlement> settlement = std::make_shared<ScoreSettlement>();
     ActionResultRef result = std::make_shared<ActionResult>();

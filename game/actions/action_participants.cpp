@@ -59,6 +59,7 @@ void ParticipantCollector::collect_into(const GameplayAction& action,
                                         std::vector<ActionTargetRef>& out) const {
     out.clear();
     _collected_roles.clear();
+    _collected_board_peg_slots.clear();
     out.reserve(8);
     const std::string& type = action.action_type;
     PegActor* peg = payload_actor<PegActor>(action, "peg");
@@ -253,9 +254,18 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
     if (!_members) {
         return;
     }
-    _members->peg_container_nodes_into(_board_pegs);
+    const uint64_t stamp = _members->peg_container_nodes_since(_board_pegs, _board_pegs_stamp);
+    // While the stamp is the one the kept records were last checked at, every peg of the list is
+    // the live object it was then: a record kept for it needs no test that its peg still lives.
+    if (stamp == 0 || stamp != _board_pegs_stamp) {
+        _board_peg_checked.assign(_board_pegs.size(), nullptr);
+    }
+    _board_pegs_stamp = stamp;
     // The kept records follow the board: one place per peg, none past its end.
-    _board_peg_targets.resize(_board_pegs.size());
+    if (_board_peg_targets.size() != _board_pegs.size()) {
+        _board_peg_targets.resize(_board_pegs.size());
+        ++_board_peg_records_version;
+    }
     out.reserve(out.size() + _board_pegs.size());
     _collected_roles.reserve(_collected_roles.size() + _board_pegs.size());
     for (size_t slot = 0; slot < _board_pegs.size(); ++slot) {
@@ -270,12 +280,16 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
         ActionTargetRef& kept = _board_peg_targets[slot];
         // The link reads the actor only while the object it was made for lives: a peg freed and
         // another made at its address gets a new record.
-        if (!kept || kept->item.get() != item.get() || kept->peg.get() != peg) {
+        if (!kept || kept->item.get() != item.get() ||
+            (_board_peg_checked[slot] != peg && kept->peg.get() != peg)) {
             kept = std::make_shared<ActionTarget>();
             kept->reset_to_peg(ActionRole::BOARD_PEG, peg, std::move(item));
+            ++_board_peg_records_version;
         }
+        _board_peg_checked[slot] = peg;
         out.push_back(kept);
         _collected_roles.push_back(ActionRole::BOARD_PEG);
+        _collected_board_peg_slots.push_back(static_cast<uint32_t>(slot));
     }
 }
 
@@ -284,7 +298,11 @@ void ParticipantCollector::_append_field_buckets(std::vector<ActionTargetRef>& o
     if (!_members) {
         return;
     }
-    _members->bucket_container_nodes_into(_field_buckets);
+    const uint64_t stamp = _members->bucket_container_nodes_since(_field_buckets, _field_buckets_stamp);
+    if (stamp == 0 || stamp != _field_buckets_stamp) {
+        _field_bucket_checked.assign(_field_buckets.size(), nullptr);
+    }
+    _field_buckets_stamp = stamp;
     _field_bucket_targets.resize(_field_buckets.size());
     for (size_t slot = 0; slot < _field_buckets.size(); ++slot) {
         BucketActor* bucket = _field_buckets[slot];
@@ -296,10 +314,12 @@ void ParticipantCollector::_append_field_buckets(std::vector<ActionTargetRef>& o
             continue;
         }
         ActionTargetRef& kept = _field_bucket_targets[slot];
-        if (!kept || kept->item.get() != item.get() || kept->bucket.get() != bucket) {
+        if (!kept || kept->item.get() != item.get() ||
+            (_field_bucket_checked[slot] != bucket && kept->bucket.get() != bucket)) {
             kept = std::make_shared<ActionTarget>();
             kept->reset_to_bucket(ActionRole::FIELD_BUCKET, bucket);
         }
+        _field_bucket_checked[slot] = bucket;
         out.push_back(kept);
         _collected_roles.push_back(ActionRole::FIELD_BUCKET);
     }

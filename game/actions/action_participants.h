@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ public:
     /// The role of each participant the last `collect` listed, by position: what their role texts
     /// say, known without reading them.
     const std::vector<ActionRole>& collected_roles() const { return _collected_roles; }
+    /// The board slot of each board peg the last `collect` listed, in list order.
+    const std::vector<uint32_t>& collected_board_peg_slots() const { return _collected_board_peg_slots; }
+    /// Moves on whenever a kept board-peg record is replaced or the board's slot count changes:
+    /// while it is the same, a slot names the same record, and so the same item, as before.
+    uint64_t board_peg_records_version() const { return _board_peg_records_version; }
 
 private:
     void _add(std::vector<ActionTargetRef>& out, ActionRole role, ActionTargetRef target) const;
@@ -68,7 +74,15 @@ private:
     /// every later action as it is, instead of a new record for each of the board's members.
     mutable std::vector<ActionTargetRef> _board_peg_targets;
     mutable std::vector<ActionTargetRef> _field_bucket_targets;
+    /// The stamps the lists above were read at (0: not known), and by position the actor each
+    /// kept record was last found to be linked to while the stamp stayed the same.
+    mutable uint64_t _board_pegs_stamp = 0;
+    mutable uint64_t _field_buckets_stamp = 0;
+    mutable std::vector<const PegActor*> _board_peg_checked;
+    mutable std::vector<const BucketActor*> _field_bucket_checked;
     mutable std::vector<ActionRole> _collected_roles;
+    mutable std::vector<uint32_t> _collected_board_peg_slots;
+    mutable uint64_t _board_peg_records_version = 1;
 };
 
 }  // namespace game

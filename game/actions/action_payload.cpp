@@ -36,7 +36,7 @@ ActionPayload::ActionPayload(std::initializer_list<Field> fields) {
 
 const ActionValue* ActionPayload::_lookup_text(std::string_view name) const {
     for (const Entry& entry : _entries) {
-        if (same_text(entry.key, name)) {
+        if (same_text(entry.key(), name)) {
             return &entry.value;
         }
     }
@@ -58,8 +58,12 @@ void ActionPayload::set(PayloadKey key, ActionValue value) {
         return;
     }
     // An unchecked key may still name a key of the table: its place is found here, once.
-    _entries.push_back(
-        {std::string(key.name()), std::move(value), key.index() >= 0 ? key.index() : place_of(key.name())});
+    const int index = key.index() >= 0 ? key.index() : place_of(key.name());
+    if (index >= 0) {
+        _entries.push_back({std::move(value), index, std::string()});
+        return;
+    }
+    _entries.push_back({std::move(value), -1, std::string(key.name())});
 }
 
 bool ActionPayload::erase(PayloadKey key) {
@@ -88,7 +92,7 @@ eng::Dictionary ActionPayload::plain_values() const {
     eng::Dictionary values;
     for (const Entry& entry : _entries) {
         if (!entry.value.is_object()) {
-            values.set(entry.key, entry.value.value());
+            values.set(std::string(entry.key()), entry.value.value());
         }
     }
     return values;

@@ -20,11 +20,17 @@ namespace game {
 class ActionPayload {
 public:
     struct Entry {
-        std::string key;
+        /// The key's text: the key table's own for a key it has, so no action copies its keys'
+        /// texts.
+        std::string_view key() const {
+            return key_index >= 0 ? PAYLOAD_KEYS[static_cast<size_t>(key_index)] : std::string_view(own_key);
+        }
         ActionValue value;
         /// The key's place in PAYLOAD_KEYS, or -1 for a key the table lacks: a key written in the
         /// code is found by its place, without comparing texts.
         int key_index = -1;
+        /// The text of a key the table lacks; empty otherwise.
+        std::string own_key;
     };
     /// One entry as written where a payload is made: its key is checked like every other.
     struct Field {

@@ -414,11 +414,10 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         // The collector knows every role it gave: no role text needs reading.
         const std::vector<ActionRole>& roles = collector.collected_roles();
         if (roles.size() == frame->targets.size()) {
-            frame->participant_roles.resize(roles.size());
-            for (size_t i = 0; i < roles.size(); ++i) {
-                frame->participant_roles[i] = {frame->targets[i].get(), true, roles[i],
-                                               modify_pass_of(roles[i])};
-            }
+            _plan_runs(*frame, roles);
+            const std::vector<uint32_t>& slots = collector.collected_board_peg_slots();
+            frame->board_peg_slots.assign(slots.begin(), slots.end());
+            frame->board_peg_records_version = collector.board_peg_records_version();
         }
         if (_time_steps) {
             _time_step(action->action_type, "participants", step);
@@ -542,6 +541,72 @@ void ActionResolver::_bind_settlement(ActionFrame& frame) {
     }
 }
 
+void ActionResolver::_plan_runs(ActionFrame& frame, const std::vector<ActionRole>& roles) {
+    // The collector lists each role's participants together, so a list holds a handful of runs,
+    // and a role's pass is found once per run.
+    std::vector<ActionFrame::ParticipantRun>& runs = frame.participant_runs;
+    runs.clear();
+    const size_t count = roles.size();
+    frame.participant_roles.resize(count);
+    int pass = 1;
+    for (size_t i = 0; i < count; ++i) {
+        const ActionRole role = roles[i];
+        if (i == 0 || role != roles[i - 1]) {
+            pass = modify_pass_of(role);
+            runs.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(i)});
+        }
+        frame.participant_roles[i] = {frame.targets[i].get(), true, role, pass};
+        runs.back().end = static_cast<uint32_t>(i + 1);
+    }
+    // One role is one pass, so ordering whole runs by pass keeps position order within a pass.
+    // A stable insertion sort: a handful of runs, and no scratch storage.
+    std::vector<ActionFrame::ParticipantRun>& ordered = frame.modify_runs;
+    ordered.assign(runs.begin(), runs.end());
+    for (size_t i = 1; i < ordered.size(); ++i) {
+        const ActionFrame::ParticipantRun moving = ordered[i];
+        const int moving_pass = frame.participant_roles[moving.first].modify_pass;
+        size_t j = i;
+        for (; j > 0 && frame.participant_roles[ordered[j - 1].first].modify_pass > moving_pass; --j) {
+            ordered[j] = ordered[j - 1];
+        }
+        ordered[j] = moving;
+    }
+}
+
+ActionResolver::BoardPegAnswers& ActionResolver::_board_peg_answers_for(ActionType type, ActionPhase phase,
+                                                                        const RuleRegistryRef& rules,
+                                                                        uint64_t generation,
+                                                                        uint64_t records_version,
+                                                                        size_t slots) {
+    BoardPegAnswers* entry = nullptr;
+    for (BoardPegAnswers& candidate : _board_peg_answers) {
+        if (candidate.fill != 0 && candidate.type == type && candidate.phase == phase) {
+            entry = &candidate;
+            break;
+        }
+    }
+    // The same registry by its control block, which the weak handle keeps from being reused.
+    const auto same_registry = [&](const BoardPegAnswers& answers) {
+        return !answers.registry.owner_before(rules) && !rules.owner_before(answers.registry);
+    };
+    if (entry != nullptr && entry->generation == generation && entry->records_version == records_version &&
+        entry->by_slot.size() >= slots && same_registry(*entry)) {
+        return *entry;
+    }
+    if (entry == nullptr) {
+        entry = &_board_peg_answers[_next_board_peg_answers];
+        _next_board_peg_answers = (_next_board_peg_answers + 1) % _board_peg_answers.size();
+    }
+    entry->type = type;
+    entry->phase = phase;
+    entry->registry = rules;
+    entry->generation = generation;
+    entry->records_version = records_version;
+    entry->fill = ++_board_peg_answer_fills;
+    entry->by_slot.assign(slots, 0);
+    return *entry;
+}
+
 const ActionFrame::ParticipantRole& ActionResolver::_role_of(ActionFrame& frame, size_t index) {
     if (frame.participant_roles.size() <= index) {
         frame.participant_roles.resize(frame.targets.size() > index ? frame.targets.size() : index + 1);
@@ -607,50 +672,107 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
         // The registry as the next participant sees it; read again after every run, which alone
         // can change it (through a nested resolution) between two participants.
         RuleRegistry* current = nullptr;
+        // Moves on whenever the indexes are dropped: what was read from them no longer holds.
+        uint64_t epoch = 0;
         const auto refresh = [&] {
             current = registry.get();
             if (current != nullptr && (current != held.get() || current->generation() != held_generation)) {
                 held = registry;
                 held_generation = current->generation();
                 indexes.fill(nullptr);
+                ++epoch;
             }
         };
-        // Visits the participants at `index_at(k)` for every k below `turns()` (read at every
-        // turn), in turn. Most participants of an action have nothing bound for their role in a
-        // phase: they are told apart by the role's index before anything is shared.
-        const auto walk = [&](const auto& turns, const auto& index_at) {
+        // Visits the participant at `index`. Most participants of an action have nothing bound
+        // for their role in a phase: they are told apart by the role's index before anything is
+        // shared.
+        const auto visit = [&](size_t index) {
+            if (index >= participants.size()) {
+                return;
+            }
+            const ActionTarget* seen = participants[index].get();
+            if (seen == nullptr || !seen->item || current == nullptr) {
+                return;
+            }
+            const ActionFrame::ParticipantRole& role = role_at(index);
+            if (!type_id || !role.typed) {
+                run(index, current->bindings_for(type, phase, seen->role));
+                refresh();
+                return;
+            }
+            const RuleRegistry::ServingIndex*& known = indexes[role.role.index()];
+            if (known == nullptr) {
+                known = &current->serving_index(*type_id, phase, role.role);
+            }
+            // Only the bindings that may serve this participant's item: the same ones, in the
+            // same order, that a walk of the role's whole list would run.
+            const RuleBindingListRef& listed = known->serving(seen->item.get());
+            if (!listed->empty()) {
+                run(index, listed);
+                refresh();
+            }
+        };
+        // The runs were planned for this very list, which nothing changes while the action
+        // resolves; a run whose role nothing serves in this phase is passed over whole.
+        const std::vector<ActionFrame::ParticipantRun>& runs =
+            phase == ActionPhase::MODIFY ? frame->modify_runs : frame->participant_runs;
+        const bool planned = !runs.empty() && frame->participant_runs.back().end == participants.size() &&
+                             frame->participant_roles.size() == participants.size();
+        if (planned) {
             refresh();
-            for (size_t k = 0; k < turns(); ++k) {
-                const size_t index = index_at(k);
-                if (index >= participants.size()) {
-                    continue;
+            for (size_t r = 0; r < runs.size(); ++r) {
+                const ActionFrame::ParticipantRun span = runs[r];
+                const ActionFrame::ParticipantRole lead = frame->participant_roles[span.first];
+                const size_t length = span.end - span.first;
+                if (type_id && lead.typed && current != nullptr) {
+                    const RuleRegistry::ServingIndex*& known = indexes[lead.role.index()];
+                    if (known == nullptr) {
+                        known = &current->serving_index(*type_id, phase, lead.role);
+                    }
+                    if (known->serves_nobody()) {
+                        continue;
+                    }
+                    if (lead.role == ActionRole::BOARD_PEG && frame->board_peg_records_version != 0 &&
+                        frame->board_peg_slots.size() == length) {
+                        // The board's pegs are the same records action after action: what serves
+                        // each is asked once, and a peg nothing serves is passed over.
+                        const RuleRegistry::ServingIndex* serving = known;
+                        const std::vector<uint32_t>& slots = frame->board_peg_slots;
+                        const size_t entry = static_cast<size_t>(
+                            &_board_peg_answers_for(*type_id, phase, held, held_generation,
+                                                    frame->board_peg_records_version, slots.back() + 1) -
+                            _board_peg_answers.data());
+                        const uint64_t fill = _board_peg_answers[entry].fill;
+                        const uint64_t epoch_at_start = epoch;
+                        for (size_t at = 0; at < length; ++at) {
+                            const size_t index = span.first + at;
+                            BoardPegAnswers& answers = _board_peg_answers[entry];
+                            if (epoch == epoch_at_start && answers.fill == fill &&
+                                index < participants.size() && slots[at] < answers.by_slot.size()) {
+                                uint8_t& answer = answers.by_slot[slots[at]];
+                                if (answer == 0) {
+                                    const ActionTarget* seen = participants[index].get();
+                                    answer = seen != nullptr && seen->item &&
+                                                     !serving->serving(seen->item.get())->empty()
+                                                 ? 2
+                                                 : 1;
+                                }
+                                if (answer == 1) {
+                                    continue;
+                                }
+                            }
+                            visit(index);
+                        }
+                        continue;
+                    }
                 }
-                const ActionTarget* seen = participants[index].get();
-                if (seen == nullptr || !seen->item || current == nullptr) {
-                    continue;
-                }
-                const ActionFrame::ParticipantRole& role = role_at(index);
-                if (!type_id || !role.typed) {
-                    run(index, current->bindings_for(type, phase, seen->role));
-                    refresh();
-                    continue;
-                }
-                const RuleRegistry::ServingIndex*& known = indexes[role.role.index()];
-                if (known == nullptr) {
-                    known = &current->serving_index(*type_id, phase, role.role);
-                }
-                // Only the bindings that may serve this participant's item: the same ones, in the
-                // same order, that a walk of the role's whole list would run.
-                const RuleBindingListRef& listed = known->serving(seen->item.get());
-                if (!listed->empty()) {
-                    run(index, listed);
-                    refresh();
+                for (size_t index = span.first; index < span.end; ++index) {
+                    visit(index);
                 }
             }
-        };
-        // By index: the participant list is read again at every turn.
-        if (phase == ActionPhase::MODIFY) {
-            // Each participant's pass is read once; the passes then run in turn, each in list order.
+        } else if (phase == ActionPhase::MODIFY) {
+            // By index: the participant list is read again at every turn. Each participant's pass
+            // is read once; the passes then run in turn, each in list order.
             std::vector<uint32_t>& order = frame->modify_order;
             std::array<uint32_t, 7> pass_ends{};
             const size_t count = participants.size();
@@ -671,9 +793,15 @@ void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase ph
                         static_cast<uint32_t>(i);
                 }
             }
-            walk([&] { return order.size(); }, [&](size_t k) { return static_cast<size_t>(order[k]); });
+            refresh();
+            for (size_t k = 0; k < order.size(); ++k) {
+                visit(static_cast<size_t>(order[k]));
+            }
         } else {
-            walk([&] { return participants.size(); }, [](size_t k) { return k; });
+            refresh();
+            for (size_t k = 0; k < participants.size(); ++k) {
+                visit(k);
+            }
         }
     }
     if (trace.is_enabled()) {

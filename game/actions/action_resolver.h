@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -116,6 +117,9 @@ private:
     void _recycle_frame(ActionFrameRef frame);
     void _bind_settlement(ActionFrame& frame);
     void _dispatch_phase(const ActionFrameRef& frame, ActionPhase phase);
+    /// The roles of the frame's collected participants (`roles`, by position), and their runs of
+    /// one role in list and in modify order.
+    static void _plan_runs(ActionFrame& frame, const std::vector<ActionRole>& roles);
     /// The typed role of the frame's participant at `index`, found on first use in the action.
     static const ActionFrame::ParticipantRole& _role_of(ActionFrame& frame, size_t index);
     void _run_binding(RuleContext& context, const ActionFrameRef& frame, const RuleBinding& binding,
@@ -141,6 +145,29 @@ private:
     void _time_step(const std::string& action_type, std::string_view step, int64_t start_usec);
     int64_t _step_clock() const;
 
+    /// What the bindings of one action type and phase make of the board's pegs, by board slot:
+    /// the answer of a slot holds while the registry is the same one at the same generation and
+    /// the collector's board-peg records are at the same version (so the slot's item is the same).
+    struct BoardPegAnswers {
+        ActionType type;
+        ActionPhase phase;
+        std::weak_ptr<RuleRegistry> registry;
+        uint64_t generation = 0;
+        uint64_t records_version = 0;
+        /// New at every refill: a walk notices that a nested resolution refilled the entry.
+        uint64_t fill = 0;
+        /// 0: not asked yet; 1: nothing serves the slot's item; 2: something may.
+        std::vector<uint8_t> by_slot;
+    };
+    static constexpr size_t BOARD_PEG_ANSWER_SETS = 8;
+    /// The entry for (type, phase) at these keys: the kept one while its keys hold, else refilled
+    /// with no answer for `slots` slots.
+    BoardPegAnswers& _board_peg_answers_for(ActionType type, ActionPhase phase, const RuleRegistryRef& rules,
+                                            uint64_t generation, uint64_t records_version, size_t slots);
+
+    std::array<BoardPegAnswers, BOARD_PEG_ANSWER_SETS> _board_peg_answers;
+    size_t _next_board_peg_answers = 0;
+    uint64_t _board_peg_answer_fills = 0;
     ActionQueue _queue;
     ActionFrameRef _current_frame;
     std::vector<ActionFrameRef> _spare_frames;

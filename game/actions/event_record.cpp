@@ -104,7 +104,7 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
     payload.clear();
     for (const auto& entry : data) {
         if (!entry.value.is_object()) {
-            payload.set(PayloadKey::unchecked(entry.key), entry.value);
+            payload.set(PayloadKey::unchecked(entry.key()), entry.value);
         }
     }
     bool has_position = false;

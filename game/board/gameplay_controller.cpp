@@ -420,14 +420,13 @@ template <class Board, class Actor>
 void read_actors(const eng::Node* container, GameplayController::ActorListCache<Actor>& cache) {
     cache.container = container;
     cache.container_id = container != nullptr ? container->id() : eng::ObjectId();
-    cache.children.clear();
+    cache.children_stamp = container != nullptr ? container->children_stamp() : 0;
     cache.actors.clear();
     if (container == nullptr) {
         return;
     }
     for (const auto& child : container->get_children()) {
         eng::Node* node = child.get();
-        cache.children.emplace_back(node, node != nullptr ? node->id() : eng::ObjectId());
         if (node != nullptr && typeid(*node) == typeid(Board)) {
             cache.actors.push_back(static_cast<Board*>(node));
         } else if (auto* actor = dynamic_cast<Actor*>(node)) {
@@ -436,27 +435,29 @@ void read_actors(const eng::Node* container, GameplayController::ActorListCache<
     }
 }
 
-/// The container's actors, read again only when its children are not the ones last read. A
-/// child is known by its address and its object id together: an id names one object for good,
-/// so a node freed and another made at its address is told apart.
+/// The container's actors, read again only when its children are not the ones last read. The
+/// children stamp moves on with every added, removed or moved child and is never handed out
+/// twice, so a child freed and another made at its address is told apart without a walk.
 template <class Board, class Actor>
 const std::vector<Actor*>& actors_in(const eng::Node* container,
                                      GameplayController::ActorListCache<Actor>& cache) {
-    bool same =
-        container == cache.container && (container == nullptr || container->id() == cache.container_id);
-    if (same && container != nullptr) {
-        const auto& children = container->get_children();
-        same = children.size() == cache.children.size();
-        for (size_t i = 0; same && i < children.size(); ++i) {
-            const eng::Node* node = children[i].get();
-            same = node == cache.children[i].first &&
-                   (node == nullptr || node->id() == cache.children[i].second);
-        }
-    }
+    const bool same = container == cache.container &&
+                      (container == nullptr || (container->id() == cache.container_id &&
+                                                container->children_stamp() == cache.children_stamp));
     if (!same) {
         read_actors<Board, Actor>(container, cache);
     }
     return cache.actors;
+}
+
+/// Fills `out` unless `stamp` is the stamp of the list it already holds; the list's stamp.
+template <class Actor>
+uint64_t actors_since(const std::vector<Actor*>& actors, uint64_t now, std::vector<Actor*>& out,
+                      uint64_t stamp) {
+    if (now == 0 || now != stamp) {
+        out.assign(actors.begin(), actors.end());
+    }
+    return now;
 }
 
 }  // namespace
@@ -489,6 +490,18 @@ void GameplayController::bucket_container_nodes_into(std::vector<BucketActor*>& 
     const std::vector<BucketActor*>& actors =
         actors_in<Bucket, BucketActor>(_container_of(_buckets_container, _bucket_nodes), _bucket_nodes);
     out.assign(actors.begin(), actors.end());
+}
+
+uint64_t GameplayController::peg_container_nodes_since(std::vector<PegActor*>& out, uint64_t stamp) {
+    const std::vector<PegActor*>& actors =
+        actors_in<Peg, PegActor>(_container_of(_pegs_container, _peg_nodes), _peg_nodes);
+    return actors_since(actors, _peg_nodes.children_stamp, out, stamp);
+}
+
+uint64_t GameplayController::bucket_container_nodes_since(std::vector<BucketActor*>& out, uint64_t stamp) {
+    const std::vector<BucketActor*>& actors =
+        actors_in<Bucket, BucketActor>(_container_of(_buckets_container, _bucket_nodes), _bucket_nodes);
+    return actors_since(actors, _bucket_nodes.children_stamp, out, stamp);
 }
 
 int64_t GameplayController::physics_frame_counter() {

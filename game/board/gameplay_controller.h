@@ -133,6 +133,8 @@ public:
     std::vector<BucketActor*> bucket_container_nodes() override;
     void peg_container_nodes_into(std::vector<PegActor*>& out) override;
     void bucket_container_nodes_into(std::vector<BucketActor*>& out) override;
+    uint64_t peg_container_nodes_since(std::vector<PegActor*>& out, uint64_t stamp) override;
+    uint64_t bucket_container_nodes_since(std::vector<BucketActor*>& out, uint64_t stamp) override;
     int64_t physics_frame_counter() override;
     eng::Dictionary unavailable_unique_peg_catalog_ids(const std::vector<ItemRef>& definitions) override;
     int64_t shot_sequence() override;
@@ -144,13 +146,14 @@ public:
     /// The board's one event stream; the play screen listens.
     BoardEvents& events() { return _events; }
 
-    /// A container's actors as last read, with the children they were read from: every action
+    /// A container's actors as last read, with the children stamp they were read at: every action
     /// asks for the board's pegs and buckets, and the children change far less often.
     template <class Actor>
     struct ActorListCache {
         const eng::Node* container = nullptr;
         eng::ObjectId container_id;
-        std::vector<std::pair<const eng::Node*, eng::ObjectId>> children;
+        /// The container's `children_stamp` when `actors` was read; 0 for no container.
+        uint64_t children_stamp = 0;
         std::vector<Actor*> actors;
     };
 

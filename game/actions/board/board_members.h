@@ -29,6 +29,20 @@ public:
     virtual void bucket_container_nodes_into(std::vector<BucketActor*>& out) {
         out = bucket_container_nodes();
     }
+    /// The same lists into `out` unless `stamp` is still the stamp of the list `out` holds, which
+    /// is then left as it is; the stamp of the list now in `out`. A stamp is the same on two calls
+    /// only while the container and its children are the same objects in the same order; 0, never
+    /// matched, where that is not known.
+    virtual uint64_t peg_container_nodes_since(std::vector<PegActor*>& out, uint64_t stamp) {
+        (void)stamp;
+        peg_container_nodes_into(out);
+        return 0;
+    }
+    virtual uint64_t bucket_container_nodes_since(std::vector<BucketActor*>& out, uint64_t stamp) {
+        (void)stamp;
+        bucket_container_nodes_into(out);
+        return 0;
+    }
     /// The physics frame counter since start.
     virtual int64_t physics_frame_counter() = 0;
     /// The count of player launches on the current play screen; -1 without a shot budget.

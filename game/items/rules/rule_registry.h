@@ -81,6 +81,8 @@ public:
             }
             return _unowned;
         }
+        /// True when no item at all is served: no owner, and no binding without one.
+        bool serves_nobody() const { return _owner_mask == 0 && (!_unowned || _unowned->empty()); }
 
     private:
         friend class RuleRegistry;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,37 @@ TEST(NodeTree, PathsNamesAndIndices) {
     // Renaming into a taken name picks the next free one.
     first->set_name("Peg3");
     EXPECT_EQ(first->get_name(), "Peg4");
+}
+
+TEST(NodeTree, ChildrenStampMovesWithEveryChangeOfTheChildrenAndNeverRepeats) {
+    Node root("Root");
+    Node* a = root.make_child<Node>("A");
+    Node* b = root.make_child<Node>("B");
+    std::vector<uint64_t> seen{root.children_stamp(), a->children_stamp(), b->children_stamp()};
+    const auto changed = [&](const Node& node) {
+        const uint64_t now = node.children_stamp();
+        const bool fresh = std::find(seen.begin(), seen.end(), now) == seen.end();
+        seen.push_back(now);
+        return fresh;
+    };
+    root.move_child(b, 0);
+    EXPECT_TRUE(changed(root)) << "moved";
+    const uint64_t before = root.children_stamp();
+    root.move_child(b, 0);
+    root.get_child(0)->set_position(Vector2(3.0f, 4.0f));
+    EXPECT_EQ(root.children_stamp(), before) << "no move, and a child's own change, are no change";
+    std::unique_ptr<Node> taken = root.remove_child(a);
+    EXPECT_TRUE(changed(root)) << "removed";
+    root.add_child(std::move(taken));
+    EXPECT_TRUE(changed(root)) << "added back";
+    Node* grandchild = b->make_child<Node>("C");
+    EXPECT_TRUE(changed(*b));
+    EXPECT_EQ(grandchild->get_parent(), b);
+    // A node made where another was freed starts from a stamp no node had.
+    for (int i = 0; i < 3; ++i) {
+        auto fresh = std::make_unique<Node>("Fresh");
+        EXPECT_TRUE(changed(*fresh));
+    }
 }
 
 TEST(NodeTree, RefusesCyclesAndSecondParents) {

@@ -10,7 +10,7 @@ namespace {
 std::vector<std::string> keys_of(const game::ActionPayload& payload) {
     std::vector<std::string> keys;
     for (const auto& entry : payload) {
-        keys.push_back(entry.key);
+        keys.emplace_back(entry.key());
     }
     return keys;
 }
@@ -51,6 +51,29 @@ TEST(ActionPayload, ACheckedAndAnUncheckedKeyOfOneNameAreOneEntry) {
     EXPECT_TRUE(cache.has(game::PayloadKey::unchecked("rule.own_cache")));
     EXPECT_FALSE(cache.has(game::PayloadKey::unchecked("rule.other_cache")));
     EXPECT_FALSE(cache.has("amount"));
+}
+
+// A key the table lacks keeps its own text: a copy of the payload reads it after the payload it
+// was copied from is gone, and a key the table has is found by either way of naming it.
+TEST(ActionPayload, KeysTheTableLacksOutliveThePayloadTheyWereSetIn) {
+    std::string long_name = "a_cache_key_well_past_the_short_string_length";
+    game::ActionPayload copy;
+    {
+        game::ActionPayload original;
+        original.set(game::PayloadKey::unchecked(long_name), int64_t{7});
+        original.set(game::PayloadKey::unchecked("tiny"), int64_t{8});
+        original.set(game::PayloadKey::unchecked("settlement_ball_item"), int64_t{9});
+        copy = original;
+    }
+    long_name.assign(long_name.size(), 'x');
+    EXPECT_EQ(keys_of(copy), (std::vector<std::string>{"a_cache_key_well_past_the_short_string_length",
+                                                       "tiny", "settlement_ball_item"}));
+    const game::ActionValue* found = copy.lookup(game::PayloadKey::unchecked("tiny"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->value().as_int(), 8);
+    ASSERT_NE(copy.lookup("settlement_ball_item"), nullptr);
+    EXPECT_EQ(copy.lookup("settlement_ball_item")->value().as_int(), 9);
+    EXPECT_EQ(copy.plain_values().size(), 3);
 }
 
 }  // namespace

@@ -70,6 +70,39 @@ TEST(GameplayController, TheBoardsPegListFollowsItsChildrenAsTheyChange) {
     EXPECT_EQ(runtime.bucket_container_nodes().size(), 2u);
 }
 
+TEST(GameplayController, ThePegListIsHandedOverOnlyWhenItsStampMoved) {
+    test::BoardRuntimeFixture board;
+    game::ActionRuntime& runtime = board.controller;
+    std::vector<game::PegActor*> pegs;
+    const uint64_t first = runtime.peg_container_nodes_since(pegs, 0);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(pegs, runtime.peg_container_nodes());
+
+    // Unchanged, the caller's list is left as it is: it still holds these pegs.
+    std::vector<game::PegActor*> kept{nullptr};
+    EXPECT_EQ(runtime.peg_container_nodes_since(kept, first), first);
+    EXPECT_EQ(kept, std::vector<game::PegActor*>{nullptr});
+
+    // Moved, freed and replaced: each gives a new stamp and the list as it now is.
+    board.pegs->move_child(board.pegs->get_children().back().get(), 0);
+    const uint64_t moved = runtime.peg_container_nodes_since(pegs, first);
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(pegs, runtime.peg_container_nodes());
+    board.pegs->remove_child(board.pegs->get_children().front().get()).reset();
+    auto* replacement = board.pegs->make_child<game::Peg>("Replacement");
+    const uint64_t replaced = runtime.peg_container_nodes_since(pegs, moved);
+    EXPECT_NE(replaced, moved);
+    EXPECT_NE(replaced, first);
+    EXPECT_EQ(pegs.back(), replacement);
+
+    std::vector<game::BucketActor*> buckets;
+    const uint64_t bucket_stamp = runtime.bucket_container_nodes_since(buckets, 0);
+    EXPECT_EQ(buckets, runtime.bucket_container_nodes());
+    board.buckets->remove_child(board.buckets->get_children().front().get());
+    EXPECT_NE(runtime.bucket_container_nodes_since(buckets, bucket_stamp), bucket_stamp);
+    EXPECT_EQ(buckets.size(), 2u);
+}
+
 TEST(GameplayController, ABoardWithoutBucketsOrDatabaseStillSetsUp) {
     test::BoardRuntimeFixture board(2, 0, false);
     EXPECT_TRUE(board.controller.bucket_container_nodes().empty());
