@@ -18,6 +18,9 @@ void ScoreCalculationBlock::clear() {
     peg_hit_multiplier = 1.0;
     ball_hit_multiplier = 1.0;
     temp_ball_multiplier = 1.0;
+    // Every compilation's keys differ from one another: the next one may rely on them.
+    _distinct_upto = static_cast<size_t>(_count);
+    _rewritten.clear();
     _count = 1;
     add_totals = {};
     multiply_totals = {};
@@ -81,6 +84,25 @@ int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
             }
         }
     }
+    // The same items mostly score hit after hit, in the same order: when the key left at this
+    // index by the last compilation is the entry's, it is known apart from the keys before it that
+    // are still that compilation's, and only those written anew (mostly the peg's) are compared;
+    // the search and the copy are skipped.
+    const auto rewritten_apart = [&] {
+        for (const size_t rewritten : _rewritten) {
+            if (matches(_keys[rewritten])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (count < _distinct_upto && matches(_keys[count]) && rewritten_apart()) {
+        by_source[count] = SourceFigures{};
+        first_item_entry[count] = -1;
+        source_items[count] = item;
+        ++_count;
+        return static_cast<int32_t>(count);
+    }
     for (size_t i = 1; i < count; ++i) {
         if (matches(_keys[i])) {
             return static_cast<int32_t>(i);
@@ -104,6 +126,9 @@ int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
     }
     source_items[count] = item;
     ++_count;
+    if (count < _distinct_upto) {
+        _rewritten.push_back(count);
+    }
     return static_cast<int32_t>(count);
 }
 

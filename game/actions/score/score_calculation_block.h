@@ -142,6 +142,12 @@ private:
     /// Source keys by index; index 0 is "" and never changes.
     std::vector<std::string> _keys{std::string()};
     int32_t _count = 1;
+    /// The last compilation's source count: its keys, which differ from one another, are still
+    /// at their indexes below it except those in `_rewritten`, so a compilation that finds them
+    /// again in the same order registers them without a search.
+    size_t _distinct_upto = 1;
+    /// Indexes below `_distinct_upto` this compilation gave a key of its own.
+    std::vector<size_t> _rewritten;
 
     bool _excludes(int32_t excluded) const { return excluded >= 1 && excluded < source_count(); }
     double _add_of_others(int figure, int32_t excluded) const;

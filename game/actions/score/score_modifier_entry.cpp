@@ -33,21 +33,33 @@ void set_operation(ScoreEntryText& text, const ScoreLaneDefinition* lane, std::s
     }
 }
 
+/// `known_duration`, inlined into the entry's own setters: every add names a duration, and the
+/// call cost about as much as telling the constant apart.
+[[gnu::always_inline]] inline const std::string* find_duration(std::string_view duration_id) {
+    const DurationTexts& texts = duration_texts();
+    // The adders pass the constants themselves: told apart by address before by text.
+    const char* const at = duration_id.data();
+    if (at == ScoreModifierEntry::DURATION_THIS_HIT) {
+        return &texts.this_hit;
+    }
+    if (at == ScoreModifierEntry::DURATION_THIS_LAND) {
+        return &texts.this_land;
+    }
+    if (at == ScoreModifierEntry::DURATION_INSTANT) {
+        return &texts.instant;
+    }
+    return ScoreModifierEntry::known_duration(duration_id);
+}
+
+/// The instance id `Item::id` gives, read in place when the item has one already.
+[[gnu::always_inline]] inline const std::string& item_id(const Item& item) {
+    return item.item_instance_id.empty() ? item.id() : item.item_instance_id;
+}
+
 }  // namespace
 
 const std::string* ScoreModifierEntry::known_duration(std::string_view duration_id) {
     const DurationTexts& texts = duration_texts();
-    // The adders pass the constants themselves: told apart by address before by text.
-    const char* const at = duration_id.data();
-    if (at == DURATION_THIS_HIT) {
-        return &texts.this_hit;
-    }
-    if (at == DURATION_THIS_LAND) {
-        return &texts.this_land;
-    }
-    if (at == DURATION_INSTANT) {
-        return &texts.instant;
-    }
     for (const std::string* known : {&texts.instant, &texts.this_hit, &texts.this_land, &texts.this_round}) {
         if (same_text(*known, duration_id)) {
             return known;
@@ -58,7 +70,7 @@ const std::string* ScoreModifierEntry::known_duration(std::string_view duration_
 
 const std::string& ScoreModifierEntry::duration_text(std::string_view duration_id) {
     static const std::string none;
-    const std::string* known = known_duration(duration_id);
+    const std::string* known = find_duration(duration_id);
     return known ? *known : none;
 }
 
@@ -74,7 +86,7 @@ std::shared_ptr<ScoreModifierEntry> ScoreModifierEntry::make(std::string lane, s
 [[gnu::always_inline]] inline void ScoreModifierEntry::_reuse_value(double amount,
                                                                     std::string_view duration_id) {
     value = amount;
-    if (const std::string* known = known_duration(duration_id)) {
+    if (const std::string* known = find_duration(duration_id)) {
         duration.point_at(*known);
     } else {
         duration = duration_id;
@@ -94,7 +106,7 @@ void ScoreModifierEntry::_reset_rest(std::string_view duration_id) {
     trace_note.clear();
     trace_stack_count = 0;
     trace_stack_unit_value = 0.0;
-    if (const std::string* known = known_duration(duration_id)) {
+    if (const std::string* known = find_duration(duration_id)) {
         duration.point_at(*known);
     } else {
         duration = duration_id;
@@ -110,7 +122,7 @@ void ScoreModifierEntry::reuse(std::string_view lane_id, std::string_view operat
 
 void ScoreModifierEntry::set_source_item(ItemRef item, int64_t rule_index) {
     if (item) {
-        source_item_id.point_at(item->id());
+        source_item_id.point_at(item_id(*item));
         source_catalog_id.point_at(item->catalog_id);
     } else {
         source_item_id.clear();

@@ -33,8 +33,10 @@ std::string source_key(const std::string& item_id, const std::string& catalog_id
     return {};
 }
 
-/// Whether `source_key(item_id, catalog_id)` is `key`, without making the key.
-bool has_source_key(const std::string& item_id, const std::string& catalog_id, std::string_view key) {
+/// Whether `source_key(item_id, catalog_id)` is `key`, without making the key. Inlined: every
+/// credited source of every settled score asks it.
+[[gnu::always_inline]] inline bool has_source_key(const std::string& item_id, const std::string& catalog_id,
+                                                  std::string_view key) {
     if (!item_id.empty()) {
         return item_id == key;
     }
@@ -82,8 +84,9 @@ void RoundScoreBreakdownTracker::_add_share(const std::string& key, const ItemRe
     credited.score = ScoreValue::finite(credited.score + share);
 }
 
-RoundScoreBreakdownTracker::Row* RoundScoreBreakdownTracker::_recent_row(const Item* item,
-                                                                         const std::string& key) const {
+// Inlined into its two callers: every credited source of every settled score looks its row up.
+[[gnu::always_inline]] inline RoundScoreBreakdownTracker::Row* RoundScoreBreakdownTracker::_recent_row(
+    const Item* item, const std::string& key) const {
     const RecentRow& recent = _recent[_recent_slot(item)];
     if (recent.item == item && recent.row != nullptr && same_text(recent.row->key, key)) {
         return recent.row;

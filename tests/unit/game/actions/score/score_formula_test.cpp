@@ -296,6 +296,18 @@ TEST(ScoreFormula, ABlockCompiledAgainGivesWhatANewBlockGives) {
          entry(ScoreLane::PEG_MULTIPLIER_ADD, 0.3, "b"), entry(ScoreLane::HIT_BASE_SCORE_ADD, 7, "c"),
          entry(ScoreLane::HIT_EXTRA_MULTIPLIER, 1.3, "a"), entry(ScoreLane::HIT_BASE_SCORE_ADD, 2, "d")},
         {},
+        // The same sources in the same order take up their earlier keys; a key written anew at an
+        // earlier index ("c" first) must still take in a later entry of the same source, and keys
+        // left from before a shorter compilation ("c" after "x") must not count as told apart.
+        {entry(ScoreLane::HIT_BASE_SCORE_ADD, 1, "a"), entry(ScoreLane::HIT_BASE_SCORE_ADD, 2, "b"),
+         entry(ScoreLane::HIT_EXTRA_MULTIPLIER, 1.5, "c")},
+        {entry(ScoreLane::HIT_BASE_SCORE_ADD, 1, "a"), entry(ScoreLane::HIT_BASE_SCORE_ADD, 2, "b"),
+         entry(ScoreLane::HIT_EXTRA_MULTIPLIER, 1.5, "c")},
+        {entry(ScoreLane::HIT_BASE_SCORE_ADD, 4, "c"), entry(ScoreLane::HIT_EXTRA_MULTIPLIER, 1.5, "b"),
+         entry(ScoreLane::HIT_EXTRA_MULTIPLIER, 2.0, "c")},
+        {entry(ScoreLane::HIT_BASE_SCORE_ADD, 1, "c"), entry(ScoreLane::HIT_BASE_SCORE_ADD, 2, "x")},
+        {entry(ScoreLane::HIT_BASE_SCORE_ADD, 1, "c"), entry(ScoreLane::HIT_BASE_SCORE_ADD, 2, "x"),
+         entry(ScoreLane::PEG_MULTIPLIER_ADD, 0.5, "c"), entry(ScoreLane::HIT_EXTRA_MULTIPLIER, 1.5, "b")},
     };
     ScoreCalculationBlock reused;
     for (const auto& entries : rounds) {
