@@ -31,27 +31,13 @@ void ScoreSettlement::reset() {
     // A trace or block someone kept (a breakdown tracker, a test) must not change under them: only
     // what this settlement alone holds is emptied and kept.
     if (trace && trace.use_count() == 1) {
-        // Spares are handed out front to back, so each entry takes up the same add hit after
-        // hit and mostly finds the texts it already holds. Entries still held elsewhere are
-        // passed over when the spares are taken up.
-        if (_next_spare > 0) {
-            _spare_entries.erase(_spare_entries.begin(),
-                                 _spare_entries.begin() + static_cast<std::ptrdiff_t>(_next_spare));
-            _next_spare = 0;
-        }
-        if (_spare_entries.empty() && trace->entries.size() <= MAX_SPARE_ENTRIES) {
-            std::swap(_spare_entries, trace->entries);
-        } else {
-            for (ScoreModifierEntryRef& entry : trace->entries) {
-                if (entry && entry.use_count() == 1 && _spare_entries.size() < MAX_SPARE_ENTRIES) {
-                    _spare_entries.push_back(std::move(entry));
-                }
-            }
-        }
         trace->clear();
     } else {
         trace = std::make_shared<ScoreTrace>();
     }
+    // The kept entries are handed out again from the first, so each takes up the same add hit
+    // after hit and mostly finds the texts it already holds.
+    _next_spare = 0;
     animation_terms.clear();
     if (calculation_block && calculation_block.use_count() == 1) {
         _spare_block = std::move(calculation_block);
@@ -114,13 +100,21 @@ ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double valu
 }
 
 ScoreModifierEntryRef ScoreSettlement::_take_entry(const ScoreLaneDefinition& lane) {
-    while (_next_spare < _spare_entries.size()) {
-        ScoreModifierEntryRef entry = std::move(_spare_entries[_next_spare++]);
-        if (entry && entry.use_count() == 1) {
-            return entry;
+    if (_next_spare < _spare_entries.size()) {
+        ScoreModifierEntryRef& kept = _spare_entries[_next_spare++];
+        // Held here alone: the last trace has let it go and no caller kept it.
+        if (kept.use_count() != 1) {
+            // A caller (or a copy of this settlement) still holds it: it is theirs now.
+            kept = ScoreModifierEntry::make(lane.lane_id, lane.operation, 0.0);
         }
+        return kept;
     }
-    return ScoreModifierEntry::make(lane.lane_id, lane.operation, 0.0);
+    ScoreModifierEntryRef made = ScoreModifierEntry::make(lane.lane_id, lane.operation, 0.0);
+    if (_spare_entries.size() < MAX_SPARE_ENTRIES) {
+        _spare_entries.push_back(made);
+        ++_next_spare;
+    }
+    return made;
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_hit_score(double value, ItemRef source_item, ItemRef target_item) {

@@ -149,8 +149,9 @@ private:
     bool _inputs_frozen = false;
     bool _resolved = false;
     ScoreSettlementResult _result;
-    /// Entries of earlier traces that nobody holds; cleared again when handed out, from
-    /// `_next_spare` on (those before it are taken).
+    /// The entries this settlement made, kept to be handed out again once nobody else holds
+    /// them; those before `_next_spare` are taken since the last reset. An entry still held
+    /// elsewhere when its turn comes is left to its holder and replaced by a new one.
     std::vector<ScoreModifierEntryRef> _spare_entries;
     size_t _next_spare = 0;
     /// The last calculation block, when nobody else held it at the reset.
