@@ -27,8 +27,25 @@ void CommandDispatcher::register_handler(CommandHandlerRef handler) {
         return;
     }
     _handlers[type] = std::move(handler);
-    _last_type.clear();
-    _last_handler = nullptr;
+    _recent = {};
+    _recent_next = 0;
+}
+
+CommandHandler* CommandDispatcher::_handler_for(const std::string& type) {
+    for (const RecentHandler& recent : _recent) {
+        if (recent.handler != nullptr && recent.type == type) {
+            return recent.handler;
+        }
+    }
+    auto found = _handlers.find(type);
+    if (found == _handlers.end()) {
+        return nullptr;
+    }
+    RecentHandler& slot = _recent[_recent_next];
+    _recent_next = (_recent_next + 1) % RECENT_HANDLERS_KEPT;
+    slot.type = type;
+    slot.handler = found->second.get();
+    return slot.handler;
 }
 
 std::vector<std::string> CommandDispatcher::handler_types() const {
@@ -52,19 +69,13 @@ ActionValue CommandDispatcher::commit(const GameplayCommandRef& command,
         return {};
     }
     std::string type = command->type_name();
-    // One kind follows another (a busy board commits score after score): the last answer is
-    // compared before the table is searched.
-    if (_last_handler == nullptr || type != _last_type) {
-        auto found = _handlers.find(type);
-        if (found == _handlers.end()) {
-            eng::Log::warning("CommandDispatcher", "no handler registered for " + type);
-            return {};
-        }
-        _last_type = type;
-        _last_handler = found->second.get();
+    CommandHandler* handler = _handler_for(type);
+    if (handler == nullptr) {
+        eng::Log::warning("CommandDispatcher", "no handler registered for " + type);
+        return {};
     }
     const int64_t start = _observer ? eng::Clock::monotonic_usec() : 0;
-    ActionValue result = _last_handler->commit(command, frame, options);
+    ActionValue result = handler->commit(command, frame, options);
     if (_observer) {
         BoardCommandScheduler* scheduler = _runtime ? _runtime->commands() : nullptr;
         const bool flushing = scheduler && scheduler->is_flushing_world_mutations();

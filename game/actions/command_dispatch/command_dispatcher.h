@@ -5,6 +5,8 @@
 // this dispatcher, which hands each command to the one handler of its type. It knows no single
 // command: the commands live in game/actions/commands/ and include this folder, never the reverse.
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -50,10 +52,19 @@ public:
 private:
     CommandRuntime* _runtime = nullptr;
     std::unordered_map<std::string, CommandHandlerRef> _handlers;
-    // The handler of the last committed type; handlers are only ever added or replaced, and
-    // either forgets it.
-    std::string _last_type;
-    CommandHandler* _last_handler = nullptr;
+    /// A committed type and its handler, remembered so the table is not searched for it again.
+    struct RecentHandler {
+        std::string type;
+        CommandHandler* handler = nullptr;
+    };
+    static constexpr size_t RECENT_HANDLERS_KEPT = 4;
+    /// The handler for `type`, from the recent ones or the table (then remembered); null for none.
+    CommandHandler* _handler_for(const std::string& type);
+    // A hit commits a few kinds in turn (score, effect, value): the last few answers are compared
+    // before the table is searched. Handlers are only ever added or replaced, and either forgets
+    // them.
+    std::array<RecentHandler, RECENT_HANDLERS_KEPT> _recent;
+    size_t _recent_next = 0;
     CommandDispatchObserver* _observer = nullptr;
 };
 

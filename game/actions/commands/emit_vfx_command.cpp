@@ -1,5 +1,6 @@
 #include "game/actions/commands/emit_vfx_command.h"
 
+#include <string>
 #include <utility>
 
 #include "game/actions/board/board_feedback.h"
@@ -43,16 +44,19 @@ ActionValue EmitVfxCommandHandler::_commit(const EmitVfxCommandRef& command,
     if (!feedback) {
         return {};
     }
+    // Hits show these texts often: their parameters are read in place, with no key or value made.
     if (command->vfx_id == "ui.multiplier_text") {
-        feedback->show_multiplier_text(command->params.get("multiplier", 1.0).as_float(),
+        const eng::Variant* multiplier = command->params.lookup("multiplier");
+        feedback->show_multiplier_text(multiplier != nullptr ? multiplier->as_float() : 1.0,
                                        command->canvas_position);
         return {};
     }
     if (command->vfx_id == "ui.feedback_text") {
-        const eng::Variant color =
-            command->params.get("color", eng::Variant(BoardFeedback::DEFAULT_TEXT_COLOR));
-        feedback->show_feedback_text(command->params.get("text", "").as_string(), command->canvas_position,
-                                     color.is_color() ? color.as_color() : BoardFeedback::DEFAULT_TEXT_COLOR);
+        const eng::Variant* color = command->params.lookup("color");
+        const eng::Variant* text = command->params.lookup("text");
+        feedback->show_feedback_text(
+            text != nullptr ? text->as_string() : std::string(), command->canvas_position,
+            color != nullptr && color->is_color() ? color->as_color() : BoardFeedback::DEFAULT_TEXT_COLOR);
         return {};
     }
     // The handle goes back as a shared record, so the committer can wait on the effect.

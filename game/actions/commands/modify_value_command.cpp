@@ -79,10 +79,15 @@ std::string ModifyValueCommand::stat_modifier_key() const {
     if (source_key.empty()) {
         return key_suffix;
     }
-    if (rule_key.empty()) {
-        return key_suffix + "@" + source_key;
+    // Built in one string: a hit that grows a stat commits one of these, and each joined piece
+    // would be a string of its own.
+    std::string key;
+    key.reserve(key_suffix.size() + source_key.size() + rule_key.size() + 2);
+    key.append(key_suffix).append("@").append(source_key);
+    if (!rule_key.empty()) {
+        key.append(":").append(rule_key);
     }
-    return key_suffix + "@" + source_key + ":" + rule_key;
+    return key;
 }
 
 int64_t ModifyValueCommand::rule_index_of(const ActionSourceRef& source) {
