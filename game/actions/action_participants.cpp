@@ -58,9 +58,24 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
 void ParticipantCollector::collect_into(const GameplayAction& action,
                                         std::vector<ActionTargetRef>& out) const {
     out.clear();
+    // The last finished list, when it was handed back, is written over in place: a participant
+    // already at its place (the board's pegs, mostly) is passed without taking a share again.
+    if (!_kept_list.empty()) {
+        out.swap(_kept_list);
+    }
+    _writing = &out;
+    _write_at = 0;
     _collected_roles.clear();
     _collected_board_peg_slots.clear();
     out.reserve(8);
+    _collect(action, out);
+    // Whatever the last list held past the end of this one goes now.
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(_write_at), out.end());
+    _writing = nullptr;
+    _write_at = 0;
+}
+
+void ParticipantCollector::_collect(const GameplayAction& action, std::vector<ActionTargetRef>& out) const {
     const std::string& type = action.action_type;
     PegActor* peg = payload_actor<PegActor>(action, "peg");
     BallActor* ball = payload_actor<BallActor>(action, "ball");
@@ -193,13 +208,24 @@ void ParticipantCollector::recycle_records(std::vector<ActionTargetRef>& partici
     participants.clear();
 }
 
-void ParticipantCollector::_add(std::vector<ActionTargetRef>& out, ActionRole role,
-                                ActionTargetRef target) const {
-    out.push_back(std::move(target));
-    _collected_roles.push_back(role);
+void ParticipantCollector::keep_list(std::vector<ActionTargetRef>& participants) {
+    if (!_kept_list.empty() || _writing != nullptr) {
+        recycle_records(participants);
+        return;
+    }
+    _kept_list.swap(participants);
+    participants.clear();
 }
 
 ActionTargetRef ParticipantCollector::_take_target() const {
+    // The record at the place being written, when the last list alone held it, serves as a new
+    // one: nobody can tell it from one.
+    if (_writing != nullptr && _write_at < _writing->size()) {
+        ActionTargetRef& placed = (*_writing)[_write_at];
+        if (placed && placed.use_count() == 1) {
+            return std::move(placed);
+        }
+    }
     while (!_spare_targets.empty()) {
         ActionTargetRef target = std::move(_spare_targets.back());
         _spare_targets.pop_back();
@@ -256,9 +282,9 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
     }
     const uint64_t stamp = _members->peg_container_nodes_since(_board_pegs, _board_pegs_stamp);
     // While the stamp is the one the kept records were last checked at, every peg of the list is
-    // the live object it was then: a record kept for it needs no test that its peg still lives.
+    // the live object it was then: a slot found with the item it had needs no other test.
     if (stamp == 0 || stamp != _board_pegs_stamp) {
-        _board_peg_checked.assign(_board_pegs.size(), nullptr);
+        _board_peg_known.assign(_board_pegs.size(), BoardPegSlot{});
     }
     _board_pegs_stamp = stamp;
     // The kept records follow the board: one place per peg, none past its end.
@@ -266,31 +292,57 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
         _board_peg_targets.resize(_board_pegs.size());
         ++_board_peg_records_version;
     }
-    out.reserve(out.size() + _board_pegs.size());
-    _collected_roles.reserve(_collected_roles.size() + _board_pegs.size());
-    for (size_t slot = 0; slot < _board_pegs.size(); ++slot) {
-        PegActor* peg = _board_pegs[slot];
-        if (!peg || peg == excluded_peg || peg->is_board_empty_slot()) {
+    const size_t count = _board_pegs.size();
+    out.reserve(_write_at + count);
+    _collected_board_peg_slots.reserve(_collected_board_peg_slots.size() + count);
+    // Read through plain pointers: none of these lists changes size while the board is walked,
+    // and a walk over the whole board per hit should not load them again for every slot.
+    PegActor* const* pegs = _board_pegs.data();
+    BoardPegSlot* known_slots = _board_peg_known.data();
+    ActionTargetRef* records = _board_peg_targets.data();
+    size_t at = _write_at;
+    for (size_t slot = 0; slot < count; ++slot) {
+        PegActor* peg = pegs[slot];
+        if (!peg) {
             continue;
         }
-        std::shared_ptr<PegItem> item = peg->peg_item();
-        if (!item || (!excluded_id.empty() && item->id() == excluded_id)) {
+        BoardPegSlot& known = known_slots[slot];
+        // An item swapped on a peg shows as another object: only then is the slot read again.
+        const PegItem* raw_item = known.peg == peg ? peg->peg_item_ptr() : nullptr;
+        if (known.peg != peg || known.item != raw_item) {
+            std::shared_ptr<PegItem> item = peg->peg_item();
+            raw_item = item.get();
+            known = BoardPegSlot{peg, raw_item, false};
+            if (!item || peg->is_board_empty_slot()) {
+                continue;
+            }
+            ActionTargetRef& kept = records[slot];
+            // The link reads the actor only while the object it was made for lives: a peg freed
+            // and another made at its address gets a new record.
+            if (!kept || kept->item.get() != item.get() || kept->peg.get() != peg) {
+                kept = std::make_shared<ActionTarget>();
+                kept->reset_to_peg(ActionRole::BOARD_PEG, peg, std::move(item));
+                ++_board_peg_records_version;
+            }
+            known.listed = true;
+        }
+        if (!known.listed || peg == excluded_peg || (!excluded_id.empty() && raw_item->id() == excluded_id)) {
             continue;
         }
-        ActionTargetRef& kept = _board_peg_targets[slot];
-        // The link reads the actor only while the object it was made for lives: a peg freed and
-        // another made at its address gets a new record.
-        if (!kept || kept->item.get() != item.get() ||
-            (_board_peg_checked[slot] != peg && kept->peg.get() != peg)) {
-            kept = std::make_shared<ActionTarget>();
-            kept->reset_to_peg(ActionRole::BOARD_PEG, peg, std::move(item));
-            ++_board_peg_records_version;
+        // As `_add_kept`, with the roles added together after the walk.
+        const ActionTargetRef& record = records[slot];
+        if (at < out.size()) {
+            if (out[at] != record) {
+                out[at] = record;
+            }
+        } else {
+            out.push_back(record);
         }
-        _board_peg_checked[slot] = peg;
-        out.push_back(kept);
-        _collected_roles.push_back(ActionRole::BOARD_PEG);
+        ++at;
         _collected_board_peg_slots.push_back(static_cast<uint32_t>(slot));
     }
+    _collected_roles.resize(_collected_roles.size() + (at - _write_at), ActionRole::BOARD_PEG);
+    _write_at = at;
 }
 
 void ParticipantCollector::_append_field_buckets(std::vector<ActionTargetRef>& out,
@@ -320,8 +372,7 @@ void ParticipantCollector::_append_field_buckets(std::vector<ActionTargetRef>& o
             kept->reset_to_bucket(ActionRole::FIELD_BUCKET, bucket);
         }
         _field_bucket_checked[slot] = bucket;
-        out.push_back(kept);
-        _collected_roles.push_back(ActionRole::FIELD_BUCKET);
+        _add_kept(out, ActionRole::FIELD_BUCKET, kept);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/actions/gameplay_action.h"
@@ -12,6 +13,7 @@
 namespace game {
 
 class BoardMembers;
+class PegItem;
 class RunCatalog;
 
 /// Collects the participants of an action raised without them: every item whose rules may react,
@@ -37,6 +39,11 @@ public:
     /// Takes back the records of a finished list that nobody else holds, for the next collection,
     /// and empties the list; its storage stays with the caller.
     void recycle_records(std::vector<ActionTargetRef>& participants);
+    /// Takes back a finished collected list whole, and empties `participants`: the next
+    /// collection writes over it in place, so a participant found at the same place again costs
+    /// nothing, and a record the list alone held serves as a new one. A second list handed back
+    /// before that collection is taken back as `recycle_records` would.
+    void keep_list(std::vector<ActionTargetRef>& participants);
     /// The role of each participant the last `collect` listed, by position: what their role texts
     /// say, known without reading them.
     const std::vector<ActionRole>& collected_roles() const { return _collected_roles; }
@@ -47,7 +54,31 @@ public:
     uint64_t board_peg_records_version() const { return _board_peg_records_version; }
 
 private:
-    void _add(std::vector<ActionTargetRef>& out, ActionRole role, ActionTargetRef target) const;
+    void _collect(const GameplayAction& action, std::vector<ActionTargetRef>& out) const;
+    /// Writes at the current place of `out`: over what the kept list held there, or at its end.
+    void _add(std::vector<ActionTargetRef>& out, ActionRole role, ActionTargetRef target) const {
+        if (_write_at < out.size()) {
+            if (out[_write_at] != target) {
+                out[_write_at] = std::move(target);
+            }
+        } else {
+            out.push_back(std::move(target));
+        }
+        ++_write_at;
+        _collected_roles.push_back(role);
+    }
+    /// The same for a record the collector keeps: the list takes a share only where it lacks one.
+    void _add_kept(std::vector<ActionTargetRef>& out, ActionRole role, const ActionTargetRef& target) const {
+        if (_write_at < out.size()) {
+            if (out[_write_at] != target) {
+                out[_write_at] = target;
+            }
+        } else {
+            out.push_back(target);
+        }
+        ++_write_at;
+        _collected_roles.push_back(role);
+    }
     ActionTargetRef _take_target() const;
     ActionTargetRef _peg_target(ActionRole role, PegActor* peg) const;
     ActionTargetRef _ball_target(ActionRole role, BallActor* ball) const;
@@ -66,6 +97,11 @@ private:
     // Filled by `recycle`, drawn on by `collect` (a const query that reuses storage).
     mutable std::vector<ActionTargetRef> _spare_list;
     mutable std::vector<ActionTargetRef> _spare_targets;
+    /// The last list handed back by `keep_list`, and while a collection runs, the list it writes
+    /// and the place it has reached.
+    mutable std::vector<ActionTargetRef> _kept_list;
+    mutable std::vector<ActionTargetRef>* _writing = nullptr;
+    mutable size_t _write_at = 0;
     /// The board's pegs and buckets as last asked for; the storage is kept between actions.
     mutable std::vector<PegActor*> _board_pegs;
     mutable std::vector<BucketActor*> _field_buckets;
@@ -78,7 +114,14 @@ private:
     /// kept record was last found to be linked to while the stamp stayed the same.
     mutable uint64_t _board_pegs_stamp = 0;
     mutable uint64_t _field_buckets_stamp = 0;
-    mutable std::vector<const PegActor*> _board_peg_checked;
+    /// What a slot held when last read at the kept stamp: its peg, that peg's item, and whether
+    /// it was listed (not an empty slot). While both are the same, the slot lists as it did.
+    struct BoardPegSlot {
+        const PegActor* peg = nullptr;
+        const PegItem* item = nullptr;
+        bool listed = false;
+    };
+    mutable std::vector<BoardPegSlot> _board_peg_known;
     mutable std::vector<const BucketActor*> _field_bucket_checked;
     mutable std::vector<ActionRole> _collected_roles;
     mutable std::vector<uint32_t> _collected_board_peg_slots;

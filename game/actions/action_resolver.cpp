@@ -507,9 +507,9 @@ void ActionResolver::_recycle_frame(ActionFrameRef frame) {
         return;
     }
     // Released now, not when it is taken up again: the action's items, commands and participants
-    // must not live on in a frame kept aside. The participant records nobody else holds serve the
-    // next collection.
-    collector.recycle_records(frame->targets);
+    // must not live on in a frame kept aside. The participant list goes back to the collector,
+    // whose next collection writes over it in place.
+    collector.keep_list(frame->targets);
     frame->release_for_reuse();
     _spare_frames.push_back(std::move(frame));
 }
@@ -548,15 +548,19 @@ void ActionResolver::_plan_runs(ActionFrame& frame, const std::vector<ActionRole
     runs.clear();
     const size_t count = roles.size();
     frame.participant_roles.resize(count);
-    int pass = 1;
-    for (size_t i = 0; i < count; ++i) {
-        const ActionRole role = roles[i];
-        if (i == 0 || role != roles[i - 1]) {
-            pass = modify_pass_of(role);
-            runs.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(i)});
+    ActionFrame::ParticipantRole* known = frame.participant_roles.data();
+    const ActionTargetRef* targets = frame.targets.data();
+    for (size_t first = 0; first < count;) {
+        // A run at a time: its role and pass are the same for every member (the board's pegs,
+        // most of a list, are one run).
+        const ActionRole role = roles[first];
+        const int pass = modify_pass_of(role);
+        size_t end = first;
+        for (; end < count && roles[end] == role; ++end) {
+            known[end] = {targets[end].get(), true, role, pass};
         }
-        frame.participant_roles[i] = {frame.targets[i].get(), true, role, pass};
-        runs.back().end = static_cast<uint32_t>(i + 1);
+        runs.push_back({static_cast<uint32_t>(first), static_cast<uint32_t>(end)});
+        first = end;
     }
     // One role is one pass, so ordering whole runs by pass keeps position order within a pass.
     // A stable insertion sort: a handful of runs, and no scratch storage.

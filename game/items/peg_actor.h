@@ -19,6 +19,9 @@ public:
 
     /// The slot's peg item, or null; a fresh PegItem stands for a slot without a placed peg.
     virtual std::shared_ptr<PegItem> peg_item() const = 0;
+    /// The same item, not owned: for a caller that only compares it with one it already holds,
+    /// and so needs no share of it. Valid while the slot keeps that item.
+    virtual const PegItem* peg_item_ptr() const { return peg_item().get(); }
     /// Row by row from the top, left to right; equal to the child index in the peg container.
     virtual int64_t slot_index() const = 0;
     virtual eng::Vector2 get_global_position() const = 0;

@@ -40,6 +40,7 @@ public:
 
     // ---- PegActor --------------------------------------------------------------------------------
     std::shared_ptr<PegItem> peg_item() const override { return _peg_item; }
+    const PegItem* peg_item_ptr() const override { return _peg_item.get(); }
     int64_t slot_index() const override { return _slot_index; }
     eng::Vector2 get_global_position() const override { return Node::get_global_position(); }
     /// No item, or the item stands for an empty slot.
