@@ -312,10 +312,10 @@ struct RecordAllocator {
                 spare.push_back(record);
                 return;
             }
-            ::operator delete(record, RECORD_BYTES);
+            ::operator delete(record);
             return;
         }
-        ::operator delete(record, count * sizeof(T));
+        ::operator delete(record);
     }
     template <class U>
     bool operator==(const RecordAllocator<U>& /*other*/) const {
