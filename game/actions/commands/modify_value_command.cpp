@@ -79,7 +79,7 @@ std::string ModifyValueCommand::stat_modifier_key() const {
     if (source_key.empty()) {
         return key_suffix;
     }
-    // Built in one string: a hit that grows a stat commits one of these, and each joined piece
+    // Built in one string: a hit that grows a stat commits one of these, and each joined text
     // would be a string of its own.
     std::string key;
     key.reserve(key_suffix.size() + source_key.size() + rule_key.size() + 2);
