@@ -330,15 +330,7 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
             continue;
         }
         // As `_add_kept`, with the roles added together after the walk.
-        const ActionTargetRef& record = records[slot];
-        if (at < out.size()) {
-            if (out[at] != record) {
-                out[at] = record;
-            }
-        } else {
-            out.push_back(record);
-        }
-        ++at;
+        _put_kept(out, at++, records[slot]);
         _collected_board_peg_slots.push_back(static_cast<uint32_t>(slot));
     }
     _collected_roles.resize(_collected_roles.size() + (at - _write_at), ActionRole::BOARD_PEG);

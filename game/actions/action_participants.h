@@ -69,15 +69,19 @@ private:
     }
     /// The same for a record the collector keeps: the list takes a share only where it lacks one.
     void _add_kept(std::vector<ActionTargetRef>& out, ActionRole role, const ActionTargetRef& target) const {
-        if (_write_at < out.size()) {
-            if (out[_write_at] != target) {
-                out[_write_at] = target;
+        _put_kept(out, _write_at++, target);
+        _collected_roles.push_back(role);
+    }
+    /// Writes `target` at `at` of the list being written over (or appends it at its end), taking
+    /// a share only where the place holds another record.
+    static void _put_kept(std::vector<ActionTargetRef>& out, size_t at, const ActionTargetRef& target) {
+        if (at < out.size()) {
+            if (out[at] != target) {
+                out[at] = target;
             }
         } else {
             out.push_back(target);
         }
-        ++_write_at;
-        _collected_roles.push_back(role);
     }
     ActionTargetRef _take_target() const;
     ActionTargetRef _peg_target(ActionRole role, PegActor* peg) const;
