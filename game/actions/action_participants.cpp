@@ -85,18 +85,12 @@ void ParticipantCollector::_collect(const GameplayAction& action, std::vector<Ac
 
     if (is_one_of(type, {ActionType::PEG_HIT, ActionType::PEG_HIT_INVALID})) {
         if (peg) {
-            _add(out, ActionRole::TARGET_PEG, _peg_target(ActionRole::TARGET_PEG, peg));
+            _add_peg(out, ActionRole::TARGET_PEG, peg);
         } else if (ItemRef peg_item = payload_item(action, "peg_item")) {
             _add(out, ActionRole::TARGET_PEG, _item_target(ActionRole::TARGET_PEG, peg_item));
         }
         if (ball) {
-            auto target = _ball_target(ActionRole::SOURCE_BALL, ball);
-            if (settlement_item) {
-                target->item = settlement_item;
-            } else if (ball_item) {
-                target->item = ball_item;
-            }
-            _add(out, ActionRole::SOURCE_BALL, std::move(target));
+            _add_ball(out, ActionRole::SOURCE_BALL, ball, settlement_item ? settlement_item : ball_item);
         } else if (ball_item) {
             _add(out, ActionRole::SOURCE_BALL, _item_target(ActionRole::SOURCE_BALL, ball_item));
         }
@@ -110,11 +104,7 @@ void ParticipantCollector::_collect(const GameplayAction& action, std::vector<Ac
             _add(out, ActionRole::LANDED_BUCKET, _item_target(ActionRole::LANDED_BUCKET, bucket_item));
         }
         if (ball) {
-            auto target = _ball_target(ActionRole::SOURCE_BALL, ball);
-            if (settlement_item) {
-                target->item = settlement_item;
-            }
-            _add(out, ActionRole::SOURCE_BALL, std::move(target));
+            _add_ball(out, ActionRole::SOURCE_BALL, ball, settlement_item);
         } else if (settlement_item) {
             _add(out, ActionRole::SOURCE_BALL, _item_target(ActionRole::SOURCE_BALL, settlement_item));
         } else if (ball_item) {
@@ -261,17 +251,57 @@ ActionTargetRef ParticipantCollector::_item_target(ActionRole role, ItemRef item
     return target;
 }
 
+bool ParticipantCollector::_placed_is(ActionRole role, const Item* item, const PegActor* peg,
+                                      const BallActor* ball) const {
+    if (_writing == nullptr || _write_at >= _writing->size()) {
+        return false;
+    }
+    const ActionTarget* placed = (*_writing)[_write_at].get();
+    if (placed == nullptr || placed->item.get() != item || (*_writing)[_write_at].use_count() != 1 ||
+        std::string_view(placed->role) != role.name()) {
+        return false;
+    }
+    // A link to a live actor at that address is a link to that actor (an id names one object);
+    // an actor not given must not be linked at all, not even to one since freed.
+    auto links = [](const auto& link, const auto* actor) {
+        return actor != nullptr ? link.get() == actor : !link.object_id().is_valid();
+    };
+    return links(placed->peg, peg) && links(placed->ball, ball) && !placed->bucket.object_id().is_valid();
+}
+
+void ParticipantCollector::_add_peg(std::vector<ActionTargetRef>& out, ActionRole role, PegActor* peg) const {
+    if (_placed_is(role, peg->peg_item_ptr(), peg, nullptr)) {
+        _keep_placed(role);
+        return;
+    }
+    _add(out, role, _peg_target(role, peg));
+}
+
+void ParticipantCollector::_add_ball(std::vector<ActionTargetRef>& out, ActionRole role, BallActor* ball,
+                                     const ItemRef& item) const {
+    if (item ? _placed_is(role, item.get(), nullptr, ball)
+             : _placed_is(role, ball->item().get(), nullptr, ball)) {
+        _keep_placed(role);
+        return;
+    }
+    ActionTargetRef target = _ball_target(role, ball);
+    if (item) {
+        target->item = item;
+    }
+    _add(out, role, std::move(target));
+}
+
 void ParticipantCollector::_append_peg(std::vector<ActionTargetRef>& out, ActionRole role,
                                        PegActor* peg) const {
     if (peg) {
-        _add(out, role, _peg_target(role, peg));
+        _add_peg(out, role, peg);
     }
 }
 
 void ParticipantCollector::_append_ball(std::vector<ActionTargetRef>& out, ActionRole role,
                                         BallActor* ball) const {
     if (ball) {
-        _add(out, role, _ball_target(role, ball));
+        _add_ball(out, role, ball, nullptr);
     }
 }
 

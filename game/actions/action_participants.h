@@ -75,6 +75,20 @@ private:
             place = kept;
         }
     }
+    /// Whether the record at the current place, which the last list alone held, is already what
+    /// a new record for `role` would be: the item, and of the actors exactly those given. It then
+    /// stays where it is, and nobody can tell it from a new one.
+    bool _placed_is(ActionRole role, const Item* item, const PegActor* peg, const BallActor* ball) const;
+    /// Lists the record at the current place again, as it is.
+    void _keep_placed(ActionRole role) const {
+        ++_write_at;
+        _collected_roles.push_back(role);
+    }
+    /// A record for the peg, or for the ball carrying `item` (its own without one), at the
+    /// current place: the one there when it is already that record.
+    void _add_peg(std::vector<ActionTargetRef>& out, ActionRole role, PegActor* peg) const;
+    void _add_ball(std::vector<ActionTargetRef>& out, ActionRole role, BallActor* ball,
+                   const ItemRef& item) const;
     ActionTargetRef _take_target() const;
     ActionTargetRef _peg_target(ActionRole role, PegActor* peg) const;
     ActionTargetRef _ball_target(ActionRole role, BallActor* ball) const;

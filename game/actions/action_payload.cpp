@@ -79,7 +79,7 @@ void ActionPayload::set(PayloadKey key, ActionValue value) {
     const int index = key.index() >= 0 ? key.index() : place_of(key.name());
     if (index >= 0) {
         _entries.emplace_back(std::move(value), index);
-        _place_from(_entries.size() - 1);
+        _place_last();
         return;
     }
     _entries.emplace_back(std::move(value), key.name());

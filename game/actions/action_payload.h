@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,10 @@ public:
         Entry() = default;
         Entry(ActionValue&& stored, int index) : value(std::move(stored)), key_index(index) {}
         Entry(ActionValue&& stored, std::string_view key) : value(std::move(stored)), own_key(key) {}
+        /// The value made in the entry's place by `make`, a call that gives an ActionValue.
+        template <class Make>
+        requires std::is_invocable_r_v<ActionValue, Make&> Entry(Make&& make, int index)
+            : value(make()), key_index(index) {}
         /// The key's text: the key table's own for a key it has, so no action copies its keys'
         /// texts.
         std::string_view key() const {
@@ -83,6 +88,22 @@ public:
     ActionValue get(PayloadKey key, const ActionValue& fallback = {}) const;
     /// Inserts at the end, or replaces in place.
     void set(PayloadKey key, ActionValue value);
+    /// `set` of the value `make()` gives, made where it is stored: for a key of the table, written
+    /// action after action, whose value need not be made apart and then moved in.
+    template <class Make>
+    requires std::is_invocable_r_v<ActionValue, Make&>
+    void set_made(PayloadKey key, Make&& make) {
+        if (ActionValue* found = lookup(key)) {
+            *found = make();
+            return;
+        }
+        if (key.index() < 0) {
+            set(key, make());
+            return;
+        }
+        _entries.emplace_back(make, key.index());
+        _place_last();
+    }
     /// False when the key was absent.
     bool erase(PayloadKey key);
     void clear() {
@@ -114,6 +135,12 @@ private:
     const ActionValue* _lookup_far(int index) const;
     /// Writes the places of the entries from `first` on.
     void _place_from(size_t first);
+    /// Writes the place of the entry just added at the end.
+    void _place_last() {
+        const size_t at = _entries.size() - 1;
+        _places[static_cast<size_t>(_entries[at].key_index)] =
+            at + 1 < FAR_PLACE ? static_cast<uint8_t>(at + 1) : FAR_PLACE;
+    }
 
     std::vector<Entry> _entries;
     std::array<uint8_t, KEY_COUNT> _places{};

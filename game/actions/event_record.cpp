@@ -211,30 +211,30 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
     }
 
     // Each actor was found by its recorded id: its value needs no cross-cast to learn it again,
-    // nor to be read back as that actor.
+    // nor to be read back as that actor. Every value is made where the payload keeps it.
     if (ball) {
-        data.set("ball", ActionValue::of_actor_id(ball_instance_id, ball));
+        data.set_made("ball", [&] { return ActionValue::of_actor_id(ball_instance_id, ball); });
     }
     if (ball_item) {
-        data.set("ball_item", std::move(ball_item));
+        data.set_made("ball_item", [&] { return ActionValue(std::move(ball_item)); });
     }
     if (peg) {
-        data.set("peg", ActionValue::of_actor_id(peg_instance_id, peg));
+        data.set_made("peg", [&] { return ActionValue::of_actor_id(peg_instance_id, peg); });
     }
     if (peg_item) {
-        data.set("peg_item", std::move(peg_item));
+        data.set_made("peg_item", [&] { return ActionValue(std::move(peg_item)); });
     }
     if (bucket) {
-        data.set("bucket", ActionValue::of_actor_id(bucket_instance_id, bucket));
+        data.set_made("bucket", [&] { return ActionValue::of_actor_id(bucket_instance_id, bucket); });
     }
     if (bucket_item) {
-        data.set("bucket_item", std::move(bucket_item));
+        data.set_made("bucket_item", [&] { return ActionValue(std::move(bucket_item)); });
     }
     if (settlement_item) {
-        data.set("settlement_ball_item", std::move(settlement_item));
+        data.set_made("settlement_ball_item", [&] { return ActionValue(std::move(settlement_item)); });
     }
     if (hit) {
-        data.set("hit_event", std::move(hit));
+        data.set_made("hit_event", [&] { return ActionValue(std::move(hit)); });
     }
 }
 

@@ -65,8 +65,9 @@ std::shared_ptr<game::PegItem> peg_item(const std::string& catalog_id) {
 // The collector keeps the board's records while the board stands as it did, and writes each hit
 // over the last finished list. Whatever it reuses, every hit lists what a collector seeing the
 // board for the first time would: an item swapped on a peg that never moved, a slot emptied, a
-// bucket's card swapped, a peg gone, and a record a rule kept from an earlier hit left as that hit
-// listed it. So on a board that tells when items change, and on one that does not.
+// bucket's card swapped, a peg gone, the ball or the hit carrying another ball item, and a record a
+// rule kept from an earlier hit left as that hit listed it. So on a board that tells when items
+// change, and on one that does not.
 TEST(ParticipantCollectorTest, AReusedListReadsAsAFreshOneWhateverTheBoardDid) {
     for (const bool tells_item_changes : {false, true}) {
         SCOPED_TRACE(tells_item_changes ? "the board tells item changes" : "the board does not");
@@ -85,10 +86,13 @@ TEST(ParticipantCollectorTest, AReusedListReadsAsAFreshOneWhateverTheBoardDid) {
         }
         board.bucket_container = {&buckets[0], &buckets[1]};
         board.relics_equipped = {std::make_shared<game::RelicItem>()};
+        test::ResolverFakeBall ball;
+        ball.carried_item = std::make_shared<game::BallItem>();
 
         game::ParticipantCollector collector;
         collector.setup(&board, &board);
-        const auto hit = game::GameplayAction::make("peg_hit", {{"peg", game::ActionValue(&hit_peg)}});
+        const auto hit = game::GameplayAction::make(
+            "peg_hit", {{"peg", game::ActionValue(&hit_peg)}, {"ball", game::ActionValue(&ball)}});
         auto fresh = [&] {
             game::ParticipantCollector first_look;
             first_look.setup(&board, &board);
@@ -98,8 +102,8 @@ TEST(ParticipantCollectorTest, AReusedListReadsAsAFreshOneWhateverTheBoardDid) {
         std::vector<game::ActionTargetRef> list;
         collector.collect_into(*hit, list);
         ASSERT_EQ(listed(list), fresh());
-        ASSERT_EQ(list.size(), 7u);
-        const game::ActionTargetRef first_board_peg = list[1];
+        ASSERT_EQ(list.size(), 8u);
+        const game::ActionTargetRef first_board_peg = list[2];
         const game::ActionTargetRef kept_by_a_rule = list[0];
 
         // An item written on the board moves the item stamp, as the real board's pegs and buckets
@@ -139,6 +143,11 @@ TEST(ParticipantCollectorTest, AReusedListReadsAsAFreshOneWhateverTheBoardDid) {
                  item_written();
              },
              true, Version::STAYS},
+            {"the ball carries another item", [&] { ball.carried_item = std::make_shared<game::BallItem>(); },
+             true, Version::STAYS},
+            {"the hit names the ball's item itself",
+             [&] { hit->payload.set("ball_item", game::ActionValue(std::make_shared<game::BallItem>())); },
+             true, Version::STAYS},
             {"a peg taken off the board",
              [&] {
                  board.peg_container = {&hit_peg, &pegs[1]};
@@ -164,7 +173,7 @@ TEST(ParticipantCollectorTest, AReusedListReadsAsAFreshOneWhateverTheBoardDid) {
             EXPECT_EQ(listed(list), fresh());
             EXPECT_EQ(collector.collected_roles().size(), list.size());
             if (step.first_peg_stayed) {
-                EXPECT_EQ(list[1], first_board_peg);
+                EXPECT_EQ(list[2], first_board_peg);
             }
             // While it stays, the resolver's answers for the board's pegs serve again.
             if (step.version == Version::STAYS) {
