@@ -93,7 +93,11 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
                                     const ActionPayload& data, int64_t frame) {
     event_type = action_type;
     physics_frame = frame;
-    if (source) {
+    if (source && !source->item) {
+        // Already what the copy would be, and a source is not changed once its action is raised:
+        // shared, it is neither copied when a hit is queued nor freed when the hit is done.
+        action_source = source;
+    } else if (source) {
         action_source = std::make_shared<ActionSource>(*source);
         action_source->item = nullptr;
     }

@@ -32,7 +32,7 @@ public:
 
     std::string event_type;
     int64_t physics_frame = 0;
-    /// A copy of the action's source without its item.
+    /// A copy of the action's source without its item; the source itself when it has none.
     ActionSourceRef action_source;
     eng::ObjectId ball_instance_id;
     std::weak_ptr<Item> ball_item_object;
