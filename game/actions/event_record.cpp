@@ -58,6 +58,8 @@ template <class Actor>
 struct FoundActor {
     Actor* actor = nullptr;
     ItemRef item;
+    /// Found through the recorded link, which is then a link to it as it stands.
+    bool by_link = false;
 };
 
 template <class Actor, class ItemGetter>
@@ -67,7 +69,8 @@ FoundActor<Actor> find_actor(eng::ObjectId id, const ActorLink<Actor>& recorded,
     if (!id.is_valid()) {
         return found;
     }
-    Actor* actor = recorded.object_id() == id ? recorded.get() : eng::object_cast<Actor>(id);
+    const bool by_link = recorded.object_id() == id;
+    Actor* actor = by_link ? recorded.get() : eng::object_cast<Actor>(id);
     if (!actor) {
         return found;
     }
@@ -77,6 +80,7 @@ FoundActor<Actor> find_actor(eng::ObjectId id, const ActorLink<Actor>& recorded,
     }
     found.actor = actor;
     found.item = std::move(item);
+    found.by_link = by_link;
     return found;
 }
 
@@ -202,9 +206,10 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
     if (is_hit) {
         hit = std::make_shared<HitEvent>();
         hit->valid = hit_valid;
-        hit->ball = ball;
+        // The recorded link, when it found the actor, is the link a new one would be.
+        hit->ball = found_ball.by_link ? _ball_link : ActorLink<BallActor>(ball);
         hit->ball_item = item_as<BallItem>(ball_item);
-        hit->peg = peg;
+        hit->peg = found_peg.by_link ? _peg_link : ActorLink<PegActor>(peg);
         hit->peg_item = item_as<PegItem>(peg_item);
         hit->position = position;
         hit->bumps_this_fire = bumps_this_fire;
