@@ -8,11 +8,11 @@
 #include "engine/core/math.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/same_text.h"
+#include "game/actions/score/finite_score.h"
 #include "game/actions/score/score_calculation_block.h"
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/actions/score/score_trace.h"
-#include "game/core/score_value.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
 #include "game/items/peg_item.h"
@@ -38,11 +38,11 @@ std::string source_key(const std::string& item_id, const std::string& catalog_id
 [[gnu::always_inline]] inline bool has_source_key(const std::string& item_id, const std::string& catalog_id,
                                                   std::string_view key) {
     if (!item_id.empty()) {
-        return item_id == key;
+        return same_text(item_id, key);
     }
     if (!catalog_id.empty()) {
         return key.size() == CATALOG_PREFIX.size() + catalog_id.size() && key.starts_with(CATALOG_PREFIX) &&
-               key.substr(CATALOG_PREFIX.size()) == catalog_id;
+               same_text(key.substr(CATALOG_PREFIX.size()), catalog_id);
     }
     return key.empty();
 }
@@ -76,12 +76,12 @@ ItemRef RoundScoreBreakdownTracker::_item_for_key(const std::string& key) const 
 
 void RoundScoreBreakdownTracker::_add_share(const std::string& key, const ItemRef& item, double amount,
                                             Row* row) {
-    const double share = ScoreValue::finite(amount);
+    const double share = finite_score(amount);
     if (key.empty() || !item || share <= 0.0) {
         return;
     }
     Row& credited = row != nullptr ? *row : _row_for(key, item);
-    credited.score = ScoreValue::finite(credited.score + share);
+    credited.score = finite_score(credited.score + share);
 }
 
 // Inlined into its two callers: every credited source of every settled score looks its row up.
