@@ -153,39 +153,50 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
                 }
             }
         }
-        ItemRef found;
+        size_t found = 0;
         if (!item) {
-            found = _item_for_key(key);
-            if (!found) {
+            ItemRef from_database = _item_for_key(key);
+            if (!from_database) {
                 continue;
             }
+            found = _found.size();
+            _found.push_back(std::move(from_database));
         }
+        const ItemRef& source_ref = item ? *item : _found[found];
         // A row is only ever made for an item that is not a bucket, and holds it, so its class
         // cannot have changed: the item of a row credited lately needs no class test, and its row
         // no second search.
-        const Item* const source_item = item ? item->get() : found.get();
+        const Item* const source_item = source_ref.get();
         Row* row = _recent_row(source_item, key);
         if (row != nullptr && row->item.get() != source_item) {
             row = nullptr;
         }
-        if (row == nullptr && is_bucket(item ? *item : found)) {
+        if (row == nullptr && is_bucket(source_ref)) {
             continue;
         }
-        kept.push_back({&key, item, std::move(found), weight, row});
+        kept.push_back({&key, item, found, weight, row});
     }
     double total = 0.0;
     for (const Weighted& source : kept) {
         total += source.weight;
     }
-    if (!(total > 0.0)) {
-        kept.clear();  // lets the items go
-        return;
+    if (total > 0.0) {
+        for (const Weighted& source : kept) {
+            const double share = settled * source.weight / total;
+            if (source.row != nullptr) {
+                // A row credited lately: its key and item are the source's, what `_add_share`
+                // would check.
+                const double clamped = finite_score(share);
+                if (clamped > 0.0) {
+                    source.row->score = finite_score(source.row->score + clamped);
+                }
+                continue;
+            }
+            _add_share(*source.key, source.item ? *source.item : _found[source.found], share);
+        }
     }
-    for (const Weighted& source : kept) {
-        _add_share(*source.key, source.item ? *source.item : source.found, settled * source.weight / total,
-                   source.row);
-    }
-    kept.clear();  // lets the items go
+    kept.clear();
+    _found.clear();  // lets the items go
 }
 
 void RoundScoreBreakdownTracker::record_round_score_attribution_entries(
