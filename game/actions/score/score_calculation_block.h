@@ -52,7 +52,8 @@ public:
     };
     static constexpr uint32_t add_bit(int figure) { return 1U << static_cast<unsigned>(figure); }
     static constexpr int MULTIPLY_BITS_AT = ScoreLane::ADD_FIGURE_COUNT;
-    static constexpr int OVERRIDE_BITS_AT = MULTIPLY_BITS_AT + static_cast<int>(ScoreLane::MULTIPLY_FIGURE_COUNT);
+    static constexpr int OVERRIDE_BITS_AT =
+        MULTIPLY_BITS_AT + static_cast<int>(ScoreLane::MULTIPLY_FIGURE_COUNT);
     static constexpr uint32_t multiply_bit(int figure) {
         return 1U << static_cast<unsigned>(MULTIPLY_BITS_AT + figure);
     }

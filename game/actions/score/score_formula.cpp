@@ -215,7 +215,8 @@ void ScoreFormula::scores_without_each_source(const ScoreCalculationBlock& block
     for (size_t source = 1; source < count; ++source) {
         const uint32_t touched = block.by_source[source].touched;
         scores[source] =
-            evaluate_with(block, WithoutTouched{block, static_cast<int32_t>(source), touched, untouched}).score;
+            evaluate_with(block, WithoutTouched{block, static_cast<int32_t>(source), touched, untouched})
+                .score;
     }
 }
 

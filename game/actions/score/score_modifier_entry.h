@@ -107,7 +107,8 @@ public:
         if (source) {
             // The ids are the item's own, read in place; one without an instance id gets it now,
             // before the target, in the order the entries name items.
-            source_item_id.point_at(source->item_instance_id.empty() ? source->id() : source->item_instance_id);
+            source_item_id.point_at(source->item_instance_id.empty() ? source->id()
+                                                                     : source->item_instance_id);
             source_catalog_id.point_at(source->catalog_id);
         } else {
             source_item_id.clear();

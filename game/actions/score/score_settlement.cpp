@@ -156,8 +156,8 @@ ScoreModifierEntryRef ScoreSettlement::add_hit_score(double value, ItemRef sourc
 
 void ScoreSettlement::record_hit_score(double value, ItemRef source_item, ItemRef target_item) {
     static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
-    _add_typed(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item), std::move(target_item),
-               typed.duration);
+    _add_typed(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item),
+               std::move(target_item), typed.duration);
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_hit_base_score(double value, ItemRef source_item,

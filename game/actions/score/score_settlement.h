@@ -143,8 +143,8 @@ private:
     /// A typed adder's `_add`: the lane found, its duration's text given, no once key and no note;
     /// null for an unregistered lane (logged under `lane_id`). The entry is the trace's last.
     ScoreModifierEntry* _add_typed(const ScoreLaneDefinition* lane, std::string_view lane_id, double value,
-                                   ItemRef&& source_item, ItemRef&& target_item,
-                                   const std::string& duration, int64_t priority = 0);
+                                   ItemRef&& source_item, ItemRef&& target_item, const std::string& duration,
+                                   int64_t priority = 0);
     /// The trace's last entry, or null when none was added.
     ScoreModifierEntryRef _added(const ScoreModifierEntry* entry) const;
     /// A spare entry or a new one, appended to the trace, to be put on `lane` by the caller.
