@@ -116,14 +116,19 @@ private:
     /// Keeps a finished frame for reuse when nobody else holds it; drops it otherwise.
     void _recycle_frame(ActionFrameRef frame);
     void _bind_settlement(ActionFrame& frame);
+    /// Runs the phase's bindings for the frame's participants; a phase nothing listens to costs
+    /// two table reads.
     void _dispatch_phase(const ActionFrameRef& frame, ActionPhase phase);
-    /// The roles of the frame's collected participants (`roles`, by position), and their runs of
-    /// one role in list and in modify order.
-    static void _plan_runs(ActionFrame& frame, const std::vector<ActionRole>& roles);
+    void _dispatch_listened_phase(const ActionFrameRef& frame, ActionPhase phase);
+    /// The runs of one role of the frame's collected participants (`roles`, by position), in list
+    /// and in modify order. Worked out again only when the roles differ from the last plan's:
+    /// action after action, a board lists the same roles in the same places.
+    void _plan_runs(ActionFrame& frame, const std::vector<ActionRole>& roles);
     /// The typed role of the frame's participant at `index`, found on first use in the action.
     static const ActionFrame::ParticipantRole& _role_of(ActionFrame& frame, size_t index);
+    /// `phase` NONE for a fact reaction; its label is read only when bindings are timed.
     void _run_binding(RuleContext& context, const ActionFrameRef& frame, const RuleBinding& binding,
-                      const ActionTargetRef& participant, std::string_view phase_label);
+                      const ActionTargetRef& participant, ActionPhase phase);
     void _drain_effects_and_facts(const ActionFrameRef& frame);
     void _dispatch_fact(const ActionFrameRef& frame, const ActionPayload& fact);
     void _settle(ActionFrame& frame);
@@ -156,8 +161,9 @@ private:
         uint64_t records_version = 0;
         /// New at every refill: a walk notices that a nested resolution refilled the entry.
         uint64_t fill = 0;
-        /// 0: not asked yet; 1: nothing serves the slot's item; 2: something may.
-        std::vector<uint8_t> by_slot;
+        /// What may serve the slot's item (the registry's own list, often empty); null: not asked
+        /// yet. Read only while the registry is held, which keeps these lists alive.
+        std::vector<const RuleBindingList*> by_slot;
     };
     static constexpr size_t BOARD_PEG_ANSWER_SETS = 8;
     /// The entry for (type, phase) at these keys: the kept one while its keys hold, else refilled
@@ -165,6 +171,10 @@ private:
     BoardPegAnswers& _board_peg_answers_for(ActionType type, ActionPhase phase, const RuleRegistryRef& rules,
                                             uint64_t generation, uint64_t records_version, size_t slots);
 
+    /// The last plan of `_plan_runs`: the roles it was made for and its runs.
+    std::vector<ActionRole> _planned_roles;
+    std::vector<ActionFrame::ParticipantRun> _planned_runs;
+    std::vector<ActionFrame::ParticipantRun> _planned_modify_runs;
     std::array<BoardPegAnswers, BOARD_PEG_ANSWER_SETS> _board_peg_answers;
     size_t _next_board_peg_answers = 0;
     uint64_t _board_peg_answer_fills = 0;
