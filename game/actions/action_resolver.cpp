@@ -159,8 +159,8 @@ int modify_pass_of(std::string_view role) {
 /// What a binding without owner hands the context as its state item.
 const ItemRef NO_STATE_ITEM;
 
-/// The answer for a board peg nothing serves.
-const RuleBindingList NO_BINDINGS;
+/// What a board slot not asked about yet answers; never walked.
+const RuleBindingList NOT_ASKED;
 
 /// A hold on the registry a phase reads (RuleRegistry::begin_hold) with a share of it; moved on
 /// to the resolver's registry of the moment when that changes, released when the phase ends.
@@ -611,7 +611,6 @@ void ActionResolver::_plan_runs(ActionFrame& frame, const std::vector<ActionRole
 }
 
 ActionResolver::BoardPegAnswers& ActionResolver::_board_peg_answers_for(ActionType type, ActionPhase phase,
-                                                                        const RuleRegistryRef& rules,
                                                                         uint64_t generation,
                                                                         uint64_t records_version,
                                                                         size_t slots) {
@@ -622,12 +621,8 @@ ActionResolver::BoardPegAnswers& ActionResolver::_board_peg_answers_for(ActionTy
             break;
         }
     }
-    // The same registry by its control block, which the weak handle keeps from being reused.
-    const auto same_registry = [&](const BoardPegAnswers& answers) {
-        return !answers.registry.owner_before(rules) && !rules.owner_before(answers.registry);
-    };
     if (entry != nullptr && entry->generation == generation && entry->records_version == records_version &&
-        entry->by_slot.size() >= slots && same_registry(*entry)) {
+        entry->by_slot.size() >= slots) {
         return *entry;
     }
     if (entry == nullptr) {
@@ -636,12 +631,40 @@ ActionResolver::BoardPegAnswers& ActionResolver::_board_peg_answers_for(ActionTy
     }
     entry->type = type;
     entry->phase = phase;
-    entry->registry = rules;
     entry->generation = generation;
     entry->records_version = records_version;
     entry->fill = ++_board_peg_answer_fills;
-    entry->by_slot.assign(slots, nullptr);
+    entry->by_slot.assign(slots, &NOT_ASKED);
     return *entry;
+}
+
+bool ActionResolver::_listened(const ActionFrame& frame, ActionPhase phase) {
+    RuleRegistry* rules = registry.get();
+    if (rules == nullptr) {
+        return false;
+    }
+    if (!frame.action_type_id) {
+        const std::string& type = frame.action->action_type;
+        return rules->has_bindings_for_action(type) && !rules->bindings_for(type, phase, "")->empty();
+    }
+    const ActionType type = *frame.action_type_id;
+    ListenedPhases& known = _listened_phases[type.index()];
+    if (known.generation != rules->generation()) {
+        static constexpr std::array<ActionPhase, 8> PHASES{
+            ActionPhase::INTENT, ActionPhase::BEFORE,  ActionPhase::REPLACE, ActionPhase::GUARD,
+            ActionPhase::MODIFY, ActionPhase::RESOLVE, ActionPhase::COMMIT,  ActionPhase::AFTER};
+        static_assert(ActionPhase::COUNT == PHASES.size() + 1 && ActionPhase::COUNT <= 32);
+        known.generation = rules->generation();
+        known.phases = 0;
+        if (rules->has_bindings_for_action(type)) {
+            for (const ActionPhase each : PHASES) {
+                if (rules->has_bindings_for(type, each)) {
+                    known.phases |= uint32_t{1} << each.index();
+                }
+            }
+        }
+    }
+    return (known.phases & (uint32_t{1} << phase.index())) != 0;
 }
 
 const ActionFrame::ParticipantRole& ActionResolver::_role_of(ActionFrame& frame, size_t index) {
@@ -661,16 +684,9 @@ const ActionFrame::ParticipantRole& ActionResolver::_role_of(ActionFrame& frame,
 }
 
 void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase phase) {
-    const std::optional<ActionType> type_id = frame->action_type_id;
-    RuleRegistry* rules = registry.get();
-    // The per-type answer is a cheap cached lookup; it spares the phase queries of the many
-    // actions nothing listens to (peg damage, cash gains). A type the vocabulary knows is asked
-    // for by its typed value, which the registry answers from a table.
-    const bool listened =
-        rules &&
-        (type_id ? rules->has_bindings_for_action(*type_id) && rules->has_bindings_for(*type_id, phase)
-                 : rules->has_bindings_for_action(frame->action->action_type) &&
-                       !rules->bindings_for(frame->action->action_type, phase, "")->empty());
+    // Asked of every phase of every action, most of which nothing listens to (peg damage, cash
+    // gains): a type the vocabulary knows is answered from one word kept per type.
+    const bool listened = _listened(*frame, phase);
     if (!listened && !trace.is_enabled() && !_time_steps) {
         return;
     }
@@ -805,8 +821,8 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
             const uint32_t* slots = frame->board_peg_slots.data();
             const ActionTargetRef* members = participants.data() + span.first;
             BoardPegAnswers& answers =
-                _board_peg_answers_for(*type_id, phase, held.ref(), held_generation,
-                                       frame->board_peg_records_version, frame->board_peg_slots.back() + 1);
+                _board_peg_answers_for(*type_id, phase, held_generation, frame->board_peg_records_version,
+                                       frame->board_peg_slots.back() + 1);
             const uint64_t fill = answers.fill;
             const uint64_t epoch_at_start = epoch;
             size_t at = 0;
@@ -822,14 +838,21 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
                     }
                     listed = by_slot[slot];
                     if (listed == nullptr) {
+                        continue;
+                    }
+                    if (listed == &NOT_ASKED) {
                         const ActionTarget* seen = members[at].get();
                         listed = seen != nullptr && seen->item ? serving->serving(seen->item.get()).get()
-                                                               : &NO_BINDINGS;
+                                                               : nullptr;
+                        if (listed != nullptr && listed->empty()) {
+                            listed = nullptr;
+                        }
                         by_slot[slot] = listed;
+                        if (listed == nullptr) {
+                            continue;
+                        }
                     }
-                    if (!listed->empty()) {
-                        break;
-                    }
+                    break;
                 }
                 if (at == length) {
                     break;

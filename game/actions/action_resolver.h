@@ -151,25 +151,36 @@ private:
     int64_t _step_clock() const;
 
     /// What the bindings of one action type and phase make of the board's pegs, by board slot:
-    /// the answer of a slot holds while the registry is the same one at the same generation and
-    /// the collector's board-peg records are at the same version (so the slot's item is the same).
+    /// the answer of a slot holds while the registry is at the same generation (which no other
+    /// registry ever has) and the collector's board-peg records are at the same version (so the
+    /// slot's item is the same).
     struct BoardPegAnswers {
         ActionType type;
         ActionPhase phase;
-        std::weak_ptr<RuleRegistry> registry;
         uint64_t generation = 0;
         uint64_t records_version = 0;
         /// New at every refill: a walk notices that a nested resolution refilled the entry.
         uint64_t fill = 0;
-        /// What may serve the slot's item (the registry's own list, often empty); null: not asked
-        /// yet. Read only while the registry is held, which keeps these lists alive.
+        /// The registry's list of what may serve the slot's item; null when nothing does, and
+        /// NOT_ASKED until the slot is first asked about. The lists are the registry's own, alive
+        /// while its generation stays the same, and while the registry is held.
         std::vector<const RuleBindingList*> by_slot;
     };
     static constexpr size_t BOARD_PEG_ANSWER_SETS = 8;
     /// The entry for (type, phase) at these keys: the kept one while its keys hold, else refilled
     /// with no answer for `slots` slots.
-    BoardPegAnswers& _board_peg_answers_for(ActionType type, ActionPhase phase, const RuleRegistryRef& rules,
-                                            uint64_t generation, uint64_t records_version, size_t slots);
+    BoardPegAnswers& _board_peg_answers_for(ActionType type, ActionPhase phase, uint64_t generation,
+                                            uint64_t records_version, size_t slots);
+
+    /// Whether any binding answers a phase of an action type, one bit a phase, at the registry
+    /// generation it was read at: what every phase of every action asks first.
+    struct ListenedPhases {
+        uint64_t generation = 0;
+        uint32_t phases = 0;
+    };
+    /// Whether the phase of the frame's action has any binding in the current registry.
+    bool _listened(const ActionFrame& frame, ActionPhase phase);
+    std::array<ListenedPhases, ActionType::COUNT> _listened_phases{};
 
     /// The last plan of `_plan_runs`: the roles it was made for and its runs.
     std::vector<ActionRole> _planned_roles;

@@ -242,7 +242,7 @@ size_t RuleRegistry::unregister_owner(const Item* item) {
 }
 
 void RuleRegistry::_invalidate_phase(const std::string& action_type, const std::string& phase) {
-    ++_generation;
+    _generation = _new_generation();
     std::erase_if(_bindings_cache, [&](const auto& entry) {
         return entry.first.first == action_type && entry.first.phase == phase;
     });

@@ -106,8 +106,14 @@ public:
         }
         return query.serving;
     }
+    RuleRegistry() = default;
+    // A copy would share its generation with the original while their tables differ in storage.
+    RuleRegistry(const RuleRegistry&) = delete;
+    RuleRegistry& operator=(const RuleRegistry&) = delete;
+
     /// Moves on with every change of the action bindings: an answer taken from the typed tables
-    /// is current while this is the same.
+    /// is current while this is the same. No two registries of the process ever have the same
+    /// generation, so it alone also tells which registry an answer came from.
     uint64_t generation() const { return _generation; }
 
     /// From `begin_hold` to the matching `end_hold`, every list the typed tables have handed out
@@ -247,7 +253,13 @@ private:
     QueryCache _bindings_cache;
     QueryCache _fact_bindings_cache;
     std::unordered_map<std::string, bool, TextHash, std::equal_to<>> _action_has_bindings_cache;
-    uint64_t _generation = 1;
+    /// A generation no registry has had yet; main thread only, like the registry.
+    static uint64_t _new_generation() {
+        static uint64_t last = 0;
+        return ++last;
+    }
+
+    uint64_t _generation = _new_generation();
     std::vector<TypedQuery> _typed_bindings;  // by (type, phase, role); sized on first use
     std::array<TypedHas, ActionType::COUNT> _typed_has{};
     /// Holds in force, and the lists replaced while they last.

@@ -202,15 +202,14 @@ TEST(RuleRegistry, AHeldRegistryKeepsTheListsItReplacesUntilTheLastHoldEnds) {
     using game::ActionPhase;
     using game::ActionRole;
     using game::ActionType;
-    RuleRegistry registry;
     auto ruby = test::rules_item("ruby");
-    auto add = [&](const std::string& id, game::Item* owner) {
-        auto binding =
-            test::rules_binding(id, ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::BOARD_PEG, 0);
-        registry.register_binding(owner != nullptr ? binding->with_owner(owner) : binding);
-    };
     for (const int holds : {0, 1, 2}) {
-        registry = RuleRegistry();
+        RuleRegistry registry;
+        auto add = [&](const std::string& id, game::Item* owner) {
+            auto binding =
+                test::rules_binding(id, ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::BOARD_PEG, 0);
+            registry.register_binding(owner != nullptr ? binding->with_owner(owner) : binding);
+        };
         add("system", nullptr);
         add("ruby", ruby.get());
         for (int i = 0; i < holds; ++i) {
