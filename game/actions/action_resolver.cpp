@@ -638,7 +638,7 @@ ActionResolver::BoardPegAnswers& ActionResolver::_board_peg_answers_for(ActionTy
     return *entry;
 }
 
-bool ActionResolver::_listened(const ActionFrame& frame, ActionPhase phase) {
+bool ActionResolver::_learn_listened(const ActionFrame& frame, ActionPhase phase) {
     RuleRegistry* rules = registry.get();
     if (rules == nullptr) {
         return false;
@@ -683,13 +683,10 @@ const ActionFrame::ParticipantRole& ActionResolver::_role_of(ActionFrame& frame,
     return known;
 }
 
-void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase phase) {
+void ActionResolver::_run_phase(const ActionFrameRef& frame, ActionPhase phase) {
     // Asked of every phase of every action, most of which nothing listens to (peg damage, cash
     // gains): a type the vocabulary knows is answered from one word kept per type.
     const bool listened = _listened(*frame, phase);
-    if (!listened && !trace.is_enabled() && !_time_steps) {
-        return;
-    }
     const int64_t step = _step_clock();
     const size_t first_contribution = frame->contributions.size();
     if (listened) {
@@ -724,7 +721,7 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
     RuleRegistry* current = nullptr;
     // Moves on whenever the indexes are dropped: what was read from them no longer holds.
     uint64_t epoch = 0;
-    const auto refresh = [&] {
+    const auto refresh = [&]() __attribute__((always_inline)) {
         current = registry.get();
         if (current != nullptr && (current != held.get() || current->generation() != held_generation)) {
             held.hold(registry);

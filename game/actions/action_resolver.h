@@ -116,9 +116,14 @@ private:
     /// Keeps a finished frame for reuse when nobody else holds it; drops it otherwise.
     void _recycle_frame(ActionFrameRef frame);
     void _bind_settlement(ActionFrame& frame);
-    /// Runs the phase's bindings for the frame's participants; a phase nothing listens to costs
-    /// two table reads.
-    void _dispatch_phase(const ActionFrameRef& frame, ActionPhase phase);
+    /// Runs the phase's bindings for the frame's participants. Inline: a phase nothing listens to
+    /// costs a few loads here, and most are such.
+    void _dispatch_phase(const ActionFrameRef& frame, ActionPhase phase) {
+        if (_listened(*frame, phase) || trace.is_enabled() || _time_steps) {
+            _run_phase(frame, phase);
+        }
+    }
+    void _run_phase(const ActionFrameRef& frame, ActionPhase phase);
     void _dispatch_listened_phase(const ActionFrameRef& frame, ActionPhase phase);
     /// The runs of one role of the frame's collected participants (`roles`, by position), in list
     /// and in modify order. Worked out again only when the roles differ from the last plan's:
@@ -179,7 +184,17 @@ private:
         uint32_t phases = 0;
     };
     /// Whether the phase of the frame's action has any binding in the current registry.
-    bool _listened(const ActionFrame& frame, ActionPhase phase);
+    bool _listened(const ActionFrame& frame, ActionPhase phase) {
+        const RuleRegistry* rules = registry.get();
+        if (rules != nullptr && frame.action_type_id) {
+            const ListenedPhases& known = _listened_phases[frame.action_type_id->index()];
+            if (known.generation == rules->generation()) {
+                return ((known.phases >> phase.index()) & 1U) != 0;
+            }
+        }
+        return _learn_listened(frame, phase);
+    }
+    bool _learn_listened(const ActionFrame& frame, ActionPhase phase);
     std::array<ListenedPhases, ActionType::COUNT> _listened_phases{};
 
     /// The last plan of `_plan_runs`: the roles it was made for and its runs.
