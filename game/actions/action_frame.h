@@ -156,6 +156,8 @@ public:
 
     bool has_guard() const;
     bool has_cancel() const;
+    /// Whether `replacements` would give any action.
+    bool has_replacement() const;
     /// The replacement actions of every replace contribution, joined in filing order.
     std::vector<GameplayActionRef> replacements() const;
 

@@ -481,7 +481,7 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
 
     frame->phase = ActionPhase::REPLACE;
     _dispatch_phase(frame, ActionPhase::REPLACE);
-    if (!frame->replacements().empty()) {
+    if (frame->has_replacement()) {
         _replaced_path(frame);
         if (trace.is_enabled()) {
             trace.record("result", eng::Dictionary{{"result", frame->result->describe()}});
@@ -1097,24 +1097,25 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
         damage->source_ball = payload_actor<BallActor>(action, "ball");
         frame->enqueue_command(damage);
     }
-    for (ActionType lifecycle : {ActionType::BALL_DESTROY, ActionType::PEG_DESTROY, ActionType::SPAWN_BALL,
-                                 ActionType::TRANSFORM_PEG, ActionType::REFIRE_BALL}) {
-        if (type == lifecycle) {
-            if (auto command = action.get_payload("command").object<GameplayCommand>()) {
-                frame->enqueue_command(command);
-            }
+    if (type == ActionType::BALL_DESTROY || type == ActionType::PEG_DESTROY ||
+        type == ActionType::SPAWN_BALL || type == ActionType::TRANSFORM_PEG ||
+        type == ActionType::REFIRE_BALL) {
+        if (auto command = action.get_payload("command").object<GameplayCommand>()) {
+            frame->enqueue_command(command);
         }
     }
 
     // Pending keyword charges go first, so the charges exist before the rest commits.
-    std::vector<GameplayCommandRef> charges;
-    for (const KeywordDeltaEntry& entry : frame->remaining_keyword_delta_entries()) {
-        if (GameplayCommandRef command = keyword_charge_command(entry)) {
-            charges.push_back(std::move(command));
+    if (!frame->keyword_deltas.empty()) {
+        std::vector<GameplayCommandRef> charges;
+        for (const KeywordDeltaEntry& entry : frame->remaining_keyword_delta_entries()) {
+            if (GameplayCommandRef command = keyword_charge_command(entry)) {
+                charges.push_back(std::move(command));
+            }
         }
-    }
-    if (!charges.empty()) {
-        frame->commands.insert(frame->commands.begin(), charges.begin(), charges.end());
+        if (!charges.empty()) {
+            frame->commands.insert(frame->commands.begin(), charges.begin(), charges.end());
+        }
     }
 
     const ActionResult& result = *frame->result;
