@@ -1122,6 +1122,8 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     BallActor* ball = payload_actor<BallActor>(action, "ball");
     PegActor* peg = payload_actor<PegActor>(action, "peg");
     BucketActor* bucket = payload_actor<BucketActor>(action, "bucket");
+    // Read once for the score's feedback and the hit's damage: nothing commits in between.
+    const std::shared_ptr<BallItem> ball_item = ball ? ball->item() : nullptr;
     if (result.score != 0.0 || result.cash_capped != 0.0 || result.cash_uncapped != 0.0) {
         eng::Vector2 position = eng::Vector2::unset();
         if (const ActionValue* given = action.payload.lookup("feedback_position");
@@ -1136,7 +1138,6 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
         } else if (bucket) {
             position = bucket->get_score_feedback_position();
         }
-        std::shared_ptr<BallItem> ball_item = ball ? ball->item() : nullptr;
         const bool crit = ball_item && ball_item->has_crit_last_peg_hit();
         const eng::Vector2 money_position =
             bucket ? bucket->get_money_feedback_position() : eng::Vector2(0.0f, 0.0f);
@@ -1154,7 +1155,6 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     // Peg damage is queued as a child before anything commits, so a command that empties the
     // board cannot keep the hit from damaging its peg.
     if (type == ActionType::PEG_HIT && peg && ball) {
-        std::shared_ptr<BallItem> ball_item = ball->item();
         const ActionValue* stored_hit = action.payload.lookup("hit_event");
         auto hit = stored_hit ? stored_hit->object<HitEvent>() : nullptr;
         if (ball_item && (!hit || hit->valid)) {
