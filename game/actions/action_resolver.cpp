@@ -162,6 +162,20 @@ const ItemRef NO_STATE_ITEM;
 /// What a board slot not asked about yet answers; never walked.
 const RuleBindingList NOT_ASKED;
 
+/// The first position from `at` on whose board slot has something to walk or to ask about (or
+/// lies past the slots known), else `length`. Apart from its caller's loop: the walk over every
+/// peg of the board then keeps all it reads in registers.
+[[gnu::noinline]] size_t next_board_peg_to_ask(const uint32_t* slots, size_t at, size_t length,
+                                               const RuleBindingList* const* by_slot, size_t known_slots) {
+    for (; at < length; ++at) {
+        const uint32_t slot = slots[at];
+        if (slot >= known_slots || by_slot[slot] != nullptr) {
+            break;
+        }
+    }
+    return at;
+}
+
 /// A hold on the registry a phase reads (RuleRegistry::begin_hold) with a share of it; moved on
 /// to the resolver's registry of the moment when that changes, released when the phase ends.
 class RegistryHold {
@@ -829,14 +843,11 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
                 const size_t known_slots = answers.by_slot.size();
                 const RuleBindingList* listed = nullptr;
                 for (; at < length; ++at) {
-                    const uint32_t slot = slots[at];
-                    if (slot >= known_slots) {
+                    at = next_board_peg_to_ask(slots, at, length, by_slot, known_slots);
+                    if (at == length || slots[at] >= known_slots) {
                         break;
                     }
-                    listed = by_slot[slot];
-                    if (listed == nullptr) {
-                        continue;
-                    }
+                    listed = by_slot[slots[at]];
                     if (listed == &NOT_ASKED) {
                         const ActionTarget* seen = members[at].get();
                         listed = seen != nullptr && seen->item ? serving->serving(seen->item.get()).get()
@@ -844,7 +855,7 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
                         if (listed != nullptr && listed->empty()) {
                             listed = nullptr;
                         }
-                        by_slot[slot] = listed;
+                        by_slot[slots[at]] = listed;
                         if (listed == nullptr) {
                             continue;
                         }
