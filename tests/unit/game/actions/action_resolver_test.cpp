@@ -715,10 +715,10 @@ TEST_F(ActionResolverTest, ARegistryChangedMidPhaseServesTheParticipantsAfterIt)
         Change change;
         std::vector<std::string> expected;
     };
-    for (const Case& c : {Case{Change::ADD, {"first", "first_after", "added"}},
-                          Case{Change::SWAP, {"first", "first_after", "swapped"}},
-                          Case{Change::ADD_THEN_NEST,
-                               {"first", "first", "first_after", "added", "first_after", "added"}}}) {
+    for (const Case& c :
+         {Case{Change::ADD, {"first", "first_after", "added"}},
+          Case{Change::SWAP, {"first", "first_after", "swapped"}},
+          Case{Change::ADD_THEN_NEST, {"first", "first", "first_after", "added", "first_after", "added"}}}) {
         seen.clear();
         registry = std::make_shared<game::RuleRegistry>();
         resolver.registry = registry;
