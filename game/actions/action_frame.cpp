@@ -26,6 +26,7 @@ void ActionFrame::reset(GameplayActionRef new_action) {
         _clear_action_results();
         keyword_deltas.clear();
         action_cache.clear();
+        hit_score_cache.reset();
     }
     _released = false;
 }
@@ -50,6 +51,7 @@ void ActionFrame::release_for_reuse() {
     once_keys_this_chain.clear();
     keyword_deltas.clear();
     action_cache.clear();
+    hit_score_cache.reset();
     stat_registry = nullptr;
     _released = true;
 }

@@ -192,6 +192,9 @@ public:
         return frame->action ? static_cast<const void*>(frame->action.get())
                              : static_cast<const void*>(frame.get());
     }
+    std::shared_ptr<void>* hit_score_cache_slot() override {
+        return frame ? &frame->hit_score_cache : nullptr;
+    }
     void add_score_entry(std::string_view lane_id, double value, ItemRef source_item, ItemRef target_item,
                          std::string_view duration, std::string_view consume_key, int64_t priority,
                          std::string_view note) override;

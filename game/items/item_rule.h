@@ -192,8 +192,9 @@ private:
         void operator()(HitScoreActionCache* cache) const;
     };
     static std::shared_ptr<HitScoreActionCache> _new_hit_score_action_cache();
-    /// The action's cache of the hit-score helpers, made on first use; the port holds it
-    /// (`hit_score_cache_memo`) until its next ask at least.
+    /// The action's cache of the hit-score helpers, made on first use and kept in the action's
+    /// slot until it ends (a port without one holds it until its next ask).
+    static const std::shared_ptr<void>& _hit_score_action_cache_holder(RuleActionPort& action);
     static HitScoreActionCache& _hit_score_action_cache(RuleActionPort& action);
     static double _cached_ball_stat_score(RuleActionPort& action, HitScoreActionCache& cache,
                                           BallItem& ball_item);
