@@ -45,6 +45,18 @@ ActionTargetRef RuleContext::target_for_role(std::string_view role) const {
     return nullptr;
 }
 
+const ActionTarget* RuleContext::find_target(std::string_view role) const {
+    if (!frame) {
+        return nullptr;
+    }
+    for (const ActionTargetRef& target : frame->targets) {
+        if (target && target->role == role) {
+            return target.get();
+        }
+    }
+    return nullptr;
+}
+
 ActionTargetRef RuleContext::primary_peg() const {
     return target_for_role(ActionRole::TARGET_PEG);
 }
@@ -262,7 +274,9 @@ ActionSourceRef RuleContext::source_for_owner(std::string_view role) const {
         source->catalog_id = owner->catalog_id();
     }
     source->role = !role.empty() ? std::string(role) : (owner ? owner->role : std::string());
-    source->rule_id = owner_rule ? owner_rule->get_rule_id() : std::string();
+    if (owner_rule) {
+        source->rule_id = owner_rule->rule_id_view();
+    }
     return source;
 }
 

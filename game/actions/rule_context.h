@@ -106,6 +106,8 @@ public:
     // ---- Participants, payload, fact ----
     /// The first participant with that role, or none.
     ActionTargetRef target_for_role(std::string_view role) const override;
+    /// The same, not shared: for a reader that keeps nothing of it past its call.
+    const ActionTarget* find_target(std::string_view role) const;
     ActionTargetRef primary_peg() const;
     ActionTargetRef source_ball() const;
     ActionTargetRef landed_bucket() const;
