@@ -268,15 +268,28 @@ void RuleContext::emit_fact(const ActionPayload& new_fact) {
 }
 
 ActionSourceRef RuleContext::source_for_owner(std::string_view role) const {
+    const Item* item = owner ? owner->item.get() : nullptr;
+    const std::string_view catalog_id =
+        item != nullptr ? std::string_view(item->catalog_id) : std::string_view();
+    const std::string_view source_role =
+        !role.empty() ? role : (owner ? std::string_view(owner->role) : std::string_view());
+    const std::string_view rule_id = owner_rule ? owner_rule->rule_id_view() : std::string_view();
+    // A source is never changed once made, so a rule that asks twice for the same cause (its
+    // command, then its text) shares one record instead of a new one with copied texts each time.
+    if (const ActionSource* kept = _owner_source.get();
+        kept != nullptr && kept->item.get() == item && kept->catalog_id == catalog_id &&
+        kept->role == source_role && kept->rule_id == rule_id && kept->keyword_id.empty() &&
+        kept->system_label.empty()) {
+        return _owner_source;
+    }
     auto source = std::make_shared<ActionSource>();
     if (owner) {
         source->item = owner->item;
-        source->catalog_id = owner->catalog_id();
+        source->catalog_id = catalog_id;
     }
-    source->role = !role.empty() ? std::string(role) : (owner ? owner->role : std::string());
-    if (owner_rule) {
-        source->rule_id = owner_rule->rule_id_view();
-    }
+    source->role = source_role;
+    source->rule_id = rule_id;
+    _owner_source = source;
     return source;
 }
 

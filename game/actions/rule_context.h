@@ -214,6 +214,8 @@ private:
     mutable const Item* _lent_item = nullptr;
     mutable Item::Tag _lent_tag{};
     mutable bool _lent = false;
+    /// The last source `source_for_owner` made, handed out again while it reads the same.
+    mutable ActionSourceRef _owner_source;
 };
 
 using RuleContextRef = std::shared_ptr<RuleContext>;
