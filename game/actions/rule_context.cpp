@@ -67,11 +67,9 @@ ActionTargetRef RuleContext::landed_bucket() const {
     return target_for_role(ActionRole::LANDED_BUCKET);
 }
 
-const HitEventRef& RuleContext::valid_hit() const {
-    static const HitEventRef none;
-    const GameplayAction* action = frame ? frame->action.get() : nullptr;
+const HitEventRef& RuleContext::_read_valid_hit(const GameplayAction* action) const {
     if (action == nullptr) {
-        return none;
+        return NO_HIT;
     }
     if (action != _hit_action) {
         // Read in place: a copy of the payload value is no small thing.
@@ -81,7 +79,7 @@ const HitEventRef& RuleContext::valid_hit() const {
         _hit_action = action;
     }
     // The record's own flag is read each time: only the record, not its state, is kept.
-    return _hit && _hit->valid ? _hit : none;
+    return _hit && _hit->valid ? _hit : NO_HIT;
 }
 
 bool RuleContext::lends_tag(const Item* item, Item::Tag tag) const {

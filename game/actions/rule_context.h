@@ -113,7 +113,15 @@ public:
     ActionTargetRef landed_bucket() const;
     /// The action's "hit_event" when present and valid, else null. Read once per action this
     /// context serves: every rule of a hit asks, and the record of a running action stays the same.
-    const HitEventRef& valid_hit() const;
+    const HitEventRef& valid_hit() const {
+        // The kept record is answered here, without a call: every rule of a hit asks, most of
+        // them after the first.
+        const GameplayAction* action = frame ? frame->action.get() : nullptr;
+        if (action != nullptr && action == _hit_action) {
+            return _hit && _hit->valid ? _hit : NO_HIT;
+        }
+        return _read_valid_hit(action);
+    }
     /// True when the board's effects lend `tag` to `item`, which lacks it (false off the board).
     /// The last answer is kept for the action: the rules of a hit ask it of the same peg in turn,
     /// and what lends a tag (the run's relics) does not change while an action resolves.
@@ -203,6 +211,10 @@ public:
     void add_hit_score(double value, ItemRef source_item, ItemRef target_item) override;
 
 private:
+    static inline const HitEventRef NO_HIT{};
+    /// valid_hit for an action not read yet (or none).
+    const HitEventRef& _read_valid_hit(const GameplayAction* action) const;
+
     ItemRef _state_item;
     /// The runtime the resolver made this context for; see `action_runtime`.
     ActionRuntime* _runtime = nullptr;
