@@ -26,6 +26,7 @@ void ActionFrame::reset(GameplayActionRef new_action) {
         _clear_action_results();
         keyword_deltas.clear();
         action_cache.clear();
+        hit_score_cache.reset();
     }
     _released = false;
 }
@@ -52,6 +53,7 @@ void ActionFrame::release_for_reuse() {
     }
     keyword_deltas.clear();
     action_cache.clear();
+    hit_score_cache.reset();
     stat_registry = nullptr;
     _released = true;
 }

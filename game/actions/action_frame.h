@@ -113,6 +113,9 @@ public:
     std::vector<ItemKeywordDeltas> keyword_deltas;
     /// Values several bindings of one action would otherwise compute again.
     ActionPayload action_cache;
+    /// The scoring rules' shared record of the action (see ItemRule), emptied with the cache:
+    /// held here so that a hit finds it without a keyed lookup.
+    std::shared_ptr<void> hit_score_cache;
     /// The run's registry of run-wide stat modifiers; set by the resolver before `reset`. Not owning.
     StatModifierRegistry* stat_registry = nullptr;
 

@@ -45,6 +45,18 @@ ActionTargetRef RuleContext::target_for_role(std::string_view role) const {
     return nullptr;
 }
 
+const ActionTarget* RuleContext::find_target(std::string_view role) const {
+    if (!frame) {
+        return nullptr;
+    }
+    for (const ActionTargetRef& target : frame->targets) {
+        if (target && target->role == role) {
+            return target.get();
+        }
+    }
+    return nullptr;
+}
+
 ActionTargetRef RuleContext::primary_peg() const {
     return target_for_role(ActionRole::TARGET_PEG);
 }
@@ -55,11 +67,9 @@ ActionTargetRef RuleContext::landed_bucket() const {
     return target_for_role(ActionRole::LANDED_BUCKET);
 }
 
-const HitEventRef& RuleContext::valid_hit() const {
-    static const HitEventRef none;
-    const GameplayAction* action = frame ? frame->action.get() : nullptr;
+const HitEventRef& RuleContext::_read_valid_hit(const GameplayAction* action) const {
     if (action == nullptr) {
-        return none;
+        return NO_HIT;
     }
     if (action != _hit_action) {
         // Read in place: a copy of the payload value is no small thing.
@@ -69,7 +79,7 @@ const HitEventRef& RuleContext::valid_hit() const {
         _hit_action = action;
     }
     // The record's own flag is read each time: only the record, not its state, is kept.
-    return _hit && _hit->valid ? _hit : none;
+    return _hit && _hit->valid ? _hit : NO_HIT;
 }
 
 bool RuleContext::lends_tag(const Item* item, Item::Tag tag) const {
@@ -256,13 +266,28 @@ void RuleContext::emit_fact(const ActionPayload& new_fact) {
 }
 
 ActionSourceRef RuleContext::source_for_owner(std::string_view role) const {
+    const Item* item = owner ? owner->item.get() : nullptr;
+    const std::string_view catalog_id =
+        item != nullptr ? std::string_view(item->catalog_id) : std::string_view();
+    const std::string_view source_role =
+        !role.empty() ? role : (owner ? std::string_view(owner->role) : std::string_view());
+    const std::string_view rule_id = owner_rule ? owner_rule->rule_id_view() : std::string_view();
+    // A source is never changed once made, so a rule that asks twice for the same cause (its
+    // command, then its text) shares one record instead of a new one with copied texts each time.
+    if (const ActionSource* kept = _owner_source.get();
+        kept != nullptr && kept->item.get() == item && kept->catalog_id == catalog_id &&
+        kept->role == source_role && kept->rule_id == rule_id && kept->keyword_id.empty() &&
+        kept->system_label.empty()) {
+        return _owner_source;
+    }
     auto source = std::make_shared<ActionSource>();
     if (owner) {
         source->item = owner->item;
-        source->catalog_id = owner->catalog_id();
+        source->catalog_id = catalog_id;
     }
-    source->role = !role.empty() ? std::string(role) : (owner ? owner->role : std::string());
-    source->rule_id = owner_rule ? owner_rule->get_rule_id() : std::string();
+    source->role = source_role;
+    source->rule_id = rule_id;
+    _owner_source = source;
     return source;
 }
 

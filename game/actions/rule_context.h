@@ -106,12 +106,22 @@ public:
     // ---- Participants, payload, fact ----
     /// The first participant with that role, or none.
     ActionTargetRef target_for_role(std::string_view role) const override;
+    /// The same, not shared: for a reader that keeps nothing of it past its call.
+    const ActionTarget* find_target(std::string_view role) const;
     ActionTargetRef primary_peg() const;
     ActionTargetRef source_ball() const;
     ActionTargetRef landed_bucket() const;
     /// The action's "hit_event" when present and valid, else null. Read once per action this
     /// context serves: every rule of a hit asks, and the record of a running action stays the same.
-    const HitEventRef& valid_hit() const;
+    const HitEventRef& valid_hit() const {
+        // The kept record is answered here, without a call: every rule of a hit asks, most of
+        // them after the first.
+        const GameplayAction* action = frame ? frame->action.get() : nullptr;
+        if (action != nullptr && action == _hit_action) {
+            return _hit && _hit->valid ? _hit : NO_HIT;
+        }
+        return _read_valid_hit(action);
+    }
     /// True when the board's effects lend `tag` to `item`, which lacks it (false off the board).
     /// The last answer is kept for the action: the rules of a hit ask it of the same peg in turn,
     /// and what lends a tag (the run's relics) does not change while an action resolves.
@@ -192,12 +202,19 @@ public:
         return frame->action ? static_cast<const void*>(frame->action.get())
                              : static_cast<const void*>(frame.get());
     }
+    std::shared_ptr<void>* hit_score_cache_slot() override {
+        return frame ? &frame->hit_score_cache : nullptr;
+    }
     void add_score_entry(std::string_view lane_id, double value, ItemRef source_item, ItemRef target_item,
                          std::string_view duration, std::string_view consume_key, int64_t priority,
                          std::string_view note) override;
     void add_hit_score(double value, ItemRef source_item, ItemRef target_item) override;
 
 private:
+    static inline const HitEventRef NO_HIT{};
+    /// valid_hit for an action not read yet (or none).
+    const HitEventRef& _read_valid_hit(const GameplayAction* action) const;
+
     ItemRef _state_item;
     /// The runtime the resolver made this context for; see `action_runtime`.
     ActionRuntime* _runtime = nullptr;
@@ -209,6 +226,8 @@ private:
     mutable const Item* _lent_item = nullptr;
     mutable Item::Tag _lent_tag{};
     mutable bool _lent = false;
+    /// The last source `source_for_owner` made, handed out again while it reads the same.
+    mutable ActionSourceRef _owner_source;
 };
 
 using RuleContextRef = std::shared_ptr<RuleContext>;

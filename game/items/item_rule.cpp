@@ -25,17 +25,13 @@ namespace game {
 
 namespace {
 
-/// The per-action cache of the hit-score helpers: one entry, so a hit that scores from the ball's
-/// base pays one cache lookup per rule, not one per helper. Short enough to be stored without an
-/// allocation.
-constexpr const char* CACHE_HIT_SCORE_BALL_BASE = "hit_score_base";
 constexpr size_t BONUS_ENTRIES_RESERVED = 8;
 
 }  // namespace
 
 /// What every scoring rule of one action would otherwise read again: each ball's score stat
 /// (by the ball item's identity; an action sees one or two balls) and the board's shares of a
-/// ball's base score. Lives in the action cache, so it is gone when the action ends.
+/// ball's base score. Lives in the action's slot, so it is gone when the action ends.
 struct ItemRule::HitScoreActionCache {
     std::vector<std::pair<const Item*, double>> ball_scores;
     /// False until the shares were read off a board with a peg container (without one nothing
@@ -352,23 +348,21 @@ std::shared_ptr<ItemRule::HitScoreActionCache> ItemRule::_new_hit_score_action_c
                                                 RecordAllocator<HitScoreActionCache>{});
 }
 
+const std::shared_ptr<void>& ItemRule::_hit_score_action_cache_holder(RuleActionPort& action) {
+    std::shared_ptr<void>* slot = action.hit_score_cache_slot();
+    if (slot == nullptr) {
+        // No action to keep it for: a new one for this ask, held by the port until its next.
+        action.hit_score_cache_memo = _new_hit_score_action_cache();
+        return action.hit_score_cache_memo;
+    }
+    if (!*slot) {
+        *slot = _new_hit_score_action_cache();
+    }
+    return *slot;
+}
+
 ItemRule::HitScoreActionCache& ItemRule::_hit_score_action_cache(RuleActionPort& action) {
-    const void* identity = action.action_identity();
-    if (identity != nullptr && action.hit_score_cache_memo &&
-        action.hit_score_cache_memo_action == identity) {
-        return *static_cast<HitScoreActionCache*>(action.hit_score_cache_memo.get());
-    }
-    std::shared_ptr<HitScoreActionCache> cache =
-        identity != nullptr ? action.get_action_cache(CACHE_HIT_SCORE_BALL_BASE).object<HitScoreActionCache>()
-                            : nullptr;
-    if (!cache) {
-        cache = _new_hit_score_action_cache();
-        action.set_action_cache(CACHE_HIT_SCORE_BALL_BASE, cache);
-    }
-    // Held by the port for its call; a port that keeps no cache gets a new one on each ask.
-    action.hit_score_cache_memo = std::move(cache);
-    action.hit_score_cache_memo_action = identity;
-    return *static_cast<HitScoreActionCache*>(action.hit_score_cache_memo.get());
+    return *static_cast<HitScoreActionCache*>(_hit_score_action_cache_holder(action).get());
 }
 
 double ItemRule::_cached_ball_stat_score(RuleActionPort& action, HitScoreActionCache& cache,
@@ -394,14 +388,23 @@ const std::vector<ItemRule::HitScoreBonusEntry>* ItemRule::_cached_bonus_entries
         return nullptr;  // no peg container: nothing to keep either
     }
     for (PegActor* peg : pegs) {
-        std::shared_ptr<PegItem> peg_item = peg != nullptr ? peg->peg_item() : nullptr;
-        if (!peg_item || peg->is_board_empty_slot()) {
+        // Most pegs share nothing: a peg is looked at through its plain pointer, and only a
+        // sharing one is held.
+        const PegItem* seen = peg != nullptr ? peg->peg_item_ptr() : nullptr;
+        if (seen == nullptr || peg->is_board_empty_slot()) {
             continue;
         }
-        for (const ItemRuleRef& rule : peg_item->rules) {
+        std::shared_ptr<PegItem> peg_item;
+        for (const ItemRuleRef& rule : seen->rules) {
             BallBaseScoreShareSource* share = rule ? rule->ball_base_score_share() : nullptr;
             if (share == nullptr) {
                 continue;
+            }
+            if (!peg_item) {
+                peg_item = peg->peg_item();
+                if (!peg_item) {
+                    break;
+                }
             }
             const double bonus = share->get_hit_score_ball_base_bonus(action, *peg_item);
             if (!eng::is_equal_approx(bonus, 0.0)) {
@@ -437,9 +440,9 @@ std::shared_ptr<const std::vector<ItemRule::HitScoreBonusEntry>> ItemRule::_hit_
     RuleActionPort& action = *context.action;
     const std::vector<HitScoreBonusEntry>* entries =
         _cached_bonus_entries(action, _hit_score_action_cache(action));
-    return entries != nullptr
-               ? std::shared_ptr<const std::vector<HitScoreBonusEntry>>(action.hit_score_cache_memo, entries)
-               : nullptr;
+    return entries != nullptr ? std::shared_ptr<const std::vector<HitScoreBonusEntry>>(
+                                    _hit_score_action_cache_holder(action), entries)
+                              : nullptr;
 }
 
 BallBaseScoreShareSource* ItemRule::ball_base_score_share() const {

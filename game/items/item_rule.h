@@ -73,9 +73,19 @@ public:
 
     // ---- Identity ----
     /// `rule_id` when set, else the kind's default id.
-    virtual std::string get_rule_id() const { return rule_id.empty() ? default_rule_id() : rule_id; }
+    virtual std::string get_rule_id() const { return std::string(rule_id_view()); }
+    /// The same without a copy: valid while the rule lives and its `rule_id` stays as it is.
+    std::string_view rule_id_view() const {
+        return rule_id.empty() ? default_rule_id_view() : std::string_view(rule_id);
+    }
     /// The kind's own snake_case name ("pending_regeneration_refire"); "item_rule" for none.
     virtual std::string default_rule_id() const { return "item_rule"; }
+    /// The same as a view: of the kind's constant for every RuleKind, which sources and stat keys
+    /// read on every hit; else of a copy this rule keeps until its next ask.
+    virtual std::string_view default_rule_id_view() const {
+        _default_rule_id_copy = default_rule_id();
+        return _default_rule_id_copy;
+    }
     /// The class name content uses for this kind ("ImperishableDestroyGuard"); the item text
     /// builds keyword chips from it.
     virtual const char* rule_class() const { return "ItemRule"; }
@@ -192,8 +202,9 @@ private:
         void operator()(HitScoreActionCache* cache) const;
     };
     static std::shared_ptr<HitScoreActionCache> _new_hit_score_action_cache();
-    /// The action's cache of the hit-score helpers, made on first use; the port holds it
-    /// (`hit_score_cache_memo`) until its next ask at least.
+    /// The action's cache of the hit-score helpers, made on first use and kept in the action's
+    /// slot until it ends (a port without one holds it until its next ask).
+    static const std::shared_ptr<void>& _hit_score_action_cache_holder(RuleActionPort& action);
     static HitScoreActionCache& _hit_score_action_cache(RuleActionPort& action);
     static double _cached_ball_stat_score(RuleActionPort& action, HitScoreActionCache& cache,
                                           BallItem& ball_item);
@@ -218,6 +229,7 @@ private:
         BallBaseScoreShareSource* share = nullptr;
     };
     mutable ShareMemo _share_memo;
+    mutable std::string _default_rule_id_copy;
 };
 
 using ItemRuleRef = std::shared_ptr<ItemRule>;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/core/array.h"
@@ -53,6 +54,7 @@ public:
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }
     std::string default_rule_id() const override { return Derived::DEFAULT_RULE_ID; }
+    std::string_view default_rule_id_view() const override { return Derived::DEFAULT_RULE_ID; }
     const char* rule_class() const override { return Derived::RULE_CLASS; }
 
     std::string render_description(RuleTextContext* context) override {

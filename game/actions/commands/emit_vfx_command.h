@@ -39,6 +39,11 @@ public:
                                                 eng::Vector2 canvas_position = eng::Vector2(0.0f, 0.0f),
                                                 eng::Dictionary params = {},
                                                 ActionSourceRef source = nullptr);
+    /// The same with no parameters yet, for the caller to fill in place (`params`). The record
+    /// reuses one let go earlier, with its texts' and parameters' storage: a hit makes a few.
+    static std::shared_ptr<EmitVfxCommand> make_in_place(std::string_view vfx_id,
+                                                         eng::Vector2 canvas_position,
+                                                         ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
 

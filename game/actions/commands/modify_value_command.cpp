@@ -96,7 +96,7 @@ int64_t ModifyValueCommand::rule_index_of(const ActionSourceRef& source) {
     }
     const auto& rules = source->item->rules;
     for (size_t i = 0; i < rules.size(); ++i) {
-        if (rules[i] && rules[i]->get_rule_id() == source->rule_id) {
+        if (rules[i] && rules[i]->rule_id_view() == source->rule_id) {
             return static_cast<int64_t>(i);
         }
     }

@@ -351,6 +351,11 @@ VfxHandleRef BoardFeedbackPresenter::emit_vfx(const std::string& vfx_id, eng::Ve
     if (_links.event_bus == nullptr) {
         return nullptr;
     }
+    // With nobody to play it and no handle asked for, a request would be made only to be dropped:
+    // a board without effect layers (every headless run) skips the copy of its parameters.
+    if (!await_completion && _links.event_bus->vfx_requested.listener_count() == 0) {
+        return nullptr;
+    }
     return _links.event_bus->emit_vfx(vfx_id, position, params, await_completion);
 }
 

@@ -1,5 +1,6 @@
 #include "game/items/rules/peg_grid_adjacency_script.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/items/peg_actor.h"
@@ -16,8 +17,22 @@ bool PegGridAdjacencyScript::are_adjacent(const std::vector<int64_t>* row_counts
     if (row_counts == nullptr || source == nullptr || target == nullptr || source == target) {
         return false;
     }
-    const Coordinates a = slot_coordinates(*row_counts, source->slot_index());
-    const Coordinates b = slot_coordinates(*row_counts, target->slot_index());
+    const int64_t source_slot = source->slot_index();
+    const int64_t target_slot = target->slot_index();
+    if (source_slot < 0 || target_slot < 0) {
+        return false;
+    }
+    // Neighbours stand at most one row's length plus one apart in slot order, which rules out
+    // most pairs of a board (every aura asks of every hit) before either slot is placed.
+    int64_t longest_row = 0;
+    for (const int64_t count : *row_counts) {
+        longest_row = std::max(longest_row, count);
+    }
+    if (std::llabs(source_slot - target_slot) > longest_row + 1) {
+        return false;
+    }
+    const Coordinates a = slot_coordinates(*row_counts, source_slot);
+    const Coordinates b = slot_coordinates(*row_counts, target_slot);
     if (a.first < 0 || b.first < 0) {
         return false;
     }

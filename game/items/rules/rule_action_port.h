@@ -64,11 +64,11 @@ public:
     /// per action; null for a port whose action cache keeps nothing (no action).
     virtual const void* action_identity() const { return nullptr; }
 
-    /// The hit-score helpers' entry of the action cache once found (see ItemRule), and the action
-    /// it was found for. A port serves the bindings of one phase of one action, so the entry is
-    /// looked up once a phase instead of once a scoring rule. Read and written by ItemRule only.
+    /// Where the action keeps the hit-score helpers' record (see ItemRule) until it ends; null
+    /// for a port whose action keeps nothing. Read and written by ItemRule only.
+    virtual std::shared_ptr<void>* hit_score_cache_slot() { return nullptr; }
+    /// The record made for a port without a slot, held until its next ask.
     std::shared_ptr<void> hit_score_cache_memo;
-    const void* hit_score_cache_memo_action = nullptr;
 
     // ---- Score ----
     /// One entry on a score lane of the action's settlement (see ScoreSettlement::add).

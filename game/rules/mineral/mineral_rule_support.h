@@ -23,6 +23,8 @@ class MineralRuleSupport {
 public:
     /// The target peg participant's item when it is a peg item, else its node's item.
     static std::shared_ptr<PegItem> hit_peg_item(const RuleContext& ctx);
+    /// The same item, not shared: for the auras every hit asks, most of which then stop.
+    static const PegItem* hit_peg_item_ptr(const RuleContext& ctx);
     /// The target peg participant's node, or null.
     static PegActor* hit_peg_node(const RuleContext& ctx);
     /// The catalogue's peg definitions of those ids, unknown ids left out; empty without a catalogue.

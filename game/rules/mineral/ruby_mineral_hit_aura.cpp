@@ -33,12 +33,15 @@ void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
     if (!RuleHelpers::valid_hit(ctx) || owner == nullptr) {
         return;
     }
-    const std::shared_ptr<PegItem> hit = MineralRuleSupport::hit_peg_item(ctx);
-    if (!hit || !MineralLevelHelpers::has_effective_tag(hit.get(), MineralLevelHelpers::MINERAL_TAG, ctx)) {
+    // Most hits are on pegs that are no mineral: the item is shared only once it is one.
+    const PegItem* seen = MineralRuleSupport::hit_peg_item_ptr(ctx);
+    if (seen == nullptr ||
+        !MineralLevelHelpers::has_effective_tag(seen, MineralLevelHelpers::MINERAL_TAG, ctx)) {
         return;
     }
     const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
-    if (!ball) {
+    const std::shared_ptr<PegItem> hit = MineralRuleSupport::hit_peg_item(ctx);
+    if (!ball || !hit) {
         return;
     }
     const double factor = _hit_score_ball_score_factor(ctx, _layers(owner)) *

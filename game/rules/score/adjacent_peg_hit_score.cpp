@@ -59,11 +59,11 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     if (added > 0.0) {
         const eng::Vector2 origin = hit_peg->get_global_position();
         // Filled in place: the list form makes and copies a Variant per key and value.
-        eng::Dictionary params;
-        params.reserve(2);
-        params.emplace("origin", origin);
-        params.emplace("target", own_peg->get_global_position());
-        ctx.commit_command(EmitVfxCommand::make("peg.coil_counter_lightning", origin, std::move(params)));
+        EmitVfxCommandRef command = EmitVfxCommand::make_in_place("peg.coil_counter_lightning", origin);
+        command->params.reserve(2);
+        command->params.emplace("origin", origin);
+        command->params.emplace("target", own_peg->get_global_position());
+        ctx.commit_command(std::move(command));
     }
 }
 

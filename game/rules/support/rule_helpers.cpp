@@ -213,10 +213,10 @@ void RuleHelpers::show_multiplier(RuleContext& ctx, double multiplier, eng::Vect
     if (position.is_unset()) {
         return;
     }
-    eng::Dictionary params;
-    params.emplace("multiplier", multiplier);
-    ctx.commit_command(
-        EmitVfxCommand::make("ui.multiplier_text", position, std::move(params), ctx.source_for_owner()));
+    EmitVfxCommandRef command =
+        EmitVfxCommand::make_in_place("ui.multiplier_text", position, ctx.source_for_owner());
+    command->params.emplace("multiplier", multiplier);
+    ctx.commit_command(std::move(command));
 }
 
 }  // namespace game

@@ -50,6 +50,28 @@ TEST(PegGridAdjacencyScript, NeighboursOnTheStaggeredGrid) {
     }
 }
 
+// Every pair of slots of uneven layouts (a wide row beside a narrow one, an empty row) agrees with
+// the rule read off the two slots' rows and columns, however far apart the slots are listed.
+TEST(PegGridAdjacencyScript, EveryPairOfUnevenLayoutsFollowsTheirRowsAndColumns) {
+    const std::vector<std::vector<int64_t>> layouts = {{3, 8, 2}, {9, 8, 9}, {4, 0, 4}, {1, 7, 1, 7}};
+    for (const std::vector<int64_t>& rows : layouts) {
+        int64_t slots = 0;
+        for (const int64_t count : rows) {
+            slots += count;
+        }
+        for (int64_t i = 0; i < slots; ++i) {
+            for (int64_t j = 0; j < slots; ++j) {
+                SlotPeg a(i);
+                SlotPeg b(j);
+                const bool expected = i != j && PegGridAdjacencyScript::coordinates_are_adjacent(
+                                                    rows, PegGridAdjacencyScript::slot_coordinates(rows, i),
+                                                    PegGridAdjacencyScript::slot_coordinates(rows, j));
+                EXPECT_EQ(PegGridAdjacencyScript::are_adjacent(&rows, &a, &b), expected) << i << " / " << j;
+            }
+        }
+    }
+}
+
 TEST(PegGridAdjacencyScript, SlotsOutsideTheRowsAndMissingInputsAreNeverAdjacent) {
     EXPECT_EQ(PegGridAdjacencyScript::slot_coordinates(ROWS, 27), std::make_pair(int64_t{-1}, int64_t{-1}));
     EXPECT_EQ(PegGridAdjacencyScript::slot_coordinates(ROWS, 26), std::make_pair(int64_t{4}, int64_t{4}));
