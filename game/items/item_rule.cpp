@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <new>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/text_filler.h"
 #include "engine/core/translation.h"
+#include "game/core/kept_record_allocator.h"
 #include "game/core/short_number_text.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_actor.h"
@@ -272,52 +272,9 @@ std::vector<void*>& spare_caches() {
     return *spare;
 }
 
-// The shared record of a cache (its count and recycler) is as short-lived as the cache: its
-// storage is kept too, so an action's cache costs no allocation once the first few were made.
-std::vector<void*>& spare_records() {
-    static thread_local auto* spare = new std::vector<void*>();
-    return *spare;
-}
-
-/// Hands the shared records of the caches out of the spare ones; a request of another size (which
-/// no standard library makes for one record) goes to the heap.
-template <class T>
-struct RecordAllocator {
-    using value_type = T;
-    /// Every record the library makes for a cache is this size; see RecordAllocator::allocate.
-    static constexpr size_t RECORD_BYTES = 64;
-    RecordAllocator() = default;
-    template <class U>
-    RecordAllocator(const RecordAllocator<U>& /*other*/) {}  // NOLINT(google-explicit-constructor)
-    T* allocate(size_t count) {
-        if (count == 1 && sizeof(T) <= RECORD_BYTES && alignof(T) <= alignof(std::max_align_t)) {
-            std::vector<void*>& spare = spare_records();
-            if (!spare.empty()) {
-                void* record = spare.back();
-                spare.pop_back();
-                return static_cast<T*>(record);
-            }
-            return static_cast<T*>(::operator new(RECORD_BYTES));
-        }
-        return static_cast<T*>(::operator new(count * sizeof(T)));
-    }
-    void deallocate(T* record, size_t count) {
-        if (count == 1 && sizeof(T) <= RECORD_BYTES && alignof(T) <= alignof(std::max_align_t)) {
-            std::vector<void*>& spare = spare_records();
-            if (spare.size() < SPARE_CACHES_KEPT) {
-                spare.push_back(record);
-                return;
-            }
-            ::operator delete(record);
-            return;
-        }
-        ::operator delete(record);
-    }
-    template <class U>
-    bool operator==(const RecordAllocator<U>& /*other*/) const {
-        return true;
-    }
-};
+// The shared record of a cache is as short-lived as the cache: its storage is kept too.
+struct CacheRecords {};
+using CacheRecordStore = KeptRecordStore<CacheRecords, SPARE_CACHES_KEPT>;
 
 }  // namespace
 
@@ -345,7 +302,7 @@ std::shared_ptr<ItemRule::HitScoreActionCache> ItemRule::_new_hit_score_action_c
         spare.pop_back();
     }
     return std::shared_ptr<HitScoreActionCache>(cache, HitScoreCacheRecycler{},
-                                                RecordAllocator<HitScoreActionCache>{});
+                                                KeptRecordAllocator<HitScoreActionCache, CacheRecordStore>{});
 }
 
 const std::shared_ptr<void>& ItemRule::_hit_score_action_cache_holder(RuleActionPort& action) {

@@ -1,7 +1,6 @@
 #include "game/actions/commands/emit_vfx_command.h"
 
 #include <cstddef>
-#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "game/actions/board/board_feedback.h"
 #include "game/actions/command_dispatch/board_command_scheduler.h"
 #include "game/actions/command_dispatch/command_runtime.h"
+#include "game/core/kept_record_allocator.h"
 
 namespace game {
 
@@ -24,47 +24,8 @@ std::vector<EmitVfxCommand*>& spare_commands() {
     return *spare;
 }
 
-std::vector<void*>& spare_records() {
-    static thread_local auto* spare = new std::vector<void*>();
-    return *spare;
-}
-
-/// Hands the shared records of the kept commands out of the spare ones; a request of another size
-/// (which no standard library makes for one record) goes to the heap.
-template <class T>
-struct RecordAllocator {
-    using value_type = T;
-    static constexpr size_t RECORD_BYTES = 64;
-    RecordAllocator() = default;
-    template <class U>
-    RecordAllocator(const RecordAllocator<U>& /*other*/) {}  // NOLINT(google-explicit-constructor)
-    static constexpr bool kept(size_t count) {
-        return count == 1 && sizeof(T) <= RECORD_BYTES && alignof(T) <= alignof(std::max_align_t);
-    }
-    T* allocate(size_t count) {
-        if (kept(count)) {
-            std::vector<void*>& spare = spare_records();
-            if (!spare.empty()) {
-                void* record = spare.back();
-                spare.pop_back();
-                return static_cast<T*>(record);
-            }
-            return static_cast<T*>(::operator new(RECORD_BYTES));
-        }
-        return static_cast<T*>(::operator new(count * sizeof(T)));
-    }
-    void deallocate(T* record, size_t count) {
-        if (kept(count) && spare_records().size() < SPARE_COMMANDS_KEPT) {
-            spare_records().push_back(record);
-            return;
-        }
-        ::operator delete(record);
-    }
-    template <class U>
-    bool operator==(const RecordAllocator<U>& /*other*/) const {
-        return true;
-    }
-};
+struct CommandRecords {};
+using CommandRecordStore = KeptRecordStore<CommandRecords, SPARE_COMMANDS_KEPT>;
 
 /// Takes a command back once nobody holds it: emptied at once (its source holds an item), its
 /// storage kept.
@@ -99,7 +60,8 @@ std::shared_ptr<EmitVfxCommand> EmitVfxCommand::make_in_place(std::string_view v
         record = spare.back();
         spare.pop_back();
     }
-    std::shared_ptr<EmitVfxCommand> command(record, CommandRecycler{}, RecordAllocator<EmitVfxCommand>{});
+    std::shared_ptr<EmitVfxCommand> command(record, CommandRecycler{},
+                                            KeptRecordAllocator<EmitVfxCommand, CommandRecordStore>{});
     command->vfx_id.assign(vfx_id);
     command->canvas_position = canvas_position;
     command->_with_source(std::move(source));
