@@ -44,6 +44,21 @@ std::string excluded_item_id(const GameplayAction& action) {
     return value.is_value() ? value.as_string() : std::string();
 }
 
+/// Whether the members as they stand are those a list was read from: the same members in the same
+/// order (the container's stamp), and, with the members' item stamp also the same, none given
+/// another item. Without that stamp, each slot's item is compared with the one it had.
+template <class Known, class Holds>
+bool members_unchanged(bool listed, uint64_t stamp, uint64_t listed_stamp, uint64_t items_stamp,
+                       uint64_t listed_items_stamp, const std::vector<Known>& known, Holds holds_same) {
+    if (!listed || stamp == 0 || stamp != listed_stamp) {
+        return false;
+    }
+    if (items_stamp != 0 && items_stamp == listed_items_stamp) {
+        return true;
+    }
+    return std::all_of(known.begin(), known.end(), holds_same);
+}
+
 }  // namespace
 
 std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction& action) const {
@@ -306,20 +321,10 @@ void ParticipantCollector::_append_ball(std::vector<ActionTargetRef>& out, Actio
 }
 
 bool ParticipantCollector::_board_pegs_unchanged(uint64_t stamp, uint64_t items_stamp) const {
-    if (!_board_listed_valid || stamp == 0 || stamp != _board_pegs_stamp) {
-        return false;
-    }
-    // The same pegs in the same order; with the members' item stamp also the same, no peg was
-    // given another item either. Without it, each slot's item is compared with the one it had.
-    if (items_stamp != 0 && items_stamp == _board_items_stamp) {
-        return true;
-    }
-    for (const BoardPegSlot& known : _board_peg_known) {
-        if (known.peg != nullptr && known.peg->peg_item_ptr() != known.item) {
-            return false;
-        }
-    }
-    return true;
+    return members_unchanged(_board_listed_valid, stamp, _board_pegs_stamp, items_stamp, _board_items_stamp,
+                             _board_peg_known, [](const BoardPegSlot& known) {
+                                 return known.peg == nullptr || known.peg->peg_item_ptr() == known.item;
+                             });
 }
 
 void ParticipantCollector::_read_board_pegs() const {
@@ -404,19 +409,11 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
 }
 
 bool ParticipantCollector::_field_buckets_unchanged(uint64_t stamp, uint64_t items_stamp) const {
-    if (!_field_listed_valid || stamp == 0 || stamp != _field_buckets_stamp) {
-        return false;
-    }
-    // The same buckets in the same order: only a card swapped on one could list otherwise.
-    if (items_stamp != 0 && items_stamp == _field_items_stamp) {
-        return true;
-    }
-    for (const FieldBucketSlot& known : _field_bucket_known) {
-        if (known.bucket != nullptr && known.bucket->bucket_item_ptr() != known.item) {
-            return false;
-        }
-    }
-    return true;
+    return members_unchanged(_field_listed_valid, stamp, _field_buckets_stamp, items_stamp,
+                             _field_items_stamp, _field_bucket_known, [](const FieldBucketSlot& known) {
+                                 return known.bucket == nullptr ||
+                                        known.bucket->bucket_item_ptr() == known.item;
+                             });
 }
 
 void ParticipantCollector::_read_field_buckets() const {
