@@ -18,7 +18,8 @@ public:
     template <class F>
     requires(!std::is_same_v<std::decay_t<F>, ItemLookup> &&
              std::is_invocable_r_v<ItemRef, const std::decay_t<F>&, std::string_view>)
-        ItemLookup(F&& lookup)  // NOLINT(google-explicit-constructor): a lambda reads as one
+        // A lambda reads as one; the constraint keeps it from taking an ItemLookup's copies.
+        ItemLookup(F&& lookup)  // NOLINT(google-explicit-constructor,bugprone-forwarding-reference-overload)
     {
         using Callable = std::decay_t<F>;
         static_assert(sizeof(Callable) <= sizeof(_storage) && alignof(Callable) <= alignof(void*) &&
