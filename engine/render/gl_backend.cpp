@@ -232,13 +232,17 @@ GlBackend::Program& GlBackend::plain_program() {
 }
 
 GlBackend::Program* GlBackend::program_for(const Material* material, bool instanced) {
-    Program& fallback = instanced ? instances_program() : _triangles_program;
+    // The built-in instanced program is made only when something draws with it: a round whose
+    // batches all carry their own shader never holds it, nor the driver's copy of it.
+    const auto fallback = [this, instanced] {
+        return instanced ? &instances_program() : &_triangles_program;
+    };
     if (material == nullptr || !material->shader()) {
-        return &fallback;
+        return fallback();
     }
     Program* program =
         custom_program(*material->shader(), instanced ? ProgramKind::INSTANCES : ProgramKind::TRIANGLES);
-    return program->name != 0 ? program : &fallback;
+    return program->name != 0 ? program : fallback();
 }
 
 GlBackend::Program* GlBackend::custom_program(const Shader& shader, ProgramKind kind) {

@@ -307,7 +307,10 @@ void main() { frag_color = vec4(v_custom.x, v_custom.y * current_time, v_color.b
     DrawList list;
     list.set_material(material);
     list.draw_instances(batch, nullptr);
+    const size_t programs_before = _backend.gl_program_count();
     render(list);
+    EXPECT_EQ(_backend.gl_program_count(), programs_before + 1)
+        << "a batch with its own shader makes that program alone, not the built-in instanced one";
     EXPECT_EQ(channel(20, 20, 0), 255);
     EXPECT_NEAR(channel(20, 20, 1), 128, 2);
     EXPECT_EQ(channel(20, 20, 2), 255);
