@@ -319,6 +319,15 @@ void RoundWarmup::_fill(const eng::Node& owner, const GameState& state) {
         seen.push_back(text);
         add_text({FloatingTextLayer::FONT_SIZE, false, FloatingTextLayer::OUTLINE_SIZE, std::move(text)});
     }
+
+    // A rule may widen a label beyond anything load saw ("x1000"), and the label then shrinks
+    // to a size none of the above made: every size down to the least a label takes, last, so
+    // that what the round shows most keeps its place on the first glyph page and these small
+    // glyphs take what room is left, or a small page of their own that is uploaded only if such
+    // a label is ever drawn.
+    for (int size = least_label_size - 1; size >= BucketLabel::MIN_FONT_SIZE; --size) {
+        add_text({size, true, Bucket::LABEL_OUTLINE_SIZE, BUCKET_LABEL_CHARACTERS});
+    }
 }
 
 void RoundWarmup::add_picture(eng::TextureRef picture) {
