@@ -7,6 +7,7 @@
 #include "engine/core/translation.h"
 #include "engine/core/variant.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/program_warmup.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/theme.h"
 #include "game/board/actors/bucket.h"
@@ -147,6 +148,8 @@ void RoundWarmup::finish(eng::Node& owner) {
     if (auto* warmup = dynamic_cast<RoundWarmup*>(owner.find_child(NODE_NAME))) {
         warmup->finish_now();
     }
+    // The entry built what the round draws with: the driver's compiler need not stay for play.
+    eng::ProgramWarmup::release_compiler_when_built();
 }
 
 void RoundWarmup::_clear() {
