@@ -16,12 +16,12 @@ void ActionFrame::reset(GameplayActionRef new_action) {
     } else {
         targets.clear();
     }
-    participant_roles.clear();
-    participant_runs.clear();
-    modify_runs.clear();
-    board_peg_slots.clear();
-    board_peg_records_version = 0;
     if (!_released) {
+        participant_roles.clear();
+        participant_runs.clear();
+        modify_runs.clear();
+        board_peg_slots.clear();
+        board_peg_records_version = 0;
         settlement->reset();
         _clear_action_results();
         keyword_deltas.clear();
@@ -47,7 +47,9 @@ void ActionFrame::release_for_reuse() {
     }
     _clear_action_results();
     // `reset` keeps these for the chain, but a new frame starts without any.
-    once_keys_this_chain.clear();
+    if (!once_keys_this_chain.empty()) {
+        once_keys_this_chain.clear();
+    }
     keyword_deltas.clear();
     action_cache.clear();
     stat_registry = nullptr;
@@ -57,7 +59,7 @@ void ActionFrame::release_for_reuse() {
 void ActionFrame::_clear_action_results() {
     // A result nobody else holds can be emptied in place: it reads exactly as a new one.
     if (result && result.use_count() == 1) {
-        *result = ActionResult{};
+        result->reset();
     } else {
         result = std::make_shared<ActionResult>();
     }
@@ -68,7 +70,10 @@ void ActionFrame::_clear_action_results() {
     facts.clear();
     fact_queue.clear();
     trace.clear();
-    once_keys_this_action.clear();
+    // Emptying a set clears its whole bucket table, even when there is nothing in it.
+    if (!once_keys_this_action.empty()) {
+        once_keys_this_action.clear();
+    }
 }
 
 void ActionFrame::add_contribution(RuleContributionRef contribution) {
@@ -229,6 +234,12 @@ bool ActionFrame::has_guard() const {
 bool ActionFrame::has_cancel() const {
     return std::any_of(contributions.begin(), contributions.end(),
                        [](const RuleContributionRef& c) { return c && c->is_cancel(); });
+}
+
+bool ActionFrame::has_replacement() const {
+    return std::any_of(contributions.begin(), contributions.end(), [](const RuleContributionRef& c) {
+        return c && c->is_replace() && !c->replacement_actions.empty();
+    });
 }
 
 std::vector<GameplayActionRef> ActionFrame::replacements() const {

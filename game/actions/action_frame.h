@@ -70,14 +70,18 @@ public:
     /// A copy of the action's participants at reset; the resolver replaces it with the collected
     /// list when the action came without any.
     std::vector<ActionTargetRef> targets;
-    /// Filled by the resolver as it reads `targets`, by position.
+    /// Filled by the resolver as it reads `targets`, by position, for a list whose runs it did
+    /// not plan (`participant_runs` carries the roles of a planned one).
     std::vector<ParticipantRole> participant_roles;
     /// The modify phase's visiting order of `targets` (by pass, then position); the resolver's.
     std::vector<uint32_t> modify_order;
-    /// Neighbouring participants of one collected role, [first, end) of `targets`.
+    /// Neighbouring participants of one collected role, [first, end) of `targets`, with that role
+    /// and its turn in the modify phase.
     struct ParticipantRun {
         uint32_t first = 0;
         uint32_t end = 0;
+        ActionRole role;
+        int modify_pass = 1;
     };
     /// The runs of `targets` in list order, when the resolver collected the list and knows every
     /// role in it (empty otherwise): a phase passes over a role that nothing serves at once.
@@ -152,6 +156,8 @@ public:
 
     bool has_guard() const;
     bool has_cancel() const;
+    /// Whether `replacements` would give any action.
+    bool has_replacement() const;
     /// The replacement actions of every replace contribution, joined in filing order.
     std::vector<GameplayActionRef> replacements() const;
 

@@ -85,18 +85,12 @@ void ParticipantCollector::_collect(const GameplayAction& action, std::vector<Ac
 
     if (is_one_of(type, {ActionType::PEG_HIT, ActionType::PEG_HIT_INVALID})) {
         if (peg) {
-            _add(out, ActionRole::TARGET_PEG, _peg_target(ActionRole::TARGET_PEG, peg));
+            _add_peg(out, ActionRole::TARGET_PEG, peg);
         } else if (ItemRef peg_item = payload_item(action, "peg_item")) {
             _add(out, ActionRole::TARGET_PEG, _item_target(ActionRole::TARGET_PEG, peg_item));
         }
         if (ball) {
-            auto target = _ball_target(ActionRole::SOURCE_BALL, ball);
-            if (settlement_item) {
-                target->item = settlement_item;
-            } else if (ball_item) {
-                target->item = ball_item;
-            }
-            _add(out, ActionRole::SOURCE_BALL, std::move(target));
+            _add_ball(out, ActionRole::SOURCE_BALL, ball, settlement_item ? settlement_item : ball_item);
         } else if (ball_item) {
             _add(out, ActionRole::SOURCE_BALL, _item_target(ActionRole::SOURCE_BALL, ball_item));
         }
@@ -110,11 +104,7 @@ void ParticipantCollector::_collect(const GameplayAction& action, std::vector<Ac
             _add(out, ActionRole::LANDED_BUCKET, _item_target(ActionRole::LANDED_BUCKET, bucket_item));
         }
         if (ball) {
-            auto target = _ball_target(ActionRole::SOURCE_BALL, ball);
-            if (settlement_item) {
-                target->item = settlement_item;
-            }
-            _add(out, ActionRole::SOURCE_BALL, std::move(target));
+            _add_ball(out, ActionRole::SOURCE_BALL, ball, settlement_item);
         } else if (settlement_item) {
             _add(out, ActionRole::SOURCE_BALL, _item_target(ActionRole::SOURCE_BALL, settlement_item));
         } else if (ball_item) {
@@ -261,18 +251,107 @@ ActionTargetRef ParticipantCollector::_item_target(ActionRole role, ItemRef item
     return target;
 }
 
+bool ParticipantCollector::_placed_is(ActionRole role, const Item* item, const PegActor* peg,
+                                      const BallActor* ball) const {
+    if (_writing == nullptr || _write_at >= _writing->size()) {
+        return false;
+    }
+    const ActionTarget* placed = (*_writing)[_write_at].get();
+    if (placed == nullptr || placed->item.get() != item || (*_writing)[_write_at].use_count() != 1 ||
+        std::string_view(placed->role) != role.name()) {
+        return false;
+    }
+    // A link to a live actor at that address is a link to that actor (an id names one object);
+    // an actor not given must not be linked at all, not even to one since freed.
+    auto links = [](const auto& link, const auto* actor) {
+        return actor != nullptr ? link.get() == actor : !link.object_id().is_valid();
+    };
+    return links(placed->peg, peg) && links(placed->ball, ball) && !placed->bucket.object_id().is_valid();
+}
+
+void ParticipantCollector::_add_peg(std::vector<ActionTargetRef>& out, ActionRole role, PegActor* peg) const {
+    if (_placed_is(role, peg->peg_item_ptr(), peg, nullptr)) {
+        _keep_placed(role);
+        return;
+    }
+    _add(out, role, _peg_target(role, peg));
+}
+
+void ParticipantCollector::_add_ball(std::vector<ActionTargetRef>& out, ActionRole role, BallActor* ball,
+                                     const ItemRef& item) const {
+    if (item ? _placed_is(role, item.get(), nullptr, ball)
+             : _placed_is(role, ball->item().get(), nullptr, ball)) {
+        _keep_placed(role);
+        return;
+    }
+    ActionTargetRef target = _ball_target(role, ball);
+    if (item) {
+        target->item = item;
+    }
+    _add(out, role, std::move(target));
+}
+
 void ParticipantCollector::_append_peg(std::vector<ActionTargetRef>& out, ActionRole role,
                                        PegActor* peg) const {
     if (peg) {
-        _add(out, role, _peg_target(role, peg));
+        _add_peg(out, role, peg);
     }
 }
 
 void ParticipantCollector::_append_ball(std::vector<ActionTargetRef>& out, ActionRole role,
                                         BallActor* ball) const {
     if (ball) {
-        _add(out, role, _ball_target(role, ball));
+        _add_ball(out, role, ball, nullptr);
     }
+}
+
+bool ParticipantCollector::_board_pegs_unchanged(uint64_t stamp, uint64_t items_stamp) const {
+    if (!_board_listed_valid || stamp == 0 || stamp != _board_pegs_stamp) {
+        return false;
+    }
+    // The same pegs in the same order; with the members' item stamp also the same, no peg was
+    // given another item either. Without it, each slot's item is compared with the one it had.
+    if (items_stamp != 0 && items_stamp == _board_items_stamp) {
+        return true;
+    }
+    for (const BoardPegSlot& known : _board_peg_known) {
+        if (known.peg != nullptr && known.peg->peg_item_ptr() != known.item) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ParticipantCollector::_read_board_pegs() const {
+    const size_t count = _board_pegs.size();
+    // The kept records follow the board: one place per peg, none past its end.
+    if (_board_peg_targets.size() != count) {
+        _board_peg_targets.resize(count);
+        ++_board_peg_records_version;
+    }
+    _board_peg_known.assign(count, BoardPegSlot{});
+    _board_listed.clear();
+    for (size_t slot = 0; slot < count; ++slot) {
+        PegActor* peg = _board_pegs[slot];
+        if (!peg) {
+            continue;
+        }
+        std::shared_ptr<PegItem> item = peg->peg_item();
+        _board_peg_known[slot] = BoardPegSlot{peg, item.get()};
+        if (!item || peg->is_board_empty_slot()) {
+            continue;
+        }
+        ActionTargetRef& kept = _board_peg_targets[slot];
+        // The link reads the actor only while the object it was made for lives: a peg freed and
+        // another made at its address gets a new record.
+        if (!kept || kept->item.get() != item.get() || kept->peg.get() != peg) {
+            kept = std::make_shared<ActionTarget>();
+            kept->reset_to_peg(ActionRole::BOARD_PEG, peg, item);
+            ++_board_peg_records_version;
+        }
+        _board_listed.push_back(ListedPeg{peg, item.get(), kept.get(), static_cast<uint32_t>(slot)});
+    }
+    _board_listed_valid = true;
 }
 
 void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out, const PegActor* excluded_peg,
@@ -281,60 +360,89 @@ void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out,
         return;
     }
     const uint64_t stamp = _members->peg_container_nodes_since(_board_pegs, _board_pegs_stamp);
-    // While the stamp is the one the kept records were last checked at, every peg of the list is
-    // the live object it was then: a slot found with the item it had needs no other test.
-    if (stamp == 0 || stamp != _board_pegs_stamp) {
-        _board_peg_known.assign(_board_pegs.size(), BoardPegSlot{});
+    const uint64_t items_stamp = _members->peg_items_stamp();
+    if (!_board_pegs_unchanged(stamp, items_stamp)) {
+        _read_board_pegs();
     }
     _board_pegs_stamp = stamp;
-    // The kept records follow the board: one place per peg, none past its end.
-    if (_board_peg_targets.size() != _board_pegs.size()) {
-        _board_peg_targets.resize(_board_pegs.size());
-        ++_board_peg_records_version;
+    _board_items_stamp = items_stamp;
+
+    // Hit after hit the board lists the same records in the same places, save the peg hit: the
+    // list written over holds them already, and each place costs one compare.
+    const size_t listed = _board_listed.size();
+    const size_t first = _write_at;
+    if (out.size() < first + listed) {
+        out.resize(first + listed);
     }
-    const size_t count = _board_pegs.size();
-    out.reserve(_write_at + count);
-    _collected_board_peg_slots.reserve(_collected_board_peg_slots.size() + count);
-    // Read through plain pointers: none of these lists changes size while the board is walked,
-    // and a walk over the whole board per hit should not load them again for every slot.
-    PegActor* const* pegs = _board_pegs.data();
-    BoardPegSlot* known_slots = _board_peg_known.data();
-    ActionTargetRef* records = _board_peg_targets.data();
-    size_t at = _write_at;
+    const size_t first_slot = _collected_board_peg_slots.size();
+    _collected_board_peg_slots.resize(first_slot + listed);
+    ActionTargetRef* const places = out.data() + first;
+    uint32_t* const slots = _collected_board_peg_slots.data() + first_slot;
+    const ListedPeg* const entries = _board_listed.data();
+    const ActionTargetRef* const records = _board_peg_targets.data();
+    size_t written = 0;
+    if (excluded_id.empty()) {
+        for (size_t i = 0; i < listed; ++i) {
+            const ListedPeg& entry = entries[i];
+            if (entry.peg != excluded_peg) {
+                _put_listed(places[written], entry.record, records[entry.slot]);
+                slots[written++] = entry.slot;
+            }
+        }
+    } else {
+        for (size_t i = 0; i < listed; ++i) {
+            const ListedPeg& entry = entries[i];
+            if (entry.peg != excluded_peg && entry.item->id() != excluded_id) {
+                _put_listed(places[written], entry.record, records[entry.slot]);
+                slots[written++] = entry.slot;
+            }
+        }
+    }
+    _collected_board_peg_slots.resize(first_slot + written);
+    _collected_roles.resize(_collected_roles.size() + written, ActionRole::BOARD_PEG);
+    _write_at = first + written;
+}
+
+bool ParticipantCollector::_field_buckets_unchanged(uint64_t stamp, uint64_t items_stamp) const {
+    if (!_field_listed_valid || stamp == 0 || stamp != _field_buckets_stamp) {
+        return false;
+    }
+    // The same buckets in the same order: only a card swapped on one could list otherwise.
+    if (items_stamp != 0 && items_stamp == _field_items_stamp) {
+        return true;
+    }
+    for (const FieldBucketSlot& known : _field_bucket_known) {
+        if (known.bucket != nullptr && known.bucket->bucket_item_ptr() != known.item) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ParticipantCollector::_read_field_buckets() const {
+    const size_t count = _field_buckets.size();
+    _field_bucket_targets.resize(count);
+    _field_bucket_known.assign(count, FieldBucketSlot{});
+    _field_listed.clear();
     for (size_t slot = 0; slot < count; ++slot) {
-        PegActor* peg = pegs[slot];
-        if (!peg) {
+        BucketActor* bucket = _field_buckets[slot];
+        if (!bucket) {
             continue;
         }
-        BoardPegSlot& known = known_slots[slot];
-        // An item swapped on a peg shows as another object: only then is the slot read again.
-        const PegItem* raw_item = known.peg == peg ? peg->peg_item_ptr() : nullptr;
-        if (known.peg != peg || known.item != raw_item) {
-            std::shared_ptr<PegItem> item = peg->peg_item();
-            raw_item = item.get();
-            known = BoardPegSlot{peg, raw_item, false};
-            if (!item || peg->is_board_empty_slot()) {
-                continue;
-            }
-            ActionTargetRef& kept = records[slot];
-            // The link reads the actor only while the object it was made for lives: a peg freed
-            // and another made at its address gets a new record.
-            if (!kept || kept->item.get() != item.get() || kept->peg.get() != peg) {
-                kept = std::make_shared<ActionTarget>();
-                kept->reset_to_peg(ActionRole::BOARD_PEG, peg, std::move(item));
-                ++_board_peg_records_version;
-            }
-            known.listed = true;
-        }
-        if (!known.listed || peg == excluded_peg || (!excluded_id.empty() && raw_item->id() == excluded_id)) {
+        const std::shared_ptr<BucketItem> item = bucket->bucket_item();
+        _field_bucket_known[slot] = FieldBucketSlot{bucket, item.get()};
+        if (!item) {
             continue;
         }
-        // As `_add_kept`, with the roles added together after the walk.
-        _put_kept(out, at++, records[slot]);
-        _collected_board_peg_slots.push_back(static_cast<uint32_t>(slot));
+        ActionTargetRef& kept = _field_bucket_targets[slot];
+        // As for the pegs: a bucket freed and another made at its address gets a new record.
+        if (!kept || kept->item.get() != item.get() || kept->bucket.get() != bucket) {
+            kept = std::make_shared<ActionTarget>();
+            kept->reset_to_bucket(ActionRole::FIELD_BUCKET, bucket);
+        }
+        _field_listed.push_back(ListedBucket{bucket, kept.get(), static_cast<uint32_t>(slot)});
     }
-    _collected_roles.resize(_collected_roles.size() + (at - _write_at), ActionRole::BOARD_PEG);
-    _write_at = at;
+    _field_listed_valid = true;
 }
 
 void ParticipantCollector::_append_field_buckets(std::vector<ActionTargetRef>& out,
@@ -343,29 +451,30 @@ void ParticipantCollector::_append_field_buckets(std::vector<ActionTargetRef>& o
         return;
     }
     const uint64_t stamp = _members->bucket_container_nodes_since(_field_buckets, _field_buckets_stamp);
-    if (stamp == 0 || stamp != _field_buckets_stamp) {
-        _field_bucket_checked.assign(_field_buckets.size(), nullptr);
+    const uint64_t items_stamp = _members->bucket_items_stamp();
+    if (!_field_buckets_unchanged(stamp, items_stamp)) {
+        _read_field_buckets();
     }
     _field_buckets_stamp = stamp;
-    _field_bucket_targets.resize(_field_buckets.size());
-    for (size_t slot = 0; slot < _field_buckets.size(); ++slot) {
-        BucketActor* bucket = _field_buckets[slot];
-        if (!bucket || bucket == excluded_bucket) {
-            continue;
-        }
-        const ItemRef item = bucket->bucket_item();
-        if (!item) {
-            continue;
-        }
-        ActionTargetRef& kept = _field_bucket_targets[slot];
-        if (!kept || kept->item.get() != item.get() ||
-            (_field_bucket_checked[slot] != bucket && kept->bucket.get() != bucket)) {
-            kept = std::make_shared<ActionTarget>();
-            kept->reset_to_bucket(ActionRole::FIELD_BUCKET, bucket);
-        }
-        _field_bucket_checked[slot] = bucket;
-        _add_kept(out, ActionRole::FIELD_BUCKET, kept);
+    _field_items_stamp = items_stamp;
+
+    const size_t listed = _field_listed.size();
+    const size_t first = _write_at;
+    if (out.size() < first + listed) {
+        out.resize(first + listed);
     }
+    ActionTargetRef* const places = out.data() + first;
+    const ListedBucket* const entries = _field_listed.data();
+    const ActionTargetRef* const records = _field_bucket_targets.data();
+    size_t written = 0;
+    for (size_t i = 0; i < listed; ++i) {
+        const ListedBucket& entry = entries[i];
+        if (entry.bucket != excluded_bucket) {
+            _put_listed(places[written++], entry.record, records[entry.slot]);
+        }
+    }
+    _collected_roles.resize(_collected_roles.size() + written, ActionRole::FIELD_BUCKET);
+    _write_at = first + written;
 }
 
 void ParticipantCollector::_append_equipped_relics(std::vector<ActionTargetRef>& out) const {

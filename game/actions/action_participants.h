@@ -13,6 +13,7 @@
 namespace game {
 
 class BoardMembers;
+class BucketItem;
 class PegItem;
 class RunCatalog;
 
@@ -67,22 +68,27 @@ private:
         ++_write_at;
         _collected_roles.push_back(role);
     }
-    /// The same for a record the collector keeps: the list takes a share only where it lacks one.
-    void _add_kept(std::vector<ActionTargetRef>& out, ActionRole role, const ActionTargetRef& target) const {
-        _put_kept(out, _write_at++, target);
-        _collected_roles.push_back(role);
-    }
-    /// Writes `target` at `at` of the list being written over (or appends it at its end), taking
-    /// a share only where the place holds another record.
-    static void _put_kept(std::vector<ActionTargetRef>& out, size_t at, const ActionTargetRef& target) {
-        if (at < out.size()) {
-            if (out[at] != target) {
-                out[at] = target;
-            }
-        } else {
-            out.push_back(target);
+    /// A kept record into its place of the list being written over: the place most often holds it
+    /// already, and is then left as it is.
+    static void _put_listed(ActionTargetRef& place, const ActionTarget* record, const ActionTargetRef& kept) {
+        if (place.get() != record) {
+            place = kept;
         }
     }
+    /// Whether the record at the current place, which the last list alone held, is already what
+    /// a new record for `role` would be: the item, and of the actors exactly those given. It then
+    /// stays where it is, and nobody can tell it from a new one.
+    bool _placed_is(ActionRole role, const Item* item, const PegActor* peg, const BallActor* ball) const;
+    /// Lists the record at the current place again, as it is.
+    void _keep_placed(ActionRole role) const {
+        ++_write_at;
+        _collected_roles.push_back(role);
+    }
+    /// A record for the peg, or for the ball carrying `item` (its own without one), at the
+    /// current place: the one there when it is already that record.
+    void _add_peg(std::vector<ActionTargetRef>& out, ActionRole role, PegActor* peg) const;
+    void _add_ball(std::vector<ActionTargetRef>& out, ActionRole role, BallActor* ball,
+                   const ItemRef& item) const;
     ActionTargetRef _take_target() const;
     ActionTargetRef _peg_target(ActionRole role, PegActor* peg) const;
     ActionTargetRef _ball_target(ActionRole role, BallActor* ball) const;
@@ -114,19 +120,48 @@ private:
     /// every later action as it is, instead of a new record for each of the board's members.
     mutable std::vector<ActionTargetRef> _board_peg_targets;
     mutable std::vector<ActionTargetRef> _field_bucket_targets;
-    /// The stamps the lists above were read at (0: not known), and by position the actor each
-    /// kept record was last found to be linked to while the stamp stayed the same.
+    /// The container stamps the lists above were read at (0: not known).
     mutable uint64_t _board_pegs_stamp = 0;
     mutable uint64_t _field_buckets_stamp = 0;
-    /// What a slot held when last read at the kept stamp: its peg, that peg's item, and whether
-    /// it was listed (not an empty slot). While both are the same, the slot lists as it did.
+    /// What a slot held when the board was last read in full: its peg and that peg's item.
     struct BoardPegSlot {
         const PegActor* peg = nullptr;
         const PegItem* item = nullptr;
-        bool listed = false;
     };
+    /// A slot the last full read listed, in slot order: its peg, its item, and its record.
+    struct ListedPeg {
+        const PegActor* peg = nullptr;
+        const PegItem* item = nullptr;
+        const ActionTarget* record = nullptr;
+        uint32_t slot = 0;
+    };
+    /// Whether the board as it stands is the board `_board_listed` was read from.
+    bool _board_pegs_unchanged(uint64_t stamp, uint64_t items_stamp) const;
+    /// Reads every slot again and lists those with a placed peg, keeping each record that still
+    /// names the same peg and item.
+    void _read_board_pegs() const;
     mutable std::vector<BoardPegSlot> _board_peg_known;
-    mutable std::vector<const BucketActor*> _field_bucket_checked;
+    mutable std::vector<ListedPeg> _board_listed;
+    mutable bool _board_listed_valid = false;
+    /// The members' item stamp `_board_listed` was last found true at (0: not known).
+    mutable uint64_t _board_items_stamp = 0;
+    /// The same for the field's buckets: what each slot held at the last full read, and the
+    /// slots it listed.
+    struct FieldBucketSlot {
+        const BucketActor* bucket = nullptr;
+        const BucketItem* item = nullptr;
+    };
+    struct ListedBucket {
+        const BucketActor* bucket = nullptr;
+        const ActionTarget* record = nullptr;
+        uint32_t slot = 0;
+    };
+    bool _field_buckets_unchanged(uint64_t stamp, uint64_t items_stamp) const;
+    void _read_field_buckets() const;
+    mutable std::vector<FieldBucketSlot> _field_bucket_known;
+    mutable std::vector<ListedBucket> _field_listed;
+    mutable bool _field_listed_valid = false;
+    mutable uint64_t _field_items_stamp = 0;
     mutable std::vector<ActionRole> _collected_roles;
     mutable std::vector<uint32_t> _collected_board_peg_slots;
     mutable uint64_t _board_peg_records_version = 1;

@@ -43,6 +43,24 @@ const ActionValue* ActionPayload::_lookup_text(std::string_view name) const {
     return nullptr;
 }
 
+const ActionValue* ActionPayload::_lookup_far(int index) const {
+    for (const Entry& entry : _entries) {
+        if (entry.key_index == index) {
+            return &entry.value;
+        }
+    }
+    return nullptr;
+}
+
+void ActionPayload::_place_from(size_t first) {
+    for (size_t at = first; at < _entries.size(); ++at) {
+        if (const int index = _entries[at].key_index; index >= 0) {
+            _places[static_cast<size_t>(index)] =
+                at + 1 < FAR_PLACE ? static_cast<uint8_t>(at + 1) : FAR_PLACE;
+        }
+    }
+}
+
 ActionValue ActionPayload::get(PayloadKey key, const ActionValue& fallback) const {
     const ActionValue* found = lookup(key);
     if (!found) {
@@ -60,17 +78,23 @@ void ActionPayload::set(PayloadKey key, ActionValue value) {
     // An unchecked key may still name a key of the table: its place is found here, once.
     const int index = key.index() >= 0 ? key.index() : place_of(key.name());
     if (index >= 0) {
-        _entries.push_back({std::move(value), index, std::string()});
+        _entries.emplace_back(std::move(value), index);
+        _place_last();
         return;
     }
-    _entries.push_back({std::move(value), -1, std::string(key.name())});
+    _entries.emplace_back(std::move(value), key.name());
 }
 
 bool ActionPayload::erase(PayloadKey key) {
     const ActionValue* found = lookup(key);
     for (auto it = _entries.begin(); found != nullptr && it != _entries.end(); ++it) {
         if (&it->value == found) {
+            const size_t at = static_cast<size_t>(it - _entries.begin());
+            if (it->key_index >= 0) {
+                _places[static_cast<size_t>(it->key_index)] = NO_PLACE;
+            }
             _entries.erase(it);
+            _place_from(at);
             return true;
         }
     }

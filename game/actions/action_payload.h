@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -15,11 +19,18 @@ namespace game {
 
 /// The data of one gameplay action: text keys to ActionValues, in insertion order (replacing a
 /// value keeps its place). Copying copies the entries and shares the objects they reference, which
-/// is the "own shallow copy" an action takes of its raiser's payload. Small (a handful of keys),
-/// so lookups scan.
+/// is the "own shallow copy" an action takes of its raiser's payload. Small (a handful of keys);
+/// a key of the table is found by the place it was stored at, a key the table lacks by a scan.
 class ActionPayload {
 public:
     struct Entry {
+        Entry() = default;
+        Entry(ActionValue&& stored, int index) : value(std::move(stored)), key_index(index) {}
+        Entry(ActionValue&& stored, std::string_view key) : value(std::move(stored)), own_key(key) {}
+        /// The value made in the entry's place by `make`, a call that gives an ActionValue.
+        template <class Make>
+        requires std::is_invocable_r_v<ActionValue, Make&> Entry(Make&& make, int index)
+            : value(make()), key_index(index) {}
         /// The key's text: the key table's own for a key it has, so no action copies its keys'
         /// texts.
         std::string_view key() const {
@@ -40,21 +51,34 @@ public:
 
     ActionPayload() = default;
     ActionPayload(std::initializer_list<Field> fields);
+    ActionPayload(const ActionPayload&) = default;
+    ActionPayload& operator=(const ActionPayload&) = default;
+    /// A payload moved from is left empty, its places with it.
+    ActionPayload(ActionPayload&& other) noexcept
+        : _entries(std::move(other._entries)), _places(other._places) {
+        other.clear();
+    }
+    ActionPayload& operator=(ActionPayload&& other) noexcept {
+        if (this != &other) {
+            _entries = std::move(other._entries);
+            _places = other._places;
+            other.clear();
+        }
+        return *this;
+    }
+    ~ActionPayload() = default;
 
     size_t size() const { return _entries.size(); }
     bool empty() const { return _entries.empty(); }
     bool has(PayloadKey key) const { return lookup(key) != nullptr; }
     /// The stored value, or null. Invalidated by the next insertion or erase.
     const ActionValue* lookup(PayloadKey key) const {
-        // Every entry knows its key's place in the table (see `set`), so a key written in the
-        // code matches exactly the entries of the same place.
         if (const int index = key.index(); index >= 0) {
-            for (const Entry& entry : _entries) {
-                if (entry.key_index == index) {
-                    return &entry.value;
-                }
+            const uint8_t place = _places[static_cast<size_t>(index)];
+            if (place == NO_PLACE) {
+                return nullptr;
             }
-            return nullptr;
+            return place != FAR_PLACE ? &_entries[place - 1u].value : _lookup_far(index);
         }
         return _lookup_text(key.name());
     }
@@ -64,9 +88,30 @@ public:
     ActionValue get(PayloadKey key, const ActionValue& fallback = {}) const;
     /// Inserts at the end, or replaces in place.
     void set(PayloadKey key, ActionValue value);
+    /// `set` of the value `make()` gives, made where it is stored: for a key of the table, written
+    /// action after action, whose value need not be made apart and then moved in.
+    template <class Make>
+    requires std::is_invocable_r_v<ActionValue, Make&>
+    void set_made(PayloadKey key, Make&& make) {
+        if (ActionValue* found = lookup(key)) {
+            *found = make();
+            return;
+        }
+        if (key.index() < 0) {
+            set(key, make());
+            return;
+        }
+        _entries.emplace_back(make, key.index());
+        _place_last();
+    }
     /// False when the key was absent.
     bool erase(PayloadKey key);
-    void clear() { _entries.clear(); }
+    void clear() {
+        _entries.clear();
+        _places.fill(NO_PLACE);
+    }
+    /// Room for `count` entries without growing again.
+    void reserve(size_t count) { _entries.reserve(count); }
 
     /// Sets every actor reference whose actor has been freed to none (the keys stay); returns how
     /// many. The resolver calls it when an action starts to resolve.
@@ -78,10 +123,27 @@ public:
     std::vector<Entry>::const_iterator end() const { return _entries.end(); }
 
 private:
+    static constexpr size_t KEY_COUNT = std::size(PAYLOAD_KEYS);
+    /// `_places` holds, by key place, one past the entry's position: none for an absent key, and
+    /// FAR_PLACE for an entry too far down the list to be told there (found by a scan).
+    static constexpr uint8_t NO_PLACE = 0;
+    static constexpr uint8_t FAR_PLACE = 0xFF;
+
     /// The entry named `name`, found by its text: for an unchecked key.
     const ActionValue* _lookup_text(std::string_view name) const;
+    /// The entry of the table key at `index`, found by a scan.
+    const ActionValue* _lookup_far(int index) const;
+    /// Writes the places of the entries from `first` on.
+    void _place_from(size_t first);
+    /// Writes the place of the entry just added at the end.
+    void _place_last() {
+        const size_t at = _entries.size() - 1;
+        _places[static_cast<size_t>(_entries[at].key_index)] =
+            at + 1 < FAR_PLACE ? static_cast<uint8_t>(at + 1) : FAR_PLACE;
+    }
 
     std::vector<Entry> _entries;
+    std::array<uint8_t, KEY_COUNT> _places{};
 };
 
 }  // namespace game

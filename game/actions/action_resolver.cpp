@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -157,6 +158,55 @@ int modify_pass_of(std::string_view role) {
 
 /// What a binding without owner hands the context as its state item.
 const ItemRef NO_STATE_ITEM;
+
+/// What a board slot not asked about yet answers; never walked.
+const RuleBindingList NOT_ASKED;
+
+/// The first position from `at` on whose board slot has something to walk or to ask about (or
+/// lies past the slots known), else `length`. Apart from its caller's loop: the walk over every
+/// peg of the board then keeps all it reads in registers.
+[[gnu::noinline]] size_t next_board_peg_to_ask(const uint32_t* slots, size_t at, size_t length,
+                                               const RuleBindingList* const* by_slot, size_t known_slots) {
+    for (; at < length; ++at) {
+        const uint32_t slot = slots[at];
+        if (slot >= known_slots || by_slot[slot] != nullptr) {
+            break;
+        }
+    }
+    return at;
+}
+
+/// A hold on the registry a phase reads (RuleRegistry::begin_hold) with a share of it; moved on
+/// to the resolver's registry of the moment when that changes, released when the phase ends.
+class RegistryHold {
+public:
+    RegistryHold() = default;
+    ~RegistryHold() {
+        if (_held) {
+            _held->end_hold();
+        }
+    }
+    RegistryHold(const RegistryHold&) = delete;
+    RegistryHold& operator=(const RegistryHold&) = delete;
+
+    void hold(const RuleRegistryRef& next) {
+        if (next == _held) {
+            return;
+        }
+        if (next) {
+            next->begin_hold();
+        }
+        const RuleRegistryRef previous = std::exchange(_held, next);
+        if (previous) {
+            previous->end_hold();
+        }
+    }
+    RuleRegistry* get() const { return _held.get(); }
+    const RuleRegistryRef& ref() const { return _held; }
+
+private:
+    RuleRegistryRef _held;
+};
 
 std::shared_ptr<BallItem> settlement_ball_item_for_landing(const GameplayAction& action) {
     if (auto item = payload_item<BallItem>(action, "settlement_ball_item")) {
@@ -445,7 +495,7 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
 
     frame->phase = ActionPhase::REPLACE;
     _dispatch_phase(frame, ActionPhase::REPLACE);
-    if (!frame->replacements().empty()) {
+    if (frame->has_replacement()) {
         _replaced_path(frame);
         if (trace.is_enabled()) {
             trace.record("result", eng::Dictionary{{"result", frame->result->describe()}});
@@ -542,43 +592,39 @@ void ActionResolver::_bind_settlement(ActionFrame& frame) {
 }
 
 void ActionResolver::_plan_runs(ActionFrame& frame, const std::vector<ActionRole>& roles) {
-    // The collector lists each role's participants together, so a list holds a handful of runs,
-    // and a role's pass is found once per run.
-    std::vector<ActionFrame::ParticipantRun>& runs = frame.participant_runs;
-    runs.clear();
+    static_assert(sizeof(ActionRole) == 1 && std::is_trivially_copyable_v<ActionRole>);
     const size_t count = roles.size();
-    frame.participant_roles.resize(count);
-    ActionFrame::ParticipantRole* known = frame.participant_roles.data();
-    const ActionTargetRef* targets = frame.targets.data();
-    for (size_t first = 0; first < count;) {
-        // A run at a time: its role and pass are the same for every member (the board's pegs,
-        // most of a list, are one run).
-        const ActionRole role = roles[first];
-        const int pass = modify_pass_of(role);
-        size_t end = first;
-        for (; end < count && roles[end] == role; ++end) {
-            known[end] = {targets[end].get(), true, role, pass};
+    const bool same_roles = count == _planned_roles.size() &&
+                            (count == 0 || std::memcmp(roles.data(), _planned_roles.data(), count) == 0);
+    if (!same_roles) {
+        // The collector lists each role's participants together, so a list holds a handful of
+        // runs, and a role's pass is found once per run.
+        std::vector<ActionFrame::ParticipantRun>& runs = _planned_runs;
+        runs.clear();
+        for (size_t first = 0; first < count;) {
+            const ActionRole role = roles[first];
+            size_t end = first + 1;
+            while (end < count && roles[end] == role) {
+                ++end;
+            }
+            runs.push_back(
+                {static_cast<uint32_t>(first), static_cast<uint32_t>(end), role, modify_pass_of(role)});
+            first = end;
         }
-        runs.push_back({static_cast<uint32_t>(first), static_cast<uint32_t>(end)});
-        first = end;
+        // One role is one pass, so ordering whole runs by pass keeps position order within a
+        // pass; stable, and a handful of runs.
+        _planned_modify_runs = runs;
+        std::stable_sort(_planned_modify_runs.begin(), _planned_modify_runs.end(),
+                         [](const ActionFrame::ParticipantRun& a, const ActionFrame::ParticipantRun& b) {
+                             return a.modify_pass < b.modify_pass;
+                         });
+        _planned_roles.assign(roles.begin(), roles.end());
     }
-    // One role is one pass, so ordering whole runs by pass keeps position order within a pass.
-    // A stable insertion sort: a handful of runs, and no scratch storage.
-    std::vector<ActionFrame::ParticipantRun>& ordered = frame.modify_runs;
-    ordered.assign(runs.begin(), runs.end());
-    for (size_t i = 1; i < ordered.size(); ++i) {
-        const ActionFrame::ParticipantRun moving = ordered[i];
-        const int moving_pass = frame.participant_roles[moving.first].modify_pass;
-        size_t j = i;
-        for (; j > 0 && frame.participant_roles[ordered[j - 1].first].modify_pass > moving_pass; --j) {
-            ordered[j] = ordered[j - 1];
-        }
-        ordered[j] = moving;
-    }
+    frame.participant_runs.assign(_planned_runs.begin(), _planned_runs.end());
+    frame.modify_runs.assign(_planned_modify_runs.begin(), _planned_modify_runs.end());
 }
 
 ActionResolver::BoardPegAnswers& ActionResolver::_board_peg_answers_for(ActionType type, ActionPhase phase,
-                                                                        const RuleRegistryRef& rules,
                                                                         uint64_t generation,
                                                                         uint64_t records_version,
                                                                         size_t slots) {
@@ -589,12 +635,8 @@ ActionResolver::BoardPegAnswers& ActionResolver::_board_peg_answers_for(ActionTy
             break;
         }
     }
-    // The same registry by its control block, which the weak handle keeps from being reused.
-    const auto same_registry = [&](const BoardPegAnswers& answers) {
-        return !answers.registry.owner_before(rules) && !rules.owner_before(answers.registry);
-    };
     if (entry != nullptr && entry->generation == generation && entry->records_version == records_version &&
-        entry->by_slot.size() >= slots && same_registry(*entry)) {
+        entry->by_slot.size() >= slots) {
         return *entry;
     }
     if (entry == nullptr) {
@@ -603,12 +645,40 @@ ActionResolver::BoardPegAnswers& ActionResolver::_board_peg_answers_for(ActionTy
     }
     entry->type = type;
     entry->phase = phase;
-    entry->registry = rules;
     entry->generation = generation;
     entry->records_version = records_version;
     entry->fill = ++_board_peg_answer_fills;
-    entry->by_slot.assign(slots, 0);
+    entry->by_slot.assign(slots, &NOT_ASKED);
     return *entry;
+}
+
+bool ActionResolver::_learn_listened(const ActionFrame& frame, ActionPhase phase) {
+    RuleRegistry* rules = registry.get();
+    if (rules == nullptr) {
+        return false;
+    }
+    if (!frame.action_type_id) {
+        const std::string& type = frame.action->action_type;
+        return rules->has_bindings_for_action(type) && !rules->bindings_for(type, phase, "")->empty();
+    }
+    const ActionType type = *frame.action_type_id;
+    ListenedPhases& known = _listened_phases[type.index()];
+    if (known.generation != rules->generation()) {
+        static constexpr std::array<ActionPhase, 8> PHASES{
+            ActionPhase::INTENT, ActionPhase::BEFORE,  ActionPhase::REPLACE, ActionPhase::GUARD,
+            ActionPhase::MODIFY, ActionPhase::RESOLVE, ActionPhase::COMMIT,  ActionPhase::AFTER};
+        static_assert(ActionPhase::COUNT == PHASES.size() + 1 && ActionPhase::COUNT <= 32);
+        known.generation = rules->generation();
+        known.phases = 0;
+        if (rules->has_bindings_for_action(type)) {
+            for (const ActionPhase each : PHASES) {
+                if (rules->has_bindings_for(type, each)) {
+                    known.phases |= uint32_t{1} << each.index();
+                }
+            }
+        }
+    }
+    return (known.phases & (uint32_t{1} << phase.index())) != 0;
 }
 
 const ActionFrame::ParticipantRole& ActionResolver::_role_of(ActionFrame& frame, size_t index) {
@@ -627,192 +697,221 @@ const ActionFrame::ParticipantRole& ActionResolver::_role_of(ActionFrame& frame,
     return known;
 }
 
-void ActionResolver::_dispatch_phase(const ActionFrameRef& frame, ActionPhase phase) {
-    const std::string& type = frame->action->action_type;
-    const std::optional<ActionType> type_id = frame->action_type_id;
+void ActionResolver::_run_phase(const ActionFrameRef& frame, ActionPhase phase) {
+    // Asked of every phase of every action, most of which nothing listens to (peg damage, cash
+    // gains): a type the vocabulary knows is answered from one word kept per type.
+    const bool listened = _listened(*frame, phase);
     const int64_t step = _step_clock();
     const size_t first_contribution = frame->contributions.size();
-    RuleRegistry* rules = registry.get();
-    // The per-type answer is a cheap cached lookup; it spares the phase queries of the many
-    // actions nothing listens to (peg damage, cash gains). A type the vocabulary knows is asked
-    // for by its typed value, which the registry answers from a table.
-    const bool listened =
-        rules &&
-        (type_id ? rules->has_bindings_for_action(*type_id) && rules->has_bindings_for(*type_id, phase)
-                 : rules->has_bindings_for_action(type) && !rules->bindings_for(type, phase, "")->empty());
     if (listened) {
-        RuleContext context(frame, run_state, board);
-        const std::vector<ActionTargetRef>& participants = frame->targets;
-        // The registry's index of each role is looked up once for the phase, while the registry is
-        // the same one at the same generation: a nested resolution may rebuild or replace it
-        // between two participants, and the next one then reads the new one. Held for the phase,
-        // so the address compared can never be another registry's.
-        RuleRegistryRef held;
-        uint64_t held_generation = 0;
-        std::array<const RuleRegistry::ServingIndex*, ActionRole::COUNT> indexes{};
-        // The known answer is read in place, and only a participant not seen yet in this action
-        // is looked up.
-        const auto role_at = [&](size_t i) -> const ActionFrame::ParticipantRole& {
-            return i < frame->participant_roles.size() &&
-                           frame->participant_roles[i].target == participants[i].get()
-                       ? frame->participant_roles[i]
-                       : _role_of(*frame, i);
-        };
-        // Runs what may serve the participant at `index`.
-        const auto run = [&](size_t index, RuleBindingListRef bindings) {
-            // By copy: a rule may not change the list, but a nested resolution must not leave us
-            // reading a moved vector or a freed participant either.
-            const ActionTargetRef participant = participants[index];
-            for (const RuleBindingRef& binding : *bindings) {
-                if (!binding || !binding->serves_item(participant->item.get())) {
-                    continue;
-                }
-                _run_binding(context, frame, *binding, participant, phase);
-                if (!frame->effects.empty() || !frame->fact_queue.empty()) {
-                    _drain_effects_and_facts(frame);
-                }
-            }
-        };
-        // The registry as the next participant sees it; read again after every run, which alone
-        // can change it (through a nested resolution) between two participants.
-        RuleRegistry* current = nullptr;
-        // Moves on whenever the indexes are dropped: what was read from them no longer holds.
-        uint64_t epoch = 0;
-        const auto refresh = [&] {
-            current = registry.get();
-            if (current != nullptr && (current != held.get() || current->generation() != held_generation)) {
-                held = registry;
-                held_generation = current->generation();
-                indexes.fill(nullptr);
-                ++epoch;
-            }
-        };
-        // Visits the participant at `index`. Most participants of an action have nothing bound
-        // for their role in a phase: they are told apart by the role's index before anything is
-        // shared.
-        const auto visit = [&](size_t index) {
-            if (index >= participants.size()) {
-                return;
-            }
-            const ActionTarget* seen = participants[index].get();
-            if (seen == nullptr || !seen->item || current == nullptr) {
-                return;
-            }
-            const ActionFrame::ParticipantRole& role = role_at(index);
-            if (!type_id || !role.typed) {
-                run(index, current->bindings_for(type, phase, seen->role));
-                refresh();
-                return;
-            }
-            const RuleRegistry::ServingIndex*& known = indexes[role.role.index()];
-            if (known == nullptr) {
-                known = &current->serving_index(*type_id, phase, role.role);
-            }
-            // Only the bindings that may serve this participant's item: the same ones, in the
-            // same order, that a walk of the role's whole list would run.
-            const RuleBindingListRef& listed = known->serving(seen->item.get());
-            if (!listed->empty()) {
-                run(index, listed);
-                refresh();
-            }
-        };
-        // The runs were planned for this very list, which nothing changes while the action
-        // resolves; a run whose role nothing serves in this phase is passed over whole.
-        const std::vector<ActionFrame::ParticipantRun>& runs =
-            phase == ActionPhase::MODIFY ? frame->modify_runs : frame->participant_runs;
-        const bool planned = !runs.empty() && frame->participant_runs.back().end == participants.size() &&
-                             frame->participant_roles.size() == participants.size();
-        if (planned) {
-            refresh();
-            for (size_t r = 0; r < runs.size(); ++r) {
-                const ActionFrame::ParticipantRun span = runs[r];
-                const ActionFrame::ParticipantRole lead = frame->participant_roles[span.first];
-                const size_t length = span.end - span.first;
-                if (type_id && lead.typed && current != nullptr) {
-                    const RuleRegistry::ServingIndex*& known = indexes[lead.role.index()];
-                    if (known == nullptr) {
-                        known = &current->serving_index(*type_id, phase, lead.role);
-                    }
-                    if (known->serves_nobody()) {
-                        continue;
-                    }
-                    if (lead.role == ActionRole::BOARD_PEG && frame->board_peg_records_version != 0 &&
-                        frame->board_peg_slots.size() == length) {
-                        // The board's pegs are the same records action after action: what serves
-                        // each is asked once, and a peg nothing serves is passed over.
-                        const RuleRegistry::ServingIndex* serving = known;
-                        const std::vector<uint32_t>& slots = frame->board_peg_slots;
-                        const size_t entry = static_cast<size_t>(
-                            &_board_peg_answers_for(*type_id, phase, held, held_generation,
-                                                    frame->board_peg_records_version, slots.back() + 1) -
-                            _board_peg_answers.data());
-                        const uint64_t fill = _board_peg_answers[entry].fill;
-                        const uint64_t epoch_at_start = epoch;
-                        for (size_t at = 0; at < length; ++at) {
-                            const size_t index = span.first + at;
-                            BoardPegAnswers& answers = _board_peg_answers[entry];
-                            if (epoch == epoch_at_start && answers.fill == fill &&
-                                index < participants.size() && slots[at] < answers.by_slot.size()) {
-                                uint8_t& answer = answers.by_slot[slots[at]];
-                                if (answer == 0) {
-                                    const ActionTarget* seen = participants[index].get();
-                                    answer = seen != nullptr && seen->item &&
-                                                     !serving->serving(seen->item.get())->empty()
-                                                 ? 2
-                                                 : 1;
-                                }
-                                if (answer == 1) {
-                                    continue;
-                                }
-                            }
-                            visit(index);
-                        }
-                        continue;
-                    }
-                }
-                for (size_t index = span.first; index < span.end; ++index) {
-                    visit(index);
-                }
-            }
-        } else if (phase == ActionPhase::MODIFY) {
-            // By index: the participant list is read again at every turn. Each participant's pass
-            // is read once; the passes then run in turn, each in list order.
-            std::vector<uint32_t>& order = frame->modify_order;
-            std::array<uint32_t, 7> pass_ends{};
-            const size_t count = participants.size();
-            for (size_t i = 0; i < count; ++i) {
-                if (participants[i]) {
-                    ++pass_ends[static_cast<size_t>(role_at(i).modify_pass)];
-                }
-            }
-            for (size_t pass = 1; pass < pass_ends.size(); ++pass) {
-                pass_ends[pass] += pass_ends[pass - 1];
-            }
-            order.resize(pass_ends.back());
-            std::array<uint32_t, 7> next{};
-            std::copy(pass_ends.begin(), pass_ends.end() - 1, next.begin() + 1);
-            for (size_t i = 0; i < count; ++i) {
-                if (participants[i]) {
-                    order[next[static_cast<size_t>(frame->participant_roles[i].modify_pass)]++] =
-                        static_cast<uint32_t>(i);
-                }
-            }
-            refresh();
-            for (size_t k = 0; k < order.size(); ++k) {
-                visit(static_cast<size_t>(order[k]));
-            }
-        } else {
-            refresh();
-            for (size_t k = 0; k < participants.size(); ++k) {
-                visit(k);
-            }
-        }
+        _dispatch_listened_phase(frame, phase);
     }
     if (trace.is_enabled()) {
         _trace_phase(*frame, phase, first_contribution);
     }
     if (_time_steps) {
-        _time_step(type, phase, step);
+        _time_step(frame->action->action_type, phase, step);
+    }
+}
+
+void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, ActionPhase phase) {
+    const std::string& type = frame->action->action_type;
+    const std::optional<ActionType> type_id = frame->action_type_id;
+    RuleContext context(frame, run_state, board);
+    // Read in place throughout: a rule never changes the list, and a nested resolution has a
+    // frame of its own, so the list and every participant in it stay as they are until the action
+    // is done.
+    const std::vector<ActionTargetRef>& participants = frame->targets;
+    // The registry the bindings are read from, held for the phase: its lists then stay alive
+    // while their bindings run, whatever a nested resolution does to it (rebuild it, or replace
+    // it and drop the last share of it), so no list needs a share of its own. Its index of each
+    // role is looked up once, while it is the registry at the same generation; the next
+    // participant after a change reads the new one.
+    RegistryHold held;
+    uint64_t held_generation = 0;
+    std::array<const RuleRegistry::ServingIndex*, ActionRole::COUNT> indexes{};
+    // The registry as the next participant sees it; read again after every run, which alone can
+    // change it (through a nested resolution) between two participants.
+    RuleRegistry* current = nullptr;
+    // Moves on whenever the indexes are dropped: what was read from them no longer holds.
+    uint64_t epoch = 0;
+    const auto refresh = [&]() __attribute__((always_inline)) {
+        current = registry.get();
+        if (current != nullptr && (current != held.get() || current->generation() != held_generation)) {
+            held.hold(registry);
+            held_generation = current->generation();
+            indexes.fill(nullptr);
+            ++epoch;
+        }
+    };
+    // Runs what of `bindings` serves the participant.
+    const auto run = [&](const ActionTargetRef& participant, const RuleBindingList& bindings) {
+        for (const RuleBindingRef& binding : bindings) {
+            if (!binding || !binding->serves_item(participant->item.get())) {
+                continue;
+            }
+            _run_binding(context, frame, *binding, participant, phase);
+            if (!frame->effects.empty() || !frame->fact_queue.empty()) {
+                _drain_effects_and_facts(frame);
+            }
+        }
+    };
+    // Visits the participant at `index` in `role`. Most participants of an action have nothing
+    // bound for their role in a phase: they are told apart by the role's index, and only the
+    // bindings that may serve the participant's item are walked: the same ones, in the same
+    // order, that a walk of the role's whole list would run.
+    const auto visit_in_role = [&](size_t index, ActionRole role) {
+        const ActionTargetRef& participant = participants[index];
+        const ActionTarget* seen = participant.get();
+        if (seen == nullptr || !seen->item || current == nullptr) {
+            return;
+        }
+        const RuleRegistry::ServingIndex*& known = indexes[role.index()];
+        if (known == nullptr) {
+            known = &current->serving_index(*type_id, phase, role);
+        }
+        const RuleBindingList& listed = *known->serving(seen->item.get());
+        if (!listed.empty()) {
+            run(participant, listed);
+            refresh();
+        }
+    };
+    // The same for a participant whose role is read from the frame (or its text).
+    const auto visit = [&](size_t index) {
+        if (index >= participants.size()) {
+            return;
+        }
+        const ActionTarget* seen = participants[index].get();
+        if (seen == nullptr || !seen->item || current == nullptr) {
+            return;
+        }
+        const ActionFrame::ParticipantRole& role =
+            index < frame->participant_roles.size() && frame->participant_roles[index].target == seen
+                ? frame->participant_roles[index]
+                : _role_of(*frame, index);
+        if (!type_id || !role.typed) {
+            const RuleBindingListRef listed = current->bindings_for(type, phase, seen->role);
+            run(participants[index], *listed);
+            refresh();
+            return;
+        }
+        visit_in_role(index, role.role);
+    };
+    // The runs were planned for this very list; a run whose role nothing serves in this phase is
+    // passed over whole.
+    const std::vector<ActionFrame::ParticipantRun>& runs =
+        phase == ActionPhase::MODIFY ? frame->modify_runs : frame->participant_runs;
+    const bool planned = !runs.empty() && frame->participant_runs.back().end == participants.size();
+    refresh();
+    if (planned) {
+        for (const ActionFrame::ParticipantRun span : runs) {
+            const size_t length = span.end - span.first;
+            if (!type_id || current == nullptr) {
+                for (size_t index = span.first; index < span.end; ++index) {
+                    visit(index);
+                }
+                continue;
+            }
+            const RuleRegistry::ServingIndex*& known = indexes[span.role.index()];
+            if (known == nullptr) {
+                known = &current->serving_index(*type_id, phase, span.role);
+            }
+            if (known->serves_nobody()) {
+                continue;
+            }
+            if (span.role != ActionRole::BOARD_PEG || frame->board_peg_records_version == 0 ||
+                frame->board_peg_slots.size() != length) {
+                for (size_t index = span.first; index < span.end; ++index) {
+                    visit_in_role(index, span.role);
+                }
+                continue;
+            }
+            // The board's pegs are the same records action after action: what may serve each
+            // slot is asked once and kept with the slot, and a peg nothing serves costs a load.
+            const RuleRegistry::ServingIndex* serving = known;
+            const uint32_t* slots = frame->board_peg_slots.data();
+            const ActionTargetRef* members = participants.data() + span.first;
+            BoardPegAnswers& answers =
+                _board_peg_answers_for(*type_id, phase, held_generation, frame->board_peg_records_version,
+                                       frame->board_peg_slots.back() + 1);
+            const uint64_t fill = answers.fill;
+            const uint64_t epoch_at_start = epoch;
+            size_t at = 0;
+            while (at < length) {
+                // Read again after every run: a nested resolution may have refilled the entry.
+                const RuleBindingList** by_slot = answers.by_slot.data();
+                const size_t known_slots = answers.by_slot.size();
+                const RuleBindingList* listed = nullptr;
+                for (; at < length; ++at) {
+                    at = next_board_peg_to_ask(slots, at, length, by_slot, known_slots);
+                    if (at == length || slots[at] >= known_slots) {
+                        break;
+                    }
+                    listed = by_slot[slots[at]];
+                    if (listed == &NOT_ASKED) {
+                        const ActionTarget* seen = members[at].get();
+                        listed = seen != nullptr && seen->item ? serving->serving(seen->item.get()).get()
+                                                               : nullptr;
+                        if (listed != nullptr && listed->empty()) {
+                            listed = nullptr;
+                        }
+                        by_slot[slots[at]] = listed;
+                        if (listed == nullptr) {
+                            continue;
+                        }
+                    }
+                    break;
+                }
+                if (at == length) {
+                    break;
+                }
+                if (slots[at] < known_slots) {
+                    if (members[at] && members[at]->item) {
+                        run(members[at], *listed);
+                        refresh();
+                    }
+                } else {
+                    visit_in_role(span.first + at, span.role);
+                }
+                ++at;
+                if (epoch != epoch_at_start || answers.fill != fill || current == nullptr) {
+                    // The registry or the answers changed under the walk: the rest is asked anew.
+                    for (; at < length; ++at) {
+                        visit(span.first + at);
+                    }
+                }
+            }
+        }
+    } else if (phase == ActionPhase::MODIFY) {
+        // By index: the participant list is read again at every turn. Each participant's pass
+        // is read once; the passes then run in turn, each in list order.
+        std::vector<uint32_t>& order = frame->modify_order;
+        std::array<uint32_t, 7> pass_ends{};
+        const size_t count = participants.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (participants[i]) {
+                ++pass_ends[static_cast<size_t>(_role_of(*frame, i).modify_pass)];
+            }
+        }
+        for (size_t pass = 1; pass < pass_ends.size(); ++pass) {
+            pass_ends[pass] += pass_ends[pass - 1];
+        }
+        order.resize(pass_ends.back());
+        std::array<uint32_t, 7> next{};
+        std::copy(pass_ends.begin(), pass_ends.end() - 1, next.begin() + 1);
+        for (size_t i = 0; i < count; ++i) {
+            if (participants[i]) {
+                order[next[static_cast<size_t>(frame->participant_roles[i].modify_pass)]++] =
+                    static_cast<uint32_t>(i);
+            }
+        }
+        for (size_t k = 0; k < order.size(); ++k) {
+            visit(static_cast<size_t>(order[k]));
+        }
+    } else {
+        for (size_t k = 0; k < participants.size(); ++k) {
+            visit(k);
+        }
     }
 }
 
@@ -852,7 +951,7 @@ void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, s
                                                                 const ActionFrameRef& frame,
                                                                 const RuleBinding& binding,
                                                                 const ActionTargetRef& participant,
-                                                                std::string_view phase_label) {
+                                                                ActionPhase phase) {
     context.bind_owner(participant, binding.owner_rule, binding.owner_rule_index,
                        binding.has_owner() ? participant->item : NO_STATE_ITEM);
     if (!binding.once_key.empty() && frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding.once_key)) {
@@ -864,9 +963,10 @@ void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, s
     const int64_t start = _time_bindings ? eng::Clock::monotonic_usec() : 0;
     binding.executor(context);
     if (_time_bindings && _observer) {
-        _observer->record_rule_binding_duration(frame->action->action_type, std::string(phase_label),
-                                                binding.rule_id, owner_label(binding),
-                                                eng::Clock::monotonic_usec() - start);
+        _observer->record_rule_binding_duration(
+            frame->action->action_type,
+            std::string(phase.is_none() ? std::string_view("fact") : phase.name()), binding.rule_id,
+            owner_label(binding), eng::Clock::monotonic_usec() - start);
     }
 }
 
@@ -974,7 +1074,7 @@ void ActionResolver::_dispatch_fact(const ActionFrameRef& frame, const ActionPay
     RuleContext context(frame, run_state, board);
     context.fact = fact;
     for (const Reaction& reaction : reactions) {
-        _run_binding(context, frame, *reaction.binding, reaction.participant, "fact");
+        _run_binding(context, frame, *reaction.binding, reaction.participant, ActionPhase::NONE);
     }
 }
 
@@ -1008,30 +1108,33 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
         damage->source_ball = payload_actor<BallActor>(action, "ball");
         frame->enqueue_command(damage);
     }
-    for (ActionType lifecycle : {ActionType::BALL_DESTROY, ActionType::PEG_DESTROY, ActionType::SPAWN_BALL,
-                                 ActionType::TRANSFORM_PEG, ActionType::REFIRE_BALL}) {
-        if (type == lifecycle) {
-            if (auto command = action.get_payload("command").object<GameplayCommand>()) {
-                frame->enqueue_command(command);
-            }
+    if (type == ActionType::BALL_DESTROY || type == ActionType::PEG_DESTROY ||
+        type == ActionType::SPAWN_BALL || type == ActionType::TRANSFORM_PEG ||
+        type == ActionType::REFIRE_BALL) {
+        if (auto command = action.get_payload("command").object<GameplayCommand>()) {
+            frame->enqueue_command(command);
         }
     }
 
     // Pending keyword charges go first, so the charges exist before the rest commits.
-    std::vector<GameplayCommandRef> charges;
-    for (const KeywordDeltaEntry& entry : frame->remaining_keyword_delta_entries()) {
-        if (GameplayCommandRef command = keyword_charge_command(entry)) {
-            charges.push_back(std::move(command));
+    if (!frame->keyword_deltas.empty()) {
+        std::vector<GameplayCommandRef> charges;
+        for (const KeywordDeltaEntry& entry : frame->remaining_keyword_delta_entries()) {
+            if (GameplayCommandRef command = keyword_charge_command(entry)) {
+                charges.push_back(std::move(command));
+            }
         }
-    }
-    if (!charges.empty()) {
-        frame->commands.insert(frame->commands.begin(), charges.begin(), charges.end());
+        if (!charges.empty()) {
+            frame->commands.insert(frame->commands.begin(), charges.begin(), charges.end());
+        }
     }
 
     const ActionResult& result = *frame->result;
     BallActor* ball = payload_actor<BallActor>(action, "ball");
     PegActor* peg = payload_actor<PegActor>(action, "peg");
     BucketActor* bucket = payload_actor<BucketActor>(action, "bucket");
+    // Read once for the score's feedback and the hit's damage: nothing commits in between.
+    const std::shared_ptr<BallItem> ball_item = ball ? ball->item() : nullptr;
     if (result.score != 0.0 || result.cash_capped != 0.0 || result.cash_uncapped != 0.0) {
         eng::Vector2 position = eng::Vector2::unset();
         if (const ActionValue* given = action.payload.lookup("feedback_position");
@@ -1046,7 +1149,6 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
         } else if (bucket) {
             position = bucket->get_score_feedback_position();
         }
-        std::shared_ptr<BallItem> ball_item = ball ? ball->item() : nullptr;
         const bool crit = ball_item && ball_item->has_crit_last_peg_hit();
         const eng::Vector2 money_position =
             bucket ? bucket->get_money_feedback_position() : eng::Vector2(0.0f, 0.0f);
@@ -1064,7 +1166,6 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     // Peg damage is queued as a child before anything commits, so a command that empties the
     // board cannot keep the hit from damaging its peg.
     if (type == ActionType::PEG_HIT && peg && ball) {
-        std::shared_ptr<BallItem> ball_item = ball->item();
         const ActionValue* stored_hit = action.payload.lookup("hit_event");
         auto hit = stored_hit ? stored_hit->object<HitEvent>() : nullptr;
         if (ball_item && (!hit || hit->valid)) {

@@ -116,14 +116,24 @@ private:
     /// Keeps a finished frame for reuse when nobody else holds it; drops it otherwise.
     void _recycle_frame(ActionFrameRef frame);
     void _bind_settlement(ActionFrame& frame);
-    void _dispatch_phase(const ActionFrameRef& frame, ActionPhase phase);
-    /// The roles of the frame's collected participants (`roles`, by position), and their runs of
-    /// one role in list and in modify order.
-    static void _plan_runs(ActionFrame& frame, const std::vector<ActionRole>& roles);
+    /// Runs the phase's bindings for the frame's participants. Inline: a phase nothing listens to
+    /// costs a few loads here, and most are such.
+    void _dispatch_phase(const ActionFrameRef& frame, ActionPhase phase) {
+        if (_listened(*frame, phase) || trace.is_enabled() || _time_steps) {
+            _run_phase(frame, phase);
+        }
+    }
+    void _run_phase(const ActionFrameRef& frame, ActionPhase phase);
+    void _dispatch_listened_phase(const ActionFrameRef& frame, ActionPhase phase);
+    /// The runs of one role of the frame's collected participants (`roles`, by position), in list
+    /// and in modify order. Worked out again only when the roles differ from the last plan's:
+    /// action after action, a board lists the same roles in the same places.
+    void _plan_runs(ActionFrame& frame, const std::vector<ActionRole>& roles);
     /// The typed role of the frame's participant at `index`, found on first use in the action.
     static const ActionFrame::ParticipantRole& _role_of(ActionFrame& frame, size_t index);
+    /// `phase` NONE for a fact reaction; its label is read only when bindings are timed.
     void _run_binding(RuleContext& context, const ActionFrameRef& frame, const RuleBinding& binding,
-                      const ActionTargetRef& participant, std::string_view phase_label);
+                      const ActionTargetRef& participant, ActionPhase phase);
     void _drain_effects_and_facts(const ActionFrameRef& frame);
     void _dispatch_fact(const ActionFrameRef& frame, const ActionPayload& fact);
     void _settle(ActionFrame& frame);
@@ -146,25 +156,51 @@ private:
     int64_t _step_clock() const;
 
     /// What the bindings of one action type and phase make of the board's pegs, by board slot:
-    /// the answer of a slot holds while the registry is the same one at the same generation and
-    /// the collector's board-peg records are at the same version (so the slot's item is the same).
+    /// the answer of a slot holds while the registry is at the same generation (which no other
+    /// registry ever has) and the collector's board-peg records are at the same version (so the
+    /// slot's item is the same).
     struct BoardPegAnswers {
         ActionType type;
         ActionPhase phase;
-        std::weak_ptr<RuleRegistry> registry;
         uint64_t generation = 0;
         uint64_t records_version = 0;
         /// New at every refill: a walk notices that a nested resolution refilled the entry.
         uint64_t fill = 0;
-        /// 0: not asked yet; 1: nothing serves the slot's item; 2: something may.
-        std::vector<uint8_t> by_slot;
+        /// The registry's list of what may serve the slot's item; null when nothing does, and
+        /// NOT_ASKED until the slot is first asked about. The lists are the registry's own, alive
+        /// while its generation stays the same, and while the registry is held.
+        std::vector<const RuleBindingList*> by_slot;
     };
     static constexpr size_t BOARD_PEG_ANSWER_SETS = 8;
     /// The entry for (type, phase) at these keys: the kept one while its keys hold, else refilled
     /// with no answer for `slots` slots.
-    BoardPegAnswers& _board_peg_answers_for(ActionType type, ActionPhase phase, const RuleRegistryRef& rules,
-                                            uint64_t generation, uint64_t records_version, size_t slots);
+    BoardPegAnswers& _board_peg_answers_for(ActionType type, ActionPhase phase, uint64_t generation,
+                                            uint64_t records_version, size_t slots);
 
+    /// Whether any binding answers a phase of an action type, one bit a phase, at the registry
+    /// generation it was read at: what every phase of every action asks first.
+    struct ListenedPhases {
+        uint64_t generation = 0;
+        uint32_t phases = 0;
+    };
+    /// Whether the phase of the frame's action has any binding in the current registry.
+    bool _listened(const ActionFrame& frame, ActionPhase phase) {
+        const RuleRegistry* rules = registry.get();
+        if (rules != nullptr && frame.action_type_id) {
+            const ListenedPhases& known = _listened_phases[frame.action_type_id->index()];
+            if (known.generation == rules->generation()) {
+                return ((known.phases >> phase.index()) & 1U) != 0;
+            }
+        }
+        return _learn_listened(frame, phase);
+    }
+    bool _learn_listened(const ActionFrame& frame, ActionPhase phase);
+    std::array<ListenedPhases, ActionType::COUNT> _listened_phases{};
+
+    /// The last plan of `_plan_runs`: the roles it was made for and its runs.
+    std::vector<ActionRole> _planned_roles;
+    std::vector<ActionFrame::ParticipantRun> _planned_runs;
+    std::vector<ActionFrame::ParticipantRun> _planned_modify_runs;
     std::array<BoardPegAnswers, BOARD_PEG_ANSWER_SETS> _board_peg_answers;
     size_t _next_board_peg_answers = 0;
     uint64_t _board_peg_answer_fills = 0;

@@ -27,6 +27,9 @@ public:
     bool cancelled = false;
     bool replaced = false;
 
+    /// Reads as a new result again; the lists keep their storage for the next action.
+    void reset();
+
     /// {"score", "score_value", "cash_capped", "cash_uncapped", "guard_reason", "cancelled",
     /// "replaced", "breakdown"}, the breakdown copied.
     eng::Dictionary describe() const;

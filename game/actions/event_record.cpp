@@ -52,36 +52,36 @@ ItemRef find_item(const std::weak_ptr<Item>& object, const std::string& item_id,
     return nullptr;
 }
 
-/// The live actor when it still exists and, when an id was recorded, still carries that item.
-template <class Actor, class ItemGetter>
-Actor* find_actor(eng::ObjectId id, const ActorLink<Actor>& recorded, const std::string& item_id,
-                  ItemGetter get_item) {
-    if (!id.is_valid()) {
-        return nullptr;
-    }
-    Actor* actor = recorded.object_id() == id ? recorded.get() : eng::object_cast<Actor>(id);
-    if (!actor) {
-        return nullptr;
-    }
-    if (!item_id.empty()) {
-        ItemRef item = get_item(actor);
-        if (!item || item->id() != item_id) {
-            return nullptr;
-        }
-    }
-    return actor;
-}
+/// The live actor when it still exists and, when an id was recorded, still carries that item;
+/// with the item it carries then (null when it carries none). The item is read once, for both.
+template <class Actor>
+struct FoundActor {
+    Actor* actor = nullptr;
+    ItemRef item;
+    /// Found through the recorded link, which is then a link to it as it stands.
+    bool by_link = false;
+};
 
 template <class Actor, class ItemGetter>
-ItemRef item_of_taken_actor(Actor* actor, const std::string& item_id, ItemGetter get_item) {
+FoundActor<Actor> find_actor(eng::ObjectId id, const ActorLink<Actor>& recorded, const std::string& item_id,
+                             ItemGetter get_item) {
+    FoundActor<Actor> found;
+    if (!id.is_valid()) {
+        return found;
+    }
+    const bool by_link = recorded.object_id() == id;
+    Actor* actor = by_link ? recorded.get() : eng::object_cast<Actor>(id);
     if (!actor) {
-        return nullptr;
+        return found;
     }
     ItemRef item = get_item(actor);
-    if (item && (item_id.empty() || item->id() == item_id)) {
-        return item;
+    if (!item_id.empty() && (!item || item->id() != item_id)) {
+        return found;
     }
-    return nullptr;
+    found.actor = actor;
+    found.item = std::move(item);
+    found.by_link = by_link;
+    return found;
 }
 
 }  // namespace
@@ -97,7 +97,11 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
                                     const ActionPayload& data, int64_t frame) {
     event_type = action_type;
     physics_frame = frame;
-    if (source) {
+    if (source && !source->item) {
+        // Already what the copy would be, and a source is not changed once its action is raised:
+        // shared, it is neither copied when a hit is queued nor freed when the hit is done.
+        action_source = source;
+    } else if (source) {
         action_source = std::make_shared<ActionSource>(*source);
         action_source->item = nullptr;
     }
@@ -174,54 +178,38 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
     auto peg_item_of = [](PegActor* actor) -> ItemRef { return actor->peg_item(); };
     auto bucket_item_of = [](BucketActor* actor) -> ItemRef { return actor->bucket_item(); };
 
-    BallActor* ball = find_actor<BallActor>(ball_instance_id, _ball_link, ball_item_id, ball_item_of);
-    PegActor* peg = find_actor<PegActor>(peg_instance_id, _peg_link, peg_item_id, peg_item_of);
-    BucketActor* bucket =
-        find_actor<BucketActor>(bucket_instance_id, _bucket_link, bucket_item_id, bucket_item_of);
+    FoundActor<BallActor> found_ball = find_actor(ball_instance_id, _ball_link, ball_item_id, ball_item_of);
+    FoundActor<PegActor> found_peg = find_actor(peg_instance_id, _peg_link, peg_item_id, peg_item_of);
+    FoundActor<BucketActor> found_bucket =
+        find_actor(bucket_instance_id, _bucket_link, bucket_item_id, bucket_item_of);
+    BallActor* ball = found_ball.actor;
+    PegActor* peg = found_peg.actor;
+    BucketActor* bucket = found_bucket.actor;
 
-    ItemRef ball_item = item_of_taken_actor(ball, ball_item_id, ball_item_of);
+    ItemRef ball_item = std::move(found_ball.item);
     if (!ball_item) {
         ball_item = find_item(ball_item_object, ball_item_id, lookup);
     }
-    ItemRef peg_item = item_of_taken_actor(peg, peg_item_id, peg_item_of);
+    ItemRef peg_item = std::move(found_peg.item);
     if (!peg_item) {
         peg_item = find_item(peg_item_object, peg_item_id, lookup);
     }
-    ItemRef bucket_item = item_of_taken_actor(bucket, bucket_item_id, bucket_item_of);
+    ItemRef bucket_item = std::move(found_bucket.item);
     if (!bucket_item) {
         bucket_item = find_item(bucket_item_object, bucket_item_id, lookup);
     }
     ItemRef settlement_item = find_item(settlement_ball_item_object, settlement_ball_item_id, lookup);
 
-    // Each actor was found by its recorded id: its value needs no cross-cast to learn it again,
-    // nor to be read back as that actor.
-    if (ball) {
-        data.set("ball", ActionValue::of_actor_id(ball_instance_id, ball));
-    }
-    if (ball_item) {
-        data.set("ball_item", ball_item);
-    }
-    if (peg) {
-        data.set("peg", ActionValue::of_actor_id(peg_instance_id, peg));
-    }
-    if (peg_item) {
-        data.set("peg_item", peg_item);
-    }
-    if (bucket) {
-        data.set("bucket", ActionValue::of_actor_id(bucket_instance_id, bucket));
-    }
-    if (bucket_item) {
-        data.set("bucket_item", bucket_item);
-    }
-    if (settlement_item) {
-        data.set("settlement_ball_item", settlement_item);
-    }
-    if (event_type == ActionType::PEG_HIT || event_type == ActionType::PEG_HIT_INVALID) {
-        auto hit = std::make_shared<HitEvent>();
+    // A hit's record takes its items as their kinds before the payload takes them over.
+    const bool is_hit = event_type == ActionType::PEG_HIT || event_type == ActionType::PEG_HIT_INVALID;
+    std::shared_ptr<HitEvent> hit;
+    if (is_hit) {
+        hit = std::make_shared<HitEvent>();
         hit->valid = hit_valid;
-        hit->ball = ball;
+        // The recorded link, when it found the actor, is the link a new one would be.
+        hit->ball = found_ball.by_link ? _ball_link : ActorLink<BallActor>(ball);
         hit->ball_item = item_as<BallItem>(ball_item);
-        hit->peg = peg;
+        hit->peg = found_peg.by_link ? _peg_link : ActorLink<PegActor>(peg);
         hit->peg_item = item_as<PegItem>(peg_item);
         hit->position = position;
         hit->bumps_this_fire = bumps_this_fire;
@@ -229,7 +217,33 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
         hit->bumps_highest_this_run = bumps_highest_this_run;
         hit->is_chain_hit = is_chain_hit;
         hit->effect_chain_depth = effect_chain_depth;
-        data.set("hit_event", hit);
+    }
+
+    // Each actor was found by its recorded id: its value needs no cross-cast to learn it again,
+    // nor to be read back as that actor. Every value is made where the payload keeps it.
+    if (ball) {
+        data.set_made("ball", [&] { return ActionValue::of_actor_id(ball_instance_id, ball); });
+    }
+    if (ball_item) {
+        data.set_made("ball_item", [&] { return ActionValue(std::move(ball_item)); });
+    }
+    if (peg) {
+        data.set_made("peg", [&] { return ActionValue::of_actor_id(peg_instance_id, peg); });
+    }
+    if (peg_item) {
+        data.set_made("peg_item", [&] { return ActionValue(std::move(peg_item)); });
+    }
+    if (bucket) {
+        data.set_made("bucket", [&] { return ActionValue::of_actor_id(bucket_instance_id, bucket); });
+    }
+    if (bucket_item) {
+        data.set_made("bucket_item", [&] { return ActionValue(std::move(bucket_item)); });
+    }
+    if (settlement_item) {
+        data.set_made("settlement_ball_item", [&] { return ActionValue(std::move(settlement_item)); });
+    }
+    if (hit) {
+        data.set_made("hit_event", [&] { return ActionValue(std::move(hit)); });
     }
 }
 

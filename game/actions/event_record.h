@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "engine/core/object_id.h"
 #include "game/actions/action_payload.h"
 #include "game/actions/action_source.h"
+#include "game/actions/item_lookup.h"
 #include "game/items/actor_link.h"
 #include "game/items/ball_actor.h"
 #include "game/items/bucket_actor.h"
@@ -28,11 +28,11 @@ namespace game {
 class EventRecord {
 public:
     /// Finds an owned item by instance id (the runtime's item catalogue); may give null.
-    using ItemLookup = std::function<ItemRef(std::string_view item_id)>;
+    using ItemLookup = ::game::ItemLookup;
 
     std::string event_type;
     int64_t physics_frame = 0;
-    /// A copy of the action's source without its item.
+    /// A copy of the action's source without its item; the source itself when it has none.
     ActionSourceRef action_source;
     eng::ObjectId ball_instance_id;
     std::weak_ptr<Item> ball_item_object;

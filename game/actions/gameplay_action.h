@@ -39,7 +39,9 @@ public:
     /// The first action of the chain; a root holds its own id.
     int64_t root_action_id = 0;
     int64_t chain_depth = 0;
-    std::string status = ActionStatus::PENDING;
+    /// One of the ActionStatus texts, never another: the resolver moves it on twice for every
+    /// action, which costs no copy of a text.
+    std::string_view status = ActionStatus::PENDING;
 
     /// A new pending action with its own copy of `payload` (values that are objects are shared).
     static std::shared_ptr<GameplayAction> make(std::string action_type, ActionPayload payload = {},

@@ -292,7 +292,7 @@ void RuleContext::add_score_entry(std::string_view lane_id, double value, ItemRe
 }
 
 void RuleContext::add_hit_score(double value, ItemRef source_item, ItemRef target_item) {
-    settlement().add_hit_score(value, std::move(source_item), std::move(target_item));
+    settlement().record_hit_score(value, std::move(source_item), std::move(target_item));
 }
 
 }  // namespace game

@@ -504,6 +504,14 @@ uint64_t GameplayController::bucket_container_nodes_since(std::vector<BucketActo
     return actors_since(actors, _bucket_nodes.children_stamp, out, stamp);
 }
 
+uint64_t GameplayController::peg_items_stamp() {
+    return Peg::item_writes();
+}
+
+uint64_t GameplayController::bucket_items_stamp() {
+    return Bucket::item_writes();
+}
+
 int64_t GameplayController::physics_frame_counter() {
     return _physics_step.physics_frame_counter();
 }

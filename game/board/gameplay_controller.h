@@ -135,6 +135,8 @@ public:
     void bucket_container_nodes_into(std::vector<BucketActor*>& out) override;
     uint64_t peg_container_nodes_since(std::vector<PegActor*>& out, uint64_t stamp) override;
     uint64_t bucket_container_nodes_since(std::vector<BucketActor*>& out, uint64_t stamp) override;
+    uint64_t peg_items_stamp() override;
+    uint64_t bucket_items_stamp() override;
     int64_t physics_frame_counter() override;
     eng::Dictionary unavailable_unique_peg_catalog_ids(const std::vector<ItemRef>& definitions) override;
     int64_t shot_sequence() override;

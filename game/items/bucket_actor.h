@@ -17,6 +17,9 @@ public:
 
     /// The bucket card it shows, or null.
     virtual std::shared_ptr<BucketItem> bucket_item() const = 0;
+    /// The same card, not owned: for a caller that only compares it with one it already holds.
+    /// Valid while the bucket shows that card.
+    virtual const BucketItem* bucket_item_ptr() const { return bucket_item().get(); }
     virtual eng::Vector2 get_global_position() const = 0;
     /// False for an empty bucket.
     virtual bool has_reward_item() const = 0;

@@ -1,6 +1,7 @@
 #include "game/run/items_database.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -829,27 +830,62 @@ bool any_active_bag_relic(const std::vector<ItemRef>& pool, const std::vector<st
     return false;
 }
 
-// The first owned item under `id` as a relic, as get_relic_by_id finds it.
-RelicItem* owned_relic(const std::vector<ItemRef>& pool, std::string_view id) {
-    for (const ItemRef& item : pool) {
-        if (item && item->id() == id) {
-            return dynamic_cast<RelicItem*>(item.get());
+}  // namespace
+
+const ItemsDatabase::RelicView& ItemsDatabase::_relic_view() const {
+    RelicView& view = _relics;
+    const std::vector<ItemRef>& pool = run_state->item_pool;
+    const size_t bytes = pool.size() * sizeof(ItemRef);
+    const void* handles = static_cast<const void*>(pool.data());
+    if (view.known && view.pool_handles.size() == bytes &&
+        (bytes == 0 || std::memcmp(view.pool_handles.data(), handles, bytes) == 0) &&
+        view.equipped_ids == run_state->equipped_relic_ids &&
+        std::all_of(view.switches.begin(), view.switches.end(),
+                    [](const auto& relic) { return relic.first->active_in_bag == relic.second; })) {
+        return view;
+    }
+    view.pool_handles.resize(bytes);
+    if (bytes != 0) {
+        std::memcpy(view.pool_handles.data(), handles, bytes);
+    }
+    view.pinned.assign(pool.begin(), pool.end());
+    view.equipped_ids = run_state->equipped_relic_ids;
+    view.equipped.clear();
+    for (const std::string& id : run_state->equipped_relic_ids) {
+        // The first owned item under the id, as get_relic_by_id finds it.
+        for (size_t at = 0; at < pool.size(); ++at) {
+            if (pool[at] && pool[at]->id() == id) {
+                if (auto* relic = dynamic_cast<RelicItem*>(pool[at].get())) {
+                    view.equipped.push_back({at, relic});
+                }
+                break;
+            }
         }
     }
-    return nullptr;
+    view.switches.clear();
+    for (const ItemRef& item : pool) {
+        if (const auto* relic = dynamic_cast<const RelicItem*>(item.get())) {
+            view.switches.emplace_back(relic, relic->active_in_bag);
+        }
+    }
+    view.bag.clear();
+    any_active_bag_relic(pool, run_state->equipped_relic_ids, [&](const ItemRef& item, RelicItem& relic) {
+        view.bag.push_back({static_cast<size_t>(&item - pool.data()), &relic});
+        return false;
+    });
+    view.known = true;
+    return view;
 }
-
-}  // namespace
 
 std::vector<std::shared_ptr<RelicItem>> ItemsDatabase::get_equipped_relics() const {
     std::vector<std::shared_ptr<RelicItem>> relics;
     if (run_state == nullptr) {
         return relics;
     }
-    for (const std::string& id : run_state->equipped_relic_ids) {
-        if (auto relic = get_relic_by_id(id)) {
-            relics.push_back(std::move(relic));
-        }
+    const RelicView& view = _relic_view();
+    relics.reserve(view.equipped.size());
+    for (const RelicView::Relic& found : view.equipped) {
+        relics.emplace_back(run_state->item_pool[found.at], found.relic);
     }
     return relics;
 }
@@ -859,11 +895,11 @@ std::vector<std::shared_ptr<RelicItem>> ItemsDatabase::get_active_bag_relics() c
     if (run_state == nullptr) {
         return relics;
     }
-    any_active_bag_relic(run_state->item_pool, run_state->equipped_relic_ids,
-                         [&](const ItemRef& item, RelicItem& relic) {
-                             relics.emplace_back(item, &relic);
-                             return false;
-                         });
+    const RelicView& view = _relic_view();
+    relics.reserve(view.bag.size());
+    for (const RelicView::Relic& found : view.bag) {
+        relics.emplace_back(run_state->item_pool[found.at], found.relic);
+    }
     return relics;
 }
 
@@ -871,15 +907,20 @@ bool ItemsDatabase::_any_equipped_or_bag_relic(void* visit, bool (*call)(void*, 
     if (run_state == nullptr) {
         return false;
     }
-    const std::vector<ItemRef>& pool = run_state->item_pool;
-    for (const std::string& id : run_state->equipped_relic_ids) {
-        const RelicItem* relic = owned_relic(pool, id);
-        if (relic != nullptr && call(visit, *relic)) {
+    // By position and against the current sizes: a visit that changed the run would read the
+    // view made again, never one that went away under it.
+    const RelicView& view = _relic_view();
+    for (size_t i = 0; i < view.equipped.size(); ++i) {
+        if (call(visit, *view.equipped[i].relic)) {
             return true;
         }
     }
-    return any_active_bag_relic(pool, run_state->equipped_relic_ids,
-                                [&](const ItemRef&, const RelicItem& relic) { return call(visit, relic); });
+    for (size_t i = 0; i < view.bag.size(); ++i) {
+        if (call(visit, *view.bag[i].relic)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<int64_t> ItemsDatabase::centre_out_slot_order(int64_t total_slots) {

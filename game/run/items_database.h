@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/dictionary.h"
@@ -154,8 +155,33 @@ public:
     static void setup_item_rules(RuleRegistry& registry, Item& item);
 
 private:
+    /// The run's equipped relics and the relics active in its bag, as last read. Every action on
+    /// the board asks for them, some twice, and each read walks the whole pool: the answer is kept
+    /// while the pool holds the same handles in the same order and the same relics are equipped.
+    /// The pool's handles are kept as they were, byte for byte, and the items they held stay
+    /// weakly linked, so that no item's storage is reused behind a handle that reads the same;
+    /// each relic's bag switch is kept too, as a relic woken in the bag lends its rules at once.
+    struct RelicView {
+        struct Relic {
+            size_t at = 0;
+            RelicItem* relic = nullptr;
+        };
+        bool known = false;
+        std::vector<unsigned char> pool_handles;
+        std::vector<std::weak_ptr<Item>> pinned;
+        std::vector<std::string> equipped_ids;
+        /// Every relic of the pool, with whether it was active in the bag.
+        std::vector<std::pair<const RelicItem*, bool>> switches;
+        /// Those of get_equipped_relics and get_active_bag_relics, by their place in the pool.
+        std::vector<Relic> equipped;
+        std::vector<Relic> bag;
+    };
+    /// The view for the run as it stands; only with a run state.
+    const RelicView& _relic_view() const;
     bool _any_equipped_or_bag_relic(void* visit, bool (*call)(void*, const RelicItem&)) const;
     static ItemRef _random_from_pool(bool balls, const std::vector<Item::Rarity>& rarities, eng::Rng* rng);
+
+    mutable RelicView _relics;
 };
 
 }  // namespace game

@@ -43,6 +43,12 @@ public:
         bucket_container_nodes_into(out);
         return 0;
     }
+    /// Moves on whenever a peg of the board is given another item or none; while it and the peg
+    /// container's stamp are both the same, every slot holds the item it held. 0, never matched,
+    /// where that is not known: the collector then compares each slot's item.
+    virtual uint64_t peg_items_stamp() { return 0; }
+    /// The same for the cards of the field's buckets.
+    virtual uint64_t bucket_items_stamp() { return 0; }
     /// The physics frame counter since start.
     virtual int64_t physics_frame_counter() = 0;
     /// The count of player launches on the current play screen; -1 without a shot budget.

@@ -1,5 +1,6 @@
 #include "game/actions/score/score_calculation_block.h"
 
+#include <bit>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -21,13 +22,35 @@ void ScoreCalculationBlock::clear() {
     // Every compilation's keys differ from one another: the next one may rely on them.
     _distinct_upto = static_cast<size_t>(_count);
     _rewritten.clear();
+    // The figures past the sources in use are always neutral, so a source registered later takes
+    // them as they are: only what this compilation's sources touched is put back, where writing
+    // a whole new set of figures for every source cost more than the rest of registering it.
+    for (size_t source = 0; source < static_cast<size_t>(_count); ++source) {
+        _neutralize(by_source[source]);
+    }
+    _touched_any = 0;
     _count = 1;
     add_totals = {};
     multiply_totals = {};
     override_winners = {};
-    by_source.front() = SourceFigures{};
     first_item_entry.front() = -1;
     source_items.front() = nullptr;
+}
+
+void ScoreCalculationBlock::_neutralize(SourceFigures& figures) {
+    uint32_t touched = figures.touched;
+    while (touched != 0U) {
+        const int bit = std::countr_zero(touched);
+        touched &= touched - 1U;
+        if (bit < MULTIPLY_BITS_AT) {
+            figures.add[static_cast<size_t>(bit)] = 0.0;
+        } else if (bit < OVERRIDE_BITS_AT) {
+            figures.multiply[static_cast<size_t>(bit - MULTIPLY_BITS_AT)] = Product{};
+        } else {
+            figures.override_entry[static_cast<size_t>(bit - OVERRIDE_BITS_AT)] = Override{};
+        }
+    }
+    figures.touched = 0;
 }
 
 std::vector<std::string> ScoreCalculationBlock::source_keys() const {
@@ -97,7 +120,6 @@ int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
         return true;
     };
     if (count < _distinct_upto && matches(_keys[count]) && rewritten_apart()) {
-        by_source[count] = SourceFigures{};
         first_item_entry[count] = -1;
         source_items[count] = item;
         ++_count;
@@ -114,7 +136,6 @@ int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
         first_item_entry.push_back(-1);
         source_items.push_back(nullptr);
     } else {
-        by_source[count] = SourceFigures{};
         first_item_entry[count] = -1;
     }
     // Assigned into the key of an earlier compilation: its storage is mostly big enough.
@@ -145,6 +166,10 @@ void ScoreCalculationBlock::finalize_overrides() {
     for (int figure = 0; figure < ScoreLane::OVERRIDE_FIGURE_COUNT; ++figure) {
         OverrideWinners& winners = override_winners[static_cast<size_t>(figure)];
         winners = OverrideWinners{};
+        // Most scores override nothing: a lane no source touched has no winner to look for.
+        if ((_touched_any & override_bit(figure)) == 0U) {
+            continue;
+        }
         for (int32_t source = 0; source < source_count(); ++source) {
             const Override& candidate =
                 by_source[static_cast<size_t>(source)].override_entry[static_cast<size_t>(figure)];

@@ -45,7 +45,21 @@ public:
         std::array<double, ScoreLane::ADD_FIGURE_COUNT> add{};
         std::array<Product, ScoreLane::MULTIPLY_FIGURE_COUNT> multiply{};
         std::array<Override, ScoreLane::OVERRIDE_FIGURE_COUNT> override_entry{};
+        /// The figures an entry of the source counted on (`add_bit`, `multiply_bit`,
+        /// `override_bit`): a figure outside it still holds its neutral value, so leaving the
+        /// source out reads the same as leaving out any other that did not touch it.
+        uint32_t touched = 0;
     };
+    static constexpr uint32_t add_bit(int figure) { return 1U << static_cast<unsigned>(figure); }
+    static constexpr int MULTIPLY_BITS_AT = ScoreLane::ADD_FIGURE_COUNT;
+    static constexpr int OVERRIDE_BITS_AT =
+        MULTIPLY_BITS_AT + static_cast<int>(ScoreLane::MULTIPLY_FIGURE_COUNT);
+    static constexpr uint32_t multiply_bit(int figure) {
+        return 1U << static_cast<unsigned>(MULTIPLY_BITS_AT + figure);
+    }
+    static constexpr uint32_t override_bit(int figure) {
+        return 1U << static_cast<unsigned>(OVERRIDE_BITS_AT + figure);
+    }
     /// The two sources that win an override lane; -1 for none.
     struct OverrideWinners {
         int32_t first_source = -1;
@@ -69,7 +83,8 @@ public:
     // The lists by source index below keep the elements of earlier compilations past
     // `source_count()`, so that a recycled block registers a source without making its key and
     // figures anew: only the first `source_count()` elements are the block's.
-    /// Indexed by source index; index 0 (no source) always.
+    /// Indexed by source index; index 0 (no source) always. Elements past `source_count()` hold
+    /// neutral figures; write them only through `compile_into`, which marks what it touches.
     std::vector<SourceFigures> by_source{SourceFigures{}};
     /// By source index: the index, in the compiled entries, of the source's first entry that
     /// names a source item, or -1 (always for index 0); so the item a source stands for is found
@@ -91,6 +106,12 @@ public:
     const std::string& source_key(int32_t index) const { return _keys[static_cast<size_t>(index)]; }
     /// Every source's key by index, "" first.
     std::vector<std::string> source_keys() const;
+    /// Marks `figure_bit` (`add_bit` ...) touched by source `index`; `compile_into` calls it for
+    /// every figure it counts an entry on.
+    void touch(int32_t index, uint32_t figure_bit) {
+        by_source[static_cast<size_t>(index)].touched |= figure_bit;
+        _touched_any |= figure_bit;
+    }
     /// Picks the winners of the override lanes of the block's own type.
     void finalize_overrides();
 
@@ -138,6 +159,24 @@ public:
         return &by_source[static_cast<size_t>(source)].override_entry[static_cast<size_t>(figure)];
     }
 
+    /// `add_without(figure, source)` for a source that did not touch the figure; the same for
+    /// every such source.
+    double add_untouched(int figure) const {
+        const double total = add_totals[static_cast<size_t>(figure)];
+        return std::isfinite(total) ? total : _add_of_others(figure, -1);
+    }
+    /// `product_without(figure, source)` for a source that did not touch the figure.
+    double product_untouched(int figure) const {
+        const Product& total = multiply_totals[static_cast<size_t>(figure)];
+        if (total.zero_count > 0) {
+            return 0.0;
+        }
+        if (std::isfinite(total.product) && total.product != 0.0) {
+            return total.product;
+        }
+        return _product_of_others(figure, -1);
+    }
+
 private:
     /// Source keys by index; index 0 is "" and never changes.
     std::vector<std::string> _keys{std::string()};
@@ -149,6 +188,11 @@ private:
     /// Indexes below `_distinct_upto` this compilation gave a key of its own.
     std::vector<size_t> _rewritten;
 
+    /// Every figure some source touched since the last `clear`.
+    uint32_t _touched_any = 0;
+
+    /// Puts the figures `figures.touched` names back to their neutral values.
+    static void _neutralize(SourceFigures& figures);
     bool _excludes(int32_t excluded) const { return excluded >= 1 && excluded < source_count(); }
     double _add_of_others(int figure, int32_t excluded) const;
     double _product_of_others(int figure, int32_t excluded) const;

@@ -1,11 +1,12 @@
 #include "game/actions/score/score_formula.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
+#include "game/actions/score/finite_score.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/core/score_lane.h"
-#include "game/core/score_value.h"
 
 namespace game {
 
@@ -76,7 +77,9 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block,
             if (counted == Counted::ADD) {
                 block.add_totals[figure] += entry->value;
                 figures.add[figure] += entry->value;
+                block.touch(source, ScoreCalculationBlock::add_bit(lane->figure));
             } else if (counted == Counted::MULTIPLY) {
+                block.touch(source, ScoreCalculationBlock::multiply_bit(lane->figure));
                 if (entry->value == 0.0) {
                     ++block.multiply_totals[figure].zero_count;
                     ++figures.multiply[figure].zero_count;
@@ -85,6 +88,7 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block,
                     figures.multiply[figure].product *= entry->value;
                 }
             } else {
+                block.touch(source, ScoreCalculationBlock::override_bit(lane->figure));
                 ScoreCalculationBlock::Override& winner = figures.override_entry[figure];
                 const int32_t priority = clamp_priority(entry->priority);
                 // Every entry's order is above those before it, so ">=" lets the later one win.
@@ -102,38 +106,92 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block,
 
 namespace {
 
-// Inlined into both callers: the breakdown evaluates every source of every settled score, and the
+/// The figures without one source, asked of the block.
+struct Without {
+    const ScoreCalculationBlock& block;
+    int32_t excluded;
+
+    double add(int figure) const { return block.add_without(figure, excluded); }
+    double product(int figure) const { return block.product_without(figure, excluded); }
+    const ScoreCalculationBlock::Override* override_entry(int figure) const {
+        return block.override_without(figure, excluded);
+    }
+};
+
+/// The figures each source's leave-one-out does not change, worked out once for all sources.
+struct Untouched {
+    std::array<double, ScoreLane::ADD_FIGURE_COUNT> add{};
+    std::array<double, ScoreLane::MULTIPLY_FIGURE_COUNT> product{};
+
+    explicit Untouched(const ScoreCalculationBlock& block) {
+        for (int figure = 0; figure < ScoreLane::ADD_FIGURE_COUNT; ++figure) {
+            add[static_cast<size_t>(figure)] = block.add_untouched(figure);
+        }
+        for (int figure = 0; figure < ScoreLane::MULTIPLY_FIGURE_COUNT; ++figure) {
+            product[static_cast<size_t>(figure)] = block.product_untouched(figure);
+        }
+    }
+};
+
+/// `Without` for a source of the block (1 to count - 1): a source mostly counts on one or two
+/// figures, and the others read what `Untouched` worked out, which is what the block would give.
+struct WithoutTouched {
+    const ScoreCalculationBlock& block;
+    int32_t excluded;
+    uint32_t touched;
+    const Untouched& untouched;
+
+    double add(int figure) const {
+        return (touched & ScoreCalculationBlock::add_bit(figure)) != 0U
+                   ? block.add_without(figure, excluded)
+                   : untouched.add[static_cast<size_t>(figure)];
+    }
+    double product(int figure) const {
+        return (touched & ScoreCalculationBlock::multiply_bit(figure)) != 0U
+                   ? block.product_without(figure, excluded)
+                   : untouched.product[static_cast<size_t>(figure)];
+    }
+    const ScoreCalculationBlock::Override* override_entry(int figure) const {
+        return block.override_without(figure, excluded);
+    }
+};
+
+// Inlined into every caller: the breakdown evaluates every source of every settled score, and the
 // call and its result cost about as much as the formula.
-[[gnu::always_inline]] inline ScoreEvaluation evaluate_without(const ScoreCalculationBlock& block,
-                                                               int32_t excluded) {
+template <typename Figures>
+[[gnu::always_inline]] inline ScoreEvaluation evaluate_with(const ScoreCalculationBlock& block,
+                                                            const Figures& figures) {
     ScoreEvaluation result;
     using Formula = ScoreCalculationBlock::Formula;
     if (block.formula == Formula::PEG_HIT) {
-        const auto* hit_override = block.override_without(ScoreLane::OVR_HIT, excluded);
-        const double base =
-            hit_override ? hit_override->value : block.add_without(ScoreLane::ADD_HIT_BASE_SCORE, excluded);
-        result.score = base * (1.0 + block.add_without(ScoreLane::ADD_PEG_MULTIPLIER, excluded)) *
-                       block.product_without(ScoreLane::MUL_HIT_BASE, excluded) * block.peg_hit_multiplier *
-                       block.ball_hit_multiplier * block.product_without(ScoreLane::MUL_HIT_EXTRA, excluded) *
+        const auto* hit_override = figures.override_entry(ScoreLane::OVR_HIT);
+        const double base = hit_override ? hit_override->value : figures.add(ScoreLane::ADD_HIT_BASE_SCORE);
+        result.score = base * (1.0 + figures.add(ScoreLane::ADD_PEG_MULTIPLIER)) *
+                       figures.product(ScoreLane::MUL_HIT_BASE) * block.peg_hit_multiplier *
+                       block.ball_hit_multiplier * figures.product(ScoreLane::MUL_HIT_EXTRA) *
                        block.temp_ball_multiplier;
     } else if (block.formula == Formula::BUCKET_LAND) {
-        const auto* base_override = block.override_without(ScoreLane::OVR_BUCKET_BASE, excluded);
-        const auto* money_override = block.override_without(ScoreLane::OVR_BUCKET_MONEY, excluded);
-        const double base = base_override ? base_override->value
-                                          : block.add_without(ScoreLane::ADD_BUCKET_BASE_SCORE, excluded);
-        const double money = money_override ? money_override->value
-                                            : block.add_without(ScoreLane::ADD_BUCKET_MONEY_VALUE, excluded);
-        result.score = (base + money) * block.product_without(ScoreLane::MUL_BUCKET_BASE, excluded) *
-                       block.product_without(ScoreLane::MUL_BUCKET_EXTRA, excluded) *
-                       block.temp_ball_multiplier;
+        const auto* base_override = figures.override_entry(ScoreLane::OVR_BUCKET_BASE);
+        const auto* money_override = figures.override_entry(ScoreLane::OVR_BUCKET_MONEY);
+        const double base =
+            base_override ? base_override->value : figures.add(ScoreLane::ADD_BUCKET_BASE_SCORE);
+        const double money =
+            money_override ? money_override->value : figures.add(ScoreLane::ADD_BUCKET_MONEY_VALUE);
+        result.score = (base + money) * figures.product(ScoreLane::MUL_BUCKET_BASE) *
+                       figures.product(ScoreLane::MUL_BUCKET_EXTRA) * block.temp_ball_multiplier;
         // Only a landing pays cash: the other formulas leave both at 0, which is finite.
-        result.cash_capped = ScoreValue::finite(block.add_without(ScoreLane::ADD_CASH_CAPPED, excluded));
-        result.cash_uncapped = ScoreValue::finite(block.add_without(ScoreLane::ADD_CASH_UNCAPPED, excluded));
+        result.cash_capped = finite_score(figures.add(ScoreLane::ADD_CASH_CAPPED));
+        result.cash_uncapped = finite_score(figures.add(ScoreLane::ADD_CASH_UNCAPPED));
     } else if (block.formula == Formula::DESTROY_GROWTH) {
-        result.score = block.product_without(ScoreLane::MUL_DESTROY, excluded);
+        result.score = figures.product(ScoreLane::MUL_DESTROY);
     }
-    result.score = ScoreValue::finite(result.score);
+    result.score = finite_score(result.score);
     return result;
+}
+
+[[gnu::always_inline]] inline ScoreEvaluation evaluate_without(const ScoreCalculationBlock& block,
+                                                               int32_t excluded) {
+    return evaluate_with(block, Without{block, excluded});
 }
 
 }  // namespace
@@ -146,8 +204,19 @@ void ScoreFormula::scores_without_each_source(const ScoreCalculationBlock& block
                                               std::vector<double>& scores) {
     const auto count = static_cast<size_t>(block.source_count());
     scores.resize(count);
-    for (size_t source = 0; source < count; ++source) {
-        scores[source] = evaluate_without(block, static_cast<int32_t>(source)).score;
+    if (count == 0) {
+        return;
+    }
+    scores[0] = evaluate_without(block, 0).score;
+    if (count == 1) {
+        return;
+    }
+    const Untouched untouched(block);
+    for (size_t source = 1; source < count; ++source) {
+        const uint32_t touched = block.by_source[source].touched;
+        scores[source] =
+            evaluate_with(block, WithoutTouched{block, static_cast<int32_t>(source), touched, untouched})
+                .score;
     }
 }
 

@@ -93,6 +93,38 @@ public:
                ItemRef source, ItemRef target, std::string_view once_key, int64_t order_priority,
                std::string_view note);
 
+    /// `reuse` on `definition`'s lane with `duration` (one of `known_duration`'s texts), the
+    /// source (rule index -1), target and priority, no once key and no note: what the typed adders
+    /// of a settlement give, for the cost of setting the fields. Inline: a hit adds several.
+    void take_up(const ScoreLaneDefinition& definition, double amount, const std::string& duration_text,
+                 ItemRef&& source, ItemRef&& target, int64_t order_priority) {
+        lane.set(definition);
+        operation.point_at(definition.operation);
+        value = amount;
+        duration.point_at(duration_text);
+        trace_stack_count = 0;
+        trace_stack_unit_value = 0.0;
+        if (source) {
+            // The ids are the item's own, read in place; one without an instance id gets it now,
+            // before the target, in the order the entries name items.
+            source_item_id.point_at(source->item_instance_id.empty() ? source->id()
+                                                                     : source->item_instance_id);
+            source_catalog_id.point_at(source->catalog_id);
+        } else {
+            source_item_id.clear();
+            source_catalog_id.clear();
+        }
+        source_item = std::move(source);
+        source_rule_index = -1;
+        if (target && target->item_instance_id.empty()) {
+            target->id();
+        }
+        target_item = std::move(target);
+        consume_key.clear();
+        priority = order_priority;
+        trace_note.clear();
+    }
+
     /// The breakdown description: "lane", "label", "operation", "value", "value_text", "source",
     /// "source_item_id", "source_catalog_id", "source_rule_index", "target", "target_item_id",
     /// "target_catalog_id", "order", "note", "stack_count", "stack_unit_value", in that order.

@@ -82,8 +82,8 @@ ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double valu
                 duration, consume_key, priority, note);
 }
 
-// Inlined into each adder: a binding adds one entry per call, and the nine arguments cost more to
-// pass than the work they describe.
+// Inlined into `add`: a binding adds one entry per call, and the nine arguments cost more to pass
+// than the work they describe.
 [[gnu::always_inline]] inline ScoreModifierEntryRef ScoreSettlement::_add(
     const ScoreLaneDefinition* lane, std::string_view lane_id, double value, ItemRef source_item,
     ItemRef target_item, std::string_view duration, std::string_view consume_key, int64_t priority,
@@ -92,14 +92,30 @@ ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double valu
         ScoreLane::require_definition(lane_id);  // logs the unregistered lane
         return nullptr;
     }
-    ScoreModifierEntryRef entry = _take_entry(*lane);
-    entry->reuse(*lane, value, duration, std::move(source_item), std::move(target_item), consume_key,
-                 priority, note);
-    trace->entries.push_back(entry);  // what ScoreTrace::add does with an entry that exists
-    return entry;
+    ScoreModifierEntry& entry = _append_entry(*lane);
+    entry.reuse(*lane, value, duration, std::move(source_item), std::move(target_item), consume_key, priority,
+                note);
+    return trace->entries.back();
 }
 
-ScoreModifierEntryRef ScoreSettlement::_take_entry(const ScoreLaneDefinition& lane) {
+[[gnu::always_inline]] inline ScoreModifierEntry* ScoreSettlement::_add_typed(
+    const ScoreLaneDefinition* lane, std::string_view lane_id, double value, ItemRef&& source_item,
+    ItemRef&& target_item, const std::string& duration, int64_t priority) {
+    if (!lane) {
+        ScoreLane::require_definition(lane_id);  // logs the unregistered lane
+        return nullptr;
+    }
+    ScoreModifierEntry& entry = _append_entry(*lane);
+    entry.take_up(*lane, value, duration, std::move(source_item), std::move(target_item), priority);
+    return &entry;
+}
+
+ScoreModifierEntryRef ScoreSettlement::_added(const ScoreModifierEntry* entry) const {
+    return entry ? trace->entries.back() : nullptr;
+}
+
+ScoreModifierEntry& ScoreSettlement::_append_entry(const ScoreLaneDefinition& lane) {
+    // The trace shares the kept entry; nothing else is made or handed about for it.
     if (_next_spare < _spare_entries.size()) {
         ScoreModifierEntryRef& kept = _spare_entries[_next_spare++];
         // Held here alone: the last trace has let it go and no caller kept it.
@@ -107,77 +123,97 @@ ScoreModifierEntryRef ScoreSettlement::_take_entry(const ScoreLaneDefinition& la
             // A caller (or a copy of this settlement) still holds it: it is theirs now.
             kept = ScoreModifierEntry::make(lane.lane_id, lane.operation, 0.0);
         }
-        return kept;
+        trace->entries.push_back(kept);  // what ScoreTrace::add does with an entry that exists
+        return *kept;
     }
     ScoreModifierEntryRef made = ScoreModifierEntry::make(lane.lane_id, lane.operation, 0.0);
     if (_spare_entries.size() < MAX_SPARE_ENTRIES) {
         _spare_entries.push_back(made);
         ++_next_spare;
     }
-    return made;
+    trace->entries.push_back(std::move(made));
+    return *trace->entries.back();
 }
 
+namespace {
+
+/// A typed adder's lane row and its duration's text, found once: neither ever moves.
+struct TypedLane {
+    const ScoreLaneDefinition* lane;
+    const std::string& duration;
+
+    TypedLane(const char* lane_id, const char* duration_id)
+        : lane(ScoreLane::find(lane_id)), duration(ScoreModifierEntry::duration_text(duration_id)) {}
+};
+
+}  // namespace
+
 ScoreModifierEntryRef ScoreSettlement::add_hit_score(double value, ItemRef source_item, ItemRef target_item) {
-    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::HIT_BASE_SCORE_ADD);
-    return _add(lane, ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item), std::move(target_item),
-                ScoreModifierEntry::DURATION_THIS_HIT);
+    static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
+    return _added(_add_typed(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item),
+                             std::move(target_item), typed.duration));
+}
+
+void ScoreSettlement::record_hit_score(double value, ItemRef source_item, ItemRef target_item) {
+    static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
+    _add_typed(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item),
+               std::move(target_item), typed.duration);
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_hit_base_score(double value, ItemRef source_item,
                                                           ItemRef target_item) {
-    // `add_hit_score` written out again: passing the items on by value cost a tenth of the add.
-    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::HIT_BASE_SCORE_ADD);
-    return _add(lane, ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item), std::move(target_item),
-                ScoreModifierEntry::DURATION_THIS_HIT);
+    static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
+    return _added(_add_typed(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item),
+                             std::move(target_item), typed.duration));
 }
 
 ScoreModifierEntryRef ScoreSettlement::multiply_hit_extra(double value, ItemRef source_item,
                                                           ItemRef target_item) {
-    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::HIT_EXTRA_MULTIPLIER);
-    return _add(lane, ScoreLane::HIT_EXTRA_MULTIPLIER, value, std::move(source_item), std::move(target_item),
-                ScoreModifierEntry::DURATION_THIS_HIT);
+    static const TypedLane typed(ScoreLane::HIT_EXTRA_MULTIPLIER, ScoreModifierEntry::DURATION_THIS_HIT);
+    return _added(_add_typed(typed.lane, ScoreLane::HIT_EXTRA_MULTIPLIER, value, std::move(source_item),
+                             std::move(target_item), typed.duration));
 }
 
 ScoreModifierEntryRef ScoreSettlement::override_hit_score(double value, ItemRef source_item,
                                                           ItemRef target_item, int64_t priority) {
-    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::HIT_SCORE_OVERRIDE);
-    return _add(lane, ScoreLane::HIT_SCORE_OVERRIDE, value, std::move(source_item), std::move(target_item),
-                ScoreModifierEntry::DURATION_THIS_HIT, "", priority);
+    static const TypedLane typed(ScoreLane::HIT_SCORE_OVERRIDE, ScoreModifierEntry::DURATION_THIS_HIT);
+    return _added(_add_typed(typed.lane, ScoreLane::HIT_SCORE_OVERRIDE, value, std::move(source_item),
+                             std::move(target_item), typed.duration, priority));
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_bucket_base_score(double value, ItemRef source_item,
                                                              ItemRef target_item) {
-    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::BUCKET_BASE_SCORE_ADD);
-    return _add(lane, ScoreLane::BUCKET_BASE_SCORE_ADD, value, std::move(source_item), std::move(target_item),
-                ScoreModifierEntry::DURATION_THIS_LAND);
+    static const TypedLane typed(ScoreLane::BUCKET_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_LAND);
+    return _added(_add_typed(typed.lane, ScoreLane::BUCKET_BASE_SCORE_ADD, value, std::move(source_item),
+                             std::move(target_item), typed.duration));
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_bucket_money_value(double value, ItemRef source_item,
                                                               ItemRef target_item) {
-    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::BUCKET_MONEY_VALUE_ADD);
-    return _add(lane, ScoreLane::BUCKET_MONEY_VALUE_ADD, value, std::move(source_item),
-                std::move(target_item), ScoreModifierEntry::DURATION_THIS_LAND);
+    static const TypedLane typed(ScoreLane::BUCKET_MONEY_VALUE_ADD, ScoreModifierEntry::DURATION_THIS_LAND);
+    return _added(_add_typed(typed.lane, ScoreLane::BUCKET_MONEY_VALUE_ADD, value, std::move(source_item),
+                             std::move(target_item), typed.duration));
 }
 
 ScoreModifierEntryRef ScoreSettlement::multiply_bucket_base(double value, ItemRef source_item,
                                                             ItemRef target_item) {
-    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::BUCKET_BASE_MULTIPLIER);
-    return _add(lane, ScoreLane::BUCKET_BASE_MULTIPLIER, value, std::move(source_item),
-                std::move(target_item), ScoreModifierEntry::DURATION_THIS_LAND);
+    static const TypedLane typed(ScoreLane::BUCKET_BASE_MULTIPLIER, ScoreModifierEntry::DURATION_THIS_LAND);
+    return _added(_add_typed(typed.lane, ScoreLane::BUCKET_BASE_MULTIPLIER, value, std::move(source_item),
+                             std::move(target_item), typed.duration));
 }
 
 ScoreModifierEntryRef ScoreSettlement::multiply_bucket_extra(double value, ItemRef source_item,
                                                              ItemRef target_item) {
-    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::BUCKET_EXTRA_MULTIPLIER);
-    return _add(lane, ScoreLane::BUCKET_EXTRA_MULTIPLIER, value, std::move(source_item),
-                std::move(target_item), ScoreModifierEntry::DURATION_THIS_LAND);
+    static const TypedLane typed(ScoreLane::BUCKET_EXTRA_MULTIPLIER, ScoreModifierEntry::DURATION_THIS_LAND);
+    return _added(_add_typed(typed.lane, ScoreLane::BUCKET_EXTRA_MULTIPLIER, value, std::move(source_item),
+                             std::move(target_item), typed.duration));
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_capped_cash(double value, ItemRef source_item,
                                                        ItemRef target_item) {
-    static const ScoreLaneDefinition* const lane = ScoreLane::find(ScoreLane::CAPPED_CASH_GAIN);
-    return _add(lane, ScoreLane::CAPPED_CASH_GAIN, value, std::move(source_item), std::move(target_item),
-                ScoreModifierEntry::DURATION_THIS_LAND);
+    static const TypedLane typed(ScoreLane::CAPPED_CASH_GAIN, ScoreModifierEntry::DURATION_THIS_LAND);
+    return _added(_add_typed(typed.lane, ScoreLane::CAPPED_CASH_GAIN, value, std::move(source_item),
+                             std::move(target_item), typed.duration));
 }
 
 void ScoreSettlement::add_animation_term(double value, std::string_view label, eng::Vector2 source_position,

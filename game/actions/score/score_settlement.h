@@ -93,6 +93,9 @@ public:
                                                 ItemRef target_item = nullptr);
     ScoreModifierEntryRef add_capped_cash(double value, ItemRef source_item = nullptr,
                                           ItemRef target_item = nullptr);
+    /// `add_hit_score` for a caller that does not keep the entry: nothing to hand back, so no
+    /// share of it is made. The rules' own adder, several times a hit.
+    void record_hit_score(double value, ItemRef source_item, ItemRef target_item);
 
     /// Appends a term; an empty label becomes "x" and the short number text of the value. The
     /// source ids come from `source_item` ("" without one).
@@ -137,8 +140,15 @@ private:
                                ItemRef source_item, ItemRef target_item, std::string_view duration,
                                std::string_view consume_key = "", int64_t priority = 0,
                                std::string_view note = "");
-    /// A spare entry or a new one, to be put on `lane` by the caller.
-    ScoreModifierEntryRef _take_entry(const ScoreLaneDefinition& lane);
+    /// A typed adder's `_add`: the lane found, its duration's text given, no once key and no note;
+    /// null for an unregistered lane (logged under `lane_id`). The entry is the trace's last.
+    ScoreModifierEntry* _add_typed(const ScoreLaneDefinition* lane, std::string_view lane_id, double value,
+                                   ItemRef&& source_item, ItemRef&& target_item, const std::string& duration,
+                                   int64_t priority = 0);
+    /// The trace's last entry, or null when none was added.
+    ScoreModifierEntryRef _added(const ScoreModifierEntry* entry) const;
+    /// A spare entry or a new one, appended to the trace, to be put on `lane` by the caller.
+    ScoreModifierEntry& _append_entry(const ScoreLaneDefinition& lane);
 
     std::shared_ptr<PegItem> _peg_item;
     std::shared_ptr<BallItem> _ball_item;

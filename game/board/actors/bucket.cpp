@@ -265,6 +265,7 @@ void Bucket::_make_empty(std::shared_ptr<BucketItem> item) {
     _has_reward = false;
     _shows_top_triangle = false;
     _bucket_item = item ? std::move(item) : std::make_shared<BucketItem>();
+    ++_item_writes;
     _bucket_item->ensure_stat_block();
     _set_card_shown(false);
     if (eng::Node* tri = triangle())
@@ -282,6 +283,7 @@ void Bucket::assign_bucket_item(std::shared_ptr<BucketItem> item, bool animate_r
     _has_reward = true;
     _shows_top_triangle = false;
     _bucket_item = item ? std::move(item) : std::make_shared<BucketItem>();
+    ++_item_writes;
     _bucket_item->ensure_stat_block();
     _apply_reward_look();
     refresh_label();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,10 @@ public:
 
     // ---- BucketActor ------------------------------------------------------------------------------
     std::shared_ptr<BucketItem> bucket_item() const override { return _bucket_item; }
+    const BucketItem* bucket_item_ptr() const override { return _bucket_item.get(); }
+    /// Moves on whenever any bucket is given another card: while it stays the same, a bucket
+    /// shows the card it was last seen with.
+    static uint64_t item_writes() { return _item_writes; }
     eng::Vector2 get_global_position() const override { return Node::get_global_position(); }
     bool has_reward_item() const override { return _has_reward; }
     eng::Vector2 get_score_feedback_position() const override;
@@ -155,6 +160,7 @@ private:
     void _set_card_shown(bool shown);
 
     std::shared_ptr<BucketItem> _bucket_item;
+    inline static uint64_t _item_writes = 1;
     eng::Vector2 _bucket_size{118.0, 86.0};
     eng::ObjectId _left_divider;
     eng::ObjectId _right_divider;

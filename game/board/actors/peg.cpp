@@ -83,6 +83,7 @@ bool Peg::is_blocking() const {
 
 void Peg::set_peg_item(std::shared_ptr<PegItem> item) {
     _peg_item = std::move(item);
+    ++_item_writes;
     if (is_in_stage()) {
         refresh();
     }
@@ -130,6 +131,7 @@ void Peg::sync_bodies() {
 void Peg::on_ready() {
     if (!_peg_item) {
         _peg_item = std::make_shared<PegItem>();
+        ++_item_writes;
     }
     refresh();
 }
@@ -383,6 +385,7 @@ void Peg::reset_for_round() {
 
 void Peg::clear_slot() {
     _peg_item.reset();
+    ++_item_writes;
     hit_count = 0.0;
     _disabled = true;
     _reset_knock_visual();

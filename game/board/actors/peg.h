@@ -54,7 +54,13 @@ public:
     /// Writing it refreshes once on screen.
     void set_peg_item(std::shared_ptr<PegItem> item);
     /// Puts the item in without the refresh that `set_peg_item` does.
-    void put_peg_item(std::shared_ptr<PegItem> item) { _peg_item = std::move(item); }
+    void put_peg_item(std::shared_ptr<PegItem> item) {
+        _peg_item = std::move(item);
+        ++_item_writes;
+    }
+    /// Moves on whenever any peg is given another item or none: while it stays the same, a peg
+    /// holds the item it was last seen with, and nobody need ask each peg again.
+    static uint64_t item_writes() { return _item_writes; }
     bool hit_effect_enabled() const { return _hit_effect_enabled; }
     void set_hit_effect_enabled(bool enabled);
     bool impact_animation_enabled() const { return _impact_animation_enabled; }
@@ -113,6 +119,7 @@ private:
     void _update_process();
 
     std::shared_ptr<PegItem> _peg_item;
+    inline static uint64_t _item_writes = 1;
     int64_t _slot_index = 0;
     bool _hit_effect_enabled = false;
     bool _impact_animation_enabled = true;

@@ -8,11 +8,11 @@
 #include "engine/core/math.h"
 #include "game/actions/action_frame.h"
 #include "game/actions/same_text.h"
+#include "game/actions/score/finite_score.h"
 #include "game/actions/score/score_calculation_block.h"
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/actions/score/score_trace.h"
-#include "game/core/score_value.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
 #include "game/items/peg_item.h"
@@ -38,11 +38,11 @@ std::string source_key(const std::string& item_id, const std::string& catalog_id
 [[gnu::always_inline]] inline bool has_source_key(const std::string& item_id, const std::string& catalog_id,
                                                   std::string_view key) {
     if (!item_id.empty()) {
-        return item_id == key;
+        return same_text(item_id, key);
     }
     if (!catalog_id.empty()) {
         return key.size() == CATALOG_PREFIX.size() + catalog_id.size() && key.starts_with(CATALOG_PREFIX) &&
-               key.substr(CATALOG_PREFIX.size()) == catalog_id;
+               same_text(key.substr(CATALOG_PREFIX.size()), catalog_id);
     }
     return key.empty();
 }
@@ -76,12 +76,12 @@ ItemRef RoundScoreBreakdownTracker::_item_for_key(const std::string& key) const 
 
 void RoundScoreBreakdownTracker::_add_share(const std::string& key, const ItemRef& item, double amount,
                                             Row* row) {
-    const double share = ScoreValue::finite(amount);
+    const double share = finite_score(amount);
     if (key.empty() || !item || share <= 0.0) {
         return;
     }
     Row& credited = row != nullptr ? *row : _row_for(key, item);
-    credited.score = ScoreValue::finite(credited.score + share);
+    credited.score = finite_score(credited.score + share);
 }
 
 // Inlined into its two callers: every credited source of every settled score looks its row up.
@@ -153,39 +153,50 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
                 }
             }
         }
-        ItemRef found;
+        size_t found = 0;
         if (!item) {
-            found = _item_for_key(key);
-            if (!found) {
+            ItemRef from_database = _item_for_key(key);
+            if (!from_database) {
                 continue;
             }
+            found = _found.size();
+            _found.push_back(std::move(from_database));
         }
+        const ItemRef& source_ref = item ? *item : _found[found];
         // A row is only ever made for an item that is not a bucket, and holds it, so its class
         // cannot have changed: the item of a row credited lately needs no class test, and its row
         // no second search.
-        const Item* const source_item = item ? item->get() : found.get();
+        const Item* const source_item = source_ref.get();
         Row* row = _recent_row(source_item, key);
         if (row != nullptr && row->item.get() != source_item) {
             row = nullptr;
         }
-        if (row == nullptr && is_bucket(item ? *item : found)) {
+        if (row == nullptr && is_bucket(source_ref)) {
             continue;
         }
-        kept.push_back({&key, item, std::move(found), weight, row});
+        kept.push_back({&key, item, found, weight, row});
     }
     double total = 0.0;
     for (const Weighted& source : kept) {
         total += source.weight;
     }
-    if (!(total > 0.0)) {
-        kept.clear();  // lets the items go
-        return;
+    if (total > 0.0) {
+        for (const Weighted& source : kept) {
+            const double share = settled * source.weight / total;
+            if (source.row != nullptr) {
+                // A row credited lately: its key and item are the source's, what `_add_share`
+                // would check.
+                const double clamped = finite_score(share);
+                if (clamped > 0.0) {
+                    source.row->score = finite_score(source.row->score + clamped);
+                }
+                continue;
+            }
+            _add_share(*source.key, source.item ? *source.item : _found[source.found], share);
+        }
     }
-    for (const Weighted& source : kept) {
-        _add_share(*source.key, source.item ? *source.item : source.found, settled * source.weight / total,
-                   source.row);
-    }
-    kept.clear();  // lets the items go
+    kept.clear();
+    _found.clear();  // lets the items go
 }
 
 void RoundScoreBreakdownTracker::record_round_score_attribution_entries(

@@ -53,14 +53,15 @@ public:
     bool empty() const { return _rows.empty(); }
 
 private:
-    /// A source of one settled score and its leave-one-out weight.
+    /// A source of one settled score and its leave-one-out weight. Plain data: every settled score
+    /// lists its sources, and the rare item the database gives is held in `_found` instead.
     struct Weighted {
         /// The calculation block's own key; the block outlives the call that reads it.
         const std::string* key;
-        /// An entry's item (the trace outlives the call); null for `found`.
+        /// An entry's item (the trace outlives the call); null for one in `_found`.
         const ItemRef* item;
-        /// The item the database gave for a source no entry names an item for.
-        ItemRef found;
+        /// The index in `_found` of the item the database gave when no entry names one.
+        size_t found;
         double weight;
         /// The row the source was credited to lately, or null when it is to be found.
         Row* row;
@@ -91,6 +92,8 @@ private:
     /// hashing the key. A map's rows stay where they are until it is emptied.
     std::array<RecentRow, RECENT_SLOTS> _recent{};
     std::vector<Weighted> _kept;
+    /// The items the database gave for the last score's sources; emptied after each.
+    std::vector<ItemRef> _found;
     /// The last score's figures without each of its sources, by source index.
     std::vector<double> _without;
 };

@@ -125,6 +125,9 @@ const RuleBindingListRef& RuleRegistry::_learn_typed_list(ActionType action_type
         _typed_bindings[(action_type.index() * ActionPhase::COUNT + phase.index()) * ActionRole::COUNT +
                         role.index()];
     if (query.generation != _generation) {
+        if (_holds > 0) {
+            _retire(query);
+        }
         query.list = bindings_for(action_type.name(), phase.name(), role.name());
         query.generation = _generation;
         query.indexed = false;
@@ -162,6 +165,20 @@ void RuleRegistry::_index_by_owner(TypedQuery& query) {
         }
         index._by_owner.push_back({owner, std::move(serving)});
         index._owner_mask |= owner_bit(owner);
+    }
+}
+
+void RuleRegistry::_retire(TypedQuery& query) {
+    if (query.list) {
+        _retired.push_back(std::move(query.list));
+    }
+    if (query.serving._unowned) {
+        _retired.push_back(std::move(query.serving._unowned));
+    }
+    for (ServingIndex::OwnerList& owned : query.serving._by_owner) {
+        if (owned.list) {
+            _retired.push_back(std::move(owned.list));
+        }
     }
 }
 
@@ -225,7 +242,7 @@ size_t RuleRegistry::unregister_owner(const Item* item) {
 }
 
 void RuleRegistry::_invalidate_phase(const std::string& action_type, const std::string& phase) {
-    ++_generation;
+    _generation = _new_generation();
     std::erase_if(_bindings_cache, [&](const auto& entry) {
         return entry.first.first == action_type && entry.first.phase == phase;
     });

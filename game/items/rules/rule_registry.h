@@ -48,7 +48,7 @@ public:
         return _typed_list(action_type, phase, role);
     }
     /// The same list without a share of it: valid only until the registry next changes, so a
-    /// caller that runs a binding from it takes a share first.
+    /// caller that runs a binding from it takes a share first, or holds the registry (`begin_hold`).
     const RuleBindingListRef& bindings_view(ActionType action_type, ActionPhase phase,
                                             ActionRole role = ActionRole::ANY) {
         return _typed_list(action_type, phase, role);
@@ -106,9 +106,30 @@ public:
         }
         return query.serving;
     }
+    RuleRegistry() = default;
+    // A copy would share its generation with the original while their tables differ in storage.
+    RuleRegistry(const RuleRegistry&) = delete;
+    RuleRegistry& operator=(const RuleRegistry&) = delete;
+
     /// Moves on with every change of the action bindings: an answer taken from the typed tables
-    /// is current while this is the same.
+    /// is current while this is the same. No two registries of the process ever have the same
+    /// generation, so it alone also tells which registry an answer came from.
     uint64_t generation() const { return _generation; }
+
+    /// From `begin_hold` to the matching `end_hold`, every list the typed tables have handed out
+    /// (`bindings_view`, `bindings_serving`, `serving_index`) stays alive even when the registry
+    /// changes meanwhile: a list it replaces is set aside until the last hold ends. A caller that
+    /// runs bindings straight from those lists, while a handler may change the registry, takes one
+    /// hold for its whole walk instead of a share of every list it reads. Holds nest.
+    void begin_hold() { ++_holds; }
+    void end_hold() {
+        if (_holds > 0 && --_holds == 0 && !_retired.empty()) {
+            // Taken out first: what the lists keep alive is released with no list of ours in
+            // the middle of being emptied.
+            std::vector<RuleBindingListRef> retired;
+            retired.swap(_retired);
+        }
+    }
 
     bool has_bindings_for_action(ActionType action_type) {
         const TypedHas& has = _typed_has[action_type.index()];
@@ -220,6 +241,8 @@ private:
         return _typed_bindings[index];
     }
     static void _index_by_owner(TypedQuery& query);
+    /// Sets aside every list `query` holds while a hold lasts, before the query is refilled.
+    void _retire(TypedQuery& query);
     struct TypedHas {
         uint64_t generation = 0;
         bool any = false;
@@ -230,9 +253,18 @@ private:
     QueryCache _bindings_cache;
     QueryCache _fact_bindings_cache;
     std::unordered_map<std::string, bool, TextHash, std::equal_to<>> _action_has_bindings_cache;
-    uint64_t _generation = 1;
+    /// A generation no registry has had yet; main thread only, like the registry.
+    static uint64_t _new_generation() {
+        static uint64_t last = 0;
+        return ++last;
+    }
+
+    uint64_t _generation = _new_generation();
     std::vector<TypedQuery> _typed_bindings;  // by (type, phase, role); sized on first use
     std::array<TypedHas, ActionType::COUNT> _typed_has{};
+    /// Holds in force, and the lists replaced while they last.
+    uint64_t _holds = 0;
+    std::vector<RuleBindingListRef> _retired;
 };
 
 using RuleRegistryRef = std::shared_ptr<RuleRegistry>;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +78,90 @@ TEST(ActionPayload, KeysTheTableLacksOutliveThePayloadTheyWereSetIn) {
     ASSERT_NE(copy.lookup("settlement_ball_item"), nullptr);
     EXPECT_EQ(copy.lookup("settlement_ball_item")->value().as_int(), 9);
     EXPECT_EQ(copy.plain_values().size(), 3);
+}
+
+// A key of the table is found by the place its entry was stored at. Every way the entries move
+// (an erase before it, a clear, a copy, a move, a list grown past what a place can tell) must
+// leave each key finding its own value, as a plain list of keys and values would.
+TEST(ActionPayload, EveryKeyFindsItsOwnValueWhateverMovedTheEntries) {
+    using Model = std::vector<std::pair<std::string, int64_t>>;
+    const std::vector<game::PayloadKey> keys = {"ball",
+                                                "peg",
+                                                "amount",
+                                                "kind",
+                                                "hit_event",
+                                                game::PayloadKey::unchecked("peg_item"),
+                                                game::PayloadKey::unchecked("rule.cache")};
+    auto expect_same = [&](const game::ActionPayload& payload, const Model& model) {
+        std::vector<std::string> model_keys;
+        for (const auto& [key, value] : model) {
+            model_keys.push_back(key);
+        }
+        ASSERT_EQ(keys_of(payload), model_keys);
+        for (const game::PayloadKey& key : keys) {
+            const auto found = std::find_if(model.begin(), model.end(),
+                                            [&](const auto& entry) { return entry.first == key.name(); });
+            const game::ActionValue* value = payload.lookup(key);
+            ASSERT_EQ(value != nullptr, found != model.end()) << key.name();
+            if (value != nullptr) {
+                EXPECT_EQ(value->as_int(), found->second) << key.name();
+            }
+        }
+    };
+    auto set = [](game::ActionPayload& payload, Model& model, game::PayloadKey key, int64_t value) {
+        payload.set(key, value);
+        const auto found = std::find_if(model.begin(), model.end(),
+                                        [&](const auto& entry) { return entry.first == key.name(); });
+        if (found != model.end()) {
+            found->second = value;
+        } else {
+            model.emplace_back(std::string(key.name()), value);
+        }
+    };
+    auto erase = [](game::ActionPayload& payload, Model& model, game::PayloadKey key) {
+        payload.erase(key);
+        std::erase_if(model, [&](const auto& entry) { return entry.first == key.name(); });
+    };
+
+    // Past two hundred and fifty entries a place no longer tells where an entry is.
+    for (const size_t padding : {size_t{0}, size_t{300}}) {
+        SCOPED_TRACE(padding);
+        std::vector<std::string> padding_names;
+        for (size_t i = 0; i < padding; ++i) {
+            padding_names.push_back("pad." + std::to_string(i));
+        }
+        game::ActionPayload payload;
+        Model model;
+        for (const std::string& name : padding_names) {
+            set(payload, model, game::PayloadKey::unchecked(name), -1);
+        }
+        for (size_t i = 0; i < keys.size(); ++i) {
+            set(payload, model, keys[i], static_cast<int64_t>(i));
+        }
+        expect_same(payload, model);
+        erase(payload, model, "ball");
+        erase(payload, model, game::PayloadKey::unchecked("amount"));
+        expect_same(payload, model);
+        set(payload, model, "ball", 10);
+        set(payload, model, "peg", 11);
+        expect_same(payload, model);
+
+        const game::ActionPayload copy = payload;
+        expect_same(copy, model);
+        game::ActionPayload moved = std::move(payload);
+        expect_same(moved, model);
+        // The payload moved from is empty and takes new entries as a new one would.
+        expect_same(payload, {});
+        Model reused;
+        set(payload, reused, "kind", 20);
+        expect_same(payload, reused);
+
+        moved.clear();
+        expect_same(moved, {});
+        Model cleared;
+        set(moved, cleared, "amount", 21);
+        expect_same(moved, cleared);
+    }
 }
 
 }  // namespace

@@ -688,7 +688,9 @@ TEST_F(ActionResolverTest, BoardParticipantsFollowTheBoardFromHitToHit) {
 }
 
 // A rule may add to the registry, or have it swapped for another, while a phase runs: every
-// participant after it is served by what the resolver holds at its turn.
+// participant after it is served by what the resolver holds at its turn, and the participant
+// whose binding made the change goes on with the bindings it had, even when a nested resolution
+// has since asked the registry for that very list again.
 TEST_F(ActionResolverTest, ARegistryChangedMidPhaseServesTheParticipantsAfterIt) {
     std::vector<test::ResolverFakePeg> pegs(3);
     for (size_t i = 0; i < pegs.size(); ++i) {
@@ -708,25 +710,39 @@ TEST_F(ActionResolverTest, ARegistryChangedMidPhaseServesTheParticipantsAfterIt)
                                        game::ActionRole::BOARD_PEG)
             ->with_owner(pegs[owner].item.get());
     };
+    enum class Change { ADD, SWAP, ADD_THEN_NEST };
     struct Case {
-        bool swap;
+        Change change;
         std::vector<std::string> expected;
     };
-    for (const Case& c : {Case{false, {"first", "added"}}, Case{true, {"first", "swapped"}}}) {
+    for (const Case& c :
+         {Case{Change::ADD, {"first", "first_after", "added"}},
+          Case{Change::SWAP, {"first", "first_after", "swapped"}},
+          Case{Change::ADD_THEN_NEST, {"first", "first", "first_after", "added", "first_after", "added"}}}) {
         seen.clear();
         registry = std::make_shared<game::RuleRegistry>();
         resolver.registry = registry;
-        registry->register_binding(owned("first", 0, [&, swap = c.swap](RuleContext&) {
+        bool nested = false;
+        registry->register_binding(owned("first", 0, [&, change = c.change](RuleContext&) {
+            if (nested) {
+                return;
+            }
+            nested = true;
             registry->register_binding(owned("added", 2));
-            if (swap) {
+            if (change == Change::SWAP) {
                 auto next = std::make_shared<game::RuleRegistry>();
                 next->register_binding(owned("swapped", 2));
                 resolver.registry = next;
                 registry.reset();
+            } else if (change == Change::ADD_THEN_NEST) {
+                resolver.resolve_now(peg_hit());
             }
         }));
+        auto after = owned("first_after", 0);
+        after->priority = 1;
+        registry->register_binding(after);
         resolver.resolve_now(peg_hit());
-        EXPECT_EQ(seen, c.expected) << (c.swap ? "swapped" : "added");
+        EXPECT_EQ(seen, c.expected) << static_cast<int>(c.change);
     }
 }
 

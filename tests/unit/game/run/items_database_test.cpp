@@ -236,6 +236,69 @@ TEST_F(ItemsDatabaseShippedTest, RelicWalkFollowsTheRelicListsThroughEveryChange
     EXPECT_EQ(walked(""), std::make_pair(std::vector<std::string>{}, false));
 }
 
+// The relic lists are kept between reads while the run stands as it did. Each change to the pool,
+// the equipped relics or a relic's bag switch, alone, shows on the next read exactly as a
+// catalogue reading the run for the first time sees it.
+TEST_F(ItemsDatabaseShippedTest, KeptRelicListsFollowEachChangeOfTheRun) {
+    auto relic = [](const char* name, bool in_bag) {
+        auto made = std::make_shared<game::RelicItem>();
+        made->display_name = name;
+        made->active_in_bag = in_bag;
+        return made;
+    };
+    auto worn = relic("worn", false);
+    auto idle = relic("idle", false);
+    auto bag = relic("bag", true);
+    run->item_pool = {std::make_shared<game::PegItem>(), worn, idle, bag, std::make_shared<game::BallItem>()};
+    run->equipped_relic_ids = {worn->id()};
+
+    struct Read {
+        std::vector<const game::RelicItem*> equipped;
+        std::vector<const game::RelicItem*> in_bag;
+        std::vector<const game::RelicItem*> walked;
+        bool operator==(const Read&) const = default;
+    };
+    auto read = [&](const ItemsDatabase& catalogue) {
+        Read out;
+        for (const auto& found : catalogue.get_equipped_relics()) {
+            out.equipped.push_back(found.get());
+        }
+        for (const auto& found : catalogue.get_active_bag_relics()) {
+            out.in_bag.push_back(found.get());
+        }
+        catalogue.any_equipped_or_bag_relic([&](const game::RelicItem& found) {
+            out.walked.push_back(&found);
+            return false;
+        });
+        return out;
+    };
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}},
+        {"a relic woken in the bag", [&] { idle->active_in_bag = true; }},
+        {"a relic equipped", [&] { run->equipped_relic_ids.push_back(bag->id()); }},
+        {"a relic unequipped", [&] { run->equipped_relic_ids = {bag->id()}; }},
+        {"a relic replaced in place", [&] { run->item_pool[2] = relic("new", true); }},
+        {"a relic moved to the end, the pool's size and storage the same",
+         [&] {
+             game::ItemRef moved = run->item_pool[1];
+             run->item_pool.erase(run->item_pool.begin() + 1);
+             run->item_pool.push_back(moved);
+         }},
+        {"a relic sold", [&] { std::erase(run->item_pool, game::ItemRef(bag)); }},
+        {"the pool emptied", [&] { run->item_pool.clear(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(read(database), read(ItemsDatabase(run.get())));
+    }
+}
+
 TEST_F(ItemsDatabaseShippedTest, StartingPegsComeFromTheCommonPegPool) {
     run->apply_starting_pegs(
         [&](eng::Rng& stream) { return database.get_random_peg({Item::Rarity::COMMON}, &stream); });

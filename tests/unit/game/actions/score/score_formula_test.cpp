@@ -308,6 +308,12 @@ TEST(ScoreFormula, ABlockCompiledAgainGivesWhatANewBlockGives) {
         {entry(ScoreLane::HIT_BASE_SCORE_ADD, 1, "c"), entry(ScoreLane::HIT_BASE_SCORE_ADD, 2, "x")},
         {entry(ScoreLane::HIT_BASE_SCORE_ADD, 1, "c"), entry(ScoreLane::HIT_BASE_SCORE_ADD, 2, "x"),
          entry(ScoreLane::PEG_MULTIPLIER_ADD, 0.5, "c"), entry(ScoreLane::HIT_EXTRA_MULTIPLIER, 1.5, "b")},
+        // A source's override, factor and add from one compilation must not reach the source that
+        // takes its index in the next: "a" would still win the override, "b" keep its factor.
+        {entry(ScoreLane::HIT_SCORE_OVERRIDE, 9, "a", 2), entry(ScoreLane::HIT_EXTRA_MULTIPLIER, 0.0, "b"),
+         entry(ScoreLane::PEG_MULTIPLIER_ADD, 0.5, "b")},
+        {entry(ScoreLane::HIT_BASE_SCORE_ADD, 3, "a"), entry(ScoreLane::HIT_SCORE_OVERRIDE, 4, "c", 1),
+         entry(ScoreLane::HIT_BASE_SCORE_ADD, 1, "b")},
     };
     ScoreCalculationBlock reused;
     for (const auto& entries : rounds) {

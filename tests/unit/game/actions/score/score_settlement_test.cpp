@@ -293,4 +293,26 @@ TEST(ScoreSettlement, WhatACallerKeptSurvivesTheReset) {
     EXPECT_DOUBLE_EQ(kept_trace->resolved_score, 1.0);
 }
 
+// Sources are told apart by their key's text: items found again by their address must still
+// fold two items of one id into one source, and an item named by a copied id into its own.
+TEST(ScoreSettlement, ItemsOfOneIdCountAsOneSourceHoweverTheyAreNamed) {
+    auto first = test::make_actions_item("twin");
+    auto second = test::make_actions_item("twin");
+    auto other = test::make_actions_item("other");
+    ScoreSettlement settlement;
+    settlement.bind_peg_hit(std::make_shared<PegItem>(), nullptr, nullptr);
+    settlement.add_hit_score(1, first);
+    settlement.add_hit_score(2, other);
+    settlement.add_hit_score(3, second);
+    settlement.add_hit_score(4, first);
+    auto copied = settlement.add_hit_score(5, other);
+    copied->source_item_id = std::string("twin");  // its own text, no longer the item's
+    settlement.add_hit_score(6, other);
+    settlement.resolve();
+    const auto& block = *settlement.calculation_block;
+    ASSERT_EQ(block.source_keys(), (std::vector<std::string>{"", "twin", "other"}));
+    EXPECT_DOUBLE_EQ(block.by_source[1].add[ScoreLane::ADD_HIT_BASE_SCORE], 13.0);
+    EXPECT_DOUBLE_EQ(block.by_source[2].add[ScoreLane::ADD_HIT_BASE_SCORE], 8.0);
+}
+
 }  // namespace

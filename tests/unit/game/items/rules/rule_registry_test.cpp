@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -192,6 +193,47 @@ TEST(RuleRegistry, BindingsServingAnItemAreTheRolesListFilteredByOwner) {
     EXPECT_TRUE(ids(registry.bindings_serving(ActionType::PEG_HIT, ActionPhase::MODIFY,
                                               ActionRole::SOURCE_BALL, coil.get()))
                     .empty());
+}
+
+// A walk that runs bindings straight from the typed lists holds the registry instead of sharing
+// each list: a list the registry replaces meanwhile lives on until the last hold ends, and no
+// longer than that.
+TEST(RuleRegistry, AHeldRegistryKeepsTheListsItReplacesUntilTheLastHoldEnds) {
+    using game::ActionPhase;
+    using game::ActionRole;
+    using game::ActionType;
+    auto ruby = test::rules_item("ruby");
+    for (const int holds : {0, 1, 2}) {
+        RuleRegistry registry;
+        auto add = [&](const std::string& id, game::Item* owner) {
+            auto binding =
+                test::rules_binding(id, ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::BOARD_PEG, 0);
+            registry.register_binding(owner != nullptr ? binding->with_owner(owner) : binding);
+        };
+        add("system", nullptr);
+        add("ruby", ruby.get());
+        for (int i = 0; i < holds; ++i) {
+            registry.begin_hold();
+        }
+        const std::weak_ptr<const game::RuleBindingList> whole =
+            registry.bindings_view(ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::BOARD_PEG);
+        const std::weak_ptr<const game::RuleBindingList> owned = registry.bindings_serving(
+            ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::BOARD_PEG, ruby.get());
+        ASSERT_EQ(owned.lock()->size(), 2u);
+        registry.unregister_owner(ruby.get());
+        // Asked again, the typed table answers the new lists.
+        EXPECT_EQ(ids(registry.bindings_serving(ActionType::PEG_HIT, ActionPhase::MODIFY,
+                                                ActionRole::BOARD_PEG, ruby.get())),
+                  (std::vector<std::string>{"system"}));
+        EXPECT_EQ(whole.expired(), holds == 0) << holds;
+        EXPECT_EQ(owned.expired(), holds == 0) << holds;
+        for (int i = holds; i > 0; --i) {
+            EXPECT_FALSE(owned.expired()) << "released before the last hold ended";
+            registry.end_hold();
+        }
+        EXPECT_TRUE(whole.expired());
+        EXPECT_TRUE(owned.expired());
+    }
 }
 
 // The typed queries answer from their own table: the same lists as the text queries, current
