@@ -33,9 +33,9 @@ constexpr const char* FIRST_FRAME_LINE = "first-frame";
 
 constexpr bench::Budget FIRST_FRAME_RATIO{"x_bare_window", 1.5};
 constexpr bench::Budget START_USABLE_S{"start_usable_s", 0.3};
-// Within the limit once the driver's shader cache holds the round's programs; a cold cache
-// compiles every one of them and peaks several MB higher, which is where the standing is.
-constexpr bench::Budget WINDOW_PEAK{"peak_mb", 128.0, bench::Bound::AT_MOST, bench::Depends::NOTHING, 134.0};
+// A cold driver shader cache compiles every program of the round and peaks a few MB higher than a
+// warm one: the limit holds for both.
+constexpr bench::Budget WINDOW_PEAK{"peak_mb", 128.0, bench::Bound::AT_MOST, bench::Depends::NOTHING};
 
 // A display for the whole benchmark process: the one we were given, or an Xvfb of our own.
 class Display {

@@ -13,6 +13,7 @@
 #include "engine/render/gl_shader_sources.h"
 #include "engine/render/instance_batch.h"
 #include "engine/render/material.h"
+#include "engine/render/program_warmup.h"
 
 namespace eng {
 
@@ -131,6 +132,10 @@ bool GlBackend::init() {
     _gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     _gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
 
+    // Not among the functions every context must have: a driver without it keeps its compiler.
+    _release_shader_compiler =
+        reinterpret_cast<ReleaseShaderCompiler>(SDL_GL_GetProcAddress("glReleaseShaderCompiler"));
+
     Texture::set_release_tracking(true);
     InstanceBatch::set_release_tracking(true);
     _ready = true;
@@ -232,13 +237,17 @@ GlBackend::Program& GlBackend::plain_program() {
 }
 
 GlBackend::Program* GlBackend::program_for(const Material* material, bool instanced) {
-    Program& fallback = instanced ? instances_program() : _triangles_program;
+    // The built-in instanced program is made only when something draws with it: a round whose
+    // batches all carry their own shader never holds it, nor the driver's copy of it.
+    const auto fallback = [this, instanced] {
+        return instanced ? &instances_program() : &_triangles_program;
+    };
     if (material == nullptr || !material->shader()) {
-        return &fallback;
+        return fallback();
     }
     Program* program =
         custom_program(*material->shader(), instanced ? ProgramKind::INSTANCES : ProgramKind::TRIANGLES);
-    return program->name != 0 ? program : &fallback;
+    return program->name != 0 ? program : fallback();
 }
 
 GlBackend::Program* GlBackend::custom_program(const Shader& shader, ProgramKind kind) {
@@ -284,12 +293,25 @@ size_t GlBackend::gl_program_count() const {
     return count;
 }
 
+void GlBackend::build_requested_programs() {
+    for (const ProgramWarmup::Request& request : ProgramWarmup::take_requests()) {
+        const ProgramKind kind = request.kind == ProgramWarmup::Kind::INSTANCES ? ProgramKind::INSTANCES
+                                 : request.kind == ProgramWarmup::Kind::POST    ? ProgramKind::POST
+                                                                                : ProgramKind::TRIANGLES;
+        custom_program(*request.shader, kind);
+    }
+    if (ProgramWarmup::take_compiler_release()) {
+        _release_compiler_after_frame = true;
+    }
+}
+
 void GlBackend::begin_frame(const FrameTarget& target) {
     _stats = RenderStats();
     if (!_ready) {
         return;
     }
     release_dead_objects();
+    build_requested_programs();
     _target = target;
     _in_frame = true;
     const int fb_w = std::max(1, static_cast<int>(target.framebuffer_size.x));
@@ -817,6 +839,15 @@ void GlBackend::end_frame() {
         ++_stats.draw_calls;
     }
     _gl.BindVertexArray(0);
+    if (_release_compiler_after_frame) {
+        // The screen's programs are built: what the compiler keeps for building more (a software
+        // driver's built-in functions, megabytes of them) can go; a later build makes it again.
+        _release_compiler_after_frame = false;
+        if (_release_shader_compiler != nullptr) {
+            _release_shader_compiler();
+            _made_gpu_objects = true;
+        }
+    }
     if (_made_gpu_objects) {
         _made_gpu_objects = false;
         settle_heap();

@@ -104,6 +104,9 @@ private:
     /// and it is big enough.
     void upload(GLenum target, size_t& capacity, const void* data, size_t bytes, bool reuse);
     void release_dead_objects();
+    /// Builds the programs asked for ahead (`ProgramWarmup`) and notes whether the compiler may
+    /// go after this frame.
+    void build_requested_programs();
     bool ensure_offscreen_target();
     /// Hands the heap pages freed while building GPU objects back to the system.
     void settle_heap();
@@ -126,6 +129,9 @@ private:
     bool _offscreen_frame = false;
     // Set when this frame built a program, a frame target or a texture's storage.
     bool _made_gpu_objects = false;
+    using ReleaseShaderCompiler = void(APIENTRY*)(void);
+    ReleaseShaderCompiler _release_shader_compiler = nullptr;
+    bool _release_compiler_after_frame = false;
     float _projection[16] = {};
 
     GLuint _triangles_vao = 0;

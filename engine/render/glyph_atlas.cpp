@@ -1,5 +1,6 @@
 #include "engine/render/glyph_atlas.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -12,10 +13,30 @@ constexpr uint8_t OPAQUE = 255;
 
 }  // namespace
 
-GlyphAtlas::Page GlyphAtlas::open_page() {
-    Page page{std::make_shared<Texture>(PAGE_SIZE, PAGE_SIZE), AtlasPacker(PAGE_SIZE, PAGE_SIZE),
-              std::make_shared<Blocks>()};
-    page.texture->set_source([blocks = page.blocks](Texture& into) { lay_out(*blocks, into); });
+int GlyphAtlas::rows_for_new_page(int glyph_height) const {
+    if (_pages.empty()) {
+        return PAGE_SIZE;
+    }
+    // The first page holds what a screen shows; a page past it holds what the first had no room
+    // for, usually a few sizes of a few characters, so it starts small and each one after it is
+    // twice as tall, which keeps their number (and the calls a text drawn from several costs)
+    // low. Heights stay powers of two, as the first page's, so a driver samples them all alike.
+    int rows = FIRST_EXTRA_PAGE_ROWS;
+    for (size_t extra = 1; extra < _pages.size() && rows < PAGE_SIZE; ++extra) {
+        rows *= 2;
+    }
+    while (rows < glyph_height + 1 && rows < PAGE_SIZE) {
+        rows *= 2;
+    }
+    return std::min(rows, PAGE_SIZE);
+}
+
+GlyphAtlas::Page GlyphAtlas::open_page(int rows) {
+    auto blocks = std::make_shared<Blocks>();
+    // The page's pixels are laid out from its glyphs when a backend first uploads it (or anything
+    // reads it): a page whose glyphs were made ahead and are never drawn holds no copy of itself.
+    Page page{Texture::painted(PAGE_SIZE, rows, [blocks](Texture& into) { lay_out(*blocks, into); }),
+              AtlasPacker(PAGE_SIZE, rows), blocks};
     // Clear, with white glyphs alone, a page is grey; its first coloured glyph takes that back.
     page.texture->set_grey(true);
     return page;
@@ -87,7 +108,7 @@ const AtlasGlyph* GlyphAtlas::add(uint64_t face_key, char32_t codepoint, int w, 
                 }
             }
             if (page == nullptr) {
-                _pages.push_back(open_page());
+                _pages.push_back(open_page(rows_for_new_page(h)));
                 page = &_pages.back();
                 slot = page->packer.insert(w, h);
             }
@@ -95,7 +116,10 @@ const AtlasGlyph* GlyphAtlas::add(uint64_t face_key, char32_t codepoint, int w, 
             if (!page->blocks->back().white) {
                 page->texture->set_grey(false);
             }
-            page->texture->blit_into_source(slot.x, slot.y, w, h, rgba, pitch);
+            // A page not laid out yet will lay this glyph out with the others.
+            if (page->texture->is_painted()) {
+                page->texture->blit_into_source(slot.x, slot.y, w, h, rgba, pitch);
+            }
             glyph.texture = page->texture;
             glyph.region = Rect(slot.x, slot.y, w, h);
         }

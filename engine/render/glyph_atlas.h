@@ -25,12 +25,15 @@ struct AtlasGlyph {
 /// Owned by `FontLibrary`; pages are destroyed with it (before the renderer, see FontLibrary).
 class GlyphAtlas {
 public:
+    /// The width of every page and the height of the first.
     static constexpr int PAGE_SIZE = 1024;
+    /// The height of the second page; each later one is twice the one before, up to PAGE_SIZE.
+    static constexpr int FIRST_EXTRA_PAGE_ROWS = 128;
 
     /// Null when the glyph was never added.
     const AtlasGlyph* find(uint64_t face_key, char32_t codepoint) const;
     /// Copies an RGBA8 glyph image in (a new page opens when the current ones are full). A glyph
-    /// larger than a page is stored without pixels and logs "GlyphAtlas: glyph too large".
+    /// larger than the first page is stored without pixels and logs "GlyphAtlas: glyph too large".
     /// A page keeps no full copy of itself once a GPU holds it: only its glyphs, white ones as
     /// their alpha alone, from which it is laid out again should anything read it; a glyph added
     /// later reaches the GPU as its own block.
@@ -72,7 +75,9 @@ private:
         AtlasPacker packer;
         std::shared_ptr<Blocks> blocks;
     };
-    static Page open_page();
+    /// How tall the next page is: see FIRST_EXTRA_PAGE_ROWS; at least `glyph_height` and its padding.
+    int rows_for_new_page(int glyph_height) const;
+    static Page open_page(int rows);
     static Block keep(int x, int y, int w, int h, const uint8_t* rgba, int pitch);
     static void lay_out(const Blocks& blocks, Texture& into);
     static uint64_t key(uint64_t face_key, char32_t codepoint) { return (face_key << 21) ^ codepoint; }

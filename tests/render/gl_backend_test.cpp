@@ -8,6 +8,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/instance_batch.h"
 #include "engine/render/material.h"
+#include "engine/render/program_warmup.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/texture_generator.h"
@@ -240,6 +241,33 @@ void main() { frag_color = tint; }
     EXPECT_EQ(pixel(145, 5), 0x00FF00FFu);
 }
 
+// A screen asks for its programs before it draws with them: they are built at the next frame,
+// the same sources once, and after the compiler was let go a program is still built and drawn.
+TEST_F(GlBackendTest, ProgramsAskedForAheadAreBuiltAtTheNextFrameAndTheCompilerMayGoAfter) {
+    const char* fragment = "out vec4 frag_color;\nvoid main() { frag_color = vec4(0, 1, 0, 1); }";
+    const size_t before = _backend.gl_program_count();
+    for (int i = 0; i < 3; ++i) {
+        eng::ProgramWarmup::request(std::make_shared<eng::Shader>("ahead", "", fragment),
+                                    eng::ProgramWarmup::Kind::TRIANGLES);
+    }
+    eng::ProgramWarmup::request(std::make_shared<eng::Shader>("post", "", fragment),
+                                eng::ProgramWarmup::Kind::POST);
+    eng::ProgramWarmup::release_compiler_when_built();
+    render(DrawList());
+    EXPECT_EQ(_backend.gl_program_count(), before + 2) << "one program a kind, built before any draw";
+
+    DrawList list;
+    list.set_material(std::make_shared<eng::Material>(std::make_shared<eng::Shader>("ahead", "", fragment)));
+    list.draw_rect(Rect(0, 0, 10, 10), Color(1, 0, 0));
+    list.set_material(std::make_shared<eng::Material>(std::make_shared<eng::Shader>(
+        "late", "", "out vec4 frag_color;\nvoid main() { frag_color = vec4(0, 0, 1, 1); }")));
+    list.draw_rect(Rect(20, 0, 10, 10), Color(1, 0, 0));
+    render(list);
+    EXPECT_EQ(_backend.gl_program_count(), before + 3);
+    EXPECT_EQ(pixel(5, 5), 0x00FF00FFu);
+    EXPECT_EQ(pixel(25, 5), 0x0000FFFFu);
+}
+
 TEST_F(GlBackendTest, OpaqueRectanglesThatOpenTheFrameClearToWhatTheyWouldHaveDrawn) {
     DrawList list;
     list.draw_rect(Rect(-10, -10, WIDTH + 20, HEIGHT + 20), Color(0, 0, 1));  // the backdrop
@@ -307,7 +335,10 @@ void main() { frag_color = vec4(v_custom.x, v_custom.y * current_time, v_color.b
     DrawList list;
     list.set_material(material);
     list.draw_instances(batch, nullptr);
+    const size_t programs_before = _backend.gl_program_count();
     render(list);
+    EXPECT_EQ(_backend.gl_program_count(), programs_before + 1)
+        << "a batch with its own shader makes that program alone, not the built-in instanced one";
     EXPECT_EQ(channel(20, 20, 0), 255);
     EXPECT_NEAR(channel(20, 20, 1), 128, 2);
     EXPECT_EQ(channel(20, 20, 2), 255);

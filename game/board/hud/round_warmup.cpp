@@ -7,6 +7,7 @@
 #include "engine/core/translation.h"
 #include "engine/core/variant.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/program_warmup.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/theme.h"
 #include "game/board/actors/bucket.h"
@@ -147,6 +148,8 @@ void RoundWarmup::finish(eng::Node& owner) {
     if (auto* warmup = dynamic_cast<RoundWarmup*>(owner.find_child(NODE_NAME))) {
         warmup->finish_now();
     }
+    // The entry built what the round draws with: the driver's compiler need not stay for play.
+    eng::ProgramWarmup::release_compiler_when_built();
 }
 
 void RoundWarmup::_clear() {
@@ -318,6 +321,15 @@ void RoundWarmup::_fill(const eng::Node& owner, const GameState& state) {
         }
         seen.push_back(text);
         add_text({FloatingTextLayer::FONT_SIZE, false, FloatingTextLayer::OUTLINE_SIZE, std::move(text)});
+    }
+
+    // A rule may widen a label beyond anything load saw ("x1000"), and the label then shrinks
+    // to a size none of the above made: every size down to the least a label takes, last, so
+    // that what the round shows most keeps its place on the first glyph page and these small
+    // glyphs take what room is left, or a small page of their own that is uploaded only if such
+    // a label is ever drawn.
+    for (int size = least_label_size - 1; size >= BucketLabel::MIN_FONT_SIZE; --size) {
+        add_text({size, true, Bucket::LABEL_OUTLINE_SIZE, BUCKET_LABEL_CHARACTERS});
     }
 }
 

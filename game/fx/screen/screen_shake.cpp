@@ -3,6 +3,7 @@
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
 #include "engine/core/rng.h"
+#include "engine/render/program_warmup.h"
 #include "engine/render/screen_shake_target.h"
 #include "engine/render/shader.h"
 #include "engine/scene/stage.h"
@@ -19,6 +20,8 @@ void ScreenShake::on_ready() {
         const std::string path = eng::Paths::content_path(SHADER_PATH);
         if (eng::Files::exists(path + ".frag")) {
             if (auto shader = eng::Shader::load(path)) {
+                // Built with the screen, not at the first shake in the middle of play.
+                eng::ProgramWarmup::request(shader, eng::ProgramWarmup::Kind::POST);
                 _material = std::make_shared<eng::Material>(shader);
             }
         }

@@ -103,6 +103,43 @@ TEST(GlyphAtlas, OpensPagesAsNeededAndStoresOversizedGlyphsWithoutPixels) {
     EXPECT_EQ(atlas.page_count(), 2u);
 }
 
+// The first page holds a screen's texts; one past it holds what the first had no room for, so
+// it is as short as the glyph that opens it allows, each later one twice the last; and a page
+// lays itself out from its glyphs only when first read, so one never drawn holds no copy.
+TEST(GlyphAtlas, PagesPastTheFirstAreSizedToWhatOpensThemAndLaidOutOnlyWhenRead) {
+    constexpr int SIDE = eng::GlyphAtlas::PAGE_SIZE;
+    constexpr int EXTRA = eng::GlyphAtlas::FIRST_EXTRA_PAGE_ROWS;
+    struct Case {
+        int glyph_height;  // each glyph is nearly as wide as a page
+        size_t page;
+        int rows;
+    };
+    const std::vector<Case> cases = {
+        {SIDE - 1, 0, SIDE},         // fills the first page
+        {10, 1, EXTRA},              // the second is short
+        {EXTRA + 10, 2, EXTRA * 2},  // too tall for what the second has left: twice as tall
+        {EXTRA * 4 + 10, 3, SIDE},   // twice as tall again (EXTRA * 4) is too short
+        {10, 1, EXTRA},              // a small one still finds room on the second
+    };
+    eng::GlyphAtlas atlas;
+    std::vector<uint8_t> image(static_cast<size_t>(SIDE - 1) * (SIDE - 1) * 4, 255);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const eng::AtlasGlyph* glyph =
+            atlas.add(1, static_cast<char32_t>('a' + i), SIDE - 1, cases[i].glyph_height, image.data(),
+                      (SIDE - 1) * 4, Vector2());
+        ASSERT_LT(cases[i].page, atlas.page_count());
+        EXPECT_EQ(glyph->texture, atlas.page(cases[i].page));
+        EXPECT_EQ(glyph->texture->width(), SIDE);
+        EXPECT_EQ(glyph->texture->height(), cases[i].rows);
+    }
+    EXPECT_EQ(atlas.page_count(), 4u);
+    EXPECT_EQ(atlas.page(1)->cpu_bytes(), 0u) << "a page nothing read holds no copy of itself";
+    EXPECT_EQ(atlas.page(1)->get_pixel(5, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(atlas.page(1)->get_pixel(5, 10), 0u) << "the padding between the two glyphs";
+    EXPECT_EQ(atlas.page(1)->get_pixel(5, 15), 0xFFFFFFFFu);
+}
+
 // White glyphs leave a page grey (a backend may hold it as two channels); the first coloured
 // glyph on it takes that back, and only for its own page.
 TEST(GlyphAtlas, APageIsGreyUntilAColouredGlyphLandsOnIt) {

@@ -8,6 +8,7 @@
 #include "engine/core/project_settings.h"
 #include "engine/core/rng.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/program_warmup.h"
 #include "game/fx/world/effects/peg_hits/peg_hit_vfx_config.h"
 #include "game/fx/world/framework/vfx_batch_program.h"
 #include "game/fx/world/framework/vfx_random.h"
@@ -39,6 +40,8 @@ void PegTexturePopVfx::_ensure_materials() {
     if (!_glow_material) {
         _glow_material = VfxShaders::make_material(SHADER_PATH);
         if (_glow_material) {
+            // Made ahead with the board (the pool makes these at load), not at the first pop.
+            eng::ProgramWarmup::request(_glow_material->shader(), eng::ProgramWarmup::Kind::INSTANCES);
             _glow_material->set_uniform("brightness", 1.18);
             _glow_material->set_uniform("current_time", _clock);
         }

@@ -9,6 +9,8 @@
 
 #include "engine/scene/node.h"
 #include "engine/ui/theme.h"
+#include "game/board/actors/bucket.h"
+#include "game/board/actors/bucket_label.h"
 #include "game/board/actors/item_picture.h"
 #include "game/board/hud/round_warmup.h"
 #include "game/board/hud/scoreboard.h"
@@ -173,6 +175,35 @@ TEST(RoundWarmupTest, HoldsTheIconsOfTheBucketsTheRulesMayDeal) {
         EXPECT_NE(std::find(warmup.pictures().begin(), warmup.pictures().end(), icon),
                   warmup.pictures().end());
     }
+}
+
+// A rule may widen a bucket's label mid-round beyond every text load saw, and the label shrinks
+// step by step: each size it can take is made once, bold with the label's outline, and those
+// below what load saw come after everything else the round shows.
+TEST(RoundWarmupTest, MakesTheBucketLabelsAtEverySizeTheyCanShrinkTo) {
+    game::GameState state;
+    eng::Node owner;
+    const game::RoundWarmup& warmup = game::RoundWarmup::start(owner, state);
+    std::vector<int> sizes;
+    size_t last_other = 0;
+    for (size_t i = 0; i < warmup.texts().size(); ++i) {
+        const game::RoundWarmup::Text& text = warmup.texts()[i];
+        if (text.text.find('$') == std::string::npos) {
+            last_other = i;
+            continue;
+        }
+        EXPECT_TRUE(text.bold);
+        EXPECT_EQ(text.outline, game::Bucket::LABEL_OUTLINE_SIZE);
+        sizes.push_back(text.font_size);
+        if (text.font_size < game::Bucket::LABEL_FONT_SIZE) {
+            EXPECT_GT(i, last_other) << "size " << text.font_size << " is made before the round's own texts";
+        }
+    }
+    std::vector<int> expected;
+    for (int size = game::Bucket::LABEL_FONT_SIZE; size >= game::BucketLabel::MIN_FONT_SIZE; --size) {
+        expected.push_back(size);
+    }
+    EXPECT_EQ(sizes, expected);
 }
 
 TEST(RoundWarmupTest, StartingAgainRefillsTheOneWarmup) {

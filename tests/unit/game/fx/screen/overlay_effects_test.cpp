@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/program_warmup.h"
 #include "engine/render/shader.h"
 #include "game/fx/screen/coin_flip_effect.h"
 #include "game/fx/screen/confetti_burst.h"
@@ -58,6 +59,19 @@ TEST(EggShellBreakTest, BurstsAlongItsDirection) {
     shell->finished.connect([&] { done = true; });
     fixture.run_for(0.73);
     EXPECT_TRUE(done);
+}
+
+// The shake's program is asked for as the shake joins the screen, so the first shake of a round
+// compiles nothing in the middle of play.
+TEST(ScreenShakeTest, AsksForItsPostProgramAsItJoinsTheScreen) {
+    test::FeedbackFixture fixture;
+    eng::ProgramWarmup::take_requests();
+    auto* shake = fixture.stage.get_root()->make_child<game::ScreenShake>();
+    ASSERT_NE(shake->material(), nullptr);
+    const std::vector<eng::ProgramWarmup::Request> requests = eng::ProgramWarmup::take_requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].shader, shake->material()->shader());
+    EXPECT_EQ(requests[0].kind, eng::ProgramWarmup::Kind::POST);
 }
 
 TEST(ScreenShakeTest, ASecondShakeReplacesTheFirstAndStopLeavesNoOffset) {
