@@ -266,10 +266,10 @@ namespace {
 // Every hit makes a cache; the ones its actions let go are kept, emptied, with their storage.
 constexpr size_t SPARE_CACHES_KEPT = 8;
 
-// Never freed, so a cache let go while the thread ends still finds it.
+// The caches themselves, kept the same way as their shared records.
+struct CacheObjects {};
 std::vector<void*>& spare_caches() {
-    static thread_local auto* spare = new std::vector<void*>();
-    return *spare;
+    return KeptRecordStore<CacheObjects, SPARE_CACHES_KEPT>::records();
 }
 
 // The shared record of a cache is as short-lived as the cache: its storage is kept too.

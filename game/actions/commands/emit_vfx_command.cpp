@@ -18,10 +18,10 @@ namespace {
 // Commands a hit lets go are kept, emptied, for the next ones to fill.
 constexpr size_t SPARE_COMMANDS_KEPT = 8;
 
-// Never freed, so a command let go while the thread ends still finds them.
-std::vector<EmitVfxCommand*>& spare_commands() {
-    static thread_local auto* spare = new std::vector<EmitVfxCommand*>();
-    return *spare;
+// The commands themselves, kept the same way as their shared records.
+struct CommandObjects {};
+std::vector<void*>& spare_commands() {
+    return KeptRecordStore<CommandObjects, SPARE_COMMANDS_KEPT>::records();
 }
 
 struct CommandRecords {};
@@ -34,7 +34,7 @@ struct CommandRecycler {
         if (command == nullptr) {
             return;
         }
-        std::vector<EmitVfxCommand*>& spare = spare_commands();
+        std::vector<void*>& spare = spare_commands();
         if (spare.size() >= SPARE_COMMANDS_KEPT) {
             delete command;
             return;
@@ -52,12 +52,12 @@ struct CommandRecycler {
 std::shared_ptr<EmitVfxCommand> EmitVfxCommand::make_in_place(std::string_view vfx_id,
                                                               eng::Vector2 canvas_position,
                                                               ActionSourceRef source) {
-    std::vector<EmitVfxCommand*>& spare = spare_commands();
+    std::vector<void*>& spare = spare_commands();
     EmitVfxCommand* record = nullptr;
     if (spare.empty()) {
         record = new EmitVfxCommand();
     } else {
-        record = spare.back();
+        record = static_cast<EmitVfxCommand*>(spare.back());
         spare.pop_back();
     }
     std::shared_ptr<EmitVfxCommand> command(record, CommandRecycler{},
