@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -253,10 +254,11 @@ private:
     QueryCache _bindings_cache;
     QueryCache _fact_bindings_cache;
     std::unordered_map<std::string, bool, TextHash, std::equal_to<>> _action_has_bindings_cache;
-    /// A generation no registry has had yet; main thread only, like the registry.
+    /// A generation no registry has had yet. A registry is used on one thread, but one may be
+    /// made on a worker thread: the count is shared by all.
     static uint64_t _new_generation() {
-        static uint64_t last = 0;
-        return ++last;
+        static std::atomic<uint64_t> last{0};
+        return last.fetch_add(1, std::memory_order_relaxed) + 1;
     }
 
     uint64_t _generation = _new_generation();
