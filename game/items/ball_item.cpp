@@ -51,8 +51,8 @@ std::shared_ptr<Item> BallItem::_duplicate() const {
 
 void BallItem::_sync_base_stats_to_block(StatBlock& block) {
     Item::_sync_base_stats_to_block(block);
-    block.set_field_value(StatBlock::FieldStat::SCORE, score_value);
-    block.set_field_value(StatBlock::FieldStat::DAMAGE, damage);
+    block.set_field_value(StatKey::SCORE, score_value);
+    block.set_field_value(StatKey::DAMAGE, damage);
 }
 
 void BallItem::_reset_runtime_fields() {
@@ -123,7 +123,7 @@ double BallItem::get_peg_hit_damage(PegActor* peg, BallActor* ball, const HitEve
 }
 
 double BallItem::get_damage_value(const StatModifierRegistry* registry) {
-    return get_stat_value(StatId::DAMAGE, registry, damage);
+    return get_stat_value(StatKey::DAMAGE, registry, damage);
 }
 
 int64_t BallItem::add_regeneration_refires(int64_t count) {

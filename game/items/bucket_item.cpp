@@ -19,8 +19,8 @@ std::shared_ptr<Item> BucketItem::_duplicate() const {
 
 void BucketItem::_sync_base_stats_to_block(StatBlock& block) {
     Item::_sync_base_stats_to_block(block);
-    block.set_field_value(StatBlock::FieldStat::BUCKET_SCORE, get_configured_score_value());
-    block.set_field_value(StatBlock::FieldStat::BUCKET_CASH, get_configured_cash_value());
+    block.set_field_value(StatKey::BUCKET_SCORE, get_configured_score_value());
+    block.set_field_value(StatKey::BUCKET_CASH, get_configured_cash_value());
 }
 
 double BucketItem::get_configured_score_value() const {
@@ -51,11 +51,11 @@ double BucketItem::get_preview_score_value(const StatModifierRegistry* registry)
         }
     }
     ensure_stat_block();
-    return StatResolver::resolve_for_item(base, this, StatId::BUCKET_SCORE, registry);
+    return StatResolver::resolve_for_item(base, this, StatKey::BUCKET_SCORE, StatId::BUCKET_SCORE, registry);
 }
 
 double BucketItem::get_preview_cash_value(const StatModifierRegistry* registry) {
-    return get_stat_value(StatId::BUCKET_CASH, registry, get_configured_cash_value());
+    return get_stat_value(StatKey::BUCKET_CASH, registry, get_configured_cash_value());
 }
 
 }  // namespace game

@@ -189,9 +189,9 @@ StatBlock& Item::ensure_stat_block() {
 }
 
 void Item::_sync_base_stats_to_block(StatBlock& block) {
-    block.set_field_value(StatBlock::FieldStat::MULTIPLIER, multiplier_value);
-    block.set_field_value(StatBlock::FieldStat::SHOP_COST, shop_cost);
-    block.set_field_value(StatBlock::FieldStat::UPGRADE_COST, upgrade_cost);
+    block.set_field_value(StatKey::MULTIPLIER, multiplier_value);
+    block.set_field_value(StatKey::SHOP_COST, shop_cost);
+    block.set_field_value(StatKey::UPGRADE_COST, upgrade_cost);
 }
 
 void Item::_reset_runtime_fields() {
@@ -204,12 +204,16 @@ void Item::_reset_runtime_fields() {
 
 void Item::_copy_runtime_fields(const Item& source) {}
 
-double Item::get_stat_value(std::string_view stat, const StatModifierRegistry* registry, double fallback) {
-    return StatResolver::get_value(this, stat, registry, fallback);
+double Item::_stat_value(StatKey key, std::string_view stat, const StatModifierRegistry* registry,
+                         double fallback) {
+    if (key == StatKey::SCORE && !_has_score_stat) {
+        return fallback;
+    }
+    return StatResolver::get_value(this, key, stat, registry, fallback);
 }
 
 double Item::get_multiplier_value(const StatModifierRegistry* registry) {
-    return get_stat_value(StatId::MULTIPLIER, registry, multiplier_value);
+    return get_stat_value(StatKey::MULTIPLIER, registry, multiplier_value);
 }
 
 StatModifierRef Item::add_stat_flat(const std::string& stat, double amount, const std::string& key,

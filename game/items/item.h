@@ -10,6 +10,7 @@
 #include "engine/core/dictionary.h"
 #include "game/items/item_type.h"
 #include "game/items/stat_duration.h"
+#include "game/items/stat_id.h"
 #include "game/items/stat_modifier.h"
 
 namespace game {
@@ -138,9 +139,17 @@ public:
     /// The block (made when missing) with the item's fields written into its base values.
     StatBlock& ensure_stat_block();
     /// The effective stat through the resolver: base value (else `fallback`), own modifiers, then
-    /// the registry's matching ones when a registry is given.
-    virtual double get_stat_value(std::string_view stat, const StatModifierRegistry* registry = nullptr,
-                                  double fallback = 0.0);
+    /// the registry's matching ones when a registry is given. A peg has no "score": `fallback`.
+    double get_stat_value(std::string_view stat, const StatModifierRegistry* registry = nullptr,
+                          double fallback = 0.0) {
+        // Inline so that a name known where it is read (StatId::SCORE) turns into its key there.
+        return _stat_value(stat_key_of(stat), stat, registry, fallback);
+    }
+    /// The same for a listed stat (not StatKey::OTHER), without reading its name.
+    double get_stat_value(StatKey stat, const StatModifierRegistry* registry = nullptr,
+                          double fallback = 0.0) {
+        return _stat_value(stat, stat_key_name(stat), registry, fallback);
+    }
     /// The effective "multiplier", `multiplier_value` as default.
     double get_multiplier_value(const StatModifierRegistry* registry = nullptr);
     /// Adds `amount` to the keyed "flat_add" modifier (made at 0 when new), one stack more.
@@ -185,6 +194,9 @@ protected:
     /// Copies every field; the clone operations then reset or copy what they need.
     Item(const Item&) = default;
 
+    /// False for a kind without a "score" stat (pegs): reads of it give their fallback.
+    bool _has_score_stat = true;
+
     /// A copy of this object of the same kind (copy constructor).
     virtual std::shared_ptr<Item> _duplicate() const;
     /// Writes the item's fields into the block's base values; kinds add theirs after the base work.
@@ -195,6 +207,8 @@ protected:
     virtual void _copy_runtime_fields(const Item& source);
 
 private:
+    double _stat_value(StatKey key, std::string_view stat, const StatModifierRegistry* registry,
+                       double fallback);
     /// The field copy both clones start from: authored fields, rules copied, runtime at defaults.
     std::shared_ptr<Item> _copy_authored();
 

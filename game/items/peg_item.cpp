@@ -13,6 +13,7 @@ PegItem::PegItem() {
     item_type = ItemType::Type::PEG;
     display_name = "Empty";
     catalog_id = "peg.empty";
+    _has_score_stat = false;
 }
 
 std::shared_ptr<Item> PegItem::_duplicate() const {
@@ -21,7 +22,7 @@ std::shared_ptr<Item> PegItem::_duplicate() const {
 
 void PegItem::_sync_base_stats_to_block(StatBlock& block) {
     Item::_sync_base_stats_to_block(block);
-    block.set_field_value(StatBlock::FieldStat::HEALTH, health);
+    block.set_field_value(StatKey::HEALTH, health);
 }
 
 void PegItem::_reset_runtime_fields() {
@@ -74,13 +75,6 @@ void PegItem::on_hit(PegActor* peg, BallActor* ball, std::shared_ptr<HitEvent> h
     if (BoardActions* runtime = board->actions()) {
         runtime->resolve_peg_hit_score(peg, ball, std::move(hit));
     }
-}
-
-double PegItem::get_stat_value(std::string_view stat, const StatModifierRegistry* registry, double fallback) {
-    if (stat == StatId::SCORE) {
-        return fallback;
-    }
-    return Item::get_stat_value(stat, registry, fallback);
 }
 
 StatModifierRef PegItem::add_stat_flat(const std::string& stat, double amount, const std::string& key,

@@ -61,9 +61,6 @@ public:
     /// Receives every destroy event of this peg; no effect.
     virtual void on_destroy_event(const PegDestroyEvent& event) {}
 
-    /// "score" gives `fallback`: a peg has no score.
-    double get_stat_value(std::string_view stat, const StatModifierRegistry* registry = nullptr,
-                          double fallback = 0.0) override;
     /// Refused (null) for "score".
     StatModifierRef add_stat_flat(const std::string& stat, double amount, const std::string& key,
                                   const std::string& duration = StatDuration::RUN,

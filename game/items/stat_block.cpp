@@ -1,11 +1,15 @@
 #include "game/items/stat_block.h"
 
 #include "game/items/item.h"
-#include "game/items/stat_id.h"
 
 namespace game {
 
 void StatBlock::set_base_value(std::string_view stat, double value) {
+    const StatKey key = stat_key_of(stat);
+    if (key != StatKey::OTHER) {
+        set_field_value(key, value);
+        return;
+    }
     for (BaseValue& entry : _base_values) {
         if (entry.first == stat) {
             entry.second = value;
@@ -15,28 +19,17 @@ void StatBlock::set_base_value(std::string_view stat, double value) {
     _base_values.emplace_back(std::string(stat), value);
 }
 
-namespace {
-
-constexpr std::array<const char*, static_cast<size_t>(StatBlock::FieldStat::COUNT)> FIELD_STAT_IDS = {
-    StatId::MULTIPLIER, StatId::SHOP_COST, StatId::UPGRADE_COST, StatId::SCORE,
-    StatId::DAMAGE,     StatId::HEALTH,    StatId::BUCKET_SCORE, StatId::BUCKET_CASH,
-};
-
-}  // namespace
-
-void StatBlock::_place_field_value(FieldStat stat, double value) {
-    const auto index = static_cast<size_t>(stat);
-    const std::string_view id = FIELD_STAT_IDS[index];
-    set_base_value(id, value);
-    for (size_t i = 0; i < _base_values.size(); ++i) {
-        if (_base_values[i].first == id) {
-            _field_places[index] = static_cast<int32_t>(i);
-            return;
-        }
-    }
+void StatBlock::_place_value(StatKey stat, double value) {
+    // A listed name only ever enters through here, so an unplaced key has no entry yet.
+    _places[static_cast<size_t>(stat)] = static_cast<int32_t>(_base_values.size());
+    _base_values.emplace_back(std::string(stat_key_name(stat)), value);
 }
 
 double StatBlock::get_base_value(std::string_view stat, double fallback) const {
+    const StatKey key = stat_key_of(stat);
+    if (key != StatKey::OTHER) {
+        return get_base_value(key, fallback);
+    }
     for (const BaseValue& entry : _base_values) {
         if (entry.first == stat) {
             return entry.second;
@@ -46,6 +39,10 @@ double StatBlock::get_base_value(std::string_view stat, double fallback) const {
 }
 
 bool StatBlock::has_base_value(std::string_view stat) const {
+    const StatKey key = stat_key_of(stat);
+    if (key != StatKey::OTHER) {
+        return _places[static_cast<size_t>(key)] >= 0;
+    }
     for (const BaseValue& entry : _base_values) {
         if (entry.first == stat) {
             return true;
@@ -54,10 +51,21 @@ bool StatBlock::has_base_value(std::string_view stat) const {
     return false;
 }
 
+void StatBlock::_modifiers_changed(size_t before) {
+    if (_modifiers.size() == before + 1) {
+        _index.appended(_modifiers);
+    } else {
+        _index.rebuild(_modifiers);
+    }
+}
+
 StatModifierRef StatBlock::set_modifier(StatModifierRef modifier) {
+    const size_t before = _modifiers.size();
     if (!_modifiers.put(modifier)) {
         return nullptr;
     }
+    // A replacement keeps its place but may be of another stat.
+    _modifiers_changed(before);
     return modifier;
 }
 
@@ -121,15 +129,21 @@ StatModifierRef StatBlock::set_modifier_value(const std::string& key, const std:
 }
 
 void StatBlock::remove_modifier(std::string_view key) {
-    _modifiers.erase(key);
+    if (_modifiers.erase(key)) {
+        _index.rebuild(_modifiers);
+    }
 }
 
 void StatBlock::clear_modifiers_by_duration(std::string_view duration) {
-    _modifiers.erase_if([&](const StatModifier& modifier) { return modifier.duration == duration; });
+    if (_modifiers.erase_if([&](const StatModifier& modifier) { return modifier.duration == duration; }) >
+        0) {
+        _index.rebuild(_modifiers);
+    }
 }
 
 void StatBlock::clear_runtime_modifiers() {
     _modifiers.clear();
+    _index.rebuild(_modifiers);
 }
 
 std::vector<StatModifierRef> StatBlock::get_modifiers(std::string_view stat) const {
@@ -145,13 +159,15 @@ std::vector<StatModifierRef> StatBlock::get_modifiers(std::string_view stat) con
 std::shared_ptr<StatBlock> StatBlock::duplicate_for_runtime() const {
     auto copy = std::make_shared<StatBlock>();
     copy->_base_values = _base_values;
-    copy->_field_places = _field_places;
+    copy->_places = _places;
     return copy;
 }
 
 std::shared_ptr<StatBlock> StatBlock::duplicate_with_modifiers() const {
     auto copy = duplicate_for_runtime();
     copy->_modifiers = _modifiers.deep_copy();
+    // Same stats at the same places.
+    copy->_index = _index;
     return copy;
 }
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "game/items/keyed_store.h"
+#include "game/items/stat_id.h"
 #include "game/items/stat_modifier.h"
+#include "game/items/stat_modifier_index.h"
 
 namespace game {
 
@@ -24,29 +26,23 @@ public:
     using BaseValue = std::pair<std::string, double>;
 
     /// The stats items write from their own fields before every read (Item::ensure_stat_block).
-    /// Each remembers where its entry stands, so that a write compares no names.
-    enum class FieldStat : uint8_t {
-        MULTIPLIER,
-        SHOP_COST,
-        UPGRADE_COST,
-        SCORE,
-        DAMAGE,
-        HEALTH,
-        BUCKET_SCORE,
-        BUCKET_CASH,
-        COUNT,
-    };
+    using FieldStat = StatKey;
 
     void set_base_value(std::string_view stat, double value);
-    /// set_base_value under the field stat's id.
-    void set_field_value(FieldStat stat, double value) {
+    /// set_base_value under a listed key (not OTHER).
+    void set_field_value(StatKey stat, double value) {
         // Every stat read syncs the item's fields first: once placed, a field is one store.
-        const int32_t place = _field_places[static_cast<size_t>(stat)];
+        const int32_t place = _places[static_cast<size_t>(stat)];
         if (place >= 0) {
             _base_values[static_cast<size_t>(place)].second = value;
             return;
         }
-        _place_field_value(stat, value);
+        _place_value(stat, value);
+    }
+    /// The stored base value of a listed key (not OTHER), else `fallback`: no name is compared.
+    double get_base_value(StatKey stat, double fallback) const {
+        const int32_t place = _places[static_cast<size_t>(stat)];
+        return place >= 0 ? _base_values[static_cast<size_t>(place)].second : fallback;
     }
     /// The stored base value, else `fallback`.
     double get_base_value(std::string_view stat, double fallback = 0.0) const;
@@ -93,6 +89,8 @@ public:
     std::vector<StatModifierRef> get_modifiers(std::string_view stat = "") const;
     /// The modifiers in store order, without making a list (the resolver reads through this).
     const KeyedStore<StatModifier>& modifiers() const { return _modifiers; }
+    /// Where the modifiers of each stat stand in `modifiers()`.
+    const StatModifierIndex& modifier_index() const { return _index; }
 
     /// A new block with a copy of the base values and no modifiers.
     std::shared_ptr<StatBlock> duplicate_for_runtime() const;
@@ -100,14 +98,24 @@ public:
     std::shared_ptr<StatBlock> duplicate_with_modifiers() const;
 
 private:
-    /// set_field_value for a field not placed yet: written by its id, its place then learned.
-    void _place_field_value(FieldStat stat, double value);
+    /// set_field_value for a key not placed yet: stored, its place then learned.
+    void _place_value(StatKey stat, double value);
+    /// Called after every change of `_modifiers`' entries; `before` is the size it had.
+    void _modifiers_changed(size_t before);
+
+    static constexpr std::array<int32_t, STAT_KEY_COUNT> make_unplaced() {
+        std::array<int32_t, STAT_KEY_COUNT> places{};
+        places.fill(-1);
+        return places;
+    }
+
     std::vector<BaseValue> _base_values;
-    /// Where each field stat stands in `_base_values`, -1 until first written. Entries are never
-    /// removed or reordered, so a place stays right for the block's life and in its copies.
-    std::array<int32_t, static_cast<size_t>(FieldStat::COUNT)> _field_places = {-1, -1, -1, -1,
-                                                                                -1, -1, -1, -1};
+    /// Where each listed stat stands in `_base_values`, -1 until first written (OTHER never is).
+    /// Entries are never removed or reordered, so a place stays right for the block's life and in
+    /// its copies.
+    std::array<int32_t, STAT_KEY_COUNT> _places = make_unplaced();
     KeyedStore<StatModifier> _modifiers;
+    StatModifierIndex _index;
 };
 
 }  // namespace game

@@ -68,39 +68,70 @@ void StatModifier::multiply_stack_value(double factor, int64_t stack_count) {
     stacks += count;
 }
 
+namespace {
+
+enum class Scope : uint8_t { ANY, ITEM_ID, TAG, BALLS, PEGS, BUCKETS, RELICS, NONE };
+
+// The scope is read live (rules and tests set it after storing); the length and one letter pick
+// the only name worth comparing.
+Scope scope_of(std::string_view scope) {
+    const auto pick = [&](std::string_view name, Scope kind) { return scope == name ? kind : Scope::NONE; };
+    switch (scope.size()) {
+        case 3:
+            return scope[0] == 'a' ? pick("all", Scope::ANY) : pick("tag", Scope::TAG);
+        case 7:
+            return pick("item_id", Scope::ITEM_ID);
+        case 8:
+            return pick("all_pegs", Scope::PEGS);
+        case 9:
+            return scope[4] == 'i' ? pick("all_items", Scope::ANY) : pick("all_balls", Scope::BALLS);
+        case 10:
+            return pick("all_relics", Scope::RELICS);
+        case 11:
+            return pick("all_buckets", Scope::BUCKETS);
+        case 13:
+            return pick("equipped_pegs", Scope::PEGS);
+        case 14:
+            return scope[9] == 'i' ? pick("equipped_items", Scope::ANY)
+                                   : pick("equipped_balls", Scope::BALLS);
+        case 15:
+            return pick("equipped_relics", Scope::RELICS);
+        // "self" and unknown scopes match nothing.
+        default:
+            return Scope::NONE;
+    }
+}
+
+}  // namespace
+
 bool StatModifier::matches_target(const Item* item) const {
     if (item == nullptr) {
         return false;
     }
-    const std::string_view scope = target_scope;
-    if (scope == "all" || scope == "all_items" || scope == "equipped_items") {
-        return true;
-    }
-    if (scope == "item_id") {
-        return item->id() == target_item_id;
-    }
-    if (scope == "tag") {
-        for (const std::string& text : tags) {
-            if (item->has_tag_named(text)) {
-                return true;
+    switch (scope_of(target_scope)) {
+        case Scope::ANY:
+            return true;
+        case Scope::ITEM_ID:
+            return item->id() == target_item_id;
+        case Scope::TAG:
+            for (const std::string& text : tags) {
+                if (item->has_tag_named(text)) {
+                    return true;
+                }
             }
-        }
-        return false;
+            return false;
+        // The equipped scopes test the kind only: a peg in the bag matches "equipped_pegs" too.
+        case Scope::BALLS:
+            return item->item_type == ItemType::Type::BALL;
+        case Scope::PEGS:
+            return item->item_type == ItemType::Type::PEG;
+        case Scope::BUCKETS:
+            return item->item_type == ItemType::Type::BUCKET;
+        case Scope::RELICS:
+            return item->item_type == ItemType::Type::RELIC;
+        case Scope::NONE:
+            return false;
     }
-    // The equipped scopes test the kind only: a peg in the bag matches "equipped_pegs" too.
-    if (scope == "all_balls" || scope == "equipped_balls") {
-        return item->item_type == ItemType::Type::BALL;
-    }
-    if (scope == "all_pegs" || scope == "equipped_pegs") {
-        return item->item_type == ItemType::Type::PEG;
-    }
-    if (scope == "all_buckets") {
-        return item->item_type == ItemType::Type::BUCKET;
-    }
-    if (scope == "all_relics" || scope == "equipped_relics") {
-        return item->item_type == ItemType::Type::RELIC;
-    }
-    // "self" and unknown scopes match nothing.
     return false;
 }
 

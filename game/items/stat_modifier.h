@@ -18,6 +18,8 @@ class Item;
 struct StatModifier {
     /// Identity within its block or registry; a modifier with an empty key is never stored.
     std::string key;
+    /// Like the key, fixed while the modifier is stored: its store files it by this stat
+    /// (StatModifierIndex). Every other field may be changed in place and shows in the next read.
     std::string stat_id;
     /// A StatOperation text.
     std::string operation = StatOperation::FLAT_ADD;

@@ -5,8 +5,15 @@
 namespace game {
 
 StatModifierRef StatModifierRegistry::set_global_modifier(StatModifierRef modifier) {
+    const size_t before = _modifiers.size();
     if (!_modifiers.put(modifier)) {
         return nullptr;
+    }
+    // A replacement keeps its place but may be of another stat.
+    if (_modifiers.size() == before + 1) {
+        _index.appended(_modifiers);
+    } else {
+        _index.rebuild(_modifiers);
     }
     return modifier;
 }
@@ -16,7 +23,9 @@ StatModifierRef StatModifierRegistry::get_global_modifier(std::string_view key) 
 }
 
 void StatModifierRegistry::remove_global_modifier(std::string_view key) {
-    _modifiers.erase(key);
+    if (_modifiers.erase(key)) {
+        _index.rebuild(_modifiers);
+    }
 }
 
 StatModifierRef StatModifierRegistry::get_or_create_global_modifier(
@@ -76,16 +85,21 @@ StatModifierRef StatModifierRegistry::set_global_modifier_value(
 }
 
 void StatModifierRegistry::clear_modifiers_by_duration(std::string_view duration) {
-    _modifiers.erase_if([&](const StatModifier& modifier) { return modifier.duration == duration; });
+    if (_modifiers.erase_if([&](const StatModifier& modifier) { return modifier.duration == duration; }) >
+        0) {
+        _index.rebuild(_modifiers);
+    }
 }
 
 void StatModifierRegistry::clear_all() {
     _modifiers.clear();
+    _index.rebuild(_modifiers);
 }
 
 std::shared_ptr<StatModifierRegistry> StatModifierRegistry::duplicate_with_modifiers() const {
     auto copy = std::make_shared<StatModifierRegistry>();
     copy->_modifiers = _modifiers.deep_copy();
+    copy->_index = _index;
     return copy;
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/items/keyed_store.h"
 #include "game/items/stat_modifier.h"
+#include "game/items/stat_modifier_index.h"
 
 namespace game {
 
@@ -60,9 +61,12 @@ public:
     std::vector<StatModifierRef> get_matching_modifiers(const Item* item, std::string_view stat = "") const;
     /// Every modifier in store order (for saves and the resolver).
     const KeyedStore<StatModifier>& global_modifiers() const { return _modifiers; }
+    /// Where the modifiers of each stat stand in `global_modifiers()`.
+    const StatModifierIndex& modifier_index() const { return _index; }
 
 private:
     KeyedStore<StatModifier> _modifiers;
+    StatModifierIndex _index;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/items/stat_id.h"
 #include "game/items/stat_modifier.h"
 
 namespace game {
@@ -11,8 +12,9 @@ class Item;
 class StatModifierRegistry;
 
 /// The one formula that turns a base value and a list of stat modifiers into a stat's value.
-/// Stateless. Nothing is cached: every read walks the item's modifiers and the registry anew, so
-/// a change of a field or a modifier shows in the next read.
+/// Stateless. No value is kept: every read walks the item's modifiers and the registry's of the
+/// stat anew (found through their stores' StatModifierIndex), reading each modifier's fields as
+/// they are now, so a change of a field or a modifier shows in the next read.
 ///
 /// Order: (base + flat adds + base x percent adds) x multiplies; an override (highest priority, the
 /// later among equals) replaces that; then the result is clamped, the lower cap first, so when the
@@ -26,11 +28,17 @@ public:
     /// no item. Brings the item's base values up to date from its fields first.
     static double get_value(Item* item, std::string_view stat, const StatModifierRegistry* registry = nullptr,
                             double fallback = 0.0);
+    /// get_value for a stat whose key the caller already holds (`stat` is its name; for OTHER the
+    /// name is what is looked up).
+    static double get_value(Item* item, StatKey key, std::string_view stat,
+                            const StatModifierRegistry* registry, double fallback);
     /// `base` resolved with `modifiers` in list order (missing entries skipped).
     static double resolve(double base, const std::vector<StatModifierRef>& modifiers);
     /// `base` resolved with `item`'s own modifiers of `stat` followed by the registry's matching ones,
     /// for callers that bring their own base (a bucket's preview score, a purchase price).
     static double resolve_for_item(double base, const Item* item, std::string_view stat,
+                                   const StatModifierRegistry* registry);
+    static double resolve_for_item(double base, const Item* item, StatKey key, std::string_view stat,
                                    const StatModifierRegistry* registry);
 };
 

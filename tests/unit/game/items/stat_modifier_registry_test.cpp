@@ -49,6 +49,12 @@ TEST(StatModifier, MatchesTargetsByScope) {
         {"tag", {"Money"}, "", {false, false, false, false}},
         {"tag", {}, "", {false, false, false, false}},
         {"everything", {}, "", {false, false, false, false}},
+        // Same lengths as real scopes, one letter off.
+        {"alx", {}, "", {false, false, false, false}},
+        {"all_itemz", {}, "", {false, false, false, false}},
+        {"all_bxlls", {}, "", {false, false, false, false}},
+        {"equipped_ballz", {}, "", {false, false, false, false}},
+        {"equipped_itemz", {}, "", {false, false, false, false}},
     };
     for (const Case& c : cases) {
         auto modifier = StatModifier::make("k", "score", "flat_add", 1, "run", nullptr, -1, c.scope);

@@ -72,6 +72,10 @@ TEST(StatResolver, ResolvesEveryOperationInItsFixedOrder) {
         {"the tightest caps win", 50, {{"cap_max", 30}, {"cap_max", 20}, {"cap_max", 40}}, 20},
         {"highest lower cap wins", -5, {{"cap_min", 1}, {"cap_min", 2}}, 2},
         {"unknown operation ignored", 10, {{"exponent", 3}}, 10},
+        {"names one letter off are unknown",
+         10,
+         {{"cap_mix", 1}, {"cap_maz", 1}, {"flat_adz", 3}, {"overrida", 1}},
+         10},
     };
     for (const ResolveCase& c : cases) {
         EXPECT_DOUBLE_EQ(StatResolver::resolve(c.base, build(c.modifiers)), c.expected) << c.name;
@@ -115,6 +119,92 @@ TEST(StatResolver, RegistryModifiersApplyOnlyWhereTheirScopeMatches) {
 
     EXPECT_DOUBLE_EQ(ball->get_multiplier_value(&registry), 2);
     EXPECT_DOUBLE_EQ(peg->get_multiplier_value(&registry), 1);
+}
+
+// Reads find modifiers through an index of their stores kept by every change of the entries; the
+// modifiers' own fields are read as they are. Each step changes one thing and reads once.
+TEST(StatResolver, EveryChangeOfTheStoresShowsInTheNextRead) {
+    auto ball = std::make_shared<game::BallItem>();
+    ball->score_value = 10;
+    game::StatModifierRegistry registry;
+    const auto score = [&] { return ball->get_stat_value(game::StatId::SCORE, &registry); };
+
+    ball->add_stat_flat("score", 5, "a");
+    EXPECT_DOUBLE_EQ(score(), 15);
+    ball->add_stat_flat("damage", 100, "d");
+    EXPECT_DOUBLE_EQ(score(), 15);
+    ball->ensure_stat_block().set_modifier(StatModifier::make("d", "score", "flat_add", 2, "launch"));
+    EXPECT_DOUBLE_EQ(score(), 17) << "a replacement of another stat";
+    registry.increment_global_modifier("r", "score", "flat_add", 3);
+    EXPECT_DOUBLE_EQ(score(), 20);
+    registry.set_global_modifier(
+        StatModifier::make("r", "damage", "flat_add", 3, "global_run", nullptr, -1, "all"));
+    EXPECT_DOUBLE_EQ(score(), 17) << "a registry replacement of another stat";
+    registry.increment_global_modifier("r2", "score", "multiply", 0);
+    registry.get_global_modifier("r2")->value = 2;
+    EXPECT_DOUBLE_EQ(score(), 34) << "a value written straight into a stored modifier";
+    registry.get_global_modifier("r2")->target_scope = "all_pegs";
+    EXPECT_DOUBLE_EQ(score(), 17) << "a scope written straight into a stored modifier";
+    ball->stat_block->get_modifier("a")->operation = "multiply";
+    EXPECT_DOUBLE_EQ(score(), 60) << "an operation written straight into a stored modifier";
+    ball->stat_block->clear_modifiers_by_duration("launch");
+    EXPECT_DOUBLE_EQ(score(), 50);
+    ball->stat_block->remove_modifier("a");
+    EXPECT_DOUBLE_EQ(score(), 10);
+    ball->add_stat_flat("score", 1, "b");
+    registry.set_global_modifier_value("r2", "score", "flat_add", 4, "global_run", nullptr, -1, "all");
+    EXPECT_DOUBLE_EQ(score(), 15);
+
+    // Copies resolve as their originals and then on their own.
+    auto copy = std::static_pointer_cast<game::BallItem>(ball->clone_runtime_item());
+    auto registry_copy = registry.duplicate_with_modifiers();
+    EXPECT_DOUBLE_EQ(copy->get_stat_value(game::StatId::SCORE, registry_copy.get()), 15);
+    registry.remove_global_modifier("r2");
+    ball->stat_block->clear_runtime_modifiers();
+    EXPECT_DOUBLE_EQ(score(), 10);
+    EXPECT_DOUBLE_EQ(copy->get_stat_value(game::StatId::SCORE, registry_copy.get()), 15);
+    registry_copy->clear_all();
+    EXPECT_DOUBLE_EQ(copy->get_stat_value(game::StatId::SCORE, registry_copy.get()), 11);
+}
+
+// Names outside the listed stats share one shelf of the index and are told apart by their text.
+TEST(StatResolver, UnlistedStatsAreToldApartByName) {
+    auto ball = std::make_shared<game::BallItem>();
+    ball->ensure_stat_block().set_base_value("luck", 2);
+    ball->add_stat_flat("luck", 1, "l");
+    ball->add_stat_flat("lucky", 10, "ly");
+    game::StatModifierRegistry registry;
+    registry.increment_global_modifier("g", "luck", "multiply", 0);
+    registry.get_global_modifier("g")->value = 3;
+    registry.increment_global_modifier("g2", "", "flat_add", 100);
+
+    EXPECT_DOUBLE_EQ(ball->get_stat_value("luck", &registry), 9);
+    EXPECT_DOUBLE_EQ(ball->get_stat_value("lucky", &registry, 1), 11);
+    EXPECT_DOUBLE_EQ(ball->get_stat_value("", &registry), 100);
+    EXPECT_DOUBLE_EQ(ball->get_stat_value("Luck", &registry, 5), 5);
+}
+
+// The typed reads answer as the named ones, a peg's "score" included.
+TEST(StatResolver, TypedReadsMatchNamedReads) {
+    auto ball = std::make_shared<game::BallItem>();
+    auto peg = std::make_shared<game::PegItem>();
+    game::StatModifierRegistry registry;
+    registry.increment_global_modifier("all", "score", "flat_add", 2);
+    registry.increment_global_modifier("dmg", "damage", "multiply", 0);
+    registry.get_global_modifier("dmg")->value = 3;
+    ball->damage = 2;
+    for (game::Item* item : {static_cast<game::Item*>(ball.get()), static_cast<game::Item*>(peg.get())}) {
+        for (size_t i = 0; i < static_cast<size_t>(game::StatKey::OTHER); ++i) {
+            const auto key = static_cast<game::StatKey>(i);
+            const std::string name(game::stat_key_name(key));
+            EXPECT_DOUBLE_EQ(item->get_stat_value(key, &registry, 0.5),
+                             item->get_stat_value(name, &registry, 0.5))
+                << name;
+        }
+    }
+    EXPECT_DOUBLE_EQ(peg->get_stat_value("score", &registry, 0.5), 0.5);
+    EXPECT_DOUBLE_EQ(ball->get_stat_value(game::StatKey::SCORE, &registry), 2);
+    EXPECT_DOUBLE_EQ(ball->get_damage_value(&registry), 6);
 }
 
 TEST(StatResolver, MissingItemOrBaseGivesTheDefault) {
