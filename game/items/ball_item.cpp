@@ -50,7 +50,7 @@ std::shared_ptr<Item> BallItem::_duplicate() const {
 }
 
 void BallItem::_sync_base_stats_to_block(StatBlock& block) {
-    Item::_sync_base_stats_to_block(block);
+    _sync_item_fields(block);
     block.set_field_value(StatKey::SCORE, score_value);
     block.set_field_value(StatKey::DAMAGE, damage);
 }

@@ -18,7 +18,7 @@ std::shared_ptr<Item> BucketItem::_duplicate() const {
 }
 
 void BucketItem::_sync_base_stats_to_block(StatBlock& block) {
-    Item::_sync_base_stats_to_block(block);
+    _sync_item_fields(block);
     block.set_field_value(StatKey::BUCKET_SCORE, get_configured_score_value());
     block.set_field_value(StatKey::BUCKET_CASH, get_configured_cash_value());
 }

@@ -180,18 +180,8 @@ void Item::apply_initial_runtime_values() {
     }
 }
 
-StatBlock& Item::ensure_stat_block() {
-    if (!stat_block) {
-        stat_block = std::make_shared<StatBlock>();
-    }
-    _sync_base_stats_to_block(*stat_block);
-    return *stat_block;
-}
-
-void Item::_sync_base_stats_to_block(StatBlock& block) {
-    block.set_field_value(StatKey::MULTIPLIER, multiplier_value);
-    block.set_field_value(StatKey::SHOP_COST, shop_cost);
-    block.set_field_value(StatKey::UPGRADE_COST, upgrade_cost);
+void Item::_make_stat_block() {
+    stat_block = std::make_shared<StatBlock>();
 }
 
 void Item::_reset_runtime_fields() {

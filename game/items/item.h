@@ -9,6 +9,7 @@
 
 #include "engine/core/dictionary.h"
 #include "game/items/item_type.h"
+#include "game/items/stat_block.h"
 #include "game/items/stat_duration.h"
 #include "game/items/stat_id.h"
 #include "game/items/stat_modifier.h"
@@ -16,7 +17,6 @@
 namespace game {
 
 class ItemRule;
-class StatBlock;
 class StatModifierRegistry;
 
 /// The one record type for everything the player can own: balls, pegs, relics and buckets.
@@ -137,7 +137,14 @@ public:
 
     // ---- Stats ----
     /// The block (made when missing) with the item's fields written into its base values.
-    StatBlock& ensure_stat_block();
+    StatBlock& ensure_stat_block() {
+        // Inline with the kind's one sync call: every stat read comes through here.
+        if (!stat_block) {
+            _make_stat_block();
+        }
+        _sync_base_stats_to_block(*stat_block);
+        return *stat_block;
+    }
     /// The effective stat through the resolver: base value (else `fallback`), own modifiers, then
     /// the registry's matching ones when a registry is given. A peg has no "score": `fallback`.
     double get_stat_value(std::string_view stat, const StatModifierRegistry* registry = nullptr,
@@ -199,14 +206,22 @@ protected:
 
     /// A copy of this object of the same kind (copy constructor).
     virtual std::shared_ptr<Item> _duplicate() const;
-    /// Writes the item's fields into the block's base values; kinds add theirs after the base work.
-    virtual void _sync_base_stats_to_block(StatBlock& block);
+    /// Writes the item's fields into the block's base values; kinds add theirs after
+    /// `_sync_item_fields`.
+    virtual void _sync_base_stats_to_block(StatBlock& block) { _sync_item_fields(block); }
+    /// The fields every kind has, written into the block (inline in the kinds' syncs).
+    void _sync_item_fields(StatBlock& block) const {
+        block.set_field_value(StatKey::MULTIPLIER, multiplier_value);
+        block.set_field_value(StatKey::SHOP_COST, shop_cost);
+        block.set_field_value(StatKey::UPGRADE_COST, upgrade_cost);
+    }
     /// Puts the kind's runtime fields back to their defaults (after a copy of every field).
     virtual void _reset_runtime_fields();
     /// Copies the kind's runtime fields that a runtime duplicate keeps, from `source` (same kind).
     virtual void _copy_runtime_fields(const Item& source);
 
 private:
+    void _make_stat_block();
     double _stat_value(StatKey key, std::string_view stat, const StatModifierRegistry* registry,
                        double fallback);
     /// The field copy both clones start from: authored fields, rules copied, runtime at defaults.

@@ -21,7 +21,7 @@ std::shared_ptr<Item> PegItem::_duplicate() const {
 }
 
 void PegItem::_sync_base_stats_to_block(StatBlock& block) {
-    Item::_sync_base_stats_to_block(block);
+    _sync_item_fields(block);
     block.set_field_value(StatKey::HEALTH, health);
 }
 
