@@ -61,6 +61,14 @@ bool members_unchanged(bool listed, uint64_t stamp, uint64_t listed_stamp, uint6
 
 }  // namespace
 
+void ParticipantCollector::setup(RunCatalog* catalog, BoardMembers* members) {
+    _catalog = catalog;
+    _members = members;
+    // Only one object answering both may give its relics and the catalogue's bag ones at once.
+    _members_are_catalog = catalog != nullptr && members != nullptr &&
+                           dynamic_cast<const void*>(catalog) == dynamic_cast<const void*>(members);
+}
+
 std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction& action) const {
     // The storage of a finished action's list when there is one; most actions have a handful of
     // participants, and one allocation covers a new list.
@@ -478,25 +486,38 @@ void ParticipantCollector::_append_equipped_relics(std::vector<ActionTargetRef>&
     if (!_members || !_catalog) {
         return;
     }
-    std::vector<std::shared_ptr<RelicItem>> relics;
-    if (_members->offers_event_relics()) {
-        relics = _members->event_relics();
-    } else if (_catalog->has_database()) {
-        relics = _catalog->equipped_relics();
-    }
-    if (_catalog->has_database()) {
-        for (auto& relic : _catalog->active_bag_relics()) {
-            relics.push_back(std::move(relic));
+    // Gathered into kept storage, and let go of once listed: the records hold the relics.
+    std::vector<std::shared_ptr<RelicItem>>& relics = _relics;
+    relics.clear();
+    const bool offers_event_relics = _members->offers_event_relics();
+    if (!offers_event_relics || !_members_are_catalog || !_members->append_event_and_bag_relics(relics)) {
+        if (offers_event_relics) {
+            relics = _members->event_relics();
+        } else if (_catalog->has_database()) {
+            relics = _catalog->equipped_relics();
+        }
+        if (_catalog->has_database()) {
+            for (auto& relic : _catalog->active_bag_relics()) {
+                relics.push_back(std::move(relic));
+            }
         }
     }
-    std::vector<const Item*> listed;
-    for (const auto& relic : relics) {
-        if (!relic || std::find(listed.begin(), listed.end(), relic.get()) != listed.end()) {
+    for (size_t at = 0; at < relics.size(); ++at) {
+        const RelicItem* relic = relics[at].get();
+        if (relic == nullptr || std::any_of(relics.begin(), relics.begin() + static_cast<std::ptrdiff_t>(at),
+                                            [relic](const std::shared_ptr<RelicItem>& earlier) {
+                                                return earlier.get() == relic;
+                                            })) {
             continue;
         }
-        listed.push_back(relic.get());
-        _add(out, ActionRole::EQUIPPED_RELIC, _item_target(ActionRole::EQUIPPED_RELIC, relic));
+        // Action after action the same relics stand at the same places of the list written over.
+        if (_placed_is(ActionRole::EQUIPPED_RELIC, relic, nullptr, nullptr)) {
+            _keep_placed(ActionRole::EQUIPPED_RELIC);
+            continue;
+        }
+        _add(out, ActionRole::EQUIPPED_RELIC, _item_target(ActionRole::EQUIPPED_RELIC, relics[at]));
     }
+    relics.clear();
 }
 
 void ParticipantCollector::_append_equipped_balls(std::vector<ActionTargetRef>& out) const {

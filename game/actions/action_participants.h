@@ -15,6 +15,7 @@ namespace game {
 class BoardMembers;
 class BucketItem;
 class PegItem;
+class RelicItem;
 class RunCatalog;
 
 /// Collects the participants of an action raised without them: every item whose rules may react,
@@ -22,10 +23,7 @@ class RunCatalog;
 /// set up with its runtime's catalogue and board members (not owned; both null, or both set).
 class ParticipantCollector {
 public:
-    void setup(RunCatalog* catalog, BoardMembers* members) {
-        _catalog = catalog;
-        _members = members;
-    }
+    void setup(RunCatalog* catalog, BoardMembers* members);
 
     /// Participant records kept for reuse at most.
     static constexpr size_t MAX_SPARE_TARGETS = 64;
@@ -104,6 +102,7 @@ private:
 
     RunCatalog* _catalog = nullptr;
     BoardMembers* _members = nullptr;
+    bool _members_are_catalog = false;
     // Filled by `recycle`, drawn on by `collect` (a const query that reuses storage).
     mutable std::vector<ActionTargetRef> _spare_list;
     mutable std::vector<ActionTargetRef> _spare_targets;
@@ -162,6 +161,8 @@ private:
     mutable std::vector<ListedBucket> _field_listed;
     mutable bool _field_listed_valid = false;
     mutable uint64_t _field_items_stamp = 0;
+    /// The relics of the action being collected; the storage is kept between actions.
+    mutable std::vector<std::shared_ptr<RelicItem>> _relics;
     mutable std::vector<ActionRole> _collected_roles;
     mutable std::vector<uint32_t> _collected_board_peg_slots;
     mutable uint64_t _board_peg_records_version = 1;
