@@ -292,7 +292,24 @@ bool ParticipantCollector::_placed_is(ActionRole role, const Item* item, const P
     return links(placed->peg, peg) && links(placed->ball, ball) && !placed->bucket.object_id().is_valid();
 }
 
+const ActionTargetRef& ParticipantCollector::_target_peg_record(PegActor* peg) const {
+    ActionTargetRef& kept =
+        _target_pegs[(reinterpret_cast<uintptr_t>(peg) / alignof(PegActor)) % TARGET_PEG_PLACES];
+    // The link reads the actor only while the object it was made for lives: a peg freed and
+    // another made at its address gets a new record.
+    if (!kept || kept->item.get() != peg->peg_item_ptr() || kept->peg.get() != peg) {
+        kept = std::make_shared<ActionTarget>();
+        kept->reset_to_peg(ActionRole::TARGET_PEG, peg);
+    }
+    return kept;
+}
+
 void ParticipantCollector::_add_peg(std::vector<ActionTargetRef>& out, ActionRole role, PegActor* peg) const {
+    if (role == ActionRole::TARGET_PEG) {
+        const ActionTargetRef& kept = _target_peg_record(peg);
+        _put_at(out, role, kept);
+        return;
+    }
     if (_placed_is(role, peg->peg_item_ptr(), peg, nullptr)) {
         _keep_placed(role);
         return;
@@ -336,6 +353,7 @@ bool ParticipantCollector::_board_pegs_unchanged(uint64_t stamp, uint64_t items_
 }
 
 void ParticipantCollector::_read_board_pegs() const {
+    const uint64_t version_before = _board_peg_records_version;
     const size_t count = _board_pegs.size();
     // The kept records follow the board: one place per peg, none past its end.
     if (_board_peg_targets.size() != count) {
@@ -365,6 +383,12 @@ void ParticipantCollector::_read_board_pegs() const {
         _board_listed.push_back(ListedPeg{peg, item.get(), kept.get(), static_cast<uint32_t>(slot)});
     }
     _board_listed_valid = true;
+    // A board that changed lets go of the hit records it kept, and with them of their items.
+    if (_board_peg_records_version != version_before) {
+        for (ActionTargetRef& kept : _target_pegs) {
+            kept.reset();
+        }
+    }
 }
 
 void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out, const PegActor* excluded_peg,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -62,6 +63,16 @@ private:
             }
         } else {
             out.push_back(std::move(target));
+        }
+        ++_write_at;
+        _collected_roles.push_back(role);
+    }
+    /// `_add` of a kept record: a share is taken only when the place holds another.
+    void _put_at(std::vector<ActionTargetRef>& out, ActionRole role, const ActionTargetRef& kept) const {
+        if (_write_at < out.size()) {
+            _put_listed(out[_write_at], kept.get(), kept);
+        } else {
+            out.push_back(kept);
         }
         ++_write_at;
         _collected_roles.push_back(role);
@@ -161,6 +172,14 @@ private:
     mutable std::vector<ListedBucket> _field_listed;
     mutable bool _field_listed_valid = false;
     mutable uint64_t _field_items_stamp = 0;
+    /// The hit pegs' records by the peg's address, a few dozen places: a record is never changed
+    /// once listed, so while its peg lives and carries the same item it serves every later hit
+    /// of that peg as it is, shared, instead of a record written anew for every hit. Emptied
+    /// whenever the board's records change, so a peg taken off the board lets go of its item.
+    static constexpr size_t TARGET_PEG_PLACES = 128;
+    mutable std::array<ActionTargetRef, TARGET_PEG_PLACES> _target_pegs;
+    /// The kept record of `peg` as the target of its hit, made when there is none for it.
+    const ActionTargetRef& _target_peg_record(PegActor* peg) const;
     /// The relics of the action being collected; the storage is kept between actions.
     mutable std::vector<std::shared_ptr<RelicItem>> _relics;
     mutable std::vector<ActionRole> _collected_roles;
