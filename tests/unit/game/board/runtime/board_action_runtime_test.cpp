@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/actions/action_frame.h"
+#include "game/actions/action_status.h"
 #include "game/actions/board/action_frame_observer.h"
 #include "game/actions/commands/queue_neutron_star_pulse_command.h"
 #include "game/actions/commands/queue_relay_chain_command.h"
@@ -24,6 +25,7 @@
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_registry.h"
 #include "tests/support/board_runtime_fixture.h"
+#include "tests/support/resolver_fake_board.h"
 #include "tests/support/scoped_keyword_definitions.h"
 #include "tests/support/scoped_shipped_texts.h"
 
@@ -100,6 +102,43 @@ TEST(BoardActionRuntime, ActionsRaisedUnderOneSystemLabelShareTheirSourceWhileIt
     EXPECT_TRUE(log.sources[2]->rule_id.empty());
     EXPECT_EQ(log.sources[2]->system_label, "cash");
     resolver.set_frame_observer(nullptr);
+}
+
+// Whether the action kept its live objects in its payload or only in its record, an actor freed
+// while it waited reads as none when it resolves, and one still alive reads as itself.
+TEST(BoardActionRuntime, AnActorFreedWhileItsActionWaitedReadsAsNoneWhenItResolves) {
+    test::BoardRuntimeFixture board;
+    game::BoardActionRuntime& actions = *board.controller.actions();
+    game::ActionResolver& resolver = *board.controller.action_resolver();
+    test::ResolverFakePeg kept;
+    kept.item = std::make_shared<game::PegItem>();
+    auto freed_peg = std::make_unique<test::ResolverFakePeg>();
+    freed_peg->item = std::make_shared<game::PegItem>();
+    auto freed_ball = std::make_unique<test::ResolverFakeBall>();
+    freed_ball->carried_item = std::make_shared<game::BallItem>();
+    // A cash gain keeps its payload as raised; a drop keeps its ball only in its record.
+    auto gain = game::GameplayAction::make(
+        "cash_gain", {{"peg", game::ActionValue(freed_peg.get())}, {"source_peg", game::ActionValue(&kept)}});
+    auto drop = game::GameplayAction::make("ball_dropped", {{"ball", game::ActionValue(freed_ball.get())},
+                                                            {"source_peg", game::ActionValue(&kept)}});
+    actions.enqueue_action(gain);
+    actions.enqueue_action(drop);
+    freed_peg.reset();
+    freed_ball.reset();
+    resolver.pump_budgeted();
+    ASSERT_EQ(gain->status, game::ActionStatus::FINISHED);
+    ASSERT_EQ(drop->status, game::ActionStatus::FINISHED);
+    for (const game::GameplayActionRef& resolved : {gain, drop}) {
+        SCOPED_TRACE(resolved->action_type);
+        for (const game::PayloadKey key : {game::PayloadKey("peg"), game::PayloadKey("ball")}) {
+            const game::ActionValue* value = resolved->payload.lookup(key);
+            EXPECT_TRUE(value == nullptr || value->is_none()) << key.name();
+        }
+        const game::ActionValue* source = resolved->payload.lookup("source_peg");
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->actor<game::PegActor>(), &kept);
+    }
+    EXPECT_TRUE(gain->payload.has("peg")) << "a key the action was raised with stays, with none";
 }
 
 TEST(BoardActionRuntime, EachActionListsTheRelicsAsTheRunStandsAndTellsTheEquippedOnesTheBoard) {
