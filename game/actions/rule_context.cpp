@@ -309,6 +309,19 @@ void RuleContext::board_peg_nodes_into(std::vector<PegActor*>& out) const {
     }
 }
 
+uint64_t RuleContext::board_peg_nodes_since(std::vector<PegActor*>& out, uint64_t stamp) const {
+    if (BoardMembers* members = action_runtime()) {
+        return members->peg_container_nodes_since(out, stamp);
+    }
+    out.clear();
+    return 0;
+}
+
+uint64_t RuleContext::board_peg_items_stamp() const {
+    BoardMembers* members = action_runtime();
+    return members != nullptr ? members->peg_items_stamp() : 0;
+}
+
 void RuleContext::add_score_entry(std::string_view lane_id, double value, ItemRef source_item,
                                   ItemRef target_item, std::string_view duration,
                                   std::string_view consume_key, int64_t priority, std::string_view note) {
