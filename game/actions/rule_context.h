@@ -66,8 +66,9 @@ public:
     ActionFrameRef frame;
     /// The participant whose binding runs; none while an effect is applied.
     ActionTargetRef owner;
-    /// The rule that registered the running binding.
-    std::shared_ptr<ItemRule> owner_rule;
+    /// The rule that registered the running binding; not owning: the binding holds it for the run
+    /// (the resolver holds the registry, and with it the binding lists, while a phase runs).
+    ItemRule* owner_rule = nullptr;
     /// That rule's index in its item's rule list; -1 when the binding names none.
     int64_t owner_rule_index = -1;
     /// Not owning; none outside a run.
@@ -83,18 +84,16 @@ public:
     /// Sets the owner fields for the next binding. The owner state is `state_item`'s slot for
     /// `rule_index` when both are given (index 0 or more), else a fresh scratch dictionary.
     /// Runs before every binding: what is already bound is left as it is, so the bindings of one
-    /// participant after another cost no reference counting.
+    /// participant after another cost no reference counting. The rule and the state item are held
+    /// by the caller for the run (the binding, and the participant or its caller), so only the
+    /// owner is shared.
     void bind_owner(const ActionTargetRef& new_owner, const std::shared_ptr<ItemRule>& rule,
                     int64_t rule_index, const ItemRef& state_item = nullptr) {
         // Assigning the pointer already held changes no count.
         owner = new_owner;
-        owner_rule = rule;
+        owner_rule = rule.get();
         owner_rule_index = rule_index;
-        if (rule_index >= 0) {
-            _state_item = state_item;
-        } else {
-            _state_item.reset();
-        }
+        _state_item = rule_index >= 0 ? state_item.get() : nullptr;
         if (!_scratch_state.empty()) {
             _scratch_state.clear();
         }
@@ -188,7 +187,7 @@ public:
 
     // ---- The rule framework's port (RuleActionPort) ----
     ActionTargetRef owner_participant() const override { return owner; }
-    ItemRule* running_rule() const override { return owner_rule.get(); }
+    ItemRule* running_rule() const override { return owner_rule; }
     const std::vector<ActionTargetRef>& participants() const override;
     RunState* action_run_state() const override { return run_state; }
     /// The peg container of the runtime the resolver serves; empty for any other board.
@@ -217,7 +216,8 @@ private:
     /// valid_hit for an action not read yet (or none).
     const HitEventRef& _read_valid_hit(const GameplayAction* action) const;
 
-    ItemRef _state_item;
+    /// Not owning; see `bind_owner`.
+    Item* _state_item = nullptr;
     /// The runtime the resolver made this context for; see `action_runtime`.
     ActionRuntime* _runtime = nullptr;
     eng::Dictionary _scratch_state;
