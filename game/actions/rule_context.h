@@ -27,6 +27,7 @@
 namespace game {
 
 class ActionRuntime;
+class BallItem;
 class GameplayBoard;
 class ItemRule;
 class RunState;
@@ -109,6 +110,10 @@ public:
     const ActionTarget* find_target(std::string_view role) const;
     ActionTargetRef primary_peg() const;
     ActionTargetRef source_ball() const;
+    /// The "source_ball" participant's item when it is a ball item, else null. Kept for the action
+    /// this context serves while that participant still holds the same item: nearly every scoring
+    /// rule of a hit asks, and an action's participants stay as they are while it resolves.
+    std::shared_ptr<BallItem> source_ball_item() const;
     ActionTargetRef landed_bucket() const;
     /// The action's "hit_event" when present and valid, else null. Read once per action this
     /// context serves: every rule of a hit asks, and the record of a running action stays the same.
@@ -224,6 +229,13 @@ private:
     // The answers kept for `valid_hit` and `lends_tag`, each for the action it was read from.
     mutable const GameplayAction* _hit_action = nullptr;
     mutable HitEventRef _hit;
+    // The answer kept for `source_ball_item`: the action, the participant's place and record, and
+    // the item it held.
+    mutable const GameplayAction* _ball_action = nullptr;
+    mutable size_t _ball_index = 0;
+    mutable const ActionTarget* _ball_target = nullptr;
+    mutable const Item* _ball_item_seen = nullptr;
+    mutable std::shared_ptr<BallItem> _ball_item;
     mutable const GameplayAction* _lent_action = nullptr;
     mutable const Item* _lent_item = nullptr;
     mutable Item::Tag _lent_tag{};
