@@ -174,8 +174,14 @@ double RuleContext::resolve_rule_real(const ItemRule* rule, std::string_view val
     if (!run_state) {
         return base_value;
     }
+    const RuleValueStore& store = run_state->ensure_rule_value_store();
+    if (store.size() == 0) {
+        // What a store without modifiers gives, without walking it: the base plus nothing (a
+        // negative zero comes back as zero, as from the walk).
+        return base_value + 0.0;
+    }
     const Item* item = target_item ? target_item : (owner ? owner->item.get() : nullptr);
-    return run_state->ensure_rule_value_store().resolve_real(base_value, item, rule, value_key);
+    return store.resolve_real(base_value, item, rule, value_key);
 }
 
 eng::Variant RuleContext::get_owner_state(std::string_view key, const eng::Variant& fallback) {
