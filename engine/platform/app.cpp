@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/null_analytics_sdk.h"
 #include "engine/platform/null_haptics.h"
+#include "engine/platform/portrait_window.h"
 #include "engine/platform/quit_signal.h"
 #include "engine/platform/sdl_haptics.h"
 
@@ -122,13 +123,10 @@ bool App::create_window() {
             flags |= SDL_WINDOW_MAXIMIZED;
         }
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
-            // Portrait: as tall as most of the screen allows, never above the design size.
-            height = std::min(static_cast<int>(Letterbox::DESIGN_SIZE.y), static_cast<int>(usable.h * 0.9));
-            height = std::max(height, 320);
-            width =
-                static_cast<int>(std::lround(height * Letterbox::DESIGN_SIZE.x / Letterbox::DESIGN_SIZE.y));
-        }
+        const PortraitWindowSize size =
+            portrait_window_size(SDL_GetDisplayUsableBounds(0, &usable) == 0 ? usable.h : 0);
+        width = size.width;
+        height = size.height;
     }
     _window =
         SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);

@@ -420,7 +420,18 @@ void GlBackend::bind_texture(const Texture* texture, TextureFilter filter) {
             if (grey) {
                 _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RG8, texture->width(), texture->height(), 0, GL_RG,
                                GL_UNSIGNED_BYTE, nullptr);
-                send_block(0, 0, texture->width(), texture->height(), texture->pixels().data(), pitch, true);
+                // A glyph page is mostly rows no glyph has reached yet: those go as clear rows,
+                // without reading (and so making) the pages of the copy that hold them.
+                int top = 0;
+                int bottom = texture->height();
+                if (!texture->written_rows(top, bottom)) {
+                    top = 0;
+                    bottom = texture->height();
+                }
+                send_clear_rows(0, top, texture->width());
+                send_block(0, top, texture->width(), bottom - top, texture->pixels().data() + top * pitch,
+                           pitch, true);
+                send_clear_rows(bottom, texture->height(), texture->width());
             } else {
                 _gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                                GL_UNSIGNED_BYTE, texture->pixels().data());
@@ -442,6 +453,22 @@ void GlBackend::bind_texture(const Texture* texture, TextureFilter filter) {
         _gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, wanted);
         gpu.filter = wanted;
     }
+}
+
+void GlBackend::send_clear_rows(int y0, int y1, int w) {
+    if (y1 <= y0 || w <= 0) {
+        return;
+    }
+    // One clear band, sent as often as the rows need: a new texture's storage holds whatever it
+    // was given, and a sampler may read any row of it.
+    constexpr size_t BAND_BYTES = 128 * 1024;
+    const int band_rows = std::max(1, static_cast<int>(BAND_BYTES / (static_cast<size_t>(w) * 2)));
+    _grey_band.assign(static_cast<size_t>(w) * std::min(band_rows, y1 - y0) * 2, 0);
+    for (int top = y0; top < y1; top += band_rows) {
+        const int rows = std::min(band_rows, y1 - top);
+        _gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, top, w, rows, GL_RG, GL_UNSIGNED_BYTE, _grey_band.data());
+    }
+    std::vector<uint8_t>().swap(_grey_band);
 }
 
 void GlBackend::send_block(int x, int y, int w, int h, const uint8_t* rgba, size_t pitch, bool grey) {
@@ -537,6 +564,11 @@ void GlBackend::submit(const DrawList& list) {
         (_target.viewport.size.x / std::max(1.0, _target.design_size.x)) *
         (_target.viewport.size.y / std::max(1.0, _target.design_size.y));
     const double plain_call_area = SOFTWARE_PLAIN_CALL_PIXELS / std::max(1e-6, fb_pixels_per_design_pixel);
+    // A software renderer's first frame goes through the one textured program, plain shapes
+    // included: every further program and blend state costs the driver a compile before the frame
+    // can show, and a player waits for the first one. From the next frame on, plain fills large
+    // enough to pay for a call of their own draw with the cheaper plain program.
+    const bool split_plain = _software && _frames_ended > 0;
     const Program* bound = nullptr;
     int unflushed = 0;
     for (const DrawCommand& command : _batcher.commands()) {
@@ -585,9 +617,11 @@ void GlBackend::submit(const DrawList& list) {
             draw(command.index_offset, command.index_count);
             continue;
         }
-        if (!_software) {
-            use(command.texture ? &_triangles_program : &plain_program());
-            if (command.texture) {
+        if (!split_plain) {
+            // A plain shape on the one program samples the white texture (null binds it).
+            const bool textured = command.texture != nullptr || _software;
+            use(textured ? &_triangles_program : &plain_program());
+            if (textured) {
                 bind_texture(command.texture.get(), command.filter);
             }
             draw(command.index_offset, command.index_count);
@@ -799,6 +833,7 @@ void GlBackend::end_frame() {
         return;
     }
     _in_frame = false;
+    ++_frames_ended;
     if (_offscreen_frame) {
         // Composite the finished frame onto the window, shifted by the offset.
         _gl.BindFramebuffer(GL_FRAMEBUFFER, 0);

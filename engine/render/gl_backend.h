@@ -103,6 +103,8 @@ private:
     /// Writes `bytes` into the buffer bound at `target`, keeping its storage when `reuse` allows
     /// and it is big enough.
     void upload(GLenum target, size_t& capacity, const void* data, size_t bytes, bool reuse);
+    /// Sends rows [y0, y1) of the bound grey texture, `w` wide, as transparent black.
+    void send_clear_rows(int y0, int y1, int w);
     void release_dead_objects();
     /// Builds the programs asked for ahead (`ProgramWarmup`) and notes whether the compiler may
     /// go after this frame.
@@ -120,6 +122,8 @@ private:
     bool _ready = false;
     // A software renderer gets each frame in parts.
     bool _software = false;
+    // Frames ended since the backend started.
+    uint64_t _frames_ended = 0;
     bool _in_frame = false;
     std::string _description;
     RenderStats _stats;

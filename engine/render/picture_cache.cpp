@@ -4,7 +4,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "engine/core/background_file_writer.h"
 #include "engine/core/paths.h"
@@ -54,21 +58,25 @@ std::string header(int width, int height) {
            std::to_string(height) + "\n";
 }
 
-bool read_into(const std::string& path, Texture& texture) {
-    const size_t bytes = static_cast<size_t>(texture.width()) * texture.height() * 4;
+// The pixels of the cached file at `path` when it holds this executable's picture of that size.
+std::optional<PixelBytes> read_pixels(const std::string& path, int width, int height) {
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
     const PlainFile::Read read = Paths::read_user_file(path, bytes + HEADER_BYTES);
     if (!read.ok()) {
-        return false;
+        return std::nullopt;
     }
-    const std::string expected = header(texture.width(), texture.height());
+    const std::string expected = header(width, height);
     if (read.text.size() != expected.size() + bytes ||
         std::string_view(read.text).substr(0, expected.size()) != expected) {
-        return false;
+        return std::nullopt;
     }
-    texture.blit(0, 0, texture.width(), texture.height(),
-                 reinterpret_cast<const uint8_t*>(read.text.data() + expected.size()), texture.width() * 4);
-    return true;
+    PixelBytes pixels;
+    pixels.resize(bytes);
+    std::memcpy(pixels.data(), read.text.data() + expected.size(), bytes);
+    return pixels;
 }
+
+using PixelsAhead = std::shared_ptr<std::future<std::optional<PixelBytes>>>;
 
 }  // namespace
 
@@ -77,18 +85,39 @@ TextureRef PictureCache::painted(const std::string& name, int width, int height,
     if (!is_safe_name(name)) {
         return Texture::painted(width, height, std::move(paint));
     }
-    return Texture::painted(width, height, [name, paint = std::move(paint)](Texture& texture) {
+    // In a process that draws, a picture is made because it is about to be drawn: its file is read
+    // on a thread of its own meanwhile, so that the frame that first shows it finds the pixels
+    // read (the home screen's first frame would otherwise wait for each of its pictures in turn).
+    PixelsAhead ahead;
+    if (Texture::is_drawn_anywhere() && g_enabled.load() && !executable_key().empty()) {
+        std::string path = Paths::user_path(std::string(FOLDER) + name + ".rgba");
+        try {
+            ahead = std::make_shared<std::future<std::optional<PixelBytes>>>(std::async(
+                std::launch::async,
+                [path = std::move(path), width, height] { return read_pixels(path, width, height); }));
+        } catch (const std::system_error&) {
+            // No thread to spare: the file is read when the picture is first drawn, as without one.
+            ahead.reset();
+        }
+    }
+    return Texture::painted(width, height, [name, ahead, paint = std::move(paint)](Texture& texture) {
         if (!g_enabled.load() || executable_key().empty()) {
             paint(texture);
             return;
         }
         const std::string path = Paths::user_path(std::string(FOLDER) + name + ".rgba");
-        if (read_into(path, texture)) {
+        // Read ahead the first time only: a copy made again later reads the file as it is then.
+        std::optional<PixelBytes> read =
+            ahead && ahead->valid() ? ahead->get() : read_pixels(path, texture.width(), texture.height());
+        if (read) {
+            PixelBytes& pixels = texture.mutable_pixels();
+            pixels.swap(*read);
+            texture.mark_changed();
             g_reads.fetch_add(1);
             return;
         }
         paint(texture);
-        const std::vector<uint8_t>& pixels = texture.pixels();
+        const PixelBytes& pixels = texture.pixels();
         std::string text = header(texture.width(), texture.height());
         text.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
         const uint64_t cap = pixels.size() + HEADER_BYTES;

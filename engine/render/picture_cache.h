@@ -11,8 +11,10 @@ namespace eng {
 /// a later start reads them instead of painting them again: the home screen's first frame would
 /// otherwise wait for tens of milliseconds of painting. A cached picture belongs to the executable
 /// that painted it (its size and time), so a new build paints anew. Like `Texture::painted`,
-/// nothing is painted or read before the picture is first drawn or read, and once a GPU holds it
-/// the CPU copy goes. The file is written by the background writer, never on the main thread.
+/// nothing is painted before the picture is first drawn or read, and once a GPU holds it the CPU
+/// copy goes. While a GPU backend runs, the file is read on a thread of its own from the moment the
+/// picture is made; otherwise it is read when the picture is first drawn or read. The file is
+/// written by the background writer, never on the main thread.
 class PictureCache {
 public:
     PictureCache() = delete;

@@ -32,7 +32,7 @@ void PicturePage::copy_in(const Texture& picture, const Rect& at, uint64_t& copi
         ++_drawn;
         _drawn_pictures.push_back(Drawn{&picture, at});
     }
-    const std::vector<uint8_t>& pixels = picture.pixels();
+    const PixelBytes& pixels = picture.pixels();
     _texture->blit(static_cast<int>(at.position.x), static_cast<int>(at.position.y), picture.width(),
                    picture.height(), pixels.data(), picture.width() * 4);
     copied_version = picture._version;
@@ -50,7 +50,7 @@ void PicturePage::forget(const Texture& picture) {
 
 void PicturePage::compose(Texture& page) const {
     for (const Drawn& drawn : _drawn_pictures) {
-        const std::vector<uint8_t>& pixels = drawn.picture->pixels();
+        const PixelBytes& pixels = drawn.picture->pixels();
         page.blit(static_cast<int>(drawn.at.position.x), static_cast<int>(drawn.at.position.y),
                   drawn.picture->width(), drawn.picture->height(), pixels.data(), drawn.picture->width() * 4);
     }

@@ -32,11 +32,15 @@ Texture::Texture(int width, int height)
 }
 
 void Texture::hold_pixels(size_t bytes) const {
-    if (bytes == 0) {
-        std::vector<uint8_t>().swap(_pixels);
-    } else {
-        _pixels.assign(bytes, 0);
+    // Always a fresh block, so the bytes are clear however the last copy was used.
+    PixelBytes fresh;
+    if (bytes > 0) {
+        fresh.resize(bytes);
     }
+    _pixels.swap(fresh);
+    _written_y0 = 0;
+    _written_y1 = 0;
+    _written_unknown = false;
     g_cpu_bytes.fetch_add(bytes);
     g_cpu_bytes.fetch_sub(_held_bytes);
     _held_bytes = bytes;
@@ -226,6 +230,8 @@ void Texture::touch_rows(int y0, int y1) {
     if (!_remaking) {
         _source = nullptr;
     }
+    _written_y0 = _written_y1 <= _written_y0 ? y0 : std::min(_written_y0, y0);
+    _written_y1 = std::max(_written_y1, y1);
     if (_dirty_y1 <= _dirty_y0) {
         _dirty_y0 = y0;
         _dirty_y1 = y1;
@@ -259,6 +265,16 @@ const std::shared_ptr<Texture>& Texture::page_for_drawing(Rect& at) const {
     _page->copy_in(*this, _page_rect, _page_version);
     at = _page_rect;
     return _page->texture();
+}
+
+bool Texture::written_rows(int& y0, int& y1) const {
+    ensure_pixels();
+    if (_written_unknown) {
+        return false;
+    }
+    y0 = _written_y0;
+    y1 = std::max(_written_y0, _written_y1);
+    return true;
 }
 
 bool Texture::changed_rows_since(uint64_t version, int& y0, int& y1) const {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -10,6 +13,42 @@
 namespace eng {
 
 class PicturePage;
+
+/// Storage for pixels that starts as zero without being written: its blocks come from `calloc`,
+/// whose large blocks are fresh pages the system hands over already clear, and growing the
+/// storage leaves new bytes as they came. A large picture of which only a part is ever drawn
+/// into (a glyph page) costs the pages it touches, not its whole size.
+template <typename T>
+struct ClearBlockAllocator {
+    using value_type = T;
+    ClearBlockAllocator() = default;
+    template <typename U>
+    explicit ClearBlockAllocator(const ClearBlockAllocator<U>& /*other*/) {}
+    T* allocate(size_t count) {
+        void* block = std::calloc(count, sizeof(T));
+        if (block == nullptr) {
+            throw std::bad_alloc();
+        }
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t /*count*/) { std::free(block); }
+    // Default-initialised: the block is clear already, and writing zeros would touch every page.
+    template <typename U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+    template <typename U>
+    bool operator==(const ClearBlockAllocator<U>& /*other*/) const {
+        return true;
+    }
+};
+
+/// RGBA8 rows, clear until written.
+using PixelBytes = std::vector<uint8_t, ClearBlockAllocator<uint8_t>>;
 
 enum class TextureFilter { LINEAR, NEAREST };
 
@@ -71,7 +110,7 @@ public:
     void set_filter(TextureFilter filter) { _filter = filter; }
 
     /// Row-major RGBA8, width * height * 4 bytes, top row first.
-    const std::vector<uint8_t>& pixels() const {
+    const PixelBytes& pixels() const {
         ensure_pixels();
         return _pixels;
     }
@@ -103,10 +142,16 @@ public:
     /// The rows [y0, y1) changed between `version` and now, when that is known (the uploader
     /// holding `version` then sends only those rows); false means "upload everything".
     bool changed_rows_since(uint64_t version, int& y0, int& y1) const;
+    /// The rows [y0, y1) written since the pixels were last made (clear, before any painter ran);
+    /// every row outside them is still transparent black, and an upload of the whole texture may
+    /// send those as clear rows without reading them. False when that is not known: the pixels
+    /// were handed out for editing (`mutable_pixels`).
+    bool written_rows(int& y0, int& y1) const;
     /// The GPU backend calls this after uploading the current version.
     void mark_uploaded() const;
-    std::vector<uint8_t>& mutable_pixels() {
+    PixelBytes& mutable_pixels() {
         ensure_pixels();
+        _written_unknown = true;
         return _pixels;
     }
 
@@ -143,10 +188,14 @@ private:
     mutable uint64_t _dirty_since = 0;
     mutable int _dirty_y0 = 0;
     mutable int _dirty_y1 = 0;
+    // Rows written since the pixels were last made clear (see `written_rows`).
+    mutable int _written_y0 = 0;
+    mutable int _written_y1 = 0;
+    mutable bool _written_unknown = false;
     TextureFilter _filter = TextureFilter::LINEAR;
     bool _grey = false;
     // Filled by `_paint` on first use when the texture was made by `painted`.
-    mutable std::vector<uint8_t> _pixels;
+    mutable PixelBytes _pixels;
     mutable std::function<void(Texture&)> _paint;
     // What makes the pixels again after the copy was dropped; empty once they were edited.
     mutable std::function<void(Texture&)> _source;

@@ -61,6 +61,14 @@ bool members_unchanged(bool listed, uint64_t stamp, uint64_t listed_stamp, uint6
 
 }  // namespace
 
+void ParticipantCollector::setup(RunCatalog* catalog, BoardMembers* members) {
+    _catalog = catalog;
+    _members = members;
+    // Only one object answering both may give its relics and the catalogue's bag ones at once.
+    _members_are_catalog = catalog != nullptr && members != nullptr &&
+                           dynamic_cast<const void*>(catalog) == dynamic_cast<const void*>(members);
+}
+
 std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction& action) const {
     // The storage of a finished action's list when there is one; most actions have a handful of
     // participants, and one allocation covers a new list.
@@ -284,7 +292,24 @@ bool ParticipantCollector::_placed_is(ActionRole role, const Item* item, const P
     return links(placed->peg, peg) && links(placed->ball, ball) && !placed->bucket.object_id().is_valid();
 }
 
+const ActionTargetRef& ParticipantCollector::_target_peg_record(PegActor* peg) const {
+    ActionTargetRef& kept =
+        _target_pegs[(reinterpret_cast<uintptr_t>(peg) / alignof(PegActor)) % TARGET_PEG_PLACES];
+    // The link reads the actor only while the object it was made for lives: a peg freed and
+    // another made at its address gets a new record.
+    if (!kept || kept->item.get() != peg->peg_item_ptr() || kept->peg.get() != peg) {
+        kept = std::make_shared<ActionTarget>();
+        kept->reset_to_peg(ActionRole::TARGET_PEG, peg);
+    }
+    return kept;
+}
+
 void ParticipantCollector::_add_peg(std::vector<ActionTargetRef>& out, ActionRole role, PegActor* peg) const {
+    if (role == ActionRole::TARGET_PEG) {
+        const ActionTargetRef& kept = _target_peg_record(peg);
+        _put_at(out, role, kept);
+        return;
+    }
     if (_placed_is(role, peg->peg_item_ptr(), peg, nullptr)) {
         _keep_placed(role);
         return;
@@ -328,6 +353,7 @@ bool ParticipantCollector::_board_pegs_unchanged(uint64_t stamp, uint64_t items_
 }
 
 void ParticipantCollector::_read_board_pegs() const {
+    const uint64_t version_before = _board_peg_records_version;
     const size_t count = _board_pegs.size();
     // The kept records follow the board: one place per peg, none past its end.
     if (_board_peg_targets.size() != count) {
@@ -357,6 +383,12 @@ void ParticipantCollector::_read_board_pegs() const {
         _board_listed.push_back(ListedPeg{peg, item.get(), kept.get(), static_cast<uint32_t>(slot)});
     }
     _board_listed_valid = true;
+    // A board that changed lets go of the hit records it kept, and with them of their items.
+    if (_board_peg_records_version != version_before) {
+        for (ActionTargetRef& kept : _target_pegs) {
+            kept.reset();
+        }
+    }
 }
 
 void ParticipantCollector::_append_board_pegs(std::vector<ActionTargetRef>& out, const PegActor* excluded_peg,
@@ -478,25 +510,38 @@ void ParticipantCollector::_append_equipped_relics(std::vector<ActionTargetRef>&
     if (!_members || !_catalog) {
         return;
     }
-    std::vector<std::shared_ptr<RelicItem>> relics;
-    if (_members->offers_event_relics()) {
-        relics = _members->event_relics();
-    } else if (_catalog->has_database()) {
-        relics = _catalog->equipped_relics();
-    }
-    if (_catalog->has_database()) {
-        for (auto& relic : _catalog->active_bag_relics()) {
-            relics.push_back(std::move(relic));
+    // Gathered into kept storage, and let go of once listed: the records hold the relics.
+    std::vector<std::shared_ptr<RelicItem>>& relics = _relics;
+    relics.clear();
+    const bool offers_event_relics = _members->offers_event_relics();
+    if (!offers_event_relics || !_members_are_catalog || !_members->append_event_and_bag_relics(relics)) {
+        if (offers_event_relics) {
+            relics = _members->event_relics();
+        } else if (_catalog->has_database()) {
+            relics = _catalog->equipped_relics();
+        }
+        if (_catalog->has_database()) {
+            for (auto& relic : _catalog->active_bag_relics()) {
+                relics.push_back(std::move(relic));
+            }
         }
     }
-    std::vector<const Item*> listed;
-    for (const auto& relic : relics) {
-        if (!relic || std::find(listed.begin(), listed.end(), relic.get()) != listed.end()) {
+    for (size_t at = 0; at < relics.size(); ++at) {
+        const RelicItem* relic = relics[at].get();
+        if (relic == nullptr || std::any_of(relics.begin(), relics.begin() + static_cast<std::ptrdiff_t>(at),
+                                            [relic](const std::shared_ptr<RelicItem>& earlier) {
+                                                return earlier.get() == relic;
+                                            })) {
             continue;
         }
-        listed.push_back(relic.get());
-        _add(out, ActionRole::EQUIPPED_RELIC, _item_target(ActionRole::EQUIPPED_RELIC, relic));
+        // Action after action the same relics stand at the same places of the list written over.
+        if (_placed_is(ActionRole::EQUIPPED_RELIC, relic, nullptr, nullptr)) {
+            _keep_placed(ActionRole::EQUIPPED_RELIC);
+            continue;
+        }
+        _add(out, ActionRole::EQUIPPED_RELIC, _item_target(ActionRole::EQUIPPED_RELIC, relics[at]));
     }
+    relics.clear();
 }
 
 void ParticipantCollector::_append_equipped_balls(std::vector<ActionTargetRef>& out) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@ namespace game {
 class BoardMembers;
 class BucketItem;
 class PegItem;
+class RelicItem;
 class RunCatalog;
 
 /// Collects the participants of an action raised without them: every item whose rules may react,
@@ -22,10 +24,7 @@ class RunCatalog;
 /// set up with its runtime's catalogue and board members (not owned; both null, or both set).
 class ParticipantCollector {
 public:
-    void setup(RunCatalog* catalog, BoardMembers* members) {
-        _catalog = catalog;
-        _members = members;
-    }
+    void setup(RunCatalog* catalog, BoardMembers* members);
 
     /// Participant records kept for reuse at most.
     static constexpr size_t MAX_SPARE_TARGETS = 64;
@@ -68,6 +67,16 @@ private:
         ++_write_at;
         _collected_roles.push_back(role);
     }
+    /// `_add` of a kept record: a share is taken only when the place holds another.
+    void _put_at(std::vector<ActionTargetRef>& out, ActionRole role, const ActionTargetRef& kept) const {
+        if (_write_at < out.size()) {
+            _put_listed(out[_write_at], kept.get(), kept);
+        } else {
+            out.push_back(kept);
+        }
+        ++_write_at;
+        _collected_roles.push_back(role);
+    }
     /// A kept record into its place of the list being written over: the place most often holds it
     /// already, and is then left as it is.
     static void _put_listed(ActionTargetRef& place, const ActionTarget* record, const ActionTargetRef& kept) {
@@ -104,6 +113,7 @@ private:
 
     RunCatalog* _catalog = nullptr;
     BoardMembers* _members = nullptr;
+    bool _members_are_catalog = false;
     // Filled by `recycle`, drawn on by `collect` (a const query that reuses storage).
     mutable std::vector<ActionTargetRef> _spare_list;
     mutable std::vector<ActionTargetRef> _spare_targets;
@@ -162,6 +172,16 @@ private:
     mutable std::vector<ListedBucket> _field_listed;
     mutable bool _field_listed_valid = false;
     mutable uint64_t _field_items_stamp = 0;
+    /// The hit pegs' records by the peg's address, a few dozen places: a record is never changed
+    /// once listed, so while its peg lives and carries the same item it serves every later hit
+    /// of that peg as it is, shared, instead of a record written anew for every hit. Emptied
+    /// whenever the board's records change, so a peg taken off the board lets go of its item.
+    static constexpr size_t TARGET_PEG_PLACES = 128;
+    mutable std::array<ActionTargetRef, TARGET_PEG_PLACES> _target_pegs;
+    /// The kept record of `peg` as the target of its hit, made when there is none for it.
+    const ActionTargetRef& _target_peg_record(PegActor* peg) const;
+    /// The relics of the action being collected; the storage is kept between actions.
+    mutable std::vector<std::shared_ptr<RelicItem>> _relics;
     mutable std::vector<ActionRole> _collected_roles;
     mutable std::vector<uint32_t> _collected_board_peg_slots;
     mutable uint64_t _board_peg_records_version = 1;

@@ -436,6 +436,10 @@ void ActionResolver::_time_step(const std::string& action_type, std::string_view
 
 ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     const int64_t start = _time_actions ? eng::Clock::monotonic_usec() : 0;
+    // Cleared before the record is read: what it writes back are actors it has just found alive,
+    // and a key it leaves untouched reads the same cleared first or after. A queued hit then
+    // carries no actor to ask about.
+    action->payload.clear_freed_objects();
     const ActionValue* stored_record = action->payload.lookup("event_record");
     if (auto record = stored_record ? stored_record->object<EventRecord>() : nullptr) {
         EventRecord::ItemLookup lookup;
@@ -444,7 +448,6 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         }
         record->hydrate_action_payload(action->payload, lookup);
     }
-    action->payload.clear_freed_objects();
     if (BoardRoundServices* rounds = board ? board->rounds() : nullptr) {
         rounds->record_action_processed();
     }

@@ -204,7 +204,13 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
     const bool is_hit = event_type == ActionType::PEG_HIT || event_type == ActionType::PEG_HIT_INVALID;
     std::shared_ptr<HitEvent> hit;
     if (is_hit) {
-        hit = std::make_shared<HitEvent>();
+        std::shared_ptr<const EventRecord> self = weak_from_this().lock();
+        if (self && !_hit_handed_out) {
+            _hit_handed_out = true;
+            hit = std::shared_ptr<HitEvent>(std::move(self), &_hit);
+        } else {
+            hit = std::make_shared<HitEvent>();
+        }
         hit->valid = hit_valid;
         // The recorded link, when it found the actor, is the link a new one would be.
         hit->ball = found_ball.by_link ? _ball_link : ActorLink<BallActor>(ball);

@@ -14,6 +14,7 @@
 #include "game/items/actor_link.h"
 #include "game/items/ball_actor.h"
 #include "game/items/bucket_actor.h"
+#include "game/items/hit_event.h"
 #include "game/items/item.h"
 #include "game/items/peg_actor.h"
 
@@ -25,7 +26,7 @@ namespace game {
 /// their instance id: a pooled ball body that carries another ball item by then is not
 /// re-attached. Made by the board's action runtime when it queues the action; read once, by
 /// the resolver, just before the action resolves.
-class EventRecord {
+class EventRecord : public std::enable_shared_from_this<EventRecord> {
 public:
     /// Finds an owned item by instance id (the runtime's item catalogue); may give null.
     using ItemLookup = ::game::ItemLookup;
@@ -68,7 +69,9 @@ public:
     /// "bucket_item", "settlement_ball_item", "hit_event").
     static void compact_action_payload(ActionPayload& data);
     /// Writes the live objects found from the record back into `data`; a value not found leaves
-    /// its key untouched. Peg hits get a new HitEvent. `lookup` may be empty.
+    /// its key untouched. Peg hits get a new HitEvent: on the first read of a shared record, the
+    /// one the record carries, which keeps the record alive while it is held. `lookup` may be
+    /// empty.
     void hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup = {}) const;
 
 private:
@@ -78,6 +81,10 @@ private:
     ActorLink<BallActor> _ball_link;
     ActorLink<PegActor> _peg_link;
     ActorLink<BucketActor> _bucket_link;
+    /// The hit the first read hands out, made with the record instead of apart from it: a queued
+    /// hit then costs one allocation less to make and to free.
+    mutable HitEvent _hit;
+    mutable bool _hit_handed_out = false;
 };
 
 using EventRecordRef = std::shared_ptr<EventRecord>;

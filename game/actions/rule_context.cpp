@@ -1,9 +1,11 @@
 #include "game/actions/rule_context.h"
 
+#include <typeinfo>
 #include <utility>
 
 #include "game/actions/action_runtime.h"
 #include "game/actions/command_dispatch/board_action_services.h"
+#include "game/items/ball_item.h"
 #include "game/items/item_rule.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/run_state.h"
@@ -63,6 +65,42 @@ ActionTargetRef RuleContext::primary_peg() const {
 ActionTargetRef RuleContext::source_ball() const {
     return target_for_role(ActionRole::SOURCE_BALL);
 }
+std::shared_ptr<BallItem> RuleContext::source_ball_item() const {
+    const GameplayAction* action = frame ? frame->action.get() : nullptr;
+    if (action == nullptr) {
+        return nullptr;
+    }
+    const std::vector<ActionTargetRef>& targets = frame->targets;
+    // The kept answer holds while the participant stands in its place holding the same item.
+    if (action == _ball_action && _ball_index < targets.size() &&
+        targets[_ball_index].get() == _ball_target && _ball_target->item.get() == _ball_item_seen) {
+        return _ball_item;
+    }
+    _ball_action = nullptr;
+    _ball_item.reset();
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const ActionTarget* target = targets[i].get();
+        if (target == nullptr || target->role != ActionRole::SOURCE_BALL) {
+            continue;
+        }
+        const ItemRef& item = target->item;
+        // A ball item of exactly that class, the common case, needs no search of the class graph.
+        if (item && typeid(*item) == typeid(BallItem)) {
+            _ball_item = std::static_pointer_cast<BallItem>(item);
+        } else {
+            _ball_item = std::dynamic_pointer_cast<BallItem>(item);
+        }
+        if (_ball_item) {
+            _ball_action = action;
+            _ball_index = i;
+            _ball_target = target;
+            _ball_item_seen = item.get();
+        }
+        return _ball_item;
+    }
+    return nullptr;
+}
+
 ActionTargetRef RuleContext::landed_bucket() const {
     return target_for_role(ActionRole::LANDED_BUCKET);
 }
@@ -136,8 +174,14 @@ double RuleContext::resolve_rule_real(const ItemRule* rule, std::string_view val
     if (!run_state) {
         return base_value;
     }
+    const RuleValueStore& store = run_state->ensure_rule_value_store();
+    if (store.size() == 0) {
+        // What a store without modifiers gives, without walking it: the base plus nothing (a
+        // negative zero comes back as zero, as from the walk).
+        return base_value + 0.0;
+    }
     const Item* item = target_item ? target_item : (owner ? owner->item.get() : nullptr);
-    return run_state->ensure_rule_value_store().resolve_real(base_value, item, rule, value_key);
+    return store.resolve_real(base_value, item, rule, value_key);
 }
 
 eng::Variant RuleContext::get_owner_state(std::string_view key, const eng::Variant& fallback) {
@@ -307,6 +351,19 @@ void RuleContext::board_peg_nodes_into(std::vector<PegActor*>& out) const {
     } else {
         out.clear();
     }
+}
+
+uint64_t RuleContext::board_peg_nodes_since(std::vector<PegActor*>& out, uint64_t stamp) const {
+    if (BoardMembers* members = action_runtime()) {
+        return members->peg_container_nodes_since(out, stamp);
+    }
+    out.clear();
+    return 0;
+}
+
+uint64_t RuleContext::board_peg_items_stamp() const {
+    BoardMembers* members = action_runtime();
+    return members != nullptr ? members->peg_items_stamp() : 0;
 }
 
 void RuleContext::add_score_entry(std::string_view lane_id, double value, ItemRef source_item,

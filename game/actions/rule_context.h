@@ -27,6 +27,7 @@
 namespace game {
 
 class ActionRuntime;
+class BallItem;
 class GameplayBoard;
 class ItemRule;
 class RunState;
@@ -66,8 +67,9 @@ public:
     ActionFrameRef frame;
     /// The participant whose binding runs; none while an effect is applied.
     ActionTargetRef owner;
-    /// The rule that registered the running binding.
-    std::shared_ptr<ItemRule> owner_rule;
+    /// The rule that registered the running binding; not owning: the binding holds it for the run
+    /// (the resolver holds the registry, and with it the binding lists, while a phase runs).
+    ItemRule* owner_rule = nullptr;
     /// That rule's index in its item's rule list; -1 when the binding names none.
     int64_t owner_rule_index = -1;
     /// Not owning; none outside a run.
@@ -83,18 +85,16 @@ public:
     /// Sets the owner fields for the next binding. The owner state is `state_item`'s slot for
     /// `rule_index` when both are given (index 0 or more), else a fresh scratch dictionary.
     /// Runs before every binding: what is already bound is left as it is, so the bindings of one
-    /// participant after another cost no reference counting.
+    /// participant after another cost no reference counting. The rule and the state item are held
+    /// by the caller for the run (the binding, and the participant or its caller), so only the
+    /// owner is shared.
     void bind_owner(const ActionTargetRef& new_owner, const std::shared_ptr<ItemRule>& rule,
                     int64_t rule_index, const ItemRef& state_item = nullptr) {
         // Assigning the pointer already held changes no count.
         owner = new_owner;
-        owner_rule = rule;
+        owner_rule = rule.get();
         owner_rule_index = rule_index;
-        if (rule_index >= 0) {
-            _state_item = state_item;
-        } else {
-            _state_item.reset();
-        }
+        _state_item = rule_index >= 0 ? state_item.get() : nullptr;
         if (!_scratch_state.empty()) {
             _scratch_state.clear();
         }
@@ -110,6 +110,10 @@ public:
     const ActionTarget* find_target(std::string_view role) const;
     ActionTargetRef primary_peg() const;
     ActionTargetRef source_ball() const;
+    /// The "source_ball" participant's item when it is a ball item, else null. Kept for the action
+    /// this context serves while that participant still holds the same item: nearly every scoring
+    /// rule of a hit asks, and an action's participants stay as they are while it resolves.
+    std::shared_ptr<BallItem> source_ball_item() const;
     ActionTargetRef landed_bucket() const;
     /// The action's "hit_event" when present and valid, else null. Read once per action this
     /// context serves: every rule of a hit asks, and the record of a running action stays the same.
@@ -188,12 +192,14 @@ public:
 
     // ---- The rule framework's port (RuleActionPort) ----
     ActionTargetRef owner_participant() const override { return owner; }
-    ItemRule* running_rule() const override { return owner_rule.get(); }
+    ItemRule* running_rule() const override { return owner_rule; }
     const std::vector<ActionTargetRef>& participants() const override;
     RunState* action_run_state() const override { return run_state; }
     /// The peg container of the runtime the resolver serves; empty for any other board.
     std::vector<PegActor*> board_peg_nodes() const override;
     void board_peg_nodes_into(std::vector<PegActor*>& out) const override;
+    uint64_t board_peg_nodes_since(std::vector<PegActor*>& out, uint64_t stamp) const override;
+    uint64_t board_peg_items_stamp() const override;
     /// The frame's action, else the frame itself; null without a frame.
     const void* action_identity() const override {
         if (!frame) {
@@ -215,13 +221,21 @@ private:
     /// valid_hit for an action not read yet (or none).
     const HitEventRef& _read_valid_hit(const GameplayAction* action) const;
 
-    ItemRef _state_item;
+    /// Not owning; see `bind_owner`.
+    Item* _state_item = nullptr;
     /// The runtime the resolver made this context for; see `action_runtime`.
     ActionRuntime* _runtime = nullptr;
     eng::Dictionary _scratch_state;
     // The answers kept for `valid_hit` and `lends_tag`, each for the action it was read from.
     mutable const GameplayAction* _hit_action = nullptr;
     mutable HitEventRef _hit;
+    // The answer kept for `source_ball_item`: the action, the participant's place and record, and
+    // the item it held.
+    mutable const GameplayAction* _ball_action = nullptr;
+    mutable size_t _ball_index = 0;
+    mutable const ActionTarget* _ball_target = nullptr;
+    mutable const Item* _ball_item_seen = nullptr;
+    mutable std::shared_ptr<BallItem> _ball_item;
     mutable const GameplayAction* _lent_action = nullptr;
     mutable const Item* _lent_item = nullptr;
     mutable Item::Tag _lent_tag{};

@@ -336,6 +336,21 @@ std::vector<std::shared_ptr<RelicItem>> GameplayController::event_relics() {
     return relics;
 }
 
+bool GameplayController::append_event_and_bag_relics(std::vector<std::shared_ptr<RelicItem>>& out) {
+    if (_database == nullptr) {
+        return true;
+    }
+    const size_t first = out.size();
+    const size_t equipped_end = first + _database->append_equipped_then_bag_relics(out);
+    // As event_relics tells them; the bag's relics are not told.
+    for (size_t at = first; at < equipped_end; ++at) {
+        if (out[at]) {
+            out[at]->board = this;
+        }
+    }
+    return true;
+}
+
 eng::TaskId GameplayController::start_board_task(eng::Task task, eng::CancelWatch watch) {
     eng::Node* node = _node(_board_node);
     if (node != nullptr && node->get_stage() != nullptr) {

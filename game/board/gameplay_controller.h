@@ -129,6 +129,7 @@ public:
     bool offers_event_relics() override { return true; }
     /// Equipped relics with their board set to this controller.
     std::vector<std::shared_ptr<RelicItem>> event_relics() override;
+    bool append_event_and_bag_relics(std::vector<std::shared_ptr<RelicItem>>& out) override;
     std::vector<PegActor*> peg_container_nodes() override;
     std::vector<BucketActor*> bucket_container_nodes() override;
     void peg_container_nodes_into(std::vector<PegActor*>& out) override;

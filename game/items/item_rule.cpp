@@ -38,17 +38,44 @@ struct ItemRule::HitScoreActionCache {
     /// is kept, and the next read looks again).
     bool bonus_known = false;
     std::vector<HitScoreBonusEntry> bonus_entries;
-    /// The board's peg slots as last read; only storage kept for the next read.
-    std::vector<PegActor*> pegs;
 
     /// Ready for another action, its storage kept.
     void clear() {
         ball_scores.clear();
         bonus_known = false;
         bonus_entries.clear();
-        pegs.clear();
     }
 };
+
+namespace {
+
+/// Where on the board a ball's base is shared: each sharing rule of each standing peg, in board
+/// order. Kept from one action to the next while the board's peg slots, the items they hold and
+/// the items' rule lists all stand as they were read (three stamps): a board of a few dozen pegs
+/// is then not walked on every hit. Plain pointers are sound while the stamps hold: the slots are
+/// the container's children, each holds its item, each item its rules.
+struct BoardShareSlots {
+    struct Slot {
+        PegActor* peg = nullptr;
+        BallBaseScoreShareSource* share = nullptr;
+    };
+    /// The board's peg slots as last read (the list the slots stamp is of).
+    std::vector<PegActor*> pegs;
+    std::vector<Slot> slots;
+    uint64_t pegs_stamp = 0;
+    uint64_t items_stamp = 0;
+    uint64_t rules_stamp = 0;
+    /// False until read off a board that stamps both its slots and their items.
+    bool valid = false;
+};
+
+BoardShareSlots& board_share_slots() {
+    // Never freed: the slots hold no ownership, and no destructor runs after the board's.
+    static thread_local auto* kept = new BoardShareSlots();
+    return *kept;
+}
+
+}  // namespace
 
 void ItemRule::describe_tunables(RuleTunables& tunables) {
     tunables.add("rule_id", &rule_id);
@@ -339,38 +366,49 @@ const std::vector<ItemRule::HitScoreBonusEntry>* ItemRule::_cached_bonus_entries
     if (cache.bonus_known) {
         return &cache.bonus_entries;
     }
-    std::vector<PegActor*>& pegs = cache.pegs;
-    action.board_peg_nodes_into(pegs);
-    if (pegs.empty()) {
+    BoardShareSlots& kept = board_share_slots();
+    const uint64_t pegs_stamp = action.board_peg_nodes_since(kept.pegs, kept.valid ? kept.pegs_stamp : 0);
+    if (kept.pegs.empty()) {
+        kept.valid = false;
         return nullptr;  // no peg container: nothing to keep either
     }
-    for (PegActor* peg : pegs) {
-        // Most pegs share nothing: a peg is looked at through its plain pointer, and only a
-        // sharing one is held.
-        const PegItem* seen = peg != nullptr ? peg->peg_item_ptr() : nullptr;
-        if (seen == nullptr || peg->is_board_empty_slot()) {
-            continue;
-        }
-        std::shared_ptr<PegItem> peg_item;
-        for (const ItemRuleRef& rule : seen->rules) {
-            BallBaseScoreShareSource* share = rule ? rule->ball_base_score_share() : nullptr;
-            if (share == nullptr) {
+    const uint64_t items_stamp = action.board_peg_items_stamp();
+    const uint64_t rules_stamp = rule_lists_stamp();
+    if (!kept.valid || pegs_stamp != kept.pegs_stamp || items_stamp != kept.items_stamp ||
+        rules_stamp != kept.rules_stamp) {
+        kept.slots.clear();
+        for (PegActor* peg : kept.pegs) {
+            // Most pegs share nothing: a peg is looked at through its plain pointer.
+            const PegItem* seen = peg != nullptr ? peg->peg_item_ptr() : nullptr;
+            if (seen == nullptr || peg->is_board_empty_slot()) {
                 continue;
             }
-            if (!peg_item) {
-                peg_item = peg->peg_item();
-                if (!peg_item) {
-                    break;
+            for (const ItemRuleRef& rule : seen->rules) {
+                if (BallBaseScoreShareSource* share = rule ? rule->ball_base_score_share() : nullptr) {
+                    kept.slots.push_back({peg, share});
                 }
             }
-            const double bonus = share->get_hit_score_ball_base_bonus(action, *peg_item);
-            if (!eng::is_equal_approx(bonus, 0.0)) {
-                if (cache.bonus_entries.empty()) {
-                    // A board holds a few sharing pegs: one allocation instead of one per doubling.
-                    cache.bonus_entries.reserve(BONUS_ENTRIES_RESERVED);
-                }
-                cache.bonus_entries.push_back({peg_item, bonus});
+        }
+        kept.pegs_stamp = pegs_stamp;
+        kept.items_stamp = items_stamp;
+        kept.rules_stamp = rules_stamp;
+        kept.valid = pegs_stamp != 0 && items_stamp != 0;
+    }
+    // The shares themselves are asked anew for every action: a sapphire's level moves mid-round.
+    // By index, and each slot copied: a share that reads the board again may refill the list.
+    for (size_t i = 0; i < kept.slots.size(); ++i) {
+        const BoardShareSlots::Slot slot = kept.slots[i];
+        std::shared_ptr<PegItem> peg_item = slot.peg->peg_item();
+        if (!peg_item) {
+            continue;
+        }
+        const double bonus = slot.share->get_hit_score_ball_base_bonus(action, *peg_item);
+        if (!eng::is_equal_approx(bonus, 0.0)) {
+            if (cache.bonus_entries.empty()) {
+                // A board holds a few sharing pegs: one allocation instead of one per doubling.
+                cache.bonus_entries.reserve(BONUS_ENTRIES_RESERVED);
             }
+            cache.bonus_entries.push_back({std::move(peg_item), bonus});
         }
     }
     cache.bonus_known = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -130,6 +131,15 @@ public:
     double resolve_rule_real(RuleContextView context, std::string_view value_key, double base,
                              const Item* target = nullptr) const;
 
+    // ---- Rule lists ----
+    /// Moves on whenever a rule list of an item that may already be in play is written in place
+    /// (rules generated onto it, cleared or replaced): an answer kept from a walk of the board's
+    /// rule lists holds while this is the same. Every such writer of `Item::rules` calls
+    /// `note_rule_lists_written`; a list filled on a new item needs no call, since the item
+    /// reaches the board only through a peg's item write, which the board's own stamp counts.
+    static uint64_t rule_lists_stamp() { return _rule_list_writes.load(std::memory_order_relaxed); }
+    static void note_rule_lists_written() { _rule_list_writes.fetch_add(1, std::memory_order_relaxed); }
+
     // ---- Number formats (public: item text and rule kinds share them) ----
     /// A value approximately whole as that whole ("3", "-2"), else up to two decimals with
     /// trailing zeros dropped ("2.5", "1.25").
@@ -229,6 +239,9 @@ private:
         BallBaseScoreShareSource* share = nullptr;
     };
     mutable ShareMemo _share_memo;
+    /// Shared by every thread: a registry (which generates rules onto items) may be built on a
+    /// worker thread.
+    inline static std::atomic<uint64_t> _rule_list_writes{1};
     mutable std::string _default_rule_id_copy;
 };
 

@@ -903,6 +903,21 @@ std::vector<std::shared_ptr<RelicItem>> ItemsDatabase::get_active_bag_relics() c
     return relics;
 }
 
+size_t ItemsDatabase::append_equipped_then_bag_relics(std::vector<std::shared_ptr<RelicItem>>& out) const {
+    if (run_state == nullptr) {
+        return 0;
+    }
+    const RelicView& view = _relic_view();
+    out.reserve(out.size() + view.equipped.size() + view.bag.size());
+    for (const RelicView::Relic& found : view.equipped) {
+        out.emplace_back(run_state->item_pool[found.at], found.relic);
+    }
+    for (const RelicView::Relic& found : view.bag) {
+        out.emplace_back(run_state->item_pool[found.at], found.relic);
+    }
+    return view.equipped.size();
+}
+
 bool ItemsDatabase::_any_equipped_or_bag_relic(void* visit, bool (*call)(void*, const RelicItem&)) const {
     if (run_state == nullptr) {
         return false;

@@ -113,6 +113,9 @@ public:
     std::vector<std::shared_ptr<RelicItem>> get_equipped_relics() const;
     /// In item-pool order, the relics active in the bag that are not equipped.
     std::vector<std::shared_ptr<RelicItem>> get_active_bag_relics() const;
+    /// The two lists above, one after the other, appended to `out`, whose storage is kept; the
+    /// number of equipped ones among them. The run is read once for both.
+    size_t append_equipped_then_bag_relics(std::vector<std::shared_ptr<RelicItem>>& out) const;
     /// Whether `visit(const RelicItem&)` holds for a relic of get_equipped_relics or, after them,
     /// of get_active_bag_relics, in their orders; stops at the first. Builds neither list: the tag
     /// grants of relics are asked several times a hit.

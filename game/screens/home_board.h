@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/body_id.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
 
 namespace eng {
@@ -50,6 +51,7 @@ private:
     void _free_bodies();
 
     std::vector<eng::Vector2> _pegs;
+    eng::TextureRef _peg_picture;
     std::vector<eng::BodyId> _bodies;
     // Weak, as the board's actors hold it: a world torn down before us just forgets our bodies.
     std::weak_ptr<eng::PhysicsWorld> _world;

@@ -288,7 +288,9 @@ TEST_F(GlBackendTest, OpaqueRectanglesThatOpenTheFrameClearToWhatTheyWouldHaveDr
 }
 
 // On the software renderer a big plain panel merged with a textured icon is drawn by a call that
-// reads no texture; the picture is the one the merged call would have drawn.
+// reads no texture, from the second frame on (the first draws everything through the one textured
+// program, so that no second program is compiled before it shows); both frames draw the picture the
+// merged call would have drawn.
 TEST_F(GlBackendTest, PlainPanelsInATexturedCallDrawTheSamePixelsOnTheirOwn) {
     auto texture = std::make_shared<eng::Texture>(2, 2);
     texture->set_pixel(0, 0, Color(0, 1, 0));
@@ -300,10 +302,23 @@ TEST_F(GlBackendTest, PlainPanelsInATexturedCallDrawTheSamePixelsOnTheirOwn) {
     list.draw_rect(Rect(0, 100, 300, 300), Color(0.2f, 0.4f, 0.6f, 0.5f));  // translucent panel
     list.draw_rect(Rect(50, 10, 10, 10), Color(1, 0, 0));                   // a dot: stays merged
     list.draw_texture_rect(texture, Rect(50, 150, 20, 20));                 // an icon on the panel
+    const bool software = _backend.description().find("llvmpipe") != std::string::npos;
     render(list);
-    if (_backend.description().find("llvmpipe") != std::string::npos) {
+    const std::vector<uint8_t> first_frame = _pixels;
+    if (software) {
+        EXPECT_EQ(_backend.stats().draw_calls, 1) << "the first frame: one call on the one program";
+    }
+    render(list);
+    if (software) {
         EXPECT_EQ(_backend.stats().draw_calls, 3) << "icon, panel, then the dot and the last icon";
     }
+    // The plain program blends with its own rounding: a channel may land one step off.
+    ASSERT_EQ(_pixels.size(), first_frame.size());
+    int off = 0;
+    for (size_t i = 0; i < _pixels.size(); ++i) {
+        off += std::abs(static_cast<int>(_pixels[i]) - static_cast<int>(first_frame[i])) > 1 ? 1 : 0;
+    }
+    EXPECT_EQ(off, 0) << "the first frame drew other pixels than the split one";
     EXPECT_EQ(pixel(20, 20), 0x00FF00FFu);
     EXPECT_EQ(pixel(55, 15), RED);
     EXPECT_EQ(pixel(60, 160), 0x00FF00FFu);
@@ -434,7 +449,8 @@ TEST_F(GlBackendTest, FramePicturesAreReadInBandsOfTheFramesOwnRows) {
     ASSERT_NE(picture, nullptr) << error;
     EXPECT_EQ(picture->width(), _width);
     EXPECT_EQ(picture->height(), _height);
-    EXPECT_TRUE(picture->pixels() == _pixels);
+    EXPECT_TRUE(
+        std::equal(picture->pixels().begin(), picture->pixels().end(), _pixels.begin(), _pixels.end()));
 }
 
 }  // namespace

@@ -109,9 +109,12 @@ struct RulesActionFixture {
         ctx = game::RuleContext(frame);
     }
     void bind(size_t owner_index, std::shared_ptr<game::ItemRule> rule, int64_t rule_index = -1) {
-        ctx.bind_owner(frame->targets[owner_index], std::move(rule), rule_index,
+        // Held here as a binding holds it: the context only points at it.
+        bound_rule = std::move(rule);
+        ctx.bind_owner(frame->targets[owner_index], bound_rule, rule_index,
                        frame->targets[owner_index]->item);
     }
+    std::shared_ptr<game::ItemRule> bound_rule;
 };
 
 /// Adds English texts for one test and clears the catalogue afterwards.

@@ -1,11 +1,15 @@
 // The floor a window's first frame stands on: SDL with video, a window of the game's size and
-// flags, a GL context of the game's version, one cleared frame presented and waited for, the line
-// "first-frame" written, then exit. The window benchmarks start it beside the game in the same run, so the game's first
-// frame is measured as a multiple of what any program pays on this machine and display.
+// flags, a GL context and framebuffer as the game asks for them (the same headers say both), one
+// cleared frame presented and waited for, the line "first-frame" written, then exit. The window
+// benchmarks start it beside the game in the same run, so the game's first frame is measured as a
+// multiple of what any program pays on this machine and display.
 
 #include <SDL.h>
 
 #include <cstdio>
+
+#include "engine/platform/portrait_window.h"
+#include "engine/render/gl_window_attributes.h"
 
 int main(int argc, char** argv) {
     (void)argc;
@@ -14,12 +18,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare window: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    eng::request_portrait_gl_attributes();
+    SDL_Rect usable;
+    const eng::PortraitWindowSize size =
+        eng::portrait_window_size(SDL_GetDisplayUsableBounds(0, &usable) == 0 ? usable.h : 0);
     SDL_Window* window =
-        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 405, 720,
+        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
     if (context == nullptr) {

@@ -20,6 +20,12 @@ public:
     /// True on the play board, whose relics are told which board they act on.
     virtual bool offers_event_relics() = 0;
     virtual std::vector<std::shared_ptr<RelicItem>> event_relics() = 0;
+    /// `event_relics` and then the catalogue's `active_bag_relics` appended to `out`, whose storage
+    /// is kept, all read from the run at once: for the collector, which asks per action. False,
+    /// with nothing appended, where the two must be asked apart.
+    virtual bool append_event_and_bag_relics(std::vector<std::shared_ptr<RelicItem>>& /*out*/) {
+        return false;
+    }
     /// The peg container's and bucket container's children in order (not owning); empty when the
     /// runtime has none.
     virtual std::vector<PegActor*> peg_container_nodes() = 0;

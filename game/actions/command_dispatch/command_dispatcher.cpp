@@ -1,6 +1,7 @@
 #include "game/actions/command_dispatch/command_dispatcher.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/core/clock.h"
@@ -29,6 +30,8 @@ void CommandDispatcher::register_handler(CommandHandlerRef handler) {
     _handlers[type] = std::move(handler);
     _recent = {};
     _recent_next = 0;
+    _recent_classes = {};
+    _recent_class_next = 0;
 }
 
 CommandHandler* CommandDispatcher::_handler_for(const std::string& type) {
@@ -46,6 +49,28 @@ CommandHandler* CommandDispatcher::_handler_for(const std::string& type) {
     slot.type = type;
     slot.handler = found->second.get();
     return slot.handler;
+}
+
+CommandHandler* CommandDispatcher::_handler_of(const GameplayCommand& command) {
+    const std::type_info* command_class = &typeid(command);
+    for (const RecentClass& recent : _recent_classes) {
+        if (recent.command_class == command_class) {
+            return recent.handler;
+        }
+    }
+    const std::string type = command.type_name();
+    CommandHandler* handler = _handler_for(type);
+    if (handler == nullptr) {
+        eng::Log::warning("CommandDispatcher", "no handler registered for " + type);
+        return nullptr;
+    }
+    // Remembered only for the very class the handler is made for, whose type name is its own.
+    if (handler->command_class() == command_class) {
+        RecentClass& slot = _recent_classes[_recent_class_next];
+        _recent_class_next = (_recent_class_next + 1) % RECENT_HANDLERS_KEPT;
+        slot = RecentClass{command_class, handler};
+    }
+    return handler;
 }
 
 std::vector<std::string> CommandDispatcher::handler_types() const {
@@ -68,19 +93,18 @@ ActionValue CommandDispatcher::commit(const GameplayCommandRef& command,
     if (!command) {
         return {};
     }
-    std::string type = command->type_name();
-    CommandHandler* handler = _handler_for(type);
+    CommandHandler* handler = _handler_of(*command);
     if (handler == nullptr) {
-        eng::Log::warning("CommandDispatcher", "no handler registered for " + type);
         return {};
     }
-    const int64_t start = _observer ? eng::Clock::monotonic_usec() : 0;
-    ActionValue result = handler->commit(command, frame, options);
-    if (_observer) {
-        BoardCommandScheduler* scheduler = _runtime ? _runtime->commands() : nullptr;
-        const bool flushing = scheduler && scheduler->is_flushing_world_mutations();
-        _observer->record_command_commit(type, flushing, eng::Clock::monotonic_usec() - start);
+    if (_observer == nullptr) {
+        return handler->commit(command, frame, options);
     }
+    const int64_t start = eng::Clock::monotonic_usec();
+    ActionValue result = handler->commit(command, frame, options);
+    BoardCommandScheduler* scheduler = _runtime ? _runtime->commands() : nullptr;
+    const bool flushing = scheduler && scheduler->is_flushing_world_mutations();
+    _observer->record_command_commit(command->type_name(), flushing, eng::Clock::monotonic_usec() - start);
     return result;
 }
 

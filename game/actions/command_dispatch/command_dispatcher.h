@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +66,19 @@ private:
     // them.
     std::array<RecentHandler, RECENT_HANDLERS_KEPT> _recent;
     size_t _recent_next = 0;
+    /// A committed command's own class and the handler made for exactly that class: a game
+    /// command is then handed on by its class, with no type name made or compared. A command of
+    /// another class (one derived from a game command, or a type known by name alone) is looked
+    /// up by its type name every time.
+    struct RecentClass {
+        const std::type_info* command_class = nullptr;
+        CommandHandler* handler = nullptr;
+    };
+    std::array<RecentClass, RECENT_HANDLERS_KEPT> _recent_classes;
+    size_t _recent_class_next = 0;
+    /// The handler for `command`: from the recent classes, else by its type name (then its class
+    /// is remembered when the handler is made for it); null for none, after a warning.
+    CommandHandler* _handler_of(const GameplayCommand& command);
     CommandDispatchObserver* _observer = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/dictionary.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
@@ -33,6 +34,9 @@ public:
     virtual void setup(CommandRuntime* new_runtime) { runtime = new_runtime; }
     /// The command type served; "" in the base.
     virtual std::string command_type() const { return ""; }
+    /// The one class of command this handler is made for, whose every command is of
+    /// `command_type()`; null for a handler known by the type name alone (the base).
+    virtual const std::type_info* command_class() const { return nullptr; }
     /// Carries the command out. `frame` may be null. The result is the spawned ball for
     /// "spawn_ball", the completion handle (or none) for "emit_vfx", none otherwise.
     virtual ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,

@@ -28,6 +28,7 @@ public:
     using Command = TCommand;
 
     std::string command_type() const final { return TCommand::TYPE; }
+    const std::type_info* command_class() const final { return &typeid(TCommand); }
     ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
                        const eng::Dictionary& options) final {
         // The exact kind (what the dispatcher nearly always hands over) needs no search of the

@@ -8,6 +8,7 @@
 #include "game/actions/board/board_score.h"
 #include "game/actions/command_dispatch/command_runtime.h"
 #include "game/actions/gameplay_action.h"
+#include "game/actions/same_text.h"
 #include "game/core/score_value.h"
 #include "game/items/ball_actor.h"
 #include "game/items/bucket_actor.h"
@@ -73,8 +74,9 @@ namespace {
 
 // A landing's score is shown as its expression, which needs the ball and the bucket it is about.
 bool scores_a_landing(const AddScoreCommand& command, const ActionFrame* frame) {
+    // Length first: nearly every score is a hit's, told apart from a landing without a call.
     if (command.bypass_bucket_expression || frame == nullptr || !frame->action ||
-        frame->action->action_type != "bucket_land") {
+        !same_text(frame->action->action_type, "bucket_land")) {
         return false;
     }
     return frame->action->get_payload("ball").actor<BallActor>() != nullptr &&

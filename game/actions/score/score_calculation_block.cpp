@@ -34,7 +34,7 @@ void ScoreCalculationBlock::clear() {
     multiply_totals = {};
     override_winners = {};
     first_item_entry.front() = -1;
-    source_items.front() = nullptr;
+    source_texts.front() = SourceText{};
 }
 
 void ScoreCalculationBlock::_neutralize(SourceFigures& figures) {
@@ -84,7 +84,7 @@ bool is_catalog_key(std::string_view key, std::string_view catalog_id) {
 }  // namespace
 
 int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
-                                            std::string_view source_catalog_id, const Item* item) {
+                                            std::string_view source_catalog_id, SourceText text) {
     if (source_item_id.empty() && source_catalog_id.empty()) {
         return 0;
     }
@@ -93,20 +93,7 @@ int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
     const auto matches = [&](std::string_view key) {
         return by_catalog ? is_catalog_key(key, source_catalog_id) : same_text(key, source_item_id);
     };
-    // A hit's entries name a few items, most of them more than once: the key an entry of the same
-    // item registered is found by the item, and only that key's text is compared. Keys are
-    // unique, so a match there is the one the full search would find.
     const auto count = static_cast<size_t>(_count);
-    if (item != nullptr) {
-        for (size_t i = 1; i < count; ++i) {
-            if (source_items[i] == item) {
-                if (matches(_keys[i])) {
-                    return static_cast<int32_t>(i);
-                }
-                break;
-            }
-        }
-    }
     // The same items mostly score hit after hit, in the same order: when the key left at this
     // index by the last compilation is the entry's, it is known apart from the keys before it that
     // are still that compilation's, and only those written anew (mostly the peg's) are compared;
@@ -121,7 +108,7 @@ int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
     };
     if (count < _distinct_upto && matches(_keys[count]) && rewritten_apart()) {
         first_item_entry[count] = -1;
-        source_items[count] = item;
+        source_texts[count] = text;
         ++_count;
         return static_cast<int32_t>(count);
     }
@@ -134,7 +121,7 @@ int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
         _keys.emplace_back();
         by_source.emplace_back();
         first_item_entry.push_back(-1);
-        source_items.push_back(nullptr);
+        source_texts.emplace_back();
     } else {
         first_item_entry[count] = -1;
     }
@@ -145,7 +132,7 @@ int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
     } else {
         key.assign(source_item_id);
     }
-    source_items[count] = item;
+    source_texts[count] = text;
     ++_count;
     if (count < _distinct_upto) {
         _rewritten.push_back(count);

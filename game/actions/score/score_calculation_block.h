@@ -13,8 +13,6 @@
 
 namespace game {
 
-class Item;
-
 /// A settlement's entries compiled for evaluation (ScoreFormula::compile): per lane a total and,
 /// beside it, the same figure per contributing source, so that the score without one source
 /// costs a few steps per lane and never a second pass over the entries. Made once per resolved
@@ -90,17 +88,36 @@ public:
     /// names a source item, or -1 (always for index 0); so the item a source stands for is found
     /// without a search.
     std::vector<int32_t> first_item_entry{-1};
-    /// By source index: the source item of the entry that registered the key, or null; lets an
-    /// entry of the same item find its key by the item before its text is compared.
-    std::vector<const Item*> source_items{nullptr};
+    /// The outliving text an entry's key is made of (its item id, or its catalogue id when it has
+    /// none), as the entry points at it (ScoreEntryText::lasting_text).
+    struct SourceText {
+        const std::string* text = nullptr;
+        bool by_catalog = false;
+    };
+    /// By source index: the text the entry that registered the key pointed at, or null for a text
+    /// of its own. The entries outlive their compilation and none changes during it, so an entry
+    /// pointing at the same text has the same key, found without comparing it.
+    std::vector<SourceText> source_texts{SourceText{}};
 
     /// Back to a new block's state; the lists keep their storage.
     void clear();
     void set_settlement_type(std::string_view type);
-    /// The source's index, registering a new key (and its figures) when needed. `item` is the
-    /// entry's source item, or null; only a hint, the key's text decides.
+    /// The source's index, registering a new key (and its figures) when needed. `text` is the
+    /// outliving text the key is made of, or null; kept so that `source_of_text` finds the key.
     int32_t source_index(std::string_view source_item_id, std::string_view source_catalog_id,
-                         const Item* item = nullptr);
+                         SourceText text);
+    /// The source registered by an entry pointing at the same outliving text, or -1. Inline: a
+    /// hit's entries name a few items, most of them more than once, and a key found this way
+    /// needs no text compared.
+    int32_t source_of_text(SourceText text) const {
+        for (int32_t i = 1; i < _count; ++i) {
+            const SourceText& kept = source_texts[static_cast<size_t>(i)];
+            if (kept.text == text.text && kept.by_catalog == text.by_catalog) {
+                return i;
+            }
+        }
+        return -1;
+    }
     int32_t source_count() const { return _count; }
     /// The key of source `index` (0 to `source_count()` - 1).
     const std::string& source_key(int32_t index) const { return _keys[static_cast<size_t>(index)]; }
@@ -114,6 +131,8 @@ public:
     }
     /// Picks the winners of the override lanes of the block's own type.
     void finalize_overrides();
+    /// Every figure some source touched (`add_bit` ...).
+    uint32_t touched_any() const { return _touched_any; }
 
     /// The figures without source `excluded` (-1 or an index outside 1..count-1 leaves nothing
     /// out). A product whose left-out source made it 0 or not finite is recomputed from the other

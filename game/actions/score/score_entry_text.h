@@ -36,6 +36,9 @@ public:
     }
 
     const std::string& text() const { return _lasting ? *_lasting : _own; }
+    /// The outliving text pointed at, or null for a text of its own. Two entries pointing at the
+    /// same text read the same for as long as both live.
+    const std::string* lasting_text() const { return _lasting; }
     bool empty() const { return text().empty(); }
 
     operator const std::string&() const { return text(); }  // NOLINT(google-explicit-constructor)

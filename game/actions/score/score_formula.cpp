@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 #include "game/actions/score/finite_score.h"
 #include "game/actions/score/score_settlement.h"
@@ -51,8 +52,14 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block,
         // Most entries name no source: index 0, without the call.
         int32_t source = 0;
         if (!entry->source_item_id.empty() || !entry->source_catalog_id.empty()) {
-            source =
-                block.source_index(entry->source_item_id, entry->source_catalog_id, entry->source_item.get());
+            const bool by_catalog = entry->source_item_id.empty();
+            const ScoreCalculationBlock::SourceText text{
+                by_catalog ? entry->source_catalog_id.lasting_text() : entry->source_item_id.lasting_text(),
+                by_catalog};
+            source = text.text != nullptr ? block.source_of_text(text) : -1;
+            if (source < 0) {
+                source = block.source_index(entry->source_item_id, entry->source_catalog_id, text);
+            }
             int32_t& first_item = block.first_item_entry[static_cast<size_t>(source)];
             if (first_item < 0 && entry->source_item) {
                 first_item = static_cast<int32_t>(at);
@@ -211,11 +218,39 @@ void ScoreFormula::scores_without_each_source(const ScoreCalculationBlock& block
     if (count == 1) {
         return;
     }
-    const Untouched untouched(block);
+    // Most sources of a hit only add to its base score, and no override stands: the hit's other
+    // figures are then the same without any of them, read once here. The product is taken in the
+    // formula's own order, so the score comes out the same to the bit.
+    using Block = ScoreCalculationBlock;
+    const bool base_only_applies = block.formula == Block::Formula::PEG_HIT &&
+                                   (block.touched_any() & Block::override_bit(ScoreLane::OVR_HIT)) == 0U;
+    double untouched_base = 0.0;
+    double one_plus_peg = 1.0;
+    double hit_base = 1.0;
+    double hit_extra = 1.0;
+    if (base_only_applies) {
+        untouched_base = block.add_untouched(ScoreLane::ADD_HIT_BASE_SCORE);
+        one_plus_peg = 1.0 + block.add_untouched(ScoreLane::ADD_PEG_MULTIPLIER);
+        hit_base = block.product_untouched(ScoreLane::MUL_HIT_BASE);
+        hit_extra = block.product_untouched(ScoreLane::MUL_HIT_EXTRA);
+    }
+    // Every figure of the other sources, worked out only when one of them asks.
+    std::optional<Untouched> untouched;
     for (size_t source = 1; source < count; ++source) {
         const uint32_t touched = block.by_source[source].touched;
+        if (base_only_applies && (touched & ~Block::add_bit(ScoreLane::ADD_HIT_BASE_SCORE)) == 0U) {
+            const double base =
+                touched != 0U ? block.add_without(ScoreLane::ADD_HIT_BASE_SCORE, static_cast<int32_t>(source))
+                              : untouched_base;
+            scores[source] = finite_score(base * one_plus_peg * hit_base * block.peg_hit_multiplier *
+                                          block.ball_hit_multiplier * hit_extra * block.temp_ball_multiplier);
+            continue;
+        }
+        if (!untouched) {
+            untouched.emplace(block);
+        }
         scores[source] =
-            evaluate_with(block, WithoutTouched{block, static_cast<int32_t>(source), touched, untouched})
+            evaluate_with(block, WithoutTouched{block, static_cast<int32_t>(source), touched, *untouched})
                 .score;
     }
 }

@@ -82,6 +82,21 @@ ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double valu
                 duration, consume_key, priority, note);
 }
 
+// Inlined into the adders: a hit adds several entries, and nearly every one takes up a spare
+// that nobody else holds; the rest go through `_append_spare_or_new_entry`.
+[[gnu::always_inline]] inline ScoreModifierEntry& ScoreSettlement::_append_entry(
+    const ScoreLaneDefinition& lane) {
+    if (_next_spare < _spare_entries.size()) {
+        ScoreModifierEntryRef& kept = _spare_entries[_next_spare];
+        if (kept.use_count() == 1) {
+            ++_next_spare;
+            trace->entries.push_back(kept);  // what ScoreTrace::add does with an entry that exists
+            return *kept;
+        }
+    }
+    return _append_spare_or_new_entry(lane);
+}
+
 // Inlined into `add`: a binding adds one entry per call, and the nine arguments cost more to pass
 // than the work they describe.
 [[gnu::always_inline]] inline ScoreModifierEntryRef ScoreSettlement::_add(
@@ -114,7 +129,7 @@ ScoreModifierEntryRef ScoreSettlement::_added(const ScoreModifierEntry* entry) c
     return entry ? trace->entries.back() : nullptr;
 }
 
-ScoreModifierEntry& ScoreSettlement::_append_entry(const ScoreLaneDefinition& lane) {
+ScoreModifierEntry& ScoreSettlement::_append_spare_or_new_entry(const ScoreLaneDefinition& lane) {
     // The trace shares the kept entry; nothing else is made or handed about for it.
     if (_next_spare < _spare_entries.size()) {
         ScoreModifierEntryRef& kept = _spare_entries[_next_spare++];

@@ -149,6 +149,8 @@ private:
     ScoreModifierEntryRef _added(const ScoreModifierEntry* entry) const;
     /// A spare entry or a new one, appended to the trace, to be put on `lane` by the caller.
     ScoreModifierEntry& _append_entry(const ScoreLaneDefinition& lane);
+    /// `_append_entry` when the next spare is missing or still held elsewhere.
+    ScoreModifierEntry& _append_spare_or_new_entry(const ScoreLaneDefinition& lane);
 
     std::shared_ptr<PegItem> _peg_item;
     std::shared_ptr<BallItem> _ball_item;

@@ -195,7 +195,23 @@ void BoardActionRuntime::reset_round_runtime() {
 
 GameplayActionRef BoardActionRuntime::_make(const std::string& type, ActionPayload payload,
                                             const std::string& label) const {
-    return GameplayAction::make(type, std::move(payload), ActionSource::from_system(label));
+    return GameplayAction::make(type, std::move(payload), _system_source(label));
+}
+
+const ActionSourceRef& BoardActionRuntime::_system_source(const std::string& label) const {
+    for (ActionSourceRef& kept : _system_sources) {
+        if (kept->system_label != label) {
+            continue;
+        }
+        // Still only the label: a source changed against the rule is not handed out again.
+        if (kept->item || !kept->catalog_id.empty() || !kept->rule_id.empty() || !kept->keyword_id.empty() ||
+            !kept->role.empty()) {
+            kept = ActionSource::from_system(label);
+        }
+        return kept;
+    }
+    _system_sources.push_back(ActionSource::from_system(label));
+    return _system_sources.back();
 }
 
 void BoardActionRuntime::enqueue_action(const GameplayActionRef& action) {
@@ -228,18 +244,24 @@ bool BoardActionRuntime::has_pending_actions() const {
     return _resolver && _resolver->has_pending_actions();
 }
 
+// Read in place: the stored value reads a freed actor as none just as a copy of it would, and
+// keeps the cast it found for the next reader.
 BallActor* BoardActionRuntime::current_resolver_ball() const {
-    if (!_resolver || !_resolver->current_frame() || !_resolver->current_frame()->action) {
+    const ActionFrame* frame = _resolver ? _resolver->current_frame().get() : nullptr;
+    if (frame == nullptr || !frame->action) {
         return nullptr;
     }
-    return _resolver->current_frame()->action->get_payload("ball").actor<BallActor>();
+    const ActionValue* ball = frame->action->payload.lookup("ball");
+    return ball != nullptr ? ball->actor<BallActor>() : nullptr;
 }
 
 PegActor* BoardActionRuntime::current_resolver_peg() const {
-    if (!_resolver || !_resolver->current_frame() || !_resolver->current_frame()->action) {
+    const ActionFrame* frame = _resolver ? _resolver->current_frame().get() : nullptr;
+    if (frame == nullptr || !frame->action) {
         return nullptr;
     }
-    return _resolver->current_frame()->action->get_payload("peg").actor<PegActor>();
+    const ActionValue* peg = frame->action->payload.lookup("peg");
+    return peg != nullptr ? peg->actor<PegActor>() : nullptr;
 }
 
 void BoardActionRuntime::_resolve_now(const GameplayActionRef& action) {

@@ -14,6 +14,7 @@
 #include "engine/time/task.h"
 #include "game/actions/action_payload.h"
 #include "game/actions/action_resolver.h"
+#include "game/actions/action_source.h"
 #include "game/actions/command_dispatch/board_action_services.h"
 #include "game/board/actors/bucket_landing_runtime.h"
 #include "game/board/runtime/round_score.h"
@@ -186,6 +187,9 @@ private:
     };
 
     GameplayActionRef _make(const std::string& type, ActionPayload payload, const std::string& label) const;
+    /// The source with only the system label `label`: one kept per label and shared by every
+    /// action raised under it, since a source is never changed once made.
+    const ActionSourceRef& _system_source(const std::string& label) const;
     void _resolve_now(const GameplayActionRef& action);
     bool _owned_binding(const std::string& action_type, const Item* owner);
     void _register_item(RuleRegistry& registry, Item* item, bool with_passives);
@@ -212,6 +216,8 @@ private:
     std::deque<PulseRecord> _pulses;
     bool _pulse_running = false;
     eng::CancelToken _life;
+    /// `_system_source`'s kept sources; a handful of labels.
+    mutable std::vector<ActionSourceRef> _system_sources;
 };
 
 }  // namespace game

@@ -22,7 +22,12 @@ namespace game {
 namespace {
 
 bool has_money_item(BallActor* ball) {
-    return ball != nullptr && ball->item() && ball->item()->has_tag(Item::Tag::MONEY);
+    if (ball == nullptr) {
+        return false;
+    }
+    // The item is handed out as a share: asked for once, not once to test it and again to read it.
+    const std::shared_ptr<BallItem> item = ball->item();
+    return item && item->has_tag(Item::Tag::MONEY);
 }
 
 bool is_money_hit(BallActor* ball, PegActor* peg) {

@@ -87,11 +87,28 @@ void RoundScoreBreakdownTracker::_add_share(const std::string& key, const ItemRe
 // Inlined into its two callers: every credited source of every settled score looks its row up.
 [[gnu::always_inline]] inline RoundScoreBreakdownTracker::Row* RoundScoreBreakdownTracker::_recent_row(
     const Item* item, const std::string& key) const {
-    const RecentRow& recent = _recent[_recent_slot(item)];
-    if (recent.item == item && recent.row != nullptr && same_text(recent.row->key, key)) {
-        return recent.row;
+    size_t slot = _recent_slot(item);
+    for (size_t probed = 0; probed < RECENT_SLOTS; ++probed, slot = _next_slot(slot)) {
+        const RecentRow& recent = _recent[slot];
+        if (recent.item == nullptr) {
+            return nullptr;
+        }
+        // One item may stand under more than one key (its id, its catalogue id).
+        if (recent.item == item && same_text(recent.row->key, key)) {
+            return recent.row;
+        }
     }
     return nullptr;
+}
+
+void RoundScoreBreakdownTracker::_remember_row(const Item* item, Row* row) {
+    size_t slot = _recent_slot(item);
+    for (size_t probed = 0; probed < RECENT_SLOTS; ++probed, slot = _next_slot(slot)) {
+        if (_recent[slot].item == nullptr) {
+            _recent[slot] = RecentRow{item, row};
+            return;
+        }
+    }
 }
 
 RoundScoreBreakdownTracker::Row& RoundScoreBreakdownTracker::_row_for(const std::string& key,
@@ -103,7 +120,7 @@ RoundScoreBreakdownTracker::Row& RoundScoreBreakdownTracker::_row_for(const std:
     if (it == _rows.end()) {
         it = _rows.try_emplace(key, Row{item, 0.0, key}).first;
     }
-    _recent[_recent_slot(item.get())] = RecentRow{item.get(), &it->second};
+    _remember_row(item.get(), &it->second);
     return it->second;
 }
 

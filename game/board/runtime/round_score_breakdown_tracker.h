@@ -71,20 +71,26 @@ private:
         const Item* item = nullptr;
         Row* row = nullptr;
     };
-    /// Slots of rows credited lately, one per item by its address: a board's few scoring items
-    /// find their rows in one probe, where a list was searched from its start.
-    static constexpr size_t RECENT_SLOTS = 64;
+    /// Slots of the rows credited this round by the item's address, probed on from the item's own
+    /// slot: a board's few scoring items find their rows in one probe, and two items whose
+    /// addresses share a slot no longer push each other out. A row holds its item, so no other
+    /// item takes its address while the slot stands. Once every slot is taken the rows are found
+    /// by their key.
+    static constexpr size_t RECENT_SLOTS = 128;
 
     static size_t _recent_slot(const Item* item) {
         // Items are allocated at least 16 bytes apart: the low bits say nothing.
         return (reinterpret_cast<uintptr_t>(item) >> 4U) % RECENT_SLOTS;
     }
+    static size_t _next_slot(size_t slot) { return (slot + 1) % RECENT_SLOTS; }
 
     ItemRef _item_for_key(const std::string& key) const;
     void _add_share(const std::string& key, const ItemRef& item, double amount, Row* row = nullptr);
     Row& _row_for(const std::string& key, const ItemRef& item);
-    /// The row credited lately for the item under `key`, or null.
+    /// The row credited this round for the item under `key`, or null.
     Row* _recent_row(const Item* item, const std::string& key) const;
+    /// Notes `row` as the item's under its key, when a slot is free.
+    void _remember_row(const Item* item, Row* row);
 
     ItemsDatabase* _database = nullptr;
     std::unordered_map<std::string, Row> _rows;

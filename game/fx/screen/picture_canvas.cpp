@@ -117,7 +117,7 @@ eng::Color PictureCanvas::pixel(int x, int y) const {
 
 eng::TextureRef PictureCanvas::texture() const {
     auto texture = std::make_shared<eng::Texture>(_width, _height);
-    std::vector<uint8_t>& out = texture->mutable_pixels();
+    eng::PixelBytes& out = texture->mutable_pixels();
     for (int y = 0; y < _height; ++y) {
         for (int x = 0; x < _width; ++x) {
             const eng::Color c = pixel(x, y);

@@ -22,21 +22,37 @@ bool PegGridAdjacencyScript::are_adjacent(const std::vector<int64_t>* row_counts
     if (source_slot < 0 || target_slot < 0) {
         return false;
     }
-    // Neighbours stand at most one row's length plus one apart in slot order, which rules out
-    // most pairs of a board (every aura asks of every hit) before either slot is placed.
-    int64_t longest_row = 0;
-    for (const int64_t count : *row_counts) {
-        longest_row = std::max(longest_row, count);
+    // Neighbours stand in one row, or in two rows one after the other: the rows are walked once,
+    // to the row of the earlier slot, and the later slot is placed in that row or the next (every
+    // aura asks of every hit, and most pairs of a board are told apart there).
+    const std::vector<int64_t>& rows = *row_counts;
+    const int64_t low = std::min(source_slot, target_slot);
+    const int64_t high = std::max(source_slot, target_slot);
+    int64_t row_start = 0;
+    size_t row = 0;
+    for (; row < rows.size(); ++row) {
+        const int64_t count = std::max<int64_t>(0, rows[row]);
+        if (low < row_start + count) {
+            break;
+        }
+        row_start += count;
     }
-    if (std::llabs(source_slot - target_slot) > longest_row + 1) {
+    if (row >= rows.size()) {
         return false;
     }
-    const Coordinates a = slot_coordinates(*row_counts, source_slot);
-    const Coordinates b = slot_coordinates(*row_counts, target_slot);
-    if (a.first < 0 || b.first < 0) {
-        return false;
+    const int64_t row_end = row_start + std::max<int64_t>(0, rows[row]);
+    const Coordinates low_at{static_cast<int64_t>(row), low - row_start};
+    Coordinates high_at{static_cast<int64_t>(row), high - row_start};
+    if (high >= row_end) {
+        // Past the next row (or past an empty one, whose slots are none) is two rows down at least.
+        const int64_t next_count = row + 1 < rows.size() ? std::max<int64_t>(0, rows[row + 1]) : 0;
+        if (high >= row_end + next_count) {
+            return false;
+        }
+        high_at = {static_cast<int64_t>(row) + 1, high - row_end};
     }
-    return coordinates_are_adjacent(*row_counts, a, b);
+    return source_slot <= target_slot ? coordinates_are_adjacent(rows, low_at, high_at)
+                                      : coordinates_are_adjacent(rows, high_at, low_at);
 }
 
 PegGridAdjacencyScript::Coordinates PegGridAdjacencyScript::slot_coordinates(

@@ -44,6 +44,18 @@ public:
     virtual std::vector<PegActor*> board_peg_nodes() const = 0;
     /// The same into `out`, whose storage is kept: for a reader that asks on every hit.
     virtual void board_peg_nodes_into(std::vector<PegActor*>& out) const { out = board_peg_nodes(); }
+    /// The same into `out` unless `stamp` is still the stamp of the list `out` holds, which is then
+    /// left as it is; the stamp of the list now in `out`. A stamp is the same on two calls only
+    /// while the slots are the same objects in the same order; 0, never matched, where that is
+    /// not known.
+    virtual uint64_t board_peg_nodes_since(std::vector<PegActor*>& out, uint64_t stamp) const {
+        (void)stamp;
+        board_peg_nodes_into(out);
+        return 0;
+    }
+    /// Moves on whenever a peg of the board is given another item or none; 0, never matched,
+    /// where that is not known.
+    virtual uint64_t board_peg_items_stamp() const { return 0; }
     /// `base_value` changed by the run's rule value store for `target_item` (else the owner's
     /// item); unchanged without a run state.
     virtual eng::Variant resolve_rule_value(const ItemRule* rule, std::string_view value_key,

@@ -94,6 +94,8 @@ void OceanStarEquippedGemAura::refresh_generated_rules(PegItem& peg_item, ItemTe
     }
     rules.insert(rules.end(), made.begin(), made.end());
     peg_item.rules = std::move(rules);
+    // The star may stand on the board already: what was read of its rules is read again.
+    ItemRule::note_rule_lists_written();
 }
 
 void OceanStarEquippedGemAura::on_peg_hit_after(RuleContext& ctx) {

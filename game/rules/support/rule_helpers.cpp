@@ -59,16 +59,13 @@ void RuleHelpers::commit_self_destroy(RuleContext& ctx, PegActor* peg, BallActor
 }
 
 std::shared_ptr<BallItem> RuleHelpers::ball_item(const RuleContext& ctx) {
+    // The participant's own ball item, kept by the context for its action.
+    if (std::shared_ptr<BallItem> item = ctx.source_ball_item()) {
+        return item;
+    }
     const ActionTargetRef ball = ctx.source_ball();
     if (!ball) {
         return nullptr;
-    }
-    // A ball item of exactly that class, the common case, needs no search of the class graph.
-    if (ball->item && typeid(*ball->item) == typeid(BallItem)) {
-        return std::static_pointer_cast<BallItem>(ball->item);
-    }
-    if (auto item = std::dynamic_pointer_cast<BallItem>(ball->item)) {
-        return item;
     }
     BallActor* node = ball->ball.get();
     return node != nullptr ? node->item() : nullptr;

@@ -56,10 +56,10 @@ public:
         auto binding = RuleBinding::make(id, action_type, phase,
                                          RuleContext::handler([weak, registered, handler](RuleContext& ctx) {
                                              // The resolver hands the binding's own rule to the context,
-                                             // which holds it for the call: then it is alive without taking
-                                             // the weak reference on every hit.
+                                             // and the binding holds it for the call: then it is alive
+                                             // without taking the weak reference on every hit.
                                              std::shared_ptr<ItemRule> held;
-                                             ItemRule* bound = ctx.owner_rule.get();
+                                             ItemRule* bound = ctx.owner_rule;
                                              if (bound != registered) {
                                                  held = weak.lock();
                                                  bound = held.get();

@@ -2,6 +2,7 @@
 
 #include "engine/core/rng.h"
 #include "game/items/ball_item.h"
+#include "game/items/item_rule.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void SplitShare::apply(BallItem& piece, double score, double multiplier, double 
     piece.multiplier_value = multiplier * ratio;
     piece.damage = damage * ratio;
     piece.rules.clear();
+    ItemRule::note_rule_lists_written();
     piece.rule_state.clear();
     piece.effect_chance_scale = 0.0;
     // The block mirrors the item's fields into its base values.

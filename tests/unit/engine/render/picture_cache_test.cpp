@@ -19,9 +19,27 @@ struct CountingPainter {
 };
 
 // A later start reads the picture its first start painted: same pixels, no painting, and the
-// file is only trusted for the same picture size of the same executable.
-TEST(PictureCache, ALaterStartReadsWhatTheFirstPainted) {
+// file is only trusted for the same picture size of the same executable. Alike in a process that
+// draws, where the file is read on a thread from the moment the picture is made.
+class PictureCacheDrawing : public ::testing::TestWithParam<bool> {
+protected:
+    // A running GPU backend is what says a process draws.
+    void SetUp() override {
+        if (GetParam()) {
+            eng::Texture::set_release_tracking(true);
+        }
+    }
+    void TearDown() override {
+        if (GetParam()) {
+            eng::Texture::set_release_tracking(false);
+        }
+    }
+};
+INSTANTIATE_TEST_SUITE_P(HeadlessAndDrawing, PictureCacheDrawing, ::testing::Bool());
+
+TEST_P(PictureCacheDrawing, ALaterStartReadsWhatTheFirstPainted) {
     test::ScopedUserDir user;
+    ASSERT_EQ(eng::Texture::is_drawn_anywhere(), GetParam());
     int paints = 0;
     const eng::TextureRef first = eng::PictureCache::painted("sample", 4, 3, CountingPainter{&paints});
     EXPECT_EQ(paints, 0);  // nothing before the first read

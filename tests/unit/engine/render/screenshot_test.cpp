@@ -21,7 +21,7 @@ TEST(Screenshot, WritesAPngThatReadsBackPixelForPixel) {
     std::string error;
     auto texture = eng::TextureCache::load_file(path, &error);
     ASSERT_NE(texture, nullptr) << error;
-    EXPECT_EQ(texture->pixels(), rgba);
+    EXPECT_EQ(std::vector<uint8_t>(texture->pixels().begin(), texture->pixels().end()), rgba);
 }
 
 TEST(Screenshot, FailuresAreReportedNotSwallowed) {

@@ -77,6 +77,39 @@ TEST(Texture, ChangedRowsAreKnownOnlySinceTheLastUpload) {
     EXPECT_FALSE(texture.changed_rows_since(texture.version(), y0, y1));  // nothing pending
 }
 
+// The rows written since the pixels were made say what is still clear, so an upload may send the
+// rest as clear rows; a copy made again starts clear whatever the last copy held, large or small.
+TEST(Texture, WrittenRowsSayWhatIsStillClear) {
+    eng::Texture fresh(4, 4);
+    int y0 = -1;
+    int y1 = -1;
+    ASSERT_TRUE(fresh.written_rows(y0, y1));
+    EXPECT_EQ(y1 - y0, 0);
+
+    for (const int size : {8, 512}) {  // a small block from the heap and a large one of fresh pages
+        int paints = 0;
+        auto page = eng::Texture::painted(size, size, [&paints, size](eng::Texture& t) {
+            if (++paints == 1) {
+                t.fill(Color(1, 0, 0, 1));
+                return;
+            }
+            t.set_pixel(1, 5, 0xFFFFFFFFu);
+            t.set_pixel(0, 3, 0xFFFFFFFFu);
+        });
+        ASSERT_TRUE(page->written_rows(y0, y1));
+        EXPECT_EQ(y0, 0);
+        EXPECT_EQ(y1, size);
+        page->mark_uploaded();  // dropped: the painter can make it again
+        EXPECT_EQ(page->get_pixel(1, 1), 0u) << size << ": the copy made again is not clear";
+        EXPECT_EQ(page->get_pixel(size - 1, size - 1), 0u) << size;
+        ASSERT_TRUE(page->written_rows(y0, y1));
+        EXPECT_EQ(y0, 3);
+        EXPECT_EQ(y1, 6);
+        page->mutable_pixels()[0] = 7;
+        EXPECT_FALSE(page->written_rows(y0, y1)) << "pixels handed out for editing may be anywhere";
+    }
+}
+
 // A picture that can be made again gives its CPU copy up once a GPU holds it; reading it later
 // makes the same pixels at the same version (so nothing uploads twice), and an edit keeps them.
 TEST(Texture, CopyWithASourceIsDroppedAfterUploadAndMadeAgainOnRead) {

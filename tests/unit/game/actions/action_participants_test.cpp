@@ -189,4 +189,48 @@ TEST(ParticipantCollectorTest, AReusedListReadsAsAFreshOneWhateverTheBoardDid) {
     }
 }
 
+// A hit peg's record serves each later hit of that peg while the peg carries the same item; given
+// another item between two hits, the next hit lists a record of the new item, and a record an
+// earlier frame kept still reads as it was listed.
+TEST(ParticipantCollectorTest, AHitPegsRecordServesItsLaterHitsUntilThePegCarriesAnotherItem) {
+    StampedBoard board;
+    board.items = 1;
+    test::ResolverFakePeg first;
+    first.item = peg_item("peg.first");
+    test::ResolverFakePeg second;
+    second.item = peg_item("peg.second");
+    board.peg_container = {&first, &second};
+    test::ResolverFakeBall ball;
+    ball.carried_item = std::make_shared<game::BallItem>();
+    game::ParticipantCollector collector;
+    collector.setup(&board, &board);
+    const auto hit_of = [&](test::ResolverFakePeg& peg) {
+        return game::GameplayAction::make(
+            "peg_hit", {{"peg", game::ActionValue(&peg)}, {"ball", game::ActionValue(&ball)}});
+    };
+
+    // The first hit reads the board, which lets go of every kept hit record.
+    collector.collect(*hit_of(second));
+    const std::vector<game::ActionTargetRef> on_first = collector.collect(*hit_of(first));
+    const std::vector<game::ActionTargetRef> on_second = collector.collect(*hit_of(second));
+    const std::vector<game::ActionTargetRef> on_first_again = collector.collect(*hit_of(first));
+    ASSERT_FALSE(on_first.empty());
+    ASSERT_FALSE(on_first_again.empty());
+    EXPECT_EQ(on_first_again[0], on_first[0]);
+    EXPECT_NE(on_second[0], on_first[0]);
+    EXPECT_EQ(on_second[0]->item, second.item);
+
+    const game::ItemRef old_item = first.item;
+    first.item = peg_item("peg.swapped");
+    ++board.items;
+    const std::vector<game::ActionTargetRef> after_swap = collector.collect(*hit_of(first));
+    EXPECT_EQ(after_swap[0]->role, "target_peg");
+    EXPECT_EQ(after_swap[0]->item, first.item);
+    EXPECT_EQ(after_swap[0]->peg.get(), &first);
+    EXPECT_EQ(on_first[0]->item, old_item);
+    game::ParticipantCollector first_look;
+    first_look.setup(&board, &board);
+    EXPECT_EQ(listed(after_swap), listed(first_look.collect(*hit_of(first))));
+}
+
 }  // namespace

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "game/actions/action_runtime.h"
+#include "game/actions/commands/add_cash_command.h"
+#include "game/actions/commands/emit_vfx_command.h"
 #include "tests/support/actions_fakes.h"
+#include "tests/support/resolver_fake_board.h"
 #include "tests/support/resolver_recording_handler.h"
 
 namespace {
@@ -45,6 +48,61 @@ TEST(CommandDispatcher, EveryKindReachesItsOwnHandlerWhateverTheOrderAndAfterARe
     EXPECT_TRUE(dispatcher->commit(named("kind_unknown"), nullptr).is_none());
     EXPECT_EQ(record->types.size(), order.size() + 1);
     EXPECT_EQ(replacement_record->types.size(), 1u);
+}
+
+/// Counts the commands of its one class that reach it, under `name`.
+template <class Command>
+class CountingHandler : public game::TypedCommandHandler<Command> {
+public:
+    CountingHandler(std::vector<std::string>* log, std::string name) : _log(log), _name(std::move(name)) {}
+
+protected:
+    game::ActionValue _commit(const std::shared_ptr<Command>& /*command*/,
+                              const std::shared_ptr<game::ActionFrame>& /*frame*/,
+                              const eng::Dictionary& /*options*/) override {
+        _log->push_back(_name);
+        return {};
+    }
+
+private:
+    std::vector<std::string>* _log;
+    std::string _name;
+};
+
+/// A game command's class under a type name of its own: it is no command of its base's kind.
+class RenamedCashCommand : public game::AddCashCommand {
+public:
+    std::string type_name() const override { return "renamed_cash"; }
+};
+
+// A game command is handed on by its class once its handler was found by name: each class still
+// reaches its own handler, a class derived from a game command reaches the one of its own name,
+// and a handler registered later takes over from the one remembered for the class.
+TEST(CommandDispatcher, GameCommandsReachTheHandlerOfTheirOwnClassAndName) {
+    test::ResolverFakeBoard runtime;
+    game::CommandDispatcher dispatcher;
+    dispatcher.setup(&runtime);
+    std::vector<std::string> log;
+    dispatcher.register_handler(std::make_shared<CountingHandler<game::AddCashCommand>>(&log, "cash"));
+    dispatcher.register_handler(std::make_shared<CountingHandler<game::EmitVfxCommand>>(&log, "vfx"));
+    auto renamed = std::make_shared<test::ResolverRecordingHandler::Record>();
+    dispatcher.register_handler(std::make_shared<test::ResolverRecordingHandler>("renamed_cash", renamed));
+
+    const auto cash = game::AddCashCommand::make(1.0);
+    const auto vfx = game::EmitVfxCommand::make("peg.hit", {});
+    for (int round = 0; round < 2; ++round) {
+        dispatcher.commit(cash, nullptr);
+        dispatcher.commit(std::make_shared<RenamedCashCommand>(), nullptr);
+        dispatcher.commit(vfx, nullptr);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"cash", "vfx", "cash", "vfx"}));
+    EXPECT_EQ(renamed->types, (std::vector<std::string>{"renamed_cash", "renamed_cash"}));
+
+    dispatcher.register_handler(std::make_shared<CountingHandler<game::AddCashCommand>>(&log, "new cash"));
+    dispatcher.commit(cash, nullptr);
+    dispatcher.commit(vfx, nullptr);
+    EXPECT_EQ(log.back(), "vfx");
+    EXPECT_EQ(log[log.size() - 2], "new cash");
 }
 
 }  // namespace

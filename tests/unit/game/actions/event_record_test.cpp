@@ -115,6 +115,44 @@ TEST_F(EventRecordTest, HydrationFindsObjectsAgainByIdentityAndInstanceId) {
     EXPECT_EQ(rebuilt->ball.get(), nullptr);
 }
 
+TEST_F(EventRecordTest, TheFirstHitOfASharedRecordLivesWithItAndLaterReadsGetTheirOwn) {
+    game::ActionPayload payload = hit_payload();
+    auto record = game::EventRecord::make("peg_hit", nullptr, payload);
+    game::EventRecord::compact_action_payload(payload);
+    record->hydrate_action_payload(payload);
+    game::ActionPayload again;
+    record->hydrate_action_payload(again);
+    auto first = payload.get("hit_event").object<game::HitEvent>();
+    auto second = again.get("hit_event").object<game::HitEvent>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second->ball.get(), &*ball);
+    EXPECT_EQ(second->effect_chain_depth, 2);
+
+    // Held alone, the first hit keeps its record, and so what it was given, alive.
+    std::weak_ptr<game::EventRecord> watched = record;
+    record.reset();
+    payload.clear();
+    again.clear();
+    second.reset();
+    ASSERT_FALSE(watched.expired());
+    EXPECT_EQ(first->ball.get(), &*ball);
+    EXPECT_EQ(first->peg_item, peg_item);
+    EXPECT_EQ(first->effect_chain_depth, 2);
+    first.reset();
+    EXPECT_TRUE(watched.expired());
+
+    // A record nobody shares makes its hit apart.
+    game::EventRecord plain;
+    plain.setup_from_action("peg_hit", nullptr, hit_payload());
+    game::ActionPayload from_plain;
+    plain.hydrate_action_payload(from_plain);
+    auto apart = from_plain.get("hit_event").object<game::HitEvent>();
+    ASSERT_NE(apart, nullptr);
+    EXPECT_EQ(apart->ball.get(), &*ball);
+}
+
 TEST_F(EventRecordTest, ParticipantsOfAPegHitAndALanding) {
     test::ResolverFakeBoard board;
     test::ResolverFakePeg other;

@@ -173,4 +173,30 @@ TEST(RuleContext, FollowUpsEffectsAndFactsLandOnTheFrame) {
     EXPECT_EQ(f.frame->trace[0].get("data").as_dictionary().get("value").as_int(), 2);
 }
 
+// The source ball's item is kept for the action, as long as the participant holds that item: an
+// item put on it, or a next action on the same context, is read again; a plain item is no ball item.
+TEST(RuleContext, TheSourceBallItemIsKeptWhileItsParticipantHoldsIt) {
+    ContextFixture f;
+    EXPECT_EQ(f.ctx.source_ball_item(), nullptr) << "no source ball";
+
+    auto first = std::make_shared<game::BallItem>();
+    auto action = GameplayAction::make(game::ActionType::PEG_HIT, {});
+    action->targets = {ActionTarget::from_item(ActionRole::TARGET_PEG, test::make_actions_item("peg_a")),
+                       ActionTarget::from_item(ActionRole::SOURCE_BALL, first)};
+    f.frame->reset(action);
+    EXPECT_EQ(f.ctx.source_ball_item(), first);
+    EXPECT_EQ(f.ctx.source_ball_item(), first);
+
+    auto second = std::make_shared<game::BallItem>();
+    f.frame->targets[1]->item = second;
+    EXPECT_EQ(f.ctx.source_ball_item(), second) << "another item on the participant";
+    f.frame->targets[1]->item = test::make_actions_item("not_a_ball");
+    EXPECT_EQ(f.ctx.source_ball_item(), nullptr);
+
+    auto next = GameplayAction::make(game::ActionType::PEG_HIT, {});
+    next->targets = {ActionTarget::from_item(ActionRole::SOURCE_BALL, first)};
+    f.frame->reset(next);
+    EXPECT_EQ(f.ctx.source_ball_item(), first) << "the next action";
+}
+
 }  // namespace

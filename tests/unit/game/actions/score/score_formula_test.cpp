@@ -314,6 +314,10 @@ TEST(ScoreFormula, ABlockCompiledAgainGivesWhatANewBlockGives) {
          entry(ScoreLane::PEG_MULTIPLIER_ADD, 0.5, "b")},
         {entry(ScoreLane::HIT_BASE_SCORE_ADD, 3, "a"), entry(ScoreLane::HIT_SCORE_OVERRIDE, 4, "c", 1),
          entry(ScoreLane::HIT_BASE_SCORE_ADD, 1, "b")},
+        // Sources that only add to the base, beside one whose entry counts on no lane of a hit.
+        {entry(ScoreLane::HIT_BASE_SCORE_ADD, 0.1, "a"), entry(ScoreLane::BUCKET_BASE_SCORE_ADD, 5, "z"),
+         entry(ScoreLane::HIT_BASE_SCORE_ADD, 0.2, "b"), entry(ScoreLane::PEG_MULTIPLIER_ADD, 0.7),
+         entry(ScoreLane::HIT_EXTRA_MULTIPLIER, 1.3)},
     };
     ScoreCalculationBlock reused;
     for (const auto& entries : rounds) {
@@ -327,6 +331,7 @@ TEST(ScoreFormula, ABlockCompiledAgainGivesWhatANewBlockGives) {
         ScoreFormula::scores_without_each_source(reused, reused_scores);
         ScoreFormula::scores_without_each_source(*fresh, fresh_scores);
         EXPECT_EQ(reused_scores, fresh_scores);  // exact: the same figures in the same order
+        expect_each_source_as_evaluated(reused);
     }
 }
 

@@ -5,6 +5,9 @@
 #include <map>
 #include <string>
 
+#include "game/actions/action_frame.h"
+#include "game/actions/action_status.h"
+#include "game/actions/board/action_frame_observer.h"
 #include "game/actions/commands/queue_neutron_star_pulse_command.h"
 #include "game/actions/commands/queue_relay_chain_command.h"
 #include "game/actions/event_record.h"
@@ -16,10 +19,13 @@
 #include "game/items/hit_event.h"
 #include "game/items/item_rule.h"
 #include "game/items/peg_item.h"
+#include "game/items/relic_item.h"
+#include "game/items/rules/action_role.h"
 #include "game/items/rules/generated_rules_source.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_registry.h"
 #include "tests/support/board_runtime_fixture.h"
+#include "tests/support/resolver_fake_board.h"
 #include "tests/support/scoped_keyword_definitions.h"
 #include "tests/support/scoped_shipped_texts.h"
 
@@ -60,6 +66,125 @@ TEST(BoardActionRuntime, QueuedLandingsKeepIdentitiesOnly) {
     actions.enqueue_action(carried);
     EXPECT_EQ(carried->payload.get("event_record").object<game::EventRecord>(), record);
     EXPECT_TRUE(carried->payload.has(game::PayloadKey::unchecked("note")));
+}
+
+/// The source of every action that resolves, in order.
+class SourceLog : public game::ActionFrameObserver {
+public:
+    void record_action_frame(const std::shared_ptr<game::ActionFrame>& frame) override {
+        if (frame && frame->action && frame->action->action_type == "cash_gain") {
+            sources.push_back(frame->action->source);
+        }
+    }
+    std::vector<game::ActionSourceRef> sources;
+};
+
+TEST(BoardActionRuntime, ActionsRaisedUnderOneSystemLabelShareTheirSourceWhileItReadsAsThatLabel) {
+    test::BoardRuntimeFixture board;
+    game::BoardActionRuntime& actions = *board.controller.actions();
+    game::ActionResolver& resolver = *board.controller.action_resolver();
+    SourceLog log;
+    resolver.set_frame_observer(&log, false);
+    actions.notify_cash_gained(1.0);
+    actions.notify_cash_gained(2.0);
+    resolver.pump_budgeted();
+    ASSERT_EQ(log.sources.size(), 2u);
+    ASSERT_NE(log.sources[0], nullptr);
+    EXPECT_EQ(log.sources[0], log.sources[1]);
+    EXPECT_EQ(log.sources[0]->system_label, "cash");
+
+    // A source changed against the rule is not handed out again.
+    log.sources[0]->rule_id = "changed";
+    actions.notify_cash_gained(3.0);
+    resolver.pump_budgeted();
+    ASSERT_EQ(log.sources.size(), 3u);
+    EXPECT_NE(log.sources[2], log.sources[0]);
+    EXPECT_TRUE(log.sources[2]->rule_id.empty());
+    EXPECT_EQ(log.sources[2]->system_label, "cash");
+    resolver.set_frame_observer(nullptr);
+}
+
+// Whether the action kept its live objects in its payload or only in its record, an actor freed
+// while it waited reads as none when it resolves, and one still alive reads as itself.
+TEST(BoardActionRuntime, AnActorFreedWhileItsActionWaitedReadsAsNoneWhenItResolves) {
+    test::BoardRuntimeFixture board;
+    game::BoardActionRuntime& actions = *board.controller.actions();
+    game::ActionResolver& resolver = *board.controller.action_resolver();
+    test::ResolverFakePeg kept;
+    kept.item = std::make_shared<game::PegItem>();
+    auto freed_peg = std::make_unique<test::ResolverFakePeg>();
+    freed_peg->item = std::make_shared<game::PegItem>();
+    auto freed_ball = std::make_unique<test::ResolverFakeBall>();
+    freed_ball->carried_item = std::make_shared<game::BallItem>();
+    // A cash gain keeps its payload as raised; a drop keeps its ball only in its record.
+    auto gain = game::GameplayAction::make(
+        "cash_gain", {{"peg", game::ActionValue(freed_peg.get())}, {"source_peg", game::ActionValue(&kept)}});
+    auto drop = game::GameplayAction::make("ball_dropped", {{"ball", game::ActionValue(freed_ball.get())},
+                                                            {"source_peg", game::ActionValue(&kept)}});
+    actions.enqueue_action(gain);
+    actions.enqueue_action(drop);
+    freed_peg.reset();
+    freed_ball.reset();
+    resolver.pump_budgeted();
+    ASSERT_EQ(gain->status, game::ActionStatus::FINISHED);
+    ASSERT_EQ(drop->status, game::ActionStatus::FINISHED);
+    for (const game::GameplayActionRef& resolved : {gain, drop}) {
+        SCOPED_TRACE(resolved->action_type);
+        for (const game::PayloadKey key : {game::PayloadKey("peg"), game::PayloadKey("ball")}) {
+            const game::ActionValue* value = resolved->payload.lookup(key);
+            EXPECT_TRUE(value == nullptr || value->is_none()) << key.name();
+        }
+        const game::ActionValue* source = resolved->payload.lookup("source_peg");
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->actor<game::PegActor>(), &kept);
+    }
+    EXPECT_TRUE(gain->payload.has("peg")) << "a key the action was raised with stays, with none";
+}
+
+TEST(BoardActionRuntime, EachActionListsTheRelicsAsTheRunStandsAndTellsTheEquippedOnesTheBoard) {
+    test::BoardRuntimeFixture board;
+    game::ActionResolver& resolver = *board.controller.action_resolver();
+    const auto relics_listed = [&] {
+        std::vector<const game::Item*> listed;
+        for (const game::ActionTargetRef& participant :
+             resolver.collector.collect(*game::GameplayAction::make("cash_gain"))) {
+            if (participant && participant->role == game::ActionRole::EQUIPPED_RELIC.name()) {
+                listed.push_back(participant->item.get());
+            }
+        }
+        return listed;
+    };
+    const auto relics_asked_apart = [&] {
+        std::vector<const game::Item*> listed;
+        for (const auto& relic : board.controller.event_relics()) {
+            listed.push_back(relic.get());
+        }
+        for (const auto& relic : board.controller.active_bag_relics()) {
+            listed.push_back(relic.get());
+        }
+        return listed;
+    };
+    auto equipped = std::make_shared<game::RelicItem>();
+    auto in_bag = std::make_shared<game::RelicItem>();
+    in_bag->active_in_bag = true;
+    board.run.item_pool.push_back(equipped);
+    board.run.item_pool.push_back(in_bag);
+    board.run.equipped_relic_ids.push_back(equipped->id());
+    game::GameplayBoard* const told = &board.controller;
+
+    EXPECT_EQ(relics_listed(), (std::vector<const game::Item*>{equipped.get(), in_bag.get()}));
+    EXPECT_EQ(relics_listed(), relics_asked_apart());
+    EXPECT_EQ(equipped->board, told);
+    EXPECT_EQ(in_bag->board, nullptr) << "a relic acting from the bag is not told the board";
+
+    // Between two actions the run equips another relic and the bag one stops acting.
+    auto later = std::make_shared<game::RelicItem>();
+    board.run.item_pool.push_back(later);
+    board.run.equipped_relic_ids.push_back(later->id());
+    in_bag->active_in_bag = false;
+    EXPECT_EQ(relics_listed(), (std::vector<const game::Item*>{equipped.get(), later.get()}));
+    EXPECT_EQ(relics_listed(), relics_asked_apart());
+    EXPECT_EQ(later->board, told);
 }
 
 TEST(BoardActionRuntime, PegLevelsNeverDropBelowOneAndReportOnlyGains) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/actions/action_frame.h"
 #include "game/actions/action_result.h"
 #include "game/actions/score/score_settlement.h"
@@ -128,6 +131,30 @@ TEST(RoundScoreBreakdownTracker, ThreeSourcesShareTheWholeScore) {
     EXPECT_NEAR(score_of(tracker, a), 13.333333, 1e-5);
     EXPECT_NEAR(score_of(tracker, b), 40.0, 1e-5);
     EXPECT_NEAR(score_of(tracker, c), 26.666667, 1e-5);
+}
+
+// More items than the tracker keeps slots for, credited twice in turn: every row must be found
+// again (by its item while a slot is free, by its key after) and never credited to another item.
+TEST(RoundScoreBreakdownTracker, EveryItemKeepsItsOwnRowWhenTheyOutnumberTheSlots) {
+    constexpr int ITEMS = 300;
+    std::vector<game::ItemRef> relics;
+    for (int i = 0; i < ITEMS; ++i) {
+        relics.push_back(item<game::RelicItem>("relic_" + std::to_string(i), "relic.doubler"));
+    }
+    game::RoundScoreBreakdownTracker tracker;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < ITEMS; ++i) {
+            Landing landing;
+            landing.frame.settlement->add_bucket_base_score(static_cast<double>(i + 1), relics[i]);
+            landing.settle();
+            tracker.record_round_score_impact(&landing.frame);
+        }
+    }
+    const auto rows = tracker.get_round_score_breakdown();
+    ASSERT_EQ(rows.size(), static_cast<size_t>(ITEMS));
+    for (int i = 0; i < ITEMS; ++i) {
+        EXPECT_DOUBLE_EQ(score_of(tracker, relics[i]), 2.0 * (i + 1)) << "relic " << i;
+    }
 }
 
 TEST(RoundScoreBreakdownTracker, SpeedScoresFollowTheirEntriesDeltas) {
