@@ -154,7 +154,7 @@ BENCHMARK(BM_PumpQueuedPegHits)->Arg(0)->Arg(RULES_PER_HIT)->Arg(32)->Unit(bench
 // BM_PumpQueuedPegHits/8 (one iteration: 10,000 hits): a figure the machine's load does not move.
 // Without valgrind the figure is not measured and nothing is checked.
 constexpr bench::Budget INSTRUCTIONS_PER_HIT{"instructions_per_hit", 10000.0, bench::Bound::AT_MOST,
-                                             bench::Depends::NOTHING, 10100.0};
+                                             bench::Depends::NOTHING};
 
 void BM_PumpInstructionsPerHit(benchmark::State& state) {
     bench::CallgrindCount count;
