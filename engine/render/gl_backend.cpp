@@ -36,6 +36,13 @@ constexpr int SOFTWARE_FLUSH_TRIANGLES = 2700;
 // Framebuffer pixels of plain shapes worth a draw call of their own on the software renderer.
 constexpr double SOFTWARE_PLAIN_CALL_PIXELS = 16384.0;
 
+// A grey texture goes up in bands of two channels, so that a whole page never needs a second copy
+// on its way: the rows of a `width`-wide band.
+int grey_band_rows(int width) {
+    constexpr size_t BAND_BYTES = 128 * 1024;
+    return std::max(1, static_cast<int>(BAND_BYTES / (static_cast<size_t>(width) * 2)));
+}
+
 const void* offset_ptr(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -424,10 +431,8 @@ void GlBackend::bind_texture(const Texture* texture, TextureFilter filter) {
                 // without reading (and so making) the pages of the copy that hold them.
                 int top = 0;
                 int bottom = texture->height();
-                if (!texture->written_rows(top, bottom)) {
-                    top = 0;
-                    bottom = texture->height();
-                }
+                // Unknown (the pixels were edited directly): every row is sent as it is.
+                texture->written_rows(top, bottom);
                 send_clear_rows(0, top, texture->width());
                 send_block(0, top, texture->width(), bottom - top, texture->pixels().data() + top * pitch,
                            pitch, true);
@@ -461,8 +466,7 @@ void GlBackend::send_clear_rows(int y0, int y1, int w) {
     }
     // One clear band, sent as often as the rows need: a new texture's storage holds whatever it
     // was given, and a sampler may read any row of it.
-    constexpr size_t BAND_BYTES = 128 * 1024;
-    const int band_rows = std::max(1, static_cast<int>(BAND_BYTES / (static_cast<size_t>(w) * 2)));
+    const int band_rows = grey_band_rows(w);
     _grey_band.assign(static_cast<size_t>(w) * std::min(band_rows, y1 - y0) * 2, 0);
     for (int top = y0; top < y1; top += band_rows) {
         const int rows = std::min(band_rows, y1 - top);
@@ -487,8 +491,7 @@ void GlBackend::send_block(int x, int y, int w, int h, const uint8_t* rgba, size
         return;
     }
     // In bands, so that a whole page never needs a second copy on its way.
-    constexpr size_t BAND_BYTES = 128 * 1024;
-    const int band_rows = std::max(1, static_cast<int>(BAND_BYTES / (static_cast<size_t>(w) * 2)));
+    const int band_rows = grey_band_rows(w);
     for (int top = 0; top < h; top += band_rows) {
         const int rows = std::min(band_rows, h - top);
         _grey_band.resize(static_cast<size_t>(w) * rows * 2);
