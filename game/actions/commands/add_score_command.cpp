@@ -44,6 +44,14 @@ void AddScoreCommand::set_score(const eng::Variant& score, eng::Vector2 position
     _with_source(std::move(score_source));
 }
 
+void AddScoreCommand::set_score(double score, eng::Vector2 position, bool crit,
+                                ActionSourceRef score_source) {
+    amount = ScoreValue::finite(score);
+    canvas_position = position;
+    is_crit = crit;
+    _with_source(std::move(score_source));
+}
+
 const std::vector<DirectiveField>& AddScoreCommand::_fields() const {
     using enum DirectiveField::Use;
     static const std::vector<DirectiveField> fields{

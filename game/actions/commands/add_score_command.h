@@ -48,6 +48,10 @@ public:
     /// What `make` sets on a new command.
     void set_score(const eng::Variant& amount, eng::Vector2 canvas_position, bool is_crit = false,
                    ActionSourceRef source = nullptr);
+    /// `set_score` for a settled figure: the resolver hands every hit's score over as a number,
+    /// which reads the same as that number in a Variant without making one.
+    void set_score(double amount, eng::Vector2 canvas_position, bool is_crit = false,
+                   ActionSourceRef source = nullptr);
 
     std::string type_name() const override { return TYPE; }
 

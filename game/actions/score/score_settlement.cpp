@@ -10,12 +10,11 @@
 #include "game/core/short_number_text.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
+#include "game/items/stat_id.h"
 
 namespace game {
 
 namespace {
-
-constexpr const char* HIT_SCORE_MULTIPLIER_STAT = "hit_score_multiplier";
 
 /// A reset settlement mostly takes up the type it had: compared, not assigned again.
 void set_type(std::string& settlement_type, std::string_view type) {
@@ -247,11 +246,12 @@ void ScoreSettlement::add_animation_term(double value, std::string_view label, e
 }
 
 void ScoreSettlement::_freeze_inputs() {
+    // By its key, not its name: the name would be read back to the key on every resolution.
     if (_peg_item) {
-        _peg_hit_multiplier = _peg_item->get_stat_value(HIT_SCORE_MULTIPLIER_STAT, _stat_registry, 1.0);
+        _peg_hit_multiplier = _peg_item->get_stat_value(StatKey::HIT_SCORE_MULTIPLIER, _stat_registry, 1.0);
     }
     if (_ball_item) {
-        _ball_hit_multiplier = _ball_item->get_stat_value(HIT_SCORE_MULTIPLIER_STAT, _stat_registry, 1.0);
+        _ball_hit_multiplier = _ball_item->get_stat_value(StatKey::HIT_SCORE_MULTIPLIER, _stat_registry, 1.0);
         if (_ball_item->temp) {
             _temp_ball_multiplier = _ball_item->temp_score_multiplier;
         }

@@ -75,52 +75,59 @@ ItemRef RoundScoreBreakdownTracker::_item_for_key(const std::string& key) const 
 }
 
 void RoundScoreBreakdownTracker::_add_share(const std::string& key, const ItemRef& item, double amount,
-                                            Row* row) {
+                                            Row* row, const std::string* own_id) {
     const double share = finite_score(amount);
     if (key.empty() || !item || share <= 0.0) {
         return;
     }
-    Row& credited = row != nullptr ? *row : _row_for(key, item);
+    Row& credited = row != nullptr ? *row : _row_for(key, item, own_id);
     credited.score = finite_score(credited.score + share);
 }
 
 // Inlined into its two callers: every credited source of every settled score looks its row up.
 [[gnu::always_inline]] inline RoundScoreBreakdownTracker::Row* RoundScoreBreakdownTracker::_recent_row(
-    const Item* item, const std::string& key) const {
+    const Item* item, const std::string& key, const std::string* own_id) const {
     size_t slot = _recent_slot(item);
     for (size_t probed = 0; probed < RECENT_SLOTS; ++probed, slot = _next_slot(slot)) {
         const RecentRow& recent = _recent[slot];
         if (recent.item == nullptr) {
             return nullptr;
         }
-        // One item may stand under more than one key (its id, its catalogue id).
-        if (recent.item == item && same_text(recent.row->key, key)) {
-            return recent.row;
+        if (recent.item == item) {
+            // The row holds the item, so it is the one remembered, and its id is the key still.
+            if (own_id != nullptr && recent.own_id == own_id && recent.row->item.get() == item) {
+                return recent.row;
+            }
+            // One item may stand under more than one key (its id, its catalogue id).
+            if (same_text(recent.row->key, key)) {
+                return recent.row;
+            }
         }
     }
     return nullptr;
 }
 
-void RoundScoreBreakdownTracker::_remember_row(const Item* item, Row* row) {
+void RoundScoreBreakdownTracker::_remember_row(const Item* item, Row* row, const std::string* own_id) {
     size_t slot = _recent_slot(item);
     for (size_t probed = 0; probed < RECENT_SLOTS; ++probed, slot = _next_slot(slot)) {
         if (_recent[slot].item == nullptr) {
-            _recent[slot] = RecentRow{item, row};
+            _recent[slot] = RecentRow{item, row, own_id};
             return;
         }
     }
 }
 
 RoundScoreBreakdownTracker::Row& RoundScoreBreakdownTracker::_row_for(const std::string& key,
-                                                                      const ItemRef& item) {
-    if (Row* recent = _recent_row(item.get(), key)) {
+                                                                      const ItemRef& item,
+                                                                      const std::string* own_id) {
+    if (Row* recent = _recent_row(item.get(), key, own_id)) {
         return *recent;
     }
     auto it = _rows.find(key);
     if (it == _rows.end()) {
         it = _rows.try_emplace(key, Row{item, 0.0, key}).first;
     }
-    _remember_row(item.get(), &it->second);
+    _remember_row(item.get(), &it->second, own_id);
     return it->second;
 }
 
@@ -151,14 +158,27 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
         }
         const std::string& key = block.source_key(index);
         const ItemRef* item = nullptr;
+        // The item's own instance id, when the key was copied from it: the text the block noted
+        // for the source is that item's id field.
+        const std::string* own_id = nullptr;
         // The block noted the source's first entry with an item when it compiled the trace: the
         // trace is searched only when there was none or the entry no longer names the source.
         const int32_t noted = block.first_item_entry[static_cast<size_t>(index)];
         if (noted >= 0 && static_cast<size_t>(noted) < trace.entries.size()) {
             const ScoreModifierEntryRef& entry = trace.entries[static_cast<size_t>(noted)];
-            if (entry && entry->source_item &&
-                has_source_key(entry->source_item_id, entry->source_catalog_id, key)) {
-                item = &entry->source_item;
+            if (entry && entry->source_item) {
+                // The entry still points at its item's id, the text the key was copied from
+                // while the entry held the item: it names the source without comparing the key.
+                const ScoreCalculationBlock::SourceText& registered =
+                    block.source_texts[static_cast<size_t>(index)];
+                const std::string* const entry_id = entry->source_item_id.lasting_text();
+                if (!registered.by_catalog && registered.text != nullptr && entry_id == registered.text &&
+                    entry_id == &entry->source_item->item_instance_id) {
+                    item = &entry->source_item;
+                    own_id = entry_id;
+                } else if (has_source_key(entry->source_item_id, entry->source_catalog_id, key)) {
+                    item = &entry->source_item;
+                }
             }
         }
         if (!item) {
@@ -184,14 +204,14 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
         // cannot have changed: the item of a row credited lately needs no class test, and its row
         // no second search.
         const Item* const source_item = source_ref.get();
-        Row* row = _recent_row(source_item, key);
+        Row* row = _recent_row(source_item, key, own_id);
         if (row != nullptr && row->item.get() != source_item) {
             row = nullptr;
         }
         if (row == nullptr && is_bucket(source_ref)) {
             continue;
         }
-        kept.push_back({&key, item, found, weight, row});
+        kept.push_back({&key, item, found, weight, row, own_id});
     }
     double total = 0.0;
     for (const Weighted& source : kept) {
@@ -209,7 +229,8 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
                 }
                 continue;
             }
-            _add_share(*source.key, source.item ? *source.item : _found[source.found], share);
+            _add_share(*source.key, source.item ? *source.item : _found[source.found], share, nullptr,
+                       source.own_id);
         }
     }
     kept.clear();

@@ -65,11 +65,16 @@ private:
         double weight;
         /// The row the source was credited to lately, or null when it is to be found.
         Row* row;
+        /// The item's own instance id the block's key was copied from, or null (`_recent_row`).
+        const std::string* own_id;
     };
-    /// A row credited lately and the item it was credited for.
+    /// A row credited lately, the item it was credited for and, when the key was that item's own
+    /// instance id, that text: the same item naming the same text has the same key, found again
+    /// without comparing it.
     struct RecentRow {
         const Item* item = nullptr;
         Row* row = nullptr;
+        const std::string* own_id = nullptr;
     };
     /// Slots of the rows credited this round by the item's address, probed on from the item's own
     /// slot: a board's few scoring items find their rows in one probe, and two items whose
@@ -85,12 +90,16 @@ private:
     static size_t _next_slot(size_t slot) { return (slot + 1) % RECENT_SLOTS; }
 
     ItemRef _item_for_key(const std::string& key) const;
-    void _add_share(const std::string& key, const ItemRef& item, double amount, Row* row = nullptr);
-    Row& _row_for(const std::string& key, const ItemRef& item);
-    /// The row credited this round for the item under `key`, or null.
-    Row* _recent_row(const Item* item, const std::string& key) const;
+    /// `own_id`: the item's own instance id when `key` is that text, else null.
+    void _add_share(const std::string& key, const ItemRef& item, double amount, Row* row = nullptr,
+                    const std::string* own_id = nullptr);
+    Row& _row_for(const std::string& key, const ItemRef& item, const std::string* own_id);
+    /// The row credited this round for the item under `key`, or null. With the item's own id
+    /// (`own_id`, the text `key` holds) a row remembered with it and holding the item is found
+    /// without comparing keys: the item has lived since, and its id never changes.
+    Row* _recent_row(const Item* item, const std::string& key, const std::string* own_id) const;
     /// Notes `row` as the item's under its key, when a slot is free.
-    void _remember_row(const Item* item, Row* row);
+    void _remember_row(const Item* item, Row* row, const std::string* own_id);
 
     ItemsDatabase* _database = nullptr;
     std::unordered_map<std::string, Row> _rows;

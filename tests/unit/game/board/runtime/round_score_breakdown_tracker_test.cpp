@@ -97,6 +97,43 @@ TEST(RoundScoreBreakdownTracker, ItemsOfOneKeyShareTheRowOfTheFirst) {
     EXPECT_NEAR(rows[0].score, 40.0, 1e-5);
 }
 
+// Hits found by their items' ids, hit after hit: two items of one id share the row of the first,
+// and an entry whose source is given a text of its own after it was added is credited under
+// that text, not under the item's id.
+TEST(RoundScoreBreakdownTracker, HitsFindTheirRowsByTheIdTheyNameHitAfterHit) {
+    auto twin = item<game::PegItem>("twin", "peg.a");
+    auto restored_twin = item<game::PegItem>("twin", "peg.b");
+    auto ball = item<game::BallItem>("ball_1", "ball.standard");
+    auto renamed = item<game::RelicItem>("relic_1", "relic.doubler");
+    game::RoundScoreBreakdownTracker tracker;
+    const auto hit = [&](const game::ItemRef& peg, bool rename) {
+        game::ActionFrame frame;
+        frame.settlement->bind_peg_hit(nullptr, nullptr, nullptr);
+        frame.settlement->record_hit_score(10.0, peg, nullptr);
+        frame.settlement->record_hit_score(30.0, ball, nullptr);
+        if (rename) {
+            auto entry = frame.settlement->add_hit_score(20.0, renamed);
+            entry->source_item_id = "relic_other";
+        }
+        frame.result->score = frame.settlement->resolve().score;
+        tracker.record_round_score_impact(&frame);
+    };
+    hit(twin, false);
+    hit(restored_twin, false);
+    hit(twin, true);
+    hit(restored_twin, false);
+    const auto rows = tracker.get_round_score_breakdown();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].item, ball);
+    EXPECT_DOUBLE_EQ(rows[0].score, 4 * 30.0);
+    EXPECT_EQ(rows[1].item, twin);
+    EXPECT_EQ(rows[1].key, "twin");
+    EXPECT_DOUBLE_EQ(rows[1].score, 4 * 10.0);
+    EXPECT_EQ(rows[2].item, renamed);
+    EXPECT_EQ(rows[2].key, "relic_other");
+    EXPECT_DOUBLE_EQ(rows[2].score, 20.0);
+}
+
 TEST(RoundScoreBreakdownTracker, BucketsAndAnonymousSourcesEarnNothing) {
     auto bucket = item<game::BucketItem>("bucket_1", "bucket.ten");
     auto ball = item<game::BallItem>("ball_1", "ball.standard");
