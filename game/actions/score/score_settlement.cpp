@@ -168,7 +168,7 @@ ScoreModifierEntryRef ScoreSettlement::add_hit_score(double value, ItemRef sourc
                              std::move(target_item), typed.duration));
 }
 
-void ScoreSettlement::record_hit_score(double value, ItemRef source_item, ItemRef target_item) {
+void ScoreSettlement::record_hit_score(double value, ItemRef&& source_item, ItemRef&& target_item) {
     static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
     _add_typed(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item),
                std::move(target_item), typed.duration);

@@ -94,8 +94,9 @@ public:
     ScoreModifierEntryRef add_capped_cash(double value, ItemRef source_item = nullptr,
                                           ItemRef target_item = nullptr);
     /// `add_hit_score` for a caller that does not keep the entry: nothing to hand back, so no
-    /// share of it is made. The rules' own adder, several times a hit.
-    void record_hit_score(double value, ItemRef source_item, ItemRef target_item);
+    /// share of it is made. The rules' own adder, several times a hit: the items are taken from
+    /// the caller's own, so passing them on makes and frees no handle of its own.
+    void record_hit_score(double value, ItemRef&& source_item, ItemRef&& target_item);
 
     /// Appends a term; an empty label becomes "x" and the short number text of the value. The
     /// source ids come from `source_item` ("" without one).

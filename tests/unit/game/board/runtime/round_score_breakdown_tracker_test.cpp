@@ -109,7 +109,7 @@ TEST(RoundScoreBreakdownTracker, HitsFindTheirRowsByTheIdTheyNameHitAfterHit) {
     const auto hit = [&](const game::ItemRef& peg, bool rename) {
         game::ActionFrame frame;
         frame.settlement->bind_peg_hit(nullptr, nullptr, nullptr);
-        frame.settlement->record_hit_score(10.0, peg, nullptr);
+        frame.settlement->record_hit_score(10.0, game::ItemRef(peg), nullptr);
         frame.settlement->record_hit_score(30.0, ball, nullptr);
         if (rename) {
             auto entry = frame.settlement->add_hit_score(20.0, renamed);
