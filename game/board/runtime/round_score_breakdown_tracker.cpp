@@ -47,6 +47,12 @@ std::string source_key(const std::string& item_id, const std::string& catalog_id
     return key.empty();
 }
 
+/// `eng::is_equal_approx(value, 0.0)`, which for 0 is this one comparison: a settled score is
+/// asked twice a hit, and the general form calls out for its tolerance.
+bool near_zero(double value) {
+    return std::fabs(value) < 0.00001;
+}
+
 bool is_bucket(const ItemRef& item) {
     // Settled scores mostly come from pegs and balls: their classes are known by their type at
     // once, where the cast searches the class graph.
@@ -138,11 +144,11 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
     const ScoreSettlement& settlement = *frame->settlement;
     const ScoreTrace& trace = *settlement.trace;
     const double settled = frame->result ? frame->result->score : 0.0;
-    if (trace.entries.empty() || eng::is_equal_approx(settled, 0.0) || !settlement.calculation_block) {
+    if (trace.entries.empty() || near_zero(settled) || !settlement.calculation_block) {
         return;
     }
     const double full = trace.resolved_score;
-    if (eng::is_equal_approx(full, 0.0)) {
+    if (near_zero(full)) {
         return;
     }
     // The storage of the last score's list: every hit settles a score.
@@ -150,6 +156,7 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
     kept.clear();
     const ScoreCalculationBlock& block = *settlement.calculation_block;
     settlement.scores_without_each_source(_without);
+    double total = 0.0;
     for (int32_t index = 1; index < block.source_count() && static_cast<size_t>(index) < _without.size();
          ++index) {
         const double weight = full - _without[static_cast<size_t>(index)];
@@ -212,10 +219,7 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
             continue;
         }
         kept.push_back({&key, item, found, weight, row, own_id});
-    }
-    double total = 0.0;
-    for (const Weighted& source : kept) {
-        total += source.weight;
+        total += weight;  // in the order of the list, as a sum over it would take them
     }
     if (total > 0.0) {
         for (const Weighted& source : kept) {
