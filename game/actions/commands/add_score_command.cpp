@@ -103,7 +103,8 @@ ActionValue AddScoreCommandHandler::_commit(const AddScoreCommandRef& command,
     BoardScore* score = runtime->round_score();
     // Shown before it is committed: the rules told of a money peg's score resolve at once and
     // show their own texts after this one.
-    if (command->feedback_style == "speed_score") {
+    // Length first: a hit's score has no style, told apart without comparing the text.
+    if (same_text(command->feedback_style, "speed_score")) {
         if (BoardRoundServices* rounds = runtime->rounds()) {
             rounds->record_round_score_attribution_entries(command->score_attribution_entries,
                                                            command->amount);
