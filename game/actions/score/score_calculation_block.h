@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/actions/same_text.h"
 #include "game/core/score_lane.h"
 
 namespace game {
@@ -117,6 +118,30 @@ public:
             }
         }
         return -1;
+    }
+    /// `source_index`, with its common case inline: an item's id that the last compilation
+    /// registered at the index this one reaches now, apart from the keys this one wrote anew, is
+    /// registered there without a call. A hit names a few items, most of them hit after hit in
+    /// the same order, and the call cost more than the comparisons.
+    int32_t source_index_as_before(std::string_view source_item_id, std::string_view source_catalog_id,
+                                   SourceText text) {
+        const auto count = static_cast<size_t>(_count);
+        if (!source_item_id.empty() && count < _distinct_upto && same_text(_keys[count], source_item_id)) {
+            bool apart = true;
+            for (const size_t rewritten : _rewritten) {
+                if (same_text(_keys[rewritten], source_item_id)) {
+                    apart = false;
+                    break;
+                }
+            }
+            if (apart) {
+                first_item_entry[count] = -1;
+                source_texts[count] = text;
+                ++_count;
+                return static_cast<int32_t>(count);
+            }
+        }
+        return source_index(source_item_id, source_catalog_id, text);
     }
     int32_t source_count() const { return _count; }
     /// The key of source `index` (0 to `source_count()` - 1).

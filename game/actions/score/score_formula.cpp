@@ -58,7 +58,7 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block,
                 by_catalog};
             source = text.text != nullptr ? block.source_of_text(text) : -1;
             if (source < 0) {
-                source = block.source_index(entry->source_item_id, entry->source_catalog_id, text);
+                source = block.source_index_as_before(entry->source_item_id, entry->source_catalog_id, text);
             }
             int32_t& first_item = block.first_item_entry[static_cast<size_t>(source)];
             if (first_item < 0 && entry->source_item) {
