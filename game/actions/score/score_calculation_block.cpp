@@ -57,7 +57,7 @@ std::vector<std::string> ScoreCalculationBlock::source_keys() const {
     return {_keys.begin(), _keys.begin() + _count};
 }
 
-void ScoreCalculationBlock::set_settlement_type(std::string_view type) {
+void ScoreCalculationBlock::_set_other_settlement_type(std::string_view type) {
     if (!same_text(settlement_type, type)) {
         settlement_type.assign(type);
     }

@@ -102,7 +102,17 @@ public:
 
     /// Back to a new block's state; the lists keep their storage.
     void clear();
-    void set_settlement_type(std::string_view type);
+    /// Inline for a hit's type, which nearly every settlement has.
+    void set_settlement_type(std::string_view type) {
+        if (same_text(type, DEFAULT_SETTLEMENT_TYPE)) {
+            if (!same_text(settlement_type, DEFAULT_SETTLEMENT_TYPE)) {
+                settlement_type.assign(type);
+            }
+            formula = Formula::PEG_HIT;
+            return;
+        }
+        _set_other_settlement_type(type);
+    }
     /// The source's index, registering a new key (and its figures) when needed. `text` is the
     /// outliving text the key is made of, or null; kept so that `source_of_text` finds the key.
     int32_t source_index(std::string_view source_item_id, std::string_view source_catalog_id,
@@ -235,6 +245,8 @@ private:
     /// Every figure some source touched since the last `clear`.
     uint32_t _touched_any = 0;
 
+    /// `set_settlement_type` for a type other than a hit's.
+    void _set_other_settlement_type(std::string_view type);
     /// Puts the figures `figures.touched` names back to their neutral values.
     static void _neutralize(SourceFigures& figures);
     bool _excludes(int32_t excluded) const { return excluded >= 1 && excluded < source_count(); }

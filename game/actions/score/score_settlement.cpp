@@ -16,8 +16,9 @@ namespace game {
 
 namespace {
 
-/// A reset settlement mostly takes up the type it had: compared, not assigned again.
-void set_type(std::string& settlement_type, std::string_view type) {
+/// A reset settlement mostly takes up the type it had: compared, not assigned again. Inlined
+/// into the reset and the binds, which run for every action.
+[[gnu::always_inline]] inline void set_type(std::string& settlement_type, std::string_view type) {
     if (!same_text(settlement_type, type)) {
         settlement_type.assign(type);
     }
