@@ -310,15 +310,6 @@ ScoreSettlementResult ScoreSettlement::resolve(bool include_breakdown) {
     return _result;
 }
 
-void ScoreSettlement::scores_without_each_source(std::vector<double>& scores) const {
-    if (!_resolved || !calculation_block) {
-        _unresolved_exclusion();
-        scores.clear();
-        return;
-    }
-    ScoreFormula::scores_without_each_source(*calculation_block, scores);
-}
-
 ScoreEvaluation ScoreSettlement::_unresolved_exclusion() {
     eng::Log::error("ScoreSettlement",
                     "ScoreSettlement source exclusion requires a resolved calculation block");

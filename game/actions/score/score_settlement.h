@@ -116,7 +116,15 @@ public:
     /// `evaluate_without_source(index).score` for every source index of the resolved block, in
     /// order (index 0: the full score), into `scores`. Before `resolve` it logs as
     /// `evaluate_without_source` does and leaves `scores` empty.
-    void scores_without_each_source(std::vector<double>& scores) const;
+    void scores_without_each_source(std::vector<double>& scores) const {
+        // Inline: the round's breakdown asks for every settled score.
+        if (!_resolved || !calculation_block) {
+            _unresolved_exclusion();
+            scores.clear();
+            return;
+        }
+        ScoreFormula::scores_without_each_source(*calculation_block, scores);
+    }
     ScoreEvaluation evaluate_without_source(int32_t source_index) const {
         // Inline: the round's breakdown asks once for every source of every settled score.
         if (!_resolved || !calculation_block) {

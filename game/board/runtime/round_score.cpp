@@ -37,22 +37,9 @@ bool is_money_hit(BallActor* ball, PegActor* peg) {
 
 }  // namespace
 
-void RoundScore::commit_score(double amount, const ActionFrame* frame, Earned earned) {
-    if (earned != Earned::HIT) {
-        if (earned == Earned::LANDING && _links.breakdown != nullptr) {
-            _links.breakdown->record_round_score_impact(frame);
-        }
-        _add_to_run_score(amount);
-        return;
-    }
-    _commit_hit(amount, frame, HitActors{nullptr, nullptr, _links.rules != nullptr});
-}
-
-void RoundScore::commit_hit_score(double amount, const ActionFrame* frame, BallActor* ball, PegActor* peg) {
-    _commit_hit(amount, frame, HitActors{ball, peg, false});
-}
-
-void RoundScore::_commit_hit(double amount, const ActionFrame* frame, HitActors actors) {
+// Inlined into both commits: every hit's score passes through here once.
+[[gnu::always_inline]] inline void RoundScore::_commit_hit(double amount, const ActionFrame* frame,
+                                                           HitActors actors) {
     if (_links.breakdown != nullptr) {
         _links.breakdown->record_round_score_impact(frame);
     }
@@ -91,6 +78,21 @@ void RoundScore::_commit_hit(double amount, const ActionFrame* frame, HitActors 
             _links.rules->notify_money_peg_scored(actors.ball, actors.peg, amount);
         }
     }
+}
+
+void RoundScore::commit_score(double amount, const ActionFrame* frame, Earned earned) {
+    if (earned != Earned::HIT) {
+        if (earned == Earned::LANDING && _links.breakdown != nullptr) {
+            _links.breakdown->record_round_score_impact(frame);
+        }
+        _add_to_run_score(amount);
+        return;
+    }
+    _commit_hit(amount, frame, HitActors{nullptr, nullptr, _links.rules != nullptr});
+}
+
+void RoundScore::commit_hit_score(double amount, const ActionFrame* frame, BallActor* ball, PegActor* peg) {
+    _commit_hit(amount, frame, HitActors{ball, peg, false});
 }
 
 void RoundScore::_add_to_run_score(double amount) {
