@@ -7,6 +7,8 @@
 #include "game/actions/command_dispatch/board_action_services.h"
 #include "game/items/ball_item.h"
 #include "game/items/item_rule.h"
+#include "game/items/peg_actor.h"
+#include "game/items/peg_item.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/run_state.h"
 
@@ -65,17 +67,12 @@ ActionTargetRef RuleContext::primary_peg() const {
 ActionTargetRef RuleContext::source_ball() const {
     return target_for_role(ActionRole::SOURCE_BALL);
 }
-std::shared_ptr<BallItem> RuleContext::source_ball_item() const {
-    const GameplayAction* action = frame ? frame->action.get() : nullptr;
+std::shared_ptr<BallItem> RuleContext::_read_source_ball_item(const GameplayAction* action) const {
     if (action == nullptr) {
         return nullptr;
     }
     const std::vector<ActionTargetRef>& targets = frame->targets;
-    // The kept answer holds while the participant stands in its place holding the same item.
-    if (action == _ball_action && _ball_index < targets.size() &&
-        targets[_ball_index].get() == _ball_target && _ball_target->item.get() == _ball_item_seen) {
-        return _ball_item;
-    }
+    // The answer is kept while the participant stands in its place holding the same item.
     _ball_action = nullptr;
     _ball_item.reset();
     for (size_t i = 0; i < targets.size(); ++i) {
@@ -120,11 +117,39 @@ const HitEventRef& RuleContext::_read_valid_hit(const GameplayAction* action) co
     return _hit && _hit->valid ? _hit : NO_HIT;
 }
 
-bool RuleContext::lends_tag(const Item* item, Item::Tag tag) const {
-    const GameplayAction* action = frame ? frame->action.get() : nullptr;
-    if (action != nullptr && action == _lent_action && item == _lent_item && tag == _lent_tag) {
-        return _lent;
+const PegItem* RuleContext::_read_target_peg_item(const GameplayAction* action) const {
+    _peg_action = nullptr;
+    if (!frame) {
+        return nullptr;
     }
+    const std::vector<ActionTargetRef>& targets = frame->targets;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const ActionTarget* target = targets[i].get();
+        if (target == nullptr || target->role != ActionRole::TARGET_PEG) {
+            continue;
+        }
+        const Item* item = target->item.get();
+        // A peg item of exactly that class, the common case, needs no search of the class graph.
+        const PegItem* peg_item = item != nullptr && typeid(*item) == typeid(PegItem)
+                                      ? static_cast<const PegItem*>(item)
+                                      : dynamic_cast<const PegItem*>(item);
+        if (peg_item != nullptr) {
+            if (action != nullptr) {
+                _peg_action = action;
+                _peg_index = i;
+                _peg_target = target;
+                _peg_item_seen = item;
+                _peg_item = peg_item;
+            }
+            return peg_item;
+        }
+        const PegActor* node = target->peg.get();
+        return node != nullptr ? node->peg_item_ptr() : nullptr;
+    }
+    return nullptr;
+}
+
+bool RuleContext::_read_lends_tag(const GameplayAction* action, const Item* item, Item::Tag tag) const {
     ActionRuntime* runtime = action_runtime();
     BoardActionServices* services = runtime != nullptr ? runtime->action_services() : nullptr;
     const bool lent = item != nullptr && services != nullptr && services->item_has_effective_tag(item, tag);
@@ -182,6 +207,10 @@ double RuleContext::resolve_rule_real(const ItemRule* rule, std::string_view val
     }
     const Item* item = target_item ? target_item : (owner ? owner->item.get() : nullptr);
     return store.resolve_real(base_value, item, rule, value_key);
+}
+
+bool RuleContext::rule_values_plain() const {
+    return run_state == nullptr || run_state->ensure_rule_value_store().size() == 0;
 }
 
 eng::Variant RuleContext::get_owner_state(std::string_view key, const eng::Variant& fallback) {
@@ -375,6 +404,20 @@ void RuleContext::add_score_entry(std::string_view lane_id, double value, ItemRe
 
 void RuleContext::add_hit_score(double value, ItemRef source_item, ItemRef target_item) {
     settlement().record_hit_score(value, std::move(source_item), std::move(target_item));
+}
+
+double RuleContext::add_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
+                                          const ItemRef& target_item, double total) {
+    ScoreSettlement& score = settlement();
+    double added = total;
+    for (const HitScoreShare& share : shares) {
+        const double amount = share.value * factor;
+        if (amount > 0.0) {
+            score.record_hit_score(amount, share.item, target_item);
+            added += amount;
+        }
+    }
+    return added;
 }
 
 }  // namespace game
