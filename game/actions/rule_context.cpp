@@ -1,10 +1,13 @@
 #include "game/actions/rule_context.h"
 
+#include <cstddef>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "game/actions/action_runtime.h"
 #include "game/actions/command_dispatch/board_action_services.h"
+#include "game/core/kept_record_allocator.h"
 #include "game/items/ball_item.h"
 #include "game/items/item_rule.h"
 #include "game/items/peg_actor.h"
@@ -13,6 +16,52 @@
 #include "game/items/run_state.h"
 
 namespace game {
+
+namespace {
+
+// Sources a hit lets go are kept, emptied, for the next ones to fill: a rule that grows a stat
+// makes one on every hit, with texts too long to be kept inside a string.
+constexpr size_t SPARE_SOURCES_KEPT = 8;
+
+struct SourceObjects {};
+std::vector<void*>& spare_sources() {
+    return KeptRecordStore<SourceObjects, SPARE_SOURCES_KEPT>::records();
+}
+
+struct SourceRecords {};
+using SourceRecordStore = KeptRecordStore<SourceRecords, SPARE_SOURCES_KEPT>;
+
+/// Takes a source back once nobody holds it: emptied at once (it holds an item), its storage kept.
+struct SourceRecycler {
+    void operator()(ActionSource* source) const {
+        if (source == nullptr) {
+            return;
+        }
+        std::vector<void*>& spare = spare_sources();
+        if (spare.size() >= SPARE_SOURCES_KEPT) {
+            delete source;
+            return;
+        }
+        // Assigned from a new record, so every field reads as new while texts keep their room.
+        static const ActionSource blank;
+        *source = blank;
+        spare.push_back(source);
+    }
+};
+
+}  // namespace
+
+ActionSourceRef RuleContext::_new_source() {
+    std::vector<void*>& spare = spare_sources();
+    ActionSource* record = nullptr;
+    if (spare.empty()) {
+        record = new ActionSource();
+    } else {
+        record = static_cast<ActionSource*>(spare.back());
+        spare.pop_back();
+    }
+    return ActionSourceRef(record, SourceRecycler{}, KeptRecordAllocator<ActionSource, SourceRecordStore>{});
+}
 
 RuleContext::RuleContext(ActionFrameRef frame_, RunState* run_state_, GameplayBoard* board_)
     : frame(std::move(frame_)), run_state(run_state_), board(board_) {}
@@ -353,7 +402,7 @@ ActionSourceRef RuleContext::source_for_owner(std::string_view role) const {
         kept->system_label.empty()) {
         return _owner_source;
     }
-    auto source = std::make_shared<ActionSource>();
+    ActionSourceRef source = _new_source();
     if (owner) {
         source->item = owner->item;
         source->catalog_id = catalog_id;

@@ -251,6 +251,8 @@ public:
 
 private:
     static inline const HitEventRef NO_HIT{};
+    /// An empty source for `source_for_owner` to fill, reusing one let go earlier.
+    static ActionSourceRef _new_source();
     /// valid_hit for an action not read yet (or none).
     const HitEventRef& _read_valid_hit(const GameplayAction* action) const;
     /// source_ball_item, target_peg_item_ptr and lends_tag for an ask the kept answer does not cover.
