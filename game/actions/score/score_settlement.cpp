@@ -175,6 +175,12 @@ void ScoreSettlement::record_hit_score(double value, ItemRef&& source_item, Item
                std::move(target_item), typed.duration);
 }
 
+void ScoreSettlement::record_hit_score(double value, const ItemRef& source_item, const ItemRef& target_item) {
+    static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
+    _add_typed(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, ItemRef(source_item), ItemRef(target_item),
+               typed.duration);
+}
+
 ScoreModifierEntryRef ScoreSettlement::add_hit_base_score(double value, ItemRef source_item,
                                                           ItemRef target_item) {
     static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);

@@ -97,6 +97,8 @@ public:
     /// share of it is made. The rules' own adder, several times a hit: the items are taken from
     /// the caller's own, so passing them on makes and frees no handle of its own.
     void record_hit_score(double value, ItemRef&& source_item, ItemRef&& target_item);
+    /// The same for items the caller keeps: the entry holds its own handles on them.
+    void record_hit_score(double value, const ItemRef& source_item, const ItemRef& target_item);
 
     /// Appends a term; an empty label becomes "x" and the short number text of the value. The
     /// source ids come from `source_item` ("" without one).
