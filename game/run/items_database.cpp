@@ -874,6 +874,8 @@ const ItemsDatabase::RelicView& ItemsDatabase::_relic_view() const {
         return false;
     });
     view.known = true;
+    static uint64_t next_stamp = 0;
+    view.stamp = ++next_stamp;
     return view;
 }
 

@@ -116,6 +116,9 @@ public:
     /// The two lists above, one after the other, appended to `out`, whose storage is kept; the
     /// number of equipped ones among them. The run is read once for both.
     size_t append_equipped_then_bag_relics(std::vector<std::shared_ptr<RelicItem>>& out) const;
+    /// The same on two calls only while the two lists above would be the same relics in the
+    /// same order; 0 without a run state.
+    uint64_t relics_stamp() const { return run_state != nullptr ? _relic_view().stamp : 0; }
     /// Whether `visit(const RelicItem&)` holds for a relic of get_equipped_relics or, after them,
     /// of get_active_bag_relics, in their orders; stops at the first. Builds neither list: the tag
     /// grants of relics are asked several times a hit.
@@ -178,6 +181,8 @@ private:
         /// Those of get_equipped_relics and get_active_bag_relics, by their place in the pool.
         std::vector<Relic> equipped;
         std::vector<Relic> bag;
+        /// Taken anew, from one count for every catalogue, whenever the view is made again.
+        uint64_t stamp = 0;
     };
     /// The view for the run as it stands; only with a run state.
     const RelicView& _relic_view() const;
