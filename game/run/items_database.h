@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -163,19 +164,18 @@ public:
 private:
     /// The run's equipped relics and the relics active in its bag, as last read. Every action on
     /// the board asks for them, some twice, and each read walks the whole pool: the answer is kept
-    /// while the pool holds the same handles in the same order and the same relics are equipped.
-    /// The pool's handles are kept as they were, byte for byte, and the items they held stay
-    /// weakly linked, so that no item's storage is reused behind a handle that reads the same;
-    /// each relic's bag switch is kept too, as a relic woken in the bag lends its rules at once.
+    /// while the pool's stamp and the equipped list's are the ones it was read at (every change of
+    /// either moves its stamp, and no stamp is handed out twice, so another run's lists never read
+    /// the same). Each relic's bag switch is kept too, as a relic woken in the bag lends its rules
+    /// at once.
     struct RelicView {
         struct Relic {
             size_t at = 0;
             RelicItem* relic = nullptr;
         };
         bool known = false;
-        std::vector<unsigned char> pool_handles;
-        std::vector<std::weak_ptr<Item>> pinned;
-        std::vector<std::string> equipped_ids;
+        uint64_t pool_stamp = 0;
+        uint64_t equipped_stamp = 0;
         /// Every relic of the pool, with whether it was active in the bag.
         std::vector<std::pair<const RelicItem*, bool>> switches;
         /// Those of get_equipped_relics and get_active_bag_relics, by their place in the pool.
