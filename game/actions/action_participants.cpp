@@ -87,17 +87,24 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
 void ParticipantCollector::collect_into(const GameplayAction& action,
                                         std::vector<ActionTargetRef>& out) const {
     out.clear();
+    const bool hit = _members != nullptr && is_peg_hit(action);
     // The last finished list, when it was handed back, is written over in place: a participant
-    // already at its place (the board's pegs, mostly) is passed without taking a share again.
-    if (!_kept_list.empty()) {
-        out.swap(_kept_list);
+    // already at its place (the board's pegs, mostly) is passed without taking a share again. A
+    // hit takes the last hit's list, when it was kept.
+    const bool kept_hit = hit && !_kept_hit_list.empty();
+    std::vector<ActionTargetRef>& kept = kept_hit ? _kept_hit_list : _kept_list;
+    if (!kept.empty()) {
+        out.swap(kept);
     }
-    if (_hit.valid && _rewrite_kept_hit(action, out)) {
+    if (kept_hit && _rewrite_kept_hit(action, out)) {
+        _collected_hit = true;
         return;
     }
-    // Whatever this collection lists, the next hit's list is written anew unless this is a hit.
-    _hit.valid = false;
-    const bool hit = _members != nullptr && is_peg_hit(action);
+    _collected_hit = false;
+    if (hit) {
+        // Written anew: whatever the next hit finds, it is not the list `_hit` describes.
+        _hit.valid = false;
+    }
     // Read before the board is: nothing the collection asks changes it.
     const uint64_t members_stamp = hit ? _members->members_stamp() : 0;
     _writing = &out;
@@ -116,8 +123,6 @@ void ParticipantCollector::collect_into(const GameplayAction& action,
 }
 
 void ParticipantCollector::_image_of(const std::vector<ActionTargetRef>& out) const {
-    // The handles themselves, as bytes: while the list holds its records, equal bytes name the
-    // same records in the same places.
     const size_t bytes = out.size() * sizeof(ActionTargetRef);
     _hit.image.resize(bytes);
     if (bytes != 0) {
@@ -164,7 +169,18 @@ void ParticipantCollector::_keep_hit(const GameplayAction& action, const std::ve
     _hit.excluded = static_cast<size_t>(excluded);
     _hit.relics_first = relics_first;
     _image_of(out);
+    _hit.roles = _collected_roles;
+    _hit.board_peg_slots = _collected_board_peg_slots;
     _hit.valid = true;
+    _collected_hit = true;
+}
+
+bool ParticipantCollector::_is_kept_hit(const std::vector<ActionTargetRef>& list) const {
+    // The handles themselves, as bytes: while the list holds its records, equal bytes name the
+    // same records in the same places.
+    const size_t bytes = list.size() * sizeof(ActionTargetRef);
+    return _hit.valid && bytes == _hit.image.size() && bytes != 0 &&
+           std::memcmp(static_cast<const void*>(list.data()), _hit.image.data(), bytes) == 0;
 }
 
 bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
@@ -172,12 +188,7 @@ bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
     if (!is_peg_hit(action)) {
         return false;
     }
-    // The list handed back is the one the last hit wrote, and nobody changed a place of it.
-    const size_t count = out.size();
-    if (count * sizeof(ActionTargetRef) != _hit.image.size() || count < _hit.relics_first ||
-        std::memcmp(static_cast<const void*>(out.data()), _hit.image.data(), _hit.image.size()) != 0) {
-        return false;
-    }
+    // `out` is the kept hit list: the one the last hit wrote, as `keep_list` found it.
     const uint64_t stamp = _members->members_stamp();
     if (stamp == 0 || stamp != _hit.members_stamp) {
         return false;
@@ -245,7 +256,7 @@ bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
     _image_at(out, 0, 2);
     if (now != was) {
         ActionTargetRef* const board = out.data() + 2;
-        uint32_t* const slots = _collected_board_peg_slots.data();
+        uint32_t* const slots = _hit.board_peg_slots.data();
         const ListedPeg& back = _board_listed[was];
         size_t place = 0;
         if (now > was) {
@@ -429,6 +440,11 @@ void ParticipantCollector::recycle_records(std::vector<ActionTargetRef>& partici
 }
 
 void ParticipantCollector::keep_list(std::vector<ActionTargetRef>& participants) {
+    if (_writing == nullptr && _kept_hit_list.empty() && _is_kept_hit(participants)) {
+        _kept_hit_list.swap(participants);
+        participants.clear();
+        return;
+    }
     if (!_kept_list.empty() || _writing != nullptr) {
         recycle_records(participants);
         return;

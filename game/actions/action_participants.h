@@ -48,9 +48,13 @@ public:
     void keep_list(std::vector<ActionTargetRef>& participants);
     /// The role of each participant the last `collect` listed, by position: what their role texts
     /// say, known without reading them.
-    const std::vector<ActionRole>& collected_roles() const { return _collected_roles; }
+    const std::vector<ActionRole>& collected_roles() const {
+        return _collected_hit ? _hit.roles : _collected_roles;
+    }
     /// The board slot of each board peg the last `collect` listed, in list order.
-    const std::vector<uint32_t>& collected_board_peg_slots() const { return _collected_board_peg_slots; }
+    const std::vector<uint32_t>& collected_board_peg_slots() const {
+        return _collected_hit ? _hit.board_peg_slots : _collected_board_peg_slots;
+    }
     /// Moves on whenever a kept board-peg record is replaced or the board's slot count changes:
     /// while it is the same, a slot names the same record, and so the same item, as before.
     uint64_t board_peg_records_version() const { return _board_peg_records_version; }
@@ -202,9 +206,10 @@ private:
 
     /// The last peg hit's list as the next hit finds it. Hit after hit the board's pegs, the
     /// field's buckets and the relics stand as they did (the members' one stamp says so), and the
-    /// list handed back is the very list that hit wrote (its bytes say so): the next hit then
-    /// writes only its own peg and ball, and moves the gap its peg leaves among the board's pegs.
-    /// Everything else stays where it is, its roles and board slots too.
+    /// list handed back is the very list that hit wrote (its bytes say so): it is then kept apart
+    /// from other actions' lists (a hit's damage to its peg is collected between two hits), and
+    /// the next hit writes only its own peg and ball into it, and moves the gap its peg leaves
+    /// among the board's pegs. Everything else stays where it is, its roles and board slots too.
     struct KeptHit {
         bool valid = false;
         uint64_t members_stamp = 0;
@@ -212,6 +217,10 @@ private:
         size_t excluded = 0;
         /// The list as written, byte for byte: which records stood at each place.
         std::vector<unsigned char> image;
+        /// The roles and board slots of the list, as `collected_roles` and
+        /// `collected_board_peg_slots` give them after a hit.
+        std::vector<ActionRole> roles;
+        std::vector<uint32_t> board_peg_slots;
         /// Where the relics start, and the board each relic had been told when listed: the board
         /// tells an equipped relic it acts for it as it lists it, so one told another since is
         /// listed again in full.
@@ -228,6 +237,12 @@ private:
     /// `_image_of` for the places [first, end) alone.
     void _image_at(const std::vector<ActionTargetRef>& out, size_t first, size_t end) const;
     mutable KeptHit _hit;
+    /// The last hit's list once handed back, for the next hit alone.
+    mutable std::vector<ActionTargetRef> _kept_hit_list;
+    /// Whether the last collection was of a peg hit whose list `_hit` keeps.
+    mutable bool _collected_hit = false;
+    /// Whether `list` is, place for place, the list `_hit` keeps.
+    bool _is_kept_hit(const std::vector<ActionTargetRef>& list) const;
 };
 
 }  // namespace game

@@ -72,28 +72,29 @@ TEST(ParticipantCollectorBoardTest, EveryWriterOfTheBoardsMembersShowsInTheNextH
     board.start_round();
     game::Ball* ball = board.launch(ball_item);
     ASSERT_NE(ball, nullptr);
+    eng::Node* pegs = board.board->get_node("PegsContainer");
+    eng::Node* buckets = board.board->get_node("BucketsContainer");
+    ASSERT_NE(pegs, nullptr);
+    ASSERT_NE(buckets, nullptr);
 
     game::GameplayController& controller = board.controller;
     HitLists lists;
     lists.controller = &controller;
     lists.forward_to = controller.rounds()->shot_attribution();
     controller.action_resolver()->set_frame_observer(&lists, true);
-    eng::Node* pegs = board.board->get_node("PegsContainer");
-    eng::Node* buckets = board.board->get_node("BucketsContainer");
-    ASSERT_NE(pegs, nullptr);
-    ASSERT_NE(buckets, nullptr);
-
-    // Hits on pegs apart, near and wrapping round, so the gap each leaves moves both ways.
+    // Hits on pegs apart, near and wrapping round (by their place on the board, which a peg taken
+    // off shifts), so the gap each leaves moves both ways.
     const auto hit = [&](game::Peg* peg) {
         ASSERT_NE(peg, nullptr);
-        controller.actions()->resolve_peg_hit_score(peg, ball, game::HitEvent::make(ball, peg, true, &board.run));
+        controller.actions()->resolve_peg_hit_score(peg, ball,
+                                                    game::HitEvent::make(ball, peg, true, &board.run));
         for (int frame = 0; frame < 240 && controller.actions()->has_pending_actions(); ++frame) {
             controller.physics_step().run_physics_frame();
         }
     };
     const auto hits = [&] {
-        for (const int64_t slot : {3, 4, 20, 2, 26, 0, 3}) {
-            hit(board.peg(slot));
+        for (const size_t child : {3, 4, 20, 2, 25, 0, 3}) {
+            hit(dynamic_cast<game::Peg*>(pegs->get_child(child)));
         }
     };
     std::unique_ptr<eng::Node> taken_off;
@@ -103,7 +104,8 @@ TEST(ParticipantCollectorBoardTest, EveryWriterOfTheBoardsMembersShowsInTheNextH
     };
     const Change changes[] = {
         {"nothing", [] {}},
-        {"a peg given another item", [&] { board.peg(4)->set_peg_item(board.own<game::PegItem>("peg.gold")); }},
+        {"a peg given another item",
+         [&] { board.peg(4)->set_peg_item(board.own<game::PegItem>("peg.gold")); }},
         {"a peg transformed for the round",
          [&] { controller.pegs()->temp_transform_peg(20, board.own<game::PegItem>("peg.ruby"), false); }},
         {"a peg cleared", [&] { board.peg(5)->clear_slot(); }},
@@ -112,7 +114,11 @@ TEST(ParticipantCollectorBoardTest, EveryWriterOfTheBoardsMembersShowsInTheNextH
         {"a peg put back", [&] { pegs->add_child(std::move(taken_off)); }},
         {"a bucket given another card", [&] { board.set_bucket(1, "bucket.x10_5"); }},
         {"a bucket moved", [&] { buckets->move_child(buckets->get_child(0), 2); }},
-        {"a relic equipped", [&] { board.loadout.equip_relic_to_slot(compass->id(), 1); }},
+        {"a relic equipped",
+         [&] {
+             board.loadout.move_relic_to_equipped(compass->id(),
+                                                  game::RunLoadoutService::SOURCE_RELIC_INVENTORY, -1, 1);
+         }},
         {"a relic unequipped", [&] { board.loadout.unequip_relic_from_slot(0); }},
         {"a relic woken in the bag", [&] { horseshoe->active_in_bag = true; }},
         {"a relic told another board", [&] { compass->board = nullptr; }},
