@@ -107,6 +107,7 @@ void ParticipantCollector::collect_into(const GameplayAction& action,
     }
     // Read before the board is: nothing the collection asks changes it.
     const uint64_t members_stamp = hit ? _members->members_stamp() : 0;
+    _members_known = members_stamp != 0;
     _writing = &out;
     _write_at = 0;
     _collected_roles.clear();
@@ -277,6 +278,9 @@ bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
 }
 
 int64_t ParticipantCollector::_listed_place_of(eng::ObjectId peg) const {
+    if (!_board_listed_indexed) {
+        _index_board_listed();
+    }
     const size_t size = _board_listed_by_id.size();
     if (!peg.is_valid() || size == 0) {
         return -1;
@@ -314,6 +318,7 @@ void ParticipantCollector::_index_board_listed() const {
         }
         _board_listed_by_id[at] = static_cast<uint32_t>(place + 1);
     }
+    _board_listed_indexed = true;
 }
 
 void ParticipantCollector::_collect(const GameplayAction& action, std::vector<ActionTargetRef>& out) const {
@@ -517,7 +522,8 @@ bool ParticipantCollector::_placed_is(ActionRole role, const Item* item, const P
 
 const ActionTargetRef& ParticipantCollector::_target_peg_record(PegActor* peg, eng::ObjectId id) const {
     // A peg of the board keeps its record with its slot; any other shares a few places by address.
-    const int64_t listed = _listed_place_of(id);
+    // A board without a members stamp is read anew for every action, and so is not indexed.
+    const int64_t listed = _members_known ? _listed_place_of(id) : -1;
     ActionTargetRef& kept =
         listed >= 0 && _board_listed[static_cast<size_t>(listed)].peg == peg
             ? _board_hit_targets[_board_listed[static_cast<size_t>(listed)].slot]
@@ -612,7 +618,7 @@ void ParticipantCollector::_read_board_pegs() const {
         _board_listed.push_back(ListedPeg{peg, item.get(), kept.get(), static_cast<uint32_t>(slot)});
     }
     _board_listed_valid = true;
-    _index_board_listed();
+    _board_listed_indexed = false;
     // A board that changed lets go of the hit records it kept, and with them of their items.
     if (_board_peg_records_version != version_before) {
         for (ActionTargetRef& kept : _target_pegs) {

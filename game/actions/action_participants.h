@@ -203,6 +203,10 @@ private:
     /// Ids of `_board_listed`'s pegs by place, and a table of places + 1 (0: none) by id.
     mutable std::vector<eng::ObjectId> _board_listed_ids;
     mutable std::vector<uint32_t> _board_listed_by_id;
+    /// Whether the two above were made from `_board_listed` as it stands.
+    mutable bool _board_listed_indexed = false;
+    /// Whether the collection running read a members stamp.
+    mutable bool _members_known = false;
 
     /// The last peg hit's list as the next hit finds it. Hit after hit the board's pegs, the
     /// field's buckets and the relics stand as they did (the members' one stamp says so), and the
