@@ -88,8 +88,8 @@ public:
     std::vector<ParticipantRun> participant_runs;
     /// The same runs in the modify phase's order: by pass, then position.
     std::vector<ParticipantRun> modify_runs;
-    /// The board slot of each collected board peg, in list order, and the collector's record
-    /// version they were listed at (0: not collected); the resolver's.
+    /// The board slot of each collected board peg, in list order (which is slot order), and the
+    /// collector's record version they were listed at (0: not collected); the resolver's.
     std::vector<uint32_t> board_peg_slots;
     uint64_t board_peg_records_version = 0;
     /// Never null; reset with the frame.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -174,6 +176,43 @@ const RuleBindingList NOT_ASKED;
         }
     }
     return at;
+}
+
+/// Whether none of `unasked` (ascending) is among the `length` slots listed (ascending). A board
+/// whose slots are nearly all asked about is told by a few searches; one with more left (a board
+/// with many empty slots, whose slots are never listed) is walked peg by peg instead.
+bool no_slot_left_to_ask(const std::vector<uint32_t>& unasked, const uint32_t* slots, size_t length) {
+    static constexpr size_t MOST_SEARCHED = 8;
+    if (unasked.size() > MOST_SEARCHED) {
+        return false;
+    }
+    const uint32_t* from = slots;
+    const uint32_t* const end = slots + length;
+    for (const uint32_t slot : unasked) {
+        from = std::lower_bound(from, end, slot);
+        if (from == end) {
+            return true;
+        }
+        if (*from == slot) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The first position from `from` on whose slot is `slot` or past it, else `length`, in a list
+/// of slots that ascends strictly. A slot lies at most as many places on as it is numbered past
+/// the slot at `from`, and on a board listed without gaps exactly there: the first guess is
+/// nearly always it.
+size_t position_of_slot(const uint32_t* slots, size_t from, size_t length, uint32_t slot) {
+    if (from >= length || slots[from] >= slot) {
+        return from;
+    }
+    const size_t furthest = std::min(length - 1, from + (slot - slots[from]));
+    if (slots[furthest] == slot) {
+        return furthest;
+    }
+    return static_cast<size_t>(std::lower_bound(slots + from, slots + furthest + 1, slot) - slots);
 }
 
 /// A hold on the registry a phase reads (RuleRegistry::begin_hold) with a share of it; moved on
@@ -469,6 +508,9 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         if (roles.size() == frame->targets.size()) {
             _plan_runs(*frame, roles);
             const std::vector<uint32_t>& slots = collector.collected_board_peg_slots();
+            // The board's pegs are listed in slot order, which the walk of the served slots finds
+            // them by.
+            assert(std::is_sorted(slots.begin(), slots.end()));
             frame->board_peg_slots.assign(slots.begin(), slots.end());
             frame->board_peg_records_version = collector.board_peg_records_version();
         }
@@ -652,7 +694,26 @@ ActionResolver::BoardPegAnswers& ActionResolver::_board_peg_answers_for(ActionTy
     entry->records_version = records_version;
     entry->fill = ++_board_peg_answer_fills;
     entry->by_slot.assign(slots, &NOT_ASKED);
+    entry->served_slots.clear();
+    entry->unasked_slots.resize(slots);
+    std::iota(entry->unasked_slots.begin(), entry->unasked_slots.end(), uint32_t{0});
+    ++entry->asked;
     return *entry;
+}
+
+void ActionResolver::BoardPegAnswers::record_answer(uint32_t slot, const RuleBindingList* listed) {
+    by_slot[slot] = listed;
+    ++asked;
+    const auto waiting = std::lower_bound(unasked_slots.begin(), unasked_slots.end(), slot);
+    if (waiting != unasked_slots.end() && *waiting == slot) {
+        unasked_slots.erase(waiting);
+    }
+    if (listed != nullptr) {
+        const auto place = std::lower_bound(served_slots.begin(), served_slots.end(), slot);
+        if (place == served_slots.end() || *place != slot) {
+            served_slots.insert(place, slot);
+        }
+    }
 }
 
 bool ActionResolver::_learn_listened(const ActionFrame& frame, ActionPhase phase) {
@@ -839,6 +900,33 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
                                        frame->board_peg_slots.back() + 1);
             const uint64_t fill = answers.fill;
             const uint64_t epoch_at_start = epoch;
+            if (no_slot_left_to_ask(answers.unasked_slots, slots, length)) {
+                // Every slot of the list has its answer: the served ones are found in the list
+                // (both ascending) and visited in its order, and no other peg is passed over.
+                const uint64_t asked_at_start = answers.asked;
+                size_t from = 0;
+                for (size_t next = 0; next < answers.served_slots.size() && from < length; ++next) {
+                    const uint32_t slot = answers.served_slots[next];
+                    from = position_of_slot(slots, from, length, slot);
+                    if (from == length || slots[from] != slot) {
+                        continue;
+                    }
+                    const size_t at = from++;
+                    if (members[at] && members[at]->item) {
+                        run(members[at], *answers.by_slot[slot]);
+                        refresh();
+                    }
+                    if (epoch != epoch_at_start || answers.fill != fill || answers.asked != asked_at_start ||
+                        current == nullptr) {
+                        // The registry or the answers changed under the walk: the rest is asked anew.
+                        for (; from < length; ++from) {
+                            visit(span.first + from);
+                        }
+                        break;
+                    }
+                }
+                continue;
+            }
             size_t at = 0;
             while (at < length) {
                 // Read again after every run: a nested resolution may have refilled the entry.
@@ -858,7 +946,7 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
                         if (listed != nullptr && listed->empty()) {
                             listed = nullptr;
                         }
-                        by_slot[slots[at]] = listed;
+                        answers.record_answer(slots[at], listed);
                         if (listed == nullptr) {
                             continue;
                         }
@@ -963,9 +1051,18 @@ void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, s
     if (!binding.executor) {
         return;
     }
-    const int64_t start = _time_bindings ? eng::Clock::monotonic_usec() : 0;
+    if (_time_bindings) {
+        _run_binding_timed(context, frame, binding, phase);
+        return;
+    }
     binding.executor(context);
-    if (_time_bindings && _observer) {
+}
+
+void ActionResolver::_run_binding_timed(RuleContext& context, const ActionFrameRef& frame,
+                                        const RuleBinding& binding, ActionPhase phase) {
+    const int64_t start = eng::Clock::monotonic_usec();
+    binding.executor(context);
+    if (_observer) {
         _observer->record_rule_binding_duration(
             frame->action->action_type,
             std::string(phase.is_none() ? std::string_view("fact") : phase.name()), binding.rule_id,

@@ -134,6 +134,10 @@ private:
     /// `phase` NONE for a fact reaction; its label is read only when bindings are timed.
     void _run_binding(RuleContext& context, const ActionFrameRef& frame, const RuleBinding& binding,
                       const ActionTargetRef& participant, ActionPhase phase);
+    /// The binding's run while bindings are timed; apart, so that the untimed run, which is every
+    /// run in play, carries none of the timing's texts.
+    [[gnu::noinline, gnu::cold]] void _run_binding_timed(RuleContext& context, const ActionFrameRef& frame,
+                                                         const RuleBinding& binding, ActionPhase phase);
     void _drain_effects_and_facts(const ActionFrameRef& frame);
     void _dispatch_fact(const ActionFrameRef& frame, const ActionPayload& fact);
     void _settle(ActionFrame& frame);
@@ -170,6 +174,15 @@ private:
         /// NOT_ASKED until the slot is first asked about. The lists are the registry's own, alive
         /// while its generation stays the same, and while the registry is held.
         std::vector<const RuleBindingList*> by_slot;
+        /// The slots whose answer has something to walk, and those not asked about yet, both
+        /// ascending: once no slot of a list is left to ask, a walk visits the served slots alone
+        /// instead of passing over every peg of the board.
+        std::vector<uint32_t> served_slots;
+        std::vector<uint32_t> unasked_slots;
+        /// Moves on with every answer given and every refill: a walk notices a nested one's.
+        uint64_t asked = 0;
+        /// Keeps both lists in step with the slot's first answer.
+        void record_answer(uint32_t slot, const RuleBindingList* listed);
     };
     static constexpr size_t BOARD_PEG_ANSWER_SETS = 8;
     /// The entry for (type, phase) at these keys: the kept one while its keys hold, else refilled
