@@ -761,10 +761,7 @@ const ActionFrame::ParticipantRole& ActionResolver::_role_of(ActionFrame& frame,
     return known;
 }
 
-void ActionResolver::_run_phase(const ActionFrameRef& frame, ActionPhase phase) {
-    // Asked of every phase of every action, most of which nothing listens to (peg damage, cash
-    // gains): a type the vocabulary knows is answered from one word kept per type.
-    const bool listened = _listened(*frame, phase);
+void ActionResolver::_run_phase(const ActionFrameRef& frame, ActionPhase phase, bool listened) {
     const int64_t step = _step_clock();
     const size_t first_contribution = frame->contributions.size();
     if (listened) {
@@ -867,6 +864,40 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
         phase == ActionPhase::MODIFY ? frame->modify_runs : frame->participant_runs;
     const bool planned = !runs.empty() && frame->participant_runs.back().end == participants.size();
     refresh();
+    if (type_id && current != nullptr) {
+        if (const KeptServingIndexes* kept = _kept_serving_indexes_for(*type_id, phase);
+            kept != nullptr && kept->generation == held_generation) {
+            indexes = kept->by_role;
+        }
+    }
+    // What this dispatch learnt of the indexes is kept for the next one, while it is of the
+    // registry at the generation the walk ends with.
+    struct KeepIndexes {
+        ActionResolver& resolver;
+        const std::optional<ActionType>& type_id;
+        ActionPhase phase;
+        RuleRegistry* const& current;
+        const RegistryHold& held;
+        const uint64_t& held_generation;
+        const std::array<const RuleRegistry::ServingIndex*, ActionRole::COUNT>& indexes;
+        ~KeepIndexes() {
+            if (!type_id || current == nullptr || current != held.get() ||
+                current->generation() != held_generation) {
+                return;
+            }
+            KeptServingIndexes* kept = resolver._kept_serving_indexes_for(*type_id, phase);
+            if (kept == nullptr) {
+                kept = &resolver._kept_serving_indexes[resolver._next_kept_serving_indexes];
+                resolver._next_kept_serving_indexes =
+                    (resolver._next_kept_serving_indexes + 1) % resolver._kept_serving_indexes.size();
+            }
+            kept->type = *type_id;
+            kept->phase = phase;
+            kept->generation = held_generation;
+            kept->by_role = indexes;
+        }
+    };
+    const KeepIndexes keep_indexes{*this, type_id, phase, current, held, held_generation, indexes};
     if (planned) {
         for (const ActionFrame::ParticipantRun span : runs) {
             const size_t length = span.end - span.first;

@@ -119,11 +119,13 @@ private:
     /// Runs the phase's bindings for the frame's participants. Inline: a phase nothing listens to
     /// costs a few loads here, and most are such.
     void _dispatch_phase(const ActionFrameRef& frame, ActionPhase phase) {
-        if (_listened(*frame, phase) || trace.is_enabled() || _time_steps) {
-            _run_phase(frame, phase);
+        const bool listened = _listened(*frame, phase);
+        if (listened || trace.is_enabled() || _time_steps) {
+            _run_phase(frame, phase, listened);
         }
     }
-    void _run_phase(const ActionFrameRef& frame, ActionPhase phase);
+    /// `listened`: whether any binding answers the phase, as `_listened` told.
+    void _run_phase(const ActionFrameRef& frame, ActionPhase phase, bool listened);
     void _dispatch_listened_phase(const ActionFrameRef& frame, ActionPhase phase);
     /// The runs of one role of the frame's collected participants (`roles`, by position), in list
     /// and in modify order. Worked out again only when the roles differ from the last plan's:
@@ -209,6 +211,29 @@ private:
     }
     bool _learn_listened(const ActionFrame& frame, ActionPhase phase);
     std::array<ListenedPhases, ActionType::COUNT> _listened_phases{};
+
+    /// The serving indexes of one action type's phase, by role, as a dispatch of it last read
+    /// them from the registry at `generation`: the next dispatch of that phase of the type, at the
+    /// same generation, starts from them instead of asking the registry again. They live in the
+    /// registry's typed tables, which keep their place while the generation stays the same.
+    struct KeptServingIndexes {
+        ActionType type;
+        ActionPhase phase;
+        uint64_t generation = 0;
+        std::array<const RuleRegistry::ServingIndex*, ActionRole::COUNT> by_role{};
+    };
+    static constexpr size_t KEPT_SERVING_INDEX_SETS = 8;
+    /// The entry for (type, phase), or null.
+    KeptServingIndexes* _kept_serving_indexes_for(ActionType type, ActionPhase phase) {
+        for (KeptServingIndexes& kept : _kept_serving_indexes) {
+            if (kept.generation != 0 && kept.type == type && kept.phase == phase) {
+                return &kept;
+            }
+        }
+        return nullptr;
+    }
+    std::array<KeptServingIndexes, KEPT_SERVING_INDEX_SETS> _kept_serving_indexes;
+    size_t _next_kept_serving_indexes = 0;
 
     /// The last plan of `_plan_runs`: the roles it was made for and its runs.
     std::vector<ActionRole> _planned_roles;
