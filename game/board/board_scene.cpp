@@ -1,6 +1,7 @@
 #include "game/board/board_scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/draw_list.h"
 #include "engine/scene/layer.h"
@@ -23,6 +24,7 @@
 #include "game/board/hud/objectives_panel.h"
 #include "game/board/hud/retry_overlay.h"
 #include "game/board/hud/round_feedback.h"
+#include "game/board/hud/round_warmup.h"
 #include "game/board/hud/scoreboard.h"
 #include "game/board/hud/shot_countdown_overlay.h"
 #include "game/board/layout/board_area.h"
@@ -392,6 +394,13 @@ void BoardScene::_listen_to_board_events(BoardEvents& events) {
     _hud->listen(events);
     _feedback->listen(events);
     events.bucket_cards_refresh.connect([this](Bucket* bucket) { queue_bucket_card_refresh(bucket); });
+    // A single score shown widens the tiers its successors' large texts are made for, ahead of
+    // them.
+    events.score_text.connect(
+        id(), [this](double amount, eng::Vector2, bool) { RoundWarmup::reach(*this, std::fabs(amount)); });
+    events.score_expression.connect(id(), [this](const eng::Dictionary& payload) {
+        RoundWarmup::reach(*this, std::fabs(payload.get("final_amount", 0.0).as_float()));
+    });
 }
 
 eng::Rect BoardScene::_get_safe_area_rect() const {

@@ -109,15 +109,25 @@ const std::string& RoundWarmup::large_score_characters() {
     return characters;
 }
 
+namespace {
+
+// A mega text shows one score of at least a tenth of the target, and no single score comes near
+// a thousand times the largest shown before it: each mega raster of a glyph is large, and every
+// tier beyond would open glyph pages (megabytes) that almost no round draws from.
+constexpr double MEGA_COMPACT_FROM = 1e7;
+constexpr double MEGA_REACH = 1000.0;
+
+double mega_reach_of(double score) {
+    return std::min(ScoreValue::finite(std::max(ScoreValue::finite(score), 1.0) * MEGA_REACH),
+                    ScoreValue::MAX_VALUE);
+}
+
+}  // namespace
+
 std::string RoundWarmup::mega_score_characters(double target_score) {
-    // A mega text shows one score of at least a tenth of the target, and no single score comes
-    // near a thousand times it: each mega raster of a glyph is large, and every tier beyond
-    // would open glyph pages (megabytes) that almost no round draws from.
-    constexpr double COMPACT_FROM = 1e7;
-    constexpr double REACH = 1000.0;
     const double target = std::max(ScoreValue::finite(target_score), 1.0);
-    const double lowest = std::max(COMPACT_FROM, FloatingTextLayer::MEGA_THRESHOLD_RATIO * target);
-    const double highest = std::min(ScoreValue::finite(target * REACH), ScoreValue::MAX_VALUE);
+    const double lowest = std::max(MEGA_COMPACT_FROM, FloatingTextLayer::MEGA_THRESHOLD_RATIO * target);
+    const double highest = mega_reach_of(target);
     if (highest < lowest) {
         return {};
     }
@@ -129,6 +139,42 @@ std::string RoundWarmup::mega_score_characters(double target_score) {
         }
     }
     return characters;
+}
+
+void RoundWarmup::reach_single_score(double single_score) {
+    const double highest = mega_reach_of(single_score);
+    if (!(highest > _mega_highest)) {
+        return;
+    }
+    const double lowest = std::max(_mega_highest, MEGA_COMPACT_FROM);
+    _mega_highest = highest;
+    if (highest < lowest) {
+        return;
+    }
+    std::string added = _mega_made.empty() ? "." : "";
+    for (const char c : score_characters_between(lowest, highest)) {
+        if (_mega_made.find(c) == std::string::npos && added.find(c) == std::string::npos) {
+            added.push_back(c);
+        }
+    }
+    if (added.empty()) {
+        return;
+    }
+    _mega_made += added;
+    _add_single_score_texts(added, added);
+    request_redraw();
+}
+
+void RoundWarmup::_add_single_score_texts(const std::string& mega, const std::string& expression) {
+    for (const int size : MegaScoreText::RASTER_SIZES) {
+        for (const int outline : {MegaScoreText::FACE_RASTER_OUTLINE, MegaScoreText::GLOW_RASTER_OUTLINE}) {
+            add_text({size, true, outline, mega});
+        }
+    }
+    for (const int outline : {ScoreExpressionFloat::OUTLINE_SIZE, ScoreExpressionFloat::HALO_OUTLINE,
+                              ScoreExpressionFloat::FLASH_HALO_OUTLINE}) {
+        add_text({ScoreExpressionFloat::BASE_FONT_SIZE, true, outline, expression});
+    }
 }
 
 RoundWarmup::RoundWarmup() : eng::Node(NODE_NAME) {}
@@ -152,7 +198,15 @@ void RoundWarmup::finish(eng::Node& owner) {
     eng::ProgramWarmup::release_compiler_when_built();
 }
 
+void RoundWarmup::reach(eng::Node& owner, double single_score) {
+    if (auto* warmup = dynamic_cast<RoundWarmup*>(owner.find_child(NODE_NAME))) {
+        warmup->reach_single_score(single_score);
+    }
+}
+
 void RoundWarmup::_clear() {
+    _mega_highest = 0.0;
+    _mega_made.clear();
     _pictures.clear();
     _texts.clear();
     _next_picture = 0;
@@ -286,25 +340,18 @@ void RoundWarmup::_fill(const eng::Node& owner, const GameState& state) {
     // Scores of ten million and more end in a suffix letter ("+12.3M") or an exponent, and a
     // round's total may reach them far beyond its target: those characters are made at the
     // scoreboard's sizes, half of them a frame. A single score's texts (the mega texts' rasters,
-    // the score expression) are large glyphs, made for the tiers a single score of the round can
-    // reach. A negative score leads with its sign ("-1.2K").
+    // the score expression) are large glyphs, made for the tiers up to a thousand times the
+    // target, and further as the round's scores grow. A negative score leads with its sign
+    // ("-1.2K").
     const std::string large = "-" + large_score_characters();
     const auto add_large = [this, &large](int size, bool bold, int outline) {
         const size_t half = (large.size() + 1) / 2;
         add_text({size, bold, outline, large.substr(0, half)});
         add_text({size, bold, outline, large.substr(half)});
     };
-    const std::string mega = mega_score_characters(state.target_score);
-    for (const int size : MegaScoreText::RASTER_SIZES) {
-        for (const int outline : {MegaScoreText::FACE_RASTER_OUTLINE, MegaScoreText::GLOW_RASTER_OUTLINE}) {
-            add_text({size, true, outline, mega});
-        }
-    }
-    const std::string single = "-" + mega;
-    for (const int outline : {ScoreExpressionFloat::OUTLINE_SIZE, ScoreExpressionFloat::HALO_OUTLINE,
-                              ScoreExpressionFloat::FLASH_HALO_OUTLINE}) {
-        add_text({ScoreExpressionFloat::BASE_FONT_SIZE, true, outline, single});
-    }
+    _mega_made = mega_score_characters(state.target_score);
+    _mega_highest = mega_reach_of(state.target_score);
+    _add_single_score_texts(_mega_made, "-" + _mega_made);
     for (const int size : {Scoreboard::SCORE_FONT_SIZE, Scoreboard::BEST_FONT_SIZE}) {
         add_large(size, false, eng::Theme::get_default().font_outline_size);
     }

@@ -41,6 +41,9 @@ public:
     static RoundWarmup& start(eng::Node& owner, const GameState& state);
     /// Makes what the warm-up under `owner` has not made yet, if a frame was ever drawn.
     static void finish(eng::Node& owner);
+    /// Tells the warm-up under `owner` (if any) of a single score the round shows: see
+    /// `reach_single_score`.
+    static void reach(eng::Node& owner, double single_score);
 
     /// Every character beyond the digits of a score text of ten million and more: the suffix
     /// letters, the decimal point and the exponent's "e".
@@ -48,6 +51,13 @@ public:
     /// Those of them the mega texts of a round of `target_score` can show: the tiers from a tenth
     /// of the target (and ten million) to a thousand times it; empty below ten million.
     static std::string mega_score_characters(double target_score);
+    /// A single score a thousand times the target is out of the mega texts' tiers, but it never
+    /// comes out of nowhere: once a score is shown, the tiers up to a thousand times it are made
+    /// over the next drawn frames, a text a frame, long before any score reaches them. Only the
+    /// characters not made yet are added; a score within reach adds nothing.
+    void reach_single_score(double single_score);
+    /// The highest single score the mega texts' characters are made for.
+    double mega_reach() const { return _mega_highest; }
 
     void add_picture(eng::TextureRef picture);
     void add_text(Text text);
@@ -68,12 +78,17 @@ private:
     static int _least_bucket_label_size(const eng::Node& owner, const std::vector<ItemRef>& dealt);
     /// Makes at most `pictures` pictures and `texts` texts of what is left.
     void _make(size_t pictures, size_t texts);
+    /// Adds the texts of a single score's characters at every look it is drawn in: `mega` at the
+    /// mega texts' rasters, `expression` at the score expression's outlines.
+    void _add_single_score_texts(const std::string& mega, const std::string& expression);
 
     std::vector<eng::TextureRef> _pictures;
     std::vector<Text> _texts;
     size_t _next_picture = 0;
     size_t _next_text = 0;
     bool _drawn = false;
+    double _mega_highest = 0.0;
+    std::string _mega_made;
 };
 
 }  // namespace game

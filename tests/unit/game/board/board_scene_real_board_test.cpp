@@ -24,6 +24,7 @@
 #include "game/board/actors/peg.h"
 #include "game/board/actors/peg_field_controller.h"
 #include "game/board/gameplay_controller.h"
+#include "game/board/hud/round_warmup.h"
 #include "game/board/runtime/board_round_runtime.h"
 #include "game/run/game_event_bus.h"
 #include "tests/support/play_screen_harness.h"
@@ -137,6 +138,21 @@ TEST_F(BoardSceneStreamTest, OneScoreReachesTheTextTheShakeTheHapticAndTheHudOnc
     EXPECT_EQ(shakes, 1);
     EXPECT_EQ(haptics, 1);
     EXPECT_EQ(h.scene->hud_update_count(), hud_before + 1);
+}
+
+// A single score far beyond the round's target widens the tiers the round's large score texts
+// are made for, as soon as it is on the board's stream.
+TEST_F(BoardSceneStreamTest, AShownScoreWidensTheLargeTextsTiersAheadOfTheNextOne) {
+    auto* warmup = dynamic_cast<game::RoundWarmup*>(h.scene->find_child(game::RoundWarmup::NODE_NAME));
+    ASSERT_NE(warmup, nullptr);
+    const double reach = warmup->mega_reach();
+    const size_t texts = warmup->texts().size();
+    const double amount = 10.0 * reach;
+    h.scene->gameplay()->commands()->command_dispatcher()->commit(
+        game::AddScoreCommand::make(eng::Variant(amount), {300.0f, 600.0f}), nullptr, {});
+    h.run_seconds(0.5);
+    EXPECT_DOUBLE_EQ(warmup->mega_reach(), 1000.0 * amount);
+    EXPECT_GT(warmup->texts().size(), texts) << "the new tiers' characters are queued";
 }
 
 // A peg slot's impact goes straight to the board's impact handler and, through the board's

@@ -122,6 +122,68 @@ TEST(RoundWarmupTest, TheMegaTextsCharactersSpanTheTiersASingleScoreOfTheRoundRe
     }
 }
 
+// A single score beyond a thousand times the target is out of the round's first tiers, but the
+// scores shown before it widen them: each shown score queues the characters of the tiers up to a
+// thousand times it, once, at every look a single score is drawn in.
+TEST(RoundWarmupTest, AShownScoreWidensTheSingleScoreTiersAheadOfItsSuccessors) {
+    game::GameState state;
+    state.target_score = 1e9;
+    eng::Node owner;
+    game::RoundWarmup& warmup = game::RoundWarmup::start(owner, state);
+    const size_t texts = warmup.texts().size();
+    const auto made = [&warmup](char c, size_t from) {
+        std::vector<Look> looks;
+        for (size_t i = from; i < warmup.texts().size(); ++i) {
+            const game::RoundWarmup::Text& text = warmup.texts()[i];
+            if (text.text.find(c) != std::string::npos &&
+                text.font_size >= game::MegaScoreText::RASTER_SIZES[0]) {
+                looks.emplace_back(text.font_size, text.bold, text.outline);
+            }
+        }
+        std::sort(looks.begin(), looks.end());
+        return looks;
+    };
+    // A quadrillion ("Qa"), a million times the target, is beyond what load makes.
+    ASSERT_TRUE(made('Q', 0).empty());
+    EXPECT_EQ(warmup.mega_reach(), 1e12);
+
+    // Within reach of what is made: nothing added.
+    game::RoundWarmup::reach(owner, 5e8);
+    game::RoundWarmup::reach(owner, -3.0);
+    EXPECT_EQ(warmup.texts().size(), texts);
+
+    // A score of a trillion reaches a quadrillion: its letter, and only the new ones.
+    game::RoundWarmup::reach(owner, 1e12);
+    EXPECT_EQ(warmup.mega_reach(), 1e15);
+    std::vector<Look> expected;
+    for (const int size : game::MegaScoreText::RASTER_SIZES) {
+        expected.emplace_back(size, true, game::MegaScoreText::FACE_RASTER_OUTLINE);
+        expected.emplace_back(size, true, game::MegaScoreText::GLOW_RASTER_OUTLINE);
+    }
+    for (const int outline :
+         {game::ScoreExpressionFloat::OUTLINE_SIZE, game::ScoreExpressionFloat::HALO_OUTLINE,
+          game::ScoreExpressionFloat::FLASH_HALO_OUTLINE}) {
+        expected.emplace_back(game::ScoreExpressionFloat::BASE_FONT_SIZE, true, outline);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(made('Q', texts), expected);
+    for (size_t i = texts; i < warmup.texts().size(); ++i) {
+        EXPECT_EQ(warmup.texts()[i].text.find_first_of(".MBT"), std::string::npos) << warmup.texts()[i].text;
+    }
+    const size_t widened = warmup.texts().size();
+    game::RoundWarmup::reach(owner, 2e12);
+    EXPECT_EQ(warmup.texts().size(), widened) << "the tier is made once";
+
+    // Past the last suffix a score is written with an exponent, and the largest score of all is
+    // as far as the tiers go.
+    game::RoundWarmup::reach(owner, game::ScoreValue::MAX_VALUE);
+    EXPECT_EQ(warmup.mega_reach(), game::ScoreValue::MAX_VALUE);
+    EXPECT_FALSE(made('e', widened).empty());
+    // A new round starts from its own target again.
+    game::RoundWarmup::start(owner, state);
+    EXPECT_EQ(warmup.mega_reach(), 1e12);
+}
+
 // A supernova collapses into a neutron star or a black hole, which throws back a standard ball,
 // and a mine turns into a gem its rule picks: none of them is on the board at load, and the
 // warm-up holds their board pictures and icons.
