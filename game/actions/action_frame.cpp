@@ -228,17 +228,17 @@ std::vector<KeywordDeltaEntry> ActionFrame::remaining_keyword_delta_entries() co
     return remaining;
 }
 
-bool ActionFrame::has_guard() const {
+bool ActionFrame::_any_guard() const {
     return std::any_of(contributions.begin(), contributions.end(),
                        [](const RuleContributionRef& c) { return c && c->is_guard(); });
 }
 
-bool ActionFrame::has_cancel() const {
+bool ActionFrame::_any_cancel() const {
     return std::any_of(contributions.begin(), contributions.end(),
                        [](const RuleContributionRef& c) { return c && c->is_cancel(); });
 }
 
-bool ActionFrame::has_replacement() const {
+bool ActionFrame::_any_replacement() const {
     return std::any_of(contributions.begin(), contributions.end(), [](const RuleContributionRef& c) {
         return c && c->is_replace() && !c->replacement_actions.empty();
     });

@@ -157,10 +157,11 @@ public:
     /// order.
     std::vector<KeywordDeltaEntry> remaining_keyword_delta_entries() const;
 
-    bool has_guard() const;
-    bool has_cancel() const;
+    // Asked of every action, most of which no rule contributed to: an empty list answers at once.
+    bool has_guard() const { return !contributions.empty() && _any_guard(); }
+    bool has_cancel() const { return !contributions.empty() && _any_cancel(); }
     /// Whether `replacements` would give any action.
-    bool has_replacement() const;
+    bool has_replacement() const { return !contributions.empty() && _any_replacement(); }
     /// The replacement actions of every replace contribution, joined in filing order.
     std::vector<GameplayActionRef> replacements() const;
 
@@ -171,6 +172,9 @@ public:
 private:
     /// Empties the result and every per-action list, keeping their storage.
     void _clear_action_results();
+    bool _any_guard() const;
+    bool _any_cancel() const;
+    bool _any_replacement() const;
 
     /// True from `release_for_reuse` to the next `reset`, which then has nothing left to empty
     /// (the resolver touches a released frame only through `stat_registry` before it resets it).

@@ -1396,11 +1396,8 @@ void ActionResolver::_queue_child(const GameplayActionRef& child, const Gameplay
     _queue.enqueue(child);
 }
 
-void ActionResolver::_speed_score(const ActionFrameRef& frame) {
+void ActionResolver::_settle_speed_score(const ActionFrameRef& frame) {
     const GameplayAction& action = *frame->action;
-    if (frame->action_type_id != ActionType::BUCKET_LAND) {
-        return;
-    }
     AddScoreCommandRef command = SpeedScoreSettlement::settle(
         action, settlement_ball_item_for_landing(action), frame->stat_registry, board);
     if (!command) {
@@ -1416,7 +1413,9 @@ void ActionResolver::_after_phase(const ActionFrameRef& frame) {
     frame->phase = ActionPhase::AFTER;
     const size_t first = frame->commands.size();
     _dispatch_phase(frame, ActionPhase::AFTER);
-    _commit_commands_from(frame, first);
+    if (frame->commands.size() > first) {
+        _commit_commands_from(frame, first);
+    }
     const GameplayAction& action = *frame->action;
     if (trace.is_enabled() && !frame->after_actions.empty()) {
         eng::Array described;

@@ -147,8 +147,14 @@ private:
     void _trace_phase(const ActionFrame& frame, ActionPhase phase, size_t first_contribution);
     void _commit_step(const ActionFrameRef& frame);
     void _commit_commands_from(const ActionFrameRef& frame, size_t first);
-    /// Commits the speed score of a resolved landing (SpeedScoreSettlement).
-    void _speed_score(const ActionFrameRef& frame);
+    /// Commits the speed score of a resolved landing (SpeedScoreSettlement). Inline: every action
+    /// asks, and only a landing has one.
+    void _speed_score(const ActionFrameRef& frame) {
+        if (frame->action_type_id == ActionType::BUCKET_LAND) {
+            _settle_speed_score(frame);
+        }
+    }
+    void _settle_speed_score(const ActionFrameRef& frame);
     void _after_phase(const ActionFrameRef& frame);
     void _replaced_path(const ActionFrameRef& frame);
     void _guarded_path(const ActionFrameRef& frame);
