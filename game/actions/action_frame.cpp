@@ -20,6 +20,7 @@ void ActionFrame::reset(GameplayActionRef new_action) {
         participant_roles.clear();
         participant_runs.clear();
         modify_runs.clear();
+        planned_runs_stamp = 0;
         board_peg_slots.clear();
         board_peg_records_version = 0;
         settlement->reset();
@@ -37,8 +38,6 @@ void ActionFrame::release_for_reuse() {
     phase = ActionPhase::INTENT;
     targets.clear();
     participant_roles.clear();
-    participant_runs.clear();
-    modify_runs.clear();
     board_peg_slots.clear();
     board_peg_records_version = 0;
     if (settlement && settlement.use_count() == 1) {

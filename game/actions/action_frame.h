@@ -88,6 +88,10 @@ public:
     std::vector<ParticipantRun> participant_runs;
     /// The same runs in the modify phase's order: by pass, then position.
     std::vector<ParticipantRun> modify_runs;
+    /// The resolver's stamp of the plan both lists were copied from, 0 for none: a frame taken up
+    /// again for an action of the same plan keeps them as they are. Kept by `release_for_reuse`,
+    /// which leaves the lists to the resolver's next plan (or its emptying them).
+    uint64_t planned_runs_stamp = 0;
     /// The board slot of each collected board peg, in list order (which is slot order), and the
     /// collector's record version they were listed at (0: not collected); the resolver's.
     std::vector<uint32_t> board_peg_slots;

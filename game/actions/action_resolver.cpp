@@ -499,6 +499,7 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         trace.record("begin", eng::Dictionary{{"action", action->describe()}});
     }
 
+    bool planned = false;
     if (action->targets.empty()) {
         const int64_t step = _step_clock();
         // Collected straight into the frame, which alone holds them: the action keeps none.
@@ -507,6 +508,7 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         const std::vector<ActionRole>& roles = collector.collected_roles();
         if (roles.size() == frame->targets.size()) {
             _plan_runs(*frame, roles);
+            planned = true;
             const std::vector<uint32_t>& slots = collector.collected_board_peg_slots();
             // The board's pegs are listed in slot order, which the walk of the served slots finds
             // them by.
@@ -517,6 +519,12 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         if (_time_steps) {
             _time_step(action->action_type, "participants", step);
         }
+    }
+    if (!planned && frame->planned_runs_stamp != 0) {
+        // A frame taken up again may still hold an earlier action's plan.
+        frame->participant_runs.clear();
+        frame->modify_runs.clear();
+        frame->planned_runs_stamp = 0;
     }
     {
         const int64_t step = _step_clock();
@@ -664,9 +672,13 @@ void ActionResolver::_plan_runs(ActionFrame& frame, const std::vector<ActionRole
                              return a.modify_pass < b.modify_pass;
                          });
         _planned_roles.assign(roles.begin(), roles.end());
+        ++_plan_stamp;
     }
-    frame.participant_runs.assign(_planned_runs.begin(), _planned_runs.end());
-    frame.modify_runs.assign(_planned_modify_runs.begin(), _planned_modify_runs.end());
+    if (frame.planned_runs_stamp != _plan_stamp) {
+        frame.participant_runs.assign(_planned_runs.begin(), _planned_runs.end());
+        frame.modify_runs.assign(_planned_modify_runs.begin(), _planned_modify_runs.end());
+        frame.planned_runs_stamp = _plan_stamp;
+    }
 }
 
 ActionResolver::BoardPegAnswers& ActionResolver::_board_peg_answers_for(ActionType type, ActionPhase phase,

@@ -245,6 +245,8 @@ private:
     std::vector<ActionRole> _planned_roles;
     std::vector<ActionFrame::ParticipantRun> _planned_runs;
     std::vector<ActionFrame::ParticipantRun> _planned_modify_runs;
+    /// Moves on with every new plan (never 0, a frame's stamp for none).
+    uint64_t _plan_stamp = 1;
     std::array<BoardPegAnswers, BOARD_PEG_ANSWER_SETS> _board_peg_answers;
     size_t _next_board_peg_answers = 0;
     uint64_t _board_peg_answer_fills = 0;

@@ -800,6 +800,43 @@ TEST_F(ActionResolverTest, TheKeptBoardWalkAsksANewlyListedPegAndFollowsAChangeM
     EXPECT_EQ(hit_on(0), (std::vector<std::string>{"on_1", "added_on_3"}));
 }
 
+// A frame taken up again keeps the plan of its last collected list for the next action of that
+// plan; an action raised with participants of its own is served by their roles, not by that plan.
+TEST_F(ActionResolverTest, ARaisedListOnAReusedFrameIsServedByItsOwnRoles) {
+    int source_balls = 0;
+    bind(
+        game::ActionType::PEG_HIT, game::ActionPhase::MODIFY, [&](RuleContext&) { ++source_balls; },
+        game::ActionRole::SOURCE_BALL);
+    // Looks at each finished hit without keeping its frame, so the resolver may reuse it.
+    struct Glance : game::ActionFrameObserver {
+        std::vector<std::pair<const game::ActionFrame*, size_t>> hits;
+        void record_action_frame(const ActionFrameRef& frame) override {
+            if (frame->action->action_type == "peg_hit") {
+                hits.emplace_back(frame.get(), frame->targets.size());
+            }
+        }
+    } glance;
+    resolver.set_frame_observer(&glance);
+    resolver.enqueue_root(peg_hit());
+    resolver.pump_budgeted();
+    ASSERT_EQ(glance.hits.size(), 1u);
+    EXPECT_EQ(source_balls, 1);
+    const size_t collected = glance.hits.front().second;
+    ASSERT_GT(collected, 1u);
+
+    // As many participants as the collected list, every one a source ball.
+    auto raised = peg_hit();
+    for (size_t i = 0; i < collected; ++i) {
+        raised->targets.push_back(game::ActionTarget::from_item("source_ball", ball_item));
+    }
+    source_balls = 0;
+    resolver.enqueue_root(raised);
+    resolver.pump_budgeted();
+    ASSERT_EQ(glance.hits.size(), 2u);
+    EXPECT_EQ(glance.hits.back().first, glance.hits.front().first) << "the released frame is taken up again";
+    EXPECT_EQ(source_balls, static_cast<int>(collected));
+}
+
 TEST_F(ActionResolverTest, AFrameNobodyKeptServesTheNextActionAsANewOneWould) {
     // The chain-scope key would block the bonus of every later hit if a reused frame kept it.
     bind(
