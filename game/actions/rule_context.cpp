@@ -1,16 +1,67 @@
 #include "game/actions/rule_context.h"
 
+#include <cstddef>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "game/actions/action_runtime.h"
 #include "game/actions/command_dispatch/board_action_services.h"
+#include "game/core/kept_record_allocator.h"
 #include "game/items/ball_item.h"
 #include "game/items/item_rule.h"
+#include "game/items/peg_actor.h"
+#include "game/items/peg_item.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/run_state.h"
 
 namespace game {
+
+namespace {
+
+// Sources a hit lets go are kept, emptied, for the next ones to fill: a rule that grows a stat
+// makes one on every hit, with texts too long to be kept inside a string.
+constexpr size_t SPARE_SOURCES_KEPT = 8;
+
+struct SourceObjects {};
+std::vector<void*>& spare_sources() {
+    return KeptRecordStore<SourceObjects, SPARE_SOURCES_KEPT>::records();
+}
+
+struct SourceRecords {};
+using SourceRecordStore = KeptRecordStore<SourceRecords, SPARE_SOURCES_KEPT>;
+
+/// Takes a source back once nobody holds it: emptied at once (it holds an item), its storage kept.
+struct SourceRecycler {
+    void operator()(ActionSource* source) const {
+        if (source == nullptr) {
+            return;
+        }
+        std::vector<void*>& spare = spare_sources();
+        if (spare.size() >= SPARE_SOURCES_KEPT) {
+            delete source;
+            return;
+        }
+        // Assigned from a new record, so every field reads as new while texts keep their room.
+        static const ActionSource blank;
+        *source = blank;
+        spare.push_back(source);
+    }
+};
+
+}  // namespace
+
+ActionSourceRef RuleContext::_new_source() {
+    std::vector<void*>& spare = spare_sources();
+    ActionSource* record = nullptr;
+    if (spare.empty()) {
+        record = new ActionSource();
+    } else {
+        record = static_cast<ActionSource*>(spare.back());
+        spare.pop_back();
+    }
+    return ActionSourceRef(record, SourceRecycler{}, KeptRecordAllocator<ActionSource, SourceRecordStore>{});
+}
 
 RuleContext::RuleContext(ActionFrameRef frame_, RunState* run_state_, GameplayBoard* board_)
     : frame(std::move(frame_)), run_state(run_state_), board(board_) {}
@@ -65,17 +116,12 @@ ActionTargetRef RuleContext::primary_peg() const {
 ActionTargetRef RuleContext::source_ball() const {
     return target_for_role(ActionRole::SOURCE_BALL);
 }
-std::shared_ptr<BallItem> RuleContext::source_ball_item() const {
-    const GameplayAction* action = frame ? frame->action.get() : nullptr;
+std::shared_ptr<BallItem> RuleContext::_read_source_ball_item(const GameplayAction* action) const {
     if (action == nullptr) {
         return nullptr;
     }
     const std::vector<ActionTargetRef>& targets = frame->targets;
-    // The kept answer holds while the participant stands in its place holding the same item.
-    if (action == _ball_action && _ball_index < targets.size() &&
-        targets[_ball_index].get() == _ball_target && _ball_target->item.get() == _ball_item_seen) {
-        return _ball_item;
-    }
+    // The answer is kept while the participant stands in its place holding the same item.
     _ball_action = nullptr;
     _ball_item.reset();
     for (size_t i = 0; i < targets.size(); ++i) {
@@ -120,11 +166,39 @@ const HitEventRef& RuleContext::_read_valid_hit(const GameplayAction* action) co
     return _hit && _hit->valid ? _hit : NO_HIT;
 }
 
-bool RuleContext::lends_tag(const Item* item, Item::Tag tag) const {
-    const GameplayAction* action = frame ? frame->action.get() : nullptr;
-    if (action != nullptr && action == _lent_action && item == _lent_item && tag == _lent_tag) {
-        return _lent;
+const PegItem* RuleContext::_read_target_peg_item(const GameplayAction* action) const {
+    _peg_action = nullptr;
+    if (!frame) {
+        return nullptr;
     }
+    const std::vector<ActionTargetRef>& targets = frame->targets;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const ActionTarget* target = targets[i].get();
+        if (target == nullptr || target->role != ActionRole::TARGET_PEG) {
+            continue;
+        }
+        const Item* item = target->item.get();
+        // A peg item of exactly that class, the common case, needs no search of the class graph.
+        const PegItem* peg_item = item != nullptr && typeid(*item) == typeid(PegItem)
+                                      ? static_cast<const PegItem*>(item)
+                                      : dynamic_cast<const PegItem*>(item);
+        if (peg_item != nullptr) {
+            if (action != nullptr) {
+                _peg_action = action;
+                _peg_index = i;
+                _peg_target = target;
+                _peg_item_seen = item;
+                _peg_item = peg_item;
+            }
+            return peg_item;
+        }
+        const PegActor* node = target->peg.get();
+        return node != nullptr ? node->peg_item_ptr() : nullptr;
+    }
+    return nullptr;
+}
+
+bool RuleContext::_read_lends_tag(const GameplayAction* action, const Item* item, Item::Tag tag) const {
     ActionRuntime* runtime = action_runtime();
     BoardActionServices* services = runtime != nullptr ? runtime->action_services() : nullptr;
     const bool lent = item != nullptr && services != nullptr && services->item_has_effective_tag(item, tag);
@@ -182,6 +256,10 @@ double RuleContext::resolve_rule_real(const ItemRule* rule, std::string_view val
     }
     const Item* item = target_item ? target_item : (owner ? owner->item.get() : nullptr);
     return store.resolve_real(base_value, item, rule, value_key);
+}
+
+bool RuleContext::rule_values_plain() const {
+    return run_state == nullptr || run_state->ensure_rule_value_store().size() == 0;
 }
 
 eng::Variant RuleContext::get_owner_state(std::string_view key, const eng::Variant& fallback) {
@@ -324,7 +402,7 @@ ActionSourceRef RuleContext::source_for_owner(std::string_view role) const {
         kept->system_label.empty()) {
         return _owner_source;
     }
-    auto source = std::make_shared<ActionSource>();
+    ActionSourceRef source = _new_source();
     if (owner) {
         source->item = owner->item;
         source->catalog_id = catalog_id;
@@ -375,6 +453,20 @@ void RuleContext::add_score_entry(std::string_view lane_id, double value, ItemRe
 
 void RuleContext::add_hit_score(double value, ItemRef source_item, ItemRef target_item) {
     settlement().record_hit_score(value, std::move(source_item), std::move(target_item));
+}
+
+double RuleContext::add_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
+                                          const ItemRef& target_item, double total) {
+    ScoreSettlement& score = settlement();
+    double added = total;
+    for (const HitScoreShare& share : shares) {
+        const double amount = share.value * factor;
+        if (amount > 0.0) {
+            score.record_hit_score(amount, share.item, target_item);
+            added += amount;
+        }
+    }
+    return added;
 }
 
 }  // namespace game

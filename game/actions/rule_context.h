@@ -29,6 +29,7 @@ namespace game {
 class ActionRuntime;
 class BallItem;
 class GameplayBoard;
+class PegItem;
 class ItemRule;
 class RunState;
 class StatModifierRegistry;
@@ -113,7 +114,27 @@ public:
     /// The "source_ball" participant's item when it is a ball item, else null. Kept for the action
     /// this context serves while that participant still holds the same item: nearly every scoring
     /// rule of a hit asks, and an action's participants stay as they are while it resolves.
-    std::shared_ptr<BallItem> source_ball_item() const;
+    std::shared_ptr<BallItem> source_ball_item() const {
+        // The kept answer is read here, without a call.
+        const GameplayAction* action = frame ? frame->action.get() : nullptr;
+        if (action != nullptr && action == _ball_action && _ball_index < frame->targets.size() &&
+            frame->targets[_ball_index].get() == _ball_target &&
+            _ball_target->item.get() == _ball_item_seen) {
+            return _ball_item;
+        }
+        return _read_source_ball_item(action);
+    }
+    /// The "target_peg" participant's item as a peg item, else its peg's item; null for none. Not
+    /// shared: for a reader that keeps nothing of it past its call. Kept like `source_ball_item`:
+    /// the auras of every board peg ask it of each hit, most of them to learn it is none of theirs.
+    const PegItem* target_peg_item_ptr() const {
+        const GameplayAction* action = frame ? frame->action.get() : nullptr;
+        if (action != nullptr && action == _peg_action && _peg_index < frame->targets.size() &&
+            frame->targets[_peg_index].get() == _peg_target && _peg_target->item.get() == _peg_item_seen) {
+            return _peg_item;
+        }
+        return _read_target_peg_item(action);
+    }
     ActionTargetRef landed_bucket() const;
     /// The action's "hit_event" when present and valid, else null. Read once per action this
     /// context serves: every rule of a hit asks, and the record of a running action stays the same.
@@ -129,7 +150,14 @@ public:
     /// True when the board's effects lend `tag` to `item`, which lacks it (false off the board).
     /// The last answer is kept for the action: the rules of a hit ask it of the same peg in turn,
     /// and what lends a tag (the run's relics) does not change while an action resolves.
-    bool lends_tag(const Item* item, Item::Tag tag) const;
+    bool lends_tag(const Item* item, Item::Tag tag) const {
+        // The kept answer is read here, without a call: the auras of every board peg ask in turn.
+        const GameplayAction* action = frame ? frame->action.get() : nullptr;
+        if (action != nullptr && action == _lent_action && item == _lent_item && tag == _lent_tag) {
+            return _lent;
+        }
+        return _read_lends_tag(action, item, tag);
+    }
     /// The action's payload value, or `fallback` when absent (present as none gives none).
     ActionValue get_payload(PayloadKey key, const ActionValue& fallback = {}) const;
     ActionValue get_fact(PayloadKey key, const ActionValue& fallback = {}) const;
@@ -146,6 +174,8 @@ public:
     /// The same for one real.
     double resolve_rule_real(const ItemRule* rule, std::string_view value_key, double base_value,
                              const Item* target_item = nullptr) const override;
+    /// No run state, or a rule value store without modifiers.
+    bool rule_values_plain() const override;
 
     // ---- Owner state ----
     eng::Variant get_owner_state(std::string_view key, const eng::Variant& fallback = {});
@@ -215,11 +245,20 @@ public:
                          std::string_view duration, std::string_view consume_key, int64_t priority,
                          std::string_view note) override;
     void add_hit_score(double value, ItemRef source_item, ItemRef target_item) override;
+    /// Straight into the settlement, in order, with no call per share.
+    double add_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
+                                 const ItemRef& target_item, double total) override;
 
 private:
     static inline const HitEventRef NO_HIT{};
+    /// An empty source for `source_for_owner` to fill, reusing one let go earlier.
+    static ActionSourceRef _new_source();
     /// valid_hit for an action not read yet (or none).
     const HitEventRef& _read_valid_hit(const GameplayAction* action) const;
+    /// source_ball_item, target_peg_item_ptr and lends_tag for an ask the kept answer does not cover.
+    std::shared_ptr<BallItem> _read_source_ball_item(const GameplayAction* action) const;
+    const PegItem* _read_target_peg_item(const GameplayAction* action) const;
+    bool _read_lends_tag(const GameplayAction* action, const Item* item, Item::Tag tag) const;
 
     /// Not owning; see `bind_owner`.
     Item* _state_item = nullptr;
@@ -236,6 +275,13 @@ private:
     mutable const ActionTarget* _ball_target = nullptr;
     mutable const Item* _ball_item_seen = nullptr;
     mutable std::shared_ptr<BallItem> _ball_item;
+    // The answer kept for `target_peg_item_ptr`, the same way (only a peg item the participant
+    // holds itself is kept: its peg's item may change under it).
+    mutable const GameplayAction* _peg_action = nullptr;
+    mutable size_t _peg_index = 0;
+    mutable const ActionTarget* _peg_target = nullptr;
+    mutable const Item* _peg_item_seen = nullptr;
+    mutable const PegItem* _peg_item = nullptr;
     mutable const GameplayAction* _lent_action = nullptr;
     mutable const Item* _lent_item = nullptr;
     mutable Item::Tag _lent_tag{};

@@ -20,6 +20,7 @@
 #include "game/items/rules/rule_registry.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/stat_id.h"
+#include "game/items/stat_resolver.h"
 
 namespace game {
 
@@ -269,10 +270,24 @@ int64_t ItemRule::_x_effect_layers(RuleContextView context, double base_layers, 
 
 double ItemRule::_hit_score_layers(RuleContextView context, double base_layers, Item* target) const {
     Item* item = target != nullptr ? target : _ctx_item(context);
-    double layers = static_cast<double>(_x_effect_layers(context, base_layers, item));
-    layers = resolve_rule_real(context, StatId::HIT_SCORE_LAYERS, layers, item);
+    double layers = 0.0;
+    if (context.action != nullptr && context.action->rule_values_plain()) {
+        // Both values resolve to their bases: what the two walks would give, without them (every
+        // scoring rule of every hit reads its layers). The whole count is at least 1, so the second
+        // resolve, which adds nothing to it, changes nothing either.
+        const double effect = std::floor(base_layers + 0.0);
+        layers = static_cast<double>(
+            std::isfinite(effect) ? std::max<int64_t>(1, static_cast<int64_t>(effect)) : 1);
+    } else {
+        layers = static_cast<double>(_x_effect_layers(context, base_layers, item));
+        layers = resolve_rule_real(context, StatId::HIT_SCORE_LAYERS, layers, item);
+    }
     if (item != nullptr) {
-        layers = item->get_stat_value(StatId::HIT_SCORE_LAYERS, _ctx_stat_registry(context), layers);
+        // Most items carry nothing that changes their layers: the read would give them back.
+        const StatModifierRegistry* registry = _ctx_stat_registry(context);
+        if (!StatResolver::reads_fallback(item, StatKey::HIT_SCORE_LAYERS, registry)) {
+            layers = item->get_stat_value(StatKey::HIT_SCORE_LAYERS, registry, layers);
+        }
     }
     layers = std::floor(layers);
     return std::isfinite(layers) ? std::max(1.0, layers) : 1.0;
@@ -468,7 +483,7 @@ double ItemRule::_hit_score_ball_base_score(RuleContextView context, BallItem* b
 
 double ItemRule::_add_hit_score_from_ball_base(RuleActionPort* context,
                                                const std::shared_ptr<BallItem>& ball_item, double factor,
-                                               ItemRef source_item, ItemRef target_item,
+                                               const ItemRef& source_item, const ItemRef& target_item,
                                                double fallback) const {
     if (context == nullptr || !ball_item) {
         return 0.0;
@@ -483,17 +498,11 @@ double ItemRule::_add_hit_score_from_ball_base(RuleActionPort* context,
             : ball_item->get_stat_value(StatId::SCORE, action.stat_registry(), fallback);
     const double base_amount = stat_score * factor;
     if (base_amount > 0.0) {
-        action.add_hit_score(base_amount, std::move(source_item), target_item);
+        action.add_hit_score(base_amount, source_item, target_item);
         added += base_amount;
     }
     if (const std::vector<HitScoreBonusEntry>* entries = _cached_bonus_entries(action, cache)) {
-        for (const HitScoreBonusEntry& entry : *entries) {
-            const double amount = entry.value * factor;
-            if (amount > 0.0) {
-                action.add_hit_score(amount, entry.item, target_item);
-                added += amount;
-            }
-        }
+        added = action.add_shared_hit_scores(*entries, factor, target_item, added);
     }
     return added;
 }

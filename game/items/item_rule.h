@@ -13,6 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/core/variant.h"
 #include "game/items/item.h"
+#include "game/items/rules/hit_score_share.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_context_view.h"
 #include "game/items/rules/rule_tunables.h"
@@ -48,10 +49,7 @@ public:
     static constexpr double HIT_SCORE_LAYER_BALL_SCORE_FACTOR = 0.1;
 
     /// One peg's share of a ball's base hit score (see BallBaseScoreShareSource), credited to it.
-    struct HitScoreBonusEntry {
-        std::shared_ptr<PegItem> item;
-        double value = 0.0;
-    };
+    using HitScoreBonusEntry = HitScoreShare;
 
     ItemRule() = default;
     virtual ~ItemRule() = default;
@@ -198,8 +196,8 @@ protected:
                                       double fallback = 0.0) const;
     /// Adds the ball's base share (and each positive peg share) as hit score; the total.
     double _add_hit_score_from_ball_base(RuleActionPort* context, const std::shared_ptr<BallItem>& ball_item,
-                                         double factor, ItemRef source_item = nullptr,
-                                         ItemRef target_item = nullptr, double fallback = 0.0) const;
+                                         double factor, const ItemRef& source_item = nullptr,
+                                         const ItemRef& target_item = nullptr, double fallback = 0.0) const;
 
     // ---- Definitions ----
     /// The definitions' lines joined by newlines; rich lines are not yet coloured.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,8 +30,27 @@ public:
     using FieldStat = StatKey;
 
     void set_base_value(std::string_view stat, double value);
-    /// set_base_value under a listed key (not OTHER).
+    /// The listed stats some item kind writes from its own fields (`Item::_sync_base_stats_to_block`);
+    /// a kind that syncs another stat lists it here too.
+    static constexpr bool is_field_stat(StatKey stat) {
+        switch (stat) {
+            case StatKey::MULTIPLIER:
+            case StatKey::SHOP_COST:
+            case StatKey::UPGRADE_COST:
+            case StatKey::SCORE:
+            case StatKey::DAMAGE:
+            case StatKey::HEALTH:
+            case StatKey::BUCKET_SCORE:
+            case StatKey::BUCKET_CASH:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    /// set_base_value under a listed key (not OTHER) that `is_field_stat` names.
     void set_field_value(StatKey stat, double value) {
+        assert(is_field_stat(stat));
         // Every stat read syncs the item's fields first: once placed, a field is one store.
         const int32_t place = _places[static_cast<size_t>(stat)];
         if (place >= 0) {
@@ -46,6 +66,8 @@ public:
     }
     /// The stored base value, else `fallback`.
     double get_base_value(std::string_view stat, double fallback = 0.0) const;
+    /// True when a listed key (not OTHER) holds a base value.
+    bool has_base_value(StatKey stat) const { return _places[static_cast<size_t>(stat)] >= 0; }
     bool has_base_value(std::string_view stat) const;
     /// Every base value in first-insertion order (for saves).
     const std::vector<BaseValue>& base_values() const { return _base_values; }

@@ -32,6 +32,12 @@ public:
     /// name is what is looked up).
     static double get_value(Item* item, StatKey key, std::string_view stat,
                             const StatModifierRegistry* registry, double fallback);
+    /// True when a read of `key`, a listed stat no item writes from its fields, gives its fallback
+    /// as the empty fold does (a finite fallback plus nothing): the item's block stands, holds no
+    /// base value and no modifier of it, and the registry none. A reader that asks every hit may
+    /// then skip the read (and the sync of the item's fields it starts with, which would change
+    /// nothing this read sees); false whenever that is not so, or not known.
+    static bool reads_fallback(const Item* item, StatKey key, const StatModifierRegistry* registry);
     /// `base` resolved with `modifiers` in list order (missing entries skipped).
     static double resolve(double base, const std::vector<StatModifierRef>& modifiers);
     /// `base` resolved with `item`'s own modifiers of `stat` followed by the registry's matching ones,

@@ -1,9 +1,14 @@
 #include "game/actions/commands/modify_value_command.h"
 
+#include <array>
+#include <charconv>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "game/actions/command_dispatch/command_runtime.h"
+#include "game/core/kept_record_allocator.h"
 #include "game/items/item_rule.h"
 #include "game/items/run_state.h"
 #include "game/items/stat_block.h"
@@ -12,16 +17,59 @@
 
 namespace game {
 
+namespace {
+
+// Commands a hit lets go are kept, emptied, for the next ones to fill.
+constexpr size_t SPARE_COMMANDS_KEPT = 8;
+
+struct CommandObjects {};
+std::vector<void*>& spare_commands() {
+    return KeptRecordStore<CommandObjects, SPARE_COMMANDS_KEPT>::records();
+}
+
+struct CommandRecords {};
+using CommandRecordStore = KeptRecordStore<CommandRecords, SPARE_COMMANDS_KEPT>;
+
+/// Takes a command back once nobody holds it: emptied at once (it holds items), its storage kept.
+struct CommandRecycler {
+    void operator()(ModifyValueCommand* command) const {
+        if (command == nullptr) {
+            return;
+        }
+        std::vector<void*>& spare = spare_commands();
+        if (spare.size() >= SPARE_COMMANDS_KEPT) {
+            delete command;
+            return;
+        }
+        // Assigned from a new record, so every field (those of the bases too) reads as new,
+        // while texts keep the room they had.
+        static const ModifyValueCommand blank;
+        *command = blank;
+        spare.push_back(command);
+    }
+};
+
+}  // namespace
+
 std::shared_ptr<ModifyValueCommand> ModifyValueCommand::make_stat(
-    ItemRef target_item, std::string stat_id, std::string operation, double value, std::string key_suffix,
-    std::string duration, ActionSourceRef source, bool replace_existing) {
-    auto command = std::make_shared<ModifyValueCommand>();
+    ItemRef target_item, std::string_view stat_id, std::string_view operation, double value,
+    std::string_view key_suffix, std::string_view duration, ActionSourceRef source, bool replace_existing) {
+    std::vector<void*>& spare = spare_commands();
+    ModifyValueCommand* record = nullptr;
+    if (spare.empty()) {
+        record = new ModifyValueCommand();
+    } else {
+        record = static_cast<ModifyValueCommand*>(spare.back());
+        spare.pop_back();
+    }
+    std::shared_ptr<ModifyValueCommand> command(
+        record, CommandRecycler{}, KeptRecordAllocator<ModifyValueCommand, CommandRecordStore>{});
     command->target_item = std::move(target_item);
-    command->stat_id = std::move(stat_id);
-    command->operation = std::move(operation);
+    command->stat_id.assign(stat_id);
+    command->operation.assign(operation);
     command->value = value;
-    command->key_suffix = std::move(key_suffix);
-    command->duration = std::move(duration);
+    command->key_suffix.assign(key_suffix);
+    command->duration.assign(duration);
     command->replace_existing = replace_existing;
     command->source_rule_index = rule_index_of(source);
     command->_with_source(std::move(source));
@@ -74,10 +122,18 @@ const std::vector<DirectiveField>& ModifyValueCommand::_fields() const {
 }
 
 std::string ModifyValueCommand::stat_modifier_key() const {
-    std::string source_key = source_item ? source_item->id() : source_catalog_id;
-    std::string rule_key = source_rule_index >= 0 ? std::to_string(source_rule_index) : source_rule_id;
+    // Read in place: the id and the index are copied only into the key itself.
+    const std::string_view source_key =
+        source_item ? std::string_view(source_item->id()) : std::string_view(source_catalog_id);
     if (source_key.empty()) {
         return key_suffix;
+    }
+    std::array<char, 24> digits{};
+    std::string_view rule_key = source_rule_id;
+    if (source_rule_index >= 0) {
+        const std::to_chars_result written =
+            std::to_chars(digits.data(), digits.data() + digits.size(), source_rule_index);
+        rule_key = std::string_view(digits.data(), static_cast<size_t>(written.ptr - digits.data()));
     }
     // Built in one string: a hit that grows a stat commits one of these, and each joined text
     // would be a string of its own.

@@ -40,9 +40,12 @@ public:
     bool replace_existing = false;
     bool remove_existing = false;
 
-    static std::shared_ptr<ModifyValueCommand> make_stat(ItemRef target_item, std::string stat_id,
-                                                         std::string operation, double value,
-                                                         std::string key_suffix, std::string duration = "run",
+    /// The record reuses one let go earlier, with its texts' storage: a hit that grows a stat makes
+    /// one.
+    static std::shared_ptr<ModifyValueCommand> make_stat(ItemRef target_item, std::string_view stat_id,
+                                                         std::string_view operation, double value,
+                                                         std::string_view key_suffix,
+                                                         std::string_view duration = "run",
                                                          ActionSourceRef source = nullptr,
                                                          bool replace_existing = false);
     static std::shared_ptr<ModifyValueCommand> make_global(std::string stat_id, std::string operation,

@@ -10,6 +10,7 @@
 #include "game/items/item.h"
 #include "game/items/rules/action_target.h"
 #include "game/items/rules/action_value.h"
+#include "game/items/rules/hit_score_share.h"
 
 namespace game {
 
@@ -64,6 +65,9 @@ public:
     /// resolve_rule_value for a number, without wrapping it: the hit-score layers read a few a hit.
     virtual double resolve_rule_real(const ItemRule* rule, std::string_view value_key, double base_value,
                                      const Item* target_item = nullptr) const = 0;
+    /// True when every value resolves to its base unchanged (no value of the run is modified), so a
+    /// reader of several values may skip resolving them; false where that is not known.
+    virtual bool rule_values_plain() const { return false; }
 
     // ---- Action cache (shared by every binding of the action) ----
     virtual ActionValue get_action_cache(std::string_view key, const ActionValue& fallback = {}) const = 0;
@@ -88,6 +92,11 @@ public:
                                  ItemRef target_item, std::string_view duration, std::string_view consume_key,
                                  int64_t priority, std::string_view note) = 0;
     virtual void add_hit_score(double value, ItemRef source_item, ItemRef target_item) = 0;
+    /// For each share in order whose value times `factor` is above 0, that amount as hit score
+    /// credited to the share's peg item, on `target_item`; `total` with each amount added to it in
+    /// turn. One call for the shares every scoring rule adds on every hit.
+    virtual double add_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
+                                         const ItemRef& target_item, double total);
 };
 
 }  // namespace game

@@ -35,19 +35,7 @@ std::shared_ptr<PegItem> MineralRuleSupport::hit_peg_item(const RuleContext& ctx
 }
 
 const PegItem* MineralRuleSupport::hit_peg_item_ptr(const RuleContext& ctx) {
-    const ActionTarget* target = ctx.find_target(ActionRole::TARGET_PEG);
-    if (target == nullptr) {
-        return nullptr;
-    }
-    const Item* item = target->item.get();
-    if (item != nullptr && typeid(*item) == typeid(PegItem)) {
-        return static_cast<const PegItem*>(item);
-    }
-    if (const auto* peg_item = dynamic_cast<const PegItem*>(item)) {
-        return peg_item;
-    }
-    const PegActor* node = target->peg.get();
-    return node != nullptr ? node->peg_item_ptr() : nullptr;
+    return ctx.target_peg_item_ptr();
 }
 
 PegActor* MineralRuleSupport::hit_peg_node(const RuleContext& ctx) {

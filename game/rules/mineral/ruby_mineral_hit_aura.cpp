@@ -34,7 +34,7 @@ void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
         return;
     }
     // Most hits are on pegs that are no mineral: the item is shared only once it is one.
-    const PegItem* seen = MineralRuleSupport::hit_peg_item_ptr(ctx);
+    const PegItem* seen = ctx.target_peg_item_ptr();
     if (seen == nullptr ||
         !MineralLevelHelpers::has_effective_tag(seen, MineralLevelHelpers::MINERAL_TAG, ctx)) {
         return;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/commands/modify_value_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
@@ -34,13 +35,19 @@ void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {
                                                      static_cast<double>(speed_score_layers),
                                                      "speed_score_layers", "launch", ctx.source_for_owner()));
     if (BallActor* node = RuleHelpers::ball_node(ctx)) {
-        // Filled in place, with room for the text the helper adds.
-        eng::Dictionary params;
-        params.reserve(3);
-        params.emplace("color", ItemText::feedback_speed_score_color());
-        params.emplace("style", "impact");
-        RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text), node->get_global_position(),
-                               std::move(params));
+        // What RuleHelpers::show_text commits, its parameters written straight into a record let
+        // go earlier: every hit on this peg shows it.
+        std::string text = FeedbackText::text(feedback_text);
+        const eng::Vector2 position = node->get_global_position();
+        if (!text.empty() && !position.is_unset()) {
+            EmitVfxCommandRef command =
+                EmitVfxCommand::make_in_place("ui.feedback_text", position, ctx.source_for_owner());
+            command->params.reserve(3);
+            command->params.emplace("color", ItemText::feedback_speed_score_color());
+            command->params.emplace("style", "impact");
+            command->params.emplace("text", std::move(text));
+            ctx.commit_command(std::move(command));
+        }
     }
 }
 

@@ -28,14 +28,17 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     const HitEventRef& hit = RuleHelpers::valid_hit(ctx);
     PegActor* hit_peg = hit ? hit->peg.get() : nullptr;
     PegActor* own_peg = RuleHelpers::owner_peg_node(ctx);
-    BoardMembers* runtime = RuleHelpers::members(ctx);
-    if (hit_peg == nullptr || own_peg == nullptr || own_peg == hit_peg || runtime == nullptr) {
+    if (hit_peg == nullptr || own_peg == nullptr || own_peg == hit_peg) {
         return;
     }
     // Both pegs share the container, so the owner's layout tells the rows of either. Most pegs of
-    // a board are not next to the one hit, so the slots are compared before the container is read.
+    // a board are not next to the one hit, so the slots are compared before the board is asked.
     const std::vector<int64_t>& rows = own_peg->layout_row_counts();
     if (!PegGridAdjacencyScript::are_adjacent(&rows, own_peg, hit_peg)) {
+        return;
+    }
+    BoardMembers* runtime = RuleHelpers::members(ctx);
+    if (runtime == nullptr) {
         return;
     }
     // Read into a list kept between hits, which spares an allocation per neighbour hit. Filled

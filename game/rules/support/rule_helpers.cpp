@@ -58,11 +58,7 @@ void RuleHelpers::commit_self_destroy(RuleContext& ctx, PegActor* peg, BallActor
     ctx.commit_command(destroy);
 }
 
-std::shared_ptr<BallItem> RuleHelpers::ball_item(const RuleContext& ctx) {
-    // The participant's own ball item, kept by the context for its action.
-    if (std::shared_ptr<BallItem> item = ctx.source_ball_item()) {
-        return item;
-    }
+std::shared_ptr<BallItem> RuleHelpers::_node_ball_item(const RuleContext& ctx) {
     const ActionTargetRef ball = ctx.source_ball();
     if (!ball) {
         return nullptr;
@@ -86,10 +82,6 @@ ItemRef RuleHelpers::landing_ball_item(const RuleContext& ctx) {
 BallActor* RuleHelpers::ball_node(const RuleContext& ctx) {
     const ActionTargetRef ball = ctx.source_ball();
     return ball ? ball->ball.get() : nullptr;
-}
-
-PegActor* RuleHelpers::owner_peg_node(const RuleContext& ctx) {
-    return ctx.owner ? ctx.owner->peg.get() : nullptr;
 }
 
 BucketActor* RuleHelpers::landed_bucket_node(const RuleContext& ctx) {
@@ -201,9 +193,12 @@ void RuleHelpers::show_text(RuleContext& ctx, const std::string& text, eng::Vect
     if (text.empty() || position.is_unset()) {
         return;
     }
-    extra_params.emplace("text", text);
-    ctx.commit_command(
-        EmitVfxCommand::make("ui.feedback_text", position, std::move(extra_params), ctx.source_for_owner()));
+    // A record let go earlier, filled in place: a hit may show a few of these.
+    EmitVfxCommandRef command =
+        EmitVfxCommand::make_in_place("ui.feedback_text", position, ctx.source_for_owner());
+    command->params = std::move(extra_params);
+    command->params.emplace("text", text);
+    ctx.commit_command(std::move(command));
 }
 
 void RuleHelpers::show_multiplier(RuleContext& ctx, double multiplier, eng::Vector2 position) {

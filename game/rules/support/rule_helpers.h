@@ -92,13 +92,21 @@ public:
     /// Commits a destroy of `peg` by its own rule, crediting `ball` (may be null) as its source.
     static void commit_self_destroy(RuleContext& ctx, PegActor* peg, BallActor* ball, DestroyKind kind);
     /// The "source_ball" participant's ball item, else the item of its ball node; null for none.
-    static std::shared_ptr<BallItem> ball_item(const RuleContext& ctx);
+    static std::shared_ptr<BallItem> ball_item(const RuleContext& ctx) {
+        // The participant's own ball item, kept by the context for its action.
+        if (std::shared_ptr<BallItem> item = ctx.source_ball_item()) {
+            return item;
+        }
+        return _node_ball_item(ctx);
+    }
     /// The "source_ball" participant's item of any kind (its node's item as fallback).
     static ItemRef landing_ball_item(const RuleContext& ctx);
     /// The "source_ball" participant's ball node, or null.
     static BallActor* ball_node(const RuleContext& ctx);
     /// The owner participant's peg node, or null.
-    static PegActor* owner_peg_node(const RuleContext& ctx);
+    static PegActor* owner_peg_node(const RuleContext& ctx) {
+        return ctx.owner ? ctx.owner->peg.get() : nullptr;
+    }
     /// The landed bucket node, or null.
     static BucketActor* landed_bucket_node(const RuleContext& ctx);
     /// The landed bucket's score feedback point, else unset.
@@ -156,6 +164,10 @@ public:
                           eng::Dictionary extra_params = {});
     /// Commits a "ui.multiplier_text" for `multiplier` at `position`.
     static void show_multiplier(RuleContext& ctx, double multiplier, eng::Vector2 position);
+
+private:
+    /// ball_item for a participant without a ball item of its own: its ball node's item.
+    static std::shared_ptr<BallItem> _node_ball_item(const RuleContext& ctx);
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "game/items/ball_item.h"
 #include "game/items/hit_event.h"
+#include "game/items/peg_item.h"
 #include "game/items/rule_value_store.h"
 #include "game/items/rules/action_role.h"
 #include "game/items/rules/action_type.h"
@@ -197,6 +198,37 @@ TEST(RuleContext, TheSourceBallItemIsKeptWhileItsParticipantHoldsIt) {
     next->targets = {ActionTarget::from_item(ActionRole::SOURCE_BALL, first)};
     f.frame->reset(next);
     EXPECT_EQ(f.ctx.source_ball_item(), first) << "the next action";
+}
+
+// The auras of every board peg ask the hit peg's item in turn: the answer is kept for the action,
+// and a participant given another item mid-action (a transform) is read anew on the next ask.
+TEST(RuleContext, TheTargetPegItemIsKeptWhileItsParticipantHoldsIt) {
+    ContextFixture f;
+    auto first = std::make_shared<game::PegItem>();
+    auto action = GameplayAction::make(game::ActionType::PEG_HIT, {});
+    action->targets = {ActionTarget::from_item(ActionRole::BOARD_PEG, std::make_shared<game::PegItem>()),
+                       ActionTarget::from_item(ActionRole::TARGET_PEG, first)};
+    f.frame->reset(action);
+    EXPECT_EQ(f.ctx.target_peg_item_ptr(), first.get());
+    EXPECT_EQ(f.ctx.target_peg_item_ptr(), first.get());
+
+    auto second = std::make_shared<game::PegItem>();
+    f.frame->targets[1]->item = second;
+    EXPECT_EQ(f.ctx.target_peg_item_ptr(), second.get()) << "another item on the participant";
+
+    // Without a peg item of its own, the participant's peg is asked, on every read.
+    test::ActionsFakePeg peg;
+    peg.item = first;
+    f.frame->targets[1] = ActionTarget::from_peg(ActionRole::TARGET_PEG, &peg);
+    f.frame->targets[1]->item = test::make_actions_item("not_a_peg");
+    EXPECT_EQ(f.ctx.target_peg_item_ptr(), first.get());
+    peg.item = second;
+    EXPECT_EQ(f.ctx.target_peg_item_ptr(), second.get()) << "the peg's new item";
+
+    auto next = GameplayAction::make(game::ActionType::PEG_HIT, {});
+    next->targets = {ActionTarget::from_item(ActionRole::SOURCE_BALL, std::make_shared<game::BallItem>())};
+    f.frame->reset(next);
+    EXPECT_EQ(f.ctx.target_peg_item_ptr(), nullptr) << "the next action has no target peg";
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "game/items/rules/rule_markup.h"
 #include "game/items/rules/rule_text_context.h"
 #include "game/items/run_state.h"
+#include "game/items/stat_id.h"
+#include "game/items/stat_modifier_registry.h"
 #include "game/itemtext/item_text.h"
 #include "game/rules/support/rule_loadout_helper.h"
 #include "tests/support/resolver_fake_board.h"
@@ -100,6 +102,39 @@ TEST(ItemRuleValues, HitScoreLayersFollowTheRunsModifiers) {
     // Without any context the base comes back unchanged.
     EXPECT_EQ(rule->resolve_rule_value({}, "x_effect", eng::Variant(2.0)).as_float(), 2.0);
     EXPECT_DOUBLE_EQ(rule->_hit_score_layers({}, 2.0), 2.0);
+}
+
+// In an action, layers whose item and run carry nothing that changes them are not read through
+// the stat resolver; a modifier added between two hits (on the item, run-wide, or on the run's rule
+// values) counts from the next hit on.
+TEST(ItemRuleValues, HitScoreLayersInAnActionFollowModifiersAddedBetweenHits) {
+    game::RunState run;
+    game::StatModifierRegistry registry;
+    auto peg = test::rules_item<game::PegItem>("peg_1");
+    peg->get_stat_value(game::StatKey::HIT_SCORE_LAYERS);  // the block stands, as on a board
+    auto rule = std::make_shared<test::RulesTextRule>();
+    const auto hit = [&] {
+        auto action = std::make_unique<test::RulesActionFixture>(
+            "peg_hit", std::vector<game::ActionTargetRef>{game::ActionTarget::from_item("target_peg", peg)});
+        action->ctx.run_state = &run;
+        action->frame->stat_registry = &registry;
+        action->bind(0, rule, 0);
+        return action;
+    };
+    auto first = hit();
+    EXPECT_DOUBLE_EQ(rule->_hit_score_layers(&first->ctx, 2.0), 2.0);
+
+    peg->add_stat_flat(game::StatId::HIT_SCORE_LAYERS, 3.0, "own_layers");
+    auto second = hit();
+    EXPECT_DOUBLE_EQ(rule->_hit_score_layers(&second->ctx, 2.0), 5.0) << "the item's own";
+
+    registry.increment_global_modifier("run_layers", game::StatId::HIT_SCORE_LAYERS, "flat_add", 1.0);
+    auto third = hit();
+    EXPECT_DOUBLE_EQ(rule->_hit_score_layers(&third->ctx, 2.0), 6.0) << "and the run's";
+
+    run.ensure_rule_value_store().add_modifier("double_x", nullptr, nullptr, "x_effect", "multiply", 2.0);
+    auto fourth = hit();
+    EXPECT_DOUBLE_EQ(rule->_hit_score_layers(&fourth->ctx, 2.0), 8.0) << "and its rule values";
 }
 
 TEST(ItemRuleValues, BallBaseHitScoreIsAddedOnlyWhenPositiveAndReadOncePerAction) {

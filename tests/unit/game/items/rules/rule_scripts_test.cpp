@@ -53,7 +53,9 @@ TEST(PegGridAdjacencyScript, NeighboursOnTheStaggeredGrid) {
 // Every pair of slots of uneven layouts (a wide row beside a narrow one, an empty row) agrees with
 // the rule read off the two slots' rows and columns, however far apart the slots are listed.
 TEST(PegGridAdjacencyScript, EveryPairOfUnevenLayoutsFollowsTheirRowsAndColumns) {
-    const std::vector<std::vector<int64_t>> layouts = {{3, 8, 2}, {9, 8, 9}, {4, 0, 4}, {1, 7, 1, 7}};
+    // The last two are far larger than a board's (many slots, many rows).
+    const std::vector<std::vector<int64_t>> layouts = {
+        {3, 8, 2}, {9, 8, 9}, {4, 0, 4}, {1, 7, 1, 7}, {30, 31, 30, 31, 30}, std::vector<int64_t>(17, 2)};
     for (const std::vector<int64_t>& rows : layouts) {
         int64_t slots = 0;
         for (const int64_t count : rows) {
@@ -70,6 +72,23 @@ TEST(PegGridAdjacencyScript, EveryPairOfUnevenLayoutsFollowsTheirRowsAndColumns)
             }
         }
     }
+}
+
+// A layout changed in place (the same list, other rows) is read anew on the next ask.
+TEST(PegGridAdjacencyScript, ALayoutChangedInPlaceIsReadAnew) {
+    std::vector<int64_t> rows = {5, 6, 5};
+    SlotPeg a(4);
+    SlotPeg b(5);
+    SlotPeg c(9);
+    EXPECT_FALSE(PegGridAdjacencyScript::are_adjacent(&rows, &a, &b));  // ends of two rows
+    EXPECT_TRUE(PegGridAdjacencyScript::are_adjacent(&rows, &a, &c));
+    rows[0] = 6;  // slot 5 now ends the first row, beside slot 4
+    EXPECT_TRUE(PegGridAdjacencyScript::are_adjacent(&rows, &a, &b));
+    EXPECT_FALSE(PegGridAdjacencyScript::are_adjacent(&rows, &a, &c));
+    rows.push_back(6);
+    SlotPeg last(22);
+    SlotPeg above(16);
+    EXPECT_TRUE(PegGridAdjacencyScript::are_adjacent(&rows, &last, &above));
 }
 
 TEST(PegGridAdjacencyScript, SlotsOutsideTheRowsAndMissingInputsAreNeverAdjacent) {
