@@ -20,6 +20,7 @@ void ActionFrame::reset(GameplayActionRef new_action) {
         participant_roles.clear();
         participant_runs.clear();
         modify_runs.clear();
+        planned_runs_stamp = 0;
         board_peg_slots.clear();
         board_peg_records_version = 0;
         settlement->reset();
@@ -37,8 +38,6 @@ void ActionFrame::release_for_reuse() {
     phase = ActionPhase::INTENT;
     targets.clear();
     participant_roles.clear();
-    participant_runs.clear();
-    modify_runs.clear();
     board_peg_slots.clear();
     board_peg_records_version = 0;
     if (settlement && settlement.use_count() == 1) {
@@ -228,17 +227,17 @@ std::vector<KeywordDeltaEntry> ActionFrame::remaining_keyword_delta_entries() co
     return remaining;
 }
 
-bool ActionFrame::has_guard() const {
+bool ActionFrame::_any_guard() const {
     return std::any_of(contributions.begin(), contributions.end(),
                        [](const RuleContributionRef& c) { return c && c->is_guard(); });
 }
 
-bool ActionFrame::has_cancel() const {
+bool ActionFrame::_any_cancel() const {
     return std::any_of(contributions.begin(), contributions.end(),
                        [](const RuleContributionRef& c) { return c && c->is_cancel(); });
 }
 
-bool ActionFrame::has_replacement() const {
+bool ActionFrame::_any_replacement() const {
     return std::any_of(contributions.begin(), contributions.end(), [](const RuleContributionRef& c) {
         return c && c->is_replace() && !c->replacement_actions.empty();
     });

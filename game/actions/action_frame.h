@@ -88,8 +88,12 @@ public:
     std::vector<ParticipantRun> participant_runs;
     /// The same runs in the modify phase's order: by pass, then position.
     std::vector<ParticipantRun> modify_runs;
-    /// The board slot of each collected board peg, in list order, and the collector's record
-    /// version they were listed at (0: not collected); the resolver's.
+    /// The resolver's stamp of the plan both lists were copied from, 0 for none: a frame taken up
+    /// again for an action of the same plan keeps them as they are. Kept by `release_for_reuse`,
+    /// which leaves the lists to the resolver's next plan (or its emptying them).
+    uint64_t planned_runs_stamp = 0;
+    /// The board slot of each collected board peg, in list order (which is slot order), and the
+    /// collector's record version they were listed at (0: not collected); the resolver's.
     std::vector<uint32_t> board_peg_slots;
     uint64_t board_peg_records_version = 0;
     /// Never null; reset with the frame.
@@ -157,10 +161,11 @@ public:
     /// order.
     std::vector<KeywordDeltaEntry> remaining_keyword_delta_entries() const;
 
-    bool has_guard() const;
-    bool has_cancel() const;
+    // Asked of every action, most of which no rule contributed to: an empty list answers at once.
+    bool has_guard() const { return !contributions.empty() && _any_guard(); }
+    bool has_cancel() const { return !contributions.empty() && _any_cancel(); }
     /// Whether `replacements` would give any action.
-    bool has_replacement() const;
+    bool has_replacement() const { return !contributions.empty() && _any_replacement(); }
     /// The replacement actions of every replace contribution, joined in filing order.
     std::vector<GameplayActionRef> replacements() const;
 
@@ -171,6 +176,9 @@ public:
 private:
     /// Empties the result and every per-action list, keeping their storage.
     void _clear_action_results();
+    bool _any_guard() const;
+    bool _any_cancel() const;
+    bool _any_replacement() const;
 
     /// True from `release_for_reuse` to the next `reset`, which then has nothing left to empty
     /// (the resolver touches a released frame only through `stat_registry` before it resets it).

@@ -1,6 +1,7 @@
 #include "game/actions/action_participants.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,11 @@ std::string excluded_item_id(const GameplayAction& action) {
     return value.is_value() ? value.as_string() : std::string();
 }
 
+bool is_peg_hit(const GameplayAction& action) {
+    const std::string_view type = action.action_type;
+    return ActionType::PEG_HIT == type || ActionType::PEG_HIT_INVALID == type;
+}
+
 /// Whether the members as they stand are those a list was read from: the same members in the same
 /// order (the container's stamp), and, with the members' item stamp also the same, none given
 /// another item. Without that stamp, each slot's item is compared with the one it had.
@@ -81,11 +87,27 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
 void ParticipantCollector::collect_into(const GameplayAction& action,
                                         std::vector<ActionTargetRef>& out) const {
     out.clear();
+    const bool hit = _members != nullptr && is_peg_hit(action);
     // The last finished list, when it was handed back, is written over in place: a participant
-    // already at its place (the board's pegs, mostly) is passed without taking a share again.
-    if (!_kept_list.empty()) {
-        out.swap(_kept_list);
+    // already at its place (the board's pegs, mostly) is passed without taking a share again. A
+    // hit takes the last hit's list, when it was kept.
+    const bool kept_hit = hit && !_kept_hit_list.empty();
+    std::vector<ActionTargetRef>& kept = kept_hit ? _kept_hit_list : _kept_list;
+    if (!kept.empty()) {
+        out.swap(kept);
     }
+    if (kept_hit && _rewrite_kept_hit(action, out)) {
+        _collected_hit = true;
+        return;
+    }
+    _collected_hit = false;
+    if (hit) {
+        // Written anew: whatever the next hit finds, it is not the list `_hit` describes.
+        _hit.valid = false;
+    }
+    // Read before the board is: nothing the collection asks changes it.
+    const uint64_t members_stamp = hit ? _members->members_stamp() : 0;
+    _members_known = members_stamp != 0;
     _writing = &out;
     _write_at = 0;
     _collected_roles.clear();
@@ -96,6 +118,207 @@ void ParticipantCollector::collect_into(const GameplayAction& action,
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(_write_at), out.end());
     _writing = nullptr;
     _write_at = 0;
+    if (members_stamp != 0) {
+        _keep_hit(action, out, members_stamp);
+    }
+}
+
+void ParticipantCollector::_image_of(const std::vector<ActionTargetRef>& out) const {
+    const size_t bytes = out.size() * sizeof(ActionTargetRef);
+    _hit.image.resize(bytes);
+    if (bytes != 0) {
+        std::memcpy(_hit.image.data(), static_cast<const void*>(out.data()), bytes);
+    }
+}
+
+void ParticipantCollector::_image_at(const std::vector<ActionTargetRef>& out, size_t first,
+                                     size_t end) const {
+    std::memcpy(_hit.image.data() + first * sizeof(ActionTargetRef),
+                static_cast<const void*>(out.data() + first), (end - first) * sizeof(ActionTargetRef));
+}
+
+void ParticipantCollector::_keep_hit(const GameplayAction& action, const std::vector<ActionTargetRef>& out,
+                                     uint64_t members_stamp) const {
+    // Only the common shape is kept: the hit's peg and ball as actors, the peg among the board's.
+    const ActionValue* peg_value = action.payload.lookup("peg");
+    const ActionValue* ball_value = action.payload.lookup("ball");
+    if (peg_value == nullptr || ball_value == nullptr || !_board_listed_valid || _board_listed.empty() ||
+        !_field_listed_valid || out.size() < 2 || !out[0] || !out[1]) {
+        return;
+    }
+    const int64_t excluded = _listed_place_of(peg_value->actor_id());
+    const eng::ObjectId ball_id = ball_value->actor_id();
+    if (excluded < 0 || out[0]->peg.object_id() != peg_value->actor_id() || !ball_id.is_valid() ||
+        out[1]->ball.object_id() != ball_id || _collected_roles.size() != out.size() ||
+        _collected_roles[0] != ActionRole::TARGET_PEG || _collected_roles[1] != ActionRole::SOURCE_BALL) {
+        return;
+    }
+    const size_t board_pegs = _board_listed.size() - 1;
+    const size_t relics_first = 2 + board_pegs + _field_listed.size();
+    if (_collected_board_peg_slots.size() != board_pegs || out.size() < relics_first) {
+        return;
+    }
+    _hit.relic_boards.clear();
+    for (size_t at = relics_first; at < out.size(); ++at) {
+        if (_collected_roles[at] != ActionRole::EQUIPPED_RELIC || !out[at]->item) {
+            return;
+        }
+        // Listed from the relics the run gives, so a relic.
+        _hit.relic_boards.push_back(static_cast<const RelicItem*>(out[at]->item.get())->board);
+    }
+    _hit.members_stamp = members_stamp;
+    _hit.excluded = static_cast<size_t>(excluded);
+    _hit.relics_first = relics_first;
+    _image_of(out);
+    _hit.roles = _collected_roles;
+    _hit.board_peg_slots = _collected_board_peg_slots;
+    _hit.valid = true;
+    _collected_hit = true;
+}
+
+bool ParticipantCollector::_is_kept_hit(const std::vector<ActionTargetRef>& list) const {
+    // The handles themselves, as bytes: while the list holds its records, equal bytes name the
+    // same records in the same places.
+    const size_t bytes = list.size() * sizeof(ActionTargetRef);
+    return _hit.valid && bytes == _hit.image.size() && bytes != 0 &&
+           std::memcmp(static_cast<const void*>(list.data()), _hit.image.data(), bytes) == 0;
+}
+
+bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
+                                             std::vector<ActionTargetRef>& out) const {
+    if (!is_peg_hit(action)) {
+        return false;
+    }
+    // `out` is the kept hit list: the one the last hit wrote, as `keep_list` found it.
+    const uint64_t stamp = _members->members_stamp();
+    if (stamp == 0 || stamp != _hit.members_stamp) {
+        return false;
+    }
+    for (size_t i = 0; i < _hit.relic_boards.size(); ++i) {
+        if (static_cast<const RelicItem*>(out[_hit.relics_first + i]->item.get())->board !=
+            _hit.relic_boards[i]) {
+            return false;
+        }
+    }
+    // The hit's peg, found among the board's by its id: while the stamp holds, every listed peg
+    // is alive on the board, carrying the item it was listed with.
+    const ActionValue* peg_value = action.payload.lookup("peg");
+    const int64_t found = peg_value != nullptr ? _listed_place_of(peg_value->actor_id()) : -1;
+    const ActionValue* ball_value = action.payload.lookup("ball");
+    const eng::ObjectId ball_id = ball_value != nullptr ? ball_value->actor_id() : eng::ObjectId();
+    if (found < 0 || !ball_id.is_valid()) {
+        return false;
+    }
+    // The ball: the one the last hit listed while it lives, else the payload's, which must live.
+    const ActionTarget* placed_ball = out[1].get();
+    BallActor* ball = placed_ball->ball.object_id() == ball_id ? placed_ball->ball.get() : nullptr;
+    if (ball == nullptr) {
+        ball = payload_actor<BallActor>(action, "ball");
+        if (ball == nullptr) {
+            return false;
+        }
+    }
+    const ActionValue* settlement_value = action.payload.lookup("settlement_ball_item");
+    ItemRef given = settlement_value != nullptr ? settlement_value->item() : nullptr;
+    if (!given) {
+        const ActionValue* item_value = action.payload.lookup("ball_item");
+        given = item_value != nullptr ? item_value->item() : nullptr;
+    }
+
+    // From here on the hit is written: its peg's record first.
+    const ListedPeg& entry = _board_listed[static_cast<size_t>(found)];
+    PegActor* peg = const_cast<PegActor*>(entry.peg);
+    ActionTargetRef& kept = _board_hit_targets[entry.slot];
+    if (!kept || kept->item.get() != entry.item || kept->peg.object_id() != peg_value->actor_id()) {
+        kept = std::make_shared<ActionTarget>();
+        kept->reset_to_peg(ActionRole::TARGET_PEG, peg);
+    }
+    _put_listed(out[0], kept.get(), kept);
+
+    // The ball's record stays while the list alone holds it and it names this ball and item.
+    const Item* item = given ? given.get() : ball->item().get();
+    if (out[1].use_count() != 1 || placed_ball->ball.object_id() != ball_id ||
+        placed_ball->item.get() != item) {
+        _writing = &out;
+        _write_at = 1;
+        ActionTargetRef target = _ball_target(ActionRole::SOURCE_BALL, ball);
+        _writing = nullptr;
+        _write_at = 0;
+        if (given) {
+            target->item = given;
+        }
+        out[1] = std::move(target);
+    }
+
+    // The gap among the board's pegs moves from the last hit's peg to this one's: the places
+    // between shift by one and the last hit's peg takes back its own.
+    const size_t was = _hit.excluded;
+    const size_t now = static_cast<size_t>(found);
+    _image_at(out, 0, 2);
+    if (now != was) {
+        ActionTargetRef* const board = out.data() + 2;
+        uint32_t* const slots = _hit.board_peg_slots.data();
+        const ListedPeg& back = _board_listed[was];
+        size_t place = 0;
+        if (now > was) {
+            std::rotate(board + was, board + now - 1, board + now);
+            std::rotate(slots + was, slots + now - 1, slots + now);
+            place = was;
+        } else {
+            std::rotate(board + now, board + now + 1, board + was);
+            std::rotate(slots + now, slots + now + 1, slots + was);
+            place = was - 1;
+        }
+        board[place] = _board_peg_targets[back.slot];
+        slots[place] = back.slot;
+        _hit.excluded = now;
+        _image_at(out, 2 + std::min(was, now), 2 + std::max(was, now));
+    }
+    return true;
+}
+
+int64_t ParticipantCollector::_listed_place_of(eng::ObjectId peg) const {
+    if (!_board_listed_indexed) {
+        _index_board_listed();
+    }
+    const size_t size = _board_listed_by_id.size();
+    if (!peg.is_valid() || size == 0) {
+        return -1;
+    }
+    const size_t mask = size - 1;
+    for (size_t at = peg.index() & mask;; at = (at + 1) & mask) {
+        const uint32_t place = _board_listed_by_id[at];
+        if (place == 0) {
+            return -1;
+        }
+        if (_board_listed_ids[place - 1] == peg) {
+            return static_cast<int64_t>(place - 1);
+        }
+    }
+}
+
+void ParticipantCollector::_index_board_listed() const {
+    const size_t listed = _board_listed.size();
+    _board_listed_ids.resize(listed);
+    // At most half full, so a search ends at an empty place.
+    size_t size = 16;
+    while (size < listed * 2) {
+        size *= 2;
+    }
+    _board_listed_by_id.assign(size, 0);
+    for (size_t place = 0; place < listed; ++place) {
+        const eng::ObjectId id = _board_peg_targets[_board_listed[place].slot]->peg.object_id();
+        _board_listed_ids[place] = id;
+        if (!id.is_valid()) {
+            continue;
+        }
+        size_t at = id.index() & (size - 1);
+        while (_board_listed_by_id[at] != 0) {
+            at = (at + 1) & (size - 1);
+        }
+        _board_listed_by_id[at] = static_cast<uint32_t>(place + 1);
+    }
+    _board_listed_indexed = true;
 }
 
 void ParticipantCollector::_collect(const GameplayAction& action, std::vector<ActionTargetRef>& out) const {
@@ -108,7 +331,7 @@ void ParticipantCollector::_collect(const GameplayAction& action, std::vector<Ac
 
     if (is_one_of(type, {ActionType::PEG_HIT, ActionType::PEG_HIT_INVALID})) {
         if (peg) {
-            _add_peg(out, ActionRole::TARGET_PEG, peg);
+            _add_peg(out, ActionRole::TARGET_PEG, peg, action.payload.lookup("peg")->actor_id());
         } else if (ItemRef peg_item = payload_item(action, "peg_item")) {
             _add(out, ActionRole::TARGET_PEG, _item_target(ActionRole::TARGET_PEG, peg_item));
         }
@@ -222,6 +445,11 @@ void ParticipantCollector::recycle_records(std::vector<ActionTargetRef>& partici
 }
 
 void ParticipantCollector::keep_list(std::vector<ActionTargetRef>& participants) {
+    if (_writing == nullptr && _kept_hit_list.empty() && _is_kept_hit(participants)) {
+        _kept_hit_list.swap(participants);
+        participants.clear();
+        return;
+    }
     if (!_kept_list.empty() || _writing != nullptr) {
         recycle_records(participants);
         return;
@@ -292,9 +520,14 @@ bool ParticipantCollector::_placed_is(ActionRole role, const Item* item, const P
     return links(placed->peg, peg) && links(placed->ball, ball) && !placed->bucket.object_id().is_valid();
 }
 
-const ActionTargetRef& ParticipantCollector::_target_peg_record(PegActor* peg) const {
+const ActionTargetRef& ParticipantCollector::_target_peg_record(PegActor* peg, eng::ObjectId id) const {
+    // A peg of the board keeps its record with its slot; any other shares a few places by address.
+    // A board without a members stamp is read anew for every action, and so is not indexed.
+    const int64_t listed = _members_known ? _listed_place_of(id) : -1;
     ActionTargetRef& kept =
-        _target_pegs[(reinterpret_cast<uintptr_t>(peg) / alignof(PegActor)) % TARGET_PEG_PLACES];
+        listed >= 0 && _board_listed[static_cast<size_t>(listed)].peg == peg
+            ? _board_hit_targets[_board_listed[static_cast<size_t>(listed)].slot]
+            : _target_pegs[(reinterpret_cast<uintptr_t>(peg) / alignof(PegActor)) % TARGET_PEG_PLACES];
     // The link reads the actor only while the object it was made for lives: a peg freed and
     // another made at its address gets a new record.
     if (!kept || kept->item.get() != peg->peg_item_ptr() || kept->peg.get() != peg) {
@@ -304,9 +537,10 @@ const ActionTargetRef& ParticipantCollector::_target_peg_record(PegActor* peg) c
     return kept;
 }
 
-void ParticipantCollector::_add_peg(std::vector<ActionTargetRef>& out, ActionRole role, PegActor* peg) const {
+void ParticipantCollector::_add_peg(std::vector<ActionTargetRef>& out, ActionRole role, PegActor* peg,
+                                    eng::ObjectId id) const {
     if (role == ActionRole::TARGET_PEG) {
-        const ActionTargetRef& kept = _target_peg_record(peg);
+        const ActionTargetRef& kept = _target_peg_record(peg, id);
         _put_at(out, role, kept);
         return;
     }
@@ -358,6 +592,7 @@ void ParticipantCollector::_read_board_pegs() const {
     // The kept records follow the board: one place per peg, none past its end.
     if (_board_peg_targets.size() != count) {
         _board_peg_targets.resize(count);
+        _board_hit_targets.resize(count);
         ++_board_peg_records_version;
     }
     _board_peg_known.assign(count, BoardPegSlot{});
@@ -383,9 +618,13 @@ void ParticipantCollector::_read_board_pegs() const {
         _board_listed.push_back(ListedPeg{peg, item.get(), kept.get(), static_cast<uint32_t>(slot)});
     }
     _board_listed_valid = true;
+    _board_listed_indexed = false;
     // A board that changed lets go of the hit records it kept, and with them of their items.
     if (_board_peg_records_version != version_before) {
         for (ActionTargetRef& kept : _target_pegs) {
+            kept.reset();
+        }
+        for (ActionTargetRef& kept : _board_hit_targets) {
             kept.reset();
         }
     }

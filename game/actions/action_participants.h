@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/object_id.h"
 #include "game/actions/gameplay_action.h"
 #include "game/items/rules/action_role.h"
 #include "game/items/rules/action_target.h"
@@ -15,6 +16,7 @@ namespace game {
 
 class BoardMembers;
 class BucketItem;
+class GameplayBoard;
 class PegItem;
 class RelicItem;
 class RunCatalog;
@@ -46,9 +48,13 @@ public:
     void keep_list(std::vector<ActionTargetRef>& participants);
     /// The role of each participant the last `collect` listed, by position: what their role texts
     /// say, known without reading them.
-    const std::vector<ActionRole>& collected_roles() const { return _collected_roles; }
+    const std::vector<ActionRole>& collected_roles() const {
+        return _collected_hit ? _hit.roles : _collected_roles;
+    }
     /// The board slot of each board peg the last `collect` listed, in list order.
-    const std::vector<uint32_t>& collected_board_peg_slots() const { return _collected_board_peg_slots; }
+    const std::vector<uint32_t>& collected_board_peg_slots() const {
+        return _collected_hit ? _hit.board_peg_slots : _collected_board_peg_slots;
+    }
     /// Moves on whenever a kept board-peg record is replaced or the board's slot count changes:
     /// while it is the same, a slot names the same record, and so the same item, as before.
     uint64_t board_peg_records_version() const { return _board_peg_records_version; }
@@ -95,7 +101,8 @@ private:
     }
     /// A record for the peg, or for the ball carrying `item` (its own without one), at the
     /// current place: the one there when it is already that record.
-    void _add_peg(std::vector<ActionTargetRef>& out, ActionRole role, PegActor* peg) const;
+    void _add_peg(std::vector<ActionTargetRef>& out, ActionRole role, PegActor* peg,
+                  eng::ObjectId id = eng::ObjectId()) const;
     void _add_ball(std::vector<ActionTargetRef>& out, ActionRole role, BallActor* ball,
                    const ItemRef& item) const;
     ActionTargetRef _take_target() const;
@@ -178,13 +185,68 @@ private:
     /// whenever the board's records change, so a peg taken off the board lets go of its item.
     static constexpr size_t TARGET_PEG_PLACES = 128;
     mutable std::array<ActionTargetRef, TARGET_PEG_PLACES> _target_pegs;
-    /// The kept record of `peg` as the target of its hit, made when there is none for it.
-    const ActionTargetRef& _target_peg_record(PegActor* peg) const;
+    /// The kept record of `peg` (whose object id is `id`, when known) as the target of its hit,
+    /// made when there is none for it.
+    const ActionTargetRef& _target_peg_record(PegActor* peg, eng::ObjectId id) const;
+    /// The same records for the board's pegs, by slot, so that no two of them share a place.
+    mutable std::vector<ActionTargetRef> _board_hit_targets;
     /// The relics of the action being collected; the storage is kept between actions.
     mutable std::vector<std::shared_ptr<RelicItem>> _relics;
     mutable std::vector<ActionRole> _collected_roles;
     mutable std::vector<uint32_t> _collected_board_peg_slots;
     mutable uint64_t _board_peg_records_version = 1;
+
+    /// The place in `_board_listed` of the peg with that id, or -1: read from a small table made
+    /// with the list.
+    int64_t _listed_place_of(eng::ObjectId peg) const;
+    void _index_board_listed() const;
+    /// Ids of `_board_listed`'s pegs by place, and a table of places + 1 (0: none) by id.
+    mutable std::vector<eng::ObjectId> _board_listed_ids;
+    mutable std::vector<uint32_t> _board_listed_by_id;
+    /// Whether the two above were made from `_board_listed` as it stands.
+    mutable bool _board_listed_indexed = false;
+    /// Whether the collection running read a members stamp.
+    mutable bool _members_known = false;
+
+    /// The last peg hit's list as the next hit finds it. Hit after hit the board's pegs, the
+    /// field's buckets and the relics stand as they did (the members' one stamp says so), and the
+    /// list handed back is the very list that hit wrote (its bytes say so): it is then kept apart
+    /// from other actions' lists (a hit's damage to its peg is collected between two hits), and
+    /// the next hit writes only its own peg and ball into it, and moves the gap its peg leaves
+    /// among the board's pegs. Everything else stays where it is, its roles and board slots too.
+    struct KeptHit {
+        bool valid = false;
+        uint64_t members_stamp = 0;
+        /// The hit peg's place in `_board_listed`, left out of the list's board pegs.
+        size_t excluded = 0;
+        /// The list as written, byte for byte: which records stood at each place.
+        std::vector<unsigned char> image;
+        /// The roles and board slots of the list, as `collected_roles` and
+        /// `collected_board_peg_slots` give them after a hit.
+        std::vector<ActionRole> roles;
+        std::vector<uint32_t> board_peg_slots;
+        /// Where the relics start, and the board each relic had been told when listed: the board
+        /// tells an equipped relic it acts for it as it lists it, so one told another since is
+        /// listed again in full.
+        size_t relics_first = 0;
+        std::vector<const GameplayBoard*> relic_boards;
+    };
+    /// Writes the hit into the last hit's list `out` when that list and the board allow it; false,
+    /// with `out` untouched, when the hit needs a full collection.
+    bool _rewrite_kept_hit(const GameplayAction& action, std::vector<ActionTargetRef>& out) const;
+    /// After a full collection of a peg hit: keeps what the next hit needs to write over it.
+    void _keep_hit(const GameplayAction& action, const std::vector<ActionTargetRef>& out,
+                   uint64_t members_stamp) const;
+    void _image_of(const std::vector<ActionTargetRef>& out) const;
+    /// `_image_of` for the places [first, end) alone.
+    void _image_at(const std::vector<ActionTargetRef>& out, size_t first, size_t end) const;
+    mutable KeptHit _hit;
+    /// The last hit's list once handed back, for the next hit alone.
+    mutable std::vector<ActionTargetRef> _kept_hit_list;
+    /// Whether the last collection was of a peg hit whose list `_hit` keeps.
+    mutable bool _collected_hit = false;
+    /// Whether `list` is, place for place, the list `_hit` keeps.
+    bool _is_kept_hit(const std::vector<ActionTargetRef>& list) const;
 };
 
 }  // namespace game

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -174,6 +176,43 @@ const RuleBindingList NOT_ASKED;
         }
     }
     return at;
+}
+
+/// Whether none of `unasked` (ascending) is among the `length` slots listed (ascending). A board
+/// whose slots are nearly all asked about is told by a few searches; one with more left (a board
+/// with many empty slots, whose slots are never listed) is walked peg by peg instead.
+bool no_slot_left_to_ask(const std::vector<uint32_t>& unasked, const uint32_t* slots, size_t length) {
+    static constexpr size_t MOST_SEARCHED = 8;
+    if (unasked.size() > MOST_SEARCHED) {
+        return false;
+    }
+    const uint32_t* from = slots;
+    const uint32_t* const end = slots + length;
+    for (const uint32_t slot : unasked) {
+        from = std::lower_bound(from, end, slot);
+        if (from == end) {
+            return true;
+        }
+        if (*from == slot) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The first position from `from` on whose slot is `slot` or past it, else `length`, in a list
+/// of slots that ascends strictly. A slot lies at most as many places on as it is numbered past
+/// the slot at `from`, and on a board listed without gaps exactly there: the first guess is
+/// nearly always it.
+size_t position_of_slot(const uint32_t* slots, size_t from, size_t length, uint32_t slot) {
+    if (from >= length || slots[from] >= slot) {
+        return from;
+    }
+    const size_t furthest = std::min(length - 1, from + (slot - slots[from]));
+    if (slots[furthest] == slot) {
+        return furthest;
+    }
+    return static_cast<size_t>(std::lower_bound(slots + from, slots + furthest + 1, slot) - slots);
 }
 
 /// A hold on the registry a phase reads (RuleRegistry::begin_hold) with a share of it; moved on
@@ -460,6 +499,7 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         trace.record("begin", eng::Dictionary{{"action", action->describe()}});
     }
 
+    bool planned = false;
     if (action->targets.empty()) {
         const int64_t step = _step_clock();
         // Collected straight into the frame, which alone holds them: the action keeps none.
@@ -468,13 +508,23 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         const std::vector<ActionRole>& roles = collector.collected_roles();
         if (roles.size() == frame->targets.size()) {
             _plan_runs(*frame, roles);
+            planned = true;
             const std::vector<uint32_t>& slots = collector.collected_board_peg_slots();
+            // The board's pegs are listed in slot order, which the walk of the served slots finds
+            // them by.
+            assert(std::is_sorted(slots.begin(), slots.end()));
             frame->board_peg_slots.assign(slots.begin(), slots.end());
             frame->board_peg_records_version = collector.board_peg_records_version();
         }
         if (_time_steps) {
             _time_step(action->action_type, "participants", step);
         }
+    }
+    if (!planned && frame->planned_runs_stamp != 0) {
+        // A frame taken up again may still hold an earlier action's plan.
+        frame->participant_runs.clear();
+        frame->modify_runs.clear();
+        frame->planned_runs_stamp = 0;
     }
     {
         const int64_t step = _step_clock();
@@ -622,9 +672,13 @@ void ActionResolver::_plan_runs(ActionFrame& frame, const std::vector<ActionRole
                              return a.modify_pass < b.modify_pass;
                          });
         _planned_roles.assign(roles.begin(), roles.end());
+        ++_plan_stamp;
     }
-    frame.participant_runs.assign(_planned_runs.begin(), _planned_runs.end());
-    frame.modify_runs.assign(_planned_modify_runs.begin(), _planned_modify_runs.end());
+    if (frame.planned_runs_stamp != _plan_stamp) {
+        frame.participant_runs.assign(_planned_runs.begin(), _planned_runs.end());
+        frame.modify_runs.assign(_planned_modify_runs.begin(), _planned_modify_runs.end());
+        frame.planned_runs_stamp = _plan_stamp;
+    }
 }
 
 ActionResolver::BoardPegAnswers& ActionResolver::_board_peg_answers_for(ActionType type, ActionPhase phase,
@@ -652,7 +706,26 @@ ActionResolver::BoardPegAnswers& ActionResolver::_board_peg_answers_for(ActionTy
     entry->records_version = records_version;
     entry->fill = ++_board_peg_answer_fills;
     entry->by_slot.assign(slots, &NOT_ASKED);
+    entry->served_slots.clear();
+    entry->unasked_slots.resize(slots);
+    std::iota(entry->unasked_slots.begin(), entry->unasked_slots.end(), uint32_t{0});
+    ++entry->asked;
     return *entry;
+}
+
+void ActionResolver::BoardPegAnswers::record_answer(uint32_t slot, const RuleBindingList* listed) {
+    by_slot[slot] = listed;
+    ++asked;
+    const auto waiting = std::lower_bound(unasked_slots.begin(), unasked_slots.end(), slot);
+    if (waiting != unasked_slots.end() && *waiting == slot) {
+        unasked_slots.erase(waiting);
+    }
+    if (listed != nullptr) {
+        const auto place = std::lower_bound(served_slots.begin(), served_slots.end(), slot);
+        if (place == served_slots.end() || *place != slot) {
+            served_slots.insert(place, slot);
+        }
+    }
 }
 
 bool ActionResolver::_learn_listened(const ActionFrame& frame, ActionPhase phase) {
@@ -700,10 +773,7 @@ const ActionFrame::ParticipantRole& ActionResolver::_role_of(ActionFrame& frame,
     return known;
 }
 
-void ActionResolver::_run_phase(const ActionFrameRef& frame, ActionPhase phase) {
-    // Asked of every phase of every action, most of which nothing listens to (peg damage, cash
-    // gains): a type the vocabulary knows is answered from one word kept per type.
-    const bool listened = _listened(*frame, phase);
+void ActionResolver::_run_phase(const ActionFrameRef& frame, ActionPhase phase, bool listened) {
     const int64_t step = _step_clock();
     const size_t first_contribution = frame->contributions.size();
     if (listened) {
@@ -806,6 +876,40 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
         phase == ActionPhase::MODIFY ? frame->modify_runs : frame->participant_runs;
     const bool planned = !runs.empty() && frame->participant_runs.back().end == participants.size();
     refresh();
+    if (type_id && current != nullptr) {
+        if (const KeptServingIndexes* kept = _kept_serving_indexes_for(*type_id, phase);
+            kept != nullptr && kept->generation == held_generation) {
+            indexes = kept->by_role;
+        }
+    }
+    // What this dispatch learnt of the indexes is kept for the next one, while it is of the
+    // registry at the generation the walk ends with.
+    struct KeepIndexes {
+        ActionResolver& resolver;
+        const std::optional<ActionType>& type_id;
+        ActionPhase phase;
+        RuleRegistry* const& current;
+        const RegistryHold& held;
+        const uint64_t& held_generation;
+        const std::array<const RuleRegistry::ServingIndex*, ActionRole::COUNT>& indexes;
+        ~KeepIndexes() {
+            if (!type_id || current == nullptr || current != held.get() ||
+                current->generation() != held_generation) {
+                return;
+            }
+            KeptServingIndexes* kept = resolver._kept_serving_indexes_for(*type_id, phase);
+            if (kept == nullptr) {
+                kept = &resolver._kept_serving_indexes[resolver._next_kept_serving_indexes];
+                resolver._next_kept_serving_indexes =
+                    (resolver._next_kept_serving_indexes + 1) % resolver._kept_serving_indexes.size();
+            }
+            kept->type = *type_id;
+            kept->phase = phase;
+            kept->generation = held_generation;
+            kept->by_role = indexes;
+        }
+    };
+    const KeepIndexes keep_indexes{*this, type_id, phase, current, held, held_generation, indexes};
     if (planned) {
         for (const ActionFrame::ParticipantRun span : runs) {
             const size_t length = span.end - span.first;
@@ -839,6 +943,33 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
                                        frame->board_peg_slots.back() + 1);
             const uint64_t fill = answers.fill;
             const uint64_t epoch_at_start = epoch;
+            if (no_slot_left_to_ask(answers.unasked_slots, slots, length)) {
+                // Every slot of the list has its answer: the served ones are found in the list
+                // (both ascending) and visited in its order, and no other peg is passed over.
+                const uint64_t asked_at_start = answers.asked;
+                size_t from = 0;
+                for (size_t next = 0; next < answers.served_slots.size() && from < length; ++next) {
+                    const uint32_t slot = answers.served_slots[next];
+                    from = position_of_slot(slots, from, length, slot);
+                    if (from == length || slots[from] != slot) {
+                        continue;
+                    }
+                    const size_t at = from++;
+                    if (members[at] && members[at]->item) {
+                        run(members[at], *answers.by_slot[slot]);
+                        refresh();
+                    }
+                    if (epoch != epoch_at_start || answers.fill != fill || answers.asked != asked_at_start ||
+                        current == nullptr) {
+                        // The registry or the answers changed under the walk: the rest is asked anew.
+                        for (; from < length; ++from) {
+                            visit(span.first + from);
+                        }
+                        break;
+                    }
+                }
+                continue;
+            }
             size_t at = 0;
             while (at < length) {
                 // Read again after every run: a nested resolution may have refilled the entry.
@@ -858,7 +989,7 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
                         if (listed != nullptr && listed->empty()) {
                             listed = nullptr;
                         }
-                        by_slot[slots[at]] = listed;
+                        answers.record_answer(slots[at], listed);
                         if (listed == nullptr) {
                             continue;
                         }
@@ -963,9 +1094,18 @@ void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, s
     if (!binding.executor) {
         return;
     }
-    const int64_t start = _time_bindings ? eng::Clock::monotonic_usec() : 0;
+    if (_time_bindings) {
+        _run_binding_timed(context, frame, binding, phase);
+        return;
+    }
     binding.executor(context);
-    if (_time_bindings && _observer) {
+}
+
+void ActionResolver::_run_binding_timed(RuleContext& context, const ActionFrameRef& frame,
+                                        const RuleBinding& binding, ActionPhase phase) {
+    const int64_t start = eng::Clock::monotonic_usec();
+    binding.executor(context);
+    if (_observer) {
         _observer->record_rule_binding_duration(
             frame->action->action_type,
             std::string(phase.is_none() ? std::string_view("fact") : phase.name()), binding.rule_id,
@@ -1268,11 +1408,8 @@ void ActionResolver::_queue_child(const GameplayActionRef& child, const Gameplay
     _queue.enqueue(child);
 }
 
-void ActionResolver::_speed_score(const ActionFrameRef& frame) {
+void ActionResolver::_settle_speed_score(const ActionFrameRef& frame) {
     const GameplayAction& action = *frame->action;
-    if (frame->action_type_id != ActionType::BUCKET_LAND) {
-        return;
-    }
     AddScoreCommandRef command = SpeedScoreSettlement::settle(
         action, settlement_ball_item_for_landing(action), frame->stat_registry, board);
     if (!command) {
@@ -1288,7 +1425,9 @@ void ActionResolver::_after_phase(const ActionFrameRef& frame) {
     frame->phase = ActionPhase::AFTER;
     const size_t first = frame->commands.size();
     _dispatch_phase(frame, ActionPhase::AFTER);
-    _commit_commands_from(frame, first);
+    if (frame->commands.size() > first) {
+        _commit_commands_from(frame, first);
+    }
     const GameplayAction& action = *frame->action;
     if (trace.is_enabled() && !frame->after_actions.empty()) {
         eng::Array described;

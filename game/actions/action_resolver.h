@@ -119,11 +119,13 @@ private:
     /// Runs the phase's bindings for the frame's participants. Inline: a phase nothing listens to
     /// costs a few loads here, and most are such.
     void _dispatch_phase(const ActionFrameRef& frame, ActionPhase phase) {
-        if (_listened(*frame, phase) || trace.is_enabled() || _time_steps) {
-            _run_phase(frame, phase);
+        const bool listened = _listened(*frame, phase);
+        if (listened || trace.is_enabled() || _time_steps) {
+            _run_phase(frame, phase, listened);
         }
     }
-    void _run_phase(const ActionFrameRef& frame, ActionPhase phase);
+    /// `listened`: whether any binding answers the phase, as `_listened` told.
+    void _run_phase(const ActionFrameRef& frame, ActionPhase phase, bool listened);
     void _dispatch_listened_phase(const ActionFrameRef& frame, ActionPhase phase);
     /// The runs of one role of the frame's collected participants (`roles`, by position), in list
     /// and in modify order. Worked out again only when the roles differ from the last plan's:
@@ -134,6 +136,10 @@ private:
     /// `phase` NONE for a fact reaction; its label is read only when bindings are timed.
     void _run_binding(RuleContext& context, const ActionFrameRef& frame, const RuleBinding& binding,
                       const ActionTargetRef& participant, ActionPhase phase);
+    /// The binding's run while bindings are timed; apart, so that the untimed run, which is every
+    /// run in play, carries none of the timing's texts.
+    [[gnu::noinline, gnu::cold]] void _run_binding_timed(RuleContext& context, const ActionFrameRef& frame,
+                                                         const RuleBinding& binding, ActionPhase phase);
     void _drain_effects_and_facts(const ActionFrameRef& frame);
     void _dispatch_fact(const ActionFrameRef& frame, const ActionPayload& fact);
     void _settle(ActionFrame& frame);
@@ -141,8 +147,14 @@ private:
     void _trace_phase(const ActionFrame& frame, ActionPhase phase, size_t first_contribution);
     void _commit_step(const ActionFrameRef& frame);
     void _commit_commands_from(const ActionFrameRef& frame, size_t first);
-    /// Commits the speed score of a resolved landing (SpeedScoreSettlement).
-    void _speed_score(const ActionFrameRef& frame);
+    /// Commits the speed score of a resolved landing (SpeedScoreSettlement). Inline: every action
+    /// asks, and only a landing has one.
+    void _speed_score(const ActionFrameRef& frame) {
+        if (frame->action_type_id == ActionType::BUCKET_LAND) {
+            _settle_speed_score(frame);
+        }
+    }
+    void _settle_speed_score(const ActionFrameRef& frame);
     void _after_phase(const ActionFrameRef& frame);
     void _replaced_path(const ActionFrameRef& frame);
     void _guarded_path(const ActionFrameRef& frame);
@@ -170,6 +182,15 @@ private:
         /// NOT_ASKED until the slot is first asked about. The lists are the registry's own, alive
         /// while its generation stays the same, and while the registry is held.
         std::vector<const RuleBindingList*> by_slot;
+        /// The slots whose answer has something to walk, and those not asked about yet, both
+        /// ascending: once no slot of a list is left to ask, a walk visits the served slots alone
+        /// instead of passing over every peg of the board.
+        std::vector<uint32_t> served_slots;
+        std::vector<uint32_t> unasked_slots;
+        /// Moves on with every answer given and every refill: a walk notices a nested one's.
+        uint64_t asked = 0;
+        /// Keeps both lists in step with the slot's first answer.
+        void record_answer(uint32_t slot, const RuleBindingList* listed);
     };
     static constexpr size_t BOARD_PEG_ANSWER_SETS = 8;
     /// The entry for (type, phase) at these keys: the kept one while its keys hold, else refilled
@@ -197,10 +218,35 @@ private:
     bool _learn_listened(const ActionFrame& frame, ActionPhase phase);
     std::array<ListenedPhases, ActionType::COUNT> _listened_phases{};
 
+    /// The serving indexes of one action type's phase, by role, as a dispatch of it last read
+    /// them from the registry at `generation`: the next dispatch of that phase of the type, at the
+    /// same generation, starts from them instead of asking the registry again. They live in the
+    /// registry's typed tables, which keep their place while the generation stays the same.
+    struct KeptServingIndexes {
+        ActionType type;
+        ActionPhase phase;
+        uint64_t generation = 0;
+        std::array<const RuleRegistry::ServingIndex*, ActionRole::COUNT> by_role{};
+    };
+    static constexpr size_t KEPT_SERVING_INDEX_SETS = 8;
+    /// The entry for (type, phase), or null.
+    KeptServingIndexes* _kept_serving_indexes_for(ActionType type, ActionPhase phase) {
+        for (KeptServingIndexes& kept : _kept_serving_indexes) {
+            if (kept.generation != 0 && kept.type == type && kept.phase == phase) {
+                return &kept;
+            }
+        }
+        return nullptr;
+    }
+    std::array<KeptServingIndexes, KEPT_SERVING_INDEX_SETS> _kept_serving_indexes;
+    size_t _next_kept_serving_indexes = 0;
+
     /// The last plan of `_plan_runs`: the roles it was made for and its runs.
     std::vector<ActionRole> _planned_roles;
     std::vector<ActionFrame::ParticipantRun> _planned_runs;
     std::vector<ActionFrame::ParticipantRun> _planned_modify_runs;
+    /// Moves on with every new plan (never 0, a frame's stamp for none).
+    uint64_t _plan_stamp = 1;
     std::array<BoardPegAnswers, BOARD_PEG_ANSWER_SETS> _board_peg_answers;
     size_t _next_board_peg_answers = 0;
     uint64_t _board_peg_answer_fills = 0;

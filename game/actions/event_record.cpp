@@ -28,14 +28,12 @@ std::shared_ptr<Kind> item_as(const ItemRef& item) {
     return std::dynamic_pointer_cast<Kind>(item);
 }
 
-void record_item(const ItemRef& item, std::weak_ptr<Item>& object, std::string& item_id,
-                 std::string& catalog_id) {
+void record_item(const ItemRef& item, std::weak_ptr<Item>& object, std::string& item_id) {
     if (!item) {
         return;
     }
     object = item;
     item_id = item->id();
-    catalog_id = item->catalog_id;
 }
 
 /// The item behind the weak handle when it still has the recorded id; else the catalogue's.
@@ -50,6 +48,11 @@ ItemRef find_item(const std::weak_ptr<Item>& object, const std::string& item_id,
         return lookup(item_id);
     }
     return nullptr;
+}
+
+/// Whether `find_item` may find anything: without an id, only a handle whose item lives can.
+inline bool was_recorded(const std::weak_ptr<Item>& object, const std::string& item_id) {
+    return !item_id.empty() || !object.expired();
 }
 
 /// The live actor when it still exists and, when an id was recorded, still carries that item;
@@ -96,6 +99,7 @@ std::shared_ptr<EventRecord> EventRecord::make(const std::string& action_type, c
 void EventRecord::setup_from_action(const std::string& action_type, const ActionSourceRef& source,
                                     const ActionPayload& data, int64_t frame) {
     event_type = action_type;
+    _is_hit = action_type == ActionType::PEG_HIT || action_type == ActionType::PEG_HIT_INVALID;
     physics_frame = frame;
     if (source && !source->item) {
         // Already what the copy would be, and a source is not changed once its action is raised:
@@ -115,7 +119,7 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
     if (auto* ball = data.get("ball").actor<BallActor>()) {
         _ball_link = ActorLink<BallActor>(ball);
         ball_instance_id = _ball_link.object_id();
-        record_item(ball->item(), ball_item_object, ball_item_id, ball_catalog_id);
+        record_item(ball->item(), ball_item_object, ball_item_id);
         position = ball->get_global_position();
         has_position = true;
         if (const auto* physics = dynamic_cast<const BallPhysicsActor*>(ball)) {
@@ -126,7 +130,7 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
     if (auto* peg = data.get("peg").actor<PegActor>()) {
         _peg_link = ActorLink<PegActor>(peg);
         peg_instance_id = _peg_link.object_id();
-        record_item(peg->peg_item(), peg_item_object, peg_item_id, peg_catalog_id);
+        record_item(peg->peg_item(), peg_item_object, peg_item_id);
         if (!has_position) {
             position = peg->get_global_position();
             has_position = true;
@@ -135,13 +139,13 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
     if (auto* bucket = data.get("bucket").actor<BucketActor>()) {
         _bucket_link = ActorLink<BucketActor>(bucket);
         bucket_instance_id = _bucket_link.object_id();
-        record_item(bucket->bucket_item(), bucket_item_object, bucket_item_id, bucket_catalog_id);
+        record_item(bucket->bucket_item(), bucket_item_object, bucket_item_id);
         if (!has_position) {
             position = bucket->get_global_position();
         }
     }
-    record_item(data.get("settlement_ball_item").item(), settlement_ball_item_object, settlement_ball_item_id,
-                settlement_ball_catalog_id);
+    record_item(data.get("settlement_ball_item").item(), settlement_ball_item_object,
+                settlement_ball_item_id);
     if (const ActionValue* value = data.lookup("position"); value && value->is_value()) {
         position = value->value().as_vector2();
     }
@@ -178,32 +182,43 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
     auto peg_item_of = [](PegActor* actor) -> ItemRef { return actor->peg_item(); };
     auto bucket_item_of = [](BucketActor* actor) -> ItemRef { return actor->bucket_item(); };
 
-    FoundActor<BallActor> found_ball = find_actor(ball_instance_id, _ball_link, ball_item_id, ball_item_of);
-    FoundActor<PegActor> found_peg = find_actor(peg_instance_id, _peg_link, peg_item_id, peg_item_of);
-    FoundActor<BucketActor> found_bucket =
-        find_actor(bucket_instance_id, _bucket_link, bucket_item_id, bucket_item_of);
+    // A record that named no actor or item of a kind (a hit names no bucket) asks nothing of it.
+    FoundActor<BallActor> found_ball;
+    if (ball_instance_id.is_valid()) {
+        found_ball = find_actor(ball_instance_id, _ball_link, ball_item_id, ball_item_of);
+    }
+    FoundActor<PegActor> found_peg;
+    if (peg_instance_id.is_valid()) {
+        found_peg = find_actor(peg_instance_id, _peg_link, peg_item_id, peg_item_of);
+    }
+    FoundActor<BucketActor> found_bucket;
+    if (bucket_instance_id.is_valid()) {
+        found_bucket = find_actor(bucket_instance_id, _bucket_link, bucket_item_id, bucket_item_of);
+    }
     BallActor* ball = found_ball.actor;
     PegActor* peg = found_peg.actor;
     BucketActor* bucket = found_bucket.actor;
 
     ItemRef ball_item = std::move(found_ball.item);
-    if (!ball_item) {
+    if (!ball_item && was_recorded(ball_item_object, ball_item_id)) {
         ball_item = find_item(ball_item_object, ball_item_id, lookup);
     }
     ItemRef peg_item = std::move(found_peg.item);
-    if (!peg_item) {
+    if (!peg_item && was_recorded(peg_item_object, peg_item_id)) {
         peg_item = find_item(peg_item_object, peg_item_id, lookup);
     }
     ItemRef bucket_item = std::move(found_bucket.item);
-    if (!bucket_item) {
+    if (!bucket_item && was_recorded(bucket_item_object, bucket_item_id)) {
         bucket_item = find_item(bucket_item_object, bucket_item_id, lookup);
     }
-    ItemRef settlement_item = find_item(settlement_ball_item_object, settlement_ball_item_id, lookup);
+    ItemRef settlement_item;
+    if (was_recorded(settlement_ball_item_object, settlement_ball_item_id)) {
+        settlement_item = find_item(settlement_ball_item_object, settlement_ball_item_id, lookup);
+    }
 
     // A hit's record takes its items as their kinds before the payload takes them over.
-    const bool is_hit = event_type == ActionType::PEG_HIT || event_type == ActionType::PEG_HIT_INVALID;
     std::shared_ptr<HitEvent> hit;
-    if (is_hit) {
+    if (_is_hit) {
         std::shared_ptr<const EventRecord> self = weak_from_this().lock();
         if (self && !_hit_handed_out) {
             _hit_handed_out = true;

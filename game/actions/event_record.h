@@ -38,18 +38,14 @@ public:
     eng::ObjectId ball_instance_id;
     std::weak_ptr<Item> ball_item_object;
     std::string ball_item_id;
-    std::string ball_catalog_id;
     eng::ObjectId peg_instance_id;
     std::weak_ptr<Item> peg_item_object;
     std::string peg_item_id;
-    std::string peg_catalog_id;
     eng::ObjectId bucket_instance_id;
     std::weak_ptr<Item> bucket_item_object;
     std::string bucket_item_id;
-    std::string bucket_catalog_id;
     std::weak_ptr<Item> settlement_ball_item_object;
     std::string settlement_ball_item_id;
-    std::string settlement_ball_catalog_id;
     eng::Vector2 position = eng::Vector2::unset();
     eng::Vector2 velocity{0.0f, 0.0f};
     int64_t bumps_this_fire = 0;
@@ -85,6 +81,8 @@ private:
     /// hit then costs one allocation less to make and to free.
     mutable HitEvent _hit;
     mutable bool _hit_handed_out = false;
+    /// A peg hit, valid or not: told once, when the record is made, not at every read.
+    bool _is_hit = false;
 };
 
 using EventRecordRef = std::shared_ptr<EventRecord>;

@@ -527,6 +527,31 @@ uint64_t GameplayController::bucket_items_stamp() {
     return Bucket::item_writes();
 }
 
+uint64_t GameplayController::members_stamp() {
+    const eng::Node* pegs = _container_of(_pegs_container, _peg_nodes);
+    const eng::Node* buckets = _container_of(_buckets_container, _bucket_nodes);
+    if (pegs == nullptr || buckets == nullptr) {
+        return 0;
+    }
+    // Children stamps are never handed out twice, nor are the run's relic stamps: equal parts
+    // are the same containers and relics as they stood.
+    const MembersStanding now{pegs->children_stamp(),
+                              buckets->children_stamp(),
+                              Peg::item_writes(),
+                              Bucket::item_writes(),
+                              _database != nullptr ? _database->relics_stamp() : 1,
+                              _database};
+    if (now.relics == 0) {
+        return 0;
+    }
+    if (_members_stamp == 0 || !(now == _members_standing)) {
+        static uint64_t next_stamp = 0;
+        _members_standing = now;
+        _members_stamp = ++next_stamp;
+    }
+    return _members_stamp;
+}
+
 int64_t GameplayController::physics_frame_counter() {
     return _physics_step.physics_frame_counter();
 }

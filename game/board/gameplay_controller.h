@@ -138,6 +138,7 @@ public:
     uint64_t bucket_container_nodes_since(std::vector<BucketActor*>& out, uint64_t stamp) override;
     uint64_t peg_items_stamp() override;
     uint64_t bucket_items_stamp() override;
+    uint64_t members_stamp() override;
     int64_t physics_frame_counter() override;
     eng::Dictionary unavailable_unique_peg_catalog_ids(const std::vector<ItemRef>& definitions) override;
     int64_t shot_sequence() override;
@@ -214,6 +215,18 @@ private:
     eng::TaskScheduler _stageless_tasks;
     ActorListCache<PegActor> _peg_nodes;
     ActorListCache<BucketActor> _bucket_nodes;
+    /// What `members_stamp` was last made from, and the stamp.
+    struct MembersStanding {
+        uint64_t pegs = 0;
+        uint64_t buckets = 0;
+        uint64_t peg_items = 0;
+        uint64_t bucket_items = 0;
+        uint64_t relics = 0;
+        const ItemsDatabase* database = nullptr;
+        bool operator==(const MembersStanding&) const = default;
+    };
+    MembersStanding _members_standing;
+    uint64_t _members_stamp = 0;
 };
 
 }  // namespace game

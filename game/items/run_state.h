@@ -11,6 +11,7 @@
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
 #include "game/core/content_rng.h"
+#include "game/items/stamped_list.h"
 
 namespace game {
 
@@ -80,12 +81,13 @@ public:
 
     // ---- fields, all public: the run's many readers change them in place -------------------
 
-    /// Every owned ball, peg and relic, in the order acquired; the run owns them.
-    std::vector<std::shared_ptr<Item>> item_pool;
+    /// Every owned ball, peg and relic, in the order acquired; the run owns them. Its stamp moves
+    /// with every change, for the catalogue's kept view of the relics.
+    StampedList<std::shared_ptr<Item>> item_pool;
     /// Instance ids of the equipped balls in launch order.
     std::vector<std::string> equipped_ball_ids;
-    /// Instance ids of the equipped relics in slot order.
-    std::vector<std::string> equipped_relic_ids;
+    /// Instance ids of the equipped relics in slot order; stamped as `item_pool` is.
+    StampedList<std::string> equipped_relic_ids;
     std::vector<PegPlacement> peg_layout;
     /// Ball slots before bonuses; see balls_per_run().
     int64_t base_balls_per_run = DEFAULT_BALLS_PER_RUN;

@@ -1,7 +1,6 @@
 #include "game/run/items_database.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -835,21 +834,14 @@ bool any_active_bag_relic(const std::vector<ItemRef>& pool, const std::vector<st
 const ItemsDatabase::RelicView& ItemsDatabase::_relic_view() const {
     RelicView& view = _relics;
     const std::vector<ItemRef>& pool = run_state->item_pool;
-    const size_t bytes = pool.size() * sizeof(ItemRef);
-    const void* handles = static_cast<const void*>(pool.data());
-    if (view.known && view.pool_handles.size() == bytes &&
-        (bytes == 0 || std::memcmp(view.pool_handles.data(), handles, bytes) == 0) &&
-        view.equipped_ids == run_state->equipped_relic_ids &&
+    if (view.known && view.pool_stamp == run_state->item_pool.stamp() &&
+        view.equipped_stamp == run_state->equipped_relic_ids.stamp() &&
         std::all_of(view.switches.begin(), view.switches.end(),
                     [](const auto& relic) { return relic.first->active_in_bag == relic.second; })) {
         return view;
     }
-    view.pool_handles.resize(bytes);
-    if (bytes != 0) {
-        std::memcpy(view.pool_handles.data(), handles, bytes);
-    }
-    view.pinned.assign(pool.begin(), pool.end());
-    view.equipped_ids = run_state->equipped_relic_ids;
+    view.pool_stamp = run_state->item_pool.stamp();
+    view.equipped_stamp = run_state->equipped_relic_ids.stamp();
     view.equipped.clear();
     for (const std::string& id : run_state->equipped_relic_ids) {
         // The first owned item under the id, as get_relic_by_id finds it.
@@ -874,6 +866,8 @@ const ItemsDatabase::RelicView& ItemsDatabase::_relic_view() const {
         return false;
     });
     view.known = true;
+    static uint64_t next_stamp = 0;
+    view.stamp = ++next_stamp;
     return view;
 }
 

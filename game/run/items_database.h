@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,6 +117,9 @@ public:
     /// The two lists above, one after the other, appended to `out`, whose storage is kept; the
     /// number of equipped ones among them. The run is read once for both.
     size_t append_equipped_then_bag_relics(std::vector<std::shared_ptr<RelicItem>>& out) const;
+    /// The same on two calls only while the two lists above would be the same relics in the
+    /// same order; 0 without a run state.
+    uint64_t relics_stamp() const { return run_state != nullptr ? _relic_view().stamp : 0; }
     /// Whether `visit(const RelicItem&)` holds for a relic of get_equipped_relics or, after them,
     /// of get_active_bag_relics, in their orders; stops at the first. Builds neither list: the tag
     /// grants of relics are asked several times a hit.
@@ -160,24 +164,25 @@ public:
 private:
     /// The run's equipped relics and the relics active in its bag, as last read. Every action on
     /// the board asks for them, some twice, and each read walks the whole pool: the answer is kept
-    /// while the pool holds the same handles in the same order and the same relics are equipped.
-    /// The pool's handles are kept as they were, byte for byte, and the items they held stay
-    /// weakly linked, so that no item's storage is reused behind a handle that reads the same;
-    /// each relic's bag switch is kept too, as a relic woken in the bag lends its rules at once.
+    /// while the pool's stamp and the equipped list's are the ones it was read at (every change of
+    /// either moves its stamp, and no stamp is handed out twice, so another run's lists never read
+    /// the same). Each relic's bag switch is kept too, as a relic woken in the bag lends its rules
+    /// at once.
     struct RelicView {
         struct Relic {
             size_t at = 0;
             RelicItem* relic = nullptr;
         };
         bool known = false;
-        std::vector<unsigned char> pool_handles;
-        std::vector<std::weak_ptr<Item>> pinned;
-        std::vector<std::string> equipped_ids;
+        uint64_t pool_stamp = 0;
+        uint64_t equipped_stamp = 0;
         /// Every relic of the pool, with whether it was active in the bag.
         std::vector<std::pair<const RelicItem*, bool>> switches;
         /// Those of get_equipped_relics and get_active_bag_relics, by their place in the pool.
         std::vector<Relic> equipped;
         std::vector<Relic> bag;
+        /// Taken anew, from one count for every catalogue, whenever the view is made again.
+        uint64_t stamp = 0;
     };
     /// The view for the run as it stands; only with a run state.
     const RelicView& _relic_view() const;

@@ -241,7 +241,8 @@ bool RunLoadoutService::remove_peg_from_run(const std::string& peg_id, bool forc
     }
     std::erase_if(run_state->peg_layout,
                   [&](const RunState::PegPlacement& p) { return p.item_id == peg_id; });
-    std::erase_if(run_state->item_pool, [&](const ItemRef& item) { return item && item->id() == peg_id; });
+    std::erase_if(run_state->item_pool.edit(),
+                  [&](const ItemRef& item) { return item && item->id() == peg_id; });
     return true;
 }
 
@@ -319,7 +320,8 @@ bool RunLoadoutService::move_relic_to_equipped(const std::string& relic_id, std:
             return false;
         }
         if (target_slot < count) {
-            std::swap(equipped[static_cast<size_t>(source_slot)], equipped[static_cast<size_t>(target_slot)]);
+            std::swap(equipped.edit()[static_cast<size_t>(source_slot)],
+                      equipped.edit()[static_cast<size_t>(target_slot)]);
             return true;
         }
         if (source_slot == count - 1) {
@@ -333,7 +335,7 @@ bool RunLoadoutService::move_relic_to_equipped(const std::string& relic_id, std:
     if (target_slot < count) {
         const std::string replaced = equipped[static_cast<size_t>(target_slot)];
         _dispatch_relic_unequipped(replaced, false);
-        run_state->equipped_relic_ids[static_cast<size_t>(target_slot)] = relic_id;
+        run_state->equipped_relic_ids.set(static_cast<size_t>(target_slot), relic_id);
         _dispatch_relic_equipped(relic_id);
         trim_equipped_balls_to_slots();
         return true;
@@ -385,7 +387,8 @@ void RunLoadoutService::remove_relic_from_run(const std::string& relic_id) {
         _dispatch_relic_unequipped(relic_id, true);
     }
     trim_equipped_balls_to_slots();
-    std::erase_if(run_state->item_pool, [&](const ItemRef& item) { return item && item->id() == relic_id; });
+    std::erase_if(run_state->item_pool.edit(),
+                  [&](const ItemRef& item) { return item && item->id() == relic_id; });
 }
 
 // ---- lifecycle -------------------------------------------------------------------------------

@@ -1028,8 +1028,9 @@ std::shared_ptr<GameState> RunSaveService::_restore(const eng::Dictionary& paylo
     // An equipped id that names no item of the save is damage (a ball to launch that was never
     // there); one whose item was left out for a missing template, or named twice, is only dropped.
     const std::set<std::string> saved_ids = saved_item_ids(items, item_count);
-    for (const auto& equipped : {std::pair{&run_state->equipped_ball_ids, "run_state.equipped_ball_ids"},
-                                 std::pair{&run_state->equipped_relic_ids, "run_state.equipped_relic_ids"}}) {
+    for (const auto& equipped :
+         {std::pair{&run_state->equipped_ball_ids, "run_state.equipped_ball_ids"},
+          std::pair{&run_state->equipped_relic_ids.edit(), "run_state.equipped_relic_ids"}}) {
         // Named apart from the pair: clang-tidy's parser cannot see a structured binding in a lambda.
         std::vector<std::string>* list = equipped.first;
         const char* key = equipped.second;

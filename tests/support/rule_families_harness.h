@@ -100,7 +100,7 @@ public:
         if (slot == nullptr || !new_peg) {
             return;
         }
-        std::erase(run.item_pool, std::static_pointer_cast<game::Item>(slot->item));
+        std::erase(run.item_pool.edit(), std::static_pointer_cast<game::Item>(slot->item));
         new_peg->global_peg_position = slot->position;
         slot->item = new_peg;
         run.item_pool.push_back(new_peg);

@@ -55,6 +55,11 @@ public:
     virtual uint64_t peg_items_stamp() { return 0; }
     /// The same for the cards of the field's buckets.
     virtual uint64_t bucket_items_stamp() { return 0; }
+    /// One stamp for all that the lists above and the relics give: the same on two calls only
+    /// while both containers hold the same children in the same order, none given another item,
+    /// and the run's equipped and bag relics are the same. 0, never matched, where that is not
+    /// known.
+    virtual uint64_t members_stamp() { return 0; }
     /// The physics frame counter since start.
     virtual int64_t physics_frame_counter() = 0;
     /// The count of player launches on the current play screen; -1 without a shot budget.

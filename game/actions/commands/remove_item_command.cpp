@@ -35,11 +35,11 @@ ActionValue RemoveItemCommandHandler::_commit(const RemoveItemCommandRef& comman
     const bool removed_by_loadout =
         std::dynamic_pointer_cast<RelicItem>(command->item) && runtime->remove_relic_from_run(id);
     if (!removed_by_loadout) {
-        std::erase(run_state->equipped_relic_ids, id);
+        std::erase(run_state->equipped_relic_ids.edit(), id);
         std::erase(run_state->equipped_ball_ids, id);
         std::erase_if(run_state->peg_layout,
                       [&id](const RunState::PegPlacement& placement) { return placement.item_id == id; });
-        std::erase_if(run_state->item_pool,
+        std::erase_if(run_state->item_pool.edit(),
                       [&id](const ItemRef& owned) { return owned && owned->id() == id; });
     }
     if (BoardActionServices* actions = runtime->action_services()) {

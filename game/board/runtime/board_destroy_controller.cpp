@@ -340,7 +340,7 @@ void BoardDestroyController::_remove_ball_from_deck(const std::shared_ptr<BallIt
     } else {
         if (_run_state != nullptr) {
             std::erase(_run_state->equipped_ball_ids, ball_item->id());
-            std::erase_if(_run_state->item_pool,
+            std::erase_if(_run_state->item_pool.edit(),
                           [&](const ItemRef& owned) { return owned && owned->id() == ball_item->id(); });
         }
         emit_destroy_event(event);

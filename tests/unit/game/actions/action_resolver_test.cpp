@@ -746,6 +746,97 @@ TEST_F(ActionResolverTest, ARegistryChangedMidPhaseServesTheParticipantsAfterIt)
     }
 }
 
+// Hit after hit, the board's pegs that some binding serves are visited from a kept answer: a peg
+// left out of the earlier lists (it was the one hit) is asked about the first time it is listed,
+// and a binding added by a rule of a peg visited so is seen by the pegs after it in that very hit.
+TEST_F(ActionResolverTest, TheKeptBoardWalkAsksANewlyListedPegAndFollowsAChangeMidWalk) {
+    std::vector<test::ResolverFakePeg> pegs(4);
+    for (size_t i = 0; i < pegs.size(); ++i) {
+        pegs[i].item = std::make_shared<game::PegItem>();
+        pegs[i].item->catalog_id = "peg." + std::to_string(i);
+        board.peg_container.push_back(&pegs[i]);
+    }
+    std::vector<std::string> seen;
+    bool add_on_next_run = false;
+    auto owned = [&](const std::string& id, size_t owner) {
+        return game::RuleBinding::make(
+                   id, game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+                   RuleContext::handler([&, id](RuleContext&) {
+                       seen.push_back(id);
+                       if (id == "on_1" && add_on_next_run) {
+                           add_on_next_run = false;
+                           registry->register_binding(
+                               game::RuleBinding::make(
+                                   "added_on_3", game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+                                   RuleContext::handler([&](RuleContext&) { seen.push_back("added_on_3"); }),
+                                   game::ActionRole::BOARD_PEG)
+                                   ->with_owner(pegs[3].item.get()));
+                       }
+                   }),
+                   game::ActionRole::BOARD_PEG)
+            ->with_owner(pegs[owner].item.get());
+    };
+    registry->register_binding(owned("on_1", 1));
+    registry->register_binding(owned("on_2", 2));
+    auto hit_on = [&](size_t index) {
+        seen.clear();
+        auto hit = game::HitEvent::make(&ball, &pegs[index], true);
+        resolver.resolve_now(GameplayAction::make("peg_hit", {{"peg", game::ActionValue(&pegs[index])},
+                                                              {"peg_item", pegs[index].item},
+                                                              {"ball", game::ActionValue(&ball)},
+                                                              {"ball_item", ball_item},
+                                                              {"hit_event", hit}}));
+        return seen;
+    };
+    EXPECT_EQ(hit_on(1), (std::vector<std::string>{"on_2"}));
+    EXPECT_EQ(hit_on(2), (std::vector<std::string>{"on_1"})) << "the peg hit before is listed now";
+    EXPECT_EQ(hit_on(0), (std::vector<std::string>{"on_1", "on_2"}));
+    EXPECT_EQ(hit_on(0), (std::vector<std::string>{"on_1", "on_2"}));
+    add_on_next_run = true;
+    EXPECT_EQ(hit_on(0), (std::vector<std::string>{"on_1", "on_2", "added_on_3"}));
+    EXPECT_EQ(hit_on(0), (std::vector<std::string>{"on_1", "on_2", "added_on_3"}));
+    // A new item on a served peg's place is a new record: its old item's binding no longer runs.
+    pegs[2].item = std::make_shared<game::PegItem>();
+    EXPECT_EQ(hit_on(0), (std::vector<std::string>{"on_1", "added_on_3"}));
+}
+
+// A frame taken up again keeps the plan of its last collected list for the next action of that
+// plan; an action raised with participants of its own is served by their roles, not by that plan.
+TEST_F(ActionResolverTest, ARaisedListOnAReusedFrameIsServedByItsOwnRoles) {
+    int source_balls = 0;
+    bind(
+        game::ActionType::PEG_HIT, game::ActionPhase::MODIFY, [&](RuleContext&) { ++source_balls; },
+        game::ActionRole::SOURCE_BALL);
+    // Looks at each finished hit without keeping its frame, so the resolver may reuse it.
+    struct Glance : game::ActionFrameObserver {
+        std::vector<std::pair<const game::ActionFrame*, size_t>> hits;
+        void record_action_frame(const ActionFrameRef& frame) override {
+            if (frame->action->action_type == "peg_hit") {
+                hits.emplace_back(frame.get(), frame->targets.size());
+            }
+        }
+    } glance;
+    resolver.set_frame_observer(&glance);
+    resolver.enqueue_root(peg_hit());
+    resolver.pump_budgeted();
+    ASSERT_EQ(glance.hits.size(), 1u);
+    EXPECT_EQ(source_balls, 1);
+    const size_t collected = glance.hits.front().second;
+    ASSERT_GT(collected, 1u);
+
+    // As many participants as the collected list, every one a source ball.
+    auto raised = peg_hit();
+    for (size_t i = 0; i < collected; ++i) {
+        raised->targets.push_back(game::ActionTarget::from_item("source_ball", ball_item));
+    }
+    source_balls = 0;
+    resolver.enqueue_root(raised);
+    resolver.pump_budgeted();
+    ASSERT_EQ(glance.hits.size(), 2u);
+    EXPECT_EQ(glance.hits.back().first, glance.hits.front().first) << "the released frame is taken up again";
+    EXPECT_EQ(source_balls, static_cast<int>(collected));
+}
+
 TEST_F(ActionResolverTest, AFrameNobodyKeptServesTheNextActionAsANewOneWould) {
     // The chain-scope key would block the bonus of every later hit if a reused frame kept it.
     bind(

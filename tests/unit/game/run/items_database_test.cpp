@@ -226,8 +226,8 @@ TEST_F(ItemsDatabaseShippedTest, RelicWalkFollowsTheRelicListsThroughEveryChange
     // replaced in place all show on the next walk.
     idle->active_in_bag = true;
     run->equipped_relic_ids = {worn->id()};
-    std::erase(run->item_pool, game::ItemRef(bag));
-    run->item_pool.back() = std::make_shared<game::RelicItem>();
+    std::erase(run->item_pool.edit(), game::ItemRef(bag));
+    run->item_pool.set(run->item_pool.size() - 1, std::make_shared<game::RelicItem>());
     run->item_pool.back()->display_name = "swap";
     EXPECT_EQ(walked(""), std::make_pair(listed(), false));
     EXPECT_EQ(listed(), (std::vector<std::string>{"worn", "idle", "both"}));
@@ -282,14 +282,14 @@ TEST_F(ItemsDatabaseShippedTest, KeptRelicListsFollowEachChangeOfTheRun) {
         {"a relic woken in the bag", [&] { idle->active_in_bag = true; }},
         {"a relic equipped", [&] { run->equipped_relic_ids.push_back(bag->id()); }},
         {"a relic unequipped", [&] { run->equipped_relic_ids = {bag->id()}; }},
-        {"a relic replaced in place", [&] { run->item_pool[2] = relic("new", true); }},
+        {"a relic replaced in place", [&] { run->item_pool.set(2, relic("new", true)); }},
         {"a relic moved to the end, the pool's size and storage the same",
          [&] {
              game::ItemRef moved = run->item_pool[1];
              run->item_pool.erase(run->item_pool.begin() + 1);
              run->item_pool.push_back(moved);
          }},
-        {"a relic sold", [&] { std::erase(run->item_pool, game::ItemRef(bag)); }},
+        {"a relic sold", [&] { std::erase(run->item_pool.edit(), game::ItemRef(bag)); }},
         {"the pool emptied", [&] { run->item_pool.clear(); }},
     };
     for (const Step& step : steps) {

@@ -288,7 +288,7 @@ TEST_F(OfferPoolFixtureTest, LockedEntryOpensAfterBothTriggersAndStaysOpen) {
     EXPECT_FALSE(has_locked(OfferPool::Type::SHOP));
     const game::ItemRef b = own("peg.b");
     EXPECT_TRUE(has_locked(OfferPool::Type::SHOP));
-    std::erase(run->item_pool, b);  // sold
+    std::erase(run->item_pool.edit(), b);  // sold
     EXPECT_TRUE(has_locked(OfferPool::Type::SHOP));
 }
 

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/actions/action_participants.h"
+#include "game/board/actors/bucket.h"
+#include "game/board/actors/peg.h"
+#include "game/items/hit_event.h"
+#include "tests/support/shipped_board.h"
+
+namespace {
+
+struct Listed {
+    std::string role;
+    const game::Item* item;
+    eng::ObjectId peg;
+    eng::ObjectId ball;
+    eng::ObjectId bucket;
+    const game::GameplayBoard* relic_board;
+    bool operator==(const Listed&) const = default;
+};
+
+std::vector<Listed> listed(const std::vector<game::ActionTargetRef>& targets) {
+    std::vector<Listed> out;
+    for (const auto& target : targets) {
+        const auto* relic = dynamic_cast<const game::RelicItem*>(target->item.get());
+        out.push_back({target->role, target->item.get(), target->peg.object_id(), target->ball.object_id(),
+                       target->bucket.object_id(), relic != nullptr ? relic->board : nullptr});
+    }
+    return out;
+}
+
+/// Reads each peg hit's list as its rules saw it, beside what a collector seeing the board for the
+/// first time lists for the same hit, and keeps no frame: the resolver reuses each, so every hit
+/// writes over the list of the one before, as in play.
+struct HitLists : game::ActionFrameObserver {
+    game::GameplayController* controller = nullptr;
+    game::ActionFrameObserver* forward_to = nullptr;
+    std::vector<std::vector<Listed>> seen;
+    std::vector<std::vector<Listed>> fresh;
+
+    void record_action_frame(const game::ActionFrameRef& frame) override {
+        if (frame->action && frame->action->action_type == "peg_hit") {
+            seen.push_back(listed(frame->targets));
+            game::ParticipantCollector first_look;
+            first_look.setup(controller, controller);
+            fresh.push_back(listed(first_look.collect(*frame->action)));
+        }
+        if (forward_to != nullptr) {
+            forward_to->record_action_frame(frame);
+        }
+    }
+};
+
+// On the shipped board, each writer of what every peg hit lists changes its part between two hits
+// of a round: pegs given another item, cleared, moved, taken off and put back; buckets given
+// another card and moved; relics equipped, unequipped, woken in the bag, told another board and
+// sold; the ball given another item. The next hit's list, as its rules read it, is what a first
+// look at the board lists: the same records in the same order.
+TEST(ParticipantCollectorBoardTest, EveryWriterOfTheBoardsMembersShowsInTheNextHitsList) {
+    test::ShippedBoard board;
+    for (int64_t slot = 0; slot < 27; ++slot) {
+        board.place_peg(slot % 2 == 0 ? "peg.stone" : "peg.coffee", slot);
+    }
+    const auto horseshoe = board.add_relic("relic.horseshoe");
+    const auto compass = board.own<game::RelicItem>("relic.compass");
+    board.database.add_item(compass, false);
+    const auto ball_item = board.add_ball("ball.standard");
+    board.start_round();
+    game::Ball* ball = board.launch(ball_item);
+    ASSERT_NE(ball, nullptr);
+    eng::Node* pegs = board.board->get_node("PegsContainer");
+    eng::Node* buckets = board.board->get_node("BucketsContainer");
+    ASSERT_NE(pegs, nullptr);
+    ASSERT_NE(buckets, nullptr);
+
+    game::GameplayController& controller = board.controller;
+    HitLists lists;
+    lists.controller = &controller;
+    lists.forward_to = controller.rounds()->shot_attribution();
+    controller.action_resolver()->set_frame_observer(&lists, true);
+    // Hits on pegs apart, near and wrapping round (by their place on the board, which a peg taken
+    // off shifts), so the gap each leaves moves both ways.
+    const auto hit = [&](game::Peg* peg) {
+        ASSERT_NE(peg, nullptr);
+        controller.actions()->resolve_peg_hit_score(peg, ball,
+                                                    game::HitEvent::make(ball, peg, true, &board.run));
+        for (int frame = 0; frame < 240 && controller.actions()->has_pending_actions(); ++frame) {
+            controller.physics_step().run_physics_frame();
+        }
+    };
+    const auto hits = [&] {
+        for (const size_t child : {3, 4, 20, 2, 25, 0, 3}) {
+            hit(dynamic_cast<game::Peg*>(pegs->get_child(child)));
+        }
+    };
+    std::unique_ptr<eng::Node> taken_off;
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"a peg given another item",
+         [&] { board.peg(4)->set_peg_item(board.own<game::PegItem>("peg.gold")); }},
+        {"a peg transformed for the round",
+         [&] { controller.pegs()->temp_transform_peg(20, board.own<game::PegItem>("peg.ruby"), false); }},
+        {"a peg cleared", [&] { board.peg(5)->clear_slot(); }},
+        {"a peg moved", [&] { pegs->move_child(pegs->get_child(10), 0); }},
+        {"a peg taken off the board", [&] { taken_off = pegs->remove_child(pegs->get_child(12)); }},
+        {"a peg put back", [&] { pegs->add_child(std::move(taken_off)); }},
+        {"a bucket given another card", [&] { board.set_bucket(1, "bucket.x10_5"); }},
+        {"a bucket moved", [&] { buckets->move_child(buckets->get_child(0), 2); }},
+        {"a relic equipped",
+         [&] {
+             board.loadout.move_relic_to_equipped(compass->id(),
+                                                  game::RunLoadoutService::SOURCE_RELIC_INVENTORY, -1, 1);
+         }},
+        {"a relic unequipped", [&] { board.loadout.unequip_relic_from_slot(0); }},
+        {"a relic woken in the bag", [&] { horseshoe->active_in_bag = true; }},
+        {"a relic told another board", [&] { compass->board = nullptr; }},
+        {"a relic sold", [&] { board.loadout.remove_relic_from_run(horseshoe->id()); }},
+        {"a relic bought", [&] { board.add_relic("relic.lucky_coin"); }},
+        {"the ball given another item", [&] { ball->set_item(board.own<game::BallItem>("ball.golden")); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.change();
+        lists.seen.clear();
+        lists.fresh.clear();
+        hits();
+        ASSERT_EQ(lists.seen.size(), 7u);
+        for (size_t i = 0; i < lists.seen.size(); ++i) {
+            EXPECT_EQ(lists.seen[i], lists.fresh[i]) << "hit " << i;
+        }
+    }
+    controller.action_resolver()->set_frame_observer(lists.forward_to, true);
+}
+
+}  // namespace
