@@ -21,46 +21,12 @@ namespace {
 
 // Sources a hit lets go are kept, emptied, for the next ones to fill: a rule that grows a stat
 // makes one on every hit, with texts too long to be kept inside a string.
-constexpr size_t SPARE_SOURCES_KEPT = 8;
-
-struct SourceObjects {};
-std::vector<void*>& spare_sources() {
-    return KeptRecordStore<SourceObjects, SPARE_SOURCES_KEPT>::records();
-}
-
-struct SourceRecords {};
-using SourceRecordStore = KeptRecordStore<SourceRecords, SPARE_SOURCES_KEPT>;
-
-/// Takes a source back once nobody holds it: emptied at once (it holds an item), its storage kept.
-struct SourceRecycler {
-    void operator()(ActionSource* source) const {
-        if (source == nullptr) {
-            return;
-        }
-        std::vector<void*>& spare = spare_sources();
-        if (spare.size() >= SPARE_SOURCES_KEPT) {
-            delete source;
-            return;
-        }
-        // Assigned from a new record, so every field reads as new while texts keep their room.
-        static const ActionSource blank;
-        *source = blank;
-        spare.push_back(source);
-    }
-};
+using KeptSources = KeptObjects<ActionSource, 8>;
 
 }  // namespace
 
 ActionSourceRef RuleContext::_new_source() {
-    std::vector<void*>& spare = spare_sources();
-    ActionSource* record = nullptr;
-    if (spare.empty()) {
-        record = new ActionSource();
-    } else {
-        record = static_cast<ActionSource*>(spare.back());
-        spare.pop_back();
-    }
-    return ActionSourceRef(record, SourceRecycler{}, KeptRecordAllocator<ActionSource, SourceRecordStore>{});
+    return KeptSources::make();
 }
 
 RuleContext::RuleContext(ActionFrameRef frame_, RunState* run_state_, GameplayBoard* board_)

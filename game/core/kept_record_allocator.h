@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -56,6 +57,56 @@ struct KeptRecordAllocator {
     template <class U>
     bool operator==(const KeptRecordAllocator<U, Store>& /*other*/) const {
         return true;
+    }
+};
+
+/// Empties a kept object for its next use: assigned from a new one, so every field (those of its
+/// bases too) reads as new while texts and lists keep the room they had.
+struct AssignFromBlank {
+    template <class T>
+    void operator()(T& object) const {
+        static const T blank;
+        object = blank;
+    }
+};
+
+/// Shared objects of one kind that a hit makes and lets go several times over, kept for reuse
+/// with their shared-count records: `make` hands out a kept, emptied object when there is one.
+/// The last holder to let one go empties it at once with `Empty` (it may hold items, which must
+/// not outlive their action here) and keeps it, up to `Kept`; beyond that it is freed.
+template <class T, size_t Kept, class Empty = AssignFromBlank>
+class KeptObjects {
+    struct Objects {};
+    struct Records {};
+    using ObjectStore = KeptRecordStore<Objects, Kept>;
+    using RecordStore = KeptRecordStore<Records, Kept>;
+
+public:
+    struct Recycler {
+        void operator()(T* object) const {
+            if (object == nullptr) {
+                return;
+            }
+            std::vector<void*>& spare = ObjectStore::records();
+            if (spare.size() >= Kept) {
+                delete object;
+                return;
+            }
+            Empty{}(*object);
+            spare.push_back(object);
+        }
+    };
+
+    static std::shared_ptr<T> make() {
+        std::vector<void*>& spare = ObjectStore::records();
+        T* object = nullptr;
+        if (spare.empty()) {
+            object = new T();
+        } else {
+            object = static_cast<T*>(spare.back());
+            spare.pop_back();
+        }
+        return std::shared_ptr<T>(object, Recycler{}, KeptRecordAllocator<T, RecordStore>{});
     }
 };
 

@@ -305,46 +305,19 @@ std::string ItemRule::_format_hit_score_layers(RuleContextView context, double b
 
 namespace {
 
-// Every hit makes a cache; the ones its actions let go are kept, emptied, with their storage.
-constexpr size_t SPARE_CACHES_KEPT = 8;
-
-// The caches themselves, kept the same way as their shared records.
-struct CacheObjects {};
-std::vector<void*>& spare_caches() {
-    return KeptRecordStore<CacheObjects, SPARE_CACHES_KEPT>::records();
-}
-
-// The shared record of a cache is as short-lived as the cache: its storage is kept too.
-struct CacheRecords {};
-using CacheRecordStore = KeptRecordStore<CacheRecords, SPARE_CACHES_KEPT>;
+// Emptied at once: the shares hold peg items, which must not outlive their action here.
+struct ClearCache {
+    template <class Cache>
+    void operator()(Cache& cache) const {
+        cache.clear();
+    }
+};
 
 }  // namespace
 
-void ItemRule::HitScoreCacheRecycler::operator()(HitScoreActionCache* cache) const {
-    if (cache == nullptr) {
-        return;
-    }
-    // Emptied at once: the shares hold peg items, which must not outlive their action here.
-    cache->clear();
-    std::vector<void*>& spare = spare_caches();
-    if (spare.size() < SPARE_CACHES_KEPT) {
-        spare.push_back(cache);
-    } else {
-        delete cache;
-    }
-}
-
 std::shared_ptr<ItemRule::HitScoreActionCache> ItemRule::_new_hit_score_action_cache() {
-    std::vector<void*>& spare = spare_caches();
-    HitScoreActionCache* cache = nullptr;
-    if (spare.empty()) {
-        cache = new HitScoreActionCache();
-    } else {
-        cache = static_cast<HitScoreActionCache*>(spare.back());
-        spare.pop_back();
-    }
-    return std::shared_ptr<HitScoreActionCache>(cache, HitScoreCacheRecycler{},
-                                                KeptRecordAllocator<HitScoreActionCache, CacheRecordStore>{});
+    // Every hit makes a cache; the ones its actions let go are kept, emptied, with their storage.
+    return KeptObjects<HitScoreActionCache, 8, ClearCache>::make();
 }
 
 const std::shared_ptr<void>& ItemRule::_hit_score_action_cache_holder(RuleActionPort& action) {

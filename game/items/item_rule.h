@@ -205,10 +205,6 @@ protected:
 
 private:
     struct HitScoreActionCache;
-    /// Takes a cache back when its action lets it go, for the next action to use again.
-    struct HitScoreCacheRecycler {
-        void operator()(HitScoreActionCache* cache) const;
-    };
     static std::shared_ptr<HitScoreActionCache> _new_hit_score_action_cache();
     /// The action's cache of the hit-score helpers, made on first use and kept in the action's
     /// slot until it ends (a port without one holds it until its next ask).

@@ -16,52 +16,14 @@ namespace game {
 namespace {
 
 // Commands a hit lets go are kept, emptied, for the next ones to fill.
-constexpr size_t SPARE_COMMANDS_KEPT = 8;
-
-// The commands themselves, kept the same way as their shared records.
-struct CommandObjects {};
-std::vector<void*>& spare_commands() {
-    return KeptRecordStore<CommandObjects, SPARE_COMMANDS_KEPT>::records();
-}
-
-struct CommandRecords {};
-using CommandRecordStore = KeptRecordStore<CommandRecords, SPARE_COMMANDS_KEPT>;
-
-/// Takes a command back once nobody holds it: emptied at once (its source holds an item), its
-/// storage kept.
-struct CommandRecycler {
-    void operator()(EmitVfxCommand* command) const {
-        if (command == nullptr) {
-            return;
-        }
-        std::vector<void*>& spare = spare_commands();
-        if (spare.size() >= SPARE_COMMANDS_KEPT) {
-            delete command;
-            return;
-        }
-        // Assigned from a new record, so every field (those of the bases too) reads as new,
-        // while texts and lists keep the room they had.
-        static const EmitVfxCommand blank;
-        *command = blank;
-        spare.push_back(command);
-    }
-};
+using KeptCommands = KeptObjects<EmitVfxCommand, 8>;
 
 }  // namespace
 
 std::shared_ptr<EmitVfxCommand> EmitVfxCommand::make_in_place(std::string_view vfx_id,
                                                               eng::Vector2 canvas_position,
                                                               ActionSourceRef source) {
-    std::vector<void*>& spare = spare_commands();
-    EmitVfxCommand* record = nullptr;
-    if (spare.empty()) {
-        record = new EmitVfxCommand();
-    } else {
-        record = static_cast<EmitVfxCommand*>(spare.back());
-        spare.pop_back();
-    }
-    std::shared_ptr<EmitVfxCommand> command(record, CommandRecycler{},
-                                            KeptRecordAllocator<EmitVfxCommand, CommandRecordStore>{});
+    std::shared_ptr<EmitVfxCommand> command = KeptCommands::make();
     command->vfx_id.assign(vfx_id);
     command->canvas_position = canvas_position;
     command->_with_source(std::move(source));

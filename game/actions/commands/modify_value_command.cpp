@@ -20,50 +20,14 @@ namespace game {
 namespace {
 
 // Commands a hit lets go are kept, emptied, for the next ones to fill.
-constexpr size_t SPARE_COMMANDS_KEPT = 8;
-
-struct CommandObjects {};
-std::vector<void*>& spare_commands() {
-    return KeptRecordStore<CommandObjects, SPARE_COMMANDS_KEPT>::records();
-}
-
-struct CommandRecords {};
-using CommandRecordStore = KeptRecordStore<CommandRecords, SPARE_COMMANDS_KEPT>;
-
-/// Takes a command back once nobody holds it: emptied at once (it holds items), its storage kept.
-struct CommandRecycler {
-    void operator()(ModifyValueCommand* command) const {
-        if (command == nullptr) {
-            return;
-        }
-        std::vector<void*>& spare = spare_commands();
-        if (spare.size() >= SPARE_COMMANDS_KEPT) {
-            delete command;
-            return;
-        }
-        // Assigned from a new record, so every field (those of the bases too) reads as new,
-        // while texts keep the room they had.
-        static const ModifyValueCommand blank;
-        *command = blank;
-        spare.push_back(command);
-    }
-};
+using KeptCommands = KeptObjects<ModifyValueCommand, 8>;
 
 }  // namespace
 
 std::shared_ptr<ModifyValueCommand> ModifyValueCommand::make_stat(
     ItemRef target_item, std::string_view stat_id, std::string_view operation, double value,
     std::string_view key_suffix, std::string_view duration, ActionSourceRef source, bool replace_existing) {
-    std::vector<void*>& spare = spare_commands();
-    ModifyValueCommand* record = nullptr;
-    if (spare.empty()) {
-        record = new ModifyValueCommand();
-    } else {
-        record = static_cast<ModifyValueCommand*>(spare.back());
-        spare.pop_back();
-    }
-    std::shared_ptr<ModifyValueCommand> command(
-        record, CommandRecycler{}, KeptRecordAllocator<ModifyValueCommand, CommandRecordStore>{});
+    std::shared_ptr<ModifyValueCommand> command = KeptCommands::make();
     command->target_item = std::move(target_item);
     command->stat_id.assign(stat_id);
     command->operation.assign(operation);
