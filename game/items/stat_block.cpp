@@ -7,7 +7,7 @@ namespace game {
 void StatBlock::set_base_value(std::string_view stat, double value) {
     const StatKey key = stat_key_of(stat);
     if (key != StatKey::OTHER) {
-        set_field_value(key, value);
+        set_listed_value(key, value);
         return;
     }
     for (BaseValue& entry : _base_values) {

@@ -48,9 +48,14 @@ public:
         }
     }
 
-    /// set_base_value under a listed key (not OTHER) that `is_field_stat` names.
+    /// set_base_value under a listed key (not OTHER) that `is_field_stat` names: what an item
+    /// kind's field sync writes.
     void set_field_value(StatKey stat, double value) {
         assert(is_field_stat(stat));
+        set_listed_value(stat, value);
+    }
+    /// set_base_value under any listed key (not OTHER).
+    void set_listed_value(StatKey stat, double value) {
         // Every stat read syncs the item's fields first: once placed, a field is one store.
         const int32_t place = _places[static_cast<size_t>(stat)];
         if (place >= 0) {
@@ -120,7 +125,7 @@ public:
     std::shared_ptr<StatBlock> duplicate_with_modifiers() const;
 
 private:
-    /// set_field_value for a key not placed yet: stored, its place then learned.
+    /// set_listed_value for a key not placed yet: stored, its place then learned.
     void _place_value(StatKey stat, double value);
     /// Called after every change of `_modifiers`' entries; `before` is the size it had.
     void _modifiers_changed(size_t before);
