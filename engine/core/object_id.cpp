@@ -15,23 +15,14 @@ namespace {
 // wrapping around and a very old id from matching a new object.
 constexpr size_t MIN_FREE_SLOTS_BEFORE_REUSE = 1024;
 
-// Every actor read on the board asks whether an id is alive, many times a hit: the reads take no
-// lock. Slots live in chunks that never move once made, so a reader needs no lock to find one;
-// objects are made and freed under the lock, from any thread.
-constexpr uint32_t CHUNK_BITS = 12;
-constexpr uint32_t CHUNK_SLOTS = uint32_t{1} << CHUNK_BITS;
-constexpr uint32_t MAX_CHUNKS = 4096;  // 16M slots: far beyond what a game keeps alive at once
+using object_table::CHUNK_BITS;
+using object_table::CHUNK_SLOTS;
+using object_table::MAX_CHUNKS;
+using object_table::Slot;
 
-struct Slot {
-    std::atomic<Object*> object{nullptr};
-    std::atomic<uint32_t> generation{1};
-};
-
+// The writers' share of the table: taken under its lock.
 struct SlotTable {
     std::mutex mutex;
-    std::array<std::atomic<Slot*>, MAX_CHUNKS> chunks{};
-    /// Slots handed out so far; a reader trusts only an index below it.
-    std::atomic<uint32_t> slot_count{0};
     std::deque<uint32_t> free_slots;
     size_t live = 0;
 };
@@ -43,11 +34,16 @@ SlotTable& table() {
 }
 
 /// The slot at `index`, which the caller knows was handed out.
-Slot& slot_at(SlotTable& t, uint32_t index) {
-    return t.chunks[index >> CHUNK_BITS].load(std::memory_order_acquire)[index & (CHUNK_SLOTS - 1)];
+Slot& slot_at(uint32_t index) {
+    return object_table::chunks.chunks[index >> CHUNK_BITS].load(
+        std::memory_order_acquire)[index & (CHUNK_SLOTS - 1)];
 }
 
 }  // namespace
+
+namespace object_table {
+constinit Chunks chunks;
+}  // namespace object_table
 
 Object::Object() {
     SlotTable& t = table();
@@ -57,21 +53,21 @@ Object::Object() {
         index = t.free_slots.front();
         t.free_slots.pop_front();
     } else {
-        index = t.slot_count.load(std::memory_order_relaxed);
+        index = object_table::chunks.slot_count.load(std::memory_order_relaxed);
         const uint32_t chunk = index >> CHUNK_BITS;
         if (chunk >= MAX_CHUNKS) {
             std::fputs("eng::Object: the object table is full\n", stderr);
             std::abort();
         }
-        if (t.chunks[chunk].load(std::memory_order_relaxed) == nullptr) {
+        if (object_table::chunks.chunks[chunk].load(std::memory_order_relaxed) == nullptr) {
             // Leaked with the table: a reader on another thread may still look into it.
-            t.chunks[chunk].store(new Slot[CHUNK_SLOTS], std::memory_order_release);
+            object_table::chunks.chunks[chunk].store(new Slot[CHUNK_SLOTS], std::memory_order_release);
         }
     }
-    Slot& slot = slot_at(t, index);
+    Slot& slot = slot_at(index);
     slot.object.store(this, std::memory_order_release);
-    if (index == t.slot_count.load(std::memory_order_relaxed)) {
-        t.slot_count.store(index + 1, std::memory_order_release);
+    if (index == object_table::chunks.slot_count.load(std::memory_order_relaxed)) {
+        object_table::chunks.slot_count.store(index + 1, std::memory_order_release);
     }
     ++t.live;
     _id = ObjectId(index, slot.generation.load(std::memory_order_relaxed));
@@ -80,7 +76,7 @@ Object::Object() {
 Object::~Object() {
     SlotTable& t = table();
     std::lock_guard lock(t.mutex);
-    Slot& slot = slot_at(t, _id.index());
+    Slot& slot = slot_at(_id.index());
     slot.object.store(nullptr, std::memory_order_release);
     uint32_t generation = slot.generation.load(std::memory_order_relaxed) + 1;
     if (generation == 0) {
@@ -89,31 +85,6 @@ Object::~Object() {
     slot.generation.store(generation, std::memory_order_release);
     t.free_slots.push_back(_id.index());
     --t.live;
-}
-
-Object* object_from_id(ObjectId id) {
-    if (!id.is_valid()) {
-        return nullptr;
-    }
-    SlotTable& t = table();
-    if (id.index() >= t.slot_count.load(std::memory_order_acquire)) {
-        return nullptr;
-    }
-    const Slot& slot = slot_at(t, id.index());
-    if (slot.generation.load(std::memory_order_acquire) != id.generation()) {
-        return nullptr;
-    }
-    Object* object = slot.object.load(std::memory_order_acquire);
-    // Freed and its slot taken again between the two reads, the slot would hold a newer object:
-    // its generation has moved on then.
-    if (slot.generation.load(std::memory_order_acquire) != id.generation()) {
-        return nullptr;
-    }
-    return object;
-}
-
-bool is_alive(ObjectId id) {
-    return object_from_id(id) != nullptr;
 }
 
 size_t live_object_count() {

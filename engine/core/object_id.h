@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -66,12 +68,59 @@ private:
     ObjectId _id;
 };
 
-/// True while the object named by `id` exists. Safe from any thread; the answer may be stale by
-/// the time a caller on another thread acts on it.
-bool is_alive(ObjectId id);
+namespace object_table {
+
+// The read side of the process-wide slot table, here so that a read is a few loads where it is
+// made: every actor read on the board asks, many times an action. Slots live in chunks that
+// never move once made, so a reader needs no lock; objects are made and freed under the table's
+// lock (object_id.cpp), from any thread.
+inline constexpr uint32_t CHUNK_BITS = 12;
+inline constexpr uint32_t CHUNK_SLOTS = uint32_t{1} << CHUNK_BITS;
+inline constexpr uint32_t MAX_CHUNKS = 4096;  // 16M slots: far beyond what a game keeps alive at once
+
+struct Slot {
+    std::atomic<Object*> object{nullptr};
+    std::atomic<uint32_t> generation{1};
+};
+
+struct Chunks {
+    std::array<std::atomic<Slot*>, MAX_CHUNKS> chunks{};
+    /// Slots handed out so far; a reader trusts only an index below it.
+    std::atomic<uint32_t> slot_count{0};
+};
+
+/// Constant-initialised and never destroyed (its members need no destructor): an object with
+/// static storage may be made or freed before or after any other static.
+extern constinit Chunks chunks;
+
+}  // namespace object_table
 
 /// The object named by `id`, or nullptr when it was freed (or the id is invalid). Not owning.
-Object* object_from_id(ObjectId id);
+/// Always inlined: a call would cost as much as the read.
+[[gnu::always_inline]] inline Object* object_from_id(ObjectId id) {
+    using namespace object_table;
+    if (!id.is_valid() || id.index() >= chunks.slot_count.load(std::memory_order_acquire)) {
+        return nullptr;
+    }
+    const Slot& slot = chunks.chunks[id.index() >> CHUNK_BITS].load(
+        std::memory_order_acquire)[id.index() & (CHUNK_SLOTS - 1)];
+    if (slot.generation.load(std::memory_order_acquire) != id.generation()) {
+        return nullptr;
+    }
+    Object* object = slot.object.load(std::memory_order_acquire);
+    // Freed and its slot taken again between the two reads, the slot would hold a newer object:
+    // its generation has moved on then.
+    if (slot.generation.load(std::memory_order_acquire) != id.generation()) {
+        return nullptr;
+    }
+    return object;
+}
+
+/// True while the object named by `id` exists. Safe from any thread; the answer may be stale by
+/// the time a caller on another thread acts on it.
+[[gnu::always_inline]] inline bool is_alive(ObjectId id) {
+    return object_from_id(id) != nullptr;
+}
 
 /// The object named by `id` as a `T`, or nullptr when it is dead or of another type.
 template <class T>

@@ -817,8 +817,10 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
             ++epoch;
         }
     };
-    // Runs what of `bindings` serves the participant.
-    const auto run = [&](const ActionTargetRef& participant, const RuleBindingList& bindings) {
+    // Runs what of `bindings` serves the participant. Inlined where it is called: a call costs
+    // about as much as the loop it makes, once for every served participant.
+    const auto run = [&](const ActionTargetRef& participant, const RuleBindingList& bindings)
+                         __attribute__((always_inline)) {
         for (const RuleBindingRef& binding : bindings) {
             if (!binding || !binding->serves_item(participant->item.get())) {
                 continue;

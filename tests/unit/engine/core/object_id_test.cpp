@@ -23,6 +23,15 @@ TEST(ObjectId, DefaultIsInvalidAndResolvesToNothing) {
     EXPECT_EQ(eng::object_from_id(eng::ObjectId(0x7fffffffu, 1)), nullptr);
 }
 
+// Made before main, while other statics may still be uninitialised: the table readers look into
+// must already be there.
+const Thing made_before_main;
+
+TEST(Object, AnObjectMadeBeforeMainIsFoundByItsId) {
+    EXPECT_TRUE(eng::is_alive(made_before_main.id()));
+    EXPECT_EQ(eng::object_cast<Thing>(made_before_main.id()), &made_before_main);
+}
+
 TEST(ObjectId, IntFormRoundTripsAndIdsHash) {
     const eng::ObjectId id(7, 0xfffffff0u);
     EXPECT_EQ(eng::ObjectId::from_int(id.to_int()), id);
