@@ -102,7 +102,10 @@ extern constinit Chunks chunks;
     if (!id.is_valid() || id.index() >= chunks.slot_count.load(std::memory_order_acquire)) {
         return nullptr;
     }
-    const Slot& slot = chunks.chunks[id.index() >> CHUNK_BITS].load(
+    // The mask changes no index below the count (which never passes the table's size); it
+    // tells the compiler so.
+    static_assert((MAX_CHUNKS & (MAX_CHUNKS - 1)) == 0);
+    const Slot& slot = chunks.chunks[(id.index() >> CHUNK_BITS) & (MAX_CHUNKS - 1)].load(
         std::memory_order_acquire)[id.index() & (CHUNK_SLOTS - 1)];
     if (slot.generation.load(std::memory_order_acquire) != id.generation()) {
         return nullptr;

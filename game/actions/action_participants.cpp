@@ -186,10 +186,8 @@ bool ParticipantCollector::_is_kept_hit(const std::vector<ActionTargetRef>& list
 
 bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
                                              std::vector<ActionTargetRef>& out) const {
-    if (!is_peg_hit(action)) {
-        return false;
-    }
-    // `out` is the kept hit list: the one the last hit wrote, as `keep_list` found it.
+    // Asked only of a peg hit (`collect_into` has told), and `out` is the kept hit list: the one
+    // the last hit wrote, as `keep_list` found it.
     const uint64_t stamp = _members->members_stamp();
     if (stamp == 0 || stamp != _hit.members_stamp) {
         return false;

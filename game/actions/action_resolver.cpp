@@ -820,7 +820,7 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
     // Runs what of `bindings` serves the participant. Inlined where it is called: a call costs
     // about as much as the loop it makes, once for every served participant.
     const auto run = [&](const ActionTargetRef& participant, const RuleBindingList& bindings)
-                         __attribute__((always_inline)) {
+        __attribute__((always_inline)) {
         for (const RuleBindingRef& binding : bindings) {
             if (!binding || !binding->serves_item(participant->item.get())) {
                 continue;
@@ -1380,7 +1380,9 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
         } else if (!command_dispatcher) {
             eng::Log::warning("ActionResolver", "no CommandDispatcher for " + command_type);
         } else {
-            command_dispatcher->commit(command, frame);
+            // One empty set of options for every command: none is made and dropped for each.
+            static const eng::Dictionary NO_OPTIONS;
+            command_dispatcher->commit(command, frame, NO_OPTIONS);
             if (BoardRoundServices* rounds = board ? board->rounds() : nullptr) {
                 rounds->record_command_committed();
             }
