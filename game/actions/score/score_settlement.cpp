@@ -163,6 +163,21 @@ void ScoreSettlement::record_hit_score(double value, const ItemRef& source_item,
     _add_typed(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, source_item, target_item, typed.duration);
 }
 
+double ScoreSettlement::record_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
+                                                 const ItemRef& target_item, double total) {
+    static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
+    double added = total;
+    for (const HitScoreShare& share : shares) {
+        const double amount = share.value * factor;
+        if (amount > 0.0) {
+            _add_typed(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, amount, share.item, target_item,
+                       typed.duration);
+            added += amount;
+        }
+    }
+    return added;
+}
+
 ScoreModifierEntryRef ScoreSettlement::add_hit_base_score(double value, ItemRef source_item,
                                                           ItemRef target_item) {
     static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);

@@ -16,6 +16,7 @@
 #include "game/actions/score/score_settlement_result.h"
 #include "game/actions/score/score_trace.h"
 #include "game/items/item.h"
+#include "game/items/rules/hit_score_share.h"
 
 namespace game {
 
@@ -96,6 +97,11 @@ public:
     void record_hit_score(double value, ItemRef&& source_item, ItemRef&& target_item);
     /// The same for items the caller keeps: the entry holds its own handles on them.
     void record_hit_score(double value, const ItemRef& source_item, const ItemRef& target_item);
+    /// `record_hit_score(share.value * factor, share.item, target_item)` for every share whose
+    /// amount is above 0, in order; `total` plus those amounts, added in that order. One call for
+    /// a hit's shares, and no handle made to pass a peg on as an item.
+    double record_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
+                                    const ItemRef& target_item, double total);
 
     /// Appends a term; an empty label becomes "x" and the short number text of the value. The
     /// source ids come from `source_item` ("" without one).
