@@ -48,7 +48,13 @@ void ScoreSettlement::reset() {
     _temp_ball_multiplier = 1.0;
     _inputs_frozen = false;
     _resolved = false;
-    _result = ScoreSettlementResult{};
+    // Emptied in place: the lists keep their storage for the next action.
+    _result.score = 0.0;
+    _result.score_value = 0.0;
+    _result.cash_capped = 0.0;
+    _result.cash_uncapped = 0.0;
+    _result.animation_terms.clear();
+    _result.breakdown.clear();
 }
 
 void ScoreSettlement::bind_peg_hit(std::shared_ptr<PegItem> peg_item, std::shared_ptr<BallItem> ball_item,
@@ -263,7 +269,7 @@ void ScoreSettlement::_freeze_inputs() {
     _inputs_frozen = true;
 }
 
-ScoreSettlementResult ScoreSettlement::resolve(bool include_breakdown) {
+const ScoreSettlementResult& ScoreSettlement::resolve(bool include_breakdown) {
     if (_resolved) {
         // A second resolve would freeze the inputs again and could change a score the resolver
         // has already committed; keep the first answer.

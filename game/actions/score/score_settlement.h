@@ -114,7 +114,8 @@ public:
     /// the entries, stores the figures in the trace and, when asked, the breakdown by lane order.
     /// At most once: a second call logs "ScoreSettlement: ScoreSettlement resolved more than once"
     /// and gives the first result again.
-    ScoreSettlementResult resolve(bool include_breakdown = false);
+    /// The result is the settlement's own, kept until the next `reset`.
+    const ScoreSettlementResult& resolve(bool include_breakdown = false);
     /// The figures of the resolved entries with source `source_index` left out (ScoreFormula).
     /// Before `resolve` it logs "ScoreSettlement: ScoreSettlement source exclusion requires a
     /// resolved calculation block" and gives zeros.
