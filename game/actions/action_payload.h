@@ -28,22 +28,43 @@ public:
     struct Entry {
         Entry() = default;
         Entry(ActionValue&& stored, int index) : value(std::move(stored)), key_index(index) {}
-        Entry(ActionValue&& stored, std::string_view key) : value(std::move(stored)), own_key(key) {}
+        Entry(ActionValue&& stored, std::string_view key)
+            : value(std::move(stored)), own_key(std::make_unique<std::string>(key)) {}
         /// The value made in the entry's place by `make`, a call that gives an ActionValue.
         template <class Make>
         requires std::is_invocable_r_v<ActionValue, Make&> Entry(Make&& make, int index)
             : value(make()), key_index(index) {}
+        Entry(const Entry& other)
+            : value(other.value),
+              key_index(other.key_index),
+              own_key(other.own_key ? std::make_unique<std::string>(*other.own_key) : nullptr) {}
+        Entry& operator=(const Entry& other) {
+            if (this != &other) {
+                value = other.value;
+                key_index = other.key_index;
+                own_key = other.own_key ? std::make_unique<std::string>(*other.own_key) : nullptr;
+            }
+            return *this;
+        }
+        Entry(Entry&&) noexcept = default;
+        Entry& operator=(Entry&&) noexcept = default;
+        ~Entry() = default;
+
         /// The key's text: the key table's own for a key it has, so no action copies its keys'
         /// texts.
         std::string_view key() const {
-            return key_index >= 0 ? PAYLOAD_KEYS[static_cast<size_t>(key_index)] : std::string_view(own_key);
+            if (key_index >= 0) {
+                return PAYLOAD_KEYS[static_cast<size_t>(key_index)];
+            }
+            return own_key ? std::string_view(*own_key) : std::string_view();
         }
         ActionValue value;
         /// The key's place in PAYLOAD_KEYS, or -1 for a key the table lacks: a key written in the
         /// code is found by its place, without comparing texts.
         int key_index = -1;
-        /// The text of a key the table lacks; empty otherwise.
-        std::string own_key;
+        /// The text of a key the table lacks, kept apart: the keys of the table, which nearly every
+        /// entry has, then cost an entry no room for a text.
+        std::unique_ptr<std::string> own_key;
     };
     /// How many entries a payload's room holds.
     static constexpr size_t ROOM_ENTRIES = 6;
