@@ -32,7 +32,8 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
         return;
     }
     // Both pegs share the container, so the owner's layout tells the rows of either. Most pegs of
-    // a board are not next to the one hit, so the slots are compared before the board is asked.
+    // a board are not next to the one hit, so the slots are compared (in the layout's kept table)
+    // before the board is asked.
     const std::vector<int64_t>& rows = own_peg->layout_row_counts();
     if (!PegGridAdjacencyScript::are_adjacent(&rows, own_peg, hit_peg)) {
         return;
@@ -41,11 +42,18 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     if (runtime == nullptr) {
         return;
     }
-    // Read into a list kept between hits, which spares an allocation per neighbour hit. Filled
-    // anew on every read and used only here, before anything can call back into this rule.
+    // A list kept between hits and read again only when the container's stamp moves; used only
+    // here, before anything can call back into this rule. A slot stands at its index in the
+    // container, so each peg is looked for there first.
     static thread_local std::vector<PegActor*> container;
-    runtime->peg_container_nodes_into(container);
+    static thread_local uint64_t container_stamp = 0;
+    container_stamp = runtime->peg_container_nodes_since(container, container_stamp);
     const auto holds = [&](PegActor* peg) {
+        const int64_t slot = peg->slot_index();
+        if (slot >= 0 && static_cast<size_t>(slot) < container.size() &&
+            container[static_cast<size_t>(slot)] == peg) {
+            return true;
+        }
         return std::find(container.begin(), container.end(), peg) != container.end();
     };
     if (!holds(hit_peg) || !holds(own_peg)) {
@@ -61,11 +69,9 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     const double added = _add_hit_score_from_ball_base(&ctx, ball, factor, own_item, own_item);
     if (added > 0.0) {
         const eng::Vector2 origin = hit_peg->get_global_position();
-        // Filled in place: the list form makes and copies a Variant per key and value.
+        // The ends as typed fields: they become parameters only where an effect is played.
         EmitVfxCommandRef command = EmitVfxCommand::make_in_place("peg.coil_counter_lightning", origin);
-        command->params.reserve(2);
-        command->params.emplace("origin", origin);
-        command->params.emplace("target", own_peg->get_global_position());
+        command->draw_between(origin, own_peg->get_global_position());
         ctx.commit_command(std::move(command));
     }
 }
