@@ -239,6 +239,7 @@ public:
     std::vector<PegActor*> board_peg_nodes() const override;
     void board_peg_nodes_into(std::vector<PegActor*>& out) const override;
     uint64_t board_peg_nodes_since(std::vector<PegActor*>& out, uint64_t stamp) const override;
+    uint64_t board_peg_container_stamp() const override { return peg_container_stamp(); }
     uint64_t board_peg_items_stamp() const override;
     /// The frame's action, else the frame itself; null without a frame.
     const void* action_identity() const override {
