@@ -174,11 +174,12 @@ std::string ItemText::feedback_base_score_text(double amount) {
     if (std::fabs(value) < 1.0) {
         value = eng::round_half_away(value);
     }
-    if (value < 0.0) {
-        return "-" + ScoreValue::format_compact(-value);
-    }
+    // The sign is written first and the number appended: GCC 12 misreads a literal prepended to a
+    // temporary string as an overlapping copy.
+    std::string text(1, value < 0.0 ? '-' : '+');
     // A rounded -0.4 is negative zero: not below zero, and written without its sign.
-    return "+" + ScoreValue::format_compact(value == 0.0 ? 0.0 : value);
+    text += ScoreValue::format_compact(value < 0.0 ? -value : (value == 0.0 ? 0.0 : value));
+    return text;
 }
 
 std::string ItemText::feedback_multiplier_text(double multiplier) {
