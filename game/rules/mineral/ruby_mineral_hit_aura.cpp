@@ -40,6 +40,10 @@ void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
                             !ctx.lends_tag(seen, MineralLevelHelpers::MINERAL_TAG))) {
         return;
     }
+    _score_mineral_hit(ctx, owner);
+}
+
+[[gnu::noinline]] void RubyMineralHitAura::_score_mineral_hit(RuleContext& ctx, Item* owner) {
     const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
     const std::shared_ptr<PegItem> hit = MineralRuleSupport::hit_peg_item(ctx);
     if (!ball || !hit) {

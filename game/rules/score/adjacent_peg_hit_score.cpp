@@ -34,7 +34,8 @@ bool AdjacentPegHitScore::Neighbours::holds(eng::ObjectId own_peg, uint64_t stam
     return rows == nullptr || *rows == rows_seen;
 }
 
-bool AdjacentPegHitScore::_turned_away(const RuleContext& ctx, eng::ObjectId hit_peg) const {
+[[gnu::always_inline]] inline bool AdjacentPegHitScore::_turned_away(const RuleContext& ctx,
+                                                                     eng::ObjectId hit_peg) const {
     if (!_neighbours.holds(ctx.owner->peg.object_id(), ctx.peg_container_stamp())) {
         return false;
     }
@@ -81,6 +82,10 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     if (_turned_away(ctx, hit->peg.object_id())) {
         return;
     }
+    _score_neighbour_hit(ctx, hit);
+}
+
+[[gnu::noinline]] void AdjacentPegHitScore::_score_neighbour_hit(RuleContext& ctx, const HitEventRef& hit) {
     PegActor* hit_peg = hit->peg.get();
     PegActor* own_peg = RuleHelpers::owner_peg_node(ctx);
     if (hit_peg == nullptr || own_peg == nullptr || own_peg == hit_peg) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/object_id.h"
+#include "game/items/hit_event.h"
 #include "game/items/rule_kind.h"
 
 namespace game {
@@ -58,6 +59,8 @@ private:
     /// True when the kept neighbours say the hit is none of the owner's.
     bool _turned_away(const RuleContext& ctx, eng::ObjectId hit_peg) const;
     void _read_neighbours(RuleContext& ctx, PegActor* own_peg) const;
+    /// The full check and the score of a hit the kept neighbours did not turn away.
+    void _score_neighbour_hit(RuleContext& ctx, const HitEventRef& hit);
     mutable Neighbours _neighbours;
 
     std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
