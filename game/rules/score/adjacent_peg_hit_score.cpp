@@ -25,7 +25,8 @@ void AdjacentPegHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64
                       ActionRole::BOARD_PEG, &AdjacentPegHitScore::on_peg_hit);
 }
 
-bool AdjacentPegHitScore::Neighbours::holds(eng::ObjectId own_peg, uint64_t stamp) const {
+[[gnu::always_inline]] inline bool AdjacentPegHitScore::Neighbours::holds(eng::ObjectId own_peg,
+                                                                          uint64_t stamp) const {
     if (!valid || stamp == 0 || stamp != container_stamp || own_peg != own ||
         PegActor::slot_index_writes() != slot_index_writes) {
         return false;
