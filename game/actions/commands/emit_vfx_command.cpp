@@ -46,13 +46,18 @@ std::shared_ptr<EmitVfxCommand> EmitVfxCommand::make(std::string vfx_id, eng::Ve
 }
 
 eng::Dictionary EmitVfxCommand::played_params() const {
-    if (!has_points) {
+    if (!has_points && !has_multiplier) {
         return params;
     }
     eng::Dictionary played = params;
-    played.reserve(params.size() + 2);
-    played.emplace("origin", origin_point);
-    played.emplace("target", target_point);
+    played.reserve(params.size() + 3);
+    if (has_points) {
+        played.emplace("origin", origin_point);
+        played.emplace("target", target_point);
+    }
+    if (has_multiplier) {
+        played.emplace("multiplier", multiplier);
+    }
     return played;
 }
 
@@ -69,6 +74,8 @@ void EmitVfxCommand::empty_for_reuse() {
     origin_point = eng::Vector2(0.0f, 0.0f);
     target_point = eng::Vector2(0.0f, 0.0f);
     has_points = false;
+    multiplier = 0.0;
+    has_multiplier = false;
 }
 
 const std::vector<DirectiveField>& EmitVfxCommand::_fields() const {
@@ -98,6 +105,10 @@ ActionValue EmitVfxCommandHandler::_commit(const EmitVfxCommandRef& command,
     }
     // Hits show these texts often: their parameters are read in place, with no key or value made.
     if (command->vfx_id == "ui.multiplier_text") {
+        if (command->has_multiplier) {
+            feedback->show_multiplier_text(command->multiplier, command->canvas_position);
+            return {};
+        }
         const eng::Variant* multiplier = command->params.lookup("multiplier");
         feedback->show_multiplier_text(multiplier != nullptr ? multiplier->as_float() : 1.0,
                                        command->canvas_position);
@@ -112,7 +123,7 @@ ActionValue EmitVfxCommandHandler::_commit(const EmitVfxCommandRef& command,
         return {};
     }
     // The handle goes back as a shared record, so the committer can wait on the effect.
-    if (!command->has_points) {
+    if (!command->has_points && !command->has_multiplier) {
         return ActionValue(feedback->emit_vfx(command->vfx_id, command->canvas_position, command->params,
                                               command->await_completion));
     }

@@ -46,7 +46,16 @@ public:
         target_point = target;
         has_points = true;
     }
-    /// `params` as the effect is handed it: with the ends, when they are set.
+    /// The multiplier a "ui.multiplier_text" shows, kept typed the same way: it joins `params` as
+    /// "multiplier", after the ends, only where the parameters are read.
+    double multiplier = 0.0;
+    bool has_multiplier = false;
+
+    void show_multiplier_of(double value) {
+        multiplier = value;
+        has_multiplier = true;
+    }
+    /// `params` as the effect is handed it: with the ends and the multiplier, when they are set.
     eng::Dictionary played_params() const;
     /// Back to what a new record holds, its texts' and parameters' storage kept.
     void empty_for_reuse();

@@ -235,6 +235,11 @@ TEST_F(CommandHandlersTest, EffectsAndTextsThroughEmitVfx) {
     commit(
         game::EmitVfxCommand::make("ui.multiplier_text", {3.0f, 4.0f}, eng::Dictionary{{"multiplier", 2.5}}));
     EXPECT_TRUE(board.shown("multiplier 2.5"));
+    auto typed = game::EmitVfxCommand::make_in_place("ui.multiplier_text", {3.0f, 4.0f});
+    typed->show_multiplier_of(3.5);
+    commit(typed);
+    EXPECT_TRUE(board.shown("multiplier 3.5")) << "the typed multiplier";
+    EXPECT_EQ(typed->get_field("params"), game::ActionValue(eng::Dictionary{{"multiplier", 3.5}}));
     EXPECT_TRUE(commit(game::EmitVfxCommand::make("peg.relay_lightning")).is_none()) << "nothing awaited";
     auto awaited = game::EmitVfxCommand::make("peg.relay_lightning");
     awaited->await_completion = true;
@@ -288,6 +293,7 @@ TEST_F(CommandHandlersTest, AReusedCommandRecordReadsAsANewOne) {
         auto used = game::EmitVfxCommand::make_in_place("peg.used", {7.0f, 8.0f}, source);
         used->params.emplace("text", "left over");
         used->draw_between({1.0f, 1.0f}, {2.0f, 2.0f});
+        used->show_multiplier_of(4.0);
         used->await_completion = true;
         used->generation_gated = true;
         used_vfx = used.get();
@@ -295,7 +301,7 @@ TEST_F(CommandHandlersTest, AReusedCommandRecordReadsAsANewOne) {
     auto again = game::EmitVfxCommand::make_in_place("", {0.0f, 0.0f});
     ASSERT_EQ(again.get(), used_vfx) << "the record let go is the one handed out";
     EXPECT_EQ(fields_of(*again, vfx_names), blank_vfx);
-    EXPECT_FALSE(again->has_points);
+    EXPECT_FALSE(again->has_points || again->has_multiplier);
 
     const auto value_names = {"target_item",       "stat_id",          "operation",      "value",
                               "key_suffix",        "duration",         "target_scope",   "global_key",
