@@ -114,7 +114,8 @@ void BM_CompileAndEvaluatePegHit(benchmark::State& state) {
     PegHitFixture fixture;
     game::ScoreSettlement settlement;
     fixture.fill(settlement);
-    const auto& entries = settlement.trace->entries;
+    const std::vector<game::ScoreModifierEntryRef> entries(settlement.trace->entries.begin(),
+                                                           settlement.trace->entries.end());
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             game::ScoreFormula::evaluate(entries, game::ScoreSettlement::SETTLEMENT_PEG_HIT, 1.25, 1.0, 1.0)

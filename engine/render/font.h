@@ -41,6 +41,8 @@ public:
     Font& operator=(const Font&) = delete;
 
     bool is_valid() const { return _face != nullptr; }
+    /// Where this font's glyph images go.
+    const GlyphAtlas* atlas() const { return _atlas; }
     int size() const { return _size; }
     bool bold() const { return _bold; }
 

@@ -1222,7 +1222,8 @@ void ActionResolver::_dispatch_fact(const ActionFrameRef& frame, const ActionPay
 }
 
 void ActionResolver::_settle(ActionFrame& frame) {
-    ScoreSettlementResult settled = frame.settlement->resolve(score_breakdown_enabled || trace.is_enabled());
+    const ScoreSettlementResult& settled =
+        frame.settlement->resolve(score_breakdown_enabled || trace.is_enabled());
     if (trace.is_enabled()) {
         trace.record("result", eng::Dictionary{{"settlement", settled.to_dictionary()}});
     }
@@ -1231,8 +1232,13 @@ void ActionResolver::_settle(ActionFrame& frame) {
     result.score_value = settled.score_value;
     result.cash_capped = settled.cash_capped;
     result.cash_uncapped = settled.cash_uncapped;
-    result.animation_terms = std::move(settled.animation_terms);
-    result.score_breakdown = std::move(settled.breakdown);
+    // Most hits have neither list: nothing to copy into the result's, which its reset emptied.
+    if (!settled.animation_terms.empty() || !result.animation_terms.empty()) {
+        result.animation_terms = settled.animation_terms;
+    }
+    if (!settled.breakdown.empty() || !result.score_breakdown.empty()) {
+        result.score_breakdown = settled.breakdown;
+    }
 }
 
 void ActionResolver::_commit_step(const ActionFrameRef& frame) {

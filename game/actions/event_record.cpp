@@ -28,16 +28,16 @@ std::shared_ptr<Kind> item_as(const ItemRef& item) {
     return std::dynamic_pointer_cast<Kind>(item);
 }
 
-void record_item(const ItemRef& item, std::weak_ptr<Item>& object, std::string& item_id) {
+void record_item(const ItemRef& item, std::weak_ptr<Item>& object, RecordedItemId& item_id) {
     if (!item) {
         return;
     }
     object = item;
-    item_id = item->id();
+    item_id.assign(item->id());
 }
 
 /// The item behind the weak handle when it still has the recorded id; else the catalogue's.
-ItemRef find_item(const std::weak_ptr<Item>& object, const std::string& item_id,
+ItemRef find_item(const std::weak_ptr<Item>& object, const RecordedItemId& item_id,
                   const EventRecord::ItemLookup& lookup) {
     if (ItemRef live = object.lock()) {
         if (item_id.empty() || live->id() == item_id) {
@@ -45,13 +45,13 @@ ItemRef find_item(const std::weak_ptr<Item>& object, const std::string& item_id,
         }
     }
     if (lookup && !item_id.empty()) {
-        return lookup(item_id);
+        return lookup(item_id.view());
     }
     return nullptr;
 }
 
 /// Whether `find_item` may find anything: without an id, only a handle whose item lives can.
-inline bool was_recorded(const std::weak_ptr<Item>& object, const std::string& item_id) {
+inline bool was_recorded(const std::weak_ptr<Item>& object, const RecordedItemId& item_id) {
     return !item_id.empty() || !object.expired();
 }
 
@@ -66,8 +66,8 @@ struct FoundActor {
 };
 
 template <class Actor, class ItemGetter>
-FoundActor<Actor> find_actor(eng::ObjectId id, const ActorLink<Actor>& recorded, const std::string& item_id,
-                             ItemGetter get_item) {
+FoundActor<Actor> find_actor(eng::ObjectId id, const ActorLink<Actor>& recorded,
+                             const RecordedItemId& item_id, ItemGetter get_item) {
     FoundActor<Actor> found;
     if (!id.is_valid()) {
         return found;
@@ -78,7 +78,7 @@ FoundActor<Actor> find_actor(eng::ObjectId id, const ActorLink<Actor>& recorded,
         return found;
     }
     ItemRef item = get_item(actor);
-    if (!item_id.empty() && (!item || item->id() != item_id)) {
+    if (!item_id.empty() && (!item || !(item_id == item->id()))) {
         return found;
     }
     found.actor = actor;
@@ -115,18 +115,7 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
             payload.set(PayloadKey::unchecked(entry.key()), entry.value);
         }
     }
-    bool has_position = false;
-    if (auto* ball = data.get("ball").actor<BallActor>()) {
-        _ball_link = ActorLink<BallActor>(ball);
-        ball_instance_id = _ball_link.object_id();
-        record_item(ball->item(), ball_item_object, ball_item_id);
-        position = ball->get_global_position();
-        has_position = true;
-        if (const auto* physics = dynamic_cast<const BallPhysicsActor*>(ball)) {
-            velocity = physics->get_linear_velocity();
-        }
-        bumps_this_fire = ball->bumps_this_fire();
-    }
+    bool has_position = _record_ball(data.get("ball").actor<BallActor>());
     if (auto* peg = data.get("peg").actor<PegActor>()) {
         _peg_link = ActorLink<PegActor>(peg);
         peg_instance_id = _peg_link.object_id();
@@ -159,14 +148,65 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
         effect_chain_depth = value->as_int();
     }
     if (auto hit = data.get("hit_event").object<HitEvent>()) {
-        position = hit->position;
-        bumps_this_fire = hit->bumps_this_fire;
-        bumps_this_round = hit->bumps_this_round;
-        bumps_highest_this_run = hit->bumps_highest_this_run;
-        hit_valid = hit->valid;
-        is_chain_hit = hit->is_chain_hit;
-        effect_chain_depth = hit->effect_chain_depth;
+        _record_hit(*hit);
     }
+}
+
+std::shared_ptr<EventRecord> EventRecord::make_hit(const ActionSourceRef& source, PegActor* peg,
+                                                   BallActor* ball, const HitEvent* hit, int64_t frame) {
+    auto record = std::make_shared<EventRecord>();
+    record->event_type = ActionType::PEG_HIT.name();
+    record->_is_hit = true;
+    record->physics_frame = frame;
+    if (source && !source->item) {
+        record->action_source = source;
+    } else if (source) {
+        record->action_source = std::make_shared<ActionSource>(*source);
+        record->action_source->item = nullptr;
+    }
+    const bool has_position = record->_record_ball(ball);
+    // Only an actor that is an object is named, as a payload value of it would be.
+    if (ActorLink<PegActor> link(peg); link.object_id().is_valid()) {
+        record->_peg_link = link;
+        record->peg_instance_id = link.object_id();
+        record_item(peg->peg_item(), record->peg_item_object, record->peg_item_id);
+        if (!has_position) {
+            record->position = peg->get_global_position();
+        }
+    }
+    if (hit != nullptr) {
+        record->_record_hit(*hit);
+    }
+    return record;
+}
+
+bool EventRecord::_record_ball(BallActor* ball) {
+    if (ball == nullptr) {
+        return false;
+    }
+    ActorLink<BallActor> link(ball);
+    if (!link.object_id().is_valid()) {
+        return false;
+    }
+    _ball_link = link;
+    ball_instance_id = link.object_id();
+    record_item(ball->item(), ball_item_object, ball_item_id);
+    position = ball->get_global_position();
+    if (const auto* physics = dynamic_cast<const BallPhysicsActor*>(ball)) {
+        velocity = physics->get_linear_velocity();
+    }
+    bumps_this_fire = ball->bumps_this_fire();
+    return true;
+}
+
+void EventRecord::_record_hit(const HitEvent& hit) {
+    position = hit.position;
+    bumps_this_fire = hit.bumps_this_fire;
+    bumps_this_round = hit.bumps_this_round;
+    bumps_highest_this_run = hit.bumps_highest_this_run;
+    hit_valid = hit.valid;
+    is_chain_hit = hit.is_chain_hit;
+    effect_chain_depth = hit.effect_chain_depth;
 }
 
 void EventRecord::compact_action_payload(ActionPayload& data) {

@@ -11,6 +11,7 @@
 #include "game/actions/action_payload.h"
 #include "game/actions/action_source.h"
 #include "game/actions/item_lookup.h"
+#include "game/actions/recorded_item_id.h"
 #include "game/items/actor_link.h"
 #include "game/items/ball_actor.h"
 #include "game/items/bucket_actor.h"
@@ -37,15 +38,15 @@ public:
     ActionSourceRef action_source;
     eng::ObjectId ball_instance_id;
     std::weak_ptr<Item> ball_item_object;
-    std::string ball_item_id;
+    RecordedItemId ball_item_id;
     eng::ObjectId peg_instance_id;
     std::weak_ptr<Item> peg_item_object;
-    std::string peg_item_id;
+    RecordedItemId peg_item_id;
     eng::ObjectId bucket_instance_id;
     std::weak_ptr<Item> bucket_item_object;
-    std::string bucket_item_id;
+    RecordedItemId bucket_item_id;
     std::weak_ptr<Item> settlement_ball_item_object;
-    std::string settlement_ball_item_id;
+    RecordedItemId settlement_ball_item_id;
     eng::Vector2 position = eng::Vector2::unset();
     eng::Vector2 velocity{0.0f, 0.0f};
     int64_t bumps_this_fire = 0;
@@ -61,6 +62,12 @@ public:
                                              const ActionPayload& data, int64_t physics_frame = 0);
     void setup_from_action(const std::string& action_type, const ActionSourceRef& source,
                            const ActionPayload& data, int64_t physics_frame = 0);
+    /// The record `make` gives for a "peg_hit" whose payload is the peg, its item, the ball, its
+    /// item and `hit` (which may be null), read straight from them: the board queues a hit
+    /// without first writing a payload for the record to read back.
+    static std::shared_ptr<EventRecord> make_hit(const ActionSourceRef& source, PegActor* peg,
+                                                 BallActor* ball, const HitEvent* hit,
+                                                 int64_t physics_frame = 0);
     /// Removes the live-object keys ("ball", "ball_item", "peg", "peg_item", "bucket",
     /// "bucket_item", "settlement_ball_item", "hit_event").
     static void compact_action_payload(ActionPayload& data);
@@ -71,6 +78,11 @@ public:
     void hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup = {}) const;
 
 private:
+    /// Reads the ball as `setup_from_action` reads its payload's "ball"; false when it names none.
+    bool _record_ball(BallActor* ball);
+    /// Takes over the hit's fields, which win over what the actors said.
+    void _record_hit(const HitEvent& hit);
+
     /// The actors the instance ids were read from. An id names one object for good, so while the
     /// id recorded with a link is the instance id and alive, the link's actor is the one the id
     /// names: it is found without searching the class graph on every queued hit.

@@ -25,6 +25,10 @@ namespace game {
 /// resolver alone assigns ids, parents, roots, depths and the final status. An action is resolved
 /// once; a replacement or follow-up is always a new action.
 class GameplayAction {
+    /// Where the payload's first entries are stored: made and freed with the action. Declared
+    /// before the payload, which is gone before its room is.
+    ActionPayload::Room _payload_room;
+
 public:
     /// 0 until the resolver first queues or resolves it; then unique within that resolver.
     int64_t action_id = 0;
@@ -33,7 +37,7 @@ public:
     /// Raised empty, the participants are collected by type when it resolves; raised with
     /// participants, it keeps them.
     std::vector<ActionTargetRef> targets;
-    ActionPayload payload;
+    ActionPayload payload{_payload_room};
     /// 0 for a root and for an action resolved at once.
     int64_t parent_action_id = 0;
     /// The first action of the chain; a root holds its own id.

@@ -442,16 +442,7 @@ void RuleContext::add_hit_score(double value, ItemRef source_item, ItemRef targe
 
 double RuleContext::add_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
                                           const ItemRef& target_item, double total) {
-    ScoreSettlement& score = settlement();
-    double added = total;
-    for (const HitScoreShare& share : shares) {
-        const double amount = share.value * factor;
-        if (amount > 0.0) {
-            score.record_hit_score(amount, share.item, target_item);
-            added += amount;
-        }
-    }
-    return added;
+    return settlement().record_shared_hit_scores(shares, factor, target_item, total);
 }
 
 }  // namespace game

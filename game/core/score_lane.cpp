@@ -79,6 +79,12 @@ struct LaneTable {
             definition.value_key =
                 row.value_key ? std::string(row.value_key) : operation_value_key(row.operation);
             definition.figure = row.figure;
+            using Counted = ScoreLaneDefinition::Counted;
+            const std::string_view operation = row.operation;
+            definition.counted = row.figure < 0                        ? Counted::NO
+                                 : operation == ScoreLane::OP_ADD      ? Counted::ADD
+                                 : operation == ScoreLane::OP_MULTIPLY ? Counted::MULTIPLY
+                                                                       : Counted::OVERRIDE;
             by_id.emplace(definition.lane_id, &definition);
         }
     }

@@ -16,6 +16,10 @@ struct ScoreLaneDefinition {
     std::string label_key;
     std::string value_key;
     int figure = -1;
+    /// How the formula counts the lane's entries, told from `operation` and `figure` once when
+    /// the table is built, so compiling a settlement compares no texts for it.
+    enum class Counted : uint8_t { NO, ADD, MULTIPLY, OVERRIDE };
+    Counted counted = Counted::NO;
 };
 
 }  // namespace game

@@ -16,8 +16,10 @@
 #include "engine/core/json.h"
 #include "engine/core/rng.h"
 #include "engine/core/translation.h"
+#include "engine/render/font.h"
 #include "engine/render/texture.h"
 #include "game/board/board_scene.h"
+#include "game/board/hud/round_warmup.h"
 #include "game/board/register_board_scenes.h"
 #include "game/core/test_logger.h"
 #include "game/flow/main_scene_router.h"
@@ -43,6 +45,10 @@ struct RoundFigures {
     uint64_t textures_at_drop = 0;
     uint64_t textures_at_end = 0;
     uint64_t textures_of_capture = 0;
+    // What the warm-up made ahead once the first ball dropped, as the round's scores grew: made
+    // a text a frame before any score reaches it, not by a text drawn in play.
+    size_t glyphs_made_ahead = 0;
+    uint64_t textures_made_ahead = 0;
     int mega_frames = 0;
     // The mega texts seen in play, each once.
     std::vector<std::string> mega_texts;
@@ -117,6 +123,8 @@ protected:
             eng::DeferredCalls::push([controller] { controller->load_game(); });
         }
         int finishing_frames = 0;
+        size_t warmup_glyphs_at_drop = 0;
+        uint64_t warmup_textures_at_drop = 0;
         for (int frame = 0; frame < 60 * 120 && finishing_frames < 180; ++frame) {
             frames(1);
             record_frame();
@@ -125,12 +133,22 @@ protected:
                 continue;
             }
             const game::BoardTurnPhase phase = board->turn_phase();
+            const auto* warmup =
+                dynamic_cast<const game::RoundWarmup*>(board->find_child(game::RoundWarmup::NODE_NAME));
 
             if (!figures.dropped && (phase == game::BoardTurnPhase::SHOT_PRESENTING ||
                                      phase == game::BoardTurnPhase::SHOT_RESOLVING)) {
                 figures.dropped = true;
                 figures.glyphs_at_drop = _fonts.atlas().glyph_count();
                 figures.textures_at_drop = eng::Texture::created_count();
+                if (warmup != nullptr) {
+                    warmup_glyphs_at_drop = warmup->glyphs_made();
+                    warmup_textures_at_drop = warmup->textures_made();
+                }
+            }
+            if (figures.dropped && warmup != nullptr) {
+                figures.glyphs_made_ahead = warmup->glyphs_made() - warmup_glyphs_at_drop;
+                figures.textures_made_ahead = warmup->textures_made() - warmup_textures_at_drop;
             }
             auto* floating = dynamic_cast<game::FloatingTextLayer*>(
                 stage().get_root()->find_descendant("FloatingTextLayer"));
@@ -173,8 +191,10 @@ protected:
 void expect_nothing_made_after_the_drop(const RoundFigures& figures) {
     ASSERT_TRUE(figures.dropped) << "the first ball never dropped";
     EXPECT_TRUE(figures.finished) << "the round never ended";
-    EXPECT_EQ(figures.glyphs_at_end, figures.glyphs_at_drop) << "glyph images made mid-round";
-    EXPECT_EQ(figures.textures_at_end - figures.textures_of_capture, figures.textures_at_drop)
+    EXPECT_EQ(figures.glyphs_at_end - figures.glyphs_made_ahead, figures.glyphs_at_drop)
+        << "glyph images made mid-round";
+    EXPECT_EQ(figures.textures_at_end - figures.textures_of_capture - figures.textures_made_ahead,
+              figures.textures_at_drop)
         << "textures made mid-round";
 }
 

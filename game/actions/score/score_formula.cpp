@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "game/actions/same_text.h"
 #include "game/actions/score/finite_score.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/core/score_lane.h"
@@ -29,9 +30,8 @@ std::shared_ptr<ScoreCalculationBlock> ScoreFormula::compile(
     return block;
 }
 
-void ScoreFormula::compile_into(ScoreCalculationBlock& block,
-                                const std::vector<ScoreModifierEntryRef>& entries,
-                                std::string_view settlement_type, double peg_hit_multiplier,
+void ScoreFormula::compile_into(ScoreCalculationBlock& block, const ScoreModifierEntryRef* entries,
+                                size_t count, std::string_view settlement_type, double peg_hit_multiplier,
                                 double ball_hit_multiplier, double temp_ball_multiplier) {
     block.clear();
     block.set_settlement_type(settlement_type);
@@ -40,11 +40,11 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block,
     block.temp_ball_multiplier = temp_ball_multiplier;
 
     // Entries come in runs on one lane: what a lane row says is read once per run, not per entry.
-    enum class Counted { NO, ADD, MULTIPLY, OVERRIDE };
+    using Counted = ScoreLaneDefinition::Counted;
     const ScoreLaneDefinition* last_lane = nullptr;
     Counted counted = Counted::NO;
     int32_t order = 0;
-    for (size_t at = 0; at < entries.size(); ++at) {
+    for (size_t at = 0; at < count; ++at) {
         const ScoreModifierEntryRef& entry = entries[at];
         if (!entry) {
             continue;
@@ -68,15 +68,8 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block,
         const ScoreLaneDefinition* lane = entry->lane_definition();
         if (lane != last_lane || !lane) {
             last_lane = lane;
-            if (!lane || lane->figure < 0 || lane->settlement_type != settlement_type) {
-                counted = Counted::NO;
-            } else if (lane->operation == ScoreLane::OP_ADD) {
-                counted = Counted::ADD;
-            } else if (lane->operation == ScoreLane::OP_MULTIPLY) {
-                counted = Counted::MULTIPLY;
-            } else {
-                counted = Counted::OVERRIDE;
-            }
+            counted =
+                (!lane || !same_text(lane->settlement_type, settlement_type)) ? Counted::NO : lane->counted;
         }
         if (counted != Counted::NO) {
             const auto figure = static_cast<size_t>(lane->figure);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -36,6 +37,13 @@ public:
     /// `compile` into a block the caller keeps: it is cleared first, so the result is the same as
     /// a new block's while its lists keep their storage.
     static void compile_into(ScoreCalculationBlock& block, const std::vector<ScoreModifierEntryRef>& entries,
+                             std::string_view settlement_type, double peg_hit_multiplier,
+                             double ball_hit_multiplier, double temp_ball_multiplier) {
+        compile_into(block, entries.data(), entries.size(), settlement_type, peg_hit_multiplier,
+                     ball_hit_multiplier, temp_ball_multiplier);
+    }
+    /// `compile_into` over the `count` entries from `entries` (a trace's list).
+    static void compile_into(ScoreCalculationBlock& block, const ScoreModifierEntryRef* entries, size_t count,
                              std::string_view settlement_type, double peg_hit_multiplier,
                              double ball_hit_multiplier, double temp_ball_multiplier);
     /// The formula of the block's type without the entries of source `excluded` (-1: nothing

@@ -95,9 +95,11 @@ public:
 
     /// `reuse` on `definition`'s lane with `duration` (one of `known_duration`'s texts), the
     /// source (rule index -1), target and priority, no once key and no note: what the typed adders
-    /// of a settlement give, for the cost of setting the fields. Inline: a hit adds several.
+    /// of a settlement give, for the cost of setting the fields. Inline: a hit adds several. The
+    /// items are given as handles to copy or to move from.
+    template <typename Source, typename Target>
     void take_up(const ScoreLaneDefinition& definition, double amount, const std::string& duration_text,
-                 ItemRef&& source, ItemRef&& target, int64_t order_priority) {
+                 Source&& source, Target&& target, int64_t order_priority) {
         lane.set(definition);
         operation.point_at(definition.operation);
         value = amount;
@@ -114,12 +116,12 @@ public:
             source_item_id.clear();
             source_catalog_id.clear();
         }
-        source_item = std::move(source);
+        hold(source_item, std::forward<Source>(source));
         source_rule_index = -1;
         if (target && target->item_instance_id.empty()) {
             target->id();
         }
-        target_item = std::move(target);
+        hold(target_item, std::forward<Target>(target));
         consume_key.clear();
         priority = order_priority;
         trace_note.clear();
@@ -131,6 +133,14 @@ public:
     eng::Dictionary describe() const;
 
 private:
+    /// `held = given`, skipped when `held` owns the item already: an entry taken up again mostly
+    /// names the items it named on the last action, and the handle then stays as it is.
+    template <typename Given>
+    static void hold(ItemRef& held, Given&& given) {
+        if (held.get() != given.get() || held.owner_before(given) || given.owner_before(held)) {
+            held = std::forward<Given>(given);
+        }
+    }
     /// Everything but the lane, its operation and the value back to a fresh entry's.
     void _reset_rest(std::string_view duration_id);
     /// What every `reuse` sets apart from the lane, the source and the target.

@@ -35,9 +35,6 @@ void ScoreSettlement::reset() {
     } else {
         trace = std::make_shared<ScoreTrace>();
     }
-    // The kept entries are handed out again from the first, so each takes up the same add hit
-    // after hit and mostly finds the texts it already holds.
-    _next_spare = 0;
     animation_terms.clear();
     if (calculation_block && calculation_block.use_count() == 1) {
         _spare_block = std::move(calculation_block);
@@ -51,7 +48,13 @@ void ScoreSettlement::reset() {
     _temp_ball_multiplier = 1.0;
     _inputs_frozen = false;
     _resolved = false;
-    _result = ScoreSettlementResult{};
+    // Emptied in place: the lists keep their storage for the next action.
+    _result.score = 0.0;
+    _result.score_value = 0.0;
+    _result.cash_capped = 0.0;
+    _result.cash_uncapped = 0.0;
+    _result.animation_terms.clear();
+    _result.breakdown.clear();
 }
 
 void ScoreSettlement::bind_peg_hit(std::shared_ptr<PegItem> peg_item, std::shared_ptr<BallItem> ball_item,
@@ -82,19 +85,16 @@ ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double valu
                 duration, consume_key, priority, note);
 }
 
-// Inlined into the adders: a hit adds several entries, and nearly every one takes up a spare
-// that nobody else holds; the rest go through `_append_spare_or_new_entry`.
+// Inlined into the adders: a hit adds several entries, and nearly every one takes up, in place,
+// the one its trace kept from the last action; the rest go through `_append_new_entry`. The
+// kept entries are taken up from the first, so each takes up the same add hit after hit and
+// mostly finds the items it already holds.
 [[gnu::always_inline]] inline ScoreModifierEntry& ScoreSettlement::_append_entry(
     const ScoreLaneDefinition& lane) {
-    if (_next_spare < _spare_entries.size()) {
-        ScoreModifierEntryRef& kept = _spare_entries[_next_spare];
-        if (kept.use_count() == 1) {
-            ++_next_spare;
-            trace->entries.push_back(kept);  // what ScoreTrace::add does with an entry that exists
-            return *kept;
-        }
+    if (ScoreModifierEntry* kept = trace->entries.take_kept()) {
+        return *kept;
     }
-    return _append_spare_or_new_entry(lane);
+    return _append_new_entry(lane);
 }
 
 // Inlined into `add`: a binding adds one entry per call, and the nine arguments cost more to pass
@@ -113,15 +113,17 @@ ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double valu
     return trace->entries.back();
 }
 
+template <typename Source, typename Target>
 [[gnu::always_inline]] inline ScoreModifierEntry* ScoreSettlement::_add_typed(
-    const ScoreLaneDefinition* lane, std::string_view lane_id, double value, ItemRef&& source_item,
-    ItemRef&& target_item, const std::string& duration, int64_t priority) {
+    const ScoreLaneDefinition* lane, std::string_view lane_id, double value, Source&& source_item,
+    Target&& target_item, const std::string& duration, int64_t priority) {
     if (!lane) {
         ScoreLane::require_definition(lane_id);  // logs the unregistered lane
         return nullptr;
     }
     ScoreModifierEntry& entry = _append_entry(*lane);
-    entry.take_up(*lane, value, duration, std::move(source_item), std::move(target_item), priority);
+    entry.take_up(*lane, value, duration, std::forward<Source>(source_item),
+                  std::forward<Target>(target_item), priority);
     return &entry;
 }
 
@@ -129,24 +131,10 @@ ScoreModifierEntryRef ScoreSettlement::_added(const ScoreModifierEntry* entry) c
     return entry ? trace->entries.back() : nullptr;
 }
 
-ScoreModifierEntry& ScoreSettlement::_append_spare_or_new_entry(const ScoreLaneDefinition& lane) {
-    // The trace shares the kept entry; nothing else is made or handed about for it.
-    if (_next_spare < _spare_entries.size()) {
-        ScoreModifierEntryRef& kept = _spare_entries[_next_spare++];
-        // Held here alone: the last trace has let it go and no caller kept it.
-        if (kept.use_count() != 1) {
-            // A caller (or a copy of this settlement) still holds it: it is theirs now.
-            kept = ScoreModifierEntry::make(lane.lane_id, lane.operation, 0.0);
-        }
-        trace->entries.push_back(kept);  // what ScoreTrace::add does with an entry that exists
-        return *kept;
-    }
-    ScoreModifierEntryRef made = ScoreModifierEntry::make(lane.lane_id, lane.operation, 0.0);
-    if (_spare_entries.size() < MAX_SPARE_ENTRIES) {
-        _spare_entries.push_back(made);
-        ++_next_spare;
-    }
-    trace->entries.push_back(std::move(made));
+ScoreModifierEntry& ScoreSettlement::_append_new_entry(const ScoreLaneDefinition& lane) {
+    // The kept entry at this place (if any) is still held by a caller or a copy of this
+    // settlement: it is theirs now, and a new one takes its place.
+    trace->entries.push_back(ScoreModifierEntry::make(lane.lane_id, lane.operation, 0.0));
     return *trace->entries.back();
 }
 
@@ -177,8 +165,23 @@ void ScoreSettlement::record_hit_score(double value, ItemRef&& source_item, Item
 
 void ScoreSettlement::record_hit_score(double value, const ItemRef& source_item, const ItemRef& target_item) {
     static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
-    _add_typed(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, ItemRef(source_item), ItemRef(target_item),
-               typed.duration);
+    // The handles are copied only where the entry does not hold the items already.
+    _add_typed(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, source_item, target_item, typed.duration);
+}
+
+double ScoreSettlement::record_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
+                                                 const ItemRef& target_item, double total) {
+    static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
+    double added = total;
+    for (const HitScoreShare& share : shares) {
+        const double amount = share.value * factor;
+        if (amount > 0.0) {
+            _add_typed(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, amount, share.item, target_item,
+                       typed.duration);
+            added += amount;
+        }
+    }
+    return added;
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_hit_base_score(double value, ItemRef source_item,
@@ -266,7 +269,7 @@ void ScoreSettlement::_freeze_inputs() {
     _inputs_frozen = true;
 }
 
-ScoreSettlementResult ScoreSettlement::resolve(bool include_breakdown) {
+const ScoreSettlementResult& ScoreSettlement::resolve(bool include_breakdown) {
     if (_resolved) {
         // A second resolve would freeze the inputs again and could change a score the resolver
         // has already committed; keep the first answer.
@@ -281,8 +284,8 @@ ScoreSettlementResult ScoreSettlement::resolve(bool include_breakdown) {
     if (!block || block.use_count() != 1) {
         block = std::make_shared<ScoreCalculationBlock>();
     }
-    ScoreFormula::compile_into(*block, trace->entries, settlement_type, _peg_hit_multiplier,
-                               _ball_hit_multiplier, _temp_ball_multiplier);
+    ScoreFormula::compile_into(*block, trace->entries.data(), trace->entries.size(), settlement_type,
+                               _peg_hit_multiplier, _ball_hit_multiplier, _temp_ball_multiplier);
     calculation_block = std::move(block);
     const ScoreEvaluation evaluation = ScoreFormula::evaluate_block(*calculation_block);
     trace->resolved_score = evaluation.score;
@@ -290,7 +293,7 @@ ScoreSettlementResult ScoreSettlement::resolve(bool include_breakdown) {
     trace->resolved_cash_uncapped = evaluation.cash_uncapped;
 
     if (include_breakdown) {
-        std::vector<ScoreModifierEntryRef> sorted = trace->entries;
+        std::vector<ScoreModifierEntryRef> sorted(trace->entries.begin(), trace->entries.end());
         std::stable_sort(sorted.begin(), sorted.end(),
                          [](const ScoreModifierEntryRef& a, const ScoreModifierEntryRef& b) {
                              return ScoreLane::order(a->lane) < ScoreLane::order(b->lane);

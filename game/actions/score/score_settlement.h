@@ -16,6 +16,7 @@
 #include "game/actions/score/score_settlement_result.h"
 #include "game/actions/score/score_trace.h"
 #include "game/items/item.h"
+#include "game/items/rules/hit_score_share.h"
 
 namespace game {
 
@@ -34,9 +35,6 @@ class StatModifierRegistry;
 /// shared (a trace or entry a caller kept) is left alone and replaced by a new one.
 class ScoreSettlement {
 public:
-    /// Entries kept for reuse at most; a settlement that once took a flood keeps no more.
-    static constexpr size_t MAX_SPARE_ENTRIES = 64;
-
     static constexpr const char* SETTLEMENT_PEG_HIT = "peg_hit_score";
     static constexpr const char* SETTLEMENT_BUCKET_LAND = "bucket_land_score";
     static constexpr const char* SETTLEMENT_DESTROY_GROWTH = "destroy_growth";
@@ -99,6 +97,11 @@ public:
     void record_hit_score(double value, ItemRef&& source_item, ItemRef&& target_item);
     /// The same for items the caller keeps: the entry holds its own handles on them.
     void record_hit_score(double value, const ItemRef& source_item, const ItemRef& target_item);
+    /// `record_hit_score(share.value * factor, share.item, target_item)` for every share whose
+    /// amount is above 0, in order; `total` plus those amounts, added in that order. One call for
+    /// a hit's shares, and no handle made to pass a peg on as an item.
+    double record_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
+                                    const ItemRef& target_item, double total);
 
     /// Appends a term; an empty label becomes "x" and the short number text of the value. The
     /// source ids come from `source_item` ("" without one).
@@ -111,7 +114,8 @@ public:
     /// the entries, stores the figures in the trace and, when asked, the breakdown by lane order.
     /// At most once: a second call logs "ScoreSettlement: ScoreSettlement resolved more than once"
     /// and gives the first result again.
-    ScoreSettlementResult resolve(bool include_breakdown = false);
+    /// The result is the settlement's own, kept until the next `reset`.
+    const ScoreSettlementResult& resolve(bool include_breakdown = false);
     /// The figures of the resolved entries with source `source_index` left out (ScoreFormula).
     /// Before `resolve` it logs "ScoreSettlement: ScoreSettlement source exclusion requires a
     /// resolved calculation block" and gives zeros.
@@ -153,15 +157,18 @@ private:
                                std::string_view note = "");
     /// A typed adder's `_add`: the lane found, its duration's text given, no once key and no note;
     /// null for an unregistered lane (logged under `lane_id`). The entry is the trace's last.
+    /// The items are handles to copy or to move from.
+    template <typename Source, typename Target>
     ScoreModifierEntry* _add_typed(const ScoreLaneDefinition* lane, std::string_view lane_id, double value,
-                                   ItemRef&& source_item, ItemRef&& target_item, const std::string& duration,
+                                   Source&& source_item, Target&& target_item, const std::string& duration,
                                    int64_t priority = 0);
     /// The trace's last entry, or null when none was added.
     ScoreModifierEntryRef _added(const ScoreModifierEntry* entry) const;
-    /// A spare entry or a new one, appended to the trace, to be put on `lane` by the caller.
+    /// The trace's next kept entry or a new one, appended to the trace, to be put on `lane` by
+    /// the caller.
     ScoreModifierEntry& _append_entry(const ScoreLaneDefinition& lane);
-    /// `_append_entry` when the next spare is missing or still held elsewhere.
-    ScoreModifierEntry& _append_spare_or_new_entry(const ScoreLaneDefinition& lane);
+    /// `_append_entry` when the next kept entry is missing or still held elsewhere.
+    ScoreModifierEntry& _append_new_entry(const ScoreLaneDefinition& lane);
 
     std::shared_ptr<PegItem> _peg_item;
     std::shared_ptr<BallItem> _ball_item;
@@ -172,11 +179,6 @@ private:
     bool _inputs_frozen = false;
     bool _resolved = false;
     ScoreSettlementResult _result;
-    /// The entries this settlement made, kept to be handed out again once nobody else holds
-    /// them; those before `_next_spare` are taken since the last reset. An entry still held
-    /// elsewhere when its turn comes is left to its holder and replaced by a new one.
-    std::vector<ScoreModifierEntryRef> _spare_entries;
-    size_t _next_spare = 0;
     /// The last calculation block, when nobody else held it at the reset.
     std::shared_ptr<ScoreCalculationBlock> _spare_block;
 };

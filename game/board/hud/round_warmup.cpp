@@ -7,6 +7,8 @@
 #include "engine/core/translation.h"
 #include "engine/core/variant.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/font.h"
+#include "engine/render/glyph_atlas.h"
 #include "engine/render/program_warmup.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/theme.h"
@@ -421,13 +423,18 @@ void RoundWarmup::_make(size_t pictures, size_t texts) {
     // Drawn into a list of its own: the glyphs are made, nothing reaches the frame.
     eng::DrawList scratch;
     eng::TextMetrics& metrics = eng::Theme::get_default().text_metrics();
+    const uint64_t textures_before = eng::Texture::created_count();
     for (; texts > 0 && _next_text < _texts.size(); --texts, ++_next_text) {
         const Text& text = _texts[_next_text];
         if (eng::Font* font = metrics.font(text.font_size, text.bold)) {
+            const eng::GlyphAtlas* atlas = font->atlas();
+            const size_t glyphs_before = atlas != nullptr ? atlas->glyph_count() : 0;
             scratch.draw_string(font, eng::Vector2(), text.text, eng::Color(1, 1, 1, 1), text.outline,
                                 eng::Color(0, 0, 0, 1));
+            _glyphs_made += atlas != nullptr ? atlas->glyph_count() - glyphs_before : 0;
         }
     }
+    _textures_made += eng::Texture::created_count() - textures_before;
 }
 
 }  // namespace game

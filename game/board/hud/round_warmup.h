@@ -65,6 +65,10 @@ public:
     void finish_now();
 
     bool is_done() const { return _next_picture >= _pictures.size() && _next_text >= _texts.size(); }
+    /// The glyph images and textures (glyph pages) its texts have made, over its whole life: what
+    /// it makes ahead in play is told apart from what a text drawn in play would make itself.
+    size_t glyphs_made() const { return _glyphs_made; }
+    uint64_t textures_made() const { return _textures_made; }
     const std::vector<eng::TextureRef>& pictures() const { return _pictures; }
     const std::vector<Text>& texts() const { return _texts; }
 
@@ -89,6 +93,8 @@ private:
     bool _drawn = false;
     double _mega_highest = 0.0;
     std::string _mega_made;
+    size_t _glyphs_made = 0;
+    uint64_t _textures_made = 0;
 };
 
 }  // namespace game

@@ -292,13 +292,18 @@ void BoardActionRuntime::resolve_peg_hit_score(PegActor* peg, BallActor* ball,
         return;
     }
     ball->item()->begin_peg_hit_crit_tracking();
-    ActionPayload payload;
-    payload.set("peg", ActionValue(peg));
-    payload.set("peg_item", ActionValue(peg->peg_item()));
-    payload.set("ball", ActionValue(ball));
-    payload.set("ball_item", ActionValue(ball->item()));
-    payload.set("hit_event", ActionValue(std::move(hit)));
-    enqueue_action(_make("peg_hit", std::move(payload), "physics"));
+    if (!_resolver) {
+        return;
+    }
+    // Queued as `enqueue_action` would leave it, with the record read from the actors at once:
+    // the payload holds only the record until the hit resolves.
+    GameplayActionRef action = GameplayAction::make("peg_hit", {}, _system_source("physics"));
+    const int64_t frame = _links.host != nullptr ? _links.host->physics_frame_counter() : 0;
+    // Room for what the record gives back when the hit resolves: peg, ball, their items, the hit.
+    action->payload.reserve(HIT_PAYLOAD_SIZE);
+    action->payload.set("event_record",
+                        ActionValue(EventRecord::make_hit(action->source, peg, ball, hit.get(), frame)));
+    _resolver->enqueue_root(action);
 }
 
 void BoardActionRuntime::trigger_bucket_land_rule(BallActor* ball, BucketActor* bucket) {

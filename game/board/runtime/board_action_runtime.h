@@ -64,6 +64,8 @@ public:
     static constexpr size_t RELAY_QUEUE_COMPACT_PREFIX = 64;
     static constexpr double NEUTRON_STAR_VFX_TIMEOUT_MARGIN_SECONDS = 0.25;
     static constexpr const char* RELAY_GROUPS_SETTING = "brimwold/performance/relay_groups_in_flight";
+    /// A queued hit's payload once resolving: its record, the peg, the ball, their items, the hit.
+    static constexpr size_t HIT_PAYLOAD_SIZE = 6;
 
     /// One waiting relay group, as queued from a relay command.
     struct RelayEntry {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -161,6 +165,62 @@ TEST(ActionPayload, EveryKeyFindsItsOwnValueWhateverMovedTheEntries) {
         Model cleared;
         set(moved, cleared, "amount", 21);
         expect_same(moved, cleared);
+    }
+}
+
+// A payload with a room stores its first entries there. It must read the same as any other
+// when it outgrows the room, and whatever is copied or moved out of it must outlive the room.
+TEST(ActionPayload, APayloadInARoomOutgrowsItAndWhatLeavesItOutlivesIt) {
+    const std::vector<game::PayloadKey> keys = {"ball", "peg",     "amount",  "kind",
+                                                "type", "request", "command", "is_temp"};
+    for (size_t count : {size_t{0}, game::ActionPayload::ROOM_ENTRIES, keys.size()}) {
+        SCOPED_TRACE(count);
+        game::ActionPayload copied;
+        game::ActionPayload moved;
+        game::ActionPayload assigned;
+        game::ActionPayload moved_twice;
+        // The rooms' storage is scribbled over once they are gone: a list still in one reads wrong.
+        alignas(game::ActionPayload::Room) std::byte storage[2][sizeof(game::ActionPayload::Room)];
+        {
+            auto* room = ::new (static_cast<void*>(storage[0])) game::ActionPayload::Room();
+            auto* other_room = ::new (static_cast<void*>(storage[1])) game::ActionPayload::Room();
+            {
+                game::ActionPayload roomed(*room);
+                for (size_t i = 0; i < count; ++i) {
+                    roomed.set(keys[i], static_cast<int64_t>(i));
+                }
+                ASSERT_EQ(roomed.size(), count);
+                for (size_t i = 0; i < count; ++i) {
+                    EXPECT_EQ(roomed.get(keys[i]).as_int(), static_cast<int64_t>(i));
+                }
+                copied = roomed;
+                assigned.set("target_item_id", "left over");
+                assigned = game::ActionPayload(roomed);
+                moved = std::move(roomed);
+                EXPECT_TRUE(roomed.empty());
+                // Emptied by the move, the room takes the next entries again.
+                roomed.set("score_delta", 3.0);
+                EXPECT_EQ(roomed.get("score_delta").as_float(), 3.0);
+
+                // Moved into a payload with a room, entries are stored in that room, not shared.
+                game::ActionPayload into_room(*other_room);
+                into_room = game::ActionPayload(copied);
+                EXPECT_EQ(into_room.size(), count);
+                game::ActionPayload out_of_room(std::move(into_room));
+                EXPECT_EQ(out_of_room.size(), count);
+                moved_twice = std::move(out_of_room);
+            }
+            room->~Room();
+            other_room->~Room();
+            std::memset(storage, 0xA5, sizeof(storage));
+        }
+        for (const game::ActionPayload* out : {&copied, &moved, &assigned, &moved_twice}) {
+            ASSERT_EQ(out->size(), count);
+            for (size_t i = 0; i < count; ++i) {
+                EXPECT_EQ(out->get(keys[i]).as_int(), static_cast<int64_t>(i));
+            }
+        }
+        EXPECT_FALSE(assigned.has("target_item_id"));
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/actions/action_participants.h"
 #include "game/actions/gameplay_action.h"
@@ -151,6 +154,94 @@ TEST_F(EventRecordTest, TheFirstHitOfASharedRecordLivesWithItAndLaterReadsGetThe
     auto apart = from_plain.get("hit_event").object<game::HitEvent>();
     ASSERT_NE(apart, nullptr);
     EXPECT_EQ(apart->ball.get(), &*ball);
+}
+
+// The board queues a hit by reading the record straight from its actors: that record must be
+// the one its payload would have given, field for field and once hydrated, entry for entry.
+TEST_F(EventRecordTest, AHitRecordedFromItsActorsReadsAsOneRecordedFromItsPayload) {
+    struct Case {
+        const char* label;
+        bool with_hit;
+        bool valid;
+        const char* ball_id;
+    };
+    for (const Case& c : {Case{"a hit", true, true, ""}, Case{"an invalid hit", true, false, ""},
+                          Case{"no hit record", false, true, ""},
+                          Case{"an id past the in-place room", true, true,
+                               "a_ball_instance_id_well_past_thirty_two_characters_7"}}) {
+        SCOPED_TRACE(c.label);
+        if (*c.ball_id != '\0') {
+            ball_item->item_instance_id = c.ball_id;
+        }
+        std::shared_ptr<game::HitEvent> hit;
+        if (c.with_hit) {
+            hit = game::HitEvent::make(&*ball, &peg, c.valid);
+            hit->position = {9.0f, 9.0f};
+            hit->bumps_this_round = 4;
+            hit->is_chain_hit = true;
+            hit->effect_chain_depth = 2;
+        }
+        game::ActionPayload payload{{"peg", game::ActionValue(&peg)},
+                                    {"peg_item", peg_item},
+                                    {"ball", game::ActionValue(&*ball)},
+                                    {"ball_item", ball_item},
+                                    {"hit_event", hit}};
+        const auto source = game::ActionSource::from_system("physics");
+        auto from_payload = game::EventRecord::make("peg_hit", source, payload, 42);
+        auto from_actors = game::EventRecord::make_hit(source, &peg, &*ball, hit.get(), 42);
+
+        EXPECT_EQ(from_actors->event_type, from_payload->event_type);
+        EXPECT_EQ(from_actors->physics_frame, 42);
+        EXPECT_EQ(from_actors->action_source, source);
+        EXPECT_EQ(from_actors->ball_instance_id, from_payload->ball_instance_id);
+        EXPECT_EQ(from_actors->peg_instance_id, from_payload->peg_instance_id);
+        EXPECT_EQ(from_actors->ball_item_id, ball_item->id());
+        EXPECT_EQ(from_actors->ball_item_id, from_payload->ball_item_id.view());
+        EXPECT_EQ(from_actors->peg_item_id, from_payload->peg_item_id.view());
+        EXPECT_EQ(from_actors->position, from_payload->position);
+        EXPECT_EQ(from_actors->velocity, from_payload->velocity);
+        EXPECT_EQ(from_actors->bumps_this_fire, from_payload->bumps_this_fire);
+        EXPECT_EQ(from_actors->bumps_this_round, from_payload->bumps_this_round);
+        EXPECT_EQ(from_actors->hit_valid, from_payload->hit_valid);
+        EXPECT_EQ(from_actors->is_chain_hit, from_payload->is_chain_hit);
+        EXPECT_EQ(from_actors->effect_chain_depth, from_payload->effect_chain_depth);
+        EXPECT_TRUE(from_actors->payload.empty());
+
+        game::ActionPayload read_back;
+        game::ActionPayload expected;
+        from_actors->hydrate_action_payload(read_back);
+        from_payload->hydrate_action_payload(expected);
+        std::vector<std::string> keys;
+        std::vector<std::string> expected_keys;
+        for (const auto& entry : read_back) {
+            keys.emplace_back(entry.key());
+        }
+        for (const auto& entry : expected) {
+            expected_keys.emplace_back(entry.key());
+        }
+        EXPECT_EQ(keys, expected_keys);
+        EXPECT_EQ(read_back.get("ball").actor<game::BallActor>(), &*ball);
+        EXPECT_EQ(read_back.get("ball_item").item(), ball_item);
+        EXPECT_EQ(read_back.get("peg_item").item(), peg_item);
+        auto read_hit = read_back.get("hit_event").object<game::HitEvent>();
+        ASSERT_NE(read_hit, nullptr);
+        EXPECT_EQ(read_hit->valid, c.valid);
+        EXPECT_EQ(read_hit->position, from_payload->position);
+        EXPECT_EQ(read_hit->ball_item, ball_item);
+
+        // The long id is held whole: an item given another id since is looked for by the old one.
+        if (*c.ball_id != '\0') {
+            ball->carried_item = nullptr;
+            ball_item->item_instance_id = "renamed";
+            game::ActionPayload by_id;
+            std::string asked;
+            from_actors->hydrate_action_payload(by_id, [&](std::string_view item_id) -> game::ItemRef {
+                asked = std::string(item_id);
+                return nullptr;
+            });
+            EXPECT_EQ(asked, c.ball_id);
+        }
+    }
 }
 
 TEST_F(EventRecordTest, ParticipantsOfAPegHitAndALanding) {

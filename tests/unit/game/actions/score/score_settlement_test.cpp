@@ -265,6 +265,43 @@ TEST(ScoreSettlement, ARecycledSettlementReadsLikeANewOne) {
     EXPECT_EQ(used.evaluate_without_source(1).score, fresh.evaluate_without_source(1).score);
 }
 
+// Entries are taken up again in place, action after action: each must name the items of its new
+// add, and let go of one it named before once that item is not named again.
+TEST(ScoreSettlement, AnEntryTakenUpAgainNamesOnlyTheItemsOfItsNewAdd) {
+    auto relic = test::make_actions_item("relic_a", "relic.a");
+    auto other = test::make_actions_item("relic_b", "relic.b");
+    auto first_peg = test::make_actions_item<PegItem>("peg_1", "peg.basic");
+    auto second_peg = test::make_actions_item<PegItem>("peg_2", "peg.basic");
+    const game::ItemRef no_item;
+    ScoreSettlement settlement;
+    settlement.record_hit_score(1, relic, first_peg);
+    settlement.resolve();
+
+    settlement.reset();
+    settlement.record_hit_score(2, relic, second_peg);  // the same source, a new target
+    settlement.record_hit_score(3, game::ItemRef(other), nullptr);
+    EXPECT_DOUBLE_EQ(settlement.resolve().score, 5.0);
+    ASSERT_EQ(settlement.trace->entries.size(), 2u);
+    const auto& taken = *settlement.trace->entries[0];
+    EXPECT_EQ(taken.source_item, relic);
+    EXPECT_EQ(taken.source_item_id, "relic_a");
+    EXPECT_EQ(taken.target_item_id(), "peg_2");
+    EXPECT_EQ(first_peg.use_count(), 1);
+    EXPECT_EQ(settlement.calculation_block->source_keys(),
+              (std::vector<std::string>{"", "relic_a", "relic_b"}));
+
+    settlement.reset();
+    settlement.record_hit_score(4, other, no_item);
+    EXPECT_DOUBLE_EQ(settlement.resolve().score, 4.0);
+    ASSERT_EQ(settlement.trace->entries.size(), 1u);
+    EXPECT_EQ(settlement.trace->entries[0]->source_item, other);
+    EXPECT_EQ(settlement.trace->entries[0]->source_catalog_id, "relic.b");
+    EXPECT_EQ(settlement.trace->entries[0]->target_item, nullptr);
+    EXPECT_EQ(relic.use_count(), 1);
+    EXPECT_EQ(second_peg.use_count(), 1);
+    EXPECT_EQ(settlement.calculation_block->source_keys(), (std::vector<std::string>{"", "relic_b"}));
+}
+
 TEST(ScoreSettlement, WhatACallerKeptSurvivesTheReset) {
     auto relic = test::make_actions_item("relic_a");
     ScoreSettlement settlement;
