@@ -177,6 +177,19 @@ bool RuleContext::_read_lends_tag(const GameplayAction* action, const Item* item
     return lent;
 }
 
+uint64_t RuleContext::_read_peg_container_stamp(const GameplayAction* action) const {
+    // Read into a list kept for the stamp alone: it is copied only when the container changed.
+    static thread_local std::vector<PegActor*> seen;
+    static thread_local uint64_t seen_stamp = 0;
+    BoardMembers* members = action_runtime();
+    seen_stamp = members != nullptr ? members->peg_container_nodes_since(seen, seen_stamp) : 0;
+    if (action != nullptr) {
+        _container_action = action;
+        _container_stamp = seen_stamp;
+    }
+    return seen_stamp;
+}
+
 ActionValue RuleContext::get_payload(PayloadKey key, const ActionValue& fallback) const {
     if (!frame || !frame->action) {
         return fallback;
@@ -399,7 +412,13 @@ void RuleContext::board_peg_nodes_into(std::vector<PegActor*>& out) const {
 
 uint64_t RuleContext::board_peg_nodes_since(std::vector<PegActor*>& out, uint64_t stamp) const {
     if (BoardMembers* members = action_runtime()) {
-        return members->peg_container_nodes_since(out, stamp);
+        const uint64_t now = members->peg_container_nodes_since(out, stamp);
+        // The stamp is the container's, whatever list it was read into: kept for the action.
+        if (const GameplayAction* action = frame ? frame->action.get() : nullptr) {
+            _container_action = action;
+            _container_stamp = now;
+        }
+        return now;
     }
     out.clear();
     return 0;

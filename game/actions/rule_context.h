@@ -158,6 +158,16 @@ public:
         }
         return _read_lends_tag(action, item, tag);
     }
+    /// The stamp of the board's peg container (`BoardMembers::peg_container_nodes_since`), read
+    /// once per action: the auras of every board peg ask it of each hit, to learn whether what they
+    /// kept of the container still holds. 0, never matched, where it is not known.
+    uint64_t peg_container_stamp() const {
+        const GameplayAction* action = frame ? frame->action.get() : nullptr;
+        if (action != nullptr && action == _container_action) {
+            return _container_stamp;
+        }
+        return _read_peg_container_stamp(action);
+    }
     /// The action's payload value, or `fallback` when absent (present as none gives none).
     ActionValue get_payload(PayloadKey key, const ActionValue& fallback = {}) const;
     ActionValue get_fact(PayloadKey key, const ActionValue& fallback = {}) const;
@@ -229,6 +239,7 @@ public:
     std::vector<PegActor*> board_peg_nodes() const override;
     void board_peg_nodes_into(std::vector<PegActor*>& out) const override;
     uint64_t board_peg_nodes_since(std::vector<PegActor*>& out, uint64_t stamp) const override;
+    uint64_t board_peg_container_stamp() const override { return peg_container_stamp(); }
     uint64_t board_peg_items_stamp() const override;
     /// The frame's action, else the frame itself; null without a frame.
     const void* action_identity() const override {
@@ -259,6 +270,7 @@ private:
     std::shared_ptr<BallItem> _read_source_ball_item(const GameplayAction* action) const;
     const PegItem* _read_target_peg_item(const GameplayAction* action) const;
     bool _read_lends_tag(const GameplayAction* action, const Item* item, Item::Tag tag) const;
+    uint64_t _read_peg_container_stamp(const GameplayAction* action) const;
 
     /// Not owning; see `bind_owner`.
     Item* _state_item = nullptr;
@@ -286,6 +298,8 @@ private:
     mutable const Item* _lent_item = nullptr;
     mutable Item::Tag _lent_tag{};
     mutable bool _lent = false;
+    mutable const GameplayAction* _container_action = nullptr;
+    mutable uint64_t _container_stamp = 0;
     /// The last source `source_for_owner` made, handed out again while it reads the same.
     mutable ActionSourceRef _owner_source;
 };

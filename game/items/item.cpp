@@ -242,10 +242,6 @@ bool Item::consume_imperishable_charge() {
     return true;
 }
 
-bool Item::has_tag(Tag tag) const {
-    return std::find(tags.begin(), tags.end(), tag) != tags.end();
-}
-
 bool Item::has_tag_named(std::string_view text) const {
     const std::optional<Tag> tag = tag_from_text(text);
     return tag && has_tag(*tag);

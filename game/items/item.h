@@ -182,7 +182,15 @@ public:
     bool consume_imperishable_charge();
 
     // ---- Tags ----
-    bool has_tag(Tag tag) const;
+    bool has_tag(Tag tag) const {
+        // Read in place: the auras of a board ask it of the hit peg's item on every hit.
+        for (const Tag held : tags) {
+            if (held == tag) {
+                return true;
+            }
+        }
+        return false;
+    }
     /// A tag named by number text or lower-case name (stat modifier scopes).
     bool has_tag_named(std::string_view text) const;
 

@@ -355,7 +355,13 @@ const std::vector<ItemRule::HitScoreBonusEntry>* ItemRule::_cached_bonus_entries
         return &cache.bonus_entries;
     }
     BoardShareSlots& kept = board_share_slots();
-    const uint64_t pegs_stamp = action.board_peg_nodes_since(kept.pegs, kept.valid ? kept.pegs_stamp : 0);
+    // The container's stamp as the action already read it: while it is the kept list's, the list
+    // stands, and the board is not asked again.
+    const uint64_t known = kept.valid ? action.board_peg_container_stamp() : 0;
+    const uint64_t pegs_stamp =
+        known != 0 && known == kept.pegs_stamp
+            ? known
+            : action.board_peg_nodes_since(kept.pegs, kept.valid ? kept.pegs_stamp : 0);
     if (kept.pegs.empty()) {
         kept.valid = false;
         return nullptr;  // no peg container: nothing to keep either

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,6 +17,12 @@ class PegItem;
 class PegActor {
 public:
     virtual ~PegActor() = default;
+
+    /// Moves on whenever a slot of any board is given another index: an answer kept from slot
+    /// indices (a peg's neighbours) holds while this is the same. Every writer of a slot index
+    /// calls `note_slot_index_written`.
+    static uint64_t slot_index_writes() { return _slot_index_writes.load(std::memory_order_relaxed); }
+    static void note_slot_index_written() { _slot_index_writes.fetch_add(1, std::memory_order_relaxed); }
 
     /// The slot's peg item, or null; a fresh PegItem stands for a slot without a placed peg.
     virtual std::shared_ptr<PegItem> peg_item() const = 0;
@@ -34,6 +41,10 @@ public:
     virtual const std::vector<int64_t>& layout_row_counts() const {
         return PegGridAdjacencyScript::default_row_counts();
     }
+
+private:
+    /// Shared by every thread: boards are built on worker threads too.
+    inline static std::atomic<uint64_t> _slot_index_writes{1};
 };
 
 }  // namespace game

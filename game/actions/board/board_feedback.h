@@ -32,6 +32,9 @@ public:
     /// play it, else null; the handle is shared, so a waiter may keep it past the request.
     virtual VfxHandleRef emit_vfx(const std::string& vfx_id, eng::Vector2 position,
                                   const eng::Dictionary& params, bool await_completion) = 0;
+    /// False when `emit_vfx` would request nothing (nobody plays effects and no handle is asked
+    /// for): a caller may then skip building the effect's parameters.
+    virtual bool plays_vfx(bool /*await_completion*/) const { return true; }
     /// The text is shown as it stands (never used as a format).
     virtual void show_feedback_text(const std::string& text, eng::Vector2 position,
                                     eng::Color color = DEFAULT_TEXT_COLOR) = 0;

@@ -15,8 +15,13 @@ namespace game {
 
 namespace {
 
+// Emptied field by field: assigning a blank record copies every text and the dictionary anew.
+struct EmptyCommand {
+    void operator()(EmitVfxCommand& command) const { command.empty_for_reuse(); }
+};
+
 // Commands a hit lets go are kept, emptied, for the next ones to fill.
-using KeptCommands = KeptObjects<EmitVfxCommand, 8>;
+using KeptCommands = KeptObjects<EmitVfxCommand, 8, EmptyCommand>;
 
 }  // namespace
 
@@ -40,12 +45,45 @@ std::shared_ptr<EmitVfxCommand> EmitVfxCommand::make(std::string vfx_id, eng::Ve
     return command;
 }
 
+eng::Dictionary EmitVfxCommand::played_params() const {
+    if (!has_points && !has_multiplier) {
+        return params;
+    }
+    eng::Dictionary played = params;
+    played.reserve(params.size() + 3);
+    if (has_points) {
+        played.emplace("origin", origin_point);
+        played.emplace("target", target_point);
+    }
+    if (has_multiplier) {
+        played.emplace("multiplier", multiplier);
+    }
+    return played;
+}
+
+void EmitVfxCommand::empty_for_reuse() {
+    source.reset();
+    source_item.reset();
+    source_catalog_id.clear();
+    source_rule_id.clear();
+    vfx_id.clear();
+    canvas_position = eng::Vector2(0.0f, 0.0f);
+    params.clear();
+    await_completion = false;
+    generation_gated = false;
+    origin_point = eng::Vector2(0.0f, 0.0f);
+    target_point = eng::Vector2(0.0f, 0.0f);
+    has_points = false;
+    multiplier = 0.0;
+    has_multiplier = false;
+}
+
 const std::vector<DirectiveField>& EmitVfxCommand::_fields() const {
     using enum DirectiveField::Use;
     static const std::vector<DirectiveField> fields{
         {"vfx_id", &EmitVfxCommand::vfx_id, READ_AND_DESCRIBE},
         {"canvas_position", &EmitVfxCommand::canvas_position},
-        {"params", &EmitVfxCommand::params},
+        {"params", &EmitVfxCommand::played_params},
         {"await_completion", &EmitVfxCommand::await_completion},
         {"generation_gated", &EmitVfxCommand::generation_gated, READ_AND_DESCRIBE},
     };
@@ -67,6 +105,10 @@ ActionValue EmitVfxCommandHandler::_commit(const EmitVfxCommandRef& command,
     }
     // Hits show these texts often: their parameters are read in place, with no key or value made.
     if (command->vfx_id == "ui.multiplier_text") {
+        if (command->has_multiplier) {
+            feedback->show_multiplier_text(command->multiplier, command->canvas_position);
+            return {};
+        }
         const eng::Variant* multiplier = command->params.lookup("multiplier");
         feedback->show_multiplier_text(multiplier != nullptr ? multiplier->as_float() : 1.0,
                                        command->canvas_position);
@@ -81,7 +123,14 @@ ActionValue EmitVfxCommandHandler::_commit(const EmitVfxCommandRef& command,
         return {};
     }
     // The handle goes back as a shared record, so the committer can wait on the effect.
-    return ActionValue(feedback->emit_vfx(command->vfx_id, command->canvas_position, command->params,
+    if (!command->has_points && !command->has_multiplier) {
+        return ActionValue(feedback->emit_vfx(command->vfx_id, command->canvas_position, command->params,
+                                              command->await_completion));
+    }
+    if (!feedback->plays_vfx(command->await_completion)) {
+        return ActionValue(VfxHandleRef());
+    }
+    return ActionValue(feedback->emit_vfx(command->vfx_id, command->canvas_position, command->played_params(),
                                           command->await_completion));
 }
 

@@ -34,6 +34,31 @@ public:
     bool await_completion = false;
     /// May wait while ball generation is under pressure.
     bool generation_gated = false;
+    /// The two ends of an effect drawn from one point to another, kept typed: they join `params`
+    /// (as "origin", then "target", after its own entries) only where the parameters are read, so
+    /// a hit on a board that plays no effects builds no dictionary for them.
+    eng::Vector2 origin_point = eng::Vector2(0.0f, 0.0f);
+    eng::Vector2 target_point = eng::Vector2(0.0f, 0.0f);
+    bool has_points = false;
+
+    void draw_between(eng::Vector2 origin, eng::Vector2 target) {
+        origin_point = origin;
+        target_point = target;
+        has_points = true;
+    }
+    /// The multiplier a "ui.multiplier_text" shows, kept typed the same way: it joins `params` as
+    /// "multiplier", after the ends, only where the parameters are read.
+    double multiplier = 0.0;
+    bool has_multiplier = false;
+
+    void show_multiplier_of(double value) {
+        multiplier = value;
+        has_multiplier = true;
+    }
+    /// `params` as the effect is handed it: with the ends and the multiplier, when they are set.
+    eng::Dictionary played_params() const;
+    /// Back to what a new record holds, its texts' and parameters' storage kept.
+    void empty_for_reuse();
 
     static std::shared_ptr<EmitVfxCommand> make(std::string vfx_id,
                                                 eng::Vector2 canvas_position = eng::Vector2(0.0f, 0.0f),

@@ -19,8 +19,13 @@ namespace game {
 
 namespace {
 
+// Emptied field by field: assigning a blank record copies every text anew.
+struct EmptyCommand {
+    void operator()(ModifyValueCommand& command) const { command.empty_for_reuse(); }
+};
+
 // Commands a hit lets go are kept, emptied, for the next ones to fill.
-using KeptCommands = KeptObjects<ModifyValueCommand, 8>;
+using KeptCommands = KeptObjects<ModifyValueCommand, 8, EmptyCommand>;
 
 }  // namespace
 
@@ -63,6 +68,24 @@ std::shared_ptr<ModifyValueCommand> ModifyValueCommand::remove_global(std::strin
     command->remove_existing = true;
     command->_with_source(std::move(source));
     return command;
+}
+
+void ModifyValueCommand::empty_for_reuse() {
+    source.reset();
+    source_item.reset();
+    source_catalog_id.clear();
+    source_rule_id.clear();
+    target_item.reset();
+    stat_id.clear();
+    operation.clear();
+    value = 0.0;
+    key_suffix.clear();
+    duration.assign("run");
+    target_scope.clear();
+    global_key.clear();
+    source_rule_index = -1;
+    replace_existing = false;
+    remove_existing = false;
 }
 
 const std::vector<DirectiveField>& ModifyValueCommand::_fields() const {

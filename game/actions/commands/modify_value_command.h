@@ -62,6 +62,8 @@ public:
     /// else "suffix@source:rule". The source key is the source item's instance id, else the source
     /// catalogue id; the rule key is `source_rule_index` when 0 or more, else the source rule id.
     std::string stat_modifier_key() const;
+    /// Back to what a new record holds, its texts' storage kept.
+    void empty_for_reuse();
     /// The index of the first rule of the source's item whose id is the source's rule id; -1 when
     /// there is no source, item or rule id, or no rule matches.
     static int64_t rule_index_of(const ActionSourceRef& source);

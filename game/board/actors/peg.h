@@ -50,7 +50,10 @@ public:
     // ---- settings and state -----------------------------------------------------------------
     /// Only read when the body is made.
     double hit_area_margin = DEFAULT_HIT_AREA_MARGIN;
-    void set_slot_index(int64_t index) { _slot_index = index; }
+    void set_slot_index(int64_t index) {
+        _slot_index = index;
+        note_slot_index_written();
+    }
     /// Writing it refreshes once on screen.
     void set_peg_item(std::shared_ptr<PegItem> item);
     /// Puts the item in without the refresh that `set_peg_item` does.

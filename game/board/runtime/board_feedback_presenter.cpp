@@ -325,6 +325,12 @@ void BoardFeedbackPresenter::show_feedback_text(const std::string& text, eng::Ve
 }
 
 void BoardFeedbackPresenter::show_multiplier_text(double multiplier, eng::Vector2 position) {
+    // With no scenario reading the words and nobody showing them, the text is not even built: a
+    // hit on a multiplier peg shows one.
+    if (_events->feedback_text.listener_count() == 0 &&
+        (_links.host == nullptr || _links.host->recording_test_logger() == nullptr)) {
+        return;
+    }
     show_feedback_text(ItemText::feedback_multiplier_text(multiplier), position,
                        ItemText::feedback_multiplier_color());
 }
@@ -348,15 +354,17 @@ std::string BoardFeedbackPresenter::tr_feedback(const std::string& key) {
 
 VfxHandleRef BoardFeedbackPresenter::emit_vfx(const std::string& vfx_id, eng::Vector2 position,
                                               const eng::Dictionary& params, bool await_completion) {
-    if (_links.event_bus == nullptr) {
-        return nullptr;
-    }
     // With nobody to play it and no handle asked for, a request would be made only to be dropped:
     // a board without effect layers (every headless run) skips the copy of its parameters.
-    if (!await_completion && _links.event_bus->vfx_requested.listener_count() == 0) {
+    if (!plays_vfx(await_completion)) {
         return nullptr;
     }
     return _links.event_bus->emit_vfx(vfx_id, position, params, await_completion);
+}
+
+bool BoardFeedbackPresenter::plays_vfx(bool await_completion) const {
+    return _links.event_bus != nullptr &&
+           (await_completion || _links.event_bus->vfx_requested.listener_count() > 0);
 }
 
 void BoardFeedbackPresenter::request_hud_update(bool animate_score) {

@@ -79,6 +79,7 @@ public:
     /// nothing requested without an event bus.
     VfxHandleRef emit_vfx(const std::string& vfx_id, eng::Vector2 position, const eng::Dictionary& params,
                           bool await_completion) override;
+    bool plays_vfx(bool await_completion) const override;
     void request_hud_update(bool animate_score = false) override;
 
     // ---- score expression helpers (pure) ------------------------------------------------------

@@ -54,6 +54,9 @@ public:
         board_peg_nodes_into(out);
         return 0;
     }
+    /// The stamp `board_peg_nodes_since` gives, as read once for the running action (every aura
+    /// and scoring rule of a hit asks); 0, never matched, where that is not known.
+    virtual uint64_t board_peg_container_stamp() const { return 0; }
     /// Moves on whenever a peg of the board is given another item or none; 0, never matched,
     /// where that is not known.
     virtual uint64_t board_peg_items_stamp() const { return 0; }

@@ -35,10 +35,15 @@ void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
     }
     // Most hits are on pegs that are no mineral: the item is shared only once it is one.
     const PegItem* seen = ctx.target_peg_item_ptr();
-    if (seen == nullptr ||
-        !MineralLevelHelpers::has_effective_tag(seen, MineralLevelHelpers::MINERAL_TAG, ctx)) {
+    // MineralLevelHelpers::has_effective_tag, read in place: every ruby of the board asks.
+    if (seen == nullptr || (!seen->has_tag(MineralLevelHelpers::MINERAL_TAG) &&
+                            !ctx.lends_tag(seen, MineralLevelHelpers::MINERAL_TAG))) {
         return;
     }
+    _score_mineral_hit(ctx, owner);
+}
+
+[[gnu::noinline]] void RubyMineralHitAura::_score_mineral_hit(RuleContext& ctx, Item* owner) {
     const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
     const std::shared_ptr<PegItem> hit = MineralRuleSupport::hit_peg_item(ctx);
     if (!ball || !hit) {

@@ -30,6 +30,9 @@ public:
 
 private:
     double _layers(const Item* owner) const;
+    /// The score of a hit on a mineral, apart from the checks every hit makes: most hits are
+    /// turned away, and then cost no more than those.
+    void _score_mineral_hit(RuleContext& ctx, Item* owner);
     std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
 };
 

@@ -7,6 +7,7 @@
 #include "game/actions/board/board_members.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/rule_context.h"
+#include "game/items/actor_link.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
 #include "game/items/rules/peg_grid_adjacency_script.h"
@@ -24,15 +25,77 @@ void AdjacentPegHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64
                       ActionRole::BOARD_PEG, &AdjacentPegHitScore::on_peg_hit);
 }
 
+[[gnu::always_inline]] inline bool AdjacentPegHitScore::Neighbours::holds(eng::ObjectId own_peg,
+                                                                          uint64_t stamp) const {
+    if (!valid || stamp == 0 || stamp != container_stamp || own_peg != own ||
+        PegActor::slot_index_writes() != slot_index_writes) {
+        return false;
+    }
+    // The rows belong to the container while its stamp holds, so they are read in place.
+    return rows == nullptr || *rows == rows_seen;
+}
+
+[[gnu::always_inline]] inline bool AdjacentPegHitScore::_turned_away(const RuleContext& ctx,
+                                                                     eng::ObjectId hit_peg) const {
+    if (!_neighbours.holds(ctx.owner->peg.object_id(), ctx.peg_container_stamp())) {
+        return false;
+    }
+    return std::find(_neighbours.ids.begin(), _neighbours.ids.end(), hit_peg) == _neighbours.ids.end();
+}
+
+void AdjacentPegHitScore::_read_neighbours(RuleContext& ctx, PegActor* own_peg) const {
+    Neighbours& kept = _neighbours;
+    kept.valid = false;
+    BoardMembers* runtime = RuleHelpers::members(ctx);
+    if (runtime == nullptr) {
+        return;
+    }
+    static thread_local std::vector<PegActor*> read;
+    const uint64_t stamp = runtime->peg_container_nodes_since(read, 0);
+    if (stamp == 0) {
+        return;
+    }
+    kept.own = ctx.owner->peg.object_id();
+    kept.container_stamp = stamp;
+    kept.slot_index_writes = PegActor::slot_index_writes();
+    kept.ids.clear();
+    kept.rows = nullptr;
+    if (std::find(read.begin(), read.end(), own_peg) != read.end()) {
+        // What the full check of a hit asks, of every peg of the container at once.
+        const std::vector<int64_t>& rows = own_peg->layout_row_counts();
+        kept.rows = &rows;
+        kept.rows_seen = rows;
+        for (PegActor* peg : read) {
+            if (peg != nullptr && PegGridAdjacencyScript::are_adjacent(&rows, own_peg, peg)) {
+                kept.ids.push_back(ActorLink<PegActor>(peg).object_id());
+            }
+        }
+    }
+    kept.valid = true;
+}
+
 void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     const HitEventRef& hit = RuleHelpers::valid_hit(ctx);
-    PegActor* hit_peg = hit ? hit->peg.get() : nullptr;
+    if (!hit || !ctx.owner) {
+        return;
+    }
+    // Most pegs of a board are not next to the one hit: their kept neighbours tell them so.
+    if (_turned_away(ctx, hit->peg.object_id())) {
+        return;
+    }
+    _score_neighbour_hit(ctx, hit);
+}
+
+[[gnu::noinline]] void AdjacentPegHitScore::_score_neighbour_hit(RuleContext& ctx, const HitEventRef& hit) {
+    PegActor* hit_peg = hit->peg.get();
     PegActor* own_peg = RuleHelpers::owner_peg_node(ctx);
     if (hit_peg == nullptr || own_peg == nullptr || own_peg == hit_peg) {
         return;
     }
-    // Both pegs share the container, so the owner's layout tells the rows of either. Most pegs of
-    // a board are not next to the one hit, so the slots are compared before the board is asked.
+    if (!_neighbours.holds(ctx.owner->peg.object_id(), ctx.peg_container_stamp())) {
+        _read_neighbours(ctx, own_peg);
+    }
+    // Both pegs share the container, so the owner's layout tells the rows of either.
     const std::vector<int64_t>& rows = own_peg->layout_row_counts();
     if (!PegGridAdjacencyScript::are_adjacent(&rows, own_peg, hit_peg)) {
         return;
@@ -41,11 +104,18 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     if (runtime == nullptr) {
         return;
     }
-    // Read into a list kept between hits, which spares an allocation per neighbour hit. Filled
-    // anew on every read and used only here, before anything can call back into this rule.
+    // A list kept between hits and read again only when the container's stamp moves; used only
+    // here, before anything can call back into this rule. A slot stands at its index in the
+    // container, so each peg is looked for there first.
     static thread_local std::vector<PegActor*> container;
-    runtime->peg_container_nodes_into(container);
+    static thread_local uint64_t container_stamp = 0;
+    container_stamp = runtime->peg_container_nodes_since(container, container_stamp);
     const auto holds = [&](PegActor* peg) {
+        const int64_t slot = peg->slot_index();
+        if (slot >= 0 && static_cast<size_t>(slot) < container.size() &&
+            container[static_cast<size_t>(slot)] == peg) {
+            return true;
+        }
         return std::find(container.begin(), container.end(), peg) != container.end();
     };
     if (!holds(hit_peg) || !holds(own_peg)) {
@@ -61,11 +131,9 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     const double added = _add_hit_score_from_ball_base(&ctx, ball, factor, own_item, own_item);
     if (added > 0.0) {
         const eng::Vector2 origin = hit_peg->get_global_position();
-        // Filled in place: the list form makes and copies a Variant per key and value.
+        // The ends as typed fields: they become parameters only where an effect is played.
         EmitVfxCommandRef command = EmitVfxCommand::make_in_place("peg.coil_counter_lightning", origin);
-        command->params.reserve(2);
-        command->params.emplace("origin", origin);
-        command->params.emplace("target", own_peg->get_global_position());
+        command->draw_between(origin, own_peg->get_global_position());
         ctx.commit_command(std::move(command));
     }
 }

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object_id.h"
+#include "game/items/hit_event.h"
 #include "game/items/rule_kind.h"
 
 namespace game {
 
+class PegActor;
 class RuleContext;
 
 /// A peg aura: a valid hit on a neighbouring peg of the same grid adds hit score from the ball's
@@ -26,6 +29,40 @@ public:
     void on_peg_hit(RuleContext& ctx);
 
 private:
+    /// The owner's neighbours as the last hit read them: the object ids of the container's pegs
+    /// next to the owner's peg, kept while the owner's peg, the container (its stamp), every slot
+    /// index and the layout's rows stand as they were read. A hit on any other peg is then turned
+    /// away without reading either peg; a hit on a listed one is checked in full.
+    struct Neighbours {
+        Neighbours() = default;
+        // A copy (a clone) reads its own.
+        Neighbours(const Neighbours& /*other*/) {}
+        Neighbours& operator=(const Neighbours& other) {
+            if (this != &other) {
+                valid = false;
+            }
+            return *this;
+        }
+        ~Neighbours() = default;
+        bool valid = false;
+        eng::ObjectId own;
+        uint64_t container_stamp = 0;
+        uint64_t slot_index_writes = 0;
+        /// The rows the owner's peg reads, and their values then; null when the owner's peg stood
+        /// outside the container (nothing is next to it then).
+        const std::vector<int64_t>* rows = nullptr;
+        std::vector<int64_t> rows_seen;
+        std::vector<eng::ObjectId> ids;
+
+        bool holds(eng::ObjectId own_peg, uint64_t stamp) const;
+    };
+    /// True when the kept neighbours say the hit is none of the owner's.
+    bool _turned_away(const RuleContext& ctx, eng::ObjectId hit_peg) const;
+    void _read_neighbours(RuleContext& ctx, PegActor* own_peg) const;
+    /// The full check and the score of a hit the kept neighbours did not turn away.
+    void _score_neighbour_hit(RuleContext& ctx, const HitEventRef& hit);
+    mutable Neighbours _neighbours;
+
     std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
     eng::Array _text_args(RuleTextContext* context, bool rich) const override;
 };

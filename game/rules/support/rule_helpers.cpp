@@ -207,7 +207,7 @@ void RuleHelpers::show_multiplier(RuleContext& ctx, double multiplier, eng::Vect
     }
     EmitVfxCommandRef command =
         EmitVfxCommand::make_in_place("ui.multiplier_text", position, ctx.source_for_owner());
-    command->params.emplace("multiplier", multiplier);
+    command->show_multiplier_of(multiplier);
     ctx.commit_command(std::move(command));
 }
 

@@ -235,6 +235,11 @@ TEST_F(CommandHandlersTest, EffectsAndTextsThroughEmitVfx) {
     commit(
         game::EmitVfxCommand::make("ui.multiplier_text", {3.0f, 4.0f}, eng::Dictionary{{"multiplier", 2.5}}));
     EXPECT_TRUE(board.shown("multiplier 2.5"));
+    auto typed = game::EmitVfxCommand::make_in_place("ui.multiplier_text", {3.0f, 4.0f});
+    typed->show_multiplier_of(3.5);
+    commit(typed);
+    EXPECT_TRUE(board.shown("multiplier 3.5")) << "the typed multiplier";
+    EXPECT_EQ(typed->get_field("params"), game::ActionValue(eng::Dictionary{{"multiplier", 3.5}}));
     EXPECT_TRUE(commit(game::EmitVfxCommand::make("peg.relay_lightning")).is_none()) << "nothing awaited";
     auto awaited = game::EmitVfxCommand::make("peg.relay_lightning");
     awaited->await_completion = true;
@@ -248,6 +253,72 @@ TEST_F(CommandHandlersTest, EffectsAndTextsThroughEmitVfx) {
     EXPECT_TRUE(board.logged("queue_world:emit_vfx"));
     commit(gated, immediate());
     EXPECT_TRUE(board.logged("vfx:peg.sparkle"));
+}
+
+// An effect drawn between two points hands them on as its last two parameters, both to the
+// effect played and to whoever reads the command's fields.
+TEST_F(CommandHandlersTest, AnEffectBetweenTwoPointsHandsThemOnAsParameters) {
+    auto line = game::EmitVfxCommand::make_in_place("peg.coil_counter_lightning", {1.0f, 2.0f});
+    line->params.emplace("width", 3.0);
+    line->draw_between({1.0f, 2.0f}, {5.0f, 6.0f});
+    commit(line);
+    EXPECT_TRUE(board.logged("vfx:peg.coil_counter_lightning"));
+    ASSERT_EQ(board.last_vfx_params.size(), 3u);
+    EXPECT_EQ(board.last_vfx_params.get("width").as_float(), 3.0);
+    EXPECT_EQ(board.last_vfx_params.get("origin").as_vector2(), eng::Vector2(1.0f, 2.0f));
+    EXPECT_EQ(board.last_vfx_params.get("target").as_vector2(), eng::Vector2(5.0f, 6.0f));
+    EXPECT_EQ(game::ActionValue(board.last_vfx_params), line->get_field("params"));
+    EXPECT_EQ(line->params.size(), 1u) << "the command's own parameters are left as they were";
+}
+
+// A command let go and handed out again reads exactly as a new one, whatever the last user set.
+TEST_F(CommandHandlersTest, AReusedCommandRecordReadsAsANewOne) {
+    const auto source =
+        game::ActionSource::from_item(std::make_shared<game::PegItem>(), "target_peg", "rule.used");
+    const auto fields_of = [](const game::GameplayCommand& command,
+                              std::initializer_list<const char*> names) {
+        std::vector<game::ActionValue> read;
+        for (const char* name : names) {
+            read.push_back(command.get_field(name));
+        }
+        read.emplace_back(command.describe());
+        read.emplace_back(command.source_catalog_id + "|" + command.source_rule_id);
+        read.emplace_back(command.source != nullptr || command.source_item != nullptr);
+        return read;
+    };
+    const auto vfx_names = {"vfx_id", "canvas_position", "params", "await_completion", "generation_gated"};
+    const auto blank_vfx = fields_of(*std::make_shared<game::EmitVfxCommand>(), vfx_names);
+    game::EmitVfxCommand* used_vfx = nullptr;
+    {
+        auto used = game::EmitVfxCommand::make_in_place("peg.used", {7.0f, 8.0f}, source);
+        used->params.emplace("text", "left over");
+        used->draw_between({1.0f, 1.0f}, {2.0f, 2.0f});
+        used->show_multiplier_of(4.0);
+        used->await_completion = true;
+        used->generation_gated = true;
+        used_vfx = used.get();
+    }
+    auto again = game::EmitVfxCommand::make_in_place("", {0.0f, 0.0f});
+    ASSERT_EQ(again.get(), used_vfx) << "the record let go is the one handed out";
+    EXPECT_EQ(fields_of(*again, vfx_names), blank_vfx);
+    EXPECT_FALSE(again->has_points || again->has_multiplier);
+
+    const auto value_names = {"target_item",       "stat_id",          "operation",      "value",
+                              "key_suffix",        "duration",         "target_scope",   "global_key",
+                              "source_rule_index", "replace_existing", "remove_existing"};
+    const auto blank_value = fields_of(*std::make_shared<game::ModifyValueCommand>(), value_names);
+    game::ModifyValueCommand* used_value = nullptr;
+    {
+        auto used = game::ModifyValueCommand::make_stat(std::make_shared<game::BallItem>(), "multiplier",
+                                                        "flat_add", 2.0, "suffix", "launch", source, true);
+        used->target_scope = "board";
+        used->global_key = "left.over";
+        used->remove_existing = true;
+        used_value = used.get();
+    }
+    auto reused = game::ModifyValueCommand::make_stat(nullptr, "", "", 0.0, "", "run");
+    ASSERT_EQ(reused.get(), used_value);
+    EXPECT_EQ(fields_of(*reused, value_names), blank_value);
 }
 
 TEST_F(CommandHandlersTest, KeywordCharges) {
