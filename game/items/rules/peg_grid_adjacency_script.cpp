@@ -12,94 +12,20 @@ const std::vector<int64_t>& PegGridAdjacencyScript::default_row_counts() {
     return rows;
 }
 
-namespace {
-
-/// Every pair of slots of the last layout asked about, one bit a pair: the auras of a board's pegs
-/// ask of every hit, and a layout is the same hit after hit. The rows are compared on every ask,
-/// so a layout changed in place (or another board's) is read anew.
-struct KeptAdjacency {
-    /// Past this many slots the pairs are worked out on each ask (a board holds a few dozen).
-    static constexpr int64_t MAX_SLOTS = 512;
-    std::vector<int64_t> rows;
-    int64_t slots = 0;
-    size_t words_per_slot = 0;
-    std::vector<uint64_t> bits;
-    bool valid = false;
-
-    bool holds(const std::vector<int64_t>& asked) const {
-        if (!valid || asked.size() != rows.size()) {
-            return false;
-        }
-        for (size_t i = 0; i < asked.size(); ++i) {
-            if (asked[i] != rows[i]) {
-                return false;
-            }
-        }
-        return true;
-    }
-};
-
-KeptAdjacency& kept_adjacency() {
-    // Never freed: no destructor runs after a board's, and the table owns nothing.
-    static thread_local auto* kept = new KeptAdjacency();
-    return *kept;
-}
-
-}  // namespace
-
 bool PegGridAdjacencyScript::are_adjacent(const std::vector<int64_t>* row_counts, const PegActor* source,
                                           const PegActor* target) {
     if (row_counts == nullptr || source == nullptr || target == nullptr || source == target) {
         return false;
     }
-    return slots_adjacent(*row_counts, source->slot_index(), target->slot_index());
-}
-
-bool PegGridAdjacencyScript::slots_adjacent(const std::vector<int64_t>& rows, int64_t source_slot,
-                                            int64_t target_slot) {
-    if (source_slot < 0 || target_slot < 0) {
-        return false;
-    }
-    KeptAdjacency& kept = kept_adjacency();
-    if (!kept.holds(rows)) {
-        int64_t slots = 0;
-        for (const int64_t count : rows) {
-            slots += std::max<int64_t>(0, count);
-        }
-        if (slots > KeptAdjacency::MAX_SLOTS) {
-            return _walk_slots_adjacent(rows, source_slot, target_slot);
-        }
-        kept.rows = rows;
-        kept.slots = slots;
-        kept.words_per_slot = (static_cast<size_t>(slots) + 63) / 64;
-        kept.bits.assign(kept.words_per_slot * static_cast<size_t>(slots), 0);
-        for (int64_t a = 0; a < slots; ++a) {
-            for (int64_t b = 0; b < slots; ++b) {
-                if (a != b && _walk_slots_adjacent(rows, a, b)) {
-                    const auto at = static_cast<size_t>(b);
-                    kept.bits[static_cast<size_t>(a) * kept.words_per_slot + at / 64] |= uint64_t{1}
-                                                                                         << (at % 64);
-                }
-            }
-        }
-        kept.valid = true;
-    }
-    if (source_slot >= kept.slots || target_slot >= kept.slots) {
-        return false;
-    }
-    const auto at = static_cast<size_t>(target_slot);
-    return ((kept.bits[static_cast<size_t>(source_slot) * kept.words_per_slot + at / 64] >> (at % 64)) &
-            1U) != 0;
-}
-
-bool PegGridAdjacencyScript::_walk_slots_adjacent(const std::vector<int64_t>& rows, int64_t source_slot,
-                                                  int64_t target_slot) {
+    const int64_t source_slot = source->slot_index();
+    const int64_t target_slot = target->slot_index();
     if (source_slot < 0 || target_slot < 0) {
         return false;
     }
     // Neighbours stand in one row, or in two rows one after the other: the rows are walked once,
     // to the row of the earlier slot, and the later slot is placed in that row or the next (every
     // aura asks of every hit, and most pairs of a board are told apart there).
+    const std::vector<int64_t>& rows = *row_counts;
     const int64_t low = std::min(source_slot, target_slot);
     const int64_t high = std::max(source_slot, target_slot);
     int64_t row_start = 0;
