@@ -1387,8 +1387,8 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
             eng::Log::warning("ActionResolver", "no CommandDispatcher for " + command_type);
         } else {
             // One empty set of options for every command: none is made and dropped for each.
-            static const eng::Dictionary NO_OPTIONS;
-            command_dispatcher->commit(command, frame, NO_OPTIONS);
+            static const eng::Dictionary no_options;
+            command_dispatcher->commit(command, frame, no_options);
             if (BoardRoundServices* rounds = board ? board->rounds() : nullptr) {
                 rounds->record_command_committed();
             }
