@@ -1,5 +1,7 @@
 #include "game/rules/landing/critical_eye_aura.h"
 
+#include <string>
+
 #include "game/actions/rule_context.h"
 #include "game/items/peg_actor.h"
 #include "game/items/peg_item.h"
@@ -35,8 +37,11 @@ void CriticalEyeAura::on_bucket_land(RuleContext& ctx) {
         position = peg_item->global_peg_position;
     }
     ctx.settlement().multiply_bucket_extra(multiplier, peg, RuleHelpers::ball_item(ctx));
-    ctx.settlement().add_animation_term(multiplier, "x" + format_number(multiplier), position, "multiplier",
-                                        "crit", peg);
+    // Appended after the letter: GCC 12 misreads a literal prepended to a temporary string as an
+    // overlapping copy.
+    std::string label = "x";
+    label += format_number(multiplier);
+    ctx.settlement().add_animation_term(multiplier, label, position, "multiplier", "crit", peg);
 }
 
 eng::Array CriticalEyeAura::_text_args(RuleTextContext* /*context*/, bool /*rich*/) const {
