@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -25,8 +26,19 @@ void ScoreCalculationBlock::clear() {
     // The figures past the sources in use are always neutral, so a source registered later takes
     // them as they are: only what this compilation's sources touched is put back, where writing
     // a whole new set of figures for every source cost more than the rest of registering it.
+    // Most sources only added to one figure: that one is put back here, without the call.
     for (size_t source = 0; source < static_cast<size_t>(_count); ++source) {
-        _neutralize(by_source[source]);
+        SourceFigures& figures = by_source[source];
+        const uint32_t touched = figures.touched;
+        if (touched == 0U) {
+            continue;
+        }
+        if (touched < (1U << static_cast<unsigned>(MULTIPLY_BITS_AT)) && (touched & (touched - 1U)) == 0U) {
+            figures.add[static_cast<size_t>(std::countr_zero(touched))] = 0.0;
+            figures.touched = 0;
+            continue;
+        }
+        _neutralize(figures);
     }
     _touched_any = 0;
     _count = 1;
@@ -125,12 +137,17 @@ int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
     } else {
         first_item_entry[count] = -1;
     }
-    // Assigned into the key of an earlier compilation: its storage is mostly big enough.
+    // Written into the key of an earlier compilation: its storage is mostly big enough, and the
+    // peg it named mostly had an id of the same length, copied over in place; the general
+    // assignment cost more than the rest of registering the source.
     std::string& key = _keys[count];
     if (by_catalog) {
         key.assign(CATALOG_PREFIX).append(source_catalog_id);
+    } else if (key.size() == source_item_id.size()) {
+        std::memcpy(key.data(), source_item_id.data(), source_item_id.size());
     } else {
-        key.assign(source_item_id);
+        key.clear();
+        key.append(source_item_id);
     }
     source_texts[count] = text;
     ++_count;

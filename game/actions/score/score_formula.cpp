@@ -30,76 +30,141 @@ std::shared_ptr<ScoreCalculationBlock> ScoreFormula::compile(
     return block;
 }
 
-void ScoreFormula::compile_into(ScoreCalculationBlock& block, const ScoreModifierEntryRef* entries,
-                                size_t count, std::string_view settlement_type, double peg_hit_multiplier,
-                                double ball_hit_multiplier, double temp_ball_multiplier) {
+namespace {
+
+/// Counts the entries of a compilation one by one, in order: the compiling shared by a list of
+/// entries and a trace's list, whose light records are read as they are.
+class Compiler {
+public:
+    Compiler(ScoreCalculationBlock& block, std::string_view settlement_type)
+        : _block(block), _settlement_type(settlement_type) {}
+
+    /// One entry at `at`, named by `source_item_id` / `source_catalog_id` (`text`: the outliving
+    /// text the source is named by, or null), with an item (`has_item`) or without.
+    [[gnu::always_inline]] void count(size_t at, std::string_view source_item_id,
+                                      std::string_view source_catalog_id,
+                                      ScoreCalculationBlock::SourceText text, bool has_item,
+                                      const ScoreLaneDefinition* lane, double value, int64_t priority) {
+        ScoreCalculationBlock& block = _block;
+        // Most entries name no source: index 0, without the call.
+        int32_t source = 0;
+        if (!source_item_id.empty() || !source_catalog_id.empty()) {
+            source = text.text != nullptr ? block.source_of_text(text) : -1;
+            if (source < 0) {
+                source = block.source_index_as_before(source_item_id, source_catalog_id, text);
+            }
+            int32_t& first_item = block.first_item_entry[static_cast<size_t>(source)];
+            if (first_item < 0 && has_item) {
+                first_item = static_cast<int32_t>(at);
+            }
+        }
+        // Entries come in runs on one lane: what a lane row says is read once per run.
+        if (lane != _last_lane || !lane) {
+            _last_lane = lane;
+            _counted =
+                (!lane || !same_text(lane->settlement_type, _settlement_type)) ? Counted::NO : lane->counted;
+        }
+        if (_counted != Counted::NO) {
+            const auto figure = static_cast<size_t>(lane->figure);
+            ScoreCalculationBlock::SourceFigures& figures = block.by_source[static_cast<size_t>(source)];
+            if (_counted == Counted::ADD) {
+                block.add_totals[figure] += value;
+                figures.add[figure] += value;
+                block.touch(source, ScoreCalculationBlock::add_bit(lane->figure));
+            } else if (_counted == Counted::MULTIPLY) {
+                block.touch(source, ScoreCalculationBlock::multiply_bit(lane->figure));
+                if (value == 0.0) {
+                    ++block.multiply_totals[figure].zero_count;
+                    ++figures.multiply[figure].zero_count;
+                } else {
+                    block.multiply_totals[figure].product *= value;
+                    figures.multiply[figure].product *= value;
+                }
+            } else {
+                block.touch(source, ScoreCalculationBlock::override_bit(lane->figure));
+                ScoreCalculationBlock::Override& winner = figures.override_entry[figure];
+                const int32_t clamped = clamp_priority(priority);
+                // Every entry's order is above those before it, so ">=" lets the later one win.
+                if (clamped >= winner.priority) {
+                    winner.value = value;
+                    winner.priority = clamped;
+                    winner.order = _order;
+                }
+            }
+        }
+        ++_order;
+    }
+
+    [[gnu::always_inline]] void count(size_t at, const ScoreModifierEntry& entry) {
+        const bool by_catalog = entry.source_item_id.empty();
+        const ScoreCalculationBlock::SourceText text{
+            by_catalog ? entry.source_catalog_id.lasting_text() : entry.source_item_id.lasting_text(),
+            by_catalog};
+        count(at, entry.source_item_id, entry.source_catalog_id, text, entry.source_item != nullptr,
+              entry.lane_definition(), entry.value, entry.priority);
+    }
+
+private:
+    using Counted = ScoreLaneDefinition::Counted;
+
+    ScoreCalculationBlock& _block;
+    std::string_view _settlement_type;
+    const ScoreLaneDefinition* _last_lane = nullptr;
+    Counted _counted = Counted::NO;
+    int32_t _order = 0;
+};
+
+void start_compiling(ScoreCalculationBlock& block, std::string_view settlement_type,
+                     double peg_hit_multiplier, double ball_hit_multiplier, double temp_ball_multiplier) {
     block.clear();
     block.set_settlement_type(settlement_type);
     block.peg_hit_multiplier = peg_hit_multiplier;
     block.ball_hit_multiplier = ball_hit_multiplier;
     block.temp_ball_multiplier = temp_ball_multiplier;
+}
 
-    // Entries come in runs on one lane: what a lane row says is read once per run, not per entry.
-    using Counted = ScoreLaneDefinition::Counted;
-    const ScoreLaneDefinition* last_lane = nullptr;
-    Counted counted = Counted::NO;
-    int32_t order = 0;
+}  // namespace
+
+void ScoreFormula::compile_into(ScoreCalculationBlock& block, const ScoreModifierEntryRef* entries,
+                                size_t count, std::string_view settlement_type, double peg_hit_multiplier,
+                                double ball_hit_multiplier, double temp_ball_multiplier) {
+    start_compiling(block, settlement_type, peg_hit_multiplier, ball_hit_multiplier, temp_ball_multiplier);
+    Compiler compiler(block, settlement_type);
     for (size_t at = 0; at < count; ++at) {
-        const ScoreModifierEntryRef& entry = entries[at];
-        if (!entry) {
+        // Null entries are skipped entirely: they take no order.
+        if (const ScoreModifierEntryRef& entry = entries[at]) {
+            compiler.count(at, *entry);
+        }
+    }
+    block.finalize_overrides();
+}
+
+void ScoreFormula::compile_into(ScoreCalculationBlock& block, const ScoreEntryList& entries,
+                                std::string_view settlement_type, double peg_hit_multiplier,
+                                double ball_hit_multiplier, double temp_ball_multiplier) {
+    start_compiling(block, settlement_type, peg_hit_multiplier, ball_hit_multiplier, temp_ball_multiplier);
+    Compiler compiler(block, settlement_type);
+    const size_t count = entries.size();
+    for (size_t at = 0; at < count; ++at) {
+        if (entries.is_light(at)) {
+            // A light record counts as the entry made of it would: the source's item id, which
+            // it had when the record was written, and the item.
+            const ScoreEntryList::Light& record = entries.light(at);
+            if (const ItemRef& item = record.source) {
+                const std::string& id = item->item_instance_id;
+                compiler.count(at, id, item->catalog_id, ScoreCalculationBlock::SourceText{&id, false}, true,
+                               record.lane, record.value, record.priority);
+            } else {
+                compiler.count(at, std::string_view(), std::string_view(),
+                               ScoreCalculationBlock::SourceText{}, false, record.lane, record.value,
+                               record.priority);
+            }
             continue;
         }
-        // Most entries name no source: index 0, without the call.
-        int32_t source = 0;
-        if (!entry->source_item_id.empty() || !entry->source_catalog_id.empty()) {
-            const bool by_catalog = entry->source_item_id.empty();
-            const ScoreCalculationBlock::SourceText text{
-                by_catalog ? entry->source_catalog_id.lasting_text() : entry->source_item_id.lasting_text(),
-                by_catalog};
-            source = text.text != nullptr ? block.source_of_text(text) : -1;
-            if (source < 0) {
-                source = block.source_index_as_before(entry->source_item_id, entry->source_catalog_id, text);
-            }
-            int32_t& first_item = block.first_item_entry[static_cast<size_t>(source)];
-            if (first_item < 0 && entry->source_item) {
-                first_item = static_cast<int32_t>(at);
-            }
+        // Read in place: asking the list for the entry would make those of the records.
+        if (const ScoreModifierEntryRef& entry = entries.entry_at(at)) {
+            compiler.count(at, *entry);
         }
-        const ScoreLaneDefinition* lane = entry->lane_definition();
-        if (lane != last_lane || !lane) {
-            last_lane = lane;
-            counted =
-                (!lane || !same_text(lane->settlement_type, settlement_type)) ? Counted::NO : lane->counted;
-        }
-        if (counted != Counted::NO) {
-            const auto figure = static_cast<size_t>(lane->figure);
-            ScoreCalculationBlock::SourceFigures& figures = block.by_source[static_cast<size_t>(source)];
-            if (counted == Counted::ADD) {
-                block.add_totals[figure] += entry->value;
-                figures.add[figure] += entry->value;
-                block.touch(source, ScoreCalculationBlock::add_bit(lane->figure));
-            } else if (counted == Counted::MULTIPLY) {
-                block.touch(source, ScoreCalculationBlock::multiply_bit(lane->figure));
-                if (entry->value == 0.0) {
-                    ++block.multiply_totals[figure].zero_count;
-                    ++figures.multiply[figure].zero_count;
-                } else {
-                    block.multiply_totals[figure].product *= entry->value;
-                    figures.multiply[figure].product *= entry->value;
-                }
-            } else {
-                block.touch(source, ScoreCalculationBlock::override_bit(lane->figure));
-                ScoreCalculationBlock::Override& winner = figures.override_entry[figure];
-                const int32_t priority = clamp_priority(entry->priority);
-                // Every entry's order is above those before it, so ">=" lets the later one win.
-                if (priority >= winner.priority) {
-                    winner.value = entry->value;
-                    winner.priority = priority;
-                    winner.order = order;
-                }
-            }
-        }
-        ++order;
     }
     block.finalize_overrides();
 }

@@ -9,6 +9,7 @@
 #include "game/actions/score/score_calculation_block.h"
 #include "game/actions/score/score_evaluation.h"
 #include "game/actions/score/score_modifier_entry.h"
+#include "game/actions/score/score_trace.h"
 
 namespace game {
 
@@ -44,6 +45,11 @@ public:
     }
     /// `compile_into` over the `count` entries from `entries` (a trace's list).
     static void compile_into(ScoreCalculationBlock& block, const ScoreModifierEntryRef* entries, size_t count,
+                             std::string_view settlement_type, double peg_hit_multiplier,
+                             double ball_hit_multiplier, double temp_ball_multiplier);
+    /// `compile_into` over a trace's list, whose light records count as their entries would
+    /// without being made into entries.
+    static void compile_into(ScoreCalculationBlock& block, const ScoreEntryList& entries,
                              std::string_view settlement_type, double peg_hit_multiplier,
                              double ball_hit_multiplier, double temp_ball_multiplier);
     /// The formula of the block's type without the entries of source `excluded` (-1: nothing

@@ -157,16 +157,55 @@ ScoreModifierEntryRef ScoreSettlement::add_hit_score(double value, ItemRef sourc
                              std::move(target_item), typed.duration));
 }
 
+namespace {
+
+/// `held = given`, skipped when `held` owns the item already: a record written again mostly
+/// names the items it named on the last action, and the handle then stays as it is.
+template <typename Given>
+[[gnu::always_inline]] inline void hold(ItemRef& held, Given&& given) {
+    if (held.get() != given.get() || held.owner_before(given) || given.owner_before(held)) {
+        held = std::forward<Given>(given);
+    }
+}
+
+}  // namespace
+
+// Inlined into the recorders: a light record in place of the entry, which is made only when the
+// trace is read as entries. The ids are given now, source first, as taking the entry up would.
+template <typename Source, typename Target>
+[[gnu::always_inline]] inline void ScoreSettlement::_record_light(const ScoreLaneDefinition* lane,
+                                                                  std::string_view lane_id, double value,
+                                                                  Source&& source_item, Target&& target_item,
+                                                                  const std::string& duration) {
+    if (!lane) {
+        ScoreLane::require_definition(lane_id);  // logs the unregistered lane
+        return;
+    }
+    ScoreEntryList::Light& record = trace->entries.append_light();
+    record.lane = lane;
+    record.duration = &duration;
+    record.value = value;
+    record.priority = 0;
+    if (source_item && source_item->item_instance_id.empty()) {
+        source_item->id();
+    }
+    hold(record.source, std::forward<Source>(source_item));
+    if (target_item && target_item->item_instance_id.empty()) {
+        target_item->id();
+    }
+    hold(record.target, std::forward<Target>(target_item));
+}
+
 void ScoreSettlement::record_hit_score(double value, ItemRef&& source_item, ItemRef&& target_item) {
     static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
-    _add_typed(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item),
-               std::move(target_item), typed.duration);
+    _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item),
+                  std::move(target_item), typed.duration);
 }
 
 void ScoreSettlement::record_hit_score(double value, const ItemRef& source_item, const ItemRef& target_item) {
     static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
-    // The handles are copied only where the entry does not hold the items already.
-    _add_typed(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, source_item, target_item, typed.duration);
+    // The handles are copied only where the record does not hold the items already.
+    _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, source_item, target_item, typed.duration);
 }
 
 double ScoreSettlement::record_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
@@ -176,8 +215,8 @@ double ScoreSettlement::record_shared_hit_scores(const std::vector<HitScoreShare
     for (const HitScoreShare& share : shares) {
         const double amount = share.value * factor;
         if (amount > 0.0) {
-            _add_typed(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, amount, share.item, target_item,
-                       typed.duration);
+            _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, amount, share.item, target_item,
+                          typed.duration);
             added += amount;
         }
     }
@@ -284,8 +323,8 @@ const ScoreSettlementResult& ScoreSettlement::resolve(bool include_breakdown) {
     if (!block || block.use_count() != 1) {
         block = std::make_shared<ScoreCalculationBlock>();
     }
-    ScoreFormula::compile_into(*block, trace->entries.data(), trace->entries.size(), settlement_type,
-                               _peg_hit_multiplier, _ball_hit_multiplier, _temp_ball_multiplier);
+    ScoreFormula::compile_into(*block, trace->entries, settlement_type, _peg_hit_multiplier,
+                               _ball_hit_multiplier, _temp_ball_multiplier);
     calculation_block = std::move(block);
     const ScoreEvaluation evaluation = ScoreFormula::evaluate_block(*calculation_block);
     trace->resolved_score = evaluation.score;

@@ -162,6 +162,11 @@ private:
     ScoreModifierEntry* _add_typed(const ScoreLaneDefinition* lane, std::string_view lane_id, double value,
                                    Source&& source_item, Target&& target_item, const std::string& duration,
                                    int64_t priority = 0);
+    /// A recorder's `_add_typed`: a light record of the trace (ScoreEntryList::append_light),
+    /// with no priority; nothing for an unregistered lane (logged under `lane_id`).
+    template <typename Source, typename Target>
+    void _record_light(const ScoreLaneDefinition* lane, std::string_view lane_id, double value,
+                       Source&& source_item, Target&& target_item, const std::string& duration);
     /// The trace's last entry, or null when none was added.
     ScoreModifierEntryRef _added(const ScoreModifierEntry* entry) const;
     /// The trace's next kept entry or a new one, appended to the trace, to be put on `lane` by

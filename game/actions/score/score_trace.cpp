@@ -4,6 +4,37 @@
 
 namespace game {
 
+void ScoreEntryList::_enter_light(size_t index) {
+    ScoreModifierEntryRef& kept = _slots[index];
+    if (kept && kept.use_count() == 1) {
+        kept->source_item.reset();
+        kept->target_item.reset();
+    } else {
+        kept.reset();
+    }
+    _lights[index].pending = true;
+}
+
+void ScoreEntryList::_materialize(size_t index) const {
+    Light& record = _lights[index];
+    ScoreModifierEntryRef& slot = _slots[index];
+    if (!slot || slot.use_count() != 1) {
+        slot = std::make_shared<ScoreModifierEntry>();
+    }
+    record.pending = false;
+    --_pending;
+    slot->take_up(*record.lane, record.value, *record.duration, std::move(record.source),
+                  std::move(record.target), record.priority);
+}
+
+void ScoreEntryList::_materialize_all() const {
+    for (size_t index = 0; index < _size && _pending != 0; ++index) {
+        if (_lights[index].pending) {
+            _materialize(index);
+        }
+    }
+}
+
 void ScoreTrace::add(ScoreModifierEntryRef entry) {
     if (entry) {
         entries.push_back(std::move(entry));

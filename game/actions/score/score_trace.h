@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/dictionary.h"
@@ -13,6 +16,11 @@ namespace game {
 /// cleared list keeps its entries past its size, so the settlement that owns it takes each up
 /// again in place on the next action instead of letting go of it and handing it back (a hit adds
 /// several, and each hand-over cost a count up and a count down).
+///
+/// A place may hold a light record instead of its entry (`append_light`): the rules' hit scores,
+/// several a hit, are written as a lane, an amount and two items, and the entry is made of them
+/// only when the list is read as entries. The settlement's compilation and the round's breakdown
+/// read the records as they are (`is_light`, `light`, `source_of`), so a hit makes no entry.
 class ScoreEntryList {
 public:
     /// Entries kept past the size at most: a list that once took a flood keeps no more.
@@ -21,21 +29,80 @@ public:
     using value_type = ScoreModifierEntryRef;
     using const_iterator = const ScoreModifierEntryRef*;
 
+    /// What `ScoreModifierEntry::take_up` is given, kept until an entry is asked for: the entry
+    /// made of it is the one the take-up would have made. The items already have their ids.
+    struct Light {
+        const ScoreLaneDefinition* lane = nullptr;
+        const std::string* duration = nullptr;
+        double value = 0.0;
+        int64_t priority = 0;
+        ItemRef source;
+        ItemRef target;
+        /// The place holds this record, not its entry.
+        bool pending = false;
+    };
+    /// The item a place's entry counts for and the texts its source is named by.
+    struct Source {
+        /// Null when the entry names no item.
+        const ItemRef* item = nullptr;
+        /// `ScoreEntryText::lasting_text` of the entry's source item id.
+        const std::string* lasting_id = nullptr;
+        std::string_view item_id;
+        std::string_view catalog_id;
+    };
+
     size_t size() const { return _size; }
     bool empty() const { return _size == 0; }
-    const ScoreModifierEntryRef* begin() const { return _slots.data(); }
-    const ScoreModifierEntryRef* end() const { return _slots.data() + _size; }
-    const ScoreModifierEntryRef* data() const { return _slots.data(); }
-    const ScoreModifierEntryRef& operator[](size_t index) const { return _slots[index]; }
-    const ScoreModifierEntryRef& front() const { return _slots.front(); }
-    const ScoreModifierEntryRef& back() const { return _slots[_size - 1]; }
+    const ScoreModifierEntryRef* begin() const {
+        if (_pending != 0) {
+            _materialize_all();
+        }
+        return _slots.data();
+    }
+    const ScoreModifierEntryRef* end() const { return begin() + _size; }
+    const ScoreModifierEntryRef* data() const { return begin(); }
+    const ScoreModifierEntryRef& operator[](size_t index) const {
+        if (_lights[index].pending) {
+            _materialize(index);
+        }
+        return _slots[index];
+    }
+    const ScoreModifierEntryRef& front() const { return (*this)[0]; }
+    const ScoreModifierEntryRef& back() const { return (*this)[_size - 1]; }
+
+    /// The entry at `index` as it stands, for a place that does not hold a light record.
+    const ScoreModifierEntryRef& entry_at(size_t index) const { return _slots[index]; }
+    /// Whether place `index` (below the size) holds a light record; `light` gives it.
+    bool is_light(size_t index) const { return _lights[index].pending; }
+    const Light& light(size_t index) const { return _lights[index]; }
+    /// The source of the entry at `index`, read from the record or the entry without making one.
+    /// Inline: the round's breakdown reads every credited source of every hit.
+    Source source_of(size_t index) const {
+        const Light& record = _lights[index];
+        if (record.pending) {
+            if (!record.source) {
+                return {};
+            }
+            // A record's item had its id when it was written, and the entry would point at it.
+            const std::string& id = record.source->item_instance_id;
+            return {&record.source, &id, id, record.source->catalog_id};
+        }
+        const ScoreModifierEntryRef& entry = _slots[index];
+        if (!entry) {
+            return {};
+        }
+        return {entry->source_item ? &entry->source_item : nullptr, entry->source_item_id.lasting_text(),
+                entry->source_item_id.text(), entry->source_catalog_id.text()};
+    }
 
     /// Appends the entry, in place of any kept past the size.
     void push_back(ScoreModifierEntryRef entry) {
         if (_size < _slots.size()) {
             _slots[_size] = std::move(entry);
+            _leave_light(_size);
         } else {
             _slots.push_back(std::move(entry));
+            _lights.emplace_back();
         }
         ++_size;
     }
@@ -44,24 +111,63 @@ public:
     ScoreModifierEntry* take_kept() {
         if (_size < _slots.size()) {
             ScoreModifierEntryRef& kept = _slots[_size];
-            if (kept.use_count() == 1) {
+            if (kept && kept.use_count() == 1) {
+                _leave_light(_size);
                 ++_size;
                 return kept.get();
             }
         }
         return nullptr;
     }
-    /// Empty; the entries stay kept past the size (up to `MAX_KEPT`).
+    /// A light record appended at the next place, to be filled by the caller. Inline: the rules
+    /// record several a hit, and a place that held one on the last action holds one again.
+    Light& append_light() {
+        if (_size == _slots.size()) {
+            _slots.emplace_back();
+            _lights.emplace_back();
+        }
+        Light& light = _lights[_size];
+        if (!light.pending) {
+            _enter_light(_size);
+        }
+        ++_size;
+        ++_pending;
+        return light;
+    }
+    /// Empty; the entries and records stay kept past the size (up to `MAX_KEPT`).
     void clear() {
         _size = 0;
+        _pending = 0;
         if (_slots.size() > MAX_KEPT) {
             _slots.resize(MAX_KEPT);
+            _lights.resize(MAX_KEPT);
         }
     }
 
 private:
-    std::vector<ScoreModifierEntryRef> _slots;
+    /// Place `index` goes from its entry to a light record: a kept entry lets its items go, as
+    /// taking it up again would have, and one held elsewhere is theirs.
+    void _enter_light(size_t index);
+    /// Place `index` holds its entry again: a record it kept lets its items go.
+    void _leave_light(size_t index) {
+        Light& light = _lights[index];
+        if (light.pending) {
+            light.pending = false;
+            light.source.reset();
+            light.target.reset();
+        }
+    }
+    /// Makes the entry of place `index`'s record, in the entry kept there when nobody else holds it.
+    void _materialize(size_t index) const;
+    void _materialize_all() const;
+
+    // Read as entries through const accessors, which make the entries of pending records.
+    mutable std::vector<ScoreModifierEntryRef> _slots;
+    /// By place, beside `_slots`.
+    mutable std::vector<Light> _lights;
     size_t _size = 0;
+    /// Places below the size holding a light record.
+    mutable size_t _pending = 0;
 };
 
 /// The entries of one settlement in the order they were added, and what their resolution gave.

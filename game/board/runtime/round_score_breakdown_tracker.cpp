@@ -35,7 +35,7 @@ std::string source_key(const std::string& item_id, const std::string& catalog_id
 
 /// Whether `source_key(item_id, catalog_id)` is `key`, without making the key. Inlined: every
 /// credited source of every settled score asks it.
-[[gnu::always_inline]] inline bool has_source_key(const std::string& item_id, const std::string& catalog_id,
+[[gnu::always_inline]] inline bool has_source_key(std::string_view item_id, std::string_view catalog_id,
                                                   std::string_view key) {
     if (!item_id.empty()) {
         return same_text(item_id, key);
@@ -171,28 +171,30 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
         // The block noted the source's first entry with an item when it compiled the trace: the
         // trace is searched only when there was none or the entry no longer names the source.
         const int32_t noted = block.first_item_entry[static_cast<size_t>(index)];
+        // Read through the list's sources: a light record is read as it is, without making the
+        // entry of it.
         if (noted >= 0 && static_cast<size_t>(noted) < trace.entries.size()) {
-            const ScoreModifierEntryRef& entry = trace.entries[static_cast<size_t>(noted)];
-            if (entry && entry->source_item) {
+            const ScoreEntryList::Source entry = trace.entries.source_of(static_cast<size_t>(noted));
+            if (entry.item != nullptr) {
                 // The entry still points at its item's id, the text the key was copied from
                 // while the entry held the item: it names the source without comparing the key.
                 const ScoreCalculationBlock::SourceText& registered =
                     block.source_texts[static_cast<size_t>(index)];
-                const std::string* const entry_id = entry->source_item_id.lasting_text();
+                const std::string* const entry_id = entry.lasting_id;
                 if (!registered.by_catalog && registered.text != nullptr && entry_id == registered.text &&
-                    entry_id == &entry->source_item->item_instance_id) {
-                    item = &entry->source_item;
+                    entry_id == &(*entry.item)->item_instance_id) {
+                    item = entry.item;
                     own_id = entry_id;
-                } else if (has_source_key(entry->source_item_id, entry->source_catalog_id, key)) {
-                    item = &entry->source_item;
+                } else if (has_source_key(entry.item_id, entry.catalog_id, key)) {
+                    item = entry.item;
                 }
             }
         }
         if (!item) {
-            for (const ScoreModifierEntryRef& entry : trace.entries) {
-                if (entry && entry->source_item &&
-                    has_source_key(entry->source_item_id, entry->source_catalog_id, key)) {
-                    item = &entry->source_item;
+            for (size_t at = 0; at < trace.entries.size(); ++at) {
+                const ScoreEntryList::Source entry = trace.entries.source_of(at);
+                if (entry.item != nullptr && has_source_key(entry.item_id, entry.catalog_id, key)) {
+                    item = entry.item;
                     break;
                 }
             }

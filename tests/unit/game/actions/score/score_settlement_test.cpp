@@ -20,6 +20,7 @@ namespace {
 using game::BallItem;
 using game::PegItem;
 using game::ScoreLane;
+using game::ScoreModifierEntry;
 using game::ScoreSettlement;
 
 TEST(ScoreSettlement, AnEmptySettlementResolvesToTheNeutralScoreOfItsType) {
@@ -350,6 +351,81 @@ TEST(ScoreSettlement, ItemsOfOneIdCountAsOneSourceHoweverTheyAreNamed) {
     ASSERT_EQ(block.source_keys(), (std::vector<std::string>{"", "twin", "other"}));
     EXPECT_DOUBLE_EQ(block.by_source[1].add[ScoreLane::ADD_HIT_BASE_SCORE], 13.0);
     EXPECT_DOUBLE_EQ(block.by_source[2].add[ScoreLane::ADD_HIT_BASE_SCORE], 8.0);
+}
+
+// The rules' recorded hit scores stay records until the trace is read as entries: whichever mix of
+// records and added entries an action leaves, and whatever its places held on the last action,
+// the trace must read, resolve and leave sources out as if every score had been added as an entry.
+TEST(ScoreSettlement, RecordedHitScoresReadAsTheEntriesTheyStandFor) {
+    auto relic = test::make_actions_item("relic_a", "relic.a");
+    auto peg = test::make_actions_item<PegItem>("peg_1", "peg.basic");
+    auto unnamed = test::make_actions_item<PegItem>("", "peg.unnamed");  // gets its id when named
+    const game::ItemRef no_item;
+    // Per action: for each place, recorded (true) or added, the amount and the items.
+    struct Add {
+        bool recorded;
+        double value;
+        game::ItemRef source;
+        game::ItemRef target;
+    };
+    std::vector<std::vector<Add>> actions = {
+        {{true, 1, relic, peg}, {true, 2, peg, nullptr}, {false, 3, relic, nullptr}},
+        {{false, 4, peg, relic}, {true, 5, relic, peg}, {true, 6, nullptr, peg}, {true, 7, unnamed, peg}},
+        {{true, 8, relic, nullptr}},
+        {{true, 9, peg, peg}, {false, 10, unnamed, nullptr}, {true, 11, relic, peg}},
+    };
+    ScoreSettlement recorded;
+    for (size_t action = 0; action < actions.size(); ++action) {
+        const std::vector<Add>& adds = actions[action];
+        recorded.reset();
+        ScoreSettlement added;
+        for (ScoreSettlement* settlement : {&recorded, &added}) {
+            settlement->bind_peg_hit(std::make_shared<PegItem>(), nullptr, nullptr);
+        }
+        for (const Add& add : adds) {
+            if (add.recorded) {
+                recorded.record_hit_score(add.value, add.source, add.target);
+            } else {
+                recorded.add_hit_score(add.value, add.source, add.target);
+            }
+            added.add_hit_score(add.value, add.source, add.target);
+        }
+        // One action is resolved without its breakdown and its entries are never read, so the
+        // next finds records kept in its places.
+        const bool read = action != 2;
+        EXPECT_EQ(recorded.resolve(read).score, added.resolve(read).score);
+        EXPECT_EQ(recorded.trace->result_breakdown, added.trace->result_breakdown);
+        EXPECT_EQ(recorded.calculation_block->source_keys(), added.calculation_block->source_keys());
+        std::vector<double> recorded_without;
+        std::vector<double> added_without;
+        recorded.scores_without_each_source(recorded_without);
+        added.scores_without_each_source(added_without);
+        EXPECT_EQ(recorded_without, added_without);
+        ASSERT_EQ(recorded.trace->entries.size(), adds.size());
+        for (size_t i = 0; read && i < adds.size(); ++i) {
+            EXPECT_EQ(recorded.trace->entries[i]->describe(), added.trace->entries[i]->describe());
+            EXPECT_EQ(recorded.trace->entries[i]->duration, ScoreModifierEntry::DURATION_THIS_HIT);
+        }
+    }
+    // Items no place names any more are let go, whether their place held a record or an entry
+    // (every place the actions above used is taken up again).
+    actions.clear();
+    recorded.reset();
+    recorded.record_hit_score(1, no_item, no_item);
+    recorded.add_hit_score(1, no_item, no_item);
+    recorded.record_hit_score(1, no_item, no_item);
+    recorded.add_hit_score(1, no_item, no_item);
+    recorded.resolve();
+    EXPECT_EQ(relic.use_count(), 1);
+    EXPECT_EQ(peg.use_count(), 1);
+    EXPECT_EQ(unnamed.use_count(), 1);
+
+    // An entry read from a record is the trace's own: changed before the resolution, it counts so.
+    recorded.reset();
+    recorded.record_hit_score(2, relic, no_item);
+    recorded.record_hit_score(3, relic, no_item);
+    recorded.trace->entries[1]->value = 30;
+    EXPECT_DOUBLE_EQ(recorded.resolve().score, 32.0);
 }
 
 }  // namespace
