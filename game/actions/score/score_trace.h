@@ -121,7 +121,7 @@ public:
     }
     /// A light record appended at the next place, to be filled by the caller. Inline: the rules
     /// record several a hit, and a place that held one on the last action holds one again.
-    Light& append_light() {
+    [[gnu::always_inline]] Light& append_light() {
         if (_size == _slots.size()) {
             _slots.emplace_back();
             _lights.emplace_back();
