@@ -142,6 +142,12 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block, const ScoreModifie
 void ScoreFormula::compile_into(ScoreCalculationBlock& block, const ScoreEntryList& entries,
                                 std::string_view settlement_type, double peg_hit_multiplier,
                                 double ball_hit_multiplier, double temp_ball_multiplier) {
+    if (!entries.has_light()) {
+        // Only entries: read as a list of them, with no place asked whether it holds a record.
+        compile_into(block, entries.data(), entries.size(), settlement_type, peg_hit_multiplier,
+                     ball_hit_multiplier, temp_ball_multiplier);
+        return;
+    }
     start_compiling(block, settlement_type, peg_hit_multiplier, ball_hit_multiplier, temp_ball_multiplier);
     Compiler compiler(block, settlement_type);
     const size_t count = entries.size();

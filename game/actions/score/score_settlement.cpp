@@ -110,7 +110,7 @@ ScoreModifierEntryRef ScoreSettlement::add(std::string_view lane_id, double valu
     ScoreModifierEntry& entry = _append_entry(*lane);
     entry.reuse(*lane, value, duration, std::move(source_item), std::move(target_item), consume_key, priority,
                 note);
-    return trace->entries.back();
+    return trace->entries.entry_at(trace->entries.size() - 1);  // the entry just added
 }
 
 template <typename Source, typename Target>
@@ -128,7 +128,8 @@ template <typename Source, typename Target>
 }
 
 ScoreModifierEntryRef ScoreSettlement::_added(const ScoreModifierEntry* entry) const {
-    return entry ? trace->entries.back() : nullptr;
+    // The last place holds the entry just added, never a light record.
+    return entry ? trace->entries.entry_at(trace->entries.size() - 1) : nullptr;
 }
 
 ScoreModifierEntry& ScoreSettlement::_append_new_entry(const ScoreLaneDefinition& lane) {

@@ -72,6 +72,8 @@ public:
 
     /// The entry at `index` as it stands, for a place that does not hold a light record.
     const ScoreModifierEntryRef& entry_at(size_t index) const { return _slots[index]; }
+    /// Whether some place below the size holds a light record.
+    bool has_light() const { return _pending != 0; }
     /// Whether place `index` (below the size) holds a light record; `light` gives it.
     bool is_light(size_t index) const { return _lights[index].pending; }
     const Light& light(size_t index) const { return _lights[index]; }
@@ -111,7 +113,7 @@ public:
     ScoreModifierEntry* take_kept() {
         if (_size < _slots.size()) {
             ScoreModifierEntryRef& kept = _slots[_size];
-            if (kept && kept.use_count() == 1) {
+            if (kept.use_count() == 1) {
                 _leave_light(_size);
                 ++_size;
                 return kept.get();
