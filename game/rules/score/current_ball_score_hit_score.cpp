@@ -24,11 +24,15 @@ void CurrentBallScoreHitScore::on_peg_hit(RuleContext& ctx) {
     if (!RuleHelpers::valid_hit(ctx)) {
         return;
     }
-    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
+    // Both read in place, not shared: nothing this rule calls asks the context for its ball again,
+    // and the owner is the running binding's participant.
+    std::shared_ptr<BallItem> spare;
+    const std::shared_ptr<BallItem>& ball = RuleHelpers::ball_item(ctx, spare);
     if (!ball) {
         return;
     }
-    const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
+    static const ItemRef NO_OWNER;
+    const ItemRef& owner = ctx.owner ? ctx.owner->item : NO_OWNER;
     const double factor =
         _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), owner.get());
     _add_hit_score_from_ball_base(&ctx, ball, factor, owner, ball);

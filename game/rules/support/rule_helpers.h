@@ -94,10 +94,21 @@ public:
     /// The "source_ball" participant's ball item, else the item of its ball node; null for none.
     static std::shared_ptr<BallItem> ball_item(const RuleContext& ctx) {
         // The participant's own ball item, kept by the context for its action.
-        if (std::shared_ptr<BallItem> item = ctx.source_ball_item()) {
+        if (const std::shared_ptr<BallItem>& item = ctx.source_ball_item()) {
             return item;
         }
         return _node_ball_item(ctx);
+    }
+    /// The same without a copy where the participant holds its ball item (the context's kept
+    /// answer, valid until its next ask; see RuleContext::source_ball_item); else the node's item,
+    /// held in `spare`. For the scoring rules of a hit, which read it on every hit.
+    static const std::shared_ptr<BallItem>& ball_item(const RuleContext& ctx,
+                                                      std::shared_ptr<BallItem>& spare) {
+        if (const std::shared_ptr<BallItem>& item = ctx.source_ball_item()) {
+            return item;
+        }
+        spare = _node_ball_item(ctx);
+        return spare;
     }
     /// The "source_ball" participant's item of any kind (its node's item as fallback).
     static ItemRef landing_ball_item(const RuleContext& ctx);
