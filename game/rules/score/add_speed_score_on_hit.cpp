@@ -42,10 +42,8 @@ void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {
         if (!text.empty() && !position.is_unset()) {
             EmitVfxCommandRef command =
                 EmitVfxCommand::make_in_place("ui.feedback_text", position, ctx.source_for_owner());
-            command->params.reserve(3);
-            command->params.emplace("color", ItemText::feedback_speed_score_color());
-            command->params.emplace("style", "impact");
-            command->params.emplace("text", std::move(text));
+            // Typed: the parameters are made only where they are read.
+            command->show_text_of(std::move(text), ItemText::feedback_speed_score_color(), "impact");
             ctx.commit_command(std::move(command));
         }
     }
