@@ -20,8 +20,9 @@ void RubyMineralHitAura::describe_tunables(RuleTunables& tunables) {
 }
 
 void RubyMineralHitAura::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, DEFAULT_RULE_ID, ActionType::PEG_HIT,
-                      ActionPhase::MODIFY, ActionRole::BOARD_PEG, &RubyMineralHitAura::on_peg_hit);
+    RuleHelpers::bind<&RubyMineralHitAura::on_peg_hit>(registry, owner, this, rule_index, DEFAULT_RULE_ID,
+                                                       ActionType::PEG_HIT, ActionPhase::MODIFY,
+                                                       ActionRole::BOARD_PEG);
 }
 
 double RubyMineralHitAura::_layers(const Item* owner) const {

@@ -19,8 +19,9 @@ void AddSpeedScoreOnHit::describe_tunables(RuleTunables& tunables) {
 }
 
 void AddSpeedScoreOnHit::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
-                      ActionRole::TARGET_PEG, &AddSpeedScoreOnHit::on_peg_hit);
+    RuleHelpers::bind<&AddSpeedScoreOnHit::on_peg_hit>(registry, owner, this, rule_index, BINDING_ID,
+                                                       ActionType::PEG_HIT, ActionPhase::MODIFY,
+                                                       ActionRole::TARGET_PEG);
 }
 
 void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {

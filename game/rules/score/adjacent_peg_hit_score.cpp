@@ -21,8 +21,9 @@ void AdjacentPegHitScore::describe_tunables(RuleTunables& tunables) {
 }
 
 void AdjacentPegHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
-                      ActionRole::BOARD_PEG, &AdjacentPegHitScore::on_peg_hit);
+    RuleHelpers::bind<&AdjacentPegHitScore::on_peg_hit>(registry, owner, this, rule_index, BINDING_ID,
+                                                        ActionType::PEG_HIT, ActionPhase::MODIFY,
+                                                        ActionRole::BOARD_PEG);
 }
 
 [[gnu::always_inline]] inline bool AdjacentPegHitScore::Neighbours::holds(eng::ObjectId own_peg,

@@ -12,12 +12,12 @@ void CurrentBallScoreHitScore::describe_tunables(RuleTunables& tunables) {
 
 void CurrentBallScoreHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
     // One handler for both roles, so a peg or a ball may carry the rule.
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".peg",
-                      ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::TARGET_PEG,
-                      &CurrentBallScoreHitScore::on_peg_hit);
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".ball",
-                      ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::SOURCE_BALL,
-                      &CurrentBallScoreHitScore::on_peg_hit);
+    RuleHelpers::bind<&CurrentBallScoreHitScore::on_peg_hit>(
+        registry, owner, this, rule_index, std::string(BINDING_ID) + ".peg", ActionType::PEG_HIT,
+        ActionPhase::MODIFY, ActionRole::TARGET_PEG);
+    RuleHelpers::bind<&CurrentBallScoreHitScore::on_peg_hit>(
+        registry, owner, this, rule_index, std::string(BINDING_ID) + ".ball", ActionType::PEG_HIT,
+        ActionPhase::MODIFY, ActionRole::SOURCE_BALL);
 }
 
 void CurrentBallScoreHitScore::on_peg_hit(RuleContext& ctx) {

@@ -79,6 +79,41 @@ public:
         registry.register_binding(binding->with_owner(owner, self, rule_index));
     }
 
+    /// The same for a handler named where the rule is written (`bind<&R::on_peg_hit>(...)`): the
+    /// binding calls it directly, with its body inlined into the call, for the rules every hit runs.
+    template <auto HANDLER, class R>
+    static void bind(RuleRegistry& registry, Item* owner, R* rule, int64_t rule_index, const std::string& id,
+                     ActionType action_type, ActionPhase phase, ActionRole role, int64_t priority = 0) {
+        std::shared_ptr<ItemRule> self = rule != nullptr ? rule->weak_from_this().lock() : nullptr;
+        if (!self) {
+            return;
+        }
+        std::weak_ptr<ItemRule> weak = self;
+        const ItemRule* const registered = self.get();
+        auto binding = RuleBinding::make(id, action_type, phase,
+                                         RuleContext::handler([weak, registered, rule](RuleContext& ctx) {
+                                             // The resolver hands the binding's own rule to the context,
+                                             // and the binding holds it for the call: then it is this
+                                             // very rule, alive, and of its class.
+                                             if (ctx.owner_rule == registered) [[likely]] {
+                                                 (rule->*HANDLER)(ctx);
+                                                 return;
+                                             }
+                                             const std::shared_ptr<ItemRule> held = weak.lock();
+                                             ItemRule* bound = held.get();
+                                             if (bound == nullptr) {
+                                                 return;
+                                             }
+                                             if (typeid(*bound) == typeid(R)) {
+                                                 (static_cast<R*>(bound)->*HANDLER)(ctx);
+                                             } else if (auto* cast = dynamic_cast<R*>(bound)) {
+                                                 (cast->*HANDLER)(ctx);
+                                             }
+                                         }),
+                                         role, priority);
+        registry.register_binding(binding->with_owner(owner, self, rule_index));
+    }
+
     /// The action's "hit_event" when present and valid, else null (see RuleContext::valid_hit).
     static const HitEventRef& valid_hit(const RuleContext& ctx) { return ctx.valid_hit(); }
     /// The payout record ("destroy_payout_event", else "destroy_event"), or null.
