@@ -141,6 +141,7 @@ void RuleRegistry::_index_by_owner(TypedQuery& query) {
     query.indexed = true;
     ServingIndex& index = query.serving;
     index._by_owner.clear();
+    index._found.fill({});
     index._owner_mask = 0;
     const RuleBindingList& list = *query.list;
     std::vector<const Item*> owners;
