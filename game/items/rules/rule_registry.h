@@ -117,8 +117,10 @@ public:
         static constexpr size_t FOUND_PLACES = 16;
         /// By owner address, ascending.
         std::vector<OwnerList> _by_owner;
-        /// Emptied whenever `_by_owner` is made anew.
-        mutable std::array<Found, FOUND_PLACES> _found{};
+        /// FOUND_PLACES places while any item owns a binding of the list (the bit test lets
+        /// through only then), else none: most indexes of the typed table have no owner. Made
+        /// empty again whenever `_by_owner` is made anew.
+        mutable std::vector<Found> _found;
         /// The owner-less bindings alone: the answer for an item that owns none of the list.
         RuleBindingListRef _unowned;
         /// The owners' `owner_bit`s: most items are told apart from every owner by one test.
