@@ -10,6 +10,7 @@
 #include "engine/core/object_id.h"
 #include "game/actions/action_payload.h"
 #include "game/actions/action_source.h"
+#include "game/actions/gameplay_action.h"
 #include "game/actions/item_lookup.h"
 #include "game/actions/recorded_item_id.h"
 #include "game/items/actor_link.h"
@@ -68,6 +69,12 @@ public:
     static std::shared_ptr<EventRecord> make_hit(const ActionSourceRef& source, PegActor* peg,
                                                  BallActor* ball, const HitEvent* hit,
                                                  int64_t physics_frame = 0);
+    /// A pending "peg_hit" action from `source` whose payload holds just the record `make_hit`
+    /// gives, made in one allocation with the action: queueing a hit then makes, and resolving it
+    /// frees, one object instead of two. The payload borrows the record (see
+    /// ActionValue::borrowed), and so does the hit the record hands out first.
+    static GameplayActionRef make_hit_action(ActionSourceRef source, PegActor* peg, BallActor* ball,
+                                             const HitEvent* hit, int64_t physics_frame = 0);
     /// Removes the live-object keys ("ball", "ball_item", "peg", "peg_item", "bucket",
     /// "bucket_item", "settlement_ball_item", "hit_event").
     static void compact_action_payload(ActionPayload& data);
@@ -82,6 +89,9 @@ private:
     bool _record_ball(BallActor* ball);
     /// Takes over the hit's fields, which win over what the actors said.
     void _record_hit(const HitEvent& hit);
+    /// Fills a new record as `make_hit` describes.
+    void _setup_hit(const ActionSourceRef& source, PegActor* peg, BallActor* ball, const HitEvent* hit,
+                    int64_t physics_frame);
 
     /// The actors the instance ids were read from. An id names one object for good, so while the
     /// id recorded with a link is the instance id and alive, the link's actor is the one the id
@@ -95,6 +105,9 @@ private:
     mutable bool _hit_handed_out = false;
     /// A peg hit, valid or not: told once, when the record is made, not at every read.
     bool _is_hit = false;
+    /// For a record made with its action (`make_hit_action`), the record as its action's
+    /// allocation owns it; empty for one made on its own, which is found by `weak_from_this`.
+    std::weak_ptr<const EventRecord> _with_action;
 };
 
 using EventRecordRef = std::shared_ptr<EventRecord>;
