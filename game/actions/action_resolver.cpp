@@ -485,7 +485,7 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         if (board && board->has_database()) {
             lookup = [runtime = board](std::string_view id) { return runtime->find_item_by_id(id); };
         }
-        record->hydrate_action_payload(action->payload, lookup);
+        record->hydrate_action_payload(action->payload, lookup, record);
     }
     if (BoardRoundServices* rounds = board ? board->rounds() : nullptr) {
         rounds->record_action_processed();

@@ -172,7 +172,7 @@ GameplayActionRef EventRecord::make_hit_action(ActionSourceRef source, PegActor*
     action->action_type = ActionType::PEG_HIT.name();
     action->source = std::move(source);
     record->_setup_hit(action->source, peg, ball, hit, frame);
-    record->_with_action = record;
+    record->_own_payload = &action->payload;
     action->payload.set("event_record", ActionValue::borrowed(record));
     return action;
 }
@@ -240,7 +240,8 @@ void EventRecord::compact_action_payload(ActionPayload& data) {
     }
 }
 
-void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup) const {
+void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup,
+                                         const std::shared_ptr<const EventRecord>& held) const {
     auto ball_item_of = [](BallActor* actor) -> ItemRef { return actor->item(); };
     auto peg_item_of = [](PegActor* actor) -> ItemRef { return actor->peg_item(); };
     auto bucket_item_of = [](BucketActor* actor) -> ItemRef { return actor->bucket_item(); };
@@ -281,15 +282,14 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
 
     // A hit's record takes its items as their kinds before the payload takes them over.
     std::shared_ptr<HitEvent> hit;
-    // The record's own hit, in its action's allocation: the payload borrows it as it borrows the
-    // record.
+    // The record's own hit, in its action's allocation: that action's payload borrows it as it
+    // borrows the record.
     bool hit_with_action = false;
     if (_is_hit) {
-        const bool with_action = !_with_action.expired();
-        std::shared_ptr<const EventRecord> self = with_action ? _with_action.lock() : weak_from_this().lock();
+        std::shared_ptr<const EventRecord> self = held ? held : weak_from_this().lock();
         if (self && !_hit_handed_out) {
             _hit_handed_out = true;
-            hit_with_action = with_action;
+            hit_with_action = &data == _own_payload;
             hit = std::shared_ptr<HitEvent>(std::move(self), &_hit);
         } else {
             hit = std::make_shared<HitEvent>();

@@ -81,8 +81,10 @@ public:
     /// Writes the live objects found from the record back into `data`; a value not found leaves
     /// its key untouched. Peg hits get a new HitEvent: on the first read of a shared record, the
     /// one the record carries, which keeps the record alive while it is held. `lookup` may be
-    /// empty.
-    void hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup = {}) const;
+    /// empty. `held` is the record as the caller holds it, if it does: a record made with its
+    /// action is shared only so (`weak_from_this` finds one made on its own).
+    void hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup = {},
+                                const std::shared_ptr<const EventRecord>& held = nullptr) const;
 
 private:
     /// Reads the ball as `setup_from_action` reads its payload's "ball"; false when it names none.
@@ -105,9 +107,9 @@ private:
     mutable bool _hit_handed_out = false;
     /// A peg hit, valid or not: told once, when the record is made, not at every read.
     bool _is_hit = false;
-    /// For a record made with its action (`make_hit_action`), the record as its action's
-    /// allocation owns it; empty for one made on its own, which is found by `weak_from_this`.
-    std::weak_ptr<const EventRecord> _with_action;
+    /// For a record made with its action (`make_hit_action`), that action's payload: the one
+    /// payload that may borrow the record's hit, since it lives exactly as long as the record.
+    const ActionPayload* _own_payload = nullptr;
 };
 
 using EventRecordRef = std::shared_ptr<EventRecord>;

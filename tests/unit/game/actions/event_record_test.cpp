@@ -270,7 +270,7 @@ TEST_F(EventRecordTest, AHitActionMadeWithItsRecordFreesItselfYetWhatIsCopiedOut
         EXPECT_EQ(record->peg_instance_id, from_actors->peg_instance_id);
         EXPECT_EQ(record->ball_item_id, from_actors->ball_item_id.view());
         EXPECT_EQ(record->position, from_actors->position);
-        record->hydrate_action_payload(action->payload);
+        record->hydrate_action_payload(action->payload, {}, record);
         record.reset();
 
         game::ActionPayload expected;
