@@ -241,7 +241,7 @@ void EventRecord::compact_action_payload(ActionPayload& data) {
 }
 
 void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup,
-                                         const std::shared_ptr<const EventRecord>& held) const {
+                                         std::shared_ptr<const EventRecord> held) const {
     auto ball_item_of = [](BallActor* actor) -> ItemRef { return actor->item(); };
     auto peg_item_of = [](PegActor* actor) -> ItemRef { return actor->peg_item(); };
     auto bucket_item_of = [](BucketActor* actor) -> ItemRef { return actor->bucket_item(); };
@@ -286,7 +286,7 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
     // borrows the record.
     bool hit_with_action = false;
     if (_is_hit) {
-        std::shared_ptr<const EventRecord> self = held ? held : weak_from_this().lock();
+        std::shared_ptr<const EventRecord> self = held ? std::move(held) : weak_from_this().lock();
         if (self && !_hit_handed_out) {
             _hit_handed_out = true;
             hit_with_action = &data == _own_payload;

@@ -84,7 +84,7 @@ public:
     /// empty. `held` is the record as the caller holds it, if it does: a record made with its
     /// action is shared only so (`weak_from_this` finds one made on its own).
     void hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup = {},
-                                const std::shared_ptr<const EventRecord>& held = nullptr) const;
+                                std::shared_ptr<const EventRecord> held = nullptr) const;
 
 private:
     /// Reads the ball as `setup_from_action` reads its payload's "ball"; false when it names none.
