@@ -480,12 +480,15 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     // carries no actor to ask about.
     action->payload.clear_freed_objects();
     const ActionValue* stored_record = action->payload.lookup("event_record");
-    if (auto record = stored_record ? stored_record->object<EventRecord>() : nullptr) {
+    if (std::shared_ptr<const EventRecord> record =
+            stored_record ? stored_record->object<EventRecord>() : nullptr) {
         EventRecord::ItemLookup lookup;
         if (board && board->has_database()) {
             lookup = [runtime = board](std::string_view id) { return runtime->find_item_by_id(id); };
         }
-        record->hydrate_action_payload(action->payload, lookup);
+        // Handed over: the hit the record gives out first holds it from then on.
+        const EventRecord& reader = *record;
+        reader.hydrate_action_payload(action->payload, lookup, std::move(record));
     }
     if (BoardRoundServices* rounds = board ? board->rounds() : nullptr) {
         rounds->record_action_processed();
@@ -802,12 +805,15 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
     // participant after a change reads the new one.
     RegistryHold held;
     uint64_t held_generation = 0;
-    std::array<const RuleRegistry::ServingIndex*, ActionRole::COUNT> indexes{};
+    // Emptied by the first `refresh` that finds a registry, else below.
+    std::array<const RuleRegistry::ServingIndex*, ActionRole::COUNT> indexes;
     // The registry as the next participant sees it; read again after every run, which alone can
     // change it (through a nested resolution) between two participants.
     RuleRegistry* current = nullptr;
     // Moves on whenever the indexes are dropped: what was read from them no longer holds.
     uint64_t epoch = 0;
+    // Whether this walk found indexes the kept ones lack, or dropped them.
+    bool learnt = false;
     const auto refresh = [&]() __attribute__((always_inline)) {
         current = registry.get();
         if (current != nullptr && (current != held.get() || current->generation() != held_generation)) {
@@ -815,7 +821,16 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
             held_generation = current->generation();
             indexes.fill(nullptr);
             ++epoch;
+            learnt = true;
         }
+    };
+    // A nested dispatch is the only writer of the board-peg answers and the kept indexes besides
+    // this one, and a run is the only way to one: a walk that finds the count where it left it,
+    // and the registry as it held it, reads on from what it had read.
+    const uint64_t dispatch = ++_listened_dispatches;
+    const auto settled = [&]() __attribute__((always_inline)) {
+        return _listened_dispatches == dispatch && registry.get() == current &&
+               (current == nullptr || current->generation() == held_generation);
     };
     // Runs what of `bindings` serves the participant. Inlined where it is called: a call costs
     // about as much as the loop it makes, once for every served participant.
@@ -844,6 +859,7 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
         const RuleRegistry::ServingIndex*& known = indexes[role.index()];
         if (known == nullptr) {
             known = &current->serving_index(*type_id, phase, role);
+            learnt = true;
         }
         const RuleBindingList& listed = *known->serving(seen->item.get());
         if (!listed.empty()) {
@@ -878,10 +894,13 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
         phase == ActionPhase::MODIFY ? frame->modify_runs : frame->participant_runs;
     const bool planned = !runs.empty() && frame->participant_runs.back().end == participants.size();
     refresh();
-    if (type_id && current != nullptr) {
+    if (current == nullptr) {
+        indexes.fill(nullptr);
+    } else if (type_id) {
         if (const KeptServingIndexes* kept = _kept_serving_indexes_for(*type_id, phase);
             kept != nullptr && kept->generation == held_generation) {
             indexes = kept->by_role;
+            learnt = false;
         }
     }
     // What this dispatch learnt of the indexes is kept for the next one, while it is of the
@@ -894,9 +913,15 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
         const RegistryHold& held;
         const uint64_t& held_generation;
         const std::array<const RuleRegistry::ServingIndex*, ActionRole::COUNT>& indexes;
+        const bool& learnt;
+        uint64_t dispatch;
         ~KeepIndexes() {
             if (!type_id || current == nullptr || current != held.get() ||
                 current->generation() != held_generation) {
+                return;
+            }
+            if (!learnt && resolver._listened_dispatches == dispatch) {
+                // Read from the kept entry and nothing added: it holds them already.
                 return;
             }
             KeptServingIndexes* kept = resolver._kept_serving_indexes_for(*type_id, phase);
@@ -911,7 +936,8 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
             kept->by_role = indexes;
         }
     };
-    const KeepIndexes keep_indexes{*this, type_id, phase, current, held, held_generation, indexes};
+    const KeepIndexes keep_indexes{*this,           type_id, phase,  current, held,
+                                   held_generation, indexes, learnt, dispatch};
     if (planned) {
         for (const ActionFrame::ParticipantRun span : runs) {
             const size_t length = span.end - span.first;
@@ -924,6 +950,7 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
             const RuleRegistry::ServingIndex*& known = indexes[span.role.index()];
             if (known == nullptr) {
                 known = &current->serving_index(*type_id, phase, span.role);
+                learnt = true;
             }
             if (known->serves_nobody()) {
                 continue;
@@ -948,22 +975,27 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
             if (no_slot_left_to_ask(answers.unasked_slots, slots, length)) {
                 // Every slot of the list has its answer: the served ones are found in the list
                 // (both ascending) and visited in its order, and no other peg is passed over.
-                const uint64_t asked_at_start = answers.asked;
+                // Only a run can change the answers (through a nested dispatch) or the registry,
+                // so what is read of them is read once, and looked at again after a run.
+                const uint32_t* served = answers.served_slots.data();
+                const size_t served_count = answers.served_slots.size();
+                const RuleBindingList* const* by_slot = answers.by_slot.data();
                 size_t from = 0;
-                for (size_t next = 0; next < answers.served_slots.size() && from < length; ++next) {
-                    const uint32_t slot = answers.served_slots[next];
+                for (size_t next = 0; next < served_count && from < length; ++next) {
+                    const uint32_t slot = served[next];
                     from = position_of_slot(slots, from, length, slot);
                     if (from == length || slots[from] != slot) {
                         continue;
                     }
-                    const size_t at = from++;
-                    if (members[at] && members[at]->item) {
-                        run(members[at], *answers.by_slot[slot]);
-                        refresh();
+                    const ActionTargetRef& member = members[from++];
+                    if (!member || !member->item) {
+                        continue;
                     }
-                    if (epoch != epoch_at_start || answers.fill != fill || answers.asked != asked_at_start ||
-                        current == nullptr) {
-                        // The registry or the answers changed under the walk: the rest is asked anew.
+                    run(member, *by_slot[slot]);
+                    if (!settled()) {
+                        // The registry or the answers may have changed under the walk: the rest is
+                        // asked anew.
+                        refresh();
                         for (; from < length; ++from) {
                             visit(span.first + from);
                         }

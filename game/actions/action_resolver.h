@@ -250,6 +250,9 @@ private:
     std::array<BoardPegAnswers, BOARD_PEG_ANSWER_SETS> _board_peg_answers;
     size_t _next_board_peg_answers = 0;
     uint64_t _board_peg_answer_fills = 0;
+    /// Moves on as every dispatch of a listened phase begins: a walk that finds it moved knows a
+    /// nested one ran meanwhile.
+    uint64_t _listened_dispatches = 0;
     ActionQueue _queue;
     ActionFrameRef _current_frame;
     std::vector<ActionFrameRef> _spare_frames;

@@ -82,9 +82,9 @@ ActionTargetRef RuleContext::primary_peg() const {
 ActionTargetRef RuleContext::source_ball() const {
     return target_for_role(ActionRole::SOURCE_BALL);
 }
-std::shared_ptr<BallItem> RuleContext::_read_source_ball_item(const GameplayAction* action) const {
+const std::shared_ptr<BallItem>& RuleContext::_read_source_ball_item(const GameplayAction* action) const {
     if (action == nullptr) {
-        return nullptr;
+        return NO_BALL;
     }
     const std::vector<ActionTargetRef>& targets = frame->targets;
     // The answer is kept while the participant stands in its place holding the same item.
@@ -110,7 +110,7 @@ std::shared_ptr<BallItem> RuleContext::_read_source_ball_item(const GameplayActi
         }
         return _ball_item;
     }
-    return nullptr;
+    return _ball_item;
 }
 
 ActionTargetRef RuleContext::landed_bucket() const {

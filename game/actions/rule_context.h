@@ -113,8 +113,10 @@ public:
     ActionTargetRef source_ball() const;
     /// The "source_ball" participant's item when it is a ball item, else null. Kept for the action
     /// this context serves while that participant still holds the same item: nearly every scoring
-    /// rule of a hit asks, and an action's participants stay as they are while it resolves.
-    std::shared_ptr<BallItem> source_ball_item() const {
+    /// rule of a hit asks, and an action's participants stay as they are while it resolves. The
+    /// reference is to what the context keeps: valid until the next ask of this context, so a
+    /// reader that calls out to other rules copies it.
+    const std::shared_ptr<BallItem>& source_ball_item() const {
         // The kept answer is read here, without a call.
         const GameplayAction* action = frame ? frame->action.get() : nullptr;
         if (action != nullptr && action == _ball_action && _ball_index < frame->targets.size() &&
@@ -232,6 +234,7 @@ public:
 
     // ---- The rule framework's port (RuleActionPort) ----
     ActionTargetRef owner_participant() const override { return owner; }
+    Item* owner_item() const override { return owner ? owner->item.get() : nullptr; }
     ItemRule* running_rule() const override { return owner_rule; }
     const std::vector<ActionTargetRef>& participants() const override;
     RunState* action_run_state() const override { return run_state; }
@@ -262,12 +265,13 @@ public:
 
 private:
     static inline const HitEventRef NO_HIT{};
+    static inline const std::shared_ptr<BallItem> NO_BALL{};
     /// An empty source for `source_for_owner` to fill, reusing one let go earlier.
     static ActionSourceRef _new_source();
     /// valid_hit for an action not read yet (or none).
     const HitEventRef& _read_valid_hit(const GameplayAction* action) const;
     /// source_ball_item, target_peg_item_ptr and lends_tag for an ask the kept answer does not cover.
-    std::shared_ptr<BallItem> _read_source_ball_item(const GameplayAction* action) const;
+    const std::shared_ptr<BallItem>& _read_source_ball_item(const GameplayAction* action) const;
     const PegItem* _read_target_peg_item(const GameplayAction* action) const;
     bool _read_lends_tag(const GameplayAction* action, const Item* item, Item::Tag tag) const;
     uint64_t _read_peg_container_stamp(const GameplayAction* action) const;

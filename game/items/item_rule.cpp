@@ -244,8 +244,7 @@ std::string ItemRule::_tag_display_name(Item::Tag tag) {
 
 Item* ItemRule::_ctx_item(RuleContextView context) {
     if (context.action != nullptr) {
-        const ActionTargetRef owner = context.action->owner_participant();
-        return owner ? owner->item.get() : nullptr;
+        return context.action->owner_item();
     }
     return context.text != nullptr ? context.text->item : nullptr;
 }
@@ -275,9 +274,27 @@ double ItemRule::_hit_score_layers(RuleContextView context, double base_layers, 
         // Both values resolve to their bases: what the two walks would give, without them (every
         // scoring rule of every hit reads its layers). The whole count is at least 1, so the second
         // resolve, which adds nothing to it, changes nothing either.
-        const double effect = std::floor(base_layers + 0.0);
-        layers = static_cast<double>(
-            std::isfinite(effect) ? std::max<int64_t>(1, static_cast<int64_t>(effect)) : 1);
+        // A rule's layers are a whole count nearly always, and a whole number is its own floor:
+        // told apart by two conversions, without the rounding.
+        constexpr double WHOLE_RANGE = 9.0e15;
+        const auto whole =
+            std::fabs(base_layers) < WHOLE_RANGE ? static_cast<int64_t>(base_layers) : int64_t{0};
+        if (static_cast<double>(whole) == base_layers) {
+            layers = static_cast<double>(std::max<int64_t>(1, whole));
+        } else {
+            const double effect = std::floor(base_layers + 0.0);
+            layers = static_cast<double>(
+                std::isfinite(effect) ? std::max<int64_t>(1, static_cast<int64_t>(effect)) : 1);
+        }
+        // A whole count of at least 1 comes through the rounding below as it is: an item that
+        // reads its fallback (most) has its layers here.
+        if (item == nullptr ||
+            StatResolver::reads_fallback(item, StatKey::HIT_SCORE_LAYERS, context.action->stat_registry())) {
+            return layers;
+        }
+        layers = item->get_stat_value(StatKey::HIT_SCORE_LAYERS, context.action->stat_registry(), layers);
+        layers = std::floor(layers);
+        return std::isfinite(layers) ? std::max(1.0, layers) : 1.0;
     } else {
         layers = static_cast<double>(_x_effect_layers(context, base_layers, item));
         layers = resolve_rule_real(context, StatId::HIT_SCORE_LAYERS, layers, item);
@@ -333,12 +350,27 @@ const std::shared_ptr<void>& ItemRule::_hit_score_action_cache_holder(RuleAction
     return *slot;
 }
 
-ItemRule::HitScoreActionCache& ItemRule::_hit_score_action_cache(RuleActionPort& action) {
+[[gnu::always_inline]] inline ItemRule::HitScoreActionCache& ItemRule::_hit_score_action_cache(
+    RuleActionPort& action) {
+    // Every scoring rule of a hit after the first finds the action's record made.
+    if (std::shared_ptr<void>* slot = action.hit_score_cache_slot(); slot != nullptr && *slot) [[likely]] {
+        return *static_cast<HitScoreActionCache*>(slot->get());
+    }
     return *static_cast<HitScoreActionCache*>(_hit_score_action_cache_holder(action).get());
 }
 
-double ItemRule::_cached_ball_stat_score(RuleActionPort& action, HitScoreActionCache& cache,
-                                         BallItem& ball_item) {
+[[gnu::always_inline]] inline double ItemRule::_cached_ball_stat_score(RuleActionPort& action,
+                                                                       HitScoreActionCache& cache,
+                                                                       BallItem& ball_item) {
+    // An action sees one ball nearly always: the first entry answers.
+    if (!cache.ball_scores.empty() && cache.ball_scores.front().first == &ball_item) [[likely]] {
+        return cache.ball_scores.front().second;
+    }
+    return _read_ball_stat_score(action, cache, ball_item);
+}
+
+double ItemRule::_read_ball_stat_score(RuleActionPort& action, HitScoreActionCache& cache,
+                                       BallItem& ball_item) {
     for (const auto& [ball, score] : cache.ball_scores) {
         if (ball == &ball_item) {
             return score;
@@ -349,11 +381,17 @@ double ItemRule::_cached_ball_stat_score(RuleActionPort& action, HitScoreActionC
     return score;
 }
 
-const std::vector<ItemRule::HitScoreBonusEntry>* ItemRule::_cached_bonus_entries(RuleActionPort& action,
-                                                                                 HitScoreActionCache& cache) {
-    if (cache.bonus_known) {
+[[gnu::always_inline]] inline const std::vector<ItemRule::HitScoreBonusEntry>*
+ItemRule::_cached_bonus_entries(RuleActionPort& action, HitScoreActionCache& cache) {
+    // Read once per action; every later scoring rule of it is answered here.
+    if (cache.bonus_known) [[likely]] {
         return &cache.bonus_entries;
     }
+    return _read_bonus_entries(action, cache);
+}
+
+const std::vector<ItemRule::HitScoreBonusEntry>* ItemRule::_read_bonus_entries(RuleActionPort& action,
+                                                                               HitScoreActionCache& cache) {
     BoardShareSlots& kept = board_share_slots();
     // The container's stamp as the action already read it: while it is the kept list's, the list
     // stands, and the board is not asked again.

@@ -212,9 +212,15 @@ private:
     static HitScoreActionCache& _hit_score_action_cache(RuleActionPort& action);
     static double _cached_ball_stat_score(RuleActionPort& action, HitScoreActionCache& cache,
                                           BallItem& ball_item);
+    /// The same for a ball the record's first entry is not of.
+    [[gnu::noinline]] static double _read_ball_stat_score(RuleActionPort& action, HitScoreActionCache& cache,
+                                                          BallItem& ball_item);
     /// Null without a peg container.
     static const std::vector<HitScoreBonusEntry>* _cached_bonus_entries(RuleActionPort& action,
                                                                         HitScoreActionCache& cache);
+    /// The same for the first ask of an action.
+    [[gnu::noinline]] static const std::vector<HitScoreBonusEntry>* _read_bonus_entries(
+        RuleActionPort& action, HitScoreActionCache& cache);
 
     /// A remembered cross-cast of this very object: a copy (a clone) asks again.
     struct ShareMemo {

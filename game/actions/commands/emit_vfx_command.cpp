@@ -46,11 +46,18 @@ std::shared_ptr<EmitVfxCommand> EmitVfxCommand::make(std::string vfx_id, eng::Ve
 }
 
 eng::Dictionary EmitVfxCommand::played_params() const {
-    if (!has_points && !has_multiplier) {
+    if (!has_text && !has_points && !has_multiplier) {
         return params;
     }
     eng::Dictionary played = params;
-    played.reserve(params.size() + 3);
+    played.reserve(params.size() + 6);
+    if (has_text) {
+        played.emplace("color", text_color);
+        if (!text_style.empty()) {
+            played.emplace("style", text_style);
+        }
+        played.emplace("text", text);
+    }
     if (has_points) {
         played.emplace("origin", origin_point);
         played.emplace("target", target_point);
@@ -68,9 +75,16 @@ void EmitVfxCommand::empty_for_reuse() {
     source_rule_id.clear();
     vfx_id.clear();
     canvas_position = eng::Vector2(0.0f, 0.0f);
-    params.clear();
+    // Most commands carry typed fields only: an empty list costs nothing to leave as it is.
+    if (!params.empty()) {
+        params.clear();
+    }
     await_completion = false;
     generation_gated = false;
+    text.clear();
+    text_color = eng::Color();
+    text_style.clear();
+    has_text = false;
     origin_point = eng::Vector2(0.0f, 0.0f);
     target_point = eng::Vector2(0.0f, 0.0f);
     has_points = false;
@@ -115,6 +129,10 @@ ActionValue EmitVfxCommandHandler::_commit(const EmitVfxCommandRef& command,
         return {};
     }
     if (command->vfx_id == "ui.feedback_text") {
+        if (command->has_text) {
+            feedback->show_feedback_text(command->text, command->canvas_position, command->text_color);
+            return {};
+        }
         const eng::Variant* color = command->params.lookup("color");
         const eng::Variant* text = command->params.lookup("text");
         feedback->show_feedback_text(

@@ -55,7 +55,22 @@ public:
         multiplier = value;
         has_multiplier = true;
     }
-    /// `params` as the effect is handed it: with the ends and the multiplier, when they are set.
+    /// The text a "ui.feedback_text" shows, with its colour and style, kept typed the same way:
+    /// they join `params` as "color", "style" (when one is given) and "text", after its own entries
+    /// and before the ends, only where the parameters are read.
+    std::string text;
+    eng::Color text_color;
+    std::string text_style;
+    bool has_text = false;
+
+    void show_text_of(std::string shown, eng::Color color, std::string_view style = {}) {
+        text = std::move(shown);
+        text_color = color;
+        text_style.assign(style);
+        has_text = true;
+    }
+    /// `params` as the effect is handed it: with the text, the ends and the multiplier, when they
+    /// are set.
     eng::Dictionary played_params() const;
     /// Back to what a new record holds, its texts' and parameters' storage kept.
     void empty_for_reuse();

@@ -109,11 +109,18 @@ const std::vector<DirectiveField>& ModifyValueCommand::_fields() const {
 }
 
 std::string ModifyValueCommand::stat_modifier_key() const {
+    std::string key;
+    stat_modifier_key_into(key);
+    return key;
+}
+
+void ModifyValueCommand::stat_modifier_key_into(std::string& key) const {
     // Read in place: the id and the index are copied only into the key itself.
     const std::string_view source_key =
         source_item ? std::string_view(source_item->id()) : std::string_view(source_catalog_id);
     if (source_key.empty()) {
-        return key_suffix;
+        key.assign(key_suffix);
+        return;
     }
     std::array<char, 24> digits{};
     std::string_view rule_key = source_rule_id;
@@ -124,13 +131,12 @@ std::string ModifyValueCommand::stat_modifier_key() const {
     }
     // Built in one string: a hit that grows a stat commits one of these, and each joined text
     // would be a string of its own.
-    std::string key;
+    key.clear();
     key.reserve(key_suffix.size() + source_key.size() + rule_key.size() + 2);
     key.append(key_suffix).append("@").append(source_key);
     if (!rule_key.empty()) {
         key.append(":").append(rule_key);
     }
-    return key;
 }
 
 int64_t ModifyValueCommand::rule_index_of(const ActionSourceRef& source) {
@@ -179,7 +185,15 @@ ActionValue ModifyValueCommandHandler::_commit(const ModifyValueCommandRef& comm
         }
         return {};
     }
-    const std::string key = command->stat_modifier_key();
+    // Written into storage kept from the last commit: a hit that grows a stat commits one of
+    // these. A commit nested inside this one finds none kept and makes its own.
+    static thread_local std::string kept_key;
+    std::string key = std::move(kept_key);
+    command->stat_modifier_key_into(key);
+    struct GiveBack {
+        std::string& key;
+        ~GiveBack() { kept_key = std::move(key); }
+    } give_back{key};
     Item& target = *command->target_item;
     if (command->operation == StatOperation::FLAT_ADD) {
         if (command->replace_existing) {

@@ -62,6 +62,8 @@ public:
     /// else "suffix@source:rule". The source key is the source item's instance id, else the source
     /// catalogue id; the rule key is `source_rule_index` when 0 or more, else the source rule id.
     std::string stat_modifier_key() const;
+    /// The same written into `key`, whose storage is kept.
+    void stat_modifier_key_into(std::string& key) const;
     /// Back to what a new record holds, its texts' storage kept.
     void empty_for_reuse();
     /// The index of the first rule of the source's item whose id is the source's rule id; -1 when

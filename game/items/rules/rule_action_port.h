@@ -31,6 +31,12 @@ public:
 
     /// The participant whose binding runs; none while an effect is applied.
     virtual ActionTargetRef owner_participant() const = 0;
+    /// That participant's item, not shared: for a reader that keeps nothing of it past its call
+    /// (the scoring helpers read it on every hit). Null without an owner.
+    virtual Item* owner_item() const {
+        const ActionTargetRef owner = owner_participant();
+        return owner ? owner->item.get() : nullptr;
+    }
     /// The rule that registered the running binding; null for none.
     virtual ItemRule* running_rule() const = 0;
     /// The first participant with that role, or none.

@@ -141,6 +141,7 @@ void RuleRegistry::_index_by_owner(TypedQuery& query) {
     query.indexed = true;
     ServingIndex& index = query.serving;
     index._by_owner.clear();
+    index._found.clear();
     index._owner_mask = 0;
     const RuleBindingList& list = *query.list;
     std::vector<const Item*> owners;
@@ -165,6 +166,9 @@ void RuleRegistry::_index_by_owner(TypedQuery& query) {
         }
         index._by_owner.push_back({owner, std::move(serving)});
         index._owner_mask |= owner_bit(owner);
+    }
+    if (!owners.empty()) {
+        index._found.assign(ServingIndex::FOUND_PLACES, ServingIndex::Found{});
     }
 }
 

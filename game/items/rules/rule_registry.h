@@ -71,13 +71,17 @@ public:
     class ServingIndex {
     public:
         const RuleBindingListRef& serving(const Item* item) const {
-            if ((_owner_mask & owner_bit(item)) != 0) {
-                auto found = std::lower_bound(_by_owner.begin(), _by_owner.end(), item,
-                                              [](const OwnerList& entry, const Item* key) {
-                                                  return std::less<const Item*>{}(entry.owner, key);
-                                              });
-                if (found != _by_owner.end() && found->owner == item) {
-                    return found->list;
+            const uint64_t mixed = mixed_address(item);
+            if ((_owner_mask & (uint64_t{1} << (mixed >> 58))) != 0) {
+                // The items that pass the bit test are asked about hit after hit (a board's hit
+                // peg, the ball, the relics): the owner search each needs is kept by address.
+                Found& kept = _found[(mixed >> 52) & (FOUND_PLACES - 1)];
+                if (kept.item != item || kept.place == Found::NOT_KEPT) {
+                    kept.item = item;
+                    kept.place = _place_of(item);
+                }
+                if (kept.place != Found::UNOWNED) {
+                    return _by_owner[kept.place].list;
                 }
             }
             return _unowned;
@@ -92,8 +96,31 @@ public:
             const Item* owner = nullptr;
             RuleBindingListRef list;
         };
+        /// The place in `_by_owner` of `item`'s entry, else Found::UNOWNED.
+        uint32_t _place_of(const Item* item) const {
+            auto found = std::lower_bound(_by_owner.begin(), _by_owner.end(), item,
+                                          [](const OwnerList& entry, const Item* key) {
+                                              return std::less<const Item*>{}(entry.owner, key);
+                                          });
+            return found != _by_owner.end() && found->owner == item
+                       ? static_cast<uint32_t>(found - _by_owner.begin())
+                       : Found::UNOWNED;
+        }
+        /// An owner search kept: the item asked about, and its place in `_by_owner`. By place, not
+        /// by list: the answer is read from `_by_owner` as it stands.
+        struct Found {
+            static constexpr uint32_t NOT_KEPT = 0xFFFFFFFFU;
+            static constexpr uint32_t UNOWNED = 0xFFFFFFFEU;
+            const Item* item = nullptr;
+            uint32_t place = NOT_KEPT;
+        };
+        static constexpr size_t FOUND_PLACES = 16;
         /// By owner address, ascending.
         std::vector<OwnerList> _by_owner;
+        /// FOUND_PLACES places while any item owns a binding of the list (the bit test lets
+        /// through only then), else none: most indexes of the typed table have no owner. Made
+        /// empty again whenever `_by_owner` is made anew.
+        mutable std::vector<Found> _found;
         /// The owner-less bindings alone: the answer for an item that owns none of the list.
         RuleBindingListRef _unowned;
         /// The owners' `owner_bit`s: most items are told apart from every owner by one test.
@@ -226,10 +253,9 @@ private:
     };
     /// One of 64 bits for an item address, mixed first: items of one size allocated together
     /// share their low bits.
-    static uint64_t owner_bit(const Item* item) {
-        const uint64_t mixed =
-            static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(item)) * 0x9E3779B97F4A7C15ULL;
-        return uint64_t{1} << (mixed >> 58);
+    static uint64_t owner_bit(const Item* item) { return uint64_t{1} << (mixed_address(item) >> 58); }
+    static uint64_t mixed_address(const Item* item) {
+        return static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(item)) * 0x9E3779B97F4A7C15ULL;
     }
     /// The typed table's entry, current.
     TypedQuery& _typed_query(ActionType action_type, ActionPhase phase, ActionRole role) {

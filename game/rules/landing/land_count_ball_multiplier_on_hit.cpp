@@ -21,9 +21,9 @@ void LandCountBallMultiplierOnHit::setup_rules(RuleRegistry& registry, Item* own
     RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".count",
                       ActionType::BUCKET_LAND, ActionPhase::MODIFY, ActionRole::BOARD_PEG,
                       &LandCountBallMultiplierOnHit::on_bucket_land);
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".hit",
-                      ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::TARGET_PEG,
-                      &LandCountBallMultiplierOnHit::on_peg_hit);
+    RuleHelpers::bind<&LandCountBallMultiplierOnHit::on_peg_hit>(
+        registry, owner, this, rule_index, std::string(BINDING_ID) + ".hit", ActionType::PEG_HIT,
+        ActionPhase::MODIFY, ActionRole::TARGET_PEG);
 }
 
 int64_t LandCountBallMultiplierOnHit::_layers(RuleContextView view) const {

@@ -1,6 +1,7 @@
 #include "game/rules/mineral/ruby_mineral_hit_aura.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "game/actions/rule_context.h"
 #include "game/items/ball_item.h"
@@ -19,8 +20,9 @@ void RubyMineralHitAura::describe_tunables(RuleTunables& tunables) {
 }
 
 void RubyMineralHitAura::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, DEFAULT_RULE_ID, ActionType::PEG_HIT,
-                      ActionPhase::MODIFY, ActionRole::BOARD_PEG, &RubyMineralHitAura::on_peg_hit);
+    RuleHelpers::bind<&RubyMineralHitAura::on_peg_hit>(registry, owner, this, rule_index, DEFAULT_RULE_ID,
+                                                       ActionType::PEG_HIT, ActionPhase::MODIFY,
+                                                       ActionRole::BOARD_PEG);
 }
 
 double RubyMineralHitAura::_layers(const Item* owner) const {
@@ -44,14 +46,29 @@ void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
 }
 
 [[gnu::noinline]] void RubyMineralHitAura::_score_mineral_hit(RuleContext& ctx, Item* owner) {
-    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
-    const std::shared_ptr<PegItem> hit = MineralRuleSupport::hit_peg_item(ctx);
-    if (!ball || !hit) {
+    // Read in place, not shared: nothing this rule calls asks the context for its ball again.
+    std::shared_ptr<BallItem> spare;
+    const std::shared_ptr<BallItem>& ball = RuleHelpers::ball_item(ctx, spare);
+    if (!ball) {
         return;
     }
-    const double factor = _hit_score_ball_score_factor(ctx, _layers(owner)) *
+    // The hit peg's own item when it is a peg item, as the participant holds it (the common case);
+    // else the peg item MineralRuleSupport finds.
+    const ActionTarget* target = ctx.find_target(ActionRole::TARGET_PEG);
+    const ItemRef* hit = target != nullptr && target->item && typeid(*target->item) == typeid(PegItem)
+                             ? &target->item
+                             : nullptr;
+    ItemRef found;
+    if (hit == nullptr) {
+        found = MineralRuleSupport::hit_peg_item(ctx);
+        if (!found) {
+            return;
+        }
+        hit = &found;
+    }
+    const double factor = _hit_score_ball_score_factor(ctx, _layers(owner), owner) *
                           static_cast<double>(std::max<int64_t>(1, repeat_count));
-    _add_hit_score_from_ball_base(&ctx, ball, factor, ctx.owner->item, hit);
+    _add_hit_score_from_ball_base(&ctx, ball, factor, ctx.owner->item, *hit);
 }
 
 std::vector<RuleStateBadgeRef> RubyMineralHitAura::get_state_badges(RuleTextContext& context) {

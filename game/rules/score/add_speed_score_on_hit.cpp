@@ -19,8 +19,9 @@ void AddSpeedScoreOnHit::describe_tunables(RuleTunables& tunables) {
 }
 
 void AddSpeedScoreOnHit::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
-                      ActionRole::TARGET_PEG, &AddSpeedScoreOnHit::on_peg_hit);
+    RuleHelpers::bind<&AddSpeedScoreOnHit::on_peg_hit>(registry, owner, this, rule_index, BINDING_ID,
+                                                       ActionType::PEG_HIT, ActionPhase::MODIFY,
+                                                       ActionRole::TARGET_PEG);
 }
 
 void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {
@@ -42,10 +43,8 @@ void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {
         if (!text.empty() && !position.is_unset()) {
             EmitVfxCommandRef command =
                 EmitVfxCommand::make_in_place("ui.feedback_text", position, ctx.source_for_owner());
-            command->params.reserve(3);
-            command->params.emplace("color", ItemText::feedback_speed_score_color());
-            command->params.emplace("style", "impact");
-            command->params.emplace("text", std::move(text));
+            // Typed: the parameters are made only where they are read.
+            command->show_text_of(std::move(text), ItemText::feedback_speed_score_color(), "impact");
             ctx.commit_command(std::move(command));
         }
     }

@@ -21,8 +21,9 @@ void AdjacentPegHitScore::describe_tunables(RuleTunables& tunables) {
 }
 
 void AdjacentPegHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
-                      ActionRole::BOARD_PEG, &AdjacentPegHitScore::on_peg_hit);
+    RuleHelpers::bind<&AdjacentPegHitScore::on_peg_hit>(registry, owner, this, rule_index, BINDING_ID,
+                                                        ActionType::PEG_HIT, ActionPhase::MODIFY,
+                                                        ActionRole::BOARD_PEG);
 }
 
 [[gnu::always_inline]] inline bool AdjacentPegHitScore::Neighbours::holds(eng::ObjectId own_peg,
@@ -121,11 +122,14 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     if (!holds(hit_peg) || !holds(own_peg)) {
         return;
     }
-    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
+    // Both read in place, not shared: nothing this rule calls asks the context for its ball again,
+    // and the owner is the running binding's participant.
+    std::shared_ptr<BallItem> spare;
+    const std::shared_ptr<BallItem>& ball = RuleHelpers::ball_item(ctx, spare);
     if (!ball) {
         return;
     }
-    const ItemRef own_item = ctx.owner->item;
+    const ItemRef& own_item = ctx.owner->item;
     const double factor =
         _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), own_item.get());
     const double added = _add_hit_score_from_ball_base(&ctx, ball, factor, own_item, own_item);

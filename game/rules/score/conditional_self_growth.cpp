@@ -25,8 +25,9 @@ void ConditionalSelfGrowth::describe_tunables(RuleTunables& tunables) {
 }
 
 void ConditionalSelfGrowth::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
-                      ActionRole::TARGET_PEG, &ConditionalSelfGrowth::on_peg_hit);
+    RuleHelpers::bind<&ConditionalSelfGrowth::on_peg_hit>(registry, owner, this, rule_index, BINDING_ID,
+                                                          ActionType::PEG_HIT, ActionPhase::MODIFY,
+                                                          ActionRole::TARGET_PEG);
 }
 
 ConditionalSelfGrowth::Condition ConditionalSelfGrowth::condition_kind() const {

@@ -12,23 +12,27 @@ void CurrentBallScoreHitScore::describe_tunables(RuleTunables& tunables) {
 
 void CurrentBallScoreHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
     // One handler for both roles, so a peg or a ball may carry the rule.
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".peg",
-                      ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::TARGET_PEG,
-                      &CurrentBallScoreHitScore::on_peg_hit);
-    RuleHelpers::bind(registry, owner, this, rule_index, std::string(BINDING_ID) + ".ball",
-                      ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::SOURCE_BALL,
-                      &CurrentBallScoreHitScore::on_peg_hit);
+    RuleHelpers::bind<&CurrentBallScoreHitScore::on_peg_hit>(
+        registry, owner, this, rule_index, std::string(BINDING_ID) + ".peg", ActionType::PEG_HIT,
+        ActionPhase::MODIFY, ActionRole::TARGET_PEG);
+    RuleHelpers::bind<&CurrentBallScoreHitScore::on_peg_hit>(
+        registry, owner, this, rule_index, std::string(BINDING_ID) + ".ball", ActionType::PEG_HIT,
+        ActionPhase::MODIFY, ActionRole::SOURCE_BALL);
 }
 
 void CurrentBallScoreHitScore::on_peg_hit(RuleContext& ctx) {
     if (!RuleHelpers::valid_hit(ctx)) {
         return;
     }
-    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
+    // Both read in place, not shared: nothing this rule calls asks the context for its ball again,
+    // and the owner is the running binding's participant.
+    std::shared_ptr<BallItem> spare;
+    const std::shared_ptr<BallItem>& ball = RuleHelpers::ball_item(ctx, spare);
     if (!ball) {
         return;
     }
-    const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
+    static const ItemRef NO_OWNER;
+    const ItemRef& owner = ctx.owner ? ctx.owner->item : NO_OWNER;
     const double factor =
         _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), owner.get());
     _add_hit_score_from_ball_base(&ctx, ball, factor, owner, ball);

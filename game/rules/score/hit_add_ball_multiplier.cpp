@@ -13,8 +13,9 @@ void HitAddBallMultiplier::describe_tunables(RuleTunables& tunables) {
 }
 
 void HitAddBallMultiplier::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind(registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
-                      ActionRole::TARGET_PEG, &HitAddBallMultiplier::on_peg_hit);
+    RuleHelpers::bind<&HitAddBallMultiplier::on_peg_hit>(registry, owner, this, rule_index, BINDING_ID,
+                                                         ActionType::PEG_HIT, ActionPhase::MODIFY,
+                                                         ActionRole::TARGET_PEG);
 }
 
 void HitAddBallMultiplier::on_peg_hit(RuleContext& ctx) {

@@ -79,6 +79,41 @@ public:
         registry.register_binding(binding->with_owner(owner, self, rule_index));
     }
 
+    /// The same for a handler named where the rule is written (`bind<&R::on_peg_hit>(...)`): the
+    /// binding calls it directly, with its body inlined into the call, for the rules every hit runs.
+    template <auto HANDLER, class R>
+    static void bind(RuleRegistry& registry, Item* owner, R* rule, int64_t rule_index, const std::string& id,
+                     ActionType action_type, ActionPhase phase, ActionRole role, int64_t priority = 0) {
+        std::shared_ptr<ItemRule> self = rule != nullptr ? rule->weak_from_this().lock() : nullptr;
+        if (!self) {
+            return;
+        }
+        std::weak_ptr<ItemRule> weak = self;
+        const ItemRule* const registered = self.get();
+        auto binding = RuleBinding::make(id, action_type, phase,
+                                         RuleContext::handler([weak, registered, rule](RuleContext& ctx) {
+                                             // The resolver hands the binding's own rule to the context,
+                                             // and the binding holds it for the call: then it is this
+                                             // very rule, alive, and of its class.
+                                             if (ctx.owner_rule == registered) [[likely]] {
+                                                 (rule->*HANDLER)(ctx);
+                                                 return;
+                                             }
+                                             const std::shared_ptr<ItemRule> held = weak.lock();
+                                             ItemRule* bound = held.get();
+                                             if (bound == nullptr) {
+                                                 return;
+                                             }
+                                             if (typeid(*bound) == typeid(R)) {
+                                                 (static_cast<R*>(bound)->*HANDLER)(ctx);
+                                             } else if (auto* cast = dynamic_cast<R*>(bound)) {
+                                                 (cast->*HANDLER)(ctx);
+                                             }
+                                         }),
+                                         role, priority);
+        registry.register_binding(binding->with_owner(owner, self, rule_index));
+    }
+
     /// The action's "hit_event" when present and valid, else null (see RuleContext::valid_hit).
     static const HitEventRef& valid_hit(const RuleContext& ctx) { return ctx.valid_hit(); }
     /// The payout record ("destroy_payout_event", else "destroy_event"), or null.
@@ -94,10 +129,21 @@ public:
     /// The "source_ball" participant's ball item, else the item of its ball node; null for none.
     static std::shared_ptr<BallItem> ball_item(const RuleContext& ctx) {
         // The participant's own ball item, kept by the context for its action.
-        if (std::shared_ptr<BallItem> item = ctx.source_ball_item()) {
+        if (const std::shared_ptr<BallItem>& item = ctx.source_ball_item()) {
             return item;
         }
         return _node_ball_item(ctx);
+    }
+    /// The same without a copy where the participant holds its ball item (the context's kept
+    /// answer, valid until its next ask; see RuleContext::source_ball_item); else the node's item,
+    /// held in `spare`. For the scoring rules of a hit, which read it on every hit.
+    static const std::shared_ptr<BallItem>& ball_item(const RuleContext& ctx,
+                                                      std::shared_ptr<BallItem>& spare) {
+        if (const std::shared_ptr<BallItem>& item = ctx.source_ball_item()) {
+            return item;
+        }
+        spare = _node_ball_item(ctx);
+        return spare;
     }
     /// The "source_ball" participant's item of any kind (its node's item as fallback).
     static ItemRef landing_ball_item(const RuleContext& ctx);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -798,6 +799,61 @@ TEST_F(ActionResolverTest, TheKeptBoardWalkAsksANewlyListedPegAndFollowsAChangeM
     // A new item on a served peg's place is a new record: its old item's binding no longer runs.
     pegs[2].item = std::make_shared<game::PegItem>();
     EXPECT_EQ(hit_on(0), (std::vector<std::string>{"on_1", "added_on_3"}));
+}
+
+// A hit resolved inside a board peg's binding walks the same kept answers: the outer walk goes on
+// after it with the pegs it has not visited, once each, whether the inner one kept the answers as
+// they were or made them anew for a peg given another item.
+TEST_F(ActionResolverTest, TheKeptBoardWalkGoesOnAfterAHitResolvedInsideIt) {
+    std::vector<test::ResolverFakePeg> pegs(4);
+    for (size_t i = 0; i < pegs.size(); ++i) {
+        pegs[i].item = std::make_shared<game::PegItem>();
+        pegs[i].item->catalog_id = "peg." + std::to_string(i);
+        board.peg_container.push_back(&pegs[i]);
+    }
+    std::vector<std::string> seen;
+    std::function<void()> inside_on_1;
+    auto hit_of = [&](size_t index) {
+        auto hit = game::HitEvent::make(&ball, &pegs[index], true);
+        return GameplayAction::make("peg_hit", {{"peg", game::ActionValue(&pegs[index])},
+                                                {"peg_item", pegs[index].item},
+                                                {"ball", game::ActionValue(&ball)},
+                                                {"ball_item", ball_item},
+                                                {"hit_event", hit}});
+    };
+    auto owned = [&](const std::string& id, size_t owner) {
+        return game::RuleBinding::make(id, game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+                                       RuleContext::handler([&, id](RuleContext&) {
+                                           seen.push_back(id);
+                                           if (id == "on_1" && inside_on_1) {
+                                               std::exchange(inside_on_1, nullptr)();
+                                           }
+                                       }),
+                                       game::ActionRole::BOARD_PEG)
+            ->with_owner(pegs[owner].item.get());
+    };
+    registry->register_binding(owned("on_1", 1));
+    registry->register_binding(owned("on_2", 2));
+    auto hit_on = [&](size_t index) {
+        seen.clear();
+        resolver.resolve_now(hit_of(index));
+        return seen;
+    };
+    // Every place asked about first, so that the walk visits the served pegs alone.
+    EXPECT_EQ(hit_on(1), (std::vector<std::string>{"on_2"}));
+    EXPECT_EQ(hit_on(0), (std::vector<std::string>{"on_1", "on_2"}));
+
+    inside_on_1 = [&] { resolver.resolve_decision_now(hit_of(3)); };
+    EXPECT_EQ(hit_on(0), (std::vector<std::string>{"on_1", "on_1", "on_2", "on_2"}));
+
+    // The inner hit lists peg 2 with its new item, which its binding does not serve; the outer
+    // list still holds the record of the old one.
+    inside_on_1 = [&] {
+        pegs[2].item = std::make_shared<game::PegItem>();
+        resolver.resolve_decision_now(hit_of(3));
+    };
+    EXPECT_EQ(hit_on(0), (std::vector<std::string>{"on_1", "on_1", "on_2"}));
+    EXPECT_EQ(hit_on(0), (std::vector<std::string>{"on_1"}));
 }
 
 // A frame taken up again keeps the plan of its last collected list for the next action of that

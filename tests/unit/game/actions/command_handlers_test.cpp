@@ -240,6 +240,14 @@ TEST_F(CommandHandlersTest, EffectsAndTextsThroughEmitVfx) {
     commit(typed);
     EXPECT_TRUE(board.shown("multiplier 3.5")) << "the typed multiplier";
     EXPECT_EQ(typed->get_field("params"), game::ActionValue(eng::Dictionary{{"multiplier", 3.5}}));
+    auto typed_text = game::EmitVfxCommand::make_in_place("ui.feedback_text", {3.0f, 4.0f});
+    const eng::Color blue(0.2f, 0.4f, 1.0f);
+    typed_text->show_text_of("Fast!", blue, "impact");
+    commit(typed_text);
+    EXPECT_EQ(board.texts.back().text, "Fast!") << "the typed text";
+    EXPECT_EQ(typed_text->get_field("params"),
+              game::ActionValue(eng::Dictionary{{"color", blue}, {"style", "impact"}, {"text", "Fast!"}}))
+        << "read as the parameters it stands for, in their order";
     EXPECT_TRUE(commit(game::EmitVfxCommand::make("peg.relay_lightning")).is_none()) << "nothing awaited";
     auto awaited = game::EmitVfxCommand::make("peg.relay_lightning");
     awaited->await_completion = true;
@@ -294,6 +302,7 @@ TEST_F(CommandHandlersTest, AReusedCommandRecordReadsAsANewOne) {
         used->params.emplace("text", "left over");
         used->draw_between({1.0f, 1.0f}, {2.0f, 2.0f});
         used->show_multiplier_of(4.0);
+        used->show_text_of("shown", eng::Color(0.1f, 0.2f, 0.3f), "impact");
         used->await_completion = true;
         used->generation_gated = true;
         used_vfx = used.get();
@@ -301,7 +310,7 @@ TEST_F(CommandHandlersTest, AReusedCommandRecordReadsAsANewOne) {
     auto again = game::EmitVfxCommand::make_in_place("", {0.0f, 0.0f});
     ASSERT_EQ(again.get(), used_vfx) << "the record let go is the one handed out";
     EXPECT_EQ(fields_of(*again, vfx_names), blank_vfx);
-    EXPECT_FALSE(again->has_points || again->has_multiplier);
+    EXPECT_FALSE(again->has_points || again->has_multiplier || again->has_text);
 
     const auto value_names = {"target_item",       "stat_id",          "operation",      "value",
                               "key_suffix",        "duration",         "target_scope",   "global_key",

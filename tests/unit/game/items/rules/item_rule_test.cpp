@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/items/ball_item.h"
@@ -123,6 +125,20 @@ TEST(ItemRuleValues, HitScoreLayersInAnActionFollowModifiersAddedBetweenHits) {
     };
     auto first = hit();
     EXPECT_DOUBLE_EQ(rule->_hit_score_layers(&first->ctx, 2.0), 2.0);
+    // Without a modifier the layers are the base's whole part, at least 1.
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [base, layers] :
+         std::vector<std::pair<double, double>>{{3.0, 3.0},
+                                                {2.5, 2.0},
+                                                {0.0, 1.0},
+                                                {-0.0, 1.0},
+                                                {-3.0, 1.0},
+                                                {-2.5, 1.0},
+                                                {inf, 1.0},
+                                                {-inf, 1.0},
+                                                {std::numeric_limits<double>::quiet_NaN(), 1.0}}) {
+        EXPECT_DOUBLE_EQ(rule->_hit_score_layers(&first->ctx, base), layers) << "base " << base;
+    }
 
     peg->add_stat_flat(game::StatId::HIT_SCORE_LAYERS, 3.0, "own_layers");
     auto second = hit();

@@ -195,6 +195,60 @@ TEST(RuleRegistry, BindingsServingAnItemAreTheRolesListFilteredByOwner) {
                     .empty());
 }
 
+// Owner searches are kept by address in a few places: with many owners and items asked about
+// in turn, places are shared and taken over, and every answer must still be the walk's, before
+// and after the registry changes.
+TEST(RuleRegistry, KeptOwnerSearchesAnswerLikeTheWalkAsItemsTakeTurns) {
+    using game::ActionPhase;
+    using game::ActionRole;
+    using game::ActionType;
+    RuleRegistry registry;
+    std::vector<std::shared_ptr<game::Item>> items;
+    for (int i = 0; i < 96; ++i) {
+        items.push_back(test::rules_item("item_" + std::to_string(i)));
+    }
+    auto add = [&](const std::string& id, game::Item* owner) {
+        auto binding =
+            test::rules_binding(id, ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::TARGET_PEG, 0);
+        registry.register_binding(owner != nullptr ? binding->with_owner(owner) : binding);
+    };
+    // Every other item owns a binding; the rest are asked about too.
+    for (size_t i = 0; i < items.size(); i += 2) {
+        add("own_" + std::to_string(i), items[i].get());
+    }
+    add("system", nullptr);
+    auto serving = [&](const game::Item* item) {
+        return ids(registry.bindings_serving(ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::TARGET_PEG,
+                                             item));
+    };
+    auto walked = [&](const game::Item* item) {
+        std::vector<std::string> kept;
+        for (const auto& binding :
+             *registry.bindings_for(ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::TARGET_PEG)) {
+            if (binding->serves_item(item)) {
+                kept.push_back(binding->rule_id);
+            }
+        }
+        return kept;
+    };
+    auto all_agree = [&](const char* when) {
+        // Twice round, forwards then backwards: the second asks find places the first kept.
+        for (int round = 0; round < 2; ++round) {
+            for (size_t k = 0; k < items.size(); ++k) {
+                const game::Item* item = items[round == 0 ? k : items.size() - 1 - k].get();
+                EXPECT_EQ(serving(item), walked(item)) << when << ": " << item->item_instance_id;
+            }
+        }
+    };
+    all_agree("first asked");
+    // Owners change: the kept searches of the old index must not answer for the new one.
+    for (size_t i = 0; i < items.size(); i += 4) {
+        registry.unregister_owner(items[i].get());
+    }
+    add("late_owner", items[1].get());
+    all_agree("after a change");
+}
+
 // A walk that runs bindings straight from the typed lists holds the registry instead of sharing
 // each list: a list the registry replaces meanwhile lives on until the last hold ends, and no
 // longer than that.
