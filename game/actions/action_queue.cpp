@@ -50,10 +50,6 @@ bool ActionQueue::take(const GameplayActionRef& action) {
     return action && (_responsive.take(action) || _normal.take(action));
 }
 
-size_t ActionQueue::pending_count() const {
-    return _normal.size() + _responsive.size();
-}
-
 void ActionQueue::clear() {
     _normal.clear();
     _responsive.clear();

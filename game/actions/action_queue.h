@@ -25,8 +25,9 @@ public:
     /// Takes `action` out of its lane wherever it waits; false when it is not waiting.
     bool take(const GameplayActionRef& action);
     bool has_immediate() const { return has_pending(); }
-    bool has_pending() const { return pending_count() > 0; }
-    size_t pending_count() const;
+    // Asked before every action the resolver drains: answered in place.
+    bool has_pending() const { return !_normal.empty() || !_responsive.empty(); }
+    size_t pending_count() const { return _normal.size() + _responsive.size(); }
     void clear();
 
 private:

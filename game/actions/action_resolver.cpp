@@ -480,12 +480,15 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     // carries no actor to ask about.
     action->payload.clear_freed_objects();
     const ActionValue* stored_record = action->payload.lookup("event_record");
-    if (auto record = stored_record ? stored_record->object<EventRecord>() : nullptr) {
+    if (std::shared_ptr<const EventRecord> record =
+            stored_record ? stored_record->object<EventRecord>() : nullptr) {
         EventRecord::ItemLookup lookup;
         if (board && board->has_database()) {
             lookup = [runtime = board](std::string_view id) { return runtime->find_item_by_id(id); };
         }
-        record->hydrate_action_payload(action->payload, lookup);
+        // Handed over: the hit the record gives out first holds it from then on.
+        const EventRecord& reader = *record;
+        reader.hydrate_action_payload(action->payload, lookup, std::move(record));
     }
     if (BoardRoundServices* rounds = board ? board->rounds() : nullptr) {
         rounds->record_action_processed();

@@ -155,29 +155,52 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
 std::shared_ptr<EventRecord> EventRecord::make_hit(const ActionSourceRef& source, PegActor* peg,
                                                    BallActor* ball, const HitEvent* hit, int64_t frame) {
     auto record = std::make_shared<EventRecord>();
-    record->event_type = ActionType::PEG_HIT.name();
-    record->_is_hit = true;
-    record->physics_frame = frame;
+    record->_setup_hit(source, peg, ball, hit, frame);
+    return record;
+}
+
+GameplayActionRef EventRecord::make_hit_action(ActionSourceRef source, PegActor* peg, BallActor* ball,
+                                               const HitEvent* hit, int64_t frame) {
+    // The record goes first: the action, whose payload reads it, is gone before it is.
+    struct HitAction {
+        EventRecord record;
+        GameplayAction action;
+    };
+    auto made = std::make_shared<HitAction>();
+    GameplayActionRef action(made, &made->action);
+    std::shared_ptr<EventRecord> record(made, &made->record);
+    action->action_type = ActionType::PEG_HIT.name();
+    action->source = std::move(source);
+    record->_setup_hit(action->source, peg, ball, hit, frame);
+    record->_own_payload = &action->payload;
+    action->payload.set("event_record", ActionValue::borrowed(record));
+    return action;
+}
+
+void EventRecord::_setup_hit(const ActionSourceRef& source, PegActor* peg, BallActor* ball,
+                             const HitEvent* hit, int64_t frame) {
+    event_type = ActionType::PEG_HIT.name();
+    _is_hit = true;
+    physics_frame = frame;
     if (source && !source->item) {
-        record->action_source = source;
+        action_source = source;
     } else if (source) {
-        record->action_source = std::make_shared<ActionSource>(*source);
-        record->action_source->item = nullptr;
+        action_source = std::make_shared<ActionSource>(*source);
+        action_source->item = nullptr;
     }
-    const bool has_position = record->_record_ball(ball);
+    const bool has_position = _record_ball(ball);
     // Only an actor that is an object is named, as a payload value of it would be.
     if (ActorLink<PegActor> link(peg); link.object_id().is_valid()) {
-        record->_peg_link = link;
-        record->peg_instance_id = link.object_id();
-        record_item(peg->peg_item(), record->peg_item_object, record->peg_item_id);
+        _peg_link = link;
+        peg_instance_id = link.object_id();
+        record_item(peg->peg_item(), peg_item_object, peg_item_id);
         if (!has_position) {
-            record->position = peg->get_global_position();
+            position = peg->get_global_position();
         }
     }
     if (hit != nullptr) {
-        record->_record_hit(*hit);
+        _record_hit(*hit);
     }
-    return record;
 }
 
 bool EventRecord::_record_ball(BallActor* ball) {
@@ -217,7 +240,8 @@ void EventRecord::compact_action_payload(ActionPayload& data) {
     }
 }
 
-void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup) const {
+void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup,
+                                         std::shared_ptr<const EventRecord> held) const {
     auto ball_item_of = [](BallActor* actor) -> ItemRef { return actor->item(); };
     auto peg_item_of = [](PegActor* actor) -> ItemRef { return actor->peg_item(); };
     auto bucket_item_of = [](BucketActor* actor) -> ItemRef { return actor->bucket_item(); };
@@ -258,10 +282,14 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
 
     // A hit's record takes its items as their kinds before the payload takes them over.
     std::shared_ptr<HitEvent> hit;
+    // The record's own hit, in its action's allocation: that action's payload borrows it as it
+    // borrows the record.
+    bool hit_with_action = false;
     if (_is_hit) {
-        std::shared_ptr<const EventRecord> self = weak_from_this().lock();
+        std::shared_ptr<const EventRecord> self = held ? std::move(held) : weak_from_this().lock();
         if (self && !_hit_handed_out) {
             _hit_handed_out = true;
+            hit_with_action = &data == _own_payload;
             hit = std::shared_ptr<HitEvent>(std::move(self), &_hit);
         } else {
             hit = std::make_shared<HitEvent>();
@@ -304,7 +332,9 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
         data.set_made("settlement_ball_item", [&] { return ActionValue(std::move(settlement_item)); });
     }
     if (hit) {
-        data.set_made("hit_event", [&] { return ActionValue(std::move(hit)); });
+        data.set_made("hit_event", [&] {
+            return hit_with_action ? ActionValue::borrowed(hit) : ActionValue(std::move(hit));
+        });
     }
 }
 

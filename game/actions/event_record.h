@@ -10,6 +10,7 @@
 #include "engine/core/object_id.h"
 #include "game/actions/action_payload.h"
 #include "game/actions/action_source.h"
+#include "game/actions/gameplay_action.h"
 #include "game/actions/item_lookup.h"
 #include "game/actions/recorded_item_id.h"
 #include "game/items/actor_link.h"
@@ -68,20 +69,31 @@ public:
     static std::shared_ptr<EventRecord> make_hit(const ActionSourceRef& source, PegActor* peg,
                                                  BallActor* ball, const HitEvent* hit,
                                                  int64_t physics_frame = 0);
+    /// A pending "peg_hit" action from `source` whose payload holds just the record `make_hit`
+    /// gives, made in one allocation with the action: queueing a hit then makes, and resolving it
+    /// frees, one object instead of two. The payload borrows the record (see
+    /// ActionValue::borrowed), and so does the hit the record hands out first.
+    static GameplayActionRef make_hit_action(ActionSourceRef source, PegActor* peg, BallActor* ball,
+                                             const HitEvent* hit, int64_t physics_frame = 0);
     /// Removes the live-object keys ("ball", "ball_item", "peg", "peg_item", "bucket",
     /// "bucket_item", "settlement_ball_item", "hit_event").
     static void compact_action_payload(ActionPayload& data);
     /// Writes the live objects found from the record back into `data`; a value not found leaves
     /// its key untouched. Peg hits get a new HitEvent: on the first read of a shared record, the
     /// one the record carries, which keeps the record alive while it is held. `lookup` may be
-    /// empty.
-    void hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup = {}) const;
+    /// empty. `held` is the record as the caller holds it, if it does: a record made with its
+    /// action is shared only so (`weak_from_this` finds one made on its own).
+    void hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup = {},
+                                std::shared_ptr<const EventRecord> held = nullptr) const;
 
 private:
     /// Reads the ball as `setup_from_action` reads its payload's "ball"; false when it names none.
     bool _record_ball(BallActor* ball);
     /// Takes over the hit's fields, which win over what the actors said.
     void _record_hit(const HitEvent& hit);
+    /// Fills a new record as `make_hit` describes.
+    void _setup_hit(const ActionSourceRef& source, PegActor* peg, BallActor* ball, const HitEvent* hit,
+                    int64_t physics_frame);
 
     /// The actors the instance ids were read from. An id names one object for good, so while the
     /// id recorded with a link is the instance id and alive, the link's actor is the one the id
@@ -95,6 +107,9 @@ private:
     mutable bool _hit_handed_out = false;
     /// A peg hit, valid or not: told once, when the record is made, not at every read.
     bool _is_hit = false;
+    /// For a record made with its action (`make_hit_action`), that action's payload: the one
+    /// payload that may borrow the record's hit, since it lives exactly as long as the record.
+    const ActionPayload* _own_payload = nullptr;
 };
 
 using EventRecordRef = std::shared_ptr<EventRecord>;

@@ -11,9 +11,14 @@ RelicItem::RelicItem() {
 RelicItem::RelicItem(const RelicItem& other)
     : Item(other),
       relic_texture(other.relic_texture),
-      active_in_bag(other.active_in_bag),
       run_state(other.run_state),
-      board(other.board) {}
+      board(other.board),
+      _active_in_bag(other._active_in_bag) {}
+
+void RelicItem::set_active_in_bag(bool active) {
+    _active_in_bag = active;
+    _bag_switch_writes.fetch_add(1, std::memory_order_relaxed);
+}
 
 std::shared_ptr<Item> RelicItem::_duplicate() const {
     return std::shared_ptr<Item>(new RelicItem(*this));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/signal.h"
@@ -20,7 +22,11 @@ public:
     // ---- Authored ----
     eng::TextureRef relic_texture;
     /// Its rules act while it is only in the bag.
-    bool active_in_bag = false;
+    bool active_in_bag() const { return _active_in_bag; }
+    void set_active_in_bag(bool active);
+    /// Bumped by every switch of any relic, so a view of the run's relics can tell that one
+    /// changed without reading them all.
+    static uint64_t bag_switch_writes() { return _bag_switch_writes.load(std::memory_order_relaxed); }
 
     // ---- Runtime (plain links, not owning) ----
     /// Set when equipped or unequipped and by the run snapshot.
@@ -40,6 +46,11 @@ protected:
     RelicItem(const RelicItem& other);
     std::shared_ptr<Item> _duplicate() const override;
     void _reset_runtime_fields() override;
+
+private:
+    bool _active_in_bag = false;
+    // Atomic: item definitions are also made on side threads while the game starts.
+    static inline std::atomic<uint64_t> _bag_switch_writes = 0;
 };
 
 using RelicItemRef = std::shared_ptr<RelicItem>;

@@ -635,7 +635,7 @@ ItemRef ItemsDatabase::make_definition(const eng::Dictionary& data, const std::s
         }
         case ItemType::Type::RELIC: {
             auto relic = std::make_shared<RelicItem>();
-            relic->active_in_bag = read_bool(data, "active_in_bag", relic->active_in_bag);
+            relic->set_active_in_bag(read_bool(data, "active_in_bag", relic->active_in_bag()));
             item = relic;
             break;
         }
@@ -818,7 +818,7 @@ bool any_active_bag_relic(const std::vector<ItemRef>& pool, const std::vector<st
         }
         RelicItem* relic =
             kind == &typeid(RelicItem) ? static_cast<RelicItem*>(held) : dynamic_cast<RelicItem*>(held);
-        if (relic == nullptr || !relic->active_in_bag ||
+        if (relic == nullptr || !relic->active_in_bag() ||
             std::find(equipped.begin(), equipped.end(), relic->id()) != equipped.end()) {
             continue;
         }
@@ -836,10 +836,10 @@ const ItemsDatabase::RelicView& ItemsDatabase::_relic_view() const {
     const std::vector<ItemRef>& pool = run_state->item_pool;
     if (view.known && view.pool_stamp == run_state->item_pool.stamp() &&
         view.equipped_stamp == run_state->equipped_relic_ids.stamp() &&
-        std::all_of(view.switches.begin(), view.switches.end(),
-                    [](const auto& relic) { return relic.first->active_in_bag == relic.second; })) {
+        view.switch_writes == RelicItem::bag_switch_writes()) {
         return view;
     }
+    view.switch_writes = RelicItem::bag_switch_writes();
     view.pool_stamp = run_state->item_pool.stamp();
     view.equipped_stamp = run_state->equipped_relic_ids.stamp();
     view.equipped.clear();
@@ -852,12 +852,6 @@ const ItemsDatabase::RelicView& ItemsDatabase::_relic_view() const {
                 }
                 break;
             }
-        }
-    }
-    view.switches.clear();
-    for (const ItemRef& item : pool) {
-        if (const auto* relic = dynamic_cast<const RelicItem*>(item.get())) {
-            view.switches.emplace_back(relic, relic->active_in_bag);
         }
     }
     view.bag.clear();
@@ -992,7 +986,7 @@ void ItemsDatabase::add_item(const ItemRef& item, bool auto_equip) {
         }
         case ItemType::Type::RELIC: {
             auto* relic = dynamic_cast<RelicItem*>(item.get());
-            if (relic == nullptr || relic->active_in_bag ||
+            if (relic == nullptr || relic->active_in_bag() ||
                 static_cast<int64_t>(run_state->equipped_relic_ids.size()) >= run_state->relic_slots) {
                 break;
             }

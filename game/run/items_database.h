@@ -176,8 +176,8 @@ private:
         bool known = false;
         uint64_t pool_stamp = 0;
         uint64_t equipped_stamp = 0;
-        /// Every relic of the pool, with whether it was active in the bag.
-        std::vector<std::pair<const RelicItem*, bool>> switches;
+        /// `RelicItem::bag_switch_writes` as the view was read.
+        uint64_t switch_writes = 0;
         /// Those of get_equipped_relics and get_active_bag_relics, by their place in the pool.
         std::vector<Relic> equipped;
         std::vector<Relic> bag;

@@ -383,7 +383,7 @@ void RunLoadoutService::remove_relic_from_run(const std::string& relic_id) {
     if (found != equipped.end()) {
         equipped.erase(found);
         _dispatch_relic_unequipped(relic_id, true);
-    } else if (const auto relic = _owned_relic(relic_id); relic && relic->active_in_bag) {
+    } else if (const auto relic = _owned_relic(relic_id); relic && relic->active_in_bag()) {
         _dispatch_relic_unequipped(relic_id, true);
     }
     trim_equipped_balls_to_slots();

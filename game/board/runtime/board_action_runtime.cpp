@@ -296,14 +296,13 @@ void BoardActionRuntime::resolve_peg_hit_score(PegActor* peg, BallActor* ball,
         return;
     }
     // Queued as `enqueue_action` would leave it, with the record read from the actors at once:
-    // the payload holds only the record until the hit resolves.
-    GameplayActionRef action = GameplayAction::make("peg_hit", {}, _system_source("physics"));
+    // the payload holds only the record until the hit resolves. Action and record are one
+    // allocation, whose payload's room holds what the record gives back when the hit resolves
+    // (peg, ball, their items, the hit).
+    static_assert(HIT_PAYLOAD_SIZE <= ActionPayload::ROOM_ENTRIES);
     const int64_t frame = _links.host != nullptr ? _links.host->physics_frame_counter() : 0;
-    // Room for what the record gives back when the hit resolves: peg, ball, their items, the hit.
-    action->payload.reserve(HIT_PAYLOAD_SIZE);
-    action->payload.set("event_record",
-                        ActionValue(EventRecord::make_hit(action->source, peg, ball, hit.get(), frame)));
-    _resolver->enqueue_root(action);
+    _resolver->enqueue_root(
+        EventRecord::make_hit_action(_system_source("physics"), peg, ball, hit.get(), frame));
 }
 
 void BoardActionRuntime::trigger_bucket_land_rule(BallActor* ball, BucketActor* bucket) {

@@ -4,8 +4,8 @@ namespace game {
 
 ActionValue::ActionValue(eng::Variant value) {
     if (!value.is_null()) {
+        ::new (&_value) eng::Variant(std::move(value));
         _kind = Kind::VALUE;
-        _value = std::move(value);
     }
 }
 
@@ -21,10 +21,11 @@ bool ActionValue::as_bool() const {
         case Kind::VALUE:
             return _value.as_bool();
         case Kind::ACTOR:
-            return eng::is_alive(_actor);
+            return eng::is_alive(_actor.id);
         case Kind::ITEM:
-        case Kind::OBJECT:
             return true;
+        case Kind::OBJECT:
+            return _object.pointer || !_object.held.expired();
     }
     return false;
 }
@@ -41,9 +42,9 @@ bool ActionValue::operator==(const ActionValue& other) const {
         case Kind::ITEM:
             return _item == other._item;
         case Kind::ACTOR:
-            return _actor == other._actor;
+            return _actor.id == other._actor.id;
         case Kind::OBJECT:
-            return _object == other._object;
+            return _object.address() == other._object.address();
     }
     return false;
 }

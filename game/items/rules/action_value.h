@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -32,7 +33,7 @@ class ActionValue {
 public:
     enum class Kind : uint8_t { NONE, VALUE, ITEM, ACTOR, OBJECT };
 
-    ActionValue() = default;
+    ActionValue() {}  // NOLINT(modernize-use-equals-default): the union holds nothing yet
     ActionValue(std::nullptr_t) {}
     /// A null Variant gives none.
     ActionValue(eng::Variant value);
@@ -54,22 +55,63 @@ public:
             return;
         }
         if constexpr (std::is_base_of_v<Item, T>) {
+            ::new (&_item) ItemRef(std::static_pointer_cast<Item>(std::move(object)));
             _kind = Kind::ITEM;
-            _item = std::static_pointer_cast<Item>(std::move(object));
         } else {
             using Family = family_of<T>;
+            ::new (&_object)
+                Record{std::static_pointer_cast<void>(std::static_pointer_cast<Family>(std::move(object))),
+                       {},
+                       &typeid(Family)};
             _kind = Kind::OBJECT;
-            _type = std::type_index(typeid(Family));
-            _object = std::static_pointer_cast<void>(std::static_pointer_cast<Family>(std::move(object)));
         }
     }
+
+    /// A record made in the same allocation as the action whose payload holds it, held without
+    /// owning it: an owning value there would keep its own action alive for good. It reads as
+    /// `ActionValue(object)` while that action lives; a copy owns the record (and so the action)
+    /// like any other. Values moved within the payload stay borrowed, so such a payload is never
+    /// moved out of its action.
+    template <class T>
+    requires(!std::is_base_of_v<Item, T>) static ActionValue borrowed(const std::shared_ptr<T>& object) {
+        ActionValue value;
+        if (object) {
+            using Family = family_of<T>;
+            ::new (&value._object) Record{
+                nullptr,
+                std::weak_ptr<void>(std::static_pointer_cast<void>(std::static_pointer_cast<Family>(object))),
+                &typeid(Family)};
+            value._kind = Kind::OBJECT;
+        }
+        return value;
+    }
+
+    ActionValue(const ActionValue& other) { _copy_from(other); }
+    ActionValue(ActionValue&& other) noexcept { _move_from(other); }
+    ActionValue& operator=(const ActionValue& other) {
+        if (this != &other) {
+            // Copied first: `other` may be held, through a record, by what this value lets go.
+            ActionValue copy(other);
+            _destroy();
+            _move_from(copy);
+        }
+        return *this;
+    }
+    ActionValue& operator=(ActionValue&& other) noexcept {
+        if (this != &other) {
+            _destroy();
+            _move_from(other);
+        }
+        return *this;
+    }
+    ~ActionValue() { _destroy(); }
 
     /// A board actor by its object id; an actor that is not an eng::Object (or null) gives none.
     template <class T>
     requires(std::is_polymorphic_v<T> && !std::is_base_of_v<Item, T>) ActionValue(T* actor) {
         if (const auto* object = dynamic_cast<const eng::Object*>(actor)) {
+            _actor = Actor{object->id()};
             _kind = Kind::ACTOR;
-            _actor = object->id();
         }
     }
 
@@ -78,8 +120,8 @@ public:
     static ActionValue of_actor_id(eng::ObjectId id) {
         ActionValue value;
         if (id.is_valid()) {
+            value._actor = Actor{id};
             value._kind = Kind::ACTOR;
-            value._actor = id;
         }
         return value;
     }
@@ -90,9 +132,9 @@ public:
         of_actor_id(eng::ObjectId id, T* actor) {
         ActionValue value = of_actor_id(id);
         if (actor != nullptr && value._kind == Kind::ACTOR) {
-            value._cast_type = &typeid(T);
-            value._cast_object = eng::object_from_id(id);
-            value._cast_result = actor;
+            value._actor.cast_type = &typeid(T);
+            value._actor.cast_object = eng::object_from_id(id);
+            value._actor.cast_result = actor;
         }
         return value;
     }
@@ -105,7 +147,7 @@ public:
     bool is_item() const { return _kind == Kind::ITEM; }
     bool is_actor() const { return _kind == Kind::ACTOR; }
     /// An actor reference whose actor no longer exists.
-    bool is_freed() const { return _kind == Kind::ACTOR && !eng::is_alive(_actor); }
+    bool is_freed() const { return _kind == Kind::ACTOR && !eng::is_alive(_actor.id); }
 
     /// The plain value; a shared null Variant for anything else.
     const eng::Variant& value() const;
@@ -137,20 +179,20 @@ public:
         if (_kind != Kind::ACTOR) {
             return nullptr;
         }
-        eng::Object* object = eng::object_from_id(_actor);
+        eng::Object* object = eng::object_from_id(_actor.id);
         if (object == nullptr) {
             return nullptr;
         }
-        if (_cast_type == &typeid(T) && _cast_object == object) {
-            return static_cast<T*>(const_cast<void*>(_cast_result));
+        if (_actor.cast_type == &typeid(T) && _actor.cast_object == object) {
+            return static_cast<T*>(const_cast<void*>(_actor.cast_result));
         }
-        T* cast = cast_actor<T>(_actor, object);
-        _cast_type = &typeid(T);
-        _cast_object = object;
-        _cast_result = cast;
+        T* cast = cast_actor<T>(_actor.id, object);
+        _actor.cast_type = &typeid(T);
+        _actor.cast_object = object;
+        _actor.cast_result = cast;
         return cast;
     }
-    eng::ObjectId actor_id() const { return _kind == Kind::ACTOR ? _actor : eng::ObjectId(); }
+    eng::ObjectId actor_id() const { return _kind == Kind::ACTOR ? _actor.id : eng::ObjectId(); }
 
     /// `object` (the live object of `id`) as `T`. A successful cast is remembered per type in a
     /// small table by id: an id never names another object, and the board raises action after
@@ -180,10 +222,10 @@ public:
     template <class T>
     std::shared_ptr<T> object() const {
         using Family = family_of<T>;
-        if (_kind != Kind::OBJECT || _type != std::type_index(typeid(Family))) {
+        if (_kind != Kind::OBJECT || *_object.type != typeid(Family)) {
             return nullptr;
         }
-        auto base = std::static_pointer_cast<Family>(_object);
+        auto base = std::static_pointer_cast<Family>(_object.pointer ? _object.pointer : _object.held.lock());
         if constexpr (std::is_same_v<T, Family>) {
             return base;
         } else {
@@ -209,16 +251,110 @@ private:
 
     static constexpr size_t ACTOR_CAST_SLOTS = 64;
 
+    /// An actor by id, with the last answer of `actor<T>()`: the type asked for, the object the id
+    /// found, the result.
+    struct Actor {
+        eng::ObjectId id;
+        mutable const std::type_info* cast_type = nullptr;
+        mutable const eng::Object* cast_object = nullptr;
+        mutable const void* cast_result = nullptr;
+    };
+    /// A shared record and the family it was stored under: owned through `pointer`, or borrowed
+    /// through `held` (see `borrowed`), never both.
+    struct Record {
+        std::shared_ptr<void> pointer;
+        std::weak_ptr<void> held;
+        const std::type_info* type = nullptr;
+
+        /// The record itself; null for a borrowed one whose action is gone.
+        const void* address() const { return pointer ? pointer.get() : held.lock().get(); }
+    };
+
+    /// Lets go of what the value holds and leaves it none.
+    void _destroy() noexcept;
+    /// Only into a value that holds nothing (none, or just destroyed).
+    void _copy_from(const ActionValue& other);
+    /// Only into a value that holds nothing; `other` is left none.
+    void _move_from(ActionValue& other) noexcept;
+
+    // One of these, told by `_kind`: a value is made, copied and freed many times an action, and
+    // keeping only the one it holds makes it a third of the size and frees it without visiting
+    // the rest.
     Kind _kind = Kind::NONE;
-    eng::Variant _value;
-    ItemRef _item;
-    eng::ObjectId _actor;
-    std::shared_ptr<void> _object;
-    std::type_index _type = std::type_index(typeid(void));
-    // The last answer of `actor<T>()`: the type asked for, the object the id found, the result.
-    mutable const std::type_info* _cast_type = nullptr;
-    mutable const eng::Object* _cast_object = nullptr;
-    mutable const void* _cast_result = nullptr;
+    union {
+        eng::Variant _value;
+        ItemRef _item;
+        Actor _actor;
+        Record _object;
+    };
 };
+
+// Inline: every payload entry an action makes and frees passes through these.
+inline void ActionValue::_destroy() noexcept {
+    switch (_kind) {
+        case Kind::NONE:
+            return;
+        case Kind::VALUE:
+            _value.~Variant();
+            break;
+        case Kind::ITEM:
+            _item.~ItemRef();
+            break;
+        case Kind::ACTOR:
+            break;
+        case Kind::OBJECT:
+            _object.~Record();
+            break;
+    }
+    _kind = Kind::NONE;
+}
+
+inline void ActionValue::_copy_from(const ActionValue& other) {
+    switch (other._kind) {
+        case Kind::NONE:
+            return;
+        case Kind::VALUE:
+            ::new (&_value) eng::Variant(other._value);
+            break;
+        case Kind::ITEM:
+            ::new (&_item) ItemRef(other._item);
+            break;
+        case Kind::ACTOR:
+            ::new (&_actor) Actor(other._actor);
+            break;
+        case Kind::OBJECT:
+            if (other._object.pointer) {
+                ::new (&_object) Record(other._object);
+            } else if (std::shared_ptr<void> owned = other._object.held.lock()) {
+                // A copy may outlive the action the record lives with: it owns it.
+                ::new (&_object) Record{std::move(owned), {}, other._object.type};
+            } else {
+                return;
+            }
+            break;
+    }
+    _kind = other._kind;
+}
+
+inline void ActionValue::_move_from(ActionValue& other) noexcept {
+    switch (other._kind) {
+        case Kind::NONE:
+            return;
+        case Kind::VALUE:
+            ::new (&_value) eng::Variant(std::move(other._value));
+            break;
+        case Kind::ITEM:
+            ::new (&_item) ItemRef(std::move(other._item));
+            break;
+        case Kind::ACTOR:
+            ::new (&_actor) Actor(other._actor);
+            break;
+        case Kind::OBJECT:
+            ::new (&_object) Record(std::move(other._object));
+            break;
+    }
+    _kind = other._kind;
+    other._destroy();
+}
 
 }  // namespace game

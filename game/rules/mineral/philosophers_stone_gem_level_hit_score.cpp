@@ -78,7 +78,7 @@ int64_t PhilosophersStoneGemLevelHitScore::run_level_sum(const RunState* run_sta
             continue;
         }
         const bool is_equipped = std::find(equipped.begin(), equipped.end(), relic->id()) != equipped.end();
-        if (is_equipped || relic->active_in_bag) {
+        if (is_equipped || relic->active_in_bag()) {
             granting.push_back(relic);
         }
     }

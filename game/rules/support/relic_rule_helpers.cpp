@@ -30,7 +30,7 @@ std::shared_ptr<PegItem> RelicRuleHelpers::target_peg_item(const RuleContext& ct
 
 bool RelicRuleHelpers::is_bag_active(const Item* item) {
     const auto* relic = dynamic_cast<const RelicItem*>(item);
-    return relic != nullptr && relic->active_in_bag;
+    return relic != nullptr && relic->active_in_bag();
 }
 
 int64_t RelicRuleHelpers::counter_layers(const eng::Dictionary& state, int64_t count, int64_t per) {

@@ -120,7 +120,7 @@ TEST(ParticipantCollectorBoardTest, EveryWriterOfTheBoardsMembersShowsInTheNextH
                                                   game::RunLoadoutService::SOURCE_RELIC_INVENTORY, -1, 1);
          }},
         {"a relic unequipped", [&] { board.loadout.unequip_relic_from_slot(0); }},
-        {"a relic woken in the bag", [&] { horseshoe->active_in_bag = true; }},
+        {"a relic woken in the bag", [&] { horseshoe->set_active_in_bag(true); }},
         {"a relic told another board", [&] { compass->board = nullptr; }},
         {"a relic sold", [&] { board.loadout.remove_relic_from_run(horseshoe->id()); }},
         {"a relic bought", [&] { board.add_relic("relic.lucky_coin"); }},

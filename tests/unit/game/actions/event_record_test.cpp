@@ -244,6 +244,77 @@ TEST_F(EventRecordTest, AHitRecordedFromItsActorsReadsAsOneRecordedFromItsPayloa
     }
 }
 
+// The board's hit action holds its record in its own allocation: the payload must not keep the
+// action alive by itself, while whatever a rule copies out of it must.
+TEST_F(EventRecordTest, AHitActionMadeWithItsRecordFreesItselfYetWhatIsCopiedOutKeepsIt) {
+    const auto source = game::ActionSource::from_system("physics");
+    auto hit = game::HitEvent::make(&*ball, &peg, true);
+    hit->effect_chain_depth = 2;
+    auto from_actors = game::EventRecord::make_hit(source, &peg, &*ball, hit.get(), 42);
+
+    struct Case {
+        const char* label;
+        bool keep_hit;
+        bool keep_payload_copy;
+    };
+    for (const Case& c : {Case{"nothing kept", false, false}, Case{"the hit kept", true, false},
+                          Case{"a copy of the payload kept", false, true}}) {
+        SCOPED_TRACE(c.label);
+        game::GameplayActionRef action =
+            game::EventRecord::make_hit_action(source, &peg, &*ball, hit.get(), 42);
+        EXPECT_EQ(action->action_type, "peg_hit");
+        EXPECT_EQ(action->source, source);
+        ASSERT_EQ(action->payload.size(), 1u);
+        auto record = action->payload.get("event_record").object<game::EventRecord>();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->peg_instance_id, from_actors->peg_instance_id);
+        EXPECT_EQ(record->ball_item_id, from_actors->ball_item_id.view());
+        EXPECT_EQ(record->position, from_actors->position);
+        record->hydrate_action_payload(action->payload, {}, record);
+        record.reset();
+
+        game::ActionPayload expected;
+        from_actors->hydrate_action_payload(expected);
+        std::vector<std::string> keys;
+        std::vector<std::string> expected_keys = {"event_record"};
+        for (const auto& entry : action->payload) {
+            keys.emplace_back(entry.key());
+        }
+        for (const auto& entry : expected) {
+            expected_keys.emplace_back(entry.key());
+        }
+        EXPECT_EQ(keys, expected_keys);
+        EXPECT_TRUE(action->payload.lookup("hit_event")->as_bool());
+
+        std::shared_ptr<game::HitEvent> kept_hit;
+        std::optional<game::ActionPayload> kept_payload;
+        if (c.keep_hit) {
+            kept_hit = action->payload.get("hit_event").object<game::HitEvent>();
+        }
+        if (c.keep_payload_copy) {
+            kept_payload = action->payload;
+        }
+        // The payload's own entries hold nobody: the queue's reference is the only one. A copy
+        // owns both its record and its hit.
+        EXPECT_EQ(action.use_count(), 1 + (c.keep_hit ? 1 : 0) + (c.keep_payload_copy ? 2 : 0));
+        std::weak_ptr<game::GameplayAction> watched = action;
+        action.reset();
+        EXPECT_EQ(watched.expired(), !c.keep_hit && !c.keep_payload_copy);
+        if (kept_payload) {
+            kept_hit = kept_payload->get("hit_event").object<game::HitEvent>();
+            EXPECT_NE(kept_payload->get("event_record").object<game::EventRecord>(), nullptr);
+        }
+        if (kept_hit) {
+            EXPECT_EQ(kept_hit->ball.get(), &*ball);
+            EXPECT_EQ(kept_hit->peg_item, peg_item);
+            EXPECT_EQ(kept_hit->effect_chain_depth, 2);
+        }
+        kept_hit.reset();
+        kept_payload.reset();
+        EXPECT_TRUE(watched.expired());
+    }
+}
+
 TEST_F(EventRecordTest, ParticipantsOfAPegHitAndALanding) {
     test::ResolverFakeBoard board;
     test::ResolverFakePeg other;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/actions/action_result.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
@@ -129,6 +132,40 @@ TEST(ActionValue, RecordsAreReadBackByTheirFamilyOrExactType) {
     EXPECT_TRUE(ActionValue(std::shared_ptr<game::Item>()).is_none());
     EXPECT_EQ(ActionValue(2.5), ActionValue(2.5));
     EXPECT_FALSE(ActionValue(2.5) == ActionValue(hit));
+}
+
+TEST(ActionValue, EveryKindSurvivesCopiesMovesAndAssignmentsIntoEveryOtherKind) {
+    auto item = test::make_actions_item<game::BallItem>("ball_9");
+    auto hit = std::make_shared<game::HitEvent>();
+    test::ActionsFakePeg peg;
+    {
+        const std::vector<ActionValue> kinds = {
+            ActionValue(),    ActionValue(std::string(40, 'x')), ActionValue(item), ActionValue(&peg),
+            ActionValue(hit),
+        };
+        for (const ActionValue& from : kinds) {
+            for (const ActionValue& into : kinds) {
+                ActionValue copied = into;
+                copied = from;
+                EXPECT_EQ(copied, from);
+                ActionValue moved = into;
+                ActionValue source = from;
+                moved = std::move(source);
+                EXPECT_EQ(moved, from);
+                // A value moved from holds nothing any more, whatever it held.
+                EXPECT_TRUE(source.is_none());  // NOLINT(bugprone-use-after-move)
+                ActionValue self = from;
+                const ActionValue& alias = self;
+                self = alias;
+                EXPECT_EQ(self, from);
+            }
+        }
+        EXPECT_EQ(kinds[3].actor<game::PegActor>(), &peg);
+        EXPECT_EQ(kinds[4].object<game::HitEvent>(), hit);
+    }
+    // Every copy let go of what it shared.
+    EXPECT_EQ(item.use_count(), 1);
+    EXPECT_EQ(hit.use_count(), 1);
 }
 
 TEST(ActionResult, DescribeCopiesTheBreakdown) {

@@ -216,7 +216,7 @@ TEST(ItemClone, EveryKindClonesToItsOwnKind) {
     EXPECT_FALSE(duplicate->temp);
 
     auto relic = std::make_shared<game::RelicItem>();
-    relic->active_in_bag = true;
+    relic->set_active_in_bag(true);
     game::RunState run;
     relic->on_equipped(&run);
     EXPECT_EQ(relic->run_state, &run);
@@ -224,7 +224,7 @@ TEST(ItemClone, EveryKindClonesToItsOwnKind) {
     relic->triggered.connect([&] { ++fired; });
     auto relic_copy = std::dynamic_pointer_cast<game::RelicItem>(relic->clone_runtime_item());
     ASSERT_TRUE(relic_copy);
-    EXPECT_TRUE(relic_copy->active_in_bag);
+    EXPECT_TRUE(relic_copy->active_in_bag());
     EXPECT_EQ(relic_copy->run_state, nullptr);
     relic_copy->triggered.emit();
     EXPECT_EQ(fired, 0);  // listeners stay with the original

@@ -150,7 +150,7 @@ TEST_F(ItemsDatabaseShippedTest, AutoEquipBallsAndRelicsRespectLimits) {
     EXPECT_EQ(static_cast<game::RelicItem*>(relic.get())->run_state, run.get());
 
     const game::ItemRef bag_relic = database.get_template_by_catalog_id("relic.pickaxe")->clone_item();
-    static_cast<game::RelicItem*>(bag_relic.get())->active_in_bag = true;
+    static_cast<game::RelicItem*>(bag_relic.get())->set_active_in_bag(true);
     database.add_item(bag_relic);
     EXPECT_EQ(run->equipped_relic_ids.size(), 1u);
     ASSERT_EQ(database.get_active_bag_relics().size(), 1u);
@@ -185,7 +185,7 @@ class KeepsakeRelic : public game::RelicItem {};
 TEST_F(ItemsDatabaseShippedTest, RelicWalkFollowsTheRelicListsThroughEveryChange) {
     auto own = [&](std::shared_ptr<game::RelicItem> relic, const char* name, bool in_bag) {
         relic->display_name = name;
-        relic->active_in_bag = in_bag;
+        relic->set_active_in_bag(in_bag);
         run->item_pool.push_back(relic);
         return relic;
     };
@@ -224,7 +224,7 @@ TEST_F(ItemsDatabaseShippedTest, RelicWalkFollowsTheRelicListsThroughEveryChange
 
     // Each list is read afresh: a relic woken in the bag, one unequipped, one sold and one
     // replaced in place all show on the next walk.
-    idle->active_in_bag = true;
+    idle->set_active_in_bag(true);
     run->equipped_relic_ids = {worn->id()};
     std::erase(run->item_pool.edit(), game::ItemRef(bag));
     run->item_pool.set(run->item_pool.size() - 1, std::make_shared<game::RelicItem>());
@@ -243,7 +243,7 @@ TEST_F(ItemsDatabaseShippedTest, KeptRelicListsFollowEachChangeOfTheRun) {
     auto relic = [](const char* name, bool in_bag) {
         auto made = std::make_shared<game::RelicItem>();
         made->display_name = name;
-        made->active_in_bag = in_bag;
+        made->set_active_in_bag(in_bag);
         return made;
     };
     auto worn = relic("worn", false);
@@ -279,7 +279,7 @@ TEST_F(ItemsDatabaseShippedTest, KeptRelicListsFollowEachChangeOfTheRun) {
     };
     const Step steps[] = {
         {"nothing", [] {}},
-        {"a relic woken in the bag", [&] { idle->active_in_bag = true; }},
+        {"a relic woken in the bag", [&] { idle->set_active_in_bag(true); }},
         {"a relic equipped", [&] { run->equipped_relic_ids.push_back(bag->id()); }},
         {"a relic unequipped", [&] { run->equipped_relic_ids = {bag->id()}; }},
         {"a relic replaced in place", [&] { run->item_pool.set(2, relic("new", true)); }},
@@ -319,7 +319,7 @@ TEST_F(ItemsDatabaseShippedTest, RegistryFollowsBallsPegsRelicsThenBagRelics) {
     };
     auto bag_relic =
         std::static_pointer_cast<game::RelicItem>(make(std::make_shared<game::RelicItem>(), "bag"));
-    bag_relic->active_in_bag = true;
+    bag_relic->set_active_in_bag(true);
     auto relic = make(std::make_shared<game::RelicItem>(), "relic");
     auto peg = make(std::make_shared<game::PegItem>(), "peg");
     auto ball = make(std::make_shared<game::BallItem>(), "ball");

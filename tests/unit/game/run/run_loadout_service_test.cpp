@@ -239,7 +239,7 @@ TEST_F(RunLoadoutLifecycleTest, AcquireEquipSwapReplaceAndRemoveInOrder) {
 
     log->clear();
     auto bag_relic = relic("Bag");
-    bag_relic->active_in_bag = true;
+    bag_relic->set_active_in_bag(true);
     database.add_item(bag_relic);
     loadout.remove_relic_from_run(bag_relic->id());
     loadout.remove_relic_from_run(new_relic->id());

@@ -166,7 +166,7 @@ TEST(BoardActionRuntime, EachActionListsTheRelicsAsTheRunStandsAndTellsTheEquipp
     };
     auto equipped = std::make_shared<game::RelicItem>();
     auto in_bag = std::make_shared<game::RelicItem>();
-    in_bag->active_in_bag = true;
+    in_bag->set_active_in_bag(true);
     board.run.item_pool.push_back(equipped);
     board.run.item_pool.push_back(in_bag);
     board.run.equipped_relic_ids.push_back(equipped->id());
@@ -181,7 +181,7 @@ TEST(BoardActionRuntime, EachActionListsTheRelicsAsTheRunStandsAndTellsTheEquipp
     auto later = std::make_shared<game::RelicItem>();
     board.run.item_pool.push_back(later);
     board.run.equipped_relic_ids.push_back(later->id());
-    in_bag->active_in_bag = false;
+    in_bag->set_active_in_bag(false);
     EXPECT_EQ(relics_listed(), (std::vector<const game::Item*>{equipped.get(), later.get()}));
     EXPECT_EQ(relics_listed(), relics_asked_apart());
     EXPECT_EQ(later->board, told);

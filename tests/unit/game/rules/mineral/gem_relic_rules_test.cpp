@@ -44,7 +44,7 @@ std::shared_ptr<game::RelicItem> owned_relic(game::RunState& run, game::ItemRule
     auto relic = std::make_shared<game::RelicItem>();
     relic->catalog_id = "relic.test";
     relic->rules = {std::move(rule)};
-    relic->active_in_bag = active_in_bag;
+    relic->set_active_in_bag(active_in_bag);
     run.item_pool.push_back(relic);
     if (equipped) {
         run.equipped_relic_ids.push_back(relic->id());

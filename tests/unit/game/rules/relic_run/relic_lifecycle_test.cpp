@@ -239,7 +239,7 @@ TEST_F(RelicLifecycleTest, DiscountCardsLowerShopPricesWhileTheyAct) {
 TEST_F(RelicLifecycleTest, ABagActiveCardDiscountsFromItsAcquisitionUntilItLeavesTheRun) {
     auto state = new_state();
     ItemRef card = state->database->get_template_by_catalog_id("relic.bostco_card")->clone_item();
-    std::dynamic_pointer_cast<RelicItem>(card)->active_in_bag = true;
+    std::dynamic_pointer_cast<RelicItem>(card)->set_active_in_bag(true);
     state->database->add_item(card);
     EXPECT_EQ(relic_slot_of(*state, card), -1) << "a bag-active relic stays in the bag";
     EXPECT_DOUBLE_EQ(ten_cash_price(*state), 9.0);
