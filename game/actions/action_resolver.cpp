@@ -1120,19 +1120,32 @@ void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, s
                                                                 const RuleBinding& binding,
                                                                 const ActionTargetRef& participant,
                                                                 ActionPhase phase) {
+    const RuleTypedCall& typed = binding.typed_call;
+    // A binding whose rule turns the participant away is not bound nor called: nothing of it
+    // runs, so nothing of the context is needed. One with a once key still takes the key, and a
+    // timed run is timed as it always was.
+    if (typed.turns_away != nullptr && binding.once_key.empty() && !_time_bindings &&
+        typed.turns_away(typed.rule, context, *participant)) {
+        return;
+    }
     context.bind_owner(participant, binding.owner_rule, binding.owner_rule_index,
                        binding.has_owner() ? participant->item : NO_STATE_ITEM);
     if (!binding.once_key.empty() && frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding.once_key)) {
         return;
     }
-    if (!binding.executor) {
-        return;
-    }
     if (_time_bindings) {
-        _run_binding_timed(context, frame, binding, phase);
+        if (binding.executor) {
+            _run_binding_timed(context, frame, binding, phase);
+        }
         return;
     }
-    binding.executor(context);
+    if (typed) {
+        typed.run(typed.rule, context);
+        return;
+    }
+    if (binding.executor) {
+        binding.executor(context);
+    }
 }
 
 void ActionResolver::_run_binding_timed(RuleContext& context, const ActionFrameRef& frame,

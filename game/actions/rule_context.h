@@ -59,6 +59,10 @@ public:
         assert(dynamic_cast<RuleContext*>(&port) != nullptr);
         return static_cast<RuleContext&>(port);
     }
+    static const RuleContext& of(const RuleActionPort& port) {
+        assert(dynamic_cast<const RuleContext*>(&port) != nullptr);
+        return static_cast<const RuleContext&>(port);
+    }
     /// A binding handler written against the whole context.
     template <class Handler>
     static RuleHandler handler(Handler body) {

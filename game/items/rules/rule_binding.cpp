@@ -40,6 +40,8 @@ std::shared_ptr<RuleBinding> RuleBinding::with_owner(Item* item, std::shared_ptr
     _owner_address = item;
     owner_rule = std::move(rule);
     owner_rule_index = rule_index;
+    // A plain call was made for the rule held before; its binder sets it again for the new one.
+    typed_call = {};
     std::shared_ptr<RuleBinding> self = _self.lock();
     if (!self) {
         // Made on the stack or by copy: hand back a shared copy rather than nothing.

@@ -12,6 +12,7 @@
 
 namespace game {
 
+class ActionTarget;
 class Item;
 class ItemRule;
 class RuleActionPort;
@@ -20,6 +21,23 @@ class RuleActionPort;
 /// is valid only during the call. The framework knows the context by its port; handlers written
 /// against the action engine's whole context are wrapped by `RuleContext::handler`.
 using RuleHandler = std::function<void(RuleActionPort&)>;
+
+/// A binding's handler as a plain call on its rule, for the rules every hit runs: the resolver
+/// calls it in place of `executor` (which still does the same, for every other caller), with no
+/// wrapper to go through. `rule` is the rule as its own class, alive while the binding holds
+/// `owner_rule`, which is that very rule.
+struct RuleTypedCall {
+    void (*run)(void* rule, RuleActionPort& port) = nullptr;
+    /// Optional: true when the handler would return at once, doing nothing, for `participant`:
+    /// what the handler's own first checks answer, read before the context is bound to the
+    /// participant (the port is the action's, its owner fields are not yet the participant's).
+    /// Most board pegs' auras turn a hit away: this spares them the call.
+    bool (*turns_away)(const void* rule, const RuleActionPort& port,
+                       const ActionTarget& participant) = nullptr;
+    void* rule = nullptr;
+
+    explicit operator bool() const { return run != nullptr; }
+};
 
 /// One handler of one rule, answering one action type and phase (or one fact type) for
 /// participants in one role at one priority. Made by rules in `setup_rules`, owned by the
@@ -49,6 +67,9 @@ public:
     /// Within one action only the first binding presenting this key runs.
     std::string once_key;
     RuleHandler executor;
+    /// Empty unless the rule's handler was bound as a plain call (`RuleHelpers::bind<&R::handler>`);
+    /// set after `with_owner`, which empties it, so it always calls `owner_rule`.
+    RuleTypedCall typed_call;
     std::shared_ptr<void> executor_owner;
     /// Unset (see `has_owner`) = every participant of the role. Set but expired = nobody.
     std::weak_ptr<Item> owner_item;

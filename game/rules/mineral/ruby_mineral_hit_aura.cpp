@@ -20,9 +20,9 @@ void RubyMineralHitAura::describe_tunables(RuleTunables& tunables) {
 }
 
 void RubyMineralHitAura::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind<&RubyMineralHitAura::on_peg_hit>(registry, owner, this, rule_index, DEFAULT_RULE_ID,
-                                                       ActionType::PEG_HIT, ActionPhase::MODIFY,
-                                                       ActionRole::BOARD_PEG);
+    RuleHelpers::bind<&RubyMineralHitAura::on_peg_hit, &RubyMineralHitAura::turns_away>(
+        registry, owner, this, rule_index, DEFAULT_RULE_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+        ActionRole::BOARD_PEG);
 }
 
 double RubyMineralHitAura::_layers(const Item* owner) const {
@@ -30,19 +30,22 @@ double RubyMineralHitAura::_layers(const Item* owner) const {
     return static_cast<double>(level * hit_score_layers_per_level);
 }
 
-void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
-    Item* owner = ctx.owner ? ctx.owner->item.get() : nullptr;
-    if (!RuleHelpers::valid_hit(ctx) || owner == nullptr) {
-        return;
+bool RubyMineralHitAura::turns_away(const RuleContext& ctx, const ActionTarget& participant) const {
+    if (!RuleHelpers::valid_hit(ctx) || !participant.item) {
+        return true;
     }
     // Most hits are on pegs that are no mineral: the item is shared only once it is one.
     const PegItem* seen = ctx.target_peg_item_ptr();
     // MineralLevelHelpers::has_effective_tag, read in place: every ruby of the board asks.
-    if (seen == nullptr || (!seen->has_tag(MineralLevelHelpers::MINERAL_TAG) &&
-                            !ctx.lends_tag(seen, MineralLevelHelpers::MINERAL_TAG))) {
+    return seen == nullptr || (!seen->has_tag(MineralLevelHelpers::MINERAL_TAG) &&
+                               !ctx.lends_tag(seen, MineralLevelHelpers::MINERAL_TAG));
+}
+
+void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
+    if (!ctx.owner || turns_away(ctx, *ctx.owner)) {
         return;
     }
-    _score_mineral_hit(ctx, owner);
+    _score_mineral_hit(ctx, ctx.owner->item.get());
 }
 
 [[gnu::noinline]] void RubyMineralHitAura::_score_mineral_hit(RuleContext& ctx, Item* owner) {

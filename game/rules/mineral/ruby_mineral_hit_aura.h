@@ -9,6 +9,7 @@
 
 namespace game {
 
+class ActionTarget;
 class RuleContext;
 
 /// A peg aura: every hit on another mineral of the board adds hit score from the ball's base,
@@ -26,6 +27,9 @@ public:
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_peg_hit(RuleContext& ctx);
+    /// What `on_peg_hit` answers first, asked before its call: true when the hit is none of
+    /// `participant`'s to score (no valid hit, no item, or the hit peg is no mineral).
+    bool turns_away(const RuleContext& ctx, const ActionTarget& participant) const;
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
 private:

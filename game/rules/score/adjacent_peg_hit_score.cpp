@@ -21,9 +21,9 @@ void AdjacentPegHitScore::describe_tunables(RuleTunables& tunables) {
 }
 
 void AdjacentPegHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind<&AdjacentPegHitScore::on_peg_hit>(registry, owner, this, rule_index, BINDING_ID,
-                                                        ActionType::PEG_HIT, ActionPhase::MODIFY,
-                                                        ActionRole::BOARD_PEG);
+    RuleHelpers::bind<&AdjacentPegHitScore::on_peg_hit, &AdjacentPegHitScore::turns_away>(
+        registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
+        ActionRole::BOARD_PEG);
 }
 
 [[gnu::always_inline]] inline bool AdjacentPegHitScore::Neighbours::holds(eng::ObjectId own_peg,
@@ -37,8 +37,9 @@ void AdjacentPegHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64
 }
 
 [[gnu::always_inline]] inline bool AdjacentPegHitScore::_turned_away(const RuleContext& ctx,
+                                                                     eng::ObjectId own_peg,
                                                                      eng::ObjectId hit_peg) const {
-    if (!_neighbours.holds(ctx.owner->peg.object_id(), ctx.peg_container_stamp())) {
+    if (!_neighbours.holds(own_peg, ctx.peg_container_stamp())) {
         return false;
     }
     return std::find(_neighbours.ids.begin(), _neighbours.ids.end(), hit_peg) == _neighbours.ids.end();
@@ -75,16 +76,17 @@ void AdjacentPegHitScore::_read_neighbours(RuleContext& ctx, PegActor* own_peg) 
     kept.valid = true;
 }
 
-void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
+bool AdjacentPegHitScore::turns_away(const RuleContext& ctx, const ActionTarget& participant) const {
     const HitEventRef& hit = RuleHelpers::valid_hit(ctx);
-    if (!hit || !ctx.owner) {
-        return;
-    }
     // Most pegs of a board are not next to the one hit: their kept neighbours tell them so.
-    if (_turned_away(ctx, hit->peg.object_id())) {
+    return !hit || _turned_away(ctx, participant.peg.object_id(), hit->peg.object_id());
+}
+
+void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
+    if (!ctx.owner || turns_away(ctx, *ctx.owner)) {
         return;
     }
-    _score_neighbour_hit(ctx, hit);
+    _score_neighbour_hit(ctx, RuleHelpers::valid_hit(ctx));
 }
 
 [[gnu::noinline]] void AdjacentPegHitScore::_score_neighbour_hit(RuleContext& ctx, const HitEventRef& hit) {

@@ -10,6 +10,7 @@
 
 namespace game {
 
+class ActionTarget;
 class PegActor;
 class RuleContext;
 
@@ -27,6 +28,9 @@ public:
     void describe_tunables(RuleTunables& tunables) override;
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_peg_hit(RuleContext& ctx);
+    /// What `on_peg_hit` answers first, asked before its call: true when the hit is none of
+    /// `participant`'s (no valid hit, or the kept neighbours say the hit peg is not next to it).
+    bool turns_away(const RuleContext& ctx, const ActionTarget& participant) const;
 
 private:
     /// The owner's neighbours as the last hit read them: the object ids of the container's pegs
@@ -56,8 +60,8 @@ private:
 
         bool holds(eng::ObjectId own_peg, uint64_t stamp) const;
     };
-    /// True when the kept neighbours say the hit is none of the owner's.
-    bool _turned_away(const RuleContext& ctx, eng::ObjectId hit_peg) const;
+    /// True when the kept neighbours say the hit is none of `own_peg`'s.
+    bool _turned_away(const RuleContext& ctx, eng::ObjectId own_peg, eng::ObjectId hit_peg) const;
     void _read_neighbours(RuleContext& ctx, PegActor* own_peg) const;
     /// The full check and the score of a hit the kept neighbours did not turn away.
     void _score_neighbour_hit(RuleContext& ctx, const HitEventRef& hit);

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/dictionary.h"
@@ -81,7 +83,10 @@ public:
 
     /// The same for a handler named where the rule is written (`bind<&R::on_peg_hit>(...)`): the
     /// binding calls it directly, with its body inlined into the call, for the rules every hit runs.
-    template <auto HANDLER, class R>
+    /// `TURNS_AWAY`, when named (`bool R::f(const RuleContext&, const ActionTarget& participant)
+    /// const`), answers before the call whether the handler would return at once for the
+    /// participant; it must answer exactly as the handler's own first checks do.
+    template <auto HANDLER, auto TURNS_AWAY = nullptr, class R>
     static void bind(RuleRegistry& registry, Item* owner, R* rule, int64_t rule_index, const std::string& id,
                      ActionType action_type, ActionPhase phase, ActionRole role, int64_t priority = 0) {
         std::shared_ptr<ItemRule> self = rule != nullptr ? rule->weak_from_this().lock() : nullptr;
@@ -111,7 +116,18 @@ public:
                                              }
                                          }),
                                          role, priority);
-        registry.register_binding(binding->with_owner(owner, self, rule_index));
+        RuleBindingRef owned = binding->with_owner(owner, self, rule_index);
+        owned->typed_call.rule = rule;
+        owned->typed_call.run = [](void* bound, RuleActionPort& port) {
+            (static_cast<R*>(bound)->*HANDLER)(RuleContext::of(port));
+        };
+        if constexpr (!std::is_null_pointer_v<decltype(TURNS_AWAY)>) {
+            owned->typed_call.turns_away = [](const void* bound, const RuleActionPort& port,
+                                              const ActionTarget& participant) {
+                return (static_cast<const R*>(bound)->*TURNS_AWAY)(RuleContext::of(port), participant);
+            };
+        }
+        registry.register_binding(std::move(owned));
     }
 
     /// The action's "hit_event" when present and valid, else null (see RuleContext::valid_hit).
