@@ -60,21 +60,10 @@ public:
                                              // The resolver hands the binding's own rule to the context,
                                              // and the binding holds it for the call: then it is alive
                                              // without taking the weak reference on every hit.
-                                             std::shared_ptr<ItemRule> held;
-                                             ItemRule* bound = ctx.owner_rule;
-                                             if (bound != registered) {
-                                                 held = weak.lock();
-                                                 bound = held.get();
-                                             }
-                                             if (bound == nullptr) {
-                                                 return;
-                                             }
-                                             // A rule of exactly that class, the common case, needs no search
-                                             // of the class graph.
-                                             if (typeid(*bound) == typeid(R)) {
-                                                 (static_cast<R*>(bound)->*handler)(ctx);
-                                             } else if (auto* cast = dynamic_cast<R*>(bound)) {
-                                                 (cast->*handler)(ctx);
+                                             if (ctx.owner_rule == registered) {
+                                                 _call_as<R>(ctx.owner_rule, handler, ctx);
+                                             } else {
+                                                 _call_as<R>(weak.lock().get(), handler, ctx);
                                              }
                                          }),
                                          role, priority);
@@ -104,16 +93,7 @@ public:
                                                  (rule->*HANDLER)(ctx);
                                                  return;
                                              }
-                                             const std::shared_ptr<ItemRule> held = weak.lock();
-                                             ItemRule* bound = held.get();
-                                             if (bound == nullptr) {
-                                                 return;
-                                             }
-                                             if (typeid(*bound) == typeid(R)) {
-                                                 (static_cast<R*>(bound)->*HANDLER)(ctx);
-                                             } else if (auto* cast = dynamic_cast<R*>(bound)) {
-                                                 (cast->*HANDLER)(ctx);
-                                             }
+                                             _call_as<R>(weak.lock().get(), HANDLER, ctx);
                                          }),
                                          role, priority);
         RuleBindingRef owned = binding->with_owner(owner, self, rule_index);
@@ -230,6 +210,19 @@ public:
 private:
     /// ball_item for a participant without a ball item of its own: its ball node's item.
     static std::shared_ptr<BallItem> _node_ball_item(const RuleContext& ctx);
+    /// `handler` of `bound` (alive for the call, or null) when it is an `R`. A rule of exactly that
+    /// class, the common case, needs no search of the class graph.
+    template <class R>
+    static void _call_as(ItemRule* bound, void (R::*handler)(RuleContext&), RuleContext& ctx) {
+        if (bound == nullptr) {
+            return;
+        }
+        if (typeid(*bound) == typeid(R)) {
+            (static_cast<R*>(bound)->*handler)(ctx);
+        } else if (auto* cast = dynamic_cast<R*>(bound)) {
+            (cast->*handler)(ctx);
+        }
+    }
 };
 
 }  // namespace game

@@ -119,6 +119,15 @@ protected:
             rule_id, type, phase, RuleContext::handler(std::move(handler)), role, priority, once_key));
     }
 
+    /// Puts `pegs` on the board in order, each carrying an item of its own ("peg.0", "peg.1", ...).
+    void place_board_pegs(std::vector<test::ResolverFakePeg>& pegs) {
+        for (size_t i = 0; i < pegs.size(); ++i) {
+            pegs[i].item = std::make_shared<game::PegItem>();
+            pegs[i].item->catalog_id = "peg." + std::to_string(i);
+            board.peg_container.push_back(&pegs[i]);
+        }
+    }
+
     GameplayActionRef peg_hit(bool valid = true) {
         auto hit = game::HitEvent::make(&ball, &peg, valid);
         return GameplayAction::make("peg_hit", {{"peg", game::ActionValue(&peg)},
@@ -694,11 +703,7 @@ TEST_F(ActionResolverTest, BoardParticipantsFollowTheBoardFromHitToHit) {
 // has since asked the registry for that very list again.
 TEST_F(ActionResolverTest, ARegistryChangedMidPhaseServesTheParticipantsAfterIt) {
     std::vector<test::ResolverFakePeg> pegs(3);
-    for (size_t i = 0; i < pegs.size(); ++i) {
-        pegs[i].item = std::make_shared<game::PegItem>();
-        pegs[i].item->catalog_id = "peg." + std::to_string(i);
-    }
-    board.peg_container = {&pegs[0], &pegs[1], &pegs[2]};
+    place_board_pegs(pegs);
     std::vector<std::string> seen;
     auto owned = [&](const std::string& id, size_t owner, std::function<void(RuleContext&)> extra = {}) {
         return game::RuleBinding::make(id, game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
@@ -752,11 +757,7 @@ TEST_F(ActionResolverTest, ARegistryChangedMidPhaseServesTheParticipantsAfterIt)
 // and a binding added by a rule of a peg visited so is seen by the pegs after it in that very hit.
 TEST_F(ActionResolverTest, TheKeptBoardWalkAsksANewlyListedPegAndFollowsAChangeMidWalk) {
     std::vector<test::ResolverFakePeg> pegs(4);
-    for (size_t i = 0; i < pegs.size(); ++i) {
-        pegs[i].item = std::make_shared<game::PegItem>();
-        pegs[i].item->catalog_id = "peg." + std::to_string(i);
-        board.peg_container.push_back(&pegs[i]);
-    }
+    place_board_pegs(pegs);
     std::vector<std::string> seen;
     bool add_on_next_run = false;
     auto owned = [&](const std::string& id, size_t owner) {
@@ -806,11 +807,7 @@ TEST_F(ActionResolverTest, TheKeptBoardWalkAsksANewlyListedPegAndFollowsAChangeM
 // they were or made them anew for a peg given another item.
 TEST_F(ActionResolverTest, TheKeptBoardWalkGoesOnAfterAHitResolvedInsideIt) {
     std::vector<test::ResolverFakePeg> pegs(4);
-    for (size_t i = 0; i < pegs.size(); ++i) {
-        pegs[i].item = std::make_shared<game::PegItem>();
-        pegs[i].item->catalog_id = "peg." + std::to_string(i);
-        board.peg_container.push_back(&pegs[i]);
-    }
+    place_board_pegs(pegs);
     std::vector<std::string> seen;
     std::function<void()> inside_on_1;
     auto hit_of = [&](size_t index) {

@@ -22,6 +22,22 @@ std::vector<std::string> ids(const game::RuleBindingListRef& list) {
     return result;
 }
 
+// The peg-hit modify bindings of `role` that serve `item`, asked of the registry's index, and the
+// same found by a walk of the role's whole list: what the index must answer.
+std::vector<std::string> serving_ids(RuleRegistry& registry, game::ActionRole role, const game::Item* item) {
+    return ids(registry.bindings_serving(game::ActionType::PEG_HIT, game::ActionPhase::MODIFY, role, item));
+}
+std::vector<std::string> walked_ids(RuleRegistry& registry, game::ActionRole role, const game::Item* item) {
+    std::vector<std::string> kept;
+    for (const auto& binding :
+         *registry.bindings_for(game::ActionType::PEG_HIT, game::ActionPhase::MODIFY, role)) {
+        if (binding->serves_item(item)) {
+            kept.push_back(binding->rule_id);
+        }
+    }
+    return kept;
+}
+
 TEST(RuleRegistry, QueriesComeBackInAscendingPriorityStableForEqualOnes) {
     RuleRegistry registry;
     registry.register_binding(test::rules_binding("zero_a", game::ActionType::PEG_DESTROY_REQUEST,
@@ -158,21 +174,8 @@ TEST(RuleRegistry, BindingsServingAnItemAreTheRolesListFilteredByOwner) {
                                            ActionRole::BOARD_PEG, priority);
         registry.register_binding(owner != nullptr ? binding->with_owner(owner) : binding);
     };
-    auto serving = [&](const game::Item* item) {
-        return ids(
-            registry.bindings_serving(ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::BOARD_PEG, item));
-    };
-    // A walk of the whole list keeping what serves the item: what the answer must equal.
-    auto walked = [&](const game::Item* item) {
-        std::vector<std::string> kept;
-        for (const auto& binding :
-             *registry.bindings_for(ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::BOARD_PEG)) {
-            if (binding->serves_item(item)) {
-                kept.push_back(binding->rule_id);
-            }
-        }
-        return kept;
-    };
+    auto serving = [&](const game::Item* item) { return serving_ids(registry, ActionRole::BOARD_PEG, item); };
+    auto walked = [&](const game::Item* item) { return walked_ids(registry, ActionRole::BOARD_PEG, item); };
     EXPECT_TRUE(serving(ruby.get()).empty());
 
     add("ruby_late", 5, ruby.get());
@@ -218,19 +221,9 @@ TEST(RuleRegistry, KeptOwnerSearchesAnswerLikeTheWalkAsItemsTakeTurns) {
     }
     add("system", nullptr);
     auto serving = [&](const game::Item* item) {
-        return ids(registry.bindings_serving(ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::TARGET_PEG,
-                                             item));
+        return serving_ids(registry, ActionRole::TARGET_PEG, item);
     };
-    auto walked = [&](const game::Item* item) {
-        std::vector<std::string> kept;
-        for (const auto& binding :
-             *registry.bindings_for(ActionType::PEG_HIT, ActionPhase::MODIFY, ActionRole::TARGET_PEG)) {
-            if (binding->serves_item(item)) {
-                kept.push_back(binding->rule_id);
-            }
-        }
-        return kept;
-    };
+    auto walked = [&](const game::Item* item) { return walked_ids(registry, ActionRole::TARGET_PEG, item); };
     auto all_agree = [&](const char* when) {
         // Twice round, forwards then backwards: the second asks find places the first kept.
         for (int round = 0; round < 2; ++round) {
