@@ -281,12 +281,15 @@ private:
     // keeping only the one it holds makes it a third of the size and frees it without visiting
     // the rest.
     Kind _kind = Kind::NONE;
+    // NOLINTBEGIN(readability-identifier-naming): the anonymous union's members are this class's
+    // own private fields, named as such.
     union {
         eng::Variant _value;
         ItemRef _item;
         Actor _actor;
         Record _object;
     };
+    // NOLINTEND(readability-identifier-naming)
 };
 
 // Inline: every payload entry an action makes and frees passes through these.

@@ -31,8 +31,8 @@ void CurrentBallScoreHitScore::on_peg_hit(RuleContext& ctx) {
     if (!ball) {
         return;
     }
-    static const ItemRef NO_OWNER;
-    const ItemRef& owner = ctx.owner ? ctx.owner->item : NO_OWNER;
+    static const ItemRef no_owner;
+    const ItemRef& owner = ctx.owner ? ctx.owner->item : no_owner;
     const double factor =
         _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), owner.get());
     _add_hit_score_from_ball_base(&ctx, ball, factor, owner, ball);

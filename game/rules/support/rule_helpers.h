@@ -72,10 +72,10 @@ public:
 
     /// The same for a handler named where the rule is written (`bind<&R::on_peg_hit>(...)`): the
     /// binding calls it directly, with its body inlined into the call, for the rules every hit runs.
-    /// `TURNS_AWAY`, when named (`bool R::f(const RuleContext&, const ActionTarget& participant)
+    /// `TurnsAway`, when named (`bool R::f(const RuleContext&, const ActionTarget& participant)
     /// const`), answers before the call whether the handler would return at once for the
     /// participant; it must answer exactly as the handler's own first checks do.
-    template <auto HANDLER, auto TURNS_AWAY = nullptr, class R>
+    template <auto Handler, auto TurnsAway = nullptr, class R>
     static void bind(RuleRegistry& registry, Item* owner, R* rule, int64_t rule_index, const std::string& id,
                      ActionType action_type, ActionPhase phase, ActionRole role, int64_t priority = 0) {
         std::shared_ptr<ItemRule> self = rule != nullptr ? rule->weak_from_this().lock() : nullptr;
@@ -90,21 +90,21 @@ public:
                                              // and the binding holds it for the call: then it is this
                                              // very rule, alive, and of its class.
                                              if (ctx.owner_rule == registered) [[likely]] {
-                                                 (rule->*HANDLER)(ctx);
+                                                 (rule->*Handler)(ctx);
                                                  return;
                                              }
-                                             _call_as<R>(weak.lock().get(), HANDLER, ctx);
+                                             _call_as<R>(weak.lock().get(), Handler, ctx);
                                          }),
                                          role, priority);
         RuleBindingRef owned = binding->with_owner(owner, self, rule_index);
         owned->typed_call.rule = rule;
         owned->typed_call.run = [](void* bound, RuleActionPort& port) {
-            (static_cast<R*>(bound)->*HANDLER)(RuleContext::of(port));
+            (static_cast<R*>(bound)->*Handler)(RuleContext::of(port));
         };
-        if constexpr (!std::is_null_pointer_v<decltype(TURNS_AWAY)>) {
+        if constexpr (!std::is_null_pointer_v<decltype(TurnsAway)>) {
             owned->typed_call.turns_away = [](const void* bound, const RuleActionPort& port,
                                               const ActionTarget& participant) {
-                return (static_cast<const R*>(bound)->*TURNS_AWAY)(RuleContext::of(port), participant);
+                return (static_cast<const R*>(bound)->*TurnsAway)(RuleContext::of(port), participant);
             };
         }
         registry.register_binding(std::move(owned));
