@@ -96,11 +96,7 @@ std::shared_ptr<EventRecord> EventRecord::make(const std::string& action_type, c
     return record;
 }
 
-void EventRecord::setup_from_action(const std::string& action_type, const ActionSourceRef& source,
-                                    const ActionPayload& data, int64_t frame) {
-    event_type = action_type;
-    _is_hit = action_type == ActionType::PEG_HIT || action_type == ActionType::PEG_HIT_INVALID;
-    physics_frame = frame;
+void EventRecord::_keep_source(const ActionSourceRef& source) {
     if (source && !source->item) {
         // Already what the copy would be, and a source is not changed once its action is raised:
         // shared, it is neither copied when a hit is queued nor freed when the hit is done.
@@ -109,6 +105,14 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
         action_source = std::make_shared<ActionSource>(*source);
         action_source->item = nullptr;
     }
+}
+
+void EventRecord::setup_from_action(const std::string& action_type, const ActionSourceRef& source,
+                                    const ActionPayload& data, int64_t frame) {
+    event_type = action_type;
+    _is_hit = action_type == ActionType::PEG_HIT || action_type == ActionType::PEG_HIT_INVALID;
+    physics_frame = frame;
+    _keep_source(source);
     payload.clear();
     for (const auto& entry : data) {
         if (!entry.value.is_object()) {
@@ -182,12 +186,7 @@ void EventRecord::_setup_hit(const ActionSourceRef& source, PegActor* peg, BallA
     event_type = ActionType::PEG_HIT.name();
     _is_hit = true;
     physics_frame = frame;
-    if (source && !source->item) {
-        action_source = source;
-    } else if (source) {
-        action_source = std::make_shared<ActionSource>(*source);
-        action_source->item = nullptr;
-    }
+    _keep_source(source);
     const bool has_position = _record_ball(ball);
     // Only an actor that is an object is named, as a payload value of it would be.
     if (ActorLink<PegActor> link(peg); link.object_id().is_valid()) {

@@ -87,6 +87,8 @@ public:
                                 std::shared_ptr<const EventRecord> held = nullptr) const;
 
 private:
+    /// The action's source as the record keeps it: without its item, shared when it has none.
+    void _keep_source(const ActionSourceRef& source);
     /// Reads the ball as `setup_from_action` reads its payload's "ball"; false when it names none.
     bool _record_ball(BallActor* ball);
     /// Takes over the hit's fields, which win over what the actors said.
