@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/joined_text.h"
 #include "engine/core/math.h"
 
 namespace game {
@@ -165,7 +166,7 @@ std::string ScoreValue::format_signed_compact(double value, int significant_digi
     if (is_near_zero(s)) {
         return "0";
     }
-    return (s > 0.0 ? "+" : "-") + format_compact(std::fabs(s), significant_digits);
+    return eng::joined_text({s > 0.0 ? "+" : "-", format_compact(std::fabs(s), significant_digits)});
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/joined_text.h"
 #include "engine/core/paths.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/board_textures.h"
@@ -239,7 +240,8 @@ void Bucket::set_top_reward_triangle_visible(bool visible) {
 }
 
 std::string Bucket::label_for(double score, double cash) {
-    std::string text = std::abs(score) <= LABEL_TOLERANCE ? std::string("0") : "x" + whole(score);
+    std::string text =
+        std::abs(score) <= LABEL_TOLERANCE ? std::string("0") : eng::joined_text({"x", whole(score)});
     if (std::abs(cash) <= LABEL_TOLERANCE) {
         return text;
     }

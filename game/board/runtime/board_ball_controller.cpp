@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/joined_text.h"
 #include "engine/core/rng.h"
 #include "engine/core/translation.h"
 #include "engine/scene/node.h"
@@ -467,7 +468,8 @@ void BoardBallController::return_active_balls_for_timeout() {
                 data.set("ball",
                          TestLogger::ball_tag(true, item ? item->display_name : "", ball->id().to_int()));
                 const eng::Vector2 at = ball->get_global_position();
-                data.set("position", "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")");
+                data.set("position",
+                         eng::joined_text({"(", std::to_string(at.x), ", ", std::to_string(at.y), ")"}));
                 data.set("bumps_fire", ball->bumps_this_fire());
                 logger->event("ball_timeout", data);
             }

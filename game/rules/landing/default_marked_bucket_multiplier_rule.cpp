@@ -1,5 +1,6 @@
 #include "game/rules/landing/default_marked_bucket_multiplier_rule.h"
 
+#include "engine/core/joined_text.h"
 #include "engine/core/math.h"
 #include "game/actions/board/board_bucket_field.h"
 #include "game/actions/board/board_fields.h"
@@ -37,9 +38,9 @@ void DefaultMarkedBucketMultiplierRule::execute(RuleContext& context) {
     ActionTargetRef source_ball = context.source_ball();
     ItemRef ball_item = source_ball ? std::dynamic_pointer_cast<BallItem>(source_ball->item) : nullptr;
     context.settlement().multiply_bucket_extra(multiplier, source_item, ball_item);
-    context.settlement().add_animation_term(multiplier, "x" + ShortNumberText::format_number(multiplier),
-                                            bucket->get_score_feedback_position(), "multiplier", "normal",
-                                            source_item);
+    context.settlement().add_animation_term(
+        multiplier, eng::joined_text({"x", ShortNumberText::format_number(multiplier)}),
+        bucket->get_score_feedback_position(), "multiplier", "normal", source_item);
 }
 
 RuleBindingRef DefaultMarkedBucketMultiplierRule::make_binding() {

@@ -1,5 +1,6 @@
 #include "game/rules/landing/unique_top_bucket_absorb_others.h"
 
+#include "engine/core/joined_text.h"
 #include "game/actions/board/board_bucket_field.h"
 #include "game/actions/board/board_fields.h"
 #include "game/actions/rule_context.h"
@@ -54,7 +55,7 @@ void UniqueTopBucketAbsorbOthers::on_bucket_land(RuleContext& ctx) {
     }
     const ItemRef relic = ctx.owner ? ctx.owner->item : nullptr;
     ctx.settlement().multiply_bucket_extra(factor, relic, RuleHelpers::ball_item(ctx));
-    ctx.settlement().add_animation_term(factor, "x" + format_number(factor),
+    ctx.settlement().add_animation_term(factor, eng::joined_text({"x", format_number(factor)}),
                                         landed->get_score_feedback_position(), "multiplier", "normal", relic);
 }
 

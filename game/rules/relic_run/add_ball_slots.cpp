@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/joined_text.h"
 #include "game/actions/commands/modify_run_state_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/rules/rule_text_context.h"
@@ -34,7 +35,8 @@ void AddBallSlots::on_unequipped(RuleContext& ctx) {
 
 eng::Array AddBallSlots::_text_args(RuleTextContext* context, bool /*rich*/) const {
     const int64_t shown = resolve_rule_value(context, VALUE_AMOUNT, eng::Variant(amount)).as_int();
-    return eng::Array{eng::Variant(shown >= 0 ? "+" + std::to_string(shown) : std::to_string(shown))};
+    return eng::Array{
+        eng::Variant(shown >= 0 ? eng::joined_text({"+", std::to_string(shown)}) : std::to_string(shown))};
 }
 
 }  // namespace game

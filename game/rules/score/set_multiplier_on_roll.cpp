@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/joined_text.h"
 #include "engine/core/rng.h"
 #include "game/actions/board/board_fields.h"
 #include "game/actions/board/run_catalog.h"
@@ -132,7 +133,7 @@ std::string SetMultiplierOnRoll::_outcome_list(RuleTextContext* context, bool ri
         if (!text.empty()) {
             text += " / ";
         }
-        const std::string entry = "x" + format_number(value);
+        const std::string entry = eng::joined_text({"x", format_number(value)});
         text += rich ? "<mult>" + entry + "</mult>" : entry;
     }
     return text;

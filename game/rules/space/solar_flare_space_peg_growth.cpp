@@ -1,5 +1,6 @@
 #include "game/rules/space/solar_flare_space_peg_growth.h"
 
+#include "engine/core/joined_text.h"
 #include "game/actions/commands/modify_value_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/peg_actor.h"
@@ -45,7 +46,8 @@ void SolarFlareSpacePegGrowth::on_peg_hit(RuleContext& ctx) {
                                                      MODIFIER_KEY, StatDuration::RUN,
                                                      ctx.source_for_owner()));
     if (PegActor* peg = hit->peg.get()) {
-        RuleHelpers::show_text(ctx, "+" + format_number(multiplier_gain) + "x", peg->get_global_position());
+        RuleHelpers::show_text(ctx, eng::joined_text({"+", format_number(multiplier_gain), "x"}),
+                               peg->get_global_position());
     }
 }
 
