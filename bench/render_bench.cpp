@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "bench/bench_budget.h"
+#include "engine/core/joined_text.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font_library.h"
 #include "engine/render/gl_backend.h"
@@ -146,7 +147,8 @@ std::unique_ptr<eng::Node> make_board(OffscreenGl& g, eng::TextureRef peg, eng::
     eng::Font* font = g.fonts.get(26, true);
     for (int i = 0; i < 30; ++i) {
         auto* label = hud->make_child<TextNode>(
-            font, i % 2 == 0 ? "+" + std::to_string(i * 15) + " x2" : "得分 " + std::to_string(i));
+            font, i % 2 == 0 ? eng::joined_text({"+", std::to_string(i * 15), " x2"})
+                             : eng::joined_text({"得分 ", std::to_string(i)}));
         label->set_position(Vector2(20 + (i % 5) * 140, 60 + (i / 5) * 40));
     }
     return root;

@@ -21,6 +21,7 @@
 
 #include "bench/bench_budget.h"
 #include "bench/child_probe.h"
+#include "engine/core/joined_text.h"
 
 extern char** environ;
 
@@ -62,12 +63,15 @@ private:
         }
         for (int number = 90 + static_cast<int>(::getpid() % 50); number < 200 && _name.empty();
              number += 7) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+            const std::string socket = eng::joined_text({"/tmp/.X11-unix/X", std::to_string(number)});
+            if (fs::exists(socket) ||
+                fs::exists(eng::joined_text({"/tmp/.X", std::to_string(number), "-lock"}))) {
                 continue;
             }
-            std::vector<std::string> args{
-                "Xvfb", ":" + std::to_string(number), "-screen", "0", "720x1280x24", "-nolisten", "tcp"};
+            std::vector<std::string> args{"Xvfb",        eng::joined_text({":", std::to_string(number)}),
+                                          "-screen",     "0",
+                                          "720x1280x24", "-nolisten",
+                                          "tcp"};
             std::vector<char*> argv;
             for (std::string& arg : args) {
                 argv.push_back(arg.data());
@@ -92,7 +96,7 @@ private:
                 continue;
             }
             _server = server;
-            _name = ":" + std::to_string(number);
+            _name = eng::joined_text({":", std::to_string(number)});
         }
     }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/files.h"
+#include "engine/core/joined_text.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -194,7 +195,8 @@ bool PlainFile::write_with(const std::string& path, const std::function<bool(int
 
 std::optional<std::string> PlainFile::set_aside(const std::string& path) {
     for (int n = 1; n <= MAX_ASIDE_COPIES; ++n) {
-        const std::string aside = path + ASIDE_SUFFIX + (n == 1 ? std::string() : "." + std::to_string(n));
+        const std::string aside =
+            path + ASIDE_SUFFIX + (n == 1 ? std::string() : eng::joined_text({".", std::to_string(n)}));
         // RENAME_NOREPLACE: a copy made by another process in the meantime is never replaced.
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
             return aside;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/files.h"
+#include "engine/core/joined_text.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -23,7 +24,7 @@ bool PlainLogFile::open_new(const std::string& folder, std::string_view stem, st
     for (int attempt = 1; attempt <= MAX_NAME_ATTEMPTS; ++attempt) {
         std::string name(stem);
         if (attempt > 1) {
-            name += "_" + std::to_string(attempt);
+            name += eng::joined_text({"_", std::to_string(attempt)});
         }
         name += suffix;
         const std::string path = (dir / name).string();
