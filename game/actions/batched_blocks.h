@@ -28,7 +28,8 @@ class BatchedBlocks {
     /// Each block is preceded by its batch, so giving it back needs no search.
     static constexpr size_t round_up(size_t bytes, size_t to) { return (bytes + to - 1) / to * to; }
     static constexpr size_t HEAD_BYTES = round_up(sizeof(Batch), alignof(std::max_align_t));
-    static constexpr size_t LINK_BYTES = round_up(sizeof(Batch*), Align);
+    /// The room of the link to the batch (a pointer, as big as any other).
+    static constexpr size_t LINK_BYTES = round_up(sizeof(void*), Align);
     static constexpr size_t STRIDE = round_up(LINK_BYTES + Size, alignof(std::max_align_t));
 
     /// The batch this thread is cutting and how many blocks it has cut; the thread's hold on it
