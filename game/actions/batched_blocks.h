@@ -22,7 +22,8 @@ class BatchedBlocks {
     static_assert(Align <= alignof(std::max_align_t), "blocks are cut from the heap's own alignment");
 
     struct Batch {
-        /// The blocks not yet given back, and one more while the batch is still being cut.
+        /// The blocks not yet given back, and one more while the batch is still being cut (a batch
+        /// cut as its thread ends holds just its one block).
         std::atomic<size_t> holds{1};
     };
     /// Each block is preceded by its batch, so giving it back needs no search.
@@ -32,24 +33,43 @@ class BatchedBlocks {
     static constexpr size_t LINK_BYTES = round_up(sizeof(void*), Align);
     static constexpr size_t STRIDE = round_up(LINK_BYTES + Size, alignof(std::max_align_t));
 
-    /// The batch this thread is cutting and how many blocks it has cut; the thread's hold on it
-    /// goes when the thread ends.
+    /// The batch this thread is cutting and how many blocks it has cut. Plain, so it stands until
+    /// the thread is gone; `Ending` lets go of the thread's hold on the batch as the thread ends,
+    /// and a block taken after that has a batch of its own.
     struct Cutting {
         Batch* batch = nullptr;
         size_t cut = 0;
-        Cutting() = default;
-        Cutting(const Cutting&) = delete;
-        Cutting& operator=(const Cutting&) = delete;
-        ~Cutting() {
-            if (batch != nullptr) {
-                release(batch);
+        bool ended = false;
+    };
+    struct Ending {
+        Ending() = default;
+        Ending(const Ending&) = delete;
+        Ending& operator=(const Ending&) = delete;
+        ~Ending() {
+            Cutting& state = cutting();
+            if (state.batch != nullptr) {
+                release(state.batch);
             }
+            state.batch = nullptr;
+            state.ended = true;
         }
     };
 
     static Cutting& cutting() {
-        static thread_local Cutting state;
+        static thread_local constinit Cutting state;
         return state;
+    }
+
+    static Batch* new_batch(size_t blocks) {
+        void* bytes = ::operator new(HEAD_BYTES + blocks * STRIDE);
+        batches_alive_count().fetch_add(1, std::memory_order_relaxed);
+        return new (bytes) Batch();
+    }
+
+    static void* cut_from(Batch* batch, size_t at) {
+        std::byte* place = reinterpret_cast<std::byte*>(batch) + HEAD_BYTES + at * STRIDE;
+        *reinterpret_cast<Batch**>(place) = batch;
+        return place + LINK_BYTES;
     }
 
     static void release(Batch* batch) {
@@ -71,19 +91,20 @@ public:
     static void* take() {
         Cutting& state = cutting();
         if (state.batch == nullptr || state.cut == Count) {
+            if (state.ended) {
+                // The thread is ending: the batch's one hold is the block's.
+                return cut_from(new_batch(1), 0);
+            }
+            // Made once a thread, as it first starts a batch.
+            static thread_local Ending ending;
             if (state.batch != nullptr) {
                 release(state.batch);
             }
-            void* bytes = ::operator new(HEAD_BYTES + Count * STRIDE);
-            state.batch = new (bytes) Batch();
+            state.batch = new_batch(Count);
             state.cut = 0;
-            batches_alive_count().fetch_add(1, std::memory_order_relaxed);
         }
-        std::byte* place = reinterpret_cast<std::byte*>(state.batch) + HEAD_BYTES + state.cut * STRIDE;
-        ++state.cut;
         state.batch->holds.fetch_add(1, std::memory_order_relaxed);
-        *reinterpret_cast<Batch**>(place) = state.batch;
-        return place + LINK_BYTES;
+        return cut_from(state.batch, state.cut++);
     }
 
     static void give_back(void* block) {

@@ -75,6 +75,31 @@ TEST(BatchedBlocksTest, BlocksGivenBackOnAnotherThreadOrAfterTheCuttingThreadEnd
     EXPECT_EQ(Blocks::batches_alive(), before);
 }
 
+// A block taken as its thread ends, after the thread let go of the batch it was cutting (by an
+// object of that thread made before its first block, and so gone after it).
+struct TakesAsTheThreadEnds {
+    int64_t* alive_after = nullptr;
+    ~TakesAsTheThreadEnds() {
+        void* block = Blocks::take();
+        std::memset(block, 7, 40);
+        Blocks::give_back(block);
+        *alive_after = Blocks::batches_alive();
+    }
+};
+
+TEST(BatchedBlocksTest, ABlockTakenAsItsThreadEndsHasABatchOfItsOwn) {
+    const int64_t before = Blocks::batches_alive();
+    int64_t alive_after = -1;
+    std::thread ending([&] {
+        static thread_local TakesAsTheThreadEnds probe;
+        probe.alive_after = &alive_after;
+        Blocks::give_back(Blocks::take());
+    });
+    ending.join();
+    EXPECT_EQ(alive_after, before);
+    EXPECT_EQ(Blocks::batches_alive(), before);
+}
+
 TEST(BatchedBlocksTest, SharedObjectsOutliveTheirBatchMates) {
     using Allocator = game::BatchedAllocator<std::string, std::integral_constant<size_t, 4>>;
     std::vector<std::shared_ptr<std::string>> made;
