@@ -1,8 +1,13 @@
 #include "game/actions/event_record.h"
 
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
+#include "game/actions/batched_blocks.h"
 #include "game/actions/board/ball_physics_actor.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
@@ -50,6 +55,14 @@ ItemRef find_item(const std::weak_ptr<Item>& object, const RecordedItemId& item_
     return nullptr;
 }
 
+/// Whether the item's id is the recorded one. An item read for its id has one already: its text
+/// is compared where it stands, without a call to give it.
+inline bool carries_id(const Item& item, const RecordedItemId& item_id) {
+    const std::string& text = item.item_instance_id.empty() ? item.id() : item.item_instance_id;
+    const std::string_view recorded = item_id.view();
+    return text.size() == recorded.size() && std::memcmp(text.data(), recorded.data(), recorded.size()) == 0;
+}
+
 /// Whether `find_item` may find anything: without an id, only a handle whose item lives can.
 inline bool was_recorded(const std::weak_ptr<Item>& object, const RecordedItemId& item_id) {
     return !item_id.empty() || !object.expired();
@@ -78,7 +91,7 @@ FoundActor<Actor> find_actor(eng::ObjectId id, const ActorLink<Actor>& recorded,
         return found;
     }
     ItemRef item = get_item(actor);
-    if (!item_id.empty() && (!item || !(item_id == item->id()))) {
+    if (!item_id.empty() && (!item || !carries_id(*item, item_id))) {
         return found;
     }
     found.actor = actor;
@@ -163,14 +176,24 @@ std::shared_ptr<EventRecord> EventRecord::make_hit(const ActionSourceRef& source
     return record;
 }
 
+namespace {
+
+/// A queued hit and its record, made and freed as one. The record goes first: the action, whose
+/// payload reads it, is gone before it is.
+struct HitAction {
+    EventRecord record;
+    GameplayAction action;
+};
+
+/// A hit's storage, cut from batches: the board queues hits by the dozen and they resolve in the
+/// order they came, so a batch is given back whole soon after its last hit resolves.
+using HitsPerBatch = std::integral_constant<size_t, 32>;
+
+}  // namespace
+
 GameplayActionRef EventRecord::make_hit_action(ActionSourceRef source, PegActor* peg, BallActor* ball,
                                                const HitEvent* hit, int64_t frame) {
-    // The record goes first: the action, whose payload reads it, is gone before it is.
-    struct HitAction {
-        EventRecord record;
-        GameplayAction action;
-    };
-    auto made = std::make_shared<HitAction>();
+    auto made = std::allocate_shared<HitAction>(BatchedAllocator<HitAction, HitsPerBatch>{});
     GameplayActionRef action(made, &made->action);
     std::shared_ptr<EventRecord> record(made, &made->record);
     action->action_type = ActionType::PEG_HIT.name();

@@ -118,6 +118,37 @@ TEST_F(EventRecordTest, HydrationFindsObjectsAgainByIdentityAndInstanceId) {
     EXPECT_EQ(rebuilt->ball.get(), nullptr);
 }
 
+TEST_F(EventRecordTest, AnActorIsFoundAgainOnlyWhileItsItemStillHasTheRecordedId) {
+    const std::string long_id(40, 'p');
+    struct Case {
+        const char* label;
+        std::string recorded;
+        std::string by_then;
+        bool found;
+    };
+    const std::string id = peg_item->id();
+    std::string other_text = id;
+    other_text.back() = other_text.back() == 'x' ? 'y' : 'x';
+    for (const Case& c :
+         {Case{"unchanged", id, id, true}, Case{"as long, other text", id, other_text, false},
+          Case{"longer", id, id + "0", false}, Case{"shorter", id, id.substr(0, id.size() - 1), false},
+          Case{"a long id, unchanged", long_id, long_id, true},
+          Case{"a long id, its last letter changed", long_id, long_id.substr(0, 39) + "q", false}}) {
+        SCOPED_TRACE(c.label);
+        peg_item->item_instance_id = c.recorded;
+        auto record = game::EventRecord::make_hit(nullptr, &peg, &*ball, nullptr);
+        peg_item->item_instance_id = c.by_then;
+        game::ActionPayload payload;
+        record->hydrate_action_payload(payload);
+        EXPECT_EQ(payload.has("peg"), c.found);
+        auto hit = payload.get("hit_event").object<game::HitEvent>();
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->peg.get(), c.found ? &peg : nullptr);
+        // Nor is a renamed item the recorded one, though its handle still finds it.
+        EXPECT_EQ(payload.get("peg_item").item(), c.found ? peg_item : nullptr);
+    }
+}
+
 TEST_F(EventRecordTest, TheFirstHitOfASharedRecordLivesWithItAndLaterReadsGetTheirOwn) {
     game::ActionPayload payload = hit_payload();
     auto record = game::EventRecord::make("peg_hit", nullptr, payload);
