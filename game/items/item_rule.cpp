@@ -274,18 +274,7 @@ double ItemRule::_hit_score_layers(RuleContextView context, double base_layers, 
         // Both values resolve to their bases: what the two walks would give, without them (every
         // scoring rule of every hit reads its layers). The whole count is at least 1, so the second
         // resolve, which adds nothing to it, changes nothing either.
-        // A rule's layers are a whole count nearly always, and a whole number is its own floor:
-        // told apart by two conversions, without the rounding.
-        constexpr double WHOLE_RANGE = 9.0e15;
-        const auto whole =
-            std::fabs(base_layers) < WHOLE_RANGE ? static_cast<int64_t>(base_layers) : int64_t{0};
-        if (static_cast<double>(whole) == base_layers) {
-            layers = static_cast<double>(std::max<int64_t>(1, whole));
-        } else {
-            const double effect = std::floor(base_layers + 0.0);
-            layers = static_cast<double>(
-                std::isfinite(effect) ? std::max<int64_t>(1, static_cast<int64_t>(effect)) : 1);
-        }
+        layers = static_cast<double>(_plain_hit_score_layers(base_layers));
         // A whole count of at least 1 comes through the rounding below as it is: an item that
         // reads its fallback (most) has its layers here.
         if (item == nullptr ||
@@ -496,6 +485,13 @@ double ItemRule::_hit_score_ball_base_score(RuleContextView context, BallItem* b
         return fallback;
     }
     return _hit_score_ball_stat_score(context, ball_item, fallback) + _hit_score_ball_base_bonus(context);
+}
+
+ItemRule::BallBase ItemRule::_ball_base(RuleActionPort& action, BallItem& ball_item) {
+    HitScoreActionCache& cache = _hit_score_action_cache(action);
+    // Both read in this order, as the port's path reads them: the stat first, then the shares.
+    const double stat_score = _cached_ball_stat_score(action, cache, ball_item);
+    return {stat_score, _cached_bonus_entries(action, cache)};
 }
 
 double ItemRule::_add_hit_score_from_ball_base(RuleActionPort* context,

@@ -69,9 +69,9 @@ void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
         }
         hit = &found;
     }
-    const double factor = _hit_score_ball_score_factor(ctx, _layers(owner), owner) *
+    const double factor = _hit_score_factor_of(ctx, _layers(owner), owner) *
                           static_cast<double>(std::max<int64_t>(1, repeat_count));
-    _add_hit_score_from_ball_base(&ctx, ball, factor, ctx.owner->item, *hit);
+    _add_hit_score_from_ball_base(ctx, ball, factor, ctx.owner->item, *hit);
 }
 
 std::vector<RuleStateBadgeRef> RubyMineralHitAura::get_state_badges(RuleTextContext& context) {

@@ -132,9 +132,8 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
         return;
     }
     const ItemRef& own_item = ctx.owner->item;
-    const double factor =
-        _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), own_item.get());
-    const double added = _add_hit_score_from_ball_base(&ctx, ball, factor, own_item, own_item);
+    const double factor = _hit_score_factor_of(ctx, static_cast<double>(hit_score_layers), own_item.get());
+    const double added = _add_hit_score_from_ball_base(ctx, ball, factor, own_item, own_item);
     if (added > 0.0) {
         const eng::Vector2 origin = hit_peg->get_global_position();
         // The ends as typed fields: they become parameters only where an effect is played.
