@@ -27,26 +27,10 @@ namespace game {
 namespace {
 
 constexpr size_t BONUS_ENTRIES_RESERVED = 8;
+/// The tolerance eng::is_equal_approx has for a value from 0 to 1.
+constexpr double APPROX_ZERO = 0.00001;
 
 }  // namespace
-
-/// What every scoring rule of one action would otherwise read again: each ball's score stat
-/// (by the ball item's identity; an action sees one or two balls) and the board's shares of a
-/// ball's base score. Lives in the action's slot, so it is gone when the action ends.
-struct ItemRule::HitScoreActionCache {
-    std::vector<std::pair<const Item*, double>> ball_scores;
-    /// False until the shares were read off a board with a peg container (without one nothing
-    /// is kept, and the next read looks again).
-    bool bonus_known = false;
-    std::vector<HitScoreBonusEntry> bonus_entries;
-
-    /// Ready for another action, its storage kept.
-    void clear() {
-        ball_scores.clear();
-        bonus_known = false;
-        bonus_entries.clear();
-    }
-};
 
 namespace {
 
@@ -424,7 +408,9 @@ const std::vector<ItemRule::HitScoreBonusEntry>* ItemRule::_read_bonus_entries(R
             continue;
         }
         const double bonus = slot.share->get_hit_score_ball_base_bonus(action, *peg_item);
-        if (!eng::is_equal_approx(bonus, 0.0)) {
+        // eng::is_equal_approx(bonus, 0.0) written out: against zero its tolerance is the
+        // smallest it takes, whatever the bonus.
+        if (!(std::fabs(bonus) < APPROX_ZERO)) {
             if (cache.bonus_entries.empty()) {
                 // A board holds a few sharing pegs: one allocation instead of one per doubling.
                 cache.bonus_entries.reserve(BONUS_ENTRIES_RESERVED);

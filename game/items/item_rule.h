@@ -224,7 +224,7 @@ protected:
         if (!ball_item) {
             return 0.0;
         }
-        const BallBase base = _ball_base(context, *ball_item);
+        const BallBase base = _kept_ball_base(context, *ball_item);
         auto& settlement = context.settlement();
         double added = 0.0;
         const double base_amount = base.stat_score * factor;
@@ -250,6 +250,20 @@ private:
         const std::vector<HitScoreBonusEntry>* shares = nullptr;
     };
     static BallBase _ball_base(RuleActionPort& action, BallItem& ball_item);
+    /// The same read in place where the action already keeps both (every scoring rule of a hit
+    /// after the first); `Ball` is the ball item's class, known whole where this is called.
+    template <class Context, class Ball>
+    static BallBase _kept_ball_base(Context& context, Ball& ball_item) {
+        if (std::shared_ptr<void>* slot = context.hit_score_cache_slot(); slot != nullptr && *slot)
+            [[likely]] {
+            const auto& cache = *static_cast<const HitScoreActionCache*>(slot->get());
+            if (cache.bonus_known && !cache.ball_scores.empty() &&
+                cache.ball_scores.front().first == static_cast<const Item*>(&ball_item)) [[likely]] {
+                return {cache.ball_scores.front().second, &cache.bonus_entries};
+            }
+        }
+        return _ball_base(context, ball_item);
+    }
     /// The layers of `base_layers` when every value resolves to its base: its floor, at least 1.
     static int64_t _plain_hit_score_layers(double base_layers) {
         // A rule's layers are a whole count nearly always, and a whole number is its own floor:
@@ -263,7 +277,23 @@ private:
         const double effect = std::floor(base_layers + 0.0);
         return std::isfinite(effect) ? std::max<int64_t>(1, static_cast<int64_t>(effect)) : 1;
     }
-    struct HitScoreActionCache;
+    /// What every scoring rule of one action would otherwise read again: each ball's score stat
+    /// (by the ball item's identity; an action sees one or two balls) and the board's shares of a
+    /// ball's base score. Lives in the action's slot, so it is gone when the action ends.
+    struct HitScoreActionCache {
+        std::vector<std::pair<const Item*, double>> ball_scores;
+        /// False until the shares were read off a board with a peg container (without one nothing
+        /// is kept, and the next read looks again).
+        bool bonus_known = false;
+        std::vector<HitScoreBonusEntry> bonus_entries;
+
+        /// Ready for another action, its storage kept.
+        void clear() {
+            ball_scores.clear();
+            bonus_known = false;
+            bonus_entries.clear();
+        }
+    };
     static std::shared_ptr<HitScoreActionCache> _new_hit_score_action_cache();
     /// The action's cache of the hit-score helpers, made on first use and kept in the action's
     /// slot until it ends (a port without one holds it until its next ask).

@@ -57,7 +57,11 @@ void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
     }
     // The hit peg's own item when it is a peg item, as the participant holds it (the common case);
     // else the peg item MineralRuleSupport finds.
-    const ActionTarget* target = ctx.find_target(ActionRole::TARGET_PEG);
+    // Its turn-away check has just read the hit peg's participant, which the context keeps.
+    const ActionTarget* target = ctx.kept_target_peg();
+    if (target == nullptr) {
+        target = ctx.find_target(ActionRole::TARGET_PEG);
+    }
     const ItemRef* hit = target != nullptr && target->item && typeid(*target->item) == typeid(PegItem)
                              ? &target->item
                              : nullptr;
