@@ -141,6 +141,17 @@ public:
         }
         return _read_target_peg_item(action);
     }
+    /// The "target_peg" participant whose item `target_peg_item_ptr` keeps, not shared, while that
+    /// kept answer stands (it is then the first participant of that role); else null, and the
+    /// caller looks for the participant itself.
+    const ActionTarget* kept_target_peg() const {
+        const GameplayAction* action = frame ? frame->action.get() : nullptr;
+        if (action != nullptr && action == _peg_action && _peg_index < frame->targets.size() &&
+            frame->targets[_peg_index].get() == _peg_target && _peg_target->item.get() == _peg_item_seen) {
+            return _peg_target;
+        }
+        return nullptr;
+    }
     ActionTargetRef landed_bucket() const;
     /// The action's "hit_event" when present and valid, else null. Read once per action this
     /// context serves: every rule of a hit asks, and the record of a running action stays the same.

@@ -27,26 +27,10 @@ namespace game {
 namespace {
 
 constexpr size_t BONUS_ENTRIES_RESERVED = 8;
+/// The tolerance eng::is_equal_approx has for a value from 0 to 1.
+constexpr double APPROX_ZERO = 0.00001;
 
 }  // namespace
-
-/// What every scoring rule of one action would otherwise read again: each ball's score stat
-/// (by the ball item's identity; an action sees one or two balls) and the board's shares of a
-/// ball's base score. Lives in the action's slot, so it is gone when the action ends.
-struct ItemRule::HitScoreActionCache {
-    std::vector<std::pair<const Item*, double>> ball_scores;
-    /// False until the shares were read off a board with a peg container (without one nothing
-    /// is kept, and the next read looks again).
-    bool bonus_known = false;
-    std::vector<HitScoreBonusEntry> bonus_entries;
-
-    /// Ready for another action, its storage kept.
-    void clear() {
-        ball_scores.clear();
-        bonus_known = false;
-        bonus_entries.clear();
-    }
-};
 
 namespace {
 
@@ -274,18 +258,7 @@ double ItemRule::_hit_score_layers(RuleContextView context, double base_layers, 
         // Both values resolve to their bases: what the two walks would give, without them (every
         // scoring rule of every hit reads its layers). The whole count is at least 1, so the second
         // resolve, which adds nothing to it, changes nothing either.
-        // A rule's layers are a whole count nearly always, and a whole number is its own floor:
-        // told apart by two conversions, without the rounding.
-        constexpr double WHOLE_RANGE = 9.0e15;
-        const auto whole =
-            std::fabs(base_layers) < WHOLE_RANGE ? static_cast<int64_t>(base_layers) : int64_t{0};
-        if (static_cast<double>(whole) == base_layers) {
-            layers = static_cast<double>(std::max<int64_t>(1, whole));
-        } else {
-            const double effect = std::floor(base_layers + 0.0);
-            layers = static_cast<double>(
-                std::isfinite(effect) ? std::max<int64_t>(1, static_cast<int64_t>(effect)) : 1);
-        }
+        layers = static_cast<double>(_plain_hit_score_layers(base_layers));
         // A whole count of at least 1 comes through the rounding below as it is: an item that
         // reads its fallback (most) has its layers here.
         if (item == nullptr ||
@@ -435,7 +408,9 @@ const std::vector<ItemRule::HitScoreBonusEntry>* ItemRule::_read_bonus_entries(R
             continue;
         }
         const double bonus = slot.share->get_hit_score_ball_base_bonus(action, *peg_item);
-        if (!eng::is_equal_approx(bonus, 0.0)) {
+        // eng::is_equal_approx(bonus, 0.0) written out: against zero its tolerance is the
+        // smallest it takes, whatever the bonus.
+        if (!(std::fabs(bonus) < APPROX_ZERO)) {
             if (cache.bonus_entries.empty()) {
                 // A board holds a few sharing pegs: one allocation instead of one per doubling.
                 cache.bonus_entries.reserve(BONUS_ENTRIES_RESERVED);
@@ -496,6 +471,13 @@ double ItemRule::_hit_score_ball_base_score(RuleContextView context, BallItem* b
         return fallback;
     }
     return _hit_score_ball_stat_score(context, ball_item, fallback) + _hit_score_ball_base_bonus(context);
+}
+
+ItemRule::BallBase ItemRule::_ball_base(RuleActionPort& action, BallItem& ball_item) {
+    HitScoreActionCache& cache = _hit_score_action_cache(action);
+    // Both read in this order, as the port's path reads them: the stat first, then the shares.
+    const double stat_score = _cached_ball_stat_score(action, cache, ball_item);
+    return {stat_score, _cached_bonus_entries(action, cache)};
 }
 
 double ItemRule::_add_hit_score_from_ball_base(RuleActionPort* context,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +19,8 @@
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_context_view.h"
 #include "game/items/rules/rule_tunables.h"
+#include "game/items/stat_id.h"
+#include "game/items/stat_resolver.h"
 
 namespace game {
 
@@ -182,6 +186,18 @@ protected:
                                         Item* target = nullptr) const;
     std::string _format_hit_score_layers(RuleContextView context, double base_layers,
                                          Item* target = nullptr) const;
+    /// `_hit_score_ball_score_factor` of `target` for a handler's own context (a `RuleContext`,
+    /// seen whole): the plain case, where no rule value is modified and `target` carries nothing
+    /// that changes its layers, is answered here; every scoring rule of every hit asks.
+    template <class Context>
+    double _hit_score_factor_of(Context& context, double base_layers, Item* target) const {
+        if (target != nullptr && context.rule_values_plain() &&
+            StatResolver::reads_fallback(target, StatKey::HIT_SCORE_LAYERS, context.stat_registry())) {
+            return static_cast<double>(_plain_hit_score_layers(base_layers)) *
+                   HIT_SCORE_LAYER_BALL_SCORE_FACTOR;
+        }
+        return _hit_score_ball_score_factor(context, base_layers, target);
+    }
     double _hit_score_ball_stat_score(RuleContextView context, BallItem* ball_item,
                                       double fallback = 0.0) const;
     /// The board's shares of a ball's base score, cached for the action (the list stays alive
@@ -198,13 +214,86 @@ protected:
     double _add_hit_score_from_ball_base(RuleActionPort* context, const std::shared_ptr<BallItem>& ball_item,
                                          double factor, const ItemRef& source_item = nullptr,
                                          const ItemRef& target_item = nullptr, double fallback = 0.0) const;
+    /// The same for a handler's own context (a `RuleContext`, seen whole): the entries go straight
+    /// into its settlement, the handles not copied, without a call through the port per entry.
+    /// Every scoring rule of a hit adds here, most of them after the first.
+    template <class Context>
+    double _add_hit_score_from_ball_base(Context& context, const std::shared_ptr<BallItem>& ball_item,
+                                         double factor, const ItemRef& source_item,
+                                         const ItemRef& target_item) const {
+        if (!ball_item) {
+            return 0.0;
+        }
+        const BallBase base = _kept_ball_base(context, *ball_item);
+        auto& settlement = context.settlement();
+        double added = 0.0;
+        const double base_amount = base.stat_score * factor;
+        if (base_amount > 0.0) {
+            settlement.record_hit_score(base_amount, source_item, target_item);
+            added += base_amount;
+        }
+        if (base.shares != nullptr) {
+            added = settlement.record_shared_hit_scores(*base.shares, factor, target_item, added);
+        }
+        return added;
+    }
 
     // ---- Definitions ----
     /// The definitions' lines joined by newlines; rich lines are not yet coloured.
     std::string _definitions_text(RuleTextContext* context, bool rich);
 
 private:
-    struct HitScoreActionCache;
+    /// What a ball's base hit score is made of for the running action: the ball's score stat and
+    /// the board's shares (null without a peg container), both as the action keeps them.
+    struct BallBase {
+        double stat_score = 0.0;
+        const std::vector<HitScoreBonusEntry>* shares = nullptr;
+    };
+    static BallBase _ball_base(RuleActionPort& action, BallItem& ball_item);
+    /// The same read in place where the action already keeps both (every scoring rule of a hit
+    /// after the first); `Ball` is the ball item's class, known whole where this is called.
+    template <class Context, class Ball>
+    static BallBase _kept_ball_base(Context& context, Ball& ball_item) {
+        if (std::shared_ptr<void>* slot = context.hit_score_cache_slot(); slot != nullptr && *slot)
+            [[likely]] {
+            const auto& cache = *static_cast<const HitScoreActionCache*>(slot->get());
+            if (cache.bonus_known && !cache.ball_scores.empty() &&
+                cache.ball_scores.front().first == static_cast<const Item*>(&ball_item)) [[likely]] {
+                return {cache.ball_scores.front().second, &cache.bonus_entries};
+            }
+        }
+        return _ball_base(context, ball_item);
+    }
+    /// The layers of `base_layers` when every value resolves to its base: its floor, at least 1.
+    static int64_t _plain_hit_score_layers(double base_layers) {
+        // A rule's layers are a whole count nearly always, and a whole number is its own floor:
+        // told apart by two conversions, without the rounding.
+        constexpr double WHOLE_RANGE = 9.0e15;
+        const auto whole =
+            std::fabs(base_layers) < WHOLE_RANGE ? static_cast<int64_t>(base_layers) : int64_t{0};
+        if (static_cast<double>(whole) == base_layers) {
+            return std::max<int64_t>(1, whole);
+        }
+        const double effect = std::floor(base_layers + 0.0);
+        return std::isfinite(effect) ? std::max<int64_t>(1, static_cast<int64_t>(effect)) : 1;
+    }
+    /// What every scoring rule of one action would otherwise read again: each ball's score stat
+    /// (by the ball item's identity; an action sees one or two balls) and the board's shares of a
+    /// ball's base score. Lives in the action's slot, so it is gone when the action ends.
+    struct HitScoreActionCache {
+        std::vector<std::pair<const Item*, double>> ball_scores;
+        /// False until the shares were read off a board with a peg container (without one nothing
+        /// is kept, and the next read looks again).
+        bool bonus_known = false;
+        std::vector<HitScoreBonusEntry> bonus_entries;
+
+        /// Ready for another action, its storage kept.
+        void clear() {
+            ball_scores.clear();
+            bonus_known = false;
+            bonus_entries.clear();
+        }
+    };
     static std::shared_ptr<HitScoreActionCache> _new_hit_score_action_cache();
     /// The action's cache of the hit-score helpers, made on first use and kept in the action's
     /// slot until it ends (a port without one holds it until its next ask).

@@ -57,7 +57,11 @@ void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
     }
     // The hit peg's own item when it is a peg item, as the participant holds it (the common case);
     // else the peg item MineralRuleSupport finds.
-    const ActionTarget* target = ctx.find_target(ActionRole::TARGET_PEG);
+    // Its turn-away check has just read the hit peg's participant, which the context keeps.
+    const ActionTarget* target = ctx.kept_target_peg();
+    if (target == nullptr) {
+        target = ctx.find_target(ActionRole::TARGET_PEG);
+    }
     const ItemRef* hit = target != nullptr && target->item && typeid(*target->item) == typeid(PegItem)
                              ? &target->item
                              : nullptr;
@@ -69,9 +73,9 @@ void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
         }
         hit = &found;
     }
-    const double factor = _hit_score_ball_score_factor(ctx, _layers(owner), owner) *
+    const double factor = _hit_score_factor_of(ctx, _layers(owner), owner) *
                           static_cast<double>(std::max<int64_t>(1, repeat_count));
-    _add_hit_score_from_ball_base(&ctx, ball, factor, ctx.owner->item, *hit);
+    _add_hit_score_from_ball_base(ctx, ball, factor, ctx.owner->item, *hit);
 }
 
 std::vector<RuleStateBadgeRef> RubyMineralHitAura::get_state_badges(RuleTextContext& context) {

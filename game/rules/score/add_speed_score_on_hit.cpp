@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/translation.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/commands/modify_value_command.h"
 #include "game/actions/rule_context.h"
@@ -38,7 +39,10 @@ void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {
     if (BallActor* node = RuleHelpers::ball_node(ctx)) {
         // What RuleHelpers::show_text commits, its parameters written straight into a record let
         // go earlier: every hit on this peg shows it.
-        std::string text = FeedbackText::text(feedback_text);
+        // FeedbackText::text of a key without arguments: the translation as it is, taken without
+        // a second copy.
+        std::string text =
+            feedback_text.empty() ? std::string() : eng::Translation::instance().tr(feedback_text);
         const eng::Vector2 position = node->get_global_position();
         if (!text.empty() && !position.is_unset()) {
             EmitVfxCommandRef command =

@@ -95,13 +95,20 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     if (hit_peg == nullptr || own_peg == nullptr || own_peg == hit_peg) {
         return;
     }
-    if (!_neighbours.holds(ctx.owner->peg.object_id(), ctx.peg_container_stamp())) {
+    if (_neighbours.holds(ctx.owner->peg.object_id(), ctx.peg_container_stamp())) {
+        // The kept neighbours were read from these very rows and slot indexes, which are all the
+        // adjacency reads, and they list the hit peg (else the hit was turned away before).
+        if (std::find(_neighbours.ids.begin(), _neighbours.ids.end(), hit->peg.object_id()) ==
+            _neighbours.ids.end()) {
+            return;
+        }
+    } else {
         _read_neighbours(ctx, own_peg);
-    }
-    // Both pegs share the container, so the owner's layout tells the rows of either.
-    const std::vector<int64_t>& rows = own_peg->layout_row_counts();
-    if (!PegGridAdjacencyScript::are_adjacent(&rows, own_peg, hit_peg)) {
-        return;
+        // Both pegs share the container, so the owner's layout tells the rows of either.
+        const std::vector<int64_t>& rows = own_peg->layout_row_counts();
+        if (!PegGridAdjacencyScript::are_adjacent(&rows, own_peg, hit_peg)) {
+            return;
+        }
     }
     BoardMembers* runtime = RuleHelpers::members(ctx);
     if (runtime == nullptr) {
@@ -132,9 +139,8 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
         return;
     }
     const ItemRef& own_item = ctx.owner->item;
-    const double factor =
-        _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), own_item.get());
-    const double added = _add_hit_score_from_ball_base(&ctx, ball, factor, own_item, own_item);
+    const double factor = _hit_score_factor_of(ctx, static_cast<double>(hit_score_layers), own_item.get());
+    const double added = _add_hit_score_from_ball_base(ctx, ball, factor, own_item, own_item);
     if (added > 0.0) {
         const eng::Vector2 origin = hit_peg->get_global_position();
         // The ends as typed fields: they become parameters only where an effect is played.

@@ -33,9 +33,8 @@ void CurrentBallScoreHitScore::on_peg_hit(RuleContext& ctx) {
     }
     static const ItemRef no_owner;
     const ItemRef& owner = ctx.owner ? ctx.owner->item : no_owner;
-    const double factor =
-        _hit_score_ball_score_factor(ctx, static_cast<double>(hit_score_layers), owner.get());
-    _add_hit_score_from_ball_base(&ctx, ball, factor, owner, ball);
+    const double factor = _hit_score_factor_of(ctx, static_cast<double>(hit_score_layers), owner.get());
+    _add_hit_score_from_ball_base(ctx, ball, factor, owner, ball);
 }
 
 eng::Array CurrentBallScoreHitScore::_text_args(RuleTextContext* context, bool /*rich*/) const {

@@ -1,0 +1,75 @@
+// The scoring rules of a hit read the ball's base and their layers in place, as the action keeps
+// them: each thing they are made of changes mid-round here, and the next hit follows it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/board/actors/ball.h"
+#include "game/items/ball_item.h"
+#include "game/items/peg_item.h"
+#include "game/items/rule_value_store.h"
+#include "game/items/stat_id.h"
+#include "tests/support/shipped_board.h"
+#include "tests/support/shipped_peg_relic_rows.h"
+
+namespace {
+
+constexpr int64_t MIRROR_SLOT = 13;
+constexpr int64_t SAPPHIRE_SLOT = 14;
+
+struct Shares {
+    double mirror = 0.0;
+    double ball = 0.0;
+    double sapphire = 0.0;
+};
+
+TEST(CurrentBallScoreOnTheBoard, TheNextHitFollowsTheBallsScoreAndEachRulesLayers) {
+    test::ShippedBoard board;
+    auto mirror = board.place_peg("peg.mirror", MIRROR_SLOT);
+    auto sapphire = board.place_peg("peg.sapphire", SAPPHIRE_SLOT);
+    auto ball = board.add_ball("ball.standard");
+    ASSERT_TRUE(mirror && sapphire && ball);
+    ball->damage = 0.0;  // the mirror stays on the board
+    board.start_round();
+    game::Ball* node = board.launch(ball);
+    ASSERT_NE(node, nullptr);
+    // The ball and the mirror each add the ball's base (score 2) over 10 layers, a factor of 1, and
+    // the sapphire's share (3) with each of them.
+    const auto hit = [&] {
+        const test::BoardStep step = board.hit(node, MIRROR_SLOT);
+        const auto share = [&](const game::Item* item) {
+            return test::lane_sum(step, "peg_hit", "hit_base_score_add", item);
+        };
+        return Shares{share(mirror.get()), share(ball.get()), share(sapphire.get())};
+    };
+    const Shares plain = hit();
+    EXPECT_DOUBLE_EQ(plain.mirror, 2.0);
+    EXPECT_DOUBLE_EQ(plain.ball, 2.0);
+    EXPECT_DOUBLE_EQ(plain.sapphire, 6.0);
+
+    // The ball's score raised by a modifier of its own: both rules of the next hit read it.
+    ball->add_stat_flat(game::StatId::SCORE, 2.0, "score_raise");
+    const Shares scored = hit();
+    EXPECT_DOUBLE_EQ(scored.mirror, 4.0);
+    EXPECT_DOUBLE_EQ(scored.ball, 4.0);
+    EXPECT_DOUBLE_EQ(scored.sapphire, 6.0);
+
+    // The mirror's layers raised on its item: only its own rule counts twice the layers.
+    mirror->add_stat_flat(game::StatId::HIT_SCORE_LAYERS, 10.0, "layers_raise");
+    const Shares layered = hit();
+    EXPECT_DOUBLE_EQ(layered.mirror, 8.0);
+    EXPECT_DOUBLE_EQ(layered.ball, 4.0);
+    EXPECT_DOUBLE_EQ(layered.sapphire, 9.0);
+
+    // The run's rule values doubled: every rule's authored layers count twice (the mirror's own
+    // ten come on top of its twenty).
+    board.run.ensure_rule_value_store().add_modifier("double_x", nullptr, nullptr, "x_effect", "multiply",
+                                                     2.0);
+    const Shares doubled = hit();
+    EXPECT_DOUBLE_EQ(doubled.mirror, 12.0);
+    EXPECT_DOUBLE_EQ(doubled.ball, 8.0);
+    EXPECT_DOUBLE_EQ(doubled.sapphire, 15.0);
+}
+
+}  // namespace
