@@ -6,8 +6,8 @@
 
 namespace game {
 
-void ActionFrame::reset(GameplayActionRef new_action) {
-    action = std::move(new_action);
+void ActionFrame::reset(const GameplayActionRef& new_action) {
+    action = new_action;
     action_type_id = action ? ActionType::from_name(action->action_type) : std::nullopt;
     phase = ActionPhase::INTENT;
     // Assigned in place: a reused frame keeps the list's storage.
@@ -80,12 +80,6 @@ void ActionFrame::_clear_action_results() {
 void ActionFrame::add_contribution(RuleContributionRef contribution) {
     if (contribution) {
         contributions.push_back(std::move(contribution));
-    }
-}
-
-void ActionFrame::enqueue_command(GameplayCommandRef command) {
-    if (command) {
-        commands.push_back(std::move(command));
     }
 }
 

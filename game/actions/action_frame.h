@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/dictionary.h"
@@ -126,7 +127,7 @@ public:
     /// Binds the action: phase "intent", its participants copied, the settlement reset, a fresh
     /// result, and every list, the "action" once keys, the keyword deltas and the cache emptied.
     /// The "chain" once keys are kept.
-    void reset(GameplayActionRef action);
+    void reset(const GameplayActionRef& action);
     /// Lets go at once of everything the finished action left (its action, participants, commands,
     /// facts, both once-key sets, the cache ...) while keeping the storage. A settlement or result
     /// that someone else still holds is replaced by a new one instead of being emptied under them.
@@ -134,7 +135,12 @@ public:
     void release_for_reuse();
 
     void add_contribution(RuleContributionRef contribution);
-    void enqueue_command(GameplayCommandRef command);
+    /// Inline: every action with a score enqueues one, and the call would cost more than the push.
+    void enqueue_command(GameplayCommandRef command) {
+        if (command) {
+            commands.push_back(std::move(command));
+        }
+    }
     void enqueue_after(GameplayActionRef action);
     /// None is ignored.
     void enqueue_effect(GameplayEffectRef effect);

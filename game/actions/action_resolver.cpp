@@ -24,7 +24,9 @@
 #include "game/actions/commands/add_cash_command.h"
 #include "game/actions/commands/add_score_command.h"
 #include "game/actions/commands/damage_peg_command.h"
+#include "game/actions/commands/emit_vfx_command.h"
 #include "game/actions/commands/keyword_charge_commands.h"
+#include "game/actions/commands/modify_value_command.h"
 #include "game/actions/event_record.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/speed_score_settlement.h"
@@ -99,6 +101,21 @@ ActionType lifecycle_child_type(std::string_view command_type) {
         return ActionType::REFIRE_BALL;
     }
     return ActionType::NONE;
+}
+
+/// `lifecycle_child_type` of the command's type. The commands a hit commits by the dozen are of
+/// classes whose type names no lifecycle: one of exactly those classes is told by its class, with
+/// no type name made or compared. A class derived from one may name another type, so it is asked.
+ActionType lifecycle_child_type_of(const GameplayCommand& command) {
+    // Told by the class's one description object: a class whose description lies elsewhere is
+    // merely asked by name, which answers the same.
+    const std::type_info* command_class = &typeid(command);
+    if (command_class == &typeid(AddScoreCommand) || command_class == &typeid(EmitVfxCommand) ||
+        command_class == &typeid(ModifyValueCommand) || command_class == &typeid(AddCashCommand) ||
+        command_class == &typeid(DamagePegCommand)) {
+        return ActionType::NONE;
+    }
+    return lifecycle_child_type(command.type_name());
 }
 
 std::vector<PayloadKey> lifecycle_payload_keys(ActionType child_type) {
@@ -402,7 +419,9 @@ int64_t ActionResolver::_drain(int64_t limit, int64_t deadline_usec) {
         // Queued actions hand their frame to nobody: unless an observer kept it, it serves the next.
         _recycle_frame(_resolve(action));
         // Nor their participants, unless someone kept the action.
-        if (action.use_count() == 1) {
+        // A list that never held storage has nothing to give back: a queued hit's participants
+        // are collected into its frame.
+        if (action.use_count() == 1 && action->targets.capacity() != 0) {
             collector.recycle(std::move(action->targets));
         }
         _flush_participants();
@@ -1421,15 +1440,14 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
         if (tracing) {
             PerfTrace::mark("command_start", marker_data());
         }
-        const std::string command_type = command->type_name();
-        const ActionType child_type = lifecycle_child_type(command_type);
+        const ActionType child_type = lifecycle_child_type_of(*command);
         if (!child_type.is_none() && action.action_type != child_type) {
             _queue_child(make_lifecycle_child(command, child_type), action);
             if (tracing) {
                 PerfTrace::mark("command_to_action", marker_data());
             }
         } else if (!command_dispatcher) {
-            eng::Log::warning("ActionResolver", "no CommandDispatcher for " + command_type);
+            eng::Log::warning("ActionResolver", "no CommandDispatcher for " + command->type_name());
         } else {
             // One empty set of options for every command: none is made and dropped for each.
             static const eng::Dictionary no_options;

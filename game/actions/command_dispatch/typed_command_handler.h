@@ -32,10 +32,11 @@ public:
     ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
                        const eng::Dictionary& options) final {
         // The exact kind (what the dispatcher nearly always hands over) needs no search of the
-        // class graph.
+        // class graph, and is nearly always told by its one description object, without comparing
+        // names.
         std::shared_ptr<TCommand> typed;
         const GameplayCommand* raw = command.get();
-        if (raw != nullptr && typeid(*raw) == typeid(TCommand)) {
+        if (raw != nullptr && (&typeid(*raw) == &typeid(TCommand) || typeid(*raw) == typeid(TCommand))) {
             typed = std::static_pointer_cast<TCommand>(command);
         } else {
             typed = std::dynamic_pointer_cast<TCommand>(command);

@@ -399,6 +399,43 @@ TEST_F(ActionResolverTest, LifecycleCommandsBecomeChildActionsThatRulesCanGuard)
         << "made while resolving its child: dispatched";
 }
 
+/// A score and a cash command under a lifecycle type's name: their classes commit directly, but a
+/// class derived from one names a type of its own.
+class DestroyingScoreCommand : public game::AddScoreCommand {
+public:
+    std::string type_name() const override { return "destroy_peg"; }
+};
+class SpawningCashCommand : public game::AddCashCommand {
+public:
+    std::string type_name() const override { return "spawn_ball"; }
+};
+
+TEST_F(ActionResolverTest, ACommandDerivedFromADirectOneBecomesTheChildItsTypeNames) {
+    bind(
+        game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+        [](RuleContext& context) {
+            context.commit_command(game::AddCashCommand::make(3.0));
+            context.commit_command(std::make_shared<DestroyingScoreCommand>());
+            context.commit_command(std::make_shared<SpawningCashCommand>());
+        },
+        game::ActionRole::TARGET_PEG);
+    ball_item->damage = 0.0;
+
+    resolver.resolve_now(peg_hit());
+    const auto hits = frames.of_type("peg_hit");
+    ASSERT_EQ(hits.size(), 1u);
+    const auto destroys = frames.of_type("peg_destroy");
+    const auto spawns = frames.of_type("spawn_ball");
+    ASSERT_EQ(destroys.size(), 1u);
+    ASSERT_EQ(spawns.size(), 1u);
+    EXPECT_EQ(destroys[0]->action->parent_action_id, hits[0]->action->action_id);
+    EXPECT_EQ(destroys[0]->action->get_payload("command").object<game::GameplayCommand>(),
+              hits[0]->commands[1]);
+    EXPECT_EQ(spawns[0]->action->get_payload("command").object<game::GameplayCommand>(),
+              hits[0]->commands[2]);
+    EXPECT_EQ(record->types.front(), "add_cash") << "the plain cash command commits with its hit";
+}
+
 TEST_F(ActionResolverTest, DecisionReplacedLeavesItsReplacementQueued) {
     board.peg_container = {&peg};
     bind(
