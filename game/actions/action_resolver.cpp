@@ -221,7 +221,8 @@ bool no_slot_left_to_ask(const std::vector<uint32_t>& unasked, const uint32_t* s
 /// of slots that ascends strictly. A slot lies at most as many places on as it is numbered past
 /// the slot at `from`, and on a board listed without gaps exactly there: the first guess is
 /// nearly always it.
-size_t position_of_slot(const uint32_t* slots, size_t from, size_t length, uint32_t slot) {
+[[gnu::always_inline]] inline size_t position_of_slot(const uint32_t* slots, size_t from, size_t length,
+                                                      uint32_t slot) {
     if (from >= length || slots[from] >= slot) {
         return from;
     }
@@ -231,38 +232,6 @@ size_t position_of_slot(const uint32_t* slots, size_t from, size_t length, uint3
     }
     return static_cast<size_t>(std::lower_bound(slots + from, slots + furthest + 1, slot) - slots);
 }
-
-/// A hold on the registry a phase reads (RuleRegistry::begin_hold) with a share of it; moved on
-/// to the resolver's registry of the moment when that changes, released when the phase ends.
-class RegistryHold {
-public:
-    RegistryHold() = default;
-    ~RegistryHold() {
-        if (_held) {
-            _held->end_hold();
-        }
-    }
-    RegistryHold(const RegistryHold&) = delete;
-    RegistryHold& operator=(const RegistryHold&) = delete;
-
-    void hold(const RuleRegistryRef& next) {
-        if (next == _held) {
-            return;
-        }
-        if (next) {
-            next->begin_hold();
-        }
-        const RuleRegistryRef previous = std::exchange(_held, next);
-        if (previous) {
-            previous->end_hold();
-        }
-    }
-    RuleRegistry* get() const { return _held.get(); }
-    const RuleRegistryRef& ref() const { return _held; }
-
-private:
-    RuleRegistryRef _held;
-};
 
 std::shared_ptr<BallItem> settlement_ball_item_for_landing(const GameplayAction& action) {
     if (auto item = payload_item<BallItem>(action, "settlement_ball_item")) {
@@ -312,6 +281,41 @@ private:
 };
 
 }  // namespace
+
+/// A hold on the registry a phase reads (RuleRegistry::begin_hold) with a share of it; moved on
+/// to the resolver's registry of the moment when that changes, released when the phase ends.
+class ActionResolver::RegistryHold {
+public:
+    RegistryHold() = default;
+    ~RegistryHold() {
+        if (_held) {
+            _held->end_hold();
+        }
+    }
+    RegistryHold(const RegistryHold&) = delete;
+    RegistryHold& operator=(const RegistryHold&) = delete;
+
+    void hold(const RuleRegistryRef& next) {
+        if (next == _held) {
+            return;
+        }
+        if (next) {
+            next->begin_hold();
+        }
+        const RuleRegistryRef previous = std::exchange(_held, next);
+        if (previous) {
+            previous->end_hold();
+        }
+    }
+    RuleRegistry* get() const { return _held.get(); }
+    const RuleRegistryRef& ref() const { return _held; }
+
+    /// The generation the walk holding it last read the registry at; its walk keeps it.
+    uint64_t generation = 0;
+
+private:
+    RuleRegistryRef _held;
+};
 
 ActionResolver::ActionResolver()
     : score_breakdown_enabled(eng::ProjectSettings::get_bool(SCORE_BREAKDOWN_SETTING, false)) {}
@@ -810,22 +814,219 @@ void ActionResolver::_run_phase(const ActionFrameRef& frame, ActionPhase phase, 
 }
 
 void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, ActionPhase phase) {
+    RuleContext context(frame, run_state, board);
+    // The registry the bindings are read from, held for the phase: its lists then stay alive
+    // while their bindings run, whatever a nested resolution does to it (rebuild it, or replace
+    // it and drop the last share of it), so no list needs a share of its own. A kept walk that
+    // hands over to the full one hands its hold over too: what it set aside lives to the end of
+    // the phase, as it would in a full walk.
+    RegistryHold held;
+    WalkResume resume;
+    if (const KeptWalk* kept = _kept_walk_for(*frame, phase)) {
+        if (_walk_kept(*kept, frame, phase, context, held, resume)) {
+            return;
+        }
+    }
+    _walk_phase(frame, phase, context, held, resume);
+}
+
+const ActionResolver::KeptWalk* ActionResolver::_kept_walk_for(const ActionFrame& frame,
+                                                               ActionPhase phase) const {
+    const RuleRegistry* rules = registry.get();
+    if (rules == nullptr || !frame.action_type_id || frame.planned_runs_stamp == 0) {
+        return nullptr;
+    }
+    const uint64_t generation = rules->generation();
+    const ActionType type = *frame.action_type_id;
+    for (const KeptWalk& kept : _kept_walks) {
+        if (kept.generation != generation || kept.type != type || kept.phase != phase) {
+            continue;
+        }
+        if (kept.plan_stamp != frame.planned_runs_stamp || kept.participants != frame.targets.size() ||
+            kept.records_version != frame.board_peg_records_version) {
+            return nullptr;
+        }
+        for (const KeptWalk::Step& step : kept.steps) {
+            if (step.board == nullptr) {
+                continue;
+            }
+            // The hit peg is left out of the list, so the slots listed differ from hit to hit: each
+            // must have its answer. A slot never listed (an empty one) is never asked about.
+            const BoardPegAnswers& answers = *step.board;
+            const std::vector<uint32_t>& slots = frame.board_peg_slots;
+            if (answers.fill != step.board_fill || answers.asked != step.board_asked ||
+                slots.size() != step.end - step.first || slots.empty() ||
+                slots.back() >= answers.by_slot.size() ||
+                !no_slot_left_to_ask(answers.unasked_slots, slots.data(), slots.size())) {
+                return nullptr;
+            }
+        }
+        return &kept;
+    }
+    return nullptr;
+}
+
+void ActionResolver::_keep_walk(
+    const ActionFrame& frame, ActionPhase phase, uint64_t generation,
+    const std::array<const RuleRegistry::ServingIndex*, ActionRole::COUNT>& indexes) {
+    const ActionType type = *frame.action_type_id;
+    KeptWalk* kept = nullptr;
+    for (KeptWalk& candidate : _kept_walks) {
+        if (candidate.generation != 0 && candidate.type == type && candidate.phase == phase) {
+            kept = &candidate;
+            break;
+        }
+    }
+    if (kept == nullptr) {
+        kept = &_kept_walks[_next_kept_walk];
+        _next_kept_walk = (_next_kept_walk + 1) % _kept_walks.size();
+    }
+    // Unusable until it is whole.
+    kept->generation = 0;
+    kept->steps.clear();
+    kept->served.clear();
+    const std::vector<ActionFrame::ParticipantRun>& runs =
+        phase == ActionPhase::MODIFY ? frame.modify_runs : frame.participant_runs;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const ActionFrame::ParticipantRun span = runs[r];
+        const RuleRegistry::ServingIndex* serving = indexes[span.role.index()];
+        if (serving == nullptr) {
+            return;
+        }
+        if (serving->serves_nobody()) {
+            continue;
+        }
+        KeptWalk::Step step;
+        step.serving = serving;
+        step.run = static_cast<uint32_t>(r);
+        step.first = span.first;
+        step.end = span.end;
+        const size_t length = span.end - span.first;
+        if (span.role == ActionRole::BOARD_PEG && frame.board_peg_records_version != 0 &&
+            frame.board_peg_slots.size() == length && length != 0) {
+            const BoardPegAnswers* answers = nullptr;
+            for (const BoardPegAnswers& candidate : _board_peg_answers) {
+                if (candidate.fill != 0 && candidate.type == type && candidate.phase == phase) {
+                    answers = &candidate;
+                    break;
+                }
+            }
+            if (answers == nullptr || answers->generation != generation ||
+                answers->records_version != frame.board_peg_records_version ||
+                frame.board_peg_slots.back() >= answers->by_slot.size() ||
+                !no_slot_left_to_ask(answers->unasked_slots, frame.board_peg_slots.data(), length)) {
+                return;
+            }
+            step.board = answers;
+            step.board_fill = answers->fill;
+            step.board_asked = answers->asked;
+            step.first_served = static_cast<uint32_t>(kept->served.size());
+            for (const uint32_t slot : answers->served_slots) {
+                const RuleBindingList* listed = answers->by_slot[slot];
+                kept->served.push_back({slot, listed->size() == 1 ? (*listed)[0].get() : nullptr, listed});
+            }
+            step.served_count = static_cast<uint32_t>(kept->served.size()) - step.first_served;
+        }
+        kept->steps.push_back(step);
+    }
+    kept->type = type;
+    kept->phase = phase;
+    kept->plan_stamp = frame.planned_runs_stamp;
+    kept->records_version = frame.board_peg_records_version;
+    kept->participants = frame.targets.size();
+    kept->generation = generation;
+}
+
+bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& frame, ActionPhase phase,
+                                RuleContext& context, RegistryHold& held, WalkResume& resume) {
+    held.hold(registry);
+    held.generation = kept.generation;
+    RuleRegistry* const rules = held.get();
+    const uint64_t generation = kept.generation;
+    // Only a run can change what the walk reads (a nested dispatch, which counts itself here, or
+    // a change of the registry): once one has, the full walk goes on from the next participant.
+    const uint64_t dispatch = ++_listened_dispatches;
+    const auto settled = [&]() __attribute__((always_inline)) {
+        return _listened_dispatches == dispatch && registry.get() == rules &&
+               rules->generation() == generation;
+    };
+    const std::vector<ActionTargetRef>& participants = frame->targets;
+    for (size_t s = 0; s < kept.steps.size(); ++s) {
+        const KeptWalk::Step step = kept.steps[s];
+        if (step.board == nullptr) {
+            for (size_t index = step.first; index < step.end; ++index) {
+                const ActionTargetRef& member = participants[index];
+                if (!member || !member->item) {
+                    continue;
+                }
+                const RuleBindingList& listed = *step.serving->serving(member->item.get());
+                if (listed.empty()) {
+                    continue;
+                }
+                _run_listed(context, frame, member, listed, phase);
+                if (!settled()) {
+                    resume = {step.run, index + 1, true};
+                    return false;
+                }
+            }
+            continue;
+        }
+        // The served slots and the list's slots both ascend: each served peg is found a step or
+        // two on from the last, and no other peg is passed over.
+        const uint32_t* slots = frame->board_peg_slots.data();
+        const size_t length = step.end - step.first;
+        const ActionTargetRef* members = participants.data() + step.first;
+        const KeptWalk::Served* served = kept.served.data() + step.first_served;
+        size_t from = 0;
+        for (size_t next = 0; next < step.served_count && from < length; ++next) {
+            // Copied: a nested dispatch may keep another walk in this one's place.
+            const KeptWalk::Served entry = served[next];
+            from = position_of_slot(slots, from, length, entry.slot);
+            if (from == length || slots[from] != entry.slot) {
+                continue;
+            }
+            const ActionTargetRef& member = members[from++];
+            if (!member || !member->item) {
+                continue;
+            }
+            if (entry.only != nullptr) {
+                if (!entry.only->serves_item(member->item.get())) {
+                    continue;
+                }
+                // A rule that turned the peg away ran nothing: what the walk reads stands.
+                bool ran = _run_binding(context, frame, *entry.only, member, phase);
+                if (!frame->effects.empty() || !frame->fact_queue.empty()) {
+                    _drain_effects_and_facts(frame);
+                    ran = true;
+                }
+                if (!ran) {
+                    continue;
+                }
+            } else {
+                _run_listed(context, frame, member, *entry.listed, phase);
+            }
+            if (!settled()) {
+                resume = {step.run, step.first + from, false};
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void ActionResolver::_walk_phase(const ActionFrameRef& frame, ActionPhase phase, RuleContext& context,
+                                 RegistryHold& held, const WalkResume& resume) {
     const std::string& type = frame->action->action_type;
     const std::optional<ActionType> type_id = frame->action_type_id;
-    RuleContext context(frame, run_state, board);
     // Read in place throughout: a rule never changes the list, and a nested resolution has a
     // frame of its own, so the list and every participant in it stay as they are until the action
     // is done.
     const std::vector<ActionTargetRef>& participants = frame->targets;
-    // The registry the bindings are read from, held for the phase: its lists then stay alive
-    // while their bindings run, whatever a nested resolution does to it (rebuild it, or replace
-    // it and drop the last share of it), so no list needs a share of its own. Its index of each
-    // role is looked up once, while it is the registry at the same generation; the next
-    // participant after a change reads the new one.
-    RegistryHold held;
-    uint64_t held_generation = 0;
-    // Emptied by the first `refresh` that finds a registry, else below.
-    std::array<const RuleRegistry::ServingIndex*, ActionRole::COUNT> indexes;
+    // Each role's index is looked up once, while the held registry is at the same generation; the
+    // next participant after a change reads the new one.
+    uint64_t& held_generation = held.generation;
+    // Set by the first `refresh` that finds a registry, else below.
+    std::array<const RuleRegistry::ServingIndex*, ActionRole::COUNT> indexes{};
     // The registry as the next participant sees it; read again after every run, which alone can
     // change it (through a nested resolution) between two participants.
     RuleRegistry* current = nullptr;
@@ -855,15 +1056,7 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
     // about as much as the loop it makes, once for every served participant.
     const auto run = [&](const ActionTargetRef& participant, const RuleBindingList& bindings)
         __attribute__((always_inline)) {
-        for (const RuleBindingRef& binding : bindings) {
-            if (!binding || !binding->serves_item(participant->item.get())) {
-                continue;
-            }
-            _run_binding(context, frame, *binding, participant, phase);
-            if (!frame->effects.empty() || !frame->fact_queue.empty()) {
-                _drain_effects_and_facts(frame);
-            }
-        }
+        _run_listed(context, frame, participant, bindings, phase);
     };
     // Visits the participant at `index` in `role`. Most participants of an action have nothing
     // bound for their role in a phase: they are told apart by the role's index, and only the
@@ -957,8 +1150,21 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
     };
     const KeepIndexes keep_indexes{*this,           type_id, phase,  current, held,
                                    held_generation, indexes, learnt, dispatch};
+    const bool resumed = resume.run != SIZE_MAX;
     if (planned) {
-        for (const ActionFrame::ParticipantRun span : runs) {
+        for (size_t r = resumed ? resume.run : 0; r < runs.size(); ++r) {
+            const ActionFrame::ParticipantRun span = runs[r];
+            if (resumed && r == resume.run) {
+                // The rest of the run a kept walk left, as its own walk would have gone on.
+                for (size_t index = resume.at; index < span.end; ++index) {
+                    if (resume.by_role) {
+                        visit_in_role(index, span.role);
+                    } else {
+                        visit(index);
+                    }
+                }
+                continue;
+            }
             const size_t length = span.end - span.first;
             if (!type_id || current == nullptr) {
                 for (size_t index = span.first; index < span.end; ++index) {
@@ -1069,6 +1275,11 @@ void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, Actio
                 }
             }
         }
+        // A walk that nothing changed under, from the start, is what the next one goes through.
+        if (!resumed && type_id && current != nullptr && current == held.get() &&
+            current->generation() == held_generation && _listened_dispatches == dispatch) {
+            _keep_walk(*frame, phase, held_generation, indexes);
+        }
     } else if (phase == ActionPhase::MODIFY) {
         // By index: the participant list is read again at every turn. Each participant's pass
         // is read once; the passes then run in turn, each in list order.
@@ -1133,8 +1344,25 @@ void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, s
                                         {"contributions", contributions}});
 }
 
+// Inlined where the bindings of a participant are run.
+[[gnu::always_inline]] inline void ActionResolver::_run_listed(RuleContext& context,
+                                                               const ActionFrameRef& frame,
+                                                               const ActionTargetRef& participant,
+                                                               const RuleBindingList& bindings,
+                                                               ActionPhase phase) {
+    for (const RuleBindingRef& binding : bindings) {
+        if (!binding || !binding->serves_item(participant->item.get())) {
+            continue;
+        }
+        _run_binding(context, frame, *binding, participant, phase);
+        if (!frame->effects.empty() || !frame->fact_queue.empty()) {
+            _drain_effects_and_facts(frame);
+        }
+    }
+}
+
 // Inlined where the bindings of a phase are run: it is run once per binding.
-[[gnu::always_inline]] inline void ActionResolver::_run_binding(RuleContext& context,
+[[gnu::always_inline]] inline bool ActionResolver::_run_binding(RuleContext& context,
                                                                 const ActionFrameRef& frame,
                                                                 const RuleBinding& binding,
                                                                 const ActionTargetRef& participant,
@@ -1145,26 +1373,27 @@ void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, s
     // timed run is timed as it always was.
     if (typed.turns_away != nullptr && binding.once_key.empty() && !_time_bindings &&
         typed.turns_away(typed.rule, context, *participant)) {
-        return;
+        return false;
     }
     context.bind_owner(participant, binding.owner_rule, binding.owner_rule_index,
                        binding.has_owner() ? participant->item : NO_STATE_ITEM);
     if (!binding.once_key.empty() && frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding.once_key)) {
-        return;
+        return true;
     }
     if (_time_bindings) {
         if (binding.executor) {
             _run_binding_timed(context, frame, binding, phase);
         }
-        return;
+        return true;
     }
     if (typed) {
         typed.run(typed.rule, context);
-        return;
+        return true;
     }
     if (binding.executor) {
         binding.executor(context);
     }
+    return true;
 }
 
 void ActionResolver::_run_binding_timed(RuleContext& context, const ActionFrameRef& frame,

@@ -127,14 +127,36 @@ private:
     /// `listened`: whether any binding answers the phase, as `_listened` told.
     void _run_phase(const ActionFrameRef& frame, ActionPhase phase, bool listened);
     void _dispatch_listened_phase(const ActionFrameRef& frame, ActionPhase phase);
+    /// Where a kept walk handed the phase over to the full one: the run (in walk order) and the
+    /// participant it goes on from, and whether that run is served by its role's index (else one
+    /// participant after another as `visit` finds them).
+    struct WalkResume {
+        size_t run = SIZE_MAX;
+        size_t at = 0;
+        bool by_role = false;
+    };
+    struct KeptWalk;
+    class RegistryHold;
+    /// The phase walked from the kept walk: true when it walked every participant; false when a
+    /// run changed what the walk was read from (the registry, or anything through a nested
+    /// dispatch), and the full walk goes on from `resume`.
+    bool _walk_kept(const KeptWalk& kept, const ActionFrameRef& frame, ActionPhase phase,
+                    RuleContext& context, RegistryHold& held, WalkResume& resume);
+    /// The full walk of a phase, from the start or from where a kept walk left it.
+    void _walk_phase(const ActionFrameRef& frame, ActionPhase phase, RuleContext& context, RegistryHold& held,
+                     const WalkResume& resume);
     /// The runs of one role of the frame's collected participants (`roles`, by position), in list
     /// and in modify order. Worked out again only when the roles differ from the last plan's:
     /// action after action, a board lists the same roles in the same places.
     void _plan_runs(ActionFrame& frame, const std::vector<ActionRole>& roles);
     /// The typed role of the frame's participant at `index`, found on first use in the action.
     static const ActionFrame::ParticipantRole& _role_of(ActionFrame& frame, size_t index);
+    /// Runs what of `bindings` serves the participant, draining what each run leaves.
+    void _run_listed(RuleContext& context, const ActionFrameRef& frame, const ActionTargetRef& participant,
+                     const RuleBindingList& bindings, ActionPhase phase);
     /// `phase` NONE for a fact reaction; its label is read only when bindings are timed.
-    void _run_binding(RuleContext& context, const ActionFrameRef& frame, const RuleBinding& binding,
+    /// False when the binding's rule turned the participant away: then nothing of it ran.
+    bool _run_binding(RuleContext& context, const ActionFrameRef& frame, const RuleBinding& binding,
                       const ActionTargetRef& participant, ActionPhase phase);
     /// The binding's run while bindings are timed; apart, so that the untimed run, which is every
     /// run in play, carries none of the timing's texts.
@@ -240,6 +262,52 @@ private:
     }
     std::array<KeptServingIndexes, KEPT_SERVING_INDEX_SETS> _kept_serving_indexes;
     size_t _next_kept_serving_indexes = 0;
+
+    /// What the last whole walk of one action type's phase visited, for the next walk of it to go
+    /// straight through: the runs that serve somebody, in walk order, each with its serving index
+    /// and, for the board's pegs, the answers by slot. It holds while the registry is at
+    /// `generation` (no other registry ever has it), the frame's runs are those of `plan_stamp`
+    /// for as many participants, the board's records are at `records_version` and each board
+    /// run's answers entry has given no answer since, while it has one for every slot listed.
+    struct KeptWalk {
+        struct Step {
+            const RuleRegistry::ServingIndex* serving = nullptr;
+            /// Null for a run walked by its role's index.
+            const BoardPegAnswers* board = nullptr;
+            uint64_t board_fill = 0;
+            uint64_t board_asked = 0;
+            uint32_t run = 0;
+            uint32_t first = 0;
+            uint32_t end = 0;
+            /// The run's served slots in `served`, from `first_served` on.
+            uint32_t first_served = 0;
+            uint32_t served_count = 0;
+        };
+        /// A served board slot and what serves its item; `only` is the list's one binding when it
+        /// has one (most auras are one binding of their peg's), else null. Alive while the
+        /// registry is at `generation`: the lists are its own.
+        struct Served {
+            uint32_t slot = 0;
+            const RuleBinding* only = nullptr;
+            const RuleBindingList* listed = nullptr;
+        };
+        ActionType type;
+        ActionPhase phase;
+        uint64_t generation = 0;
+        uint64_t plan_stamp = 0;
+        uint64_t records_version = 0;
+        size_t participants = 0;
+        std::vector<Step> steps;
+        std::vector<Served> served;
+    };
+    static constexpr size_t KEPT_WALKS = 8;
+    /// The kept walk the frame's phase may go through, else null.
+    const KeptWalk* _kept_walk_for(const ActionFrame& frame, ActionPhase phase) const;
+    /// Keeps what a whole walk of the frame's phase, which nothing changed under, visited.
+    void _keep_walk(const ActionFrame& frame, ActionPhase phase, uint64_t generation,
+                    const std::array<const RuleRegistry::ServingIndex*, ActionRole::COUNT>& indexes);
+    std::array<KeptWalk, KEPT_WALKS> _kept_walks;
+    size_t _next_kept_walk = 0;
 
     /// The last plan of `_plan_runs`: the roles it was made for and its runs.
     std::vector<ActionRole> _planned_roles;

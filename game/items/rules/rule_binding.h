@@ -105,11 +105,13 @@ public:
     /// Inline: every participant of a role is asked about every binding of it. The address
     /// settles most without touching the weak count; a match still needs the owner alive, since a
     /// freed owner's address may have been taken by a new item.
-    bool is_owned_by(const Item* item) const {
+    [[gnu::always_inline]] bool is_owned_by(const Item* item) const {
         return _has_owner && item != nullptr && _owner_address == item && !owner_item.expired();
     }
     /// A binding without owner serves every item; an owned one only its living owner.
-    bool serves_item(const Item* item) const { return !_has_owner || is_owned_by(item); }
+    [[gnu::always_inline]] bool serves_item(const Item* item) const {
+        return !_has_owner || is_owned_by(item);
+    }
     /// The address `with_owner` was given (null without owner), for indexing bindings by owner;
     /// never followed.
     const Item* owner_address() const { return _has_owner ? _owner_address : nullptr; }

@@ -890,6 +890,111 @@ TEST_F(ActionResolverTest, TheKeptBoardWalkGoesOnAfterAHitResolvedInsideIt) {
     EXPECT_EQ(hit_on(0), (std::vector<std::string>{"on_1"}));
 }
 
+// Once a hit has walked the board, the next ones go straight through what it visited. A rule of a
+// participant before the board's pegs (the ball, in list order) that adds a binding, swaps the
+// registry or raises a hit of its own, is followed by the pegs after it in that very hit, and the
+// hit after that walks the board as it now stands.
+TEST_F(ActionResolverTest, AKeptWalkFollowsWhatARunBeforeTheBoardChanged) {
+    std::vector<test::ResolverFakePeg> pegs(3);
+    place_board_pegs(pegs);
+    std::vector<std::string> seen;
+    auto owned = [&](const std::string& id, size_t owner) {
+        return game::RuleBinding::make(
+                   id, game::ActionType::PEG_HIT, game::ActionPhase::BEFORE,
+                   RuleContext::handler([&seen, id](RuleContext&) { seen.push_back(id); }),
+                   game::ActionRole::BOARD_PEG)
+            ->with_owner(pegs[owner].item.get());
+    };
+    auto hit_on = [&](size_t index) {
+        auto hit = game::HitEvent::make(&ball, &pegs[index], true);
+        return GameplayAction::make("peg_hit", {{"peg", game::ActionValue(&pegs[index])},
+                                                {"peg_item", pegs[index].item},
+                                                {"ball", game::ActionValue(&ball)},
+                                                {"ball_item", ball_item},
+                                                {"hit_event", hit}});
+    };
+    enum class Change { ADD, SWAP, NEST };
+    struct Case {
+        Change change;
+        std::vector<std::string> changed_hit;
+        std::vector<std::string> next_hit;
+    };
+    for (const Case& c : {Case{Change::ADD, {"ball", "on_1", "added_on_2"}, {"ball", "on_1", "added_on_2"}},
+                          Case{Change::SWAP, {"ball", "swapped_on_2"}, {"swapped_on_2"}},
+                          Case{Change::NEST, {"ball", "ball", "on_1", "on_1"}, {"ball", "on_1"}}}) {
+        SCOPED_TRACE(static_cast<int>(c.change));
+        registry = std::make_shared<game::RuleRegistry>();
+        resolver.registry = registry;
+        bool change_now = false;
+        registry->register_binding(owned("on_1", 1));
+        registry->register_binding(
+            game::RuleBinding::make("ball", game::ActionType::PEG_HIT, game::ActionPhase::BEFORE,
+                                    RuleContext::handler([&, change = c.change](RuleContext&) {
+                                        seen.push_back("ball");
+                                        if (!std::exchange(change_now, false)) {
+                                            return;
+                                        }
+                                        if (change == Change::ADD) {
+                                            registry->register_binding(owned("added_on_2", 2));
+                                        } else if (change == Change::SWAP) {
+                                            auto next = std::make_shared<game::RuleRegistry>();
+                                            next->register_binding(owned("swapped_on_2", 2));
+                                            resolver.registry = next;
+                                            registry.reset();
+                                        } else {
+                                            resolver.resolve_decision_now(hit_on(2));
+                                        }
+                                    }),
+                                    game::ActionRole::SOURCE_BALL));
+        const auto hit = [&] {
+            seen.clear();
+            resolver.resolve_now(hit_on(0));
+            return seen;
+        };
+        // The first hit asks about every peg, the second goes through what it kept.
+        EXPECT_EQ(hit(), (std::vector<std::string>{"ball", "on_1"}));
+        EXPECT_EQ(hit(), (std::vector<std::string>{"ball", "on_1"}));
+        change_now = true;
+        EXPECT_EQ(hit(), c.changed_hit);
+        EXPECT_EQ(hit(), c.next_hit);
+    }
+}
+
+// An item given to a board peg between hits may own bindings the registry has held all along: the
+// next hit lists the peg as a new record, and its bindings run from then on, until it is gone.
+TEST_F(ActionResolverTest, AKeptWalkServesAnItemPutOnTheBoardBetweenHits) {
+    std::vector<test::ResolverFakePeg> pegs(3);
+    place_board_pegs(pegs);
+    const auto spare = std::make_shared<game::PegItem>();
+    std::vector<std::string> seen;
+    auto owned = [&](const std::string& id, const game::ItemRef& owner) {
+        registry->register_binding(
+            game::RuleBinding::make(id, game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+                                    RuleContext::handler([&seen, id](RuleContext&) { seen.push_back(id); }),
+                                    game::ActionRole::BOARD_PEG)
+                ->with_owner(owner.get()));
+    };
+    owned("on_1", pegs[1].item);
+    owned("spare", spare);
+    auto hit = [&] {
+        seen.clear();
+        auto event = game::HitEvent::make(&ball, &pegs[0], true);
+        resolver.resolve_now(GameplayAction::make("peg_hit", {{"peg", game::ActionValue(&pegs[0])},
+                                                              {"peg_item", pegs[0].item},
+                                                              {"ball", game::ActionValue(&ball)},
+                                                              {"ball_item", ball_item},
+                                                              {"hit_event", event}}));
+        return seen;
+    };
+    EXPECT_EQ(hit(), (std::vector<std::string>{"on_1"}));
+    EXPECT_EQ(hit(), (std::vector<std::string>{"on_1"}));
+    pegs[2].item = spare;
+    EXPECT_EQ(hit(), (std::vector<std::string>{"on_1", "spare"}));
+    EXPECT_EQ(hit(), (std::vector<std::string>{"on_1", "spare"}));
+    pegs[2].item = std::make_shared<game::PegItem>();
+    EXPECT_EQ(hit(), (std::vector<std::string>{"on_1"}));
+}
+
 // A frame taken up again keeps the plan of its last collected list for the next action of that
 // plan; an action raised with participants of its own is served by their roles, not by that plan.
 TEST_F(ActionResolverTest, ARaisedListOnAReusedFrameIsServedByItsOwnRoles) {
