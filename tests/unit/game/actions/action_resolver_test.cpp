@@ -128,10 +128,12 @@ protected:
         }
     }
 
-    GameplayActionRef peg_hit(bool valid = true) {
-        auto hit = game::HitEvent::make(&ball, &peg, valid);
-        return GameplayAction::make("peg_hit", {{"peg", game::ActionValue(&peg)},
-                                                {"peg_item", peg_item},
+    GameplayActionRef peg_hit(bool valid = true) { return peg_hit_on(peg, valid); }
+    /// The ball's hit on `target`, with the item the peg holds now.
+    GameplayActionRef peg_hit_on(test::ResolverFakePeg& target, bool valid = true) {
+        auto hit = game::HitEvent::make(&ball, &target, valid);
+        return GameplayAction::make("peg_hit", {{"peg", game::ActionValue(&target)},
+                                                {"peg_item", target.item},
                                                 {"ball", game::ActionValue(&ball)},
                                                 {"ball_item", ball_item},
                                                 {"hit_event", hit}});
@@ -819,12 +821,7 @@ TEST_F(ActionResolverTest, TheKeptBoardWalkAsksANewlyListedPegAndFollowsAChangeM
     registry->register_binding(owned("on_2", 2));
     auto hit_on = [&](size_t index) {
         seen.clear();
-        auto hit = game::HitEvent::make(&ball, &pegs[index], true);
-        resolver.resolve_now(GameplayAction::make("peg_hit", {{"peg", game::ActionValue(&pegs[index])},
-                                                              {"peg_item", pegs[index].item},
-                                                              {"ball", game::ActionValue(&ball)},
-                                                              {"ball_item", ball_item},
-                                                              {"hit_event", hit}}));
+        resolver.resolve_now(peg_hit_on(pegs[index]));
         return seen;
     };
     EXPECT_EQ(hit_on(1), (std::vector<std::string>{"on_2"}));
@@ -847,14 +844,7 @@ TEST_F(ActionResolverTest, TheKeptBoardWalkGoesOnAfterAHitResolvedInsideIt) {
     place_board_pegs(pegs);
     std::vector<std::string> seen;
     std::function<void()> inside_on_1;
-    auto hit_of = [&](size_t index) {
-        auto hit = game::HitEvent::make(&ball, &pegs[index], true);
-        return GameplayAction::make("peg_hit", {{"peg", game::ActionValue(&pegs[index])},
-                                                {"peg_item", pegs[index].item},
-                                                {"ball", game::ActionValue(&ball)},
-                                                {"ball_item", ball_item},
-                                                {"hit_event", hit}});
-    };
+    auto hit_of = [&](size_t index) { return peg_hit_on(pegs[index]); };
     auto owned = [&](const std::string& id, size_t owner) {
         return game::RuleBinding::make(id, game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
                                        RuleContext::handler([&, id](RuleContext&) {
@@ -905,14 +895,7 @@ TEST_F(ActionResolverTest, AKeptWalkFollowsWhatARunBeforeTheBoardChanged) {
                    game::ActionRole::BOARD_PEG)
             ->with_owner(pegs[owner].item.get());
     };
-    auto hit_on = [&](size_t index) {
-        auto hit = game::HitEvent::make(&ball, &pegs[index], true);
-        return GameplayAction::make("peg_hit", {{"peg", game::ActionValue(&pegs[index])},
-                                                {"peg_item", pegs[index].item},
-                                                {"ball", game::ActionValue(&ball)},
-                                                {"ball_item", ball_item},
-                                                {"hit_event", hit}});
-    };
+    auto hit_on = [&](size_t index) { return peg_hit_on(pegs[index]); };
     enum class Change { ADD, SWAP, NEST };
     struct Case {
         Change change;
@@ -978,12 +961,7 @@ TEST_F(ActionResolverTest, AKeptWalkServesAnItemPutOnTheBoardBetweenHits) {
     owned("spare", spare);
     auto hit = [&] {
         seen.clear();
-        auto event = game::HitEvent::make(&ball, &pegs[0], true);
-        resolver.resolve_now(GameplayAction::make("peg_hit", {{"peg", game::ActionValue(&pegs[0])},
-                                                              {"peg_item", pegs[0].item},
-                                                              {"ball", game::ActionValue(&ball)},
-                                                              {"ball_item", ball_item},
-                                                              {"hit_event", event}}));
+        resolver.resolve_now(peg_hit_on(pegs[0]));
         return seen;
     };
     EXPECT_EQ(hit(), (std::vector<std::string>{"on_1"}));
