@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/translation.h"
 #include "game/actions/score/score_formula.h"
+#include "game/board/actors/peg.h"
+#include "game/board/runtime/round_score_breakdown_tracker.h"
 #include "game/core/score_lane.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
@@ -16,6 +19,7 @@
 #include "game/items/stat_operation.h"
 #include "tests/support/actions_fakes.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/shipped_board.h"
 
 namespace {
 
@@ -545,4 +549,45 @@ TEST(ScoreSettlement, AnItemGoneSinceTheLastHitDoesNotLendItsKeyToTheNext) {
         EXPECT_EQ(settlement.calculation_block->source_key(1), id);
         last = std::move(item);
     }
+}
+
+TEST(ScoreSettlement, OnTheBoardTheHitAfterASapphireIsReplacedCreditsTheNewOne) {
+    constexpr int64_t HIT_SLOT = 13;
+    constexpr int64_t SAPPHIRE_SLOT = 14;
+    test::ShippedBoard board;
+    board.place_peg("peg.stone", HIT_SLOT);
+    auto sapphire = board.place_peg("peg.sapphire", SAPPHIRE_SLOT);
+    auto ball = board.add_ball("ball.standard");
+    ASSERT_TRUE(sapphire && ball);
+    ball->damage = 0.0;  // the stone hit stays on the board
+    board.start_round();
+    game::Ball* node = board.launch(ball);
+    ASSERT_NE(node, nullptr);
+    // The keys the hit's settled score was credited to, its block checked against its trace.
+    const auto settled_keys = [&](const test::BoardStep& step) {
+        const auto hits = step.of("peg_hit");
+        EXPECT_EQ(hits.size(), 1U);
+        const ScoreSettlement& settlement = *hits.front()->settlement;
+        expect_block_as_compiled(settlement);
+        return settlement.calculation_block->source_keys();
+    };
+    const auto credits = [](const std::vector<std::string>& keys, const std::string& id) {
+        return std::find(keys.begin(), keys.end(), id) != keys.end();
+    };
+    EXPECT_TRUE(credits(settled_keys(board.hit(node, HIT_SLOT)), sapphire->id()));
+    EXPECT_TRUE(credits(settled_keys(board.hit(node, HIT_SLOT)), sapphire->id()));
+
+    // Mid-round the sapphire's slot takes a new sapphire: the next hit names it, not the old one.
+    auto second = board.own<game::PegItem>("peg.sapphire");
+    ASSERT_NE(second, nullptr);
+    board.database.add_item(second, false);
+    board.peg(SAPPHIRE_SLOT)->set_peg_item(second);
+    const std::vector<std::string> after = settled_keys(board.hit(node, HIT_SLOT));
+    EXPECT_TRUE(credits(after, second->id()));
+    EXPECT_FALSE(credits(after, sapphire->id()));
+    bool second_credited = false;
+    for (const auto& row : board.controller.score_breakdown()->get_round_score_breakdown()) {
+        second_credited = second_credited || row.item == second;
+    }
+    EXPECT_TRUE(second_credited);
 }
