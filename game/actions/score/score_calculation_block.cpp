@@ -3,11 +3,13 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "game/actions/same_text.h"
 #include "game/actions/score/score_settlement.h"
+#include "game/items/item.h"
 
 namespace game {
 
@@ -20,9 +22,12 @@ void ScoreCalculationBlock::clear() {
     peg_hit_multiplier = 1.0;
     ball_hit_multiplier = 1.0;
     temp_ball_multiplier = 1.0;
-    // Every compilation's keys differ from one another: the next one may rely on them.
-    _distinct_upto = static_cast<size_t>(_count);
+    // Every compilation's keys differ from one another: the next one may rely on them, unless
+    // they were the known items' and the keys by index are older.
+    _distinct_upto = _keys_known ? 1 : static_cast<size_t>(_count);
     _rewritten.clear();
+    _keys_known = false;
+    _known_bits = 0;
     // The figures past the sources in use are always neutral, so a source registered later takes
     // them as they are: only what this compilation's sources touched is put back, where writing
     // a whole new set of figures for every source cost more than the rest of registering it.
@@ -41,6 +46,7 @@ void ScoreCalculationBlock::clear() {
         _neutralize(figures);
     }
     _touched_any = 0;
+    ++_compilation;
     _count = 1;
     add_totals = {};
     multiply_totals = {};
@@ -66,7 +72,12 @@ void ScoreCalculationBlock::_neutralize(SourceFigures& figures) {
 }
 
 std::vector<std::string> ScoreCalculationBlock::source_keys() const {
-    return {_keys.begin(), _keys.begin() + _count};
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<size_t>(_count));
+    for (int32_t index = 0; index < _count; ++index) {
+        keys.push_back(source_key(index));
+    }
+    return keys;
 }
 
 void ScoreCalculationBlock::_set_other_settlement_type(std::string_view type) {
@@ -130,10 +141,7 @@ int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
         }
     }
     if (count == _keys.size()) {
-        _keys.emplace_back();
-        by_source.emplace_back();
-        first_item_entry.push_back(-1);
-        source_texts.emplace_back();
+        _grow_sources(count);
     } else {
         first_item_entry[count] = -1;
     }
@@ -155,6 +163,80 @@ int32_t ScoreCalculationBlock::source_index(std::string_view source_item_id,
         _rewritten.push_back(count);
     }
     return static_cast<int32_t>(count);
+}
+
+ScoreCalculationBlock::KnownItem* ScoreCalculationBlock::_known_item_probed(const std::shared_ptr<Item>& item,
+                                                                            size_t slot) {
+    const Item* const raw = item.get();
+    KnownItem* free_slot = nullptr;
+    for (size_t probed = 0; probed < KNOWN_PROBES; ++probed, slot = (slot + 1) % KNOWN_SLOTS) {
+        KnownItem& known = _known[slot];
+        if (known.item == raw && !known.held.owner_before(item) && !item.owner_before(known.held)) {
+            return &known;
+        }
+        // A slot another item took in an earlier compilation may be taken over: this one's
+        // sources point at the keys of theirs.
+        if (free_slot == nullptr && (known.item == nullptr || known.compilation != _compilation)) {
+            free_slot = &known;
+        }
+    }
+    // An item without an id is named by its catalogue id, which a compilation finds by its text.
+    if (free_slot == nullptr || raw->item_instance_id.empty()) {
+        return nullptr;
+    }
+    free_slot->item = raw;
+    free_slot->held = item;
+    free_slot->key = raw->item_instance_id;
+    free_slot->bit = uint64_t{1} << (std::hash<std::string>{}(free_slot->key) % 64U);
+    free_slot->compilation = 0;
+    return free_slot;
+}
+
+void ScoreCalculationBlock::_grow_sources(size_t index) {
+    if (index == _keys.size()) {
+        _keys.emplace_back();
+        by_source.emplace_back();
+        first_item_entry.push_back(-1);
+        source_texts.emplace_back();
+    }
+    if (index >= _known_keys.size()) {
+        _known_keys.resize(index + 1, nullptr);
+    }
+}
+
+int32_t ScoreCalculationBlock::_register_known_slow(KnownItem& known, const std::string* item_id, size_t at) {
+    if (!_keys_known) {
+        // The first known item of the compilation: the keys before it (only "") are read from
+        // the known keys from now on.
+        static const std::string no_source;
+        _keys_known = true;
+        _known_keys[0] = &no_source;
+    }
+    // Two items of the same id are one source: only a key whose bit another known item of this
+    // compilation set may be one of theirs.
+    if ((_known_bits & known.bit) != 0U) {
+        for (int32_t index = 1; index < _count; ++index) {
+            if (same_text(*_known_keys[static_cast<size_t>(index)], known.key)) {
+                known.compilation = _compilation;
+                known.index = index;
+                int32_t& first_item = first_item_entry[static_cast<size_t>(index)];
+                if (first_item < 0) {
+                    first_item = static_cast<int32_t>(at);
+                }
+                return index;
+            }
+        }
+    }
+    const auto index = static_cast<size_t>(_count);
+    _grow_sources(index);
+    _known_keys[index] = &known.key;
+    first_item_entry[index] = static_cast<int32_t>(at);
+    source_texts[index] = SourceText{item_id, false};
+    ++_count;
+    _known_bits |= known.bit;
+    known.compilation = _compilation;
+    known.index = static_cast<int32_t>(index);
+    return static_cast<int32_t>(index);
 }
 
 namespace {

@@ -14,6 +14,8 @@
 
 namespace game {
 
+class Item;
+
 /// A settlement's entries compiled for evaluation (ScoreFormula::compile): per lane a total and,
 /// beside it, the same figure per contributing source, so that the score without one source
 /// costs a few steps per lane and never a second pass over the entries. Made once per resolved
@@ -153,9 +155,42 @@ public:
         }
         return source_index(source_item_id, source_catalog_id, text);
     }
+    /// Counts, as compiling for a hit would, an entry at place `at` that adds `value` to add
+    /// figure `figure` for `item` (null: an entry without one), named by the item's own id as a
+    /// trace's light record is. Lets a settlement count its records as they are written, so that
+    /// settling a hit compiles nothing: the block must have been cleared before the first one,
+    /// and every entry of the compilation counted here in order. False, with nothing counted,
+    /// for an entry this cannot count (an item without an id, or too many items at once): the
+    /// compilation is then to be made with `ScoreFormula::compile_into`.
+    [[gnu::always_inline]] bool count_add(size_t at, const std::shared_ptr<Item>& item,
+                                          const std::string* item_id, int figure, double value) {
+        int32_t source = 0;
+        if (item) {
+            KnownItem* known = _known_item(item);
+            if (known == nullptr) {
+                return false;
+            }
+            if (known->compilation == _compilation) {
+                source = known->index;
+                int32_t& first_item = first_item_entry[static_cast<size_t>(source)];
+                if (first_item < 0) {
+                    first_item = static_cast<int32_t>(at);
+                }
+            } else {
+                source = _register_known(*known, item_id, at);
+            }
+        }
+        const auto slot = static_cast<size_t>(figure);
+        add_totals[slot] += value;
+        by_source[static_cast<size_t>(source)].add[slot] += value;
+        touch(source, add_bit(figure));
+        return true;
+    }
     int32_t source_count() const { return _count; }
     /// The key of source `index` (0 to `source_count()` - 1).
-    const std::string& source_key(int32_t index) const { return _keys[static_cast<size_t>(index)]; }
+    const std::string& source_key(int32_t index) const {
+        return _keys_known ? *_known_keys[static_cast<size_t>(index)] : _keys[static_cast<size_t>(index)];
+    }
     /// Every source's key by index, "" first.
     std::vector<std::string> source_keys() const;
     /// Marks `figure_bit` (`add_bit` ...) touched by source `index`; `compile_into` calls it for
@@ -244,6 +279,75 @@ private:
 
     /// Every figure some source touched since the last `clear`.
     uint32_t _touched_any = 0;
+
+    /// An item `count_add` has met, and the key its id makes, kept for the block's lifetime so
+    /// that an item scoring hit after hit is named without its id compared or copied again. Held
+    /// weakly: while held, no other item can take its place, so an item with the same share is
+    /// that item, and its id (the key) has not changed since.
+    struct KnownItem {
+        const Item* item = nullptr;
+        std::weak_ptr<Item> held;
+        std::string key;
+        /// The key's bit in `_known_bits`.
+        uint64_t bit = 0;
+        /// The compilation that gave it `index`.
+        uint64_t compilation = 0;
+        int32_t index = 0;
+    };
+    static constexpr size_t KNOWN_SLOTS = 64;
+    /// How far from its own slot an item is looked for, and noted.
+    static constexpr size_t KNOWN_PROBES = 8;
+    /// Slots by the item's address; empty until `count_add` first counts an item. Never resized,
+    /// so the keys stay where the sources point at them.
+    std::vector<KnownItem> _known;
+    /// Told apart by `clear`: a known item's index is this compilation's only under its number.
+    uint64_t _compilation = 1;
+    /// The bits of the keys this compilation's known items registered: a key whose bit is not
+    /// among them is none of theirs, known without comparing it.
+    uint64_t _known_bits = 0;
+    /// The compilation's keys are those of known items, by source index (`_known_keys`), not
+    /// `_keys`.
+    bool _keys_known = false;
+    std::vector<const std::string*> _known_keys{nullptr};
+
+    /// The item's slot, found or newly noted; null when its near slots are all this
+    /// compilation's. Inline: every counted record asks.
+    [[gnu::always_inline]] KnownItem* _known_item(const std::shared_ptr<Item>& item) {
+        if (_known.empty()) {
+            _known.resize(KNOWN_SLOTS);
+        }
+        const Item* const raw = item.get();
+        // Items are allocated far apart: the low bits say nothing.
+        const auto address = reinterpret_cast<uintptr_t>(raw);
+        size_t slot = ((address >> 4U) ^ (address >> 10U)) % KNOWN_SLOTS;
+        KnownItem& own = _known[slot];
+        if (own.item == raw && !own.held.owner_before(item) && !item.owner_before(own.held)) {
+            return &own;
+        }
+        return _known_item_probed(item, slot);
+    }
+    KnownItem* _known_item_probed(const std::shared_ptr<Item>& item, size_t slot);
+    /// Gives the known item its index in this compilation: the next one, or that of a source of
+    /// the same key; its first entry with an item is at `at` or before. Inline for a key that is
+    /// none of this compilation's, with room for it: nearly every one.
+    [[gnu::always_inline]] int32_t _register_known(KnownItem& known, const std::string* item_id, size_t at) {
+        const auto index = static_cast<size_t>(_count);
+        if (!_keys_known || (_known_bits & known.bit) != 0U || index >= by_source.size() ||
+            index >= _known_keys.size()) {
+            return _register_known_slow(known, item_id, at);
+        }
+        _known_keys[index] = &known.key;
+        first_item_entry[index] = static_cast<int32_t>(at);
+        source_texts[index] = SourceText{item_id, false};
+        ++_count;
+        _known_bits |= known.bit;
+        known.compilation = _compilation;
+        known.index = static_cast<int32_t>(index);
+        return static_cast<int32_t>(index);
+    }
+    int32_t _register_known_slow(KnownItem& known, const std::string* item_id, size_t at);
+    /// Makes room for a source at `index` (the next one) in every list by source.
+    void _grow_sources(size_t index);
 
     /// `set_settlement_type` for a type other than a hit's.
     void _set_other_settlement_type(std::string_view type);

@@ -175,6 +175,18 @@ void ScoreFormula::compile_into(ScoreCalculationBlock& block, const ScoreEntryLi
     block.finalize_overrides();
 }
 
+void ScoreFormula::finish_counted(ScoreCalculationBlock& block, std::string_view settlement_type,
+                                  double peg_hit_multiplier, double ball_hit_multiplier,
+                                  double temp_ball_multiplier) {
+    // What `start_compiling` sets after clearing, and the overrides picked as the compilation
+    // ends.
+    block.set_settlement_type(settlement_type);
+    block.peg_hit_multiplier = peg_hit_multiplier;
+    block.ball_hit_multiplier = ball_hit_multiplier;
+    block.temp_ball_multiplier = temp_ball_multiplier;
+    block.finalize_overrides();
+}
+
 namespace {
 
 /// The figures without one source, asked of the block.

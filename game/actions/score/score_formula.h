@@ -52,6 +52,11 @@ public:
     static void compile_into(ScoreCalculationBlock& block, const ScoreEntryList& entries,
                              std::string_view settlement_type, double peg_hit_multiplier,
                              double ball_hit_multiplier, double temp_ball_multiplier);
+    /// Finishes a block whose entries were counted one by one as they were written
+    /// (ScoreCalculationBlock::count_add, after `clear`) into what `compile_into` gives for them.
+    static void finish_counted(ScoreCalculationBlock& block, std::string_view settlement_type,
+                               double peg_hit_multiplier, double ball_hit_multiplier,
+                               double temp_ball_multiplier);
     /// The formula of the block's type without the entries of source `excluded` (-1: nothing
     /// left out; index 0 and indexes past the last source also leave nothing out). Finite.
     static ScoreEvaluation evaluate_block(const ScoreCalculationBlock& block, int32_t excluded = -1);

@@ -55,6 +55,10 @@ void ScoreSettlement::reset() {
     _result.cash_uncapped = 0.0;
     _result.animation_terms.clear();
     _result.breakdown.clear();
+    _counting = true;
+    _counted_started = false;
+    _counted_list = &trace->entries;
+    _counted_stamp = trace->entries.stamp();
 }
 
 void ScoreSettlement::bind_peg_hit(std::shared_ptr<PegItem> peg_item, std::shared_ptr<BallItem> ball_item,
@@ -145,9 +149,16 @@ namespace {
 struct TypedLane {
     const ScoreLaneDefinition* lane;
     const std::string& duration;
+    /// The lane's add figure when a hit counts it as an add, else -1.
+    int hit_add_figure;
 
     TypedLane(const char* lane_id, const char* duration_id)
-        : lane(ScoreLane::find(lane_id)), duration(ScoreModifierEntry::duration_text(duration_id)) {}
+        : lane(ScoreLane::find(lane_id)),
+          duration(ScoreModifierEntry::duration_text(duration_id)),
+          hit_add_figure(lane && lane->counted == ScoreLaneDefinition::Counted::ADD &&
+                                 same_text(lane->settlement_type, ScoreSettlement::SETTLEMENT_PEG_HIT)
+                             ? lane->figure
+                             : -1) {}
 };
 
 }  // namespace
@@ -177,12 +188,17 @@ template <typename Source, typename Target>
 [[gnu::always_inline]] inline void ScoreSettlement::_record_light(const ScoreLaneDefinition* lane,
                                                                   std::string_view lane_id, double value,
                                                                   Source&& source_item, Target&& target_item,
-                                                                  const std::string& duration) {
+                                                                  const std::string& duration,
+                                                                  int hit_add_figure) {
     if (!lane) {
         ScoreLane::require_definition(lane_id);  // logs the unregistered lane
         return;
     }
-    ScoreEntryList::Light& record = trace->entries.append_light();
+    ScoreEntryList& entries = trace->entries;
+    // Counted only when every place before it was counted and the list is as they left it.
+    const bool counts =
+        _counting && hit_add_figure >= 0 && &entries == _counted_list && entries.stamp() == _counted_stamp;
+    ScoreEntryList::Light& record = entries.append_light();
     record.lane = lane;
     record.duration = &duration;
     record.value = value;
@@ -195,18 +211,51 @@ template <typename Source, typename Target>
         target_item->id();
     }
     hold(record.target, std::forward<Target>(target_item));
+    if (!counts) {
+        _counting = false;
+        return;
+    }
+    if (!_counted_started) {
+        _start_counting();
+    }
+    const std::string* const source_id = record.source ? &record.source->item_instance_id : nullptr;
+    if (!_counted_block->count_add(entries.size() - 1, record.source, source_id, hit_add_figure, value)) {
+        _counting = false;
+        return;
+    }
+    _counted_stamp = entries.stamp();
+}
+
+void ScoreSettlement::_start_counting() {
+    // Only a block held here alone is counted into: a copy of this settlement may hold the one
+    // it had, or the spare one.
+    if (!_counted_block || _counted_block.use_count() != 1) {
+        if (_spare_block && _spare_block.use_count() == 1) {
+            _counted_block = std::move(_spare_block);
+        } else {
+            _counted_block = std::make_shared<ScoreCalculationBlock>();
+        }
+    }
+    _counted_block->clear();
+    _counted_started = true;
+}
+
+bool ScoreSettlement::_counted_is_trace() const {
+    return _counting && &trace->entries == _counted_list && trace->entries.stamp() == _counted_stamp &&
+           same_text(settlement_type, SETTLEMENT_PEG_HIT);
 }
 
 void ScoreSettlement::record_hit_score(double value, ItemRef&& source_item, ItemRef&& target_item) {
     static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
     _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item),
-                  std::move(target_item), typed.duration);
+                  std::move(target_item), typed.duration, typed.hit_add_figure);
 }
 
 void ScoreSettlement::record_hit_score(double value, const ItemRef& source_item, const ItemRef& target_item) {
     static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
     // The handles are copied only where the record does not hold the items already.
-    _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, source_item, target_item, typed.duration);
+    _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, source_item, target_item, typed.duration,
+                  typed.hit_add_figure);
 }
 
 double ScoreSettlement::record_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
@@ -217,7 +266,7 @@ double ScoreSettlement::record_shared_hit_scores(const std::vector<HitScoreShare
         const double amount = share.value * factor;
         if (amount > 0.0) {
             _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, amount, share.item, target_item,
-                          typed.duration);
+                          typed.duration, typed.hit_add_figure);
             added += amount;
         }
     }
@@ -318,14 +367,33 @@ const ScoreSettlementResult& ScoreSettlement::resolve(bool include_breakdown) {
     }
     _resolved = true;
     _freeze_inputs();
-    std::shared_ptr<ScoreCalculationBlock> block = std::move(_spare_block);
-    // A copied settlement shares its spare block with the copy: only a block held here alone is
-    // compiled into.
-    if (!block || block.use_count() != 1) {
-        block = std::make_shared<ScoreCalculationBlock>();
+    std::shared_ptr<ScoreCalculationBlock> block;
+    if (_counted_is_trace()) {
+        // Every entry was counted as it was recorded: only what the resolution itself gives is
+        // left to set.
+        if (!_counted_started) {
+            _start_counting();
+        }
+        if (_counted_block.use_count() == 1) {
+            block = std::move(_counted_block);
+            ScoreFormula::finish_counted(*block, settlement_type, _peg_hit_multiplier, _ball_hit_multiplier,
+                                         _temp_ball_multiplier);
+        }
     }
-    ScoreFormula::compile_into(*block, trace->entries, settlement_type, _peg_hit_multiplier,
-                               _ball_hit_multiplier, _temp_ball_multiplier);
+    _counted_started = false;
+    if (!block) {
+        // A copied settlement shares its blocks with the copy: only a block held here alone is
+        // compiled into.
+        block = std::move(_counted_block);
+        if (!block || block.use_count() != 1) {
+            block = std::move(_spare_block);
+        }
+        if (!block || block.use_count() != 1) {
+            block = std::make_shared<ScoreCalculationBlock>();
+        }
+        ScoreFormula::compile_into(*block, trace->entries, settlement_type, _peg_hit_multiplier,
+                                   _ball_hit_multiplier, _temp_ball_multiplier);
+    }
     calculation_block = std::move(block);
     const ScoreEvaluation evaluation = ScoreFormula::evaluate_block(*calculation_block);
     trace->resolved_score = evaluation.score;

@@ -163,10 +163,18 @@ private:
                                    Source&& source_item, Target&& target_item, const std::string& duration,
                                    int64_t priority = 0);
     /// A recorder's `_add_typed`: a light record of the trace (ScoreEntryList::append_light),
-    /// with no priority; nothing for an unregistered lane (logged under `lane_id`).
+    /// with no priority; nothing for an unregistered lane (logged under `lane_id`). While every
+    /// place of the trace is such a record, each is counted into the block as it is written, on
+    /// `hit_add_figure` (the lane's add figure when it is an add lane of a hit, else -1: not
+    /// counted ahead, and the action compiles its trace when it resolves).
     template <typename Source, typename Target>
     void _record_light(const ScoreLaneDefinition* lane, std::string_view lane_id, double value,
-                       Source&& source_item, Target&& target_item, const std::string& duration);
+                       Source&& source_item, Target&& target_item, const std::string& duration,
+                       int hit_add_figure);
+    /// Gives `_counted_block` a cleared block held here alone, for the action's first record.
+    void _start_counting();
+    /// Whether the block counted so far is the compilation of the trace as it stands.
+    bool _counted_is_trace() const;
     /// The trace's last entry, or null when none was added.
     ScoreModifierEntryRef _added(const ScoreModifierEntry* entry) const;
     /// The trace's next kept entry or a new one, appended to the trace, to be put on `lane` by
@@ -186,6 +194,16 @@ private:
     ScoreSettlementResult _result;
     /// The last calculation block, when nobody else held it at the reset.
     std::shared_ptr<ScoreCalculationBlock> _spare_block;
+    /// The block this action's records are counted into as they are written: a hit's scores are
+    /// all records, and settling it then compiles nothing. Counting stops for the action at the
+    /// first place the trace gets otherwise (an entry added, a record read as its entry, the
+    /// list changed by someone else), which `_counted_list` and its stamp tell.
+    std::shared_ptr<ScoreCalculationBlock> _counted_block;
+    const ScoreEntryList* _counted_list = &trace->entries;
+    uint64_t _counted_stamp = trace->entries.stamp();
+    bool _counting = true;
+    /// `_counted_block` was cleared for this action.
+    bool _counted_started = false;
 };
 
 using ScoreSettlementRef = std::shared_ptr<ScoreSettlement>;

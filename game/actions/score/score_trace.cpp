@@ -4,6 +4,11 @@
 
 namespace game {
 
+uint64_t ScoreEntryList::_first_stamp() {
+    thread_local uint64_t lists = 0;
+    return ++lists << 32U;
+}
+
 void ScoreEntryList::_enter_light(size_t index) {
     ScoreModifierEntryRef& kept = _slots[index];
     if (kept && kept.use_count() == 1) {
@@ -23,6 +28,7 @@ void ScoreEntryList::_materialize(size_t index) const {
     }
     record.pending = false;
     --_pending;
+    ++_stamp;
     slot->take_up(*record.lane, record.value, *record.duration, std::move(record.source),
                   std::move(record.target), record.priority);
 }

@@ -51,8 +51,14 @@ public:
         std::string_view catalog_id;
     };
 
+    ScoreEntryList() : _stamp(_first_stamp()) {}
+
     size_t size() const { return _size; }
     bool empty() const { return _size == 0; }
+    /// Changes with every change of the list, whoever makes it (an entry appended, a record made
+    /// an entry, the list emptied), and no two lists share one: the settlement that counts its
+    /// own records as it writes them tells by it that nothing else changed the list since.
+    uint64_t stamp() const { return _stamp; }
     const ScoreModifierEntryRef* begin() const {
         if (_pending != 0) {
             _materialize_all();
@@ -99,6 +105,7 @@ public:
 
     /// Appends the entry, in place of any kept past the size.
     void push_back(ScoreModifierEntryRef entry) {
+        ++_stamp;
         if (_size < _slots.size()) {
             _slots[_size] = std::move(entry);
             _leave_light(_size);
@@ -114,6 +121,7 @@ public:
         if (_size < _slots.size()) {
             ScoreModifierEntryRef& kept = _slots[_size];
             if (kept.use_count() == 1) {
+                ++_stamp;
                 _leave_light(_size);
                 ++_size;
                 return kept.get();
@@ -124,6 +132,7 @@ public:
     /// A light record appended at the next place, to be filled by the caller. Inline: the rules
     /// record several a hit, and a place that held one on the last action holds one again.
     [[gnu::always_inline]] Light& append_light() {
+        ++_stamp;
         if (_size == _slots.size()) {
             _slots.emplace_back();
             _lights.emplace_back();
@@ -138,6 +147,7 @@ public:
     }
     /// Empty; the entries and records stay kept past the size (up to `MAX_KEPT`).
     void clear() {
+        ++_stamp;
         _size = 0;
         _pending = 0;
         if (_slots.size() > MAX_KEPT) {
@@ -170,6 +180,11 @@ private:
     size_t _size = 0;
     /// Places below the size holding a light record.
     mutable size_t _pending = 0;
+    /// `stamp`; a record made an entry changes it too, as its entry may be changed from then on.
+    mutable uint64_t _stamp;
+
+    /// A new list's stamp, far from every other list's: a list changes far fewer times than that.
+    static uint64_t _first_stamp();
 };
 
 /// The entries of one settlement in the order they were added, and what their resolution gave.

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/translation.h"
+#include "game/actions/score/score_formula.h"
+#include "game/board/actors/peg.h"
+#include "game/board/runtime/round_score_breakdown_tracker.h"
 #include "game/core/score_lane.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
@@ -14,6 +19,7 @@
 #include "game/items/stat_operation.h"
 #include "tests/support/actions_fakes.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/shipped_board.h"
 
 namespace {
 
@@ -429,3 +435,159 @@ TEST(ScoreSettlement, RecordedHitScoresReadAsTheEntriesTheyStandFor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settlement's block against the trace compiled anew, figure by figure: equal to the bit.
+void expect_block_as_compiled(const ScoreSettlement& settlement) {
+    ASSERT_TRUE(settlement.calculation_block);
+    const game::ScoreCalculationBlock& kept = *settlement.calculation_block;
+    game::ScoreCalculationBlock fresh;
+    game::ScoreFormula::compile_into(
+        fresh, settlement.trace->entries, settlement.settlement_type, settlement.frozen_peg_hit_multiplier(),
+        settlement.frozen_ball_hit_multiplier(), settlement.frozen_temp_ball_multiplier());
+    ASSERT_EQ(kept.source_keys(), fresh.source_keys());
+    EXPECT_EQ(kept.add_totals, fresh.add_totals);
+    EXPECT_EQ(kept.touched_any(), fresh.touched_any());
+    for (int32_t source = 0; source < fresh.source_count(); ++source) {
+        const auto at = static_cast<size_t>(source);
+        EXPECT_EQ(kept.by_source[at].add, fresh.by_source[at].add) << source;
+        EXPECT_EQ(kept.by_source[at].touched, fresh.by_source[at].touched) << source;
+        EXPECT_EQ(kept.first_item_entry[at], fresh.first_item_entry[at]) << source;
+        EXPECT_EQ(kept.source_texts[at].text, fresh.source_texts[at].text) << source;
+        EXPECT_EQ(kept.source_texts[at].by_catalog, fresh.source_texts[at].by_catalog) << source;
+    }
+    std::vector<double> kept_scores;
+    std::vector<double> fresh_scores;
+    settlement.scores_without_each_source(kept_scores);
+    game::ScoreFormula::scores_without_each_source(fresh, fresh_scores);
+    EXPECT_EQ(kept_scores, fresh_scores);
+    EXPECT_EQ(settlement.trace->resolved_score, game::ScoreFormula::evaluate_block(fresh).score);
+}
+
+}  // namespace
+
+TEST(ScoreSettlement, HitScoresCountedAsRecordedSettleAsTheirTraceCompiles) {
+    auto relic = test::make_actions_item("relic_a", "relic.a");
+    auto peg = test::make_actions_item<PegItem>("peg_1", "peg.basic");
+    auto twin = test::make_actions_item<PegItem>("peg_1", "peg.twin");  // another item of the same id
+    auto other = test::make_actions_item<PegItem>("peg_22", "peg.basic");
+    auto unnamed = test::make_actions_item<PegItem>("", "peg.unnamed");  // named when recorded
+    const std::vector<game::HitScoreShare> shares{{peg, 3.0}, {other, 0.0}, {twin, 2.0}, {other, 1.5}};
+    // What an action does, in order.
+    enum class Step { RECORD, SHARES, ADD, READ_ENTRIES, LAND };
+    struct Do {
+        Step step;
+        double value = 0.0;
+        game::ItemRef source;
+    };
+    const std::vector<std::vector<Do>> actions = {
+        {{Step::RECORD, 2, relic}, {Step::SHARES}, {Step::RECORD, 1, nullptr}, {Step::RECORD, 4, relic}},
+        {{Step::SHARES}, {Step::RECORD, 0.1, unnamed}, {Step::SHARES}},
+        {},
+        // The same items in another order, and one left out.
+        {{Step::RECORD, 5, other}, {Step::RECORD, 0.2, relic}, {Step::RECORD, 7, peg}},
+        // Whatever else changes the trace leaves the settling to the full compile.
+        {{Step::RECORD, 1, relic}, {Step::ADD, 2, peg}, {Step::RECORD, 3, other}},
+        {{Step::ADD, 2, peg}, {Step::RECORD, 3, relic}},
+        {{Step::RECORD, 1, peg}, {Step::READ_ENTRIES}, {Step::RECORD, 2, relic}},
+        {{Step::RECORD, 1, peg}, {Step::LAND}},
+        {{Step::SHARES}, {Step::RECORD, 6, twin}},
+    };
+    ScoreSettlement settlement;
+    for (size_t action = 0; action < actions.size(); ++action) {
+        SCOPED_TRACE(action);
+        settlement.reset();
+        settlement.bind_peg_hit(peg, nullptr, nullptr);
+        for (const Do& step : actions[action]) {
+            switch (step.step) {
+                case Step::RECORD:
+                    settlement.record_hit_score(step.value, step.source, peg);
+                    break;
+                case Step::SHARES:
+                    settlement.record_shared_hit_scores(shares, 1.5, peg, 0.0);
+                    break;
+                case Step::ADD:
+                    settlement.add_hit_score(step.value, step.source, peg);
+                    break;
+                case Step::READ_ENTRIES:
+                    // A record read as its entry may be changed through it from then on.
+                    settlement.trace->entries[0]->value = 10.0;
+                    break;
+                case Step::LAND:
+                    settlement.bind_bucket_land(nullptr, nullptr);
+                    break;
+            }
+        }
+        settlement.resolve();
+        expect_block_as_compiled(settlement);
+    }
+}
+
+TEST(ScoreSettlement, AnItemGoneSinceTheLastHitDoesNotLendItsKeyToTheNext) {
+    // Made without `make_shared`, so that an item made after another is gone may take its place.
+    const auto item_of_id = [](const std::string& id) {
+        std::shared_ptr<game::Item> item(new game::Item());
+        item->item_instance_id = id;
+        return item;
+    };
+    ScoreSettlement settlement;
+    std::shared_ptr<game::Item> last;
+    for (const char* id : {"relic_first", "relic_second", "relic_third"}) {
+        SCOPED_TRACE(id);
+        // An action in between takes the place the last item's record held, and its own handle
+        // goes: nothing holds the item any more.
+        settlement.reset();
+        settlement.record_hit_score(1, nullptr, nullptr);
+        settlement.resolve();
+        last.reset();
+        auto item = item_of_id(id);
+        settlement.reset();
+        settlement.record_hit_score(3, item, nullptr);
+        settlement.resolve();
+        expect_block_as_compiled(settlement);
+        EXPECT_EQ(settlement.calculation_block->source_key(1), id);
+        last = std::move(item);
+    }
+}
+
+TEST(ScoreSettlement, OnTheBoardTheHitAfterASapphireIsReplacedCreditsTheNewOne) {
+    constexpr int64_t HIT_SLOT = 13;
+    constexpr int64_t SAPPHIRE_SLOT = 14;
+    test::ShippedBoard board;
+    board.place_peg("peg.stone", HIT_SLOT);
+    auto sapphire = board.place_peg("peg.sapphire", SAPPHIRE_SLOT);
+    auto ball = board.add_ball("ball.standard");
+    ASSERT_TRUE(sapphire && ball);
+    ball->damage = 0.0;  // the stone hit stays on the board
+    board.start_round();
+    game::Ball* node = board.launch(ball);
+    ASSERT_NE(node, nullptr);
+    // The keys the hit's settled score was credited to, its block checked against its trace.
+    const auto settled_keys = [&](const test::BoardStep& step) {
+        const auto hits = step.of("peg_hit");
+        EXPECT_EQ(hits.size(), 1U);
+        const ScoreSettlement& settlement = *hits.front()->settlement;
+        expect_block_as_compiled(settlement);
+        return settlement.calculation_block->source_keys();
+    };
+    const auto credits = [](const std::vector<std::string>& keys, const std::string& id) {
+        return std::find(keys.begin(), keys.end(), id) != keys.end();
+    };
+    EXPECT_TRUE(credits(settled_keys(board.hit(node, HIT_SLOT)), sapphire->id()));
+    EXPECT_TRUE(credits(settled_keys(board.hit(node, HIT_SLOT)), sapphire->id()));
+
+    // Mid-round the sapphire's slot takes a new sapphire: the next hit names it, not the old one.
+    auto second = board.own<game::PegItem>("peg.sapphire");
+    ASSERT_NE(second, nullptr);
+    board.database.add_item(second, false);
+    board.peg(SAPPHIRE_SLOT)->set_peg_item(second);
+    const std::vector<std::string> after = settled_keys(board.hit(node, HIT_SLOT));
+    EXPECT_TRUE(credits(after, second->id()));
+    EXPECT_FALSE(credits(after, sapphire->id()));
+    bool second_credited = false;
+    for (const auto& row : board.controller.score_breakdown()->get_round_score_breakdown()) {
+        second_credited = second_credited || row.item == second;
+    }
+    EXPECT_TRUE(second_credited);
+}
