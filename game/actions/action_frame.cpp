@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "game/items/item_rule.h"
+
 namespace game {
 
 void ActionFrame::reset(const GameplayActionRef& new_action) {
@@ -27,7 +29,7 @@ void ActionFrame::reset(const GameplayActionRef& new_action) {
         _clear_action_results();
         keyword_deltas.clear();
         action_cache.clear();
-        hit_score_cache.reset();
+        ItemRule::empty_hit_score_cache(hit_score_cache);
     }
     _released = false;
 }
@@ -52,7 +54,7 @@ void ActionFrame::release_for_reuse() {
     }
     keyword_deltas.clear();
     action_cache.clear();
-    hit_score_cache.reset();
+    ItemRule::empty_hit_score_cache(hit_score_cache);
     stat_registry = nullptr;
     _released = true;
 }

@@ -432,7 +432,8 @@ namespace {
 // Every action asks for the board's pegs and buckets: the board's own actor classes are known by
 // their type at once, where a cast across to the actor interface searches the class graph.
 template <class Board, class Actor>
-void read_actors(const eng::Node* container, GameplayController::ActorListCache<Actor>& cache) {
+[[gnu::noinline]] void read_actors(const eng::Node* container,
+                                   GameplayController::ActorListCache<Actor>& cache) {
     cache.container = container;
     cache.container_id = container != nullptr ? container->id() : eng::ObjectId();
     cache.children_stamp = container != nullptr ? container->children_stamp() : 0;
@@ -454,8 +455,8 @@ void read_actors(const eng::Node* container, GameplayController::ActorListCache<
 /// children stamp moves on with every added, removed or moved child and is never handed out
 /// twice, so a child freed and another made at its address is told apart without a walk.
 template <class Board, class Actor>
-const std::vector<Actor*>& actors_in(const eng::Node* container,
-                                     GameplayController::ActorListCache<Actor>& cache) {
+[[gnu::always_inline]] inline const std::vector<Actor*>& actors_in(
+    const eng::Node* container, GameplayController::ActorListCache<Actor>& cache) {
     const bool same = container == cache.container &&
                       (container == nullptr || (container->id() == cache.container_id &&
                                                 container->children_stamp() == cache.children_stamp));
@@ -478,8 +479,8 @@ uint64_t actors_since(const std::vector<Actor*>& actors, uint64_t now, std::vect
 }  // namespace
 
 template <class Actor>
-const eng::Node* GameplayController::_container_of(eng::ObjectId id,
-                                                   const ActorListCache<Actor>& cache) const {
+[[gnu::always_inline]] inline const eng::Node* GameplayController::_container_of(
+    eng::ObjectId id, const ActorListCache<Actor>& cache) const {
     // The container read last time, while its id is alive: an id names one object for good.
     if (cache.container != nullptr && cache.container_id == id && eng::is_alive(id)) {
         return cache.container;

@@ -310,6 +310,20 @@ std::shared_ptr<ItemRule::HitScoreActionCache> ItemRule::_new_hit_score_action_c
     return KeptObjects<HitScoreActionCache, 8, ClearCache>::make();
 }
 
+void ItemRule::empty_hit_score_cache(std::shared_ptr<void>& slot) {
+    if (!slot) {
+        return;
+    }
+    // A frame serves hit after hit: its record is emptied where it stands instead of going back
+    // to the kept ones and another coming out for the next hit. Emptied at once either way: the
+    // shares hold peg items, which must not outlive their action here.
+    if (slot.use_count() == 1) {
+        static_cast<HitScoreActionCache*>(slot.get())->clear();
+    } else {
+        slot.reset();
+    }
+}
+
 const std::shared_ptr<void>& ItemRule::_hit_score_action_cache_holder(RuleActionPort& action) {
     std::shared_ptr<void>* slot = action.hit_score_cache_slot();
     if (slot == nullptr) {

@@ -133,6 +133,11 @@ public:
     double resolve_rule_real(RuleContextView context, std::string_view value_key, double base,
                              const Item* target = nullptr) const;
 
+    /// Readies an action's record of the hit-score helpers (see `hit_score_cache_slot`) for the
+    /// frame's next action: emptied in place, its storage kept, while the slot alone holds it;
+    /// else let go, since a share of its lists is still held elsewhere.
+    static void empty_hit_score_cache(std::shared_ptr<void>& slot);
+
     // ---- Rule lists ----
     /// Moves on whenever a rule list of an item that may already be in play is written in place
     /// (rules generated onto it, cleared or replaced): an answer kept from a walk of the board's

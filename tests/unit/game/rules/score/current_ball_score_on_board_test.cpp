@@ -72,4 +72,45 @@ TEST(CurrentBallScoreOnTheBoard, TheNextHitFollowsTheBallsScoreAndEachRulesLayer
     EXPECT_DOUBLE_EQ(doubled.sapphire, 15.0);
 }
 
+// A board that keeps no frame of its own hands each finished frame back for the next hit, with
+// what its scoring rules kept of the last one: the next hit must read its ball afresh.
+TEST(CurrentBallScoreOnTheBoard, AFrameTakenUpAgainReadsTheNextHitsBallAfresh) {
+    test::ShippedBoard board;
+    auto mirror = board.place_peg("peg.mirror", MIRROR_SLOT);
+    auto sapphire = board.place_peg("peg.sapphire", SAPPHIRE_SLOT);
+    auto ball = board.add_ball("ball.standard");
+    ASSERT_TRUE(mirror && sapphire && ball);
+    ball->damage = 0.0;  // the mirror stays on the board
+    board.start_round();
+    game::Ball* node = board.launch(ball);
+    ASSERT_NE(node, nullptr);
+    // What the round gains from one hit, with no observer holding its frames.
+    board.controller.action_resolver()->set_frame_observer(nullptr, false);
+    const auto unobserved_hit = [&] {
+        const double before = board.run.score;
+        game::Peg* target = board.peg(MIRROR_SLOT);
+        EXPECT_TRUE(target != nullptr && target->handle_ball_contact(*node));
+        for (int frame = 0; frame < 8; ++frame) {
+            board.controller.physics_step().run_physics_frame();
+            if (!board.controller.actions()->has_pending_actions()) {
+                break;
+            }
+        }
+        return board.run.score - before;
+    };
+    const double first = unobserved_hit();
+    const double second = unobserved_hit();
+    EXPECT_GT(first, 0.0);
+    EXPECT_DOUBLE_EQ(second, first);
+
+    ball->add_stat_flat(game::StatId::SCORE, 2.0, "score_raise");
+    const double raised = unobserved_hit();
+    EXPECT_GT(raised, second);
+    // A hit in a frame of its own, the observer holding it, scores the same.
+    const test::BoardStep fresh = board.hit(node, MIRROR_SLOT);
+    EXPECT_DOUBLE_EQ(test::lane_sum(fresh, "peg_hit", "hit_base_score_add", ball.get()), 4.0);
+    board.controller.action_resolver()->set_frame_observer(nullptr, false);
+    EXPECT_DOUBLE_EQ(unobserved_hit(), raised);
+}
+
 }  // namespace
