@@ -39,8 +39,8 @@ struct Fixture {
             auto modifier =
                 registry.set_global_modifier_value("global_" + std::to_string(i), stat, operations[i % 5],
                                                    1.0 + i * 0.01, "global_run", nullptr, -1, scopes[i % 5]);
-            modifier->tags = {"gem", "money"};
-            modifier->target_item_id = ball->id();
+            modifier->set_tags({"gem", "money"});
+            modifier->set_target_item_id(ball->id());
         }
     }
 };

@@ -51,8 +51,8 @@ std::shared_ptr<Item> BallItem::_duplicate() const {
 
 void BallItem::_sync_base_stats_to_block(StatBlock& block) {
     _sync_item_fields(block);
-    block.set_field_value(StatKey::SCORE, score_value);
-    block.set_field_value(StatKey::DAMAGE, damage);
+    _sync_field(block, KIND_FIELD_SLOT, StatKey::SCORE, score_value);
+    _sync_field(block, KIND_FIELD_SLOT + 1, StatKey::DAMAGE, damage);
 }
 
 void BallItem::_reset_runtime_fields() {

@@ -123,6 +123,10 @@ protected:
     BallItem(const BallItem&) = default;
     std::shared_ptr<Item> _duplicate() const override;
     void _sync_base_stats_to_block(StatBlock& block) override;
+    bool _fields_as_synced() const override {
+        return _item_fields_as_synced() && _field_as_synced(KIND_FIELD_SLOT, score_value) &&
+               _field_as_synced(KIND_FIELD_SLOT + 1, damage);
+    }
     void _reset_runtime_fields() override;
     void _copy_runtime_fields(const Item& source) override;
 

@@ -36,6 +36,8 @@ protected:
     BucketItem(const BucketItem&) = default;
     std::shared_ptr<Item> _duplicate() const override;
     void _sync_base_stats_to_block(StatBlock& block) override;
+    // Its score and cash are worked out, not plain fields: its reads are never kept.
+    bool _fields_as_synced() const override { return false; }
 };
 
 using BucketItemRef = std::shared_ptr<BucketItem>;

@@ -199,7 +199,38 @@ double Item::_stat_value(StatKey key, std::string_view stat, const StatModifierR
     if (key == StatKey::SCORE && !_has_score_stat) {
         return fallback;
     }
-    return StatResolver::get_value(this, key, stat, registry, fallback);
+    // Every hit reads the same few stats of the same ball and peg, which seldom change between
+    // hits: the last value stands while nothing it was read from has been written since, and the
+    // sync it would start with would write what the block already holds.
+    const KeptStat& kept = _kept.of[static_cast<size_t>(key)];
+    if (kept.shared == StatEpoch::shared() && kept.own == StatEpoch::of(key) && kept.registry == registry &&
+        kept.block == stat_block.get() && kept.fallback_bits == std::bit_cast<uint64_t>(fallback) &&
+        _fields_as_synced()) {
+        return kept.value;
+    }
+    return _resolve_and_keep(key, stat, registry, fallback);
+}
+
+double Item::_resolve_and_keep(StatKey key, std::string_view stat, const StatModifierRegistry* registry,
+                               double fallback) {
+    const double value = StatResolver::get_value(this, key, stat, registry, fallback);
+    KeptStat& kept = _kept.of[static_cast<size_t>(key)];
+    kept.shared = 0;
+    // OTHER holds many names; a kind with computed fields, or a registry modifier that picks
+    // items by their id or tags (both outside what the counts follow), is read anew every time.
+    if (key == StatKey::OTHER || !_fields_as_synced() ||
+        (registry != nullptr && StatResolver::reads_item_identity(key, *registry))) {
+        return value;
+    }
+    // The read wrote nothing the counts follow (the sync before it is done), so they are the ones
+    // the value was read under.
+    kept.shared = StatEpoch::shared();
+    kept.own = StatEpoch::of(key);
+    kept.block = stat_block.get();
+    kept.registry = registry;
+    kept.fallback_bits = std::bit_cast<uint64_t>(fallback);
+    kept.value = value;
+    return value;
 }
 
 double Item::get_multiplier_value(const StatModifierRegistry* registry) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,6 +13,7 @@
 #include "game/items/item_type.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_duration.h"
+#include "game/items/stat_epoch.h"
 #include "game/items/stat_id.h"
 #include "game/items/stat_modifier.h"
 
@@ -218,10 +221,34 @@ protected:
     /// `_sync_item_fields`.
     virtual void _sync_base_stats_to_block(StatBlock& block) { _sync_item_fields(block); }
     /// The fields every kind has, written into the block (inline in the kinds' syncs).
-    void _sync_item_fields(StatBlock& block) const {
-        block.set_field_value(StatKey::MULTIPLIER, multiplier_value);
-        block.set_field_value(StatKey::SHOP_COST, shop_cost);
-        block.set_field_value(StatKey::UPGRADE_COST, upgrade_cost);
+    void _sync_item_fields(StatBlock& block) {
+        _sync_field(block, 0, StatKey::MULTIPLIER, multiplier_value);
+        _sync_field(block, 1, StatKey::SHOP_COST, shop_cost);
+        _sync_field(block, 2, StatKey::UPGRADE_COST, upgrade_cost);
+    }
+    /// Slots past the shared fields, for a kind's own.
+    static constexpr size_t KIND_FIELD_SLOT = 3;
+    static constexpr size_t FIELD_SLOTS = 5;
+    /// Writes one field into the block and remembers what it wrote in `slot`; a changed value tells
+    /// the kept reads of its stat.
+    void _sync_field(StatBlock& block, size_t slot, StatKey key, double value) {
+        const uint64_t bits = std::bit_cast<uint64_t>(value);
+        if (bits != _synced_field_bits[slot]) {
+            _synced_field_bits[slot] = bits;
+            StatEpoch::touch(key);
+        }
+        block.set_field_value(key, value);
+    }
+    /// True when `value` is what the last sync wrote in `slot`.
+    bool _field_as_synced(size_t slot, double value) const {
+        return std::bit_cast<uint64_t>(value) == _synced_field_bits[slot];
+    }
+    /// True when a sync now would write what the last one wrote, so a kept value may skip it; a kind
+    /// whose fields are not all plain members says false, and its reads are never kept.
+    virtual bool _fields_as_synced() const { return _item_fields_as_synced(); }
+    bool _item_fields_as_synced() const {
+        return _field_as_synced(0, multiplier_value) && _field_as_synced(1, shop_cost) &&
+               _field_as_synced(2, upgrade_cost);
     }
     /// Puts the kind's runtime fields back to their defaults (after a copy of every field).
     virtual void _reset_runtime_fields();
@@ -229,13 +256,39 @@ protected:
     virtual void _copy_runtime_fields(const Item& source);
 
 private:
+    /// A stat's last read, with what it was read under; `shared` 0 keeps nothing.
+    struct KeptStat {
+        uint64_t shared = 0;
+        uint64_t own = 0;
+        const StatBlock* block = nullptr;
+        const StatModifierRegistry* registry = nullptr;
+        uint64_t fallback_bits = 0;
+        double value = 0.0;
+    };
+    /// Never carried into a copy: the copy reads through a block of its own.
+    struct KeptStats {
+        std::array<KeptStat, STAT_KEY_COUNT> of{};
+        KeptStats() = default;
+        KeptStats(const KeptStats& /*other*/) {}
+        KeptStats& operator=(const KeptStats& /*other*/) {
+            of = {};
+            return *this;
+        }
+        ~KeptStats() = default;
+    };
+
     void _make_stat_block();
+    double _resolve_and_keep(StatKey key, std::string_view stat, const StatModifierRegistry* registry,
+                             double fallback);
     double _stat_value(StatKey key, std::string_view stat, const StatModifierRegistry* registry,
                        double fallback);
     /// The field copy both clones start from: authored fields, rules copied, runtime at defaults.
     std::shared_ptr<Item> _copy_authored();
 
     eng::Dictionary _scratch_state;
+    /// What the last sync wrote of each field, as bits (so -0 and NaN compare as written).
+    std::array<uint64_t, FIELD_SLOTS> _synced_field_bits{};
+    KeptStats _kept;
 };
 
 using ItemRef = std::shared_ptr<Item>;

@@ -22,7 +22,7 @@ std::shared_ptr<Item> PegItem::_duplicate() const {
 
 void PegItem::_sync_base_stats_to_block(StatBlock& block) {
     _sync_item_fields(block);
-    block.set_field_value(StatKey::HEALTH, health);
+    _sync_field(block, KIND_FIELD_SLOT, StatKey::HEALTH, health);
 }
 
 void PegItem::_reset_runtime_fields() {

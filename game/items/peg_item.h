@@ -78,6 +78,9 @@ protected:
     PegItem(const PegItem&) = default;
     std::shared_ptr<Item> _duplicate() const override;
     void _sync_base_stats_to_block(StatBlock& block) override;
+    bool _fields_as_synced() const override {
+        return _item_fields_as_synced() && _field_as_synced(KIND_FIELD_SLOT, health);
+    }
     void _reset_runtime_fields() override;
     void _copy_runtime_fields(const Item& source) override;
 };

@@ -10,6 +10,7 @@ void StatBlock::set_base_value(std::string_view stat, double value) {
         set_listed_value(key, value);
         return;
     }
+    StatEpoch::touch_all();
     for (BaseValue& entry : _base_values) {
         if (entry.first == stat) {
             entry.second = value;
@@ -52,6 +53,7 @@ bool StatBlock::has_base_value(std::string_view stat) const {
 }
 
 void StatBlock::_modifiers_changed(size_t before) {
+    StatEpoch::touch_all();
     if (_modifiers.size() == before + 1) {
         _index.appended(_modifiers);
     } else {
@@ -117,8 +119,8 @@ StatModifierRef StatBlock::set_modifier_value(const std::string& key, const std:
     if (!modifier) {
         return nullptr;
     }
-    modifier->operation = operation;
-    modifier->value = value;
+    modifier->set_operation(operation);
+    modifier->set_value(value);
     modifier->duration = duration;
     if (source_item != nullptr) {
         modifier->source_item_id = source_item->id();
@@ -130,6 +132,7 @@ StatModifierRef StatBlock::set_modifier_value(const std::string& key, const std:
 
 void StatBlock::remove_modifier(std::string_view key) {
     if (_modifiers.erase(key)) {
+        StatEpoch::touch_all();
         _index.rebuild(_modifiers);
     }
 }
@@ -137,12 +140,14 @@ void StatBlock::remove_modifier(std::string_view key) {
 void StatBlock::clear_modifiers_by_duration(std::string_view duration) {
     if (_modifiers.erase_if([&](const StatModifier& modifier) { return modifier.duration == duration; }) >
         0) {
+        StatEpoch::touch_all();
         _index.rebuild(_modifiers);
     }
 }
 
 void StatBlock::clear_runtime_modifiers() {
     _modifiers.clear();
+    StatEpoch::touch_all();
     _index.rebuild(_modifiers);
 }
 

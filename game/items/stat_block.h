@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/items/keyed_store.h"
+#include "game/items/stat_epoch.h"
 #include "game/items/stat_id.h"
 #include "game/items/stat_modifier.h"
 #include "game/items/stat_modifier_index.h"
@@ -28,6 +29,12 @@ public:
 
     /// The stats items write from their own fields before every read (Item::ensure_stat_block).
     using FieldStat = StatKey;
+
+    // A block made or dropped may reuse another's address: no value kept for that one stands.
+    StatBlock() { StatEpoch::touch_all(); }
+    StatBlock(const StatBlock&) = delete;
+    StatBlock& operator=(const StatBlock&) = delete;
+    ~StatBlock() { StatEpoch::touch_all(); }
 
     void set_base_value(std::string_view stat, double value);
     /// The listed stats some item kind writes from its own fields (`Item::_sync_base_stats_to_block`);
@@ -50,19 +57,16 @@ public:
 
     /// set_base_value under a listed key (not OTHER) that `is_field_stat` names: what an item
     /// kind's field sync writes.
+    /// The item tells kept reads of a field it changed (Item::_sync_field).
     void set_field_value(StatKey stat, double value) {
         assert(is_field_stat(stat));
-        set_listed_value(stat, value);
+        _store_listed_value(stat, value);
     }
     /// set_base_value under any listed key (not OTHER).
     void set_listed_value(StatKey stat, double value) {
-        // Every stat read syncs the item's fields first: once placed, a field is one store.
-        const int32_t place = _places[static_cast<size_t>(stat)];
-        if (place >= 0) {
-            _base_values[static_cast<size_t>(place)].second = value;
-            return;
-        }
-        _place_value(stat, value);
+        // Set outright, the value may differ from the item's field the next sync writes back.
+        StatEpoch::touch_all();
+        _store_listed_value(stat, value);
     }
     /// The stored base value of a listed key (not OTHER), else `fallback`: no name is compared.
     double get_base_value(StatKey stat, double fallback) const {
@@ -125,6 +129,15 @@ public:
     std::shared_ptr<StatBlock> duplicate_with_modifiers() const;
 
 private:
+    void _store_listed_value(StatKey stat, double value) {
+        // Every stat read syncs the item's fields first: once placed, a field is one store.
+        const int32_t place = _places[static_cast<size_t>(stat)];
+        if (place >= 0) {
+            _base_values[static_cast<size_t>(place)].second = value;
+            return;
+        }
+        _place_value(stat, value);
+    }
     /// set_listed_value for a key not placed yet: stored, its place then learned.
     void _place_value(StatKey stat, double value);
     /// Called after every change of `_modifiers`' entries; `before` is the size it had.

@@ -6,8 +6,83 @@
 
 #include "engine/core/math.h"
 #include "game/items/item.h"
+#include "game/items/stat_epoch.h"
 
 namespace game {
+
+// The field views point at this object's own fields, never at the source's.
+StatModifier::StatModifier(const StatModifier& other)
+    : key(other.key),
+      stat_id(other.stat_id),
+      stacks(other.stacks),
+      duration(other.duration),
+      source_item_id(other.source_item_id),
+      source_catalog_id(other.source_catalog_id),
+      source_rule_index(other.source_rule_index),
+      max_stacks(other.max_stacks),
+      _operation(other._operation),
+      _value(other._value),
+      _target_scope(other._target_scope),
+      _target_item_id(other._target_item_id),
+      _tags(other._tags),
+      _priority(other._priority) {}
+
+StatModifier& StatModifier::operator=(const StatModifier& other) {
+    if (this == &other) {
+        return *this;
+    }
+    key = other.key;
+    stat_id = other.stat_id;
+    stacks = other.stacks;
+    duration = other.duration;
+    source_item_id = other.source_item_id;
+    source_catalog_id = other.source_catalog_id;
+    source_rule_index = other.source_rule_index;
+    max_stacks = other.max_stacks;
+    _operation = other._operation;
+    _value = other._value;
+    _target_scope = other._target_scope;
+    _target_item_id = other._target_item_id;
+    _tags = other._tags;
+    _priority = other._priority;
+    // The stat may have changed with the rest: both the old and the new one must hear of it.
+    StatEpoch::touch_all();
+    return *this;
+}
+
+void StatModifier::_touch() const {
+    StatEpoch::touch(stat_key_of(stat_id));
+}
+
+void StatModifier::set_operation(std::string operation_text) {
+    _operation = std::move(operation_text);
+    _touch();
+}
+
+void StatModifier::set_value(double amount) {
+    _value = amount;
+    _touch();
+}
+
+void StatModifier::set_target_scope(std::string scope) {
+    _target_scope = std::move(scope);
+    _touch();
+}
+
+void StatModifier::set_target_item_id(std::string item_id) {
+    _target_item_id = std::move(item_id);
+    _touch();
+}
+
+void StatModifier::set_tags(std::vector<std::string> tag_texts) {
+    _tags = std::move(tag_texts);
+    _touch();
+}
+
+void StatModifier::set_priority(int64_t rank) {
+    _priority = rank;
+    _touch();
+}
 
 std::shared_ptr<StatModifier> StatModifier::make(const std::string& key, const std::string& stat_id,
                                                  const std::string& operation, double value,
@@ -16,11 +91,11 @@ std::shared_ptr<StatModifier> StatModifier::make(const std::string& key, const s
     auto modifier = std::make_shared<StatModifier>();
     modifier->key = key;
     modifier->stat_id = stat_id;
-    modifier->operation = operation;
-    modifier->value = value;
+    modifier->_operation = operation;
+    modifier->_value = value;
     modifier->duration = duration;
     modifier->source_rule_index = rule_index;
-    modifier->target_scope = scope;
+    modifier->_target_scope = scope;
     if (source_item != nullptr) {
         modifier->source_item_id = source_item->id();
         modifier->source_catalog_id = source_item->catalog_id;
@@ -43,8 +118,9 @@ void StatModifier::add_stack_value(double amount, int64_t stack_count) {
     if (count <= 0) {
         return;
     }
-    value += amount;
+    _value += amount;
     stacks += count;
+    _touch();
 }
 
 void StatModifier::multiply_stack_value(double factor, int64_t stack_count) {
@@ -53,19 +129,20 @@ void StatModifier::multiply_stack_value(double factor, int64_t stack_count) {
         return;
     }
     // A multiplication never starts from zero: a fresh or zeroed factor counts as 1.
-    if (std::fabs(value) < 0.00001) {
-        value = 1.0;
+    if (std::fabs(_value) < 0.00001) {
+        _value = 1.0;
     }
     // Step by step for ordinary counts so the value matches repeated single stacks exactly; a
     // runaway count must not stall the frame.
     if (count <= 64) {
         for (int64_t i = 0; i < count; ++i) {
-            value *= factor;
+            _value *= factor;
         }
     } else {
-        value *= std::pow(factor, static_cast<double>(count));
+        _value *= std::pow(factor, static_cast<double>(count));
     }
     stacks += count;
+    _touch();
 }
 
 namespace {
@@ -103,6 +180,11 @@ Scope scope_of(std::string_view scope) {
 }
 
 }  // namespace
+
+bool StatModifier::target_reads_item_identity() const {
+    const Scope scope = scope_of(_target_scope);
+    return scope == Scope::ITEM_ID || scope == Scope::TAG;
+}
 
 bool StatModifier::matches_target(const Item* item) const {
     if (item == nullptr) {

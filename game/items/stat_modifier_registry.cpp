@@ -1,6 +1,7 @@
 #include "game/items/stat_modifier_registry.h"
 
 #include "game/items/item.h"
+#include "game/items/stat_epoch.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ StatModifierRef StatModifierRegistry::set_global_modifier(StatModifierRef modifi
     if (!_modifiers.put(modifier)) {
         return nullptr;
     }
+    StatEpoch::touch_all();
     // A replacement keeps its place but may be of another stat.
     if (_modifiers.size() == before + 1) {
         _index.appended(_modifiers);
@@ -24,6 +26,7 @@ StatModifierRef StatModifierRegistry::get_global_modifier(std::string_view key) 
 
 void StatModifierRegistry::remove_global_modifier(std::string_view key) {
     if (_modifiers.erase(key)) {
+        StatEpoch::touch_all();
         _index.rebuild(_modifiers);
     }
 }
@@ -72,27 +75,29 @@ StatModifierRef StatModifierRegistry::set_global_modifier_value(
     if (!modifier) {
         return nullptr;
     }
-    modifier->operation = operation;
-    modifier->value = value;
+    modifier->set_operation(operation);
+    modifier->set_value(value);
     modifier->duration = duration;
     if (source_item != nullptr) {
         modifier->source_item_id = source_item->id();
         modifier->source_catalog_id = source_item->catalog_id;
     }
     modifier->source_rule_index = rule_index;
-    modifier->target_scope = scope;
+    modifier->set_target_scope(scope);
     return modifier;
 }
 
 void StatModifierRegistry::clear_modifiers_by_duration(std::string_view duration) {
     if (_modifiers.erase_if([&](const StatModifier& modifier) { return modifier.duration == duration; }) >
         0) {
+        StatEpoch::touch_all();
         _index.rebuild(_modifiers);
     }
 }
 
 void StatModifierRegistry::clear_all() {
     _modifiers.clear();
+    StatEpoch::touch_all();
     _index.rebuild(_modifiers);
 }
 

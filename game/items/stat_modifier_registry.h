@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/items/keyed_store.h"
+#include "game/items/stat_epoch.h"
 #include "game/items/stat_modifier.h"
 #include "game/items/stat_modifier_index.h"
 
@@ -21,6 +22,20 @@ class Item;
 class StatModifierRegistry {
 public:
     static constexpr const char* DEFAULT_SCOPE = "all";
+
+    // A registry made or dropped may reuse another's address: no value kept for that one stands.
+    StatModifierRegistry() { StatEpoch::touch_all(); }
+    StatModifierRegistry(const StatModifierRegistry& other)
+        : _modifiers(other._modifiers), _index(other._index) {
+        StatEpoch::touch_all();
+    }
+    StatModifierRegistry& operator=(const StatModifierRegistry& other) {
+        _modifiers = other._modifiers;
+        _index = other._index;
+        StatEpoch::touch_all();
+        return *this;
+    }
+    ~StatModifierRegistry() { StatEpoch::touch_all(); }
 
     /// Stores the modifier under its key (in place when the key exists); null for none or an empty key.
     StatModifierRef set_global_modifier(StatModifierRef modifier);

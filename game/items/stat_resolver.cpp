@@ -155,6 +155,16 @@ bool StatResolver::reads_fallback(const Item* item, StatKey key, const StatModif
            (registry == nullptr || registry->modifier_index().of(key).empty());
 }
 
+bool StatResolver::reads_item_identity(StatKey key, const StatModifierRegistry& registry) {
+    const std::vector<StatModifierRef>& entries = registry.global_modifiers().entries();
+    for (const uint32_t at : registry.modifier_index().of(key)) {
+        if (entries[at]->target_reads_item_identity()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 double StatResolver::resolve_for_item(double base, const Item* item, std::string_view stat,
                                       const StatModifierRegistry* registry) {
     return resolve_for_item(base, item, stat_key_of(stat), stat, registry);

@@ -12,9 +12,9 @@ class Item;
 class StatModifierRegistry;
 
 /// The one formula that turns a base value and a list of stat modifiers into a stat's value.
-/// Stateless. No value is kept: every read walks the item's modifiers and the registry's of the
-/// stat anew (found through their stores' StatModifierIndex), reading each modifier's fields as
-/// they are now, so a change of a field or a modifier shows in the next read.
+/// Stateless. No value is kept here (Item keeps its last reads): every read walks the item's modifiers and
+/// the registry's of the stat anew (found through their stores' StatModifierIndex), reading each modifier's
+/// fields as they are now, so a change of a field or a modifier shows in the next read.
 ///
 /// Order: (base + flat adds + base x percent adds) x multiplies; an override (highest priority, the
 /// later among equals) replaces that; then the result is clamped, the lower cap first, so when the
@@ -38,6 +38,8 @@ public:
     /// then skip the read (and the sync of the item's fields it starts with, which would change
     /// nothing this read sees); false whenever that is not so, or not known.
     static bool reads_fallback(const Item* item, StatKey key, const StatModifierRegistry* registry);
+    /// True when a registry modifier filed under `key` picks its items by their id or tags.
+    static bool reads_item_identity(StatKey key, const StatModifierRegistry& registry);
     /// `base` resolved with `modifiers` in list order (missing entries skipped).
     static double resolve(double base, const std::vector<StatModifierRef>& modifiers);
     /// `base` resolved with `item`'s own modifiers of `stat` followed by the registry's matching ones,

@@ -148,15 +148,15 @@ StatModifierRef stat_modifier_from_dictionary(SaveFieldReader& r, const std::str
     modifier->key = map_key;
     r.text(data, "key");
     modifier->stat_id = r.text(data, "stat_id");
-    modifier->operation = r.text(data, "operation", "flat_add");
-    modifier->value = r.real(data, "value", 0.0, -MAX_REAL, MAX_REAL);
+    modifier->set_operation(r.text(data, "operation", "flat_add"));
+    modifier->set_value(r.real(data, "value", 0.0, -MAX_REAL, MAX_REAL));
     modifier->stacks = r.integer(data, "stacks", 0, -MAX_NUMBER, MAX_NUMBER);
     modifier->duration = r.text(data, "duration", "run");
     modifier->source_item_id = r.text(data, "source_item_id");
     modifier->source_catalog_id = r.text(data, "source_catalog_id");
     modifier->source_rule_index = r.integer(data, "source_rule_index", -1, -MAX_NUMBER, MAX_NUMBER);
-    modifier->target_scope = r.text(data, "target_scope", "self");
-    modifier->target_item_id = r.text(data, "target_item_id");
+    modifier->set_target_scope(r.text(data, "target_scope", "self"));
+    modifier->set_target_item_id(r.text(data, "target_item_id"));
     return modifier;
 }
 

@@ -148,8 +148,8 @@ TEST(ScoreModifierEntry, SourcesAndStacksAreInheritedFromStatModifiers) {
     for (const Case& c : cases) {
         auto stacked = game::ScoreModifierEntry::make("hit_base_score_add", "add", 0.0);
         game::StatModifier source;
-        source.operation = c.operation;
-        source.value = c.value;
+        source.set_operation(c.operation);
+        source.set_value(c.value);
         source.stacks = c.stacks;
         stacked->inherit_trace_stack_from_modifier(&source);
         EXPECT_EQ(stacked->trace_stack_count, c.expected_count) << c.operation << " " << c.stacks;

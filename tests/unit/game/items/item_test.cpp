@@ -178,7 +178,7 @@ TEST(ItemClone, RuntimeCloneIsAFaithfulIndependentDuplicate) {
     EXPECT_TRUE(copy->split_settlement_source_ball_id.empty());
 
     // Later changes to either copy do not show in the other.
-    copy->stat_block->get_modifier("growth")->value = 100;
+    copy->stat_block->get_modifier("growth")->set_value(100);
     copy->ensure_state_slot(0).set("hits", 99);
     owned->add_stat_flat(game::StatId::SCORE, 1, "growth");
     EXPECT_DOUBLE_EQ(owned->get_stat_value(game::StatId::SCORE), 18);

@@ -356,7 +356,7 @@ void scribble_over(RunState& run) {
     run.peg_layout[0].position = 20;
     run.register_permanent_item_seen(run.item_pool[2].get());
     run.make_content_rng("reward:L3:R4");
-    run.stat_modifier_registry->get_global_modifier("global_bonus")->value = 50.0;
+    run.stat_modifier_registry->get_global_modifier("global_bonus")->set_value(50.0);
     run.rule_value_store->get_modifier("value_bonus")->value = 50.0;
     run.gameplay_state_store->ensure_state("counter").set("n", 50);
     run.score = 1.0;

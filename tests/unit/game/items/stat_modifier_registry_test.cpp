@@ -58,8 +58,8 @@ TEST(StatModifier, MatchesTargetsByScope) {
     };
     for (const Case& c : cases) {
         auto modifier = StatModifier::make("k", "score", "flat_add", 1, "run", nullptr, -1, c.scope);
-        modifier->tags = c.tags;
-        modifier->target_item_id = c.target_id;
+        modifier->set_tags(c.tags);
+        modifier->set_target_item_id(c.target_id);
         for (size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(modifier->matches_target(items[i]), c.expected[i]) << c.scope << " item " << i;
         }
@@ -106,7 +106,7 @@ TEST(StatModifierRegistry, ListsMatchingModifiersAndClearsByDuration) {
     registry.clear_modifiers_by_duration("round");
     EXPECT_EQ(keys(registry.get_matching_modifiers(peg.get())), "cd");
     EXPECT_EQ(keys(copy->get_matching_modifiers(peg.get())), "acd");
-    copy->get_global_modifier("c")->value = 50;
+    copy->get_global_modifier("c")->set_value(50);
     EXPECT_DOUBLE_EQ(registry.get_global_modifier("c")->value, 1);
 
     registry.clear_all();

@@ -37,7 +37,7 @@ std::vector<StatModifierRef> build(const std::vector<Mod>& mods) {
     for (const Mod& mod : mods) {
         StatModifierRef modifier =
             StatModifier::make("k" + std::to_string(n++), "score", mod.operation, mod.value);
-        modifier->priority = mod.priority;
+        modifier->set_priority(mod.priority);
         list.push_back(modifier);
     }
     return list;
@@ -141,11 +141,11 @@ TEST(StatResolver, EveryChangeOfTheStoresShowsInTheNextRead) {
         StatModifier::make("r", "damage", "flat_add", 3, "global_run", nullptr, -1, "all"));
     EXPECT_DOUBLE_EQ(score(), 17) << "a registry replacement of another stat";
     registry.increment_global_modifier("r2", "score", "multiply", 0);
-    registry.get_global_modifier("r2")->value = 2;
+    registry.get_global_modifier("r2")->set_value(2);
     EXPECT_DOUBLE_EQ(score(), 34) << "a value written straight into a stored modifier";
-    registry.get_global_modifier("r2")->target_scope = "all_pegs";
+    registry.get_global_modifier("r2")->set_target_scope("all_pegs");
     EXPECT_DOUBLE_EQ(score(), 17) << "a scope written straight into a stored modifier";
-    ball->stat_block->get_modifier("a")->operation = "multiply";
+    ball->stat_block->get_modifier("a")->set_operation("multiply");
     EXPECT_DOUBLE_EQ(score(), 60) << "an operation written straight into a stored modifier";
     ball->stat_block->clear_modifiers_by_duration("launch");
     EXPECT_DOUBLE_EQ(score(), 50);
@@ -175,7 +175,7 @@ TEST(StatResolver, UnlistedStatsAreToldApartByName) {
     ball->add_stat_flat("lucky", 10, "ly");
     game::StatModifierRegistry registry;
     registry.increment_global_modifier("g", "luck", "multiply", 0);
-    registry.get_global_modifier("g")->value = 3;
+    registry.get_global_modifier("g")->set_value(3);
     registry.increment_global_modifier("g2", "", "flat_add", 100);
 
     EXPECT_DOUBLE_EQ(ball->get_stat_value("luck", &registry), 9);
@@ -191,7 +191,7 @@ TEST(StatResolver, TypedReadsMatchNamedReads) {
     game::StatModifierRegistry registry;
     registry.increment_global_modifier("all", "score", "flat_add", 2);
     registry.increment_global_modifier("dmg", "damage", "multiply", 0);
-    registry.get_global_modifier("dmg")->value = 3;
+    registry.get_global_modifier("dmg")->set_value(3);
     ball->damage = 2;
     for (game::Item* item : {static_cast<game::Item*>(ball.get()), static_cast<game::Item*>(peg.get())}) {
         for (size_t i = 0; i < static_cast<size_t>(game::StatKey::OTHER); ++i) {
