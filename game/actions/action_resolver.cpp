@@ -978,9 +978,19 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
         const ActionTargetRef* members = participants.data() + step.first;
         const KeptWalk::Served* served = kept.served.data() + step.first_served;
         size_t from = 0;
+        // The check whose "turned away" answers for the whole action: it stands while nothing runs.
+        decltype(RuleTypedCall::turns_away) turned_away_by = nullptr;
         for (size_t next = 0; next < step.served_count && from < length; ++next) {
             // Copied: a nested dispatch may keep another walk in this one's place.
             const KeptWalk::Served entry = served[next];
+            if (turned_away_by != nullptr && entry.only != nullptr &&
+                entry.only->typed_call.turns_away == turned_away_by &&
+                entry.only->typed_call.turns_away_by_action && entry.only->once_key.empty() &&
+                !_time_bindings) {
+                // Its check answers for the whole action and nothing ran since: the peg, with or
+                // without an item, runs nothing of it. The next slot is looked for from the last.
+                continue;
+            }
             from = position_of_slot(slots, from, length, entry.slot);
             if (from == length || slots[from] != entry.slot) {
                 continue;
@@ -990,20 +1000,27 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
                 continue;
             }
             if (entry.only != nullptr) {
-                if (!entry.only->serves_item(member->item.get())) {
+                const RuleBinding& binding = *entry.only;
+                if (!binding.serves_item(member->item.get())) {
                     continue;
                 }
                 // A rule that turned the peg away ran nothing: what the walk reads stands.
-                bool ran = _run_binding(context, frame, *entry.only, member, phase);
+                bool ran = _run_binding(context, frame, binding, member, phase);
                 if (!frame->effects.empty() || !frame->fact_queue.empty()) {
                     _drain_effects_and_facts(frame);
                     ran = true;
                 }
                 if (!ran) {
+                    const RuleTypedCall& typed = binding.typed_call;
+                    if (typed.turns_away_by_action && binding.once_key.empty() && !_time_bindings) {
+                        turned_away_by = typed.turns_away;
+                    }
                     continue;
                 }
+                turned_away_by = nullptr;
             } else {
                 _run_listed(context, frame, member, *entry.listed, phase);
+                turned_away_by = nullptr;
             }
             if (!settled()) {
                 resume = {step.run, step.first + from, false};

@@ -34,6 +34,10 @@ struct RuleTypedCall {
     /// Most board pegs' auras turn a hit away: this spares them the call.
     bool (*turns_away)(const void* rule, const RuleActionPort& port,
                        const ActionTarget& participant) = nullptr;
+    /// With `turns_away`: its answer is the action's alone, the same for every participant that
+    /// has an item, while nothing has run since it was given (a ruby asks only of the hit peg). A
+    /// walk then asks one such rule and lets the next of the same check take its answer.
+    bool turns_away_by_action = false;
     void* rule = nullptr;
 
     explicit operator bool() const { return run != nullptr; }

@@ -20,7 +20,9 @@ void RubyMineralHitAura::describe_tunables(RuleTunables& tunables) {
 }
 
 void RubyMineralHitAura::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind<&RubyMineralHitAura::on_peg_hit, &RubyMineralHitAura::turns_away>(
+    // Its check reads the hit peg alone (and that the participant has an item, which the walk
+    // asks first): one ruby's answer is every ruby's until something runs.
+    RuleHelpers::bind<&RubyMineralHitAura::on_peg_hit, &RubyMineralHitAura::turns_away, true>(
         registry, owner, this, rule_index, DEFAULT_RULE_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
         ActionRole::BOARD_PEG);
 }

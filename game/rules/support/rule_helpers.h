@@ -75,7 +75,8 @@ public:
     /// `TurnsAway`, when named (`bool R::f(const RuleContext&, const ActionTarget& participant)
     /// const`), answers before the call whether the handler would return at once for the
     /// participant; it must answer exactly as the handler's own first checks do.
-    template <auto Handler, auto TurnsAway = nullptr, class R>
+    /// `ByAction` says `TurnsAway` answers for the action alone (see RuleTypedCall).
+    template <auto Handler, auto TurnsAway = nullptr, bool ByAction = false, class R>
     static void bind(RuleRegistry& registry, Item* owner, R* rule, int64_t rule_index, const std::string& id,
                      ActionType action_type, ActionPhase phase, ActionRole role, int64_t priority = 0) {
         std::shared_ptr<ItemRule> self = rule != nullptr ? rule->weak_from_this().lock() : nullptr;
@@ -106,6 +107,7 @@ public:
                                               const ActionTarget& participant) {
                 return (static_cast<const R*>(bound)->*TurnsAway)(RuleContext::of(port), participant);
             };
+            owned->typed_call.turns_away_by_action = ByAction;
         }
         registry.register_binding(std::move(owned));
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "game/board/actors/ball.h"
 #include "game/board/actors/peg.h"
@@ -44,6 +45,59 @@ TEST(RubyMineralHitAura, HitsFollowWhatIsAMineralMidRound) {
     stone->tags.erase(std::remove(stone->tags.begin(), stone->tags.end(), game::Item::Tag::MINE),
                       stone->tags.end());
     EXPECT_EQ(ruby_score(STONE), 0.0) << "tag lost";
+}
+
+// Every ruby of a board asks the same of a hit: the first one's answer stands for the others only
+// within that hit, so each hit after a change finds every ruby following it.
+TEST(RubyMineralHitAura, EveryRubyOfTheBoardFollowsEachHit) {
+    constexpr int64_t SECOND_RUBY = 9;
+    ShippedBoard board;
+    const auto first = board.place_peg("peg.ruby", RUBY);
+    const auto second = board.place_peg("peg.ruby", SECOND_RUBY);
+    const auto stone = board.place_peg("peg.stone", STONE);
+    board.place_peg("peg.mine", MINE);
+    const auto ball = board.add_ball("ball.standard");
+    board.start_round();
+    game::Ball* node = board.launch(ball);
+    ASSERT_NE(node, nullptr);
+    const auto scores = [&](int64_t slot) {
+        const auto result = board.hit(node, slot);
+        return std::make_pair(lane_sum(result, "peg_hit", "hit_base_score_add", first.get()),
+                              lane_sum(result, "peg_hit", "hit_base_score_add", second.get()));
+    };
+
+    struct Case {
+        const char* what;
+        int64_t slot;
+        bool stone_is_mineral;
+        bool first_scores;
+        bool second_scores;
+    };
+    const Case cases[] = {
+        {"no mineral", STONE, false, false, false},
+        {"a mine", MINE, false, true, true},
+        {"tag gained", STONE, true, true, true},
+        {"tag lost", STONE, false, false, false},
+        {"tag gained again", STONE, true, true, true},
+        {"the first ruby's own peg", RUBY, false, false, true},
+        {"the second ruby's own peg", SECOND_RUBY, false, true, false},
+    };
+    for (const Case& c : cases) {
+        const bool tagged =
+            std::find(stone->tags.begin(), stone->tags.end(), game::Item::Tag::MINE) != stone->tags.end();
+        if (c.stone_is_mineral && !tagged) {
+            stone->tags.push_back(game::Item::Tag::MINE);
+        } else if (!c.stone_is_mineral && tagged) {
+            stone->tags.erase(std::remove(stone->tags.begin(), stone->tags.end(), game::Item::Tag::MINE),
+                              stone->tags.end());
+        }
+        // Twice: the second hit of a slot goes through what the first one's walk kept.
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            const auto [first_score, second_score] = scores(c.slot);
+            EXPECT_EQ(first_score > 0.0, c.first_scores) << c.what << " #" << repeat;
+            EXPECT_EQ(second_score > 0.0, c.second_scores) << c.what << " #" << repeat;
+        }
+    }
 }
 
 }  // namespace
