@@ -229,14 +229,7 @@ int32_t ScoreCalculationBlock::_register_known_slow(KnownItem& known, const std:
     }
     const auto index = static_cast<size_t>(_count);
     _grow_sources(index);
-    _known_keys[index] = &known.key;
-    first_item_entry[index] = static_cast<int32_t>(at);
-    source_texts[index] = SourceText{item_id, false};
-    ++_count;
-    _known_bits |= known.bit;
-    known.compilation = _compilation;
-    known.index = static_cast<int32_t>(index);
-    return static_cast<int32_t>(index);
+    return _register_known_at(known, item_id, at, index);
 }
 
 namespace {

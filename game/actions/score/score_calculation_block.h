@@ -336,6 +336,12 @@ private:
             index >= _known_keys.size()) {
             return _register_known_slow(known, item_id, at);
         }
+        return _register_known_at(known, item_id, at, index);
+    }
+    int32_t _register_known_slow(KnownItem& known, const std::string* item_id, size_t at);
+    /// Registers the known item as source `index`, the next one, whose lists have room for it.
+    [[gnu::always_inline]] int32_t _register_known_at(KnownItem& known, const std::string* item_id, size_t at,
+                                                      size_t index) {
         _known_keys[index] = &known.key;
         first_item_entry[index] = static_cast<int32_t>(at);
         source_texts[index] = SourceText{item_id, false};
@@ -345,7 +351,6 @@ private:
         known.index = static_cast<int32_t>(index);
         return static_cast<int32_t>(index);
     }
-    int32_t _register_known_slow(KnownItem& known, const std::string* item_id, size_t at);
     /// Makes room for a source at `index` (the next one) in every list by source.
     void _grow_sources(size_t index);
 

@@ -5,102 +5,41 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/paths.h"
-#include "engine/scene/stage.h"
-#include "game/actions/action_resolver.h"
 #include "game/board/actors/ball.h"
-#include "game/board/actors/ball_pool.h"
-#include "game/board/actors/peg.h"
-#include "game/board/actors/peg_field_controller.h"
-#include "game/board/actors/physics_host.h"
-#include "game/board/gameplay_controller.h"
-#include "game/board/layout/board_config.h"
-#include "game/board/layout/board_scene_builder.h"
-#include "game/board/runtime/board_ball_controller.h"
-#include "game/board/runtime/board_round_runtime.h"
-#include "game/flow/game_assembly.h"
 #include "game/items/ball_item.h"
-#include "game/items/hit_event.h"
-#include "game/items/peg_item.h"
 #include "game/items/run_state.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier_registry.h"
-#include "game/run/collection_progress_service.h"
-#include "game/run/game_event_bus.h"
-#include "game/run/items_database.h"
-#include "game/run/run_loadout_service.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/shipped_board.h"
 
 namespace {
 
-// The shipped board with shipped pegs and the standard ball held in the air, hit by hand: every
-// hit reads the ball's score, its multiplier and damage and the peg's multiplier.
-struct ShippedBoard {
-    ShippedBoard() {
-        eng::Paths::set_content_dir(BRIMWOLD_TEST_CONTENT_DIR);
-        eng::Paths::set_user_dir(user_dir.path());
-        game::CollectionProgressService::set_headless(true);
-        game::ItemsDatabase::reset_process_caches();
-        game::GameAssembly::register_scenes(stage.scenes(), nullptr);
-        board = stage.get_root()->add(game::BoardSceneBuilder::build(game::BoardConfig{}));
-        controller.setup(&run, &database, &loadout, nullptr, board, board->get_node("PegsContainer"),
-                         board->get_node("BallsContainer"), board->get_node("BucketsContainer"),
-                         board->get_node("DropArea"),
-                         dynamic_cast<game::BallPool*>(board->get_node("BallPool")),
-                         board->get_node("WorldVfxLayer"), &bus);
-        const size_t slots = board->get_node("PegsContainer")->get_children().size();
-        for (size_t slot = 0; slot < slots; ++slot) {
-            auto peg = std::dynamic_pointer_cast<game::PegItem>(
-                database.get_template_by_catalog_id("peg.booster")->clone_item());
-            database.add_item(peg, false);
-            run.peg_layout.push_back({peg->id(), static_cast<int64_t>(slot)});
-        }
-        controller.reset_round_runtime();
-        controller.pegs()->setup_pegs();
-        controller.actions()->rebuild_rule_registry();
-        controller.actions()->notify_round_start();
-        ball_item = std::dynamic_pointer_cast<game::BallItem>(
-            database.get_template_by_catalog_id("ball.standard")->clone_item());
+// The shipped board with a shipped peg and the standard ball, hit by hand: every hit reads the
+// ball's score, its multiplier and damage and the peg's multiplier.
+struct KeptStatBoard {
+    KeptStatBoard() {
+        board.place_peg("peg.booster", PEG);
+        board.start_round();
+        ball_item = board.add_ball("ball.standard");
+        // No damage, so that the peg stands through every hit.
         ball_item->damage = 0.0;
-        database.add_item(ball_item, true);
-        controller.balls()->set_player_drop_pending_count_after_drop(0);
-        ball = controller.balls()->drop_ball(ball_item, {360.0f, 200.0f}, true);
-        ball->set_gravity_scale(0.0);
-        ball->set_linear_velocity({0.0f, 0.0f});
-        pump_all();
-    }
-    ~ShippedBoard() {
-        game::CollectionProgressService::set_headless(false);
-        game::ItemsDatabase::reset_process_caches();
-        eng::Paths::reset();
-    }
-    ShippedBoard(const ShippedBoard&) = delete;
-    ShippedBoard& operator=(const ShippedBoard&) = delete;
-
-    void pump_all() {
-        while (controller.actions()->has_pending_actions()) {
-            controller.physics_step().run_physics_frame();
-            stage.process_physics(eng::Stage::PHYSICS_STEP);
+        ball = board.launch(ball_item);
+        if (ball != nullptr) {
+            ball->set_gravity_scale(0.0);
+            ball->set_linear_velocity({0.0f, 0.0f});
         }
     }
 
-    /// The round's score gained by one hit of the first peg.
+    /// The round's score gained by one hit of the peg.
     double hit() {
-        game::Peg* peg = controller.pegs()->peg_slots().front();
-        const double before = run.score;
-        controller.actions()->resolve_peg_hit_score(peg, ball, game::HitEvent::make(ball, peg, true, &run));
-        pump_all();
-        return run.score - before;
+        const double before = board.run.score;
+        board.hit(ball, PEG);
+        return board.run.score - before;
     }
 
-    test::ScopedTempDir user_dir;
-    eng::Stage stage;
-    game::RunState run;
-    game::ItemsDatabase database{&run};
-    game::RunLoadoutService loadout{&run, &database};
-    game::GameEventBus bus;
-    game::GameplayController controller;
-    eng::Node* board = nullptr;
+    static constexpr int64_t PEG = 0;
+    test::ShippedBoard board;
+    game::RunState& run = board.run;
     std::shared_ptr<game::BallItem> ball_item;
     game::Ball* ball = nullptr;
 };
@@ -108,7 +47,7 @@ struct ShippedBoard {
 // Each way a ball's score can change mid-round shows in the very next hit's score and stat read,
 // after hits that read the old value.
 TEST(KeptStatRead, EveryWriteOfTheBallsScoreShowsInTheNextHit) {
-    ShippedBoard board;
+    KeptStatBoard board;
     ASSERT_NE(board.ball, nullptr);
     game::StatModifierRegistry& registry = board.run.ensure_stat_modifier_registry();
     const auto score = [&] { return board.ball_item->get_stat_value(game::StatKey::SCORE, &registry); };
@@ -163,7 +102,7 @@ TEST(KeptStatRead, EveryWriteOfTheBallsScoreShowsInTheNextHit) {
 // A read that skips the sync leaves the block as the sync would: a save reads the base values as
 // they stand, with no read of its own first.
 TEST(KeptStatRead, TheBaseValuesASaveReadsFollowAFieldWrittenBetweenReads) {
-    ShippedBoard board;
+    KeptStatBoard board;
     ASSERT_NE(board.ball, nullptr);
     board.hit();
     board.ball_item->score_value = 42.0;

@@ -22,14 +22,20 @@ constexpr int64_t RUBY = 13;
 constexpr int64_t STONE = 20;
 constexpr int64_t MINE = 5;
 
+// Puts a mine on the board (a mineral for the rubies to score), starts the round and launches the
+// standard ball.
+game::Ball* start_with_a_mine(ShippedBoard& board) {
+    board.place_peg("peg.mine", MINE);
+    const auto ball = board.add_ball("ball.standard");
+    board.start_round();
+    return board.launch(ball);
+}
+
 TEST(RubyMineralHitAura, HitsFollowWhatIsAMineralMidRound) {
     ShippedBoard board;
     const auto ruby = board.place_peg("peg.ruby", RUBY);
     const auto stone = board.place_peg("peg.stone", STONE);
-    board.place_peg("peg.mine", MINE);
-    const auto ball = board.add_ball("ball.standard");
-    board.start_round();
-    game::Ball* node = board.launch(ball);
+    game::Ball* node = start_with_a_mine(board);
     ASSERT_NE(node, nullptr);
     const auto ruby_score = [&](int64_t slot) {
         return lane_sum(board.hit(node, slot), "peg_hit", "hit_base_score_add", ruby.get());
@@ -55,10 +61,7 @@ TEST(RubyMineralHitAura, EveryRubyOfTheBoardFollowsEachHit) {
     const auto first = board.place_peg("peg.ruby", RUBY);
     const auto second = board.place_peg("peg.ruby", SECOND_RUBY);
     const auto stone = board.place_peg("peg.stone", STONE);
-    board.place_peg("peg.mine", MINE);
-    const auto ball = board.add_ball("ball.standard");
-    board.start_round();
-    game::Ball* node = board.launch(ball);
+    game::Ball* node = start_with_a_mine(board);
     ASSERT_NE(node, nullptr);
     const auto scores = [&](int64_t slot) {
         const auto result = board.hit(node, slot);

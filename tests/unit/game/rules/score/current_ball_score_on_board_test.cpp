@@ -24,16 +24,32 @@ struct Shares {
     double sapphire = 0.0;
 };
 
-TEST(CurrentBallScoreOnTheBoard, TheNextHitFollowsTheBallsScoreAndEachRulesLayers) {
+// A mirror and a sapphire on the shipped board, and the standard ball in play.
+struct MirrorBoard {
+    MirrorBoard() {
+        mirror = board.place_peg("peg.mirror", MIRROR_SLOT);
+        sapphire = board.place_peg("peg.sapphire", SAPPHIRE_SLOT);
+        ball = board.add_ball("ball.standard");
+        if (mirror && sapphire && ball) {
+            ball->damage = 0.0;  // the mirror stays on the board
+            board.start_round();
+            node = board.launch(ball);
+        }
+    }
     test::ShippedBoard board;
-    auto mirror = board.place_peg("peg.mirror", MIRROR_SLOT);
-    auto sapphire = board.place_peg("peg.sapphire", SAPPHIRE_SLOT);
-    auto ball = board.add_ball("ball.standard");
-    ASSERT_TRUE(mirror && sapphire && ball);
-    ball->damage = 0.0;  // the mirror stays on the board
-    board.start_round();
-    game::Ball* node = board.launch(ball);
-    ASSERT_NE(node, nullptr);
+    std::shared_ptr<game::PegItem> mirror;
+    std::shared_ptr<game::PegItem> sapphire;
+    std::shared_ptr<game::BallItem> ball;
+    game::Ball* node = nullptr;
+};
+
+TEST(CurrentBallScoreOnTheBoard, TheNextHitFollowsTheBallsScoreAndEachRulesLayers) {
+    MirrorBoard set;
+    ASSERT_TRUE(set.mirror && set.sapphire && set.ball && set.node != nullptr);
+    test::ShippedBoard& board = set.board;
+    std::shared_ptr<game::PegItem>& mirror = set.mirror;
+    std::shared_ptr<game::BallItem>& ball = set.ball;
+    game::Ball* node = set.node;
     // The ball and the mirror each add the ball's base (score 2) over 10 layers, a factor of 1, and
     // the sapphire's share (3) with each of them.
     const auto hit = [&] {
@@ -41,7 +57,7 @@ TEST(CurrentBallScoreOnTheBoard, TheNextHitFollowsTheBallsScoreAndEachRulesLayer
         const auto share = [&](const game::Item* item) {
             return test::lane_sum(step, "peg_hit", "hit_base_score_add", item);
         };
-        return Shares{share(mirror.get()), share(ball.get()), share(sapphire.get())};
+        return Shares{share(mirror.get()), share(ball.get()), share(set.sapphire.get())};
     };
     const Shares plain = hit();
     EXPECT_DOUBLE_EQ(plain.mirror, 2.0);
@@ -75,15 +91,11 @@ TEST(CurrentBallScoreOnTheBoard, TheNextHitFollowsTheBallsScoreAndEachRulesLayer
 // A board that keeps no frame of its own hands each finished frame back for the next hit, with
 // what its scoring rules kept of the last one: the next hit must read its ball afresh.
 TEST(CurrentBallScoreOnTheBoard, AFrameTakenUpAgainReadsTheNextHitsBallAfresh) {
-    test::ShippedBoard board;
-    auto mirror = board.place_peg("peg.mirror", MIRROR_SLOT);
-    auto sapphire = board.place_peg("peg.sapphire", SAPPHIRE_SLOT);
-    auto ball = board.add_ball("ball.standard");
-    ASSERT_TRUE(mirror && sapphire && ball);
-    ball->damage = 0.0;  // the mirror stays on the board
-    board.start_round();
-    game::Ball* node = board.launch(ball);
-    ASSERT_NE(node, nullptr);
+    MirrorBoard set;
+    ASSERT_TRUE(set.mirror && set.sapphire && set.ball && set.node != nullptr);
+    test::ShippedBoard& board = set.board;
+    std::shared_ptr<game::BallItem>& ball = set.ball;
+    game::Ball* node = set.node;
     // What the round gains from one hit, with no observer holding its frames.
     board.controller.action_resolver()->set_frame_observer(nullptr, false);
     const auto unobserved_hit = [&] {
