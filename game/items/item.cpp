@@ -194,23 +194,6 @@ void Item::_reset_runtime_fields() {
 
 void Item::_copy_runtime_fields(const Item& source) {}
 
-double Item::_stat_value(StatKey key, std::string_view stat, const StatModifierRegistry* registry,
-                         double fallback) {
-    if (key == StatKey::SCORE && !_has_score_stat) {
-        return fallback;
-    }
-    // Every hit reads the same few stats of the same ball and peg, which seldom change between
-    // hits: the last value stands while nothing it was read from has been written since, and the
-    // sync it would start with would write what the block already holds.
-    const KeptStat& kept = _kept.of[static_cast<size_t>(key)];
-    if (kept.shared == StatEpoch::shared() && kept.own == StatEpoch::of(key) && kept.registry == registry &&
-        kept.block == stat_block.get() && kept.fallback_bits == std::bit_cast<uint64_t>(fallback) &&
-        _fields_as_synced()) {
-        return kept.value;
-    }
-    return _resolve_and_keep(key, stat, registry, fallback);
-}
-
 double Item::_resolve_and_keep(StatKey key, std::string_view stat, const StatModifierRegistry* registry,
                                double fallback) {
     const double value = StatResolver::get_value(this, key, stat, registry, fallback);

@@ -280,8 +280,23 @@ private:
     void _make_stat_block();
     double _resolve_and_keep(StatKey key, std::string_view stat, const StatModifierRegistry* registry,
                              double fallback);
+    /// Inline: every hit reads the same few stats of the same ball and peg, and a kept read is a
+    /// few compares, cheaper than the call it would otherwise be.
     double _stat_value(StatKey key, std::string_view stat, const StatModifierRegistry* registry,
-                       double fallback);
+                       double fallback) {
+        if (key == StatKey::SCORE && !_has_score_stat) {
+            return fallback;
+        }
+        // The last value stands while nothing it was read from has been written since, and the
+        // sync it would start with would write what the block already holds.
+        const KeptStat& kept = _kept.of[static_cast<size_t>(key)];
+        if (kept.shared == StatEpoch::shared() && kept.own == StatEpoch::of(key) &&
+            kept.registry == registry && kept.block == stat_block.get() &&
+            kept.fallback_bits == std::bit_cast<uint64_t>(fallback) && _fields_as_synced()) {
+            return kept.value;
+        }
+        return _resolve_and_keep(key, stat, registry, fallback);
+    }
     /// The field copy both clones start from: authored fields, rules copied, runtime at defaults.
     std::shared_ptr<Item> _copy_authored();
 
