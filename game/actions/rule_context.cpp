@@ -123,8 +123,9 @@ const HitEventRef& RuleContext::_read_valid_hit(const GameplayAction* action) co
         return NO_HIT;
     }
     if (action != _hit_action) {
-        // Read in place: a copy of the payload value is no small thing.
-        const ActionValue* value = find_payload("hit_event");
+        // Read in place: a copy of the payload value is no small thing. Whatever is no record
+        // there, a freed actor too, gives none.
+        const ActionValue* value = frame->action->payload.lookup("hit_event");
         HitEventRef hit = value != nullptr ? value->object<HitEvent>() : nullptr;
         _hit = hit && hit->valid ? std::move(hit) : nullptr;
         _hit_action = action;
@@ -239,7 +240,12 @@ double RuleContext::resolve_rule_real(const ItemRule* rule, std::string_view val
 }
 
 bool RuleContext::rule_values_plain() const {
-    return run_state == nullptr || run_state->ensure_rule_value_store().size() == 0;
+    if (run_state == nullptr) {
+        return true;
+    }
+    // Read where the run keeps it, without a call, once it is made.
+    const RuleValueStore* store = run_state->rule_value_store.get();
+    return (store != nullptr ? *store : run_state->ensure_rule_value_store()).size() == 0;
 }
 
 eng::Variant RuleContext::get_owner_state(std::string_view key, const eng::Variant& fallback) {

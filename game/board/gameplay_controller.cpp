@@ -517,9 +517,13 @@ uint64_t GameplayController::peg_container_nodes_since(std::vector<PegActor*>& o
         _peg_nodes.container->children_stamp() == stamp) {
         return stamp;
     }
-    const std::vector<PegActor*>& actors =
-        actors_in<Peg, PegActor>(_container_of(_pegs_container, _peg_nodes), _peg_nodes);
-    return actors_since(actors, _peg_nodes.children_stamp, out, stamp);
+    // Apart, so that the answer above saves and restores nothing for it.
+    const auto read = [&]() __attribute__((noinline)) {
+        const std::vector<PegActor*>& actors =
+            actors_in<Peg, PegActor>(_container_of(_pegs_container, _peg_nodes), _peg_nodes);
+        return actors_since(actors, _peg_nodes.children_stamp, out, stamp);
+    };
+    return read();
 }
 
 uint64_t GameplayController::bucket_container_nodes_since(std::vector<BucketActor*>& out, uint64_t stamp) {
