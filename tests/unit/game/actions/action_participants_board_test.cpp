@@ -156,11 +156,12 @@ TEST(ParticipantCollectorBoardTest, TheNextHitWritesOverOnlyTheListTheLastHitWro
     game::GameplayController& controller = board.controller;
     game::ParticipantCollector collector;
     collector.setup(&controller, &controller);
+    game::Ball* hitting = ball;
     const auto hit_of = [&](int64_t slot) {
         game::Peg* peg = board.peg(slot);
         EXPECT_NE(peg, nullptr);
         return game::GameplayAction::make(
-            "peg_hit", {{"peg", game::ActionValue(peg)}, {"ball", game::ActionValue(ball)}});
+            "peg_hit", {{"peg", game::ActionValue(peg)}, {"ball", game::ActionValue(hitting)}});
     };
     const auto fresh = [&](const game::GameplayAction& hit) {
         game::ParticipantCollector first_look;
@@ -194,6 +195,20 @@ TEST(ParticipantCollectorBoardTest, TheNextHitWritesOverOnlyTheListTheLastHitWro
     collected(0, third);
     collector.keep_list(third);
     collected(8, first);
+    collector.keep_list(first);
+
+    // Another ball, then the peg just hit given another item, each between two hits.
+    game::Ball* other_ball = board.launch(board.add_ball("ball.golden"));
+    ASSERT_NE(other_ball, nullptr);
+    hitting = other_ball;
+    collected(3, second);
+    collector.keep_list(second);
+    board.peg(3)->set_peg_item(board.own<game::PegItem>("peg.gold"));
+    collected(3, third);
+    collector.keep_list(third);
+    hitting = ball;
+    collected(3, first);
+    EXPECT_EQ(first[0]->item, board.peg(3)->peg_item());
 }
 
 }  // namespace
