@@ -87,6 +87,7 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
 void ParticipantCollector::collect_into(const GameplayAction& action,
                                         std::vector<ActionTargetRef>& out) const {
     out.clear();
+    ++_collections;
     const bool hit = _members != nullptr && is_peg_hit(action);
     // The last finished list, when it was handed back, is written over in place: a participant
     // already at its place (the board's pegs, mostly) is passed without taking a share again. A
@@ -98,6 +99,7 @@ void ParticipantCollector::collect_into(const GameplayAction& action,
     }
     if (kept_hit && _rewrite_kept_hit(action, out)) {
         _collected_hit = true;
+        _note_kept_list(out);
         return;
     }
     _collected_hit = false;
@@ -120,6 +122,9 @@ void ParticipantCollector::collect_into(const GameplayAction& action,
     _write_at = 0;
     if (members_stamp != 0) {
         _keep_hit(action, out, members_stamp);
+        if (_collected_hit) {
+            _note_kept_list(out);
+        }
     }
 }
 
@@ -179,8 +184,15 @@ void ParticipantCollector::_keep_hit(const GameplayAction& action, const std::ve
 bool ParticipantCollector::_is_kept_hit(const std::vector<ActionTargetRef>& list) const {
     // The handles themselves, as bytes: while the list holds its records, equal bytes name the
     // same records in the same places.
+    if (!_hit.valid || list.empty()) {
+        return false;
+    }
+    if (&list == _hit.list && list.data() == _hit.list_data && list.size() == _hit.list_size &&
+        _hit.collection == _collections) {
+        return true;
+    }
     const size_t bytes = list.size() * sizeof(ActionTargetRef);
-    return _hit.valid && bytes == _hit.image.size() && bytes != 0 &&
+    return bytes == _hit.image.size() &&
            std::memcmp(static_cast<const void*>(list.data()), _hit.image.data(), bytes) == 0;
 }
 

@@ -230,6 +230,14 @@ private:
         /// listed again in full.
         size_t relics_first = 0;
         std::vector<const GameplayBoard*> relic_boards;
+        /// The list as the collection that wrote it left it: the vector itself, its storage and
+        /// size, and the collection's number. Only a collection writes a collected list, so while
+        /// no other has run since, that very vector holding that storage is the list as written,
+        /// and needs no comparing byte for byte.
+        const std::vector<ActionTargetRef>* list = nullptr;
+        const ActionTargetRef* list_data = nullptr;
+        size_t list_size = 0;
+        uint64_t collection = 0;
     };
     /// Writes the hit into the last hit's list `out` when that list and the board allow it; false,
     /// with `out` untouched, when the hit needs a full collection.
@@ -247,6 +255,15 @@ private:
     mutable bool _collected_hit = false;
     /// Whether `list` is, place for place, the list `_hit` keeps.
     bool _is_kept_hit(const std::vector<ActionTargetRef>& list) const;
+    /// Notes the list the collection just wrote as the one `_hit` keeps.
+    void _note_kept_list(const std::vector<ActionTargetRef>& out) const {
+        _hit.list = &out;
+        _hit.list_data = out.data();
+        _hit.list_size = out.size();
+        _hit.collection = _collections;
+    }
+    /// Moves on with every collection.
+    mutable uint64_t _collections = 0;
 };
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/actions/event_record.h"
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -9,6 +8,7 @@
 
 #include "game/actions/batched_blocks.h"
 #include "game/actions/board/ball_physics_actor.h"
+#include "game/actions/same_text.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_actor.h"
@@ -56,11 +56,10 @@ ItemRef find_item(const std::weak_ptr<Item>& object, const RecordedItemId& item_
 }
 
 /// Whether the item's id is the recorded one. An item read for its id has one already: its text
-/// is compared where it stands, without a call to give it.
+/// is compared where it stands, without a call to give it, and (an id being short) inline.
 inline bool carries_id(const Item& item, const RecordedItemId& item_id) {
     const std::string& text = item.item_instance_id.empty() ? item.id() : item.item_instance_id;
-    const std::string_view recorded = item_id.view();
-    return text.size() == recorded.size() && std::memcmp(text.data(), recorded.data(), recorded.size()) == 0;
+    return same_text(text, item_id.view());
 }
 
 /// Whether `find_item` may find anything: without an id, only a handle whose item lives can.

@@ -7,6 +7,7 @@
 
 #include "game/actions/action_runtime.h"
 #include "game/actions/command_dispatch/board_action_services.h"
+#include "game/actions/same_text.h"
 #include "game/core/kept_record_allocator.h"
 #include "game/items/ball_item.h"
 #include "game/items/item_rule.h"
@@ -92,7 +93,7 @@ const std::shared_ptr<BallItem>& RuleContext::_read_source_ball_item(const Gamep
     _ball_item.reset();
     for (size_t i = 0; i < targets.size(); ++i) {
         const ActionTarget* target = targets[i].get();
-        if (target == nullptr || target->role != ActionRole::SOURCE_BALL) {
+        if (target == nullptr || !same_text(target->role, ActionRole::SOURCE_BALL.name())) {
             continue;
         }
         const ItemRef& item = target->item;
@@ -122,8 +123,9 @@ const HitEventRef& RuleContext::_read_valid_hit(const GameplayAction* action) co
         return NO_HIT;
     }
     if (action != _hit_action) {
-        // Read in place: a copy of the payload value is no small thing.
-        const ActionValue* value = find_payload("hit_event");
+        // Read in place: a copy of the payload value is no small thing. Whatever is no record
+        // there, a freed actor too, gives none.
+        const ActionValue* value = frame->action->payload.lookup("hit_event");
         HitEventRef hit = value != nullptr ? value->object<HitEvent>() : nullptr;
         _hit = hit && hit->valid ? std::move(hit) : nullptr;
         _hit_action = action;
@@ -140,7 +142,7 @@ const PegItem* RuleContext::_read_target_peg_item(const GameplayAction* action) 
     const std::vector<ActionTargetRef>& targets = frame->targets;
     for (size_t i = 0; i < targets.size(); ++i) {
         const ActionTarget* target = targets[i].get();
-        if (target == nullptr || target->role != ActionRole::TARGET_PEG) {
+        if (target == nullptr || !same_text(target->role, ActionRole::TARGET_PEG.name())) {
             continue;
         }
         const Item* item = target->item.get();
@@ -238,7 +240,12 @@ double RuleContext::resolve_rule_real(const ItemRule* rule, std::string_view val
 }
 
 bool RuleContext::rule_values_plain() const {
-    return run_state == nullptr || run_state->ensure_rule_value_store().size() == 0;
+    if (run_state == nullptr) {
+        return true;
+    }
+    // Read where the run keeps it, without a call, once it is made.
+    const RuleValueStore* store = run_state->rule_value_store.get();
+    return (store != nullptr ? *store : run_state->ensure_rule_value_store()).size() == 0;
 }
 
 eng::Variant RuleContext::get_owner_state(std::string_view key, const eng::Variant& fallback) {
@@ -376,8 +383,8 @@ ActionSourceRef RuleContext::source_for_owner(std::string_view role) const {
     // A source is never changed once made, so a rule that asks twice for the same cause (its
     // command, then its text) shares one record instead of a new one with copied texts each time.
     if (const ActionSource* kept = _owner_source.get();
-        kept != nullptr && kept->item.get() == item && kept->catalog_id == catalog_id &&
-        kept->role == source_role && kept->rule_id == rule_id && kept->keyword_id.empty() &&
+        kept != nullptr && kept->item.get() == item && same_text(kept->catalog_id, catalog_id) &&
+        same_text(kept->role, source_role) && same_text(kept->rule_id, rule_id) && kept->keyword_id.empty() &&
         kept->system_label.empty()) {
         return _owner_source;
     }

@@ -509,9 +509,21 @@ void GameplayController::bucket_container_nodes_into(std::vector<BucketActor*>& 
 }
 
 uint64_t GameplayController::peg_container_nodes_since(std::vector<PegActor*>& out, uint64_t stamp) {
-    const std::vector<PegActor*>& actors =
-        actors_in<Peg, PegActor>(_container_of(_pegs_container, _peg_nodes), _peg_nodes);
-    return actors_since(actors, _peg_nodes.children_stamp, out, stamp);
+    // The auras of the board's pegs ask on every hit, holding the list of the stamp they give:
+    // while the container last read is alive and its children stamp is still that one, there is
+    // nothing to read nor to copy.
+    if (stamp != 0 && stamp == _peg_nodes.children_stamp && _peg_nodes.container != nullptr &&
+        _peg_nodes.container_id == _pegs_container && eng::is_alive(_pegs_container) &&
+        _peg_nodes.container->children_stamp() == stamp) {
+        return stamp;
+    }
+    // Apart, so that the answer above saves and restores nothing for it.
+    const auto read = [&]() __attribute__((noinline)) {
+        const std::vector<PegActor*>& actors =
+            actors_in<Peg, PegActor>(_container_of(_pegs_container, _peg_nodes), _peg_nodes);
+        return actors_since(actors, _peg_nodes.children_stamp, out, stamp);
+    };
+    return read();
 }
 
 uint64_t GameplayController::bucket_container_nodes_since(std::vector<BucketActor*>& out, uint64_t stamp) {

@@ -140,4 +140,75 @@ TEST(ParticipantCollectorBoardTest, EveryWriterOfTheBoardsMembersShowsInTheNextH
     controller.action_resolver()->set_frame_observer(lists.forward_to, true);
 }
 
+// Lists handed back out of the order they were written, and one handed back after another action
+// was collected: the next hit writes over only the list the last hit wrote, and whichever list it
+// starts from, it lists what a first look at the board lists.
+TEST(ParticipantCollectorBoardTest, TheNextHitWritesOverOnlyTheListTheLastHitWrote) {
+    test::ShippedBoard board;
+    for (int64_t slot = 0; slot < 9; ++slot) {
+        board.place_peg(slot % 2 == 0 ? "peg.stone" : "peg.coffee", slot);
+    }
+    board.add_relic("relic.horseshoe");
+    const auto ball_item = board.add_ball("ball.standard");
+    board.start_round();
+    game::Ball* ball = board.launch(ball_item);
+    ASSERT_NE(ball, nullptr);
+    game::GameplayController& controller = board.controller;
+    game::ParticipantCollector collector;
+    collector.setup(&controller, &controller);
+    game::Ball* hitting = ball;
+    const auto hit_of = [&](int64_t slot) {
+        game::Peg* peg = board.peg(slot);
+        EXPECT_NE(peg, nullptr);
+        return game::GameplayAction::make(
+            "peg_hit", {{"peg", game::ActionValue(peg)}, {"ball", game::ActionValue(hitting)}});
+    };
+    const auto fresh = [&](const game::GameplayAction& hit) {
+        game::ParticipantCollector first_look;
+        first_look.setup(&controller, &controller);
+        return listed(first_look.collect(hit));
+    };
+    const auto collected = [&](int64_t slot, std::vector<game::ActionTargetRef>& list) {
+        const auto hit = hit_of(slot);
+        collector.collect_into(*hit, list);
+        EXPECT_EQ(listed(list), fresh(*hit)) << "slot " << slot;
+    };
+
+    std::vector<game::ActionTargetRef> first;
+    std::vector<game::ActionTargetRef> second;
+    std::vector<game::ActionTargetRef> third;
+    collected(1, first);
+    collector.keep_list(first);
+    collected(4, second);
+    // Written while the second list is still out: the collector keeps what this one holds.
+    collected(7, third);
+    collector.keep_list(second);
+    collector.keep_list(third);
+    collected(2, first);
+    collector.keep_list(first);
+
+    // Another action collected between a hit and its list handed back.
+    collected(6, second);
+    std::vector<game::ActionTargetRef> other;
+    collector.collect_into(*game::GameplayAction::make("round_start", {}), other);
+    collector.keep_list(second);
+    collected(0, third);
+    collector.keep_list(third);
+    collected(8, first);
+    collector.keep_list(first);
+
+    // Another ball, then the peg just hit given another item, each between two hits.
+    game::Ball* other_ball = board.launch(board.add_ball("ball.golden"));
+    ASSERT_NE(other_ball, nullptr);
+    hitting = other_ball;
+    collected(3, second);
+    collector.keep_list(second);
+    board.peg(3)->set_peg_item(board.own<game::PegItem>("peg.gold"));
+    collected(3, third);
+    collector.keep_list(third);
+    hitting = ball;
+    collected(3, first);
+    EXPECT_EQ(first[0]->item, board.peg(3)->peg_item());
+}
+
 }  // namespace
