@@ -145,8 +145,16 @@ RoundScoreBreakdownTracker::Row& RoundScoreBreakdownTracker::_row_for(const std:
 [[gnu::always_inline]] inline RoundScoreBreakdownTracker::Row* RoundScoreBreakdownTracker::_kept_row(
     const ScoreCalculationBlock& block, const ScoreEntryList& entries, size_t index) const {
     const ScoreCalculationBlock::SourceText& registered = block.source_texts[index];
-    const KeptRow& kept = _kept_rows[_kept_slot(registered.text)];
-    if (kept.text != registered.text || kept.text == nullptr || registered.by_catalog) {
+    const size_t slot = _kept_slot(registered.text);
+    const KeptRow* found = &_kept_rows[slot];
+    if (found->text != registered.text) {
+        found = &_kept_rows[_next_kept_slot(slot)];
+        if (found->text != registered.text) {
+            return nullptr;
+        }
+    }
+    const KeptRow& kept = *found;
+    if (kept.text == nullptr || registered.by_catalog) {
         return nullptr;
     }
     const int32_t noted = block.first_item_entry[index];
@@ -170,12 +178,20 @@ RoundScoreBreakdownTracker::Row& RoundScoreBreakdownTracker::_row_for(const std:
 void RoundScoreBreakdownTracker::_keep_row(const Weighted& source, Row* credited) {
     if (credited != nullptr && source.own_id != nullptr &&
         source.own_id == &credited->item->item_instance_id) {
-        _kept_rows[_kept_slot(source.own_id)] = KeptRow{source.own_id, credited->item.get(), credited};
+        // Its own slot unless another text holds it, else the next one.
+        size_t slot = _kept_slot(source.own_id);
+        const std::string* const holder = _kept_rows[slot].text;
+        if (holder != nullptr && holder != source.own_id) {
+            slot = _next_kept_slot(slot);
+        }
+        _kept_rows[slot] = KeptRow{source.own_id, credited->item.get(), credited};
     }
 }
 
-bool RoundScoreBreakdownTracker::_weigh(const ScoreCalculationBlock& block, const ScoreTrace& trace,
-                                        size_t index, double weight, Weighted& weighed) {
+// Out of line: a source whose row was not kept is rare, and the loop that asks stays small.
+[[gnu::noinline]] bool RoundScoreBreakdownTracker::_weigh(const ScoreCalculationBlock& block,
+                                                          const ScoreTrace& trace, size_t index,
+                                                          double weight, Weighted& weighed) {
     const std::string& key = block.source_key(static_cast<int32_t>(index));
     const ItemRef* item = nullptr;
     // The item's own instance id, when the key was copied from it: the text the block noted
@@ -264,30 +280,40 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
     double total = 0.0;
     // A row found kept takes its share with no more asked; any other source is weighed as the
     // rows were found before. Each source has a key of its own, so no two share a row, and only
-    // those weighed may make one: the rows are made in the order of the list.
-    const auto weigh = [&](size_t index, double weight) {
-        if (!(weight > 0.0)) {
-            return;
-        }
-        if (Row* row = _kept_row(block, trace.entries, index)) {
-            credits[kept_credits++] = KeptCredit{row, weight};
-        } else if (_weigh(block, trace, index, weight, _kept[weighed])) {
-            ++weighed;
-        } else {
-            return;
-        }
-        total += weight;  // in the order of the list, as a sum over it would take them
-    };
+    // those weighed may make one: the rows are made in the order of the list. The sum of the
+    // weights is taken in the order of the list, as a sum over it would take them.
     if (settlement.is_resolved() && ScoreFormula::BaseOnlyHit::applies(block)) {
         // Nearly every hit: its sources' scores are read one by one, with no list of them.
         const ScoreFormula::BaseOnlyHit hit(block);
         for (size_t index = 1; index < count; ++index) {
-            weigh(index, full - hit.score_without(index));
+            const double weight = full - hit.score_without(index);
+            if (!(weight > 0.0)) {
+                continue;
+            }
+            if (Row* row = _kept_row(block, trace.entries, index)) {
+                credits[kept_credits] = KeptCredit{row, weight};
+                ++kept_credits;
+                total += weight;
+            } else if (_weigh(block, trace, index, weight, _kept[weighed])) {
+                ++weighed;
+                total += weight;
+            }
         }
     } else {
         settlement.scores_without_each_source(_without);
         for (size_t index = 1; index < count && index < _without.size(); ++index) {
-            weigh(index, full - _without[index]);
+            const double weight = full - _without[index];
+            if (!(weight > 0.0)) {
+                continue;
+            }
+            if (Row* row = _kept_row(block, trace.entries, index)) {
+                credits[kept_credits] = KeptCredit{row, weight};
+                ++kept_credits;
+                total += weight;
+            } else if (_weigh(block, trace, index, weight, _kept[weighed])) {
+                ++weighed;
+                total += weight;
+            }
         }
     }
     if (!(total > 0.0)) {

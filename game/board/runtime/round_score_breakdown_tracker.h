@@ -85,15 +85,18 @@ private:
         Row* row;
         double weight;
     };
-    /// Slots of the kept rows by their text's address; one probe, and a row that loses its slot
-    /// is found as before.
+    /// Slots of the kept rows by their text's address; a row is looked for in its own slot and
+    /// the next, and one that loses both is found as before.
     static constexpr size_t KEPT_ROW_SLOTS = 256;
 
     static size_t _kept_slot(const std::string* text) {
-        // Items are allocated far apart, and the text sits at the same place in each.
-        const auto address = reinterpret_cast<uintptr_t>(text);
-        return ((address >> 4U) ^ (address >> 12U)) % KEPT_ROW_SLOTS;
+        // Items are allocated far apart, and the text sits at the same place in each: the
+        // address's high bits after a multiplicative hash spread them.
+        const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(text));
+        return static_cast<size_t>((address * 0x9E3779B97F4A7C15ULL) >> 56U);
     }
+    static_assert(KEPT_ROW_SLOTS == 256, "_kept_slot takes the top 8 bits");
+    static size_t _next_kept_slot(size_t slot) { return (slot + 1) % KEPT_ROW_SLOTS; }
     /// The kept row of source `index` of `block` (whose entries are `entries`), or null when it
     /// is to be found by `_weigh`.
     Row* _kept_row(const ScoreCalculationBlock& block, const ScoreEntryList& entries, size_t index) const;
