@@ -295,31 +295,18 @@ void ScoreFormula::scores_without_each_source(const ScoreCalculationBlock& block
         return;
     }
     // Most sources of a hit only add to its base score, and no override stands: the hit's other
-    // figures are then the same without any of them, read once here. The product is taken in the
-    // formula's own order, so the score comes out the same to the bit.
+    // figures are then the same without any of them, read once.
     using Block = ScoreCalculationBlock;
-    const bool base_only_applies = block.formula == Block::Formula::PEG_HIT &&
-                                   (block.touched_any() & Block::override_bit(ScoreLane::OVR_HIT)) == 0U;
-    double untouched_base = 0.0;
-    double one_plus_peg = 1.0;
-    double hit_base = 1.0;
-    double hit_extra = 1.0;
-    if (base_only_applies) {
-        untouched_base = block.add_untouched(ScoreLane::ADD_HIT_BASE_SCORE);
-        one_plus_peg = 1.0 + block.add_untouched(ScoreLane::ADD_PEG_MULTIPLIER);
-        hit_base = block.product_untouched(ScoreLane::MUL_HIT_BASE);
-        hit_extra = block.product_untouched(ScoreLane::MUL_HIT_EXTRA);
+    std::optional<BaseOnlyHit> base_only;
+    if (BaseOnlyHit::applies_to_base_sources(block)) {
+        base_only.emplace(block);
     }
     // Every figure of the other sources, worked out only when one of them asks.
     std::optional<Untouched> untouched;
     for (size_t source = 1; source < count; ++source) {
         const uint32_t touched = block.by_source[source].touched;
-        if (base_only_applies && (touched & ~Block::add_bit(ScoreLane::ADD_HIT_BASE_SCORE)) == 0U) {
-            const double base =
-                touched != 0U ? block.add_without(ScoreLane::ADD_HIT_BASE_SCORE, static_cast<int32_t>(source))
-                              : untouched_base;
-            scores[source] = finite_score(base * one_plus_peg * hit_base * block.peg_hit_multiplier *
-                                          block.ball_hit_multiplier * hit_extra * block.temp_ball_multiplier);
+        if (base_only && (touched & ~Block::add_bit(ScoreLane::ADD_HIT_BASE_SCORE)) == 0U) {
+            scores[source] = base_only->score_without(source);
             continue;
         }
         if (!untouched) {

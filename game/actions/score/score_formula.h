@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "game/actions/score/finite_score.h"
 #include "game/actions/score/score_calculation_block.h"
 #include "game/actions/score/score_evaluation.h"
 #include "game/actions/score/score_modifier_entry.h"
@@ -63,6 +65,74 @@ public:
     /// `evaluate_block(block, source).score` for every source index in order (index 0 leaves
     /// nothing out), into `scores`, which keeps its storage.
     static void scores_without_each_source(const ScoreCalculationBlock& block, std::vector<double>& scores);
+    /// The hit whose sources count on its base score alone, with no override standing: what each
+    /// source leaves without it is worked out from its own base entry and the figures no source
+    /// changes, read once. Most hits are such; the breakdown reads their sources through it
+    /// without a list of the scores.
+    class BaseOnlyHit {
+    public:
+        /// Whether `block` is such a hit: every source's figures read this way.
+        static bool applies(const ScoreCalculationBlock& block) {
+            using Block = ScoreCalculationBlock;
+            return block.formula == Block::Formula::PEG_HIT &&
+                   (block.touched_any() & ~Block::add_bit(ScoreLane::ADD_HIT_BASE_SCORE)) == 0U;
+        }
+        /// Whether the hit's sources that touched only its base score read this way.
+        static bool applies_to_base_sources(const ScoreCalculationBlock& block) {
+            using Block = ScoreCalculationBlock;
+            return block.formula == Block::Formula::PEG_HIT &&
+                   (block.touched_any() & Block::override_bit(ScoreLane::OVR_HIT)) == 0U;
+        }
+        explicit BaseOnlyHit(const ScoreCalculationBlock& block)
+            : _block(block),
+              _by_source(block.by_source.data()),
+              _base_total(block.add_totals[ScoreLane::ADD_HIT_BASE_SCORE]),
+              _base_total_finite(std::isfinite(_base_total)),
+              _one_plus_peg(1.0 + block.add_untouched(ScoreLane::ADD_PEG_MULTIPLIER)),
+              _hit_base(block.product_untouched(ScoreLane::MUL_HIT_BASE)),
+              _peg_hit(block.peg_hit_multiplier),
+              _ball_hit(block.ball_hit_multiplier),
+              _hit_extra(block.product_untouched(ScoreLane::MUL_HIT_EXTRA)),
+              _temp_ball(block.temp_ball_multiplier),
+              _unit_factors(_one_plus_peg == 1.0 && _hit_base == 1.0 && _peg_hit == 1.0 && _ball_hit == 1.0 &&
+                            _hit_extra == 1.0 && _temp_ball == 1.0) {}
+        /// `evaluate_block(block, source).score` for a source (1 to count - 1) that touched
+        /// nothing but the base score. The product is taken in the formula's own order, so the
+        /// score comes out the same to the bit.
+        double score_without(size_t source) const {
+            const ScoreCalculationBlock::SourceFigures& figures = _by_source[source];
+            double base = 0.0;
+            if (figures.touched == 0U) {
+                // A source that counted nothing: rare, the hit's whole base.
+                base = _block.add_untouched(ScoreLane::ADD_HIT_BASE_SCORE);
+            } else {
+                // `add_without`, whose checks the source's index passes.
+                const double left_out = figures.add[ScoreLane::ADD_HIT_BASE_SCORE];
+                base = _base_total_finite && std::isfinite(left_out)
+                           ? _base_total - left_out
+                           : _block.add_without(ScoreLane::ADD_HIT_BASE_SCORE, static_cast<int32_t>(source));
+            }
+            if (_unit_factors) {
+                return finite_score(base);  // a product by 1 is its factor, to the bit
+            }
+            return finite_score(base * _one_plus_peg * _hit_base * _peg_hit * _ball_hit * _hit_extra *
+                                _temp_ball);
+        }
+
+    private:
+        const ScoreCalculationBlock& _block;
+        const ScoreCalculationBlock::SourceFigures* _by_source;
+        double _base_total;
+        bool _base_total_finite;
+        double _one_plus_peg;
+        double _hit_base;
+        double _peg_hit;
+        double _ball_hit;
+        double _hit_extra;
+        double _temp_ball;
+        /// Every factor of the product is 1: the score without a source is its base.
+        bool _unit_factors;
+    };
     static ScoreEvaluation evaluate(const std::vector<ScoreModifierEntryRef>& entries,
                                     std::string_view settlement_type, double peg_hit_multiplier,
                                     double ball_hit_multiplier, double temp_ball_multiplier);

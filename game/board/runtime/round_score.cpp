@@ -5,10 +5,10 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
+#include "game/actions/score/finite_score.h"
 #include "game/board/runtime/board_log_tags.h"
 #include "game/board/runtime/board_runtime_host.h"
 #include "game/board/runtime/round_score_breakdown_tracker.h"
-#include "game/core/score_value.h"
 #include "game/core/test_logger.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
@@ -99,7 +99,8 @@ void RoundScore::_add_to_run_score(double amount) {
     if (_run_state == nullptr) {
         return;
     }
-    _run_state->score = ScoreValue::finite(_run_state->score + amount);
+    // Inline for a score inside the bounds, which every hit's is.
+    _run_state->score = finite_score(_run_state->score + amount);
     if (GameState* state = _links.host != nullptr ? _links.host->get_game_state() : nullptr) {
         state->update_best_score_from_current_score();
     }

@@ -10,6 +10,7 @@
 #include "game/actions/same_text.h"
 #include "game/actions/score/finite_score.h"
 #include "game/actions/score/score_calculation_block.h"
+#include "game/actions/score/score_formula.h"
 #include "game/actions/score/score_modifier_entry.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/actions/score/score_trace.h"
@@ -67,6 +68,7 @@ bool is_bucket(const ItemRef& item) {
 
 void RoundScoreBreakdownTracker::reset() {
     _recent.fill(RecentRow{});
+    _kept_rows.fill(KeptRow{});
     _rows.clear();
 }
 
@@ -80,14 +82,16 @@ ItemRef RoundScoreBreakdownTracker::_item_for_key(const std::string& key) const 
     return _database->get_item_by_id(key);
 }
 
-void RoundScoreBreakdownTracker::_add_share(const std::string& key, const ItemRef& item, double amount,
-                                            Row* row, const std::string* own_id) {
+RoundScoreBreakdownTracker::Row* RoundScoreBreakdownTracker::_add_share(const std::string& key,
+                                                                        const ItemRef& item, double amount,
+                                                                        Row* row, const std::string* own_id) {
     const double share = finite_score(amount);
     if (key.empty() || !item || share <= 0.0) {
-        return;
+        return nullptr;
     }
     Row& credited = row != nullptr ? *row : _row_for(key, item, own_id);
     credited.score = finite_score(credited.score + share);
+    return &credited;
 }
 
 // Inlined into its two callers: every credited source of every settled score looks its row up.
@@ -137,6 +141,117 @@ RoundScoreBreakdownTracker::Row& RoundScoreBreakdownTracker::_row_for(const std:
     return it->second;
 }
 
+// Inlined into both ways of weighing a score's sources: every source of every settled score asks.
+[[gnu::always_inline]] inline RoundScoreBreakdownTracker::Row* RoundScoreBreakdownTracker::_kept_row(
+    const ScoreCalculationBlock& block, const ScoreEntryList& entries, size_t index) const {
+    const ScoreCalculationBlock::SourceText& registered = block.source_texts[index];
+    const size_t slot = _kept_slot(registered.text);
+    const KeptRow* found = &_kept_rows[slot];
+    if (found->text != registered.text) {
+        found = &_kept_rows[_next_kept_slot(slot)];
+        if (found->text != registered.text) {
+            return nullptr;
+        }
+    }
+    const KeptRow& kept = *found;
+    if (kept.text == nullptr || registered.by_catalog) {
+        return nullptr;
+    }
+    const int32_t noted = block.first_item_entry[index];
+    if (noted < 0 || static_cast<size_t>(noted) >= entries.size()) {
+        return nullptr;
+    }
+    // The kept text is the id field of the row's item: an entry holding that item and pointing
+    // at that text is what `_weigh` would find the row by. A light record points at its item's
+    // id, so its item alone tells.
+    const auto at = static_cast<size_t>(noted);
+    if (entries.is_light(at)) {
+        return entries.light(at).source.get() == kept.item ? kept.row : nullptr;
+    }
+    const ScoreEntryList::Source entry = entries.source_of(at);
+    if (entry.item == nullptr || entry.lasting_id != kept.text || entry.item->get() != kept.item) {
+        return nullptr;
+    }
+    return kept.row;
+}
+
+void RoundScoreBreakdownTracker::_keep_row(const Weighted& source, Row* credited) {
+    if (credited != nullptr && source.own_id != nullptr &&
+        source.own_id == &credited->item->item_instance_id) {
+        // Its own slot unless another text holds it, else the next one.
+        size_t slot = _kept_slot(source.own_id);
+        const std::string* const holder = _kept_rows[slot].text;
+        if (holder != nullptr && holder != source.own_id) {
+            slot = _next_kept_slot(slot);
+        }
+        _kept_rows[slot] = KeptRow{source.own_id, credited->item.get(), credited};
+    }
+}
+
+// Out of line: a source whose row was not kept is rare, and the loop that asks stays small.
+[[gnu::noinline]] bool RoundScoreBreakdownTracker::_weigh(const ScoreCalculationBlock& block,
+                                                          const ScoreTrace& trace, size_t index,
+                                                          double weight, Weighted& weighed) {
+    const std::string& key = block.source_key(static_cast<int32_t>(index));
+    const ItemRef* item = nullptr;
+    // The item's own instance id, when the key was copied from it: the text the block noted
+    // for the source is that item's id field.
+    const std::string* own_id = nullptr;
+    // The block noted the source's first entry with an item when it compiled the trace: the
+    // trace is searched only when there was none or the entry no longer names the source.
+    const int32_t noted = block.first_item_entry[index];
+    // Read through the list's sources: a light record is read as it is, without making the
+    // entry of it.
+    if (noted >= 0 && static_cast<size_t>(noted) < trace.entries.size()) {
+        const ScoreEntryList::Source entry = trace.entries.source_of(static_cast<size_t>(noted));
+        if (entry.item != nullptr) {
+            // The entry still points at its item's id, the text the key was copied from
+            // while the entry held the item: it names the source without comparing the key.
+            const ScoreCalculationBlock::SourceText& registered = block.source_texts[index];
+            const std::string* const entry_id = entry.lasting_id;
+            if (!registered.by_catalog && registered.text != nullptr && entry_id == registered.text &&
+                entry_id == &(*entry.item)->item_instance_id) {
+                item = entry.item;
+                own_id = entry_id;
+            } else if (has_source_key(entry.item_id, entry.catalog_id, key)) {
+                item = entry.item;
+            }
+        }
+    }
+    if (!item) {
+        for (size_t at = 0; at < trace.entries.size(); ++at) {
+            const ScoreEntryList::Source entry = trace.entries.source_of(at);
+            if (entry.item != nullptr && has_source_key(entry.item_id, entry.catalog_id, key)) {
+                item = entry.item;
+                break;
+            }
+        }
+    }
+    size_t found = 0;
+    if (!item) {
+        ItemRef from_database = _item_for_key(key);
+        if (!from_database) {
+            return false;
+        }
+        found = _found.size();
+        _found.push_back(std::move(from_database));
+    }
+    const ItemRef& source_ref = item ? *item : _found[found];
+    // A row is only ever made for an item that is not a bucket, and holds it, so its class
+    // cannot have changed: the item of a row credited lately needs no class test, and its row
+    // no second search.
+    const Item* const source_item = source_ref.get();
+    Row* row = _recent_row(source_item, key, own_id);
+    if (row != nullptr && row->item.get() != source_item) {
+        row = nullptr;
+    }
+    if (row == nullptr && is_bucket(source_ref)) {
+        return false;
+    }
+    weighed = Weighted{&key, item, found, weight, row, own_id};
+    return true;
+}
+
 void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* frame) {
     if (frame == nullptr || !frame->settlement || !frame->settlement->trace) {
         return;
@@ -151,95 +266,84 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
     if (near_zero(full)) {
         return;
     }
-    // The storage of the last score's list: every hit settles a score.
-    std::vector<Weighted>& kept = _kept;
-    kept.clear();
     const ScoreCalculationBlock& block = *settlement.calculation_block;
-    settlement.scores_without_each_source(_without);
+    const auto count = static_cast<size_t>(block.source_count());
+    // The storage of the last score's lists, a place for every source: every hit settles a
+    // score.
+    if (_kept.size() < count) {
+        _kept.resize(count);
+        _kept_credits.resize(count);
+    }
+    KeptCredit* const credits = _kept_credits.data();
+    size_t kept_credits = 0;
+    size_t weighed = 0;
     double total = 0.0;
-    for (int32_t index = 1; index < block.source_count() && static_cast<size_t>(index) < _without.size();
-         ++index) {
-        const double weight = full - _without[static_cast<size_t>(index)];
-        if (!(weight > 0.0)) {
-            continue;
-        }
-        const std::string& key = block.source_key(index);
-        const ItemRef* item = nullptr;
-        // The item's own instance id, when the key was copied from it: the text the block noted
-        // for the source is that item's id field.
-        const std::string* own_id = nullptr;
-        // The block noted the source's first entry with an item when it compiled the trace: the
-        // trace is searched only when there was none or the entry no longer names the source.
-        const int32_t noted = block.first_item_entry[static_cast<size_t>(index)];
-        // Read through the list's sources: a light record is read as it is, without making the
-        // entry of it.
-        if (noted >= 0 && static_cast<size_t>(noted) < trace.entries.size()) {
-            const ScoreEntryList::Source entry = trace.entries.source_of(static_cast<size_t>(noted));
-            if (entry.item != nullptr) {
-                // The entry still points at its item's id, the text the key was copied from
-                // while the entry held the item: it names the source without comparing the key.
-                const ScoreCalculationBlock::SourceText& registered =
-                    block.source_texts[static_cast<size_t>(index)];
-                const std::string* const entry_id = entry.lasting_id;
-                if (!registered.by_catalog && registered.text != nullptr && entry_id == registered.text &&
-                    entry_id == &(*entry.item)->item_instance_id) {
-                    item = entry.item;
-                    own_id = entry_id;
-                } else if (has_source_key(entry.item_id, entry.catalog_id, key)) {
-                    item = entry.item;
-                }
-            }
-        }
-        if (!item) {
-            for (size_t at = 0; at < trace.entries.size(); ++at) {
-                const ScoreEntryList::Source entry = trace.entries.source_of(at);
-                if (entry.item != nullptr && has_source_key(entry.item_id, entry.catalog_id, key)) {
-                    item = entry.item;
-                    break;
-                }
-            }
-        }
-        size_t found = 0;
-        if (!item) {
-            ItemRef from_database = _item_for_key(key);
-            if (!from_database) {
+    // A row found kept takes its share with no more asked; any other source is weighed as the
+    // rows were found before. Each source has a key of its own, so no two share a row, and only
+    // those weighed may make one: the rows are made in the order of the list. The sum of the
+    // weights is taken in the order of the list, as a sum over it would take them.
+    if (settlement.is_resolved() && ScoreFormula::BaseOnlyHit::applies(block)) {
+        // Nearly every hit: its sources' scores are read one by one, with no list of them.
+        const ScoreFormula::BaseOnlyHit hit(block);
+        for (size_t index = 1; index < count; ++index) {
+            const double weight = full - hit.score_without(index);
+            if (!(weight > 0.0)) {
                 continue;
             }
-            found = _found.size();
-            _found.push_back(std::move(from_database));
+            if (Row* row = _kept_row(block, trace.entries, index)) {
+                credits[kept_credits] = KeptCredit{row, weight};
+                ++kept_credits;
+                total += weight;
+            } else if (_weigh(block, trace, index, weight, _kept[weighed])) {
+                ++weighed;
+                total += weight;
+            }
         }
-        const ItemRef& source_ref = item ? *item : _found[found];
-        // A row is only ever made for an item that is not a bucket, and holds it, so its class
-        // cannot have changed: the item of a row credited lately needs no class test, and its row
-        // no second search.
-        const Item* const source_item = source_ref.get();
-        Row* row = _recent_row(source_item, key, own_id);
-        if (row != nullptr && row->item.get() != source_item) {
-            row = nullptr;
-        }
-        if (row == nullptr && is_bucket(source_ref)) {
-            continue;
-        }
-        kept.push_back({&key, item, found, weight, row, own_id});
-        total += weight;  // in the order of the list, as a sum over it would take them
-    }
-    if (total > 0.0) {
-        for (const Weighted& source : kept) {
-            const double share = settled * source.weight / total;
-            if (source.row != nullptr) {
-                // A row credited lately: its key and item are the source's, what `_add_share`
-                // would check.
-                const double clamped = finite_score(share);
-                if (clamped > 0.0) {
-                    source.row->score = finite_score(source.row->score + clamped);
-                }
+    } else {
+        settlement.scores_without_each_source(_without);
+        for (size_t index = 1; index < count && index < _without.size(); ++index) {
+            const double weight = full - _without[index];
+            if (!(weight > 0.0)) {
                 continue;
             }
-            _add_share(*source.key, source.item ? *source.item : _found[source.found], share, nullptr,
-                       source.own_id);
+            if (Row* row = _kept_row(block, trace.entries, index)) {
+                credits[kept_credits] = KeptCredit{row, weight};
+                ++kept_credits;
+                total += weight;
+            } else if (_weigh(block, trace, index, weight, _kept[weighed])) {
+                ++weighed;
+                total += weight;
+            }
         }
     }
-    kept.clear();
+    if (!(total > 0.0)) {
+        _found.clear();
+        return;
+    }
+    for (size_t at = 0; at < kept_credits; ++at) {
+        // A kept row: its key and item are the source's, what `_add_share` would check.
+        const double share = finite_score(settled * credits[at].weight / total);
+        if (share > 0.0) {
+            Row& row = *credits[at].row;
+            row.score = finite_score(row.score + share);
+        }
+    }
+    for (size_t at = 0; at < weighed; ++at) {
+        const Weighted& source = _kept[at];
+        const double share = settled * source.weight / total;
+        if (source.row != nullptr) {
+            // A row credited lately: its key and item are the source's, what `_add_share`
+            // would check.
+            const double clamped = finite_score(share);
+            if (clamped > 0.0) {
+                source.row->score = finite_score(source.row->score + clamped);
+            }
+            _keep_row(source, source.row);
+            continue;
+        }
+        _keep_row(source, _add_share(*source.key, source.item ? *source.item : _found[source.found], share,
+                                     nullptr, source.own_id));
+    }
     _found.clear();  // lets the items go
 }
 

@@ -14,6 +14,9 @@ namespace game {
 
 class ActionFrame;
 class ItemsDatabase;
+class ScoreCalculationBlock;
+class ScoreEntryList;
+class ScoreTrace;
 
 /// Tells which of the player's items made the round's score: every settled score is split among
 /// its sources by leave-one-out weights and the shares are summed per item. Buckets and
@@ -68,6 +71,42 @@ private:
         /// The item's own instance id the block's key was copied from, or null (`_recent_row`).
         const std::string* own_id;
     };
+    /// A row, its item and the text of the item's own id, which the row's key was copied from: an
+    /// entry that holds that item and points at that text names the row, found without its key.
+    /// The row holds the item, so no other item takes its place (or its id field's) while it
+    /// stands.
+    struct KeptRow {
+        const std::string* text = nullptr;
+        const Item* item = nullptr;
+        Row* row = nullptr;
+    };
+    /// A share of the last score for a kept row, by its weight.
+    struct KeptCredit {
+        Row* row;
+        double weight;
+    };
+    /// Slots of the kept rows by their text's address; a row is looked for in its own slot and
+    /// the next, and one that loses both is found as before.
+    static constexpr size_t KEPT_ROW_SLOTS = 256;
+
+    static size_t _kept_slot(const std::string* text) {
+        // Items are allocated far apart, and the text sits at the same place in each: the
+        // address's high bits after a multiplicative hash spread them.
+        const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(text));
+        return static_cast<size_t>((address * 0x9E3779B97F4A7C15ULL) >> 56U);
+    }
+    static_assert(KEPT_ROW_SLOTS == 256, "_kept_slot takes the top 8 bits");
+    static size_t _next_kept_slot(size_t slot) { return (slot + 1) % KEPT_ROW_SLOTS; }
+    /// The kept row of source `index` of `block` (whose entries are `entries`), or null when it
+    /// is to be found by `_weigh`.
+    Row* _kept_row(const ScoreCalculationBlock& block, const ScoreEntryList& entries, size_t index) const;
+    /// Notes the row of the source weighed as `source`, credited as `credited` (or null), when it
+    /// holds the item whose own id the key was copied from.
+    void _keep_row(const Weighted& source, Row* credited);
+    /// The item and, when known, the row of source `index` weighing `weight`, into `weighed`;
+    /// false when the source earns nothing (a bucket, or no item to credit).
+    bool _weigh(const ScoreCalculationBlock& block, const ScoreTrace& trace, size_t index, double weight,
+                Weighted& weighed);
     /// A row credited lately, the item it was credited for and, when the key was that item's own
     /// instance id, that text: the same item naming the same text has the same key, found again
     /// without comparing it.
@@ -91,7 +130,8 @@ private:
 
     ItemRef _item_for_key(const std::string& key) const;
     /// `own_id`: the item's own instance id when `key` is that text, else null.
-    void _add_share(const std::string& key, const ItemRef& item, double amount, Row* row = nullptr,
+    /// The row credited, or null when nothing was.
+    Row* _add_share(const std::string& key, const ItemRef& item, double amount, Row* row = nullptr,
                     const std::string* own_id = nullptr);
     Row& _row_for(const std::string& key, const ItemRef& item, const std::string* own_id);
     /// The row credited this round for the item under `key`, or null. With the item's own id
@@ -106,7 +146,12 @@ private:
     /// The same items score hit after hit: their rows are found again by the item first, without
     /// hashing the key. A map's rows stay where they are until it is emptied.
     std::array<RecentRow, RECENT_SLOTS> _recent{};
+    /// Emptied with the rows: a kept row points into them.
+    std::array<KeptRow, KEPT_ROW_SLOTS> _kept_rows{};
+    /// The last score's sources, a place for each; only the first ones written are its.
     std::vector<Weighted> _kept;
+    /// The last score's sources whose kept rows were found, a place for each.
+    std::vector<KeptCredit> _kept_credits;
     /// The items the database gave for the last score's sources; emptied after each.
     std::vector<ItemRef> _found;
     /// The last score's figures without each of its sources, by source index.
