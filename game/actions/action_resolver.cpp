@@ -1697,7 +1697,12 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
         } else {
             // One empty set of options for every command: none is made and dropped for each.
             static const eng::Dictionary no_options;
-            command_dispatcher->commit(command, frame, no_options);
+            if (tracing) {
+                command_dispatcher->commit(command, frame, no_options);
+            } else {
+                // Nothing reads the loop's handle after the commit: the handler takes it over.
+                command_dispatcher->commit_handed(std::move(command), frame, no_options);
+            }
             if (BoardRoundServices* rounds = board ? board->rounds() : nullptr) {
                 rounds->record_command_committed();
             }
@@ -1714,8 +1719,7 @@ AddScoreCommandRef ActionResolver::_take_score_command(double score, eng::Vector
     // The spare is held here alone once its action's frame has let go of it (committed commands
     // are not kept by their handlers); it then reads exactly as a new one.
     if (_spare_score_command && _spare_score_command.use_count() == 1) {
-        _spare_score_command->reset_to_new();
-        _spare_score_command->set_score(score, position, crit);
+        _spare_score_command->rearm_score(score, position, crit);
         return _spare_score_command;
     }
     _spare_score_command = AddScoreCommand::make(score, position, crit);
