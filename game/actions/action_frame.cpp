@@ -8,6 +8,26 @@
 
 namespace game {
 
+inline void ActionFrame::_clear_action_results() {
+    // A result nobody else holds can be emptied in place: it reads exactly as a new one.
+    if (result && result.use_count() == 1) {
+        result->reset();
+    } else {
+        result = std::make_shared<ActionResult>();
+    }
+    contributions.clear();
+    commands.clear();
+    after_actions.clear();
+    effects.clear();
+    facts.clear();
+    fact_queue.clear();
+    trace.clear();
+    // Emptying a set clears its whole bucket table, even when there is nothing in it.
+    if (!once_keys_this_action.empty()) {
+        once_keys_this_action.clear();
+    }
+}
+
 void ActionFrame::reset(const GameplayActionRef& new_action) {
     action = new_action;
     action_type_id = action ? ActionType::from_name(action->action_type) : std::nullopt;
@@ -57,26 +77,6 @@ void ActionFrame::release_for_reuse() {
     ItemRule::empty_hit_score_cache(hit_score_cache);
     stat_registry = nullptr;
     _released = true;
-}
-
-void ActionFrame::_clear_action_results() {
-    // A result nobody else holds can be emptied in place: it reads exactly as a new one.
-    if (result && result.use_count() == 1) {
-        result->reset();
-    } else {
-        result = std::make_shared<ActionResult>();
-    }
-    contributions.clear();
-    commands.clear();
-    after_actions.clear();
-    effects.clear();
-    facts.clear();
-    fact_queue.clear();
-    trace.clear();
-    // Emptying a set clears its whole bucket table, even when there is nothing in it.
-    if (!once_keys_this_action.empty()) {
-        once_keys_this_action.clear();
-    }
 }
 
 void ActionFrame::add_contribution(RuleContributionRef contribution) {

@@ -1553,6 +1553,18 @@ void ActionResolver::_settle(ActionFrame& frame) {
     }
 }
 
+inline AddScoreCommandRef ActionResolver::_take_score_command(double score, eng::Vector2 position,
+                                                              bool crit) {
+    // The spare is held here alone once its action's frame has let go of it (committed commands
+    // are not kept by their handlers); it then reads exactly as a new one.
+    if (_spare_score_command && _spare_score_command.use_count() == 1) {
+        _spare_score_command->rearm_score(score, position, crit);
+        return _spare_score_command;
+    }
+    _spare_score_command = AddScoreCommand::make(score, position, crit);
+    return _spare_score_command;
+}
+
 void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     GameplayAction& action = *frame->action;
     const ActionType type = frame->action_type_id.value_or(ActionType::NONE);
@@ -1715,17 +1727,6 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
     }
 }
 
-AddScoreCommandRef ActionResolver::_take_score_command(double score, eng::Vector2 position, bool crit) {
-    // The spare is held here alone once its action's frame has let go of it (committed commands
-    // are not kept by their handlers); it then reads exactly as a new one.
-    if (_spare_score_command && _spare_score_command.use_count() == 1) {
-        _spare_score_command->rearm_score(score, position, crit);
-        return _spare_score_command;
-    }
-    _spare_score_command = AddScoreCommand::make(score, position, crit);
-    return _spare_score_command;
-}
-
 void ActionResolver::_queue_child(const GameplayActionRef& child, const GameplayAction& parent) {
     _number_child(*child, parent);
     _queue.enqueue(child);
@@ -1846,10 +1847,7 @@ void ActionResolver::_short_path(const ActionFrameRef& frame) {
     _speed_score(frame);
 }
 
-void ActionResolver::_notify_observer(const ActionFrameRef& frame, int64_t start_usec) {
-    if (!_observer) {
-        return;
-    }
+void ActionResolver::_tell_observer(const ActionFrameRef& frame, int64_t start_usec) {
     if (_time_actions) {
         const std::string type = frame->action ? frame->action->action_type : std::string("unknown");
         _observer->record_action_duration(type, eng::Clock::monotonic_usec() - start_usec);

@@ -184,8 +184,15 @@ private:
     void _queue_child(const GameplayActionRef& child, const GameplayAction& parent);
     /// The settled score's command: the one kept from an earlier action once nobody holds it,
     /// else a new one (then kept).
-    AddScoreCommandRef _take_score_command(double score, eng::Vector2 position, bool crit);
-    void _notify_observer(const ActionFrameRef& frame, int64_t start_usec);
+    [[gnu::always_inline]] inline AddScoreCommandRef _take_score_command(double score, eng::Vector2 position,
+                                                                         bool crit);
+    /// Inline: a resolver without an observer has nothing to tell.
+    void _notify_observer(const ActionFrameRef& frame, int64_t start_usec) {
+        if (_observer) {
+            _tell_observer(frame, start_usec);
+        }
+    }
+    void _tell_observer(const ActionFrameRef& frame, int64_t start_usec);
     void _time_step(const std::string& action_type, std::string_view step, int64_t start_usec);
     int64_t _step_clock() const;
 
