@@ -34,7 +34,10 @@ void ActionFrame::reset(const GameplayActionRef& new_action) {
     phase = ActionPhase::INTENT;
     // Assigned in place: a reused frame keeps the list's storage.
     if (action) {
-        targets = action->targets;
+        // Most actions come without participants to a frame released without any.
+        if (!action->targets.empty() || !targets.empty()) {
+            targets = action->targets;
+        }
     } else {
         targets.clear();
     }
@@ -73,7 +76,10 @@ void ActionFrame::release_for_reuse() {
         once_keys_this_chain.clear();
     }
     keyword_deltas.clear();
-    action_cache.clear();
+    // An empty cache has every key's place empty already.
+    if (!action_cache.empty()) {
+        action_cache.clear();
+    }
     ItemRule::empty_hit_score_cache(hit_score_cache);
     stat_registry = nullptr;
     _released = true;
