@@ -8,13 +8,36 @@
 
 namespace game {
 
+inline void ActionFrame::_clear_action_results() {
+    // A result nobody else holds can be emptied in place: it reads exactly as a new one.
+    if (result && result.use_count() == 1) {
+        result->reset();
+    } else {
+        result = std::make_shared<ActionResult>();
+    }
+    contributions.clear();
+    commands.clear();
+    after_actions.clear();
+    effects.clear();
+    facts.clear();
+    fact_queue.clear();
+    trace.clear();
+    // Emptying a set clears its whole bucket table, even when there is nothing in it.
+    if (!once_keys_this_action.empty()) {
+        once_keys_this_action.clear();
+    }
+}
+
 void ActionFrame::reset(const GameplayActionRef& new_action) {
     action = new_action;
     action_type_id = action ? ActionType::from_name(action->action_type) : std::nullopt;
     phase = ActionPhase::INTENT;
     // Assigned in place: a reused frame keeps the list's storage.
     if (action) {
-        targets = action->targets;
+        // Most actions come without participants to a frame released without any.
+        if (!action->targets.empty() || !targets.empty()) {
+            targets = action->targets;
+        }
     } else {
         targets.clear();
     }
@@ -53,30 +76,13 @@ void ActionFrame::release_for_reuse() {
         once_keys_this_chain.clear();
     }
     keyword_deltas.clear();
-    action_cache.clear();
+    // An empty cache has every key's place empty already.
+    if (!action_cache.empty()) {
+        action_cache.clear();
+    }
     ItemRule::empty_hit_score_cache(hit_score_cache);
     stat_registry = nullptr;
     _released = true;
-}
-
-void ActionFrame::_clear_action_results() {
-    // A result nobody else holds can be emptied in place: it reads exactly as a new one.
-    if (result && result.use_count() == 1) {
-        result->reset();
-    } else {
-        result = std::make_shared<ActionResult>();
-    }
-    contributions.clear();
-    commands.clear();
-    after_actions.clear();
-    effects.clear();
-    facts.clear();
-    fact_queue.clear();
-    trace.clear();
-    // Emptying a set clears its whole bucket table, even when there is nothing in it.
-    if (!once_keys_this_action.empty()) {
-        once_keys_this_action.clear();
-    }
 }
 
 void ActionFrame::add_contribution(RuleContributionRef contribution) {

@@ -180,8 +180,9 @@ public:
     static std::string item_key(const Item* item);
 
 private:
-    /// Empties the result and every per-action list, keeping their storage.
-    void _clear_action_results();
+    /// Empties the result and every per-action list, keeping their storage. Inlined into both
+    /// callers: a frame is released once every action.
+    [[gnu::always_inline]] inline void _clear_action_results();
     bool _any_guard() const;
     bool _any_cancel() const;
     bool _any_replacement() const;

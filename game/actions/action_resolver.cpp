@@ -106,7 +106,7 @@ ActionType lifecycle_child_type(std::string_view command_type) {
 /// `lifecycle_child_type` of the command's type. The commands a hit commits by the dozen are of
 /// classes whose type names no lifecycle: one of exactly those classes is told by its class, with
 /// no type name made or compared. A class derived from one may name another type, so it is asked.
-ActionType lifecycle_child_type_of(const GameplayCommand& command) {
+[[gnu::always_inline]] inline ActionType lifecycle_child_type_of(const GameplayCommand& command) {
     // Told by the class's one description object: a class whose description lies elsewhere is
     // merely asked by name, which answers the same.
     const std::type_info* command_class = &typeid(command);
@@ -618,17 +618,6 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     action->status = ActionStatus::FINISHED;
     _notify_observer(frame, start);
     return frame;
-}
-
-ActionFrameRef ActionResolver::_take_frame() {
-    while (!_spare_frames.empty()) {
-        ActionFrameRef frame = std::move(_spare_frames.back());
-        _spare_frames.pop_back();
-        if (frame && frame.use_count() == 1) {
-            return frame;
-        }
-    }
-    return std::make_shared<ActionFrame>();
 }
 
 void ActionResolver::_recycle_frame(ActionFrameRef frame) {
@@ -1553,6 +1542,18 @@ void ActionResolver::_settle(ActionFrame& frame) {
     }
 }
 
+inline AddScoreCommandRef ActionResolver::_take_score_command(double score, eng::Vector2 position,
+                                                              bool crit) {
+    // The spare is held here alone once its action's frame has let go of it (committed commands
+    // are not kept by their handlers); it then reads exactly as a new one.
+    if (_spare_score_command && _spare_score_command.use_count() == 1) {
+        _spare_score_command->rearm_score(score, position, crit);
+        return _spare_score_command;
+    }
+    _spare_score_command = AddScoreCommand::make(score, position, crit);
+    return _spare_score_command;
+}
+
 void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     GameplayAction& action = *frame->action;
     const ActionType type = frame->action_type_id.value_or(ActionType::NONE);
@@ -1664,13 +1665,40 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
         }
         trace.record("commit", eng::Dictionary{{"action_id", action.action_id}, {"commands", described}});
     }
-    const bool tracing = _perf_tracing;
+    if (_perf_tracing) {
+        _commit_commands_marked(frame, first, end);
+        return;
+    }
+    // One empty set of options for every command: none is made and dropped for each.
+    static const eng::Dictionary no_options;
     for (size_t index = first; index < end && index < frame->commands.size(); ++index) {
         GameplayCommandRef command = frame->commands[index];
         if (!command) {
             continue;
         }
-        const int64_t start = tracing ? eng::Clock::monotonic_usec() : 0;
+        const ActionType child_type = lifecycle_child_type_of(*command);
+        if (!child_type.is_none() && action.action_type != child_type) {
+            _queue_child(make_lifecycle_child(command, child_type), action);
+        } else if (!command_dispatcher) {
+            eng::Log::warning("ActionResolver", "no CommandDispatcher for " + command->type_name());
+        } else {
+            // Nothing reads the loop's handle after the commit: the handler takes it over.
+            command_dispatcher->commit_handed(std::move(command), frame, no_options);
+            if (BoardRoundServices* rounds = board ? board->rounds() : nullptr) {
+                rounds->record_command_committed();
+            }
+        }
+    }
+}
+
+void ActionResolver::_commit_commands_marked(const ActionFrameRef& frame, size_t first, size_t end) {
+    GameplayAction& action = *frame->action;
+    for (size_t index = first; index < end && index < frame->commands.size(); ++index) {
+        GameplayCommandRef command = frame->commands[index];
+        if (!command) {
+            continue;
+        }
+        const int64_t start = eng::Clock::monotonic_usec();
         // Every marker of one command carries the same identification, so a trace reader can
         // pair its start, its turn into an action and its end.
         const auto marker_data = [&]() {
@@ -1683,43 +1711,24 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
             }
             return data;
         };
-        if (tracing) {
-            PerfTrace::mark("command_start", marker_data());
-        }
+        PerfTrace::mark("command_start", marker_data());
         const ActionType child_type = lifecycle_child_type_of(*command);
         if (!child_type.is_none() && action.action_type != child_type) {
             _queue_child(make_lifecycle_child(command, child_type), action);
-            if (tracing) {
-                PerfTrace::mark("command_to_action", marker_data());
-            }
+            PerfTrace::mark("command_to_action", marker_data());
         } else if (!command_dispatcher) {
             eng::Log::warning("ActionResolver", "no CommandDispatcher for " + command->type_name());
         } else {
-            // One empty set of options for every command: none is made and dropped for each.
             static const eng::Dictionary no_options;
             command_dispatcher->commit(command, frame, no_options);
             if (BoardRoundServices* rounds = board ? board->rounds() : nullptr) {
                 rounds->record_command_committed();
             }
         }
-        if (tracing) {
-            eng::Dictionary data = marker_data();
-            data.set("duration_ms", static_cast<double>(eng::Clock::monotonic_usec() - start) / 1000.0);
-            PerfTrace::mark("command_end", data);
-        }
+        eng::Dictionary data = marker_data();
+        data.set("duration_ms", static_cast<double>(eng::Clock::monotonic_usec() - start) / 1000.0);
+        PerfTrace::mark("command_end", data);
     }
-}
-
-AddScoreCommandRef ActionResolver::_take_score_command(double score, eng::Vector2 position, bool crit) {
-    // The spare is held here alone once its action's frame has let go of it (committed commands
-    // are not kept by their handlers); it then reads exactly as a new one.
-    if (_spare_score_command && _spare_score_command.use_count() == 1) {
-        _spare_score_command->reset_to_new();
-        _spare_score_command->set_score(score, position, crit);
-        return _spare_score_command;
-    }
-    _spare_score_command = AddScoreCommand::make(score, position, crit);
-    return _spare_score_command;
 }
 
 void ActionResolver::_queue_child(const GameplayActionRef& child, const GameplayAction& parent) {
@@ -1842,10 +1851,7 @@ void ActionResolver::_short_path(const ActionFrameRef& frame) {
     _speed_score(frame);
 }
 
-void ActionResolver::_notify_observer(const ActionFrameRef& frame, int64_t start_usec) {
-    if (!_observer) {
-        return;
-    }
+void ActionResolver::_tell_observer(const ActionFrameRef& frame, int64_t start_usec) {
     if (_time_actions) {
         const std::string type = frame->action ? frame->action->action_type : std::string("unknown");
         _observer->record_action_duration(type, eng::Clock::monotonic_usec() - start_usec);

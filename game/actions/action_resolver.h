@@ -111,8 +111,18 @@ private:
     void _read_perf_tracing();
 
     ActionFrameRef _resolve(const GameplayActionRef& action);
-    /// A frame for the next action: a released one nobody holds, else a new one.
-    ActionFrameRef _take_frame();
+    /// A frame for the next action: a released one nobody holds, else a new one. Inline: every
+    /// action takes one, nearly always the one the last action left.
+    ActionFrameRef _take_frame() {
+        while (!_spare_frames.empty()) {
+            ActionFrameRef frame = std::move(_spare_frames.back());
+            _spare_frames.pop_back();
+            if (frame && frame.use_count() == 1) {
+                return frame;
+            }
+        }
+        return std::make_shared<ActionFrame>();
+    }
     /// Keeps a finished frame for reuse when nobody else holds it; drops it otherwise.
     void _recycle_frame(ActionFrameRef frame);
     void _bind_settlement(ActionFrame& frame);
@@ -169,6 +179,9 @@ private:
     void _trace_phase(const ActionFrame& frame, ActionPhase phase, size_t first_contribution);
     void _commit_step(const ActionFrameRef& frame);
     void _commit_commands_from(const ActionFrameRef& frame, size_t first);
+    /// `_commit_commands_from` while the perf trace is on: each command between its markers.
+    [[gnu::noinline, gnu::cold]] void _commit_commands_marked(const ActionFrameRef& frame, size_t first,
+                                                              size_t end);
     /// Commits the speed score of a resolved landing (SpeedScoreSettlement). Inline: every action
     /// asks, and only a landing has one.
     void _speed_score(const ActionFrameRef& frame) {
@@ -184,8 +197,15 @@ private:
     void _queue_child(const GameplayActionRef& child, const GameplayAction& parent);
     /// The settled score's command: the one kept from an earlier action once nobody holds it,
     /// else a new one (then kept).
-    AddScoreCommandRef _take_score_command(double score, eng::Vector2 position, bool crit);
-    void _notify_observer(const ActionFrameRef& frame, int64_t start_usec);
+    [[gnu::always_inline]] inline AddScoreCommandRef _take_score_command(double score, eng::Vector2 position,
+                                                                         bool crit);
+    /// Inline: a resolver without an observer has nothing to tell.
+    void _notify_observer(const ActionFrameRef& frame, int64_t start_usec) {
+        if (_observer) {
+            _tell_observer(frame, start_usec);
+        }
+    }
+    void _tell_observer(const ActionFrameRef& frame, int64_t start_usec);
     void _time_step(const std::string& action_type, std::string_view step, int64_t start_usec);
     int64_t _step_clock() const;
 

@@ -2,18 +2,6 @@
 
 namespace game {
 
-void ActionResult::reset() {
-    score = 0.0;
-    score_value = 0.0;
-    cash_capped = 0.0;
-    cash_uncapped = 0.0;
-    animation_terms.clear();
-    score_breakdown.clear();
-    guard_reason.clear();
-    cancelled = false;
-    replaced = false;
-}
-
 eng::Dictionary ActionResult::describe() const {
     eng::Array breakdown;
     breakdown.reserve(score_breakdown.size());

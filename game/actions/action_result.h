@@ -27,8 +27,19 @@ public:
     bool cancelled = false;
     bool replaced = false;
 
-    /// Reads as a new result again; the lists keep their storage for the next action.
-    void reset();
+    /// Reads as a new result again; the lists keep their storage for the next action. Inline:
+    /// every frame taken up again resets its result.
+    void reset() {
+        score = 0.0;
+        score_value = 0.0;
+        cash_capped = 0.0;
+        cash_uncapped = 0.0;
+        animation_terms.clear();
+        score_breakdown.clear();
+        guard_reason.clear();
+        cancelled = false;
+        replaced = false;
+    }
 
     /// {"score", "score_value", "cash_capped", "cash_uncapped", "guard_reason", "cancelled",
     /// "replaced", "breakdown"}, the breakdown copied.

@@ -51,13 +51,8 @@ CommandHandler* CommandDispatcher::_handler_for(const std::string& type) {
     return slot.handler;
 }
 
-CommandHandler* CommandDispatcher::_handler_of(const GameplayCommand& command) {
+CommandHandler* CommandDispatcher::_handler_by_name(const GameplayCommand& command) {
     const std::type_info* command_class = &typeid(command);
-    for (const RecentClass& recent : _recent_classes) {
-        if (recent.command_class == command_class) {
-            return recent.handler;
-        }
-    }
     const std::string type = command.type_name();
     CommandHandler* handler = _handler_for(type);
     if (handler == nullptr) {
@@ -100,8 +95,30 @@ ActionValue CommandDispatcher::commit(const GameplayCommandRef& command,
     if (_observer == nullptr) {
         return handler->commit(command, frame, options);
     }
+    return _commit_timed(*handler, command, frame, options);
+}
+
+ActionValue CommandDispatcher::commit_handed(GameplayCommandRef&& command,
+                                             const std::shared_ptr<ActionFrame>& frame,
+                                             const eng::Dictionary& options) {
+    if (!command) {
+        return {};
+    }
+    CommandHandler* handler = _handler_of(*command);
+    if (handler == nullptr) {
+        return {};
+    }
+    if (_observer == nullptr) {
+        return handler->commit_handed(std::move(command), frame, options);
+    }
+    return _commit_timed(*handler, command, frame, options);
+}
+
+ActionValue CommandDispatcher::_commit_timed(CommandHandler& handler, const GameplayCommandRef& command,
+                                             const std::shared_ptr<ActionFrame>& frame,
+                                             const eng::Dictionary& options) {
     const int64_t start = eng::Clock::monotonic_usec();
-    ActionValue result = handler->commit(command, frame, options);
+    ActionValue result = handler.commit(command, frame, options);
     BoardCommandScheduler* scheduler = _runtime ? _runtime->commands() : nullptr;
     const bool flushing = scheduler && scheduler->is_flushing_world_mutations();
     _observer->record_command_commit(command->type_name(), flushing, eng::Clock::monotonic_usec() - start);

@@ -40,6 +40,10 @@ public:
     /// The handler's result; none for no command (silently) or no handler (with a warning).
     ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
                        const eng::Dictionary& options = {});
+    /// `commit` for a committer that hands its own handle on the command over, having no other
+    /// use for it: the handler keeps that one instead of sharing the command once more.
+    ActionValue commit_handed(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
+                              const eng::Dictionary& options);
     /// Performs a registry rebuild the runtime postponed while an action resolved; nothing for a
     /// runtime without an action runtime.
     void flush_rule_participants_changed();
@@ -78,7 +82,21 @@ private:
     size_t _recent_class_next = 0;
     /// The handler for `command`: from the recent classes, else by its type name (then its class
     /// is remembered when the handler is made for it); null for none, after a warning.
-    CommandHandler* _handler_of(const GameplayCommand& command);
+    /// Inline: a hit commits a few commands, each of a class remembered here.
+    CommandHandler* _handler_of(const GameplayCommand& command) {
+        const std::type_info* command_class = &typeid(command);
+        for (const RecentClass& recent : _recent_classes) {
+            if (recent.command_class == command_class) {
+                return recent.handler;
+            }
+        }
+        return _handler_by_name(command);
+    }
+    /// `_handler_of` for a class not remembered.
+    CommandHandler* _handler_by_name(const GameplayCommand& command);
+    /// The handler's answer, with its duration told to the observer.
+    ActionValue _commit_timed(CommandHandler& handler, const GameplayCommandRef& command,
+                              const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options);
     CommandDispatchObserver* _observer = nullptr;
 };
 

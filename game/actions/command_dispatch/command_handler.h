@@ -41,6 +41,12 @@ public:
     /// "spawn_ball", the completion handle (or none) for "emit_vfx", none otherwise.
     virtual ActionValue commit(const GameplayCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
                                const eng::Dictionary& options);
+    /// `commit`, for a committer whose own handle on the command has no other use: it is handed
+    /// over, so the handler's typed handle is that one rather than one more share of it.
+    virtual ActionValue commit_handed(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
+                                      const eng::Dictionary& options) {
+        return commit(command, frame, options);
+    }
 
 protected:
     static bool option_flag(const eng::Dictionary& options, const char* key);

@@ -46,6 +46,16 @@ public:
         }
         return _commit(typed, frame, options);
     }
+    ActionValue commit_handed(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
+                              const eng::Dictionary& options) final {
+        // The exact kind takes the handed handle as its own; anything else goes the long way.
+        GameplayCommand* raw = command.get();
+        if (raw != nullptr && runtime && &typeid(*raw) == &typeid(TCommand)) {
+            const std::shared_ptr<TCommand> typed(std::move(command), static_cast<TCommand*>(raw));
+            return _commit(typed, frame, options);
+        }
+        return commit(command, frame, options);
+    }
 
 protected:
     /// Called with a command of this kind and a runtime only. `frame` may be null.

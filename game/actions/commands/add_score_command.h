@@ -45,6 +45,10 @@ public:
     /// the command (or its bases) is reset here too.
     void reset_to_new();
 
+    /// `reset_to_new`, then `set_score` of the figure with no source, in one pass: what the
+    /// resolver does to the command it keeps for every hit's score.
+    void rearm_score(double amount, eng::Vector2 canvas_position, bool is_crit);
+
     /// What `make` sets on a new command.
     void set_score(const eng::Variant& amount, eng::Vector2 canvas_position, bool is_crit = false,
                    ActionSourceRef source = nullptr);

@@ -1053,6 +1053,79 @@ TEST_F(ActionResolverTest, AFrameNobodyKeptServesTheNextActionAsANewOneWould) {
                                                        "damage_peg", "damage_peg"}));
 }
 
+// A frame taken up again after an action that filled every list, then after one that wrote a
+// single command, holds only what the action it serves wrote: no command, fact, trace entry,
+// once key, score or result figure of an earlier one. No observer keeps a frame here.
+TEST_F(ActionResolverTest, AFrameReusedAfterABusyHitThenAQuietOneShowsOnlyItsOwnAction) {
+    resolver.set_frame_observer(nullptr);
+    ball_item->damage = 0.0;  // no damage child between the hits
+    struct Seen {
+        const game::ActionFrame* frame = nullptr;
+        size_t commands = 0;
+        size_t facts = 0;
+        size_t trace = 0;
+        bool once_key_free = false;
+        double score = 0.0;
+    };
+    std::vector<Seen> seen;
+    int hit = 0;
+    bind(
+        game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+        [&](RuleContext& context) {
+            ++hit;
+            if (hit == 1) {
+                context.settlement().add_hit_base_score(40.0, peg_item);
+                for (int i = 0; i < 3; ++i) {
+                    context.commit_command(game::RefreshHudCommand::make());
+                }
+                context.commit_command(game::AddCashCommand::make(2.0));
+                context.emit_fact(game::ActionPayload{{"type", "busy"}});
+                context.emit_fact(game::ActionPayload{{"type", "busier"}});
+                context.trace("busy");
+                context.consume_once("busy");
+            } else if (hit == 3) {
+                context.commit_command(game::RefreshHudCommand::make());
+            }
+        },
+        game::ActionRole::TARGET_PEG);
+    // Looks at the frame once the rules above have written to it, in the same phase.
+    bind(
+        game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+        [&](RuleContext& context) {
+            const game::ActionFrame& frame = *context.frame;
+            seen.push_back({&frame, frame.commands.size(), frame.facts.size(), frame.trace.size(),
+                            !context.consume_once("busy"), frame.result->score});
+        },
+        game::ActionRole::TARGET_PEG, 10);
+    for (int i = 0; i < 3; ++i) {
+        resolver.enqueue_root(peg_hit());
+    }
+    resolver.pump_budgeted();
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1].frame, seen[0].frame) << "the busy hit's frame is taken up again";
+    EXPECT_EQ(seen[2].frame, seen[0].frame);
+    EXPECT_EQ(seen[0].commands, 4u);
+    EXPECT_EQ(seen[0].facts, 2u);
+    EXPECT_EQ(seen[0].trace, 1u);
+    EXPECT_FALSE(seen[0].once_key_free);
+    struct Quiet {
+        size_t index;
+        size_t commands;
+    };
+    for (const Quiet quiet : {Quiet{1, 0}, Quiet{2, 1}}) {
+        const Seen& s = seen[quiet.index];
+        EXPECT_EQ(s.commands, quiet.commands) << quiet.index;
+        EXPECT_EQ(s.facts, 0u) << quiet.index;
+        EXPECT_EQ(s.trace, 0u) << quiet.index;
+        EXPECT_TRUE(s.once_key_free) << quiet.index;
+        EXPECT_DOUBLE_EQ(s.score, 0.0) << quiet.index;
+    }
+    // The busy hit commits its score, its commands and its cash; the quiet ones only their own.
+    EXPECT_EQ(record->types, (std::vector<std::string>{"refresh_hud", "refresh_hud", "refresh_hud",
+                                                       "add_cash", "add_score", "refresh_hud"}));
+}
+
 TEST_F(ActionResolverTest, KeptFramesAndKeptFramePartsAreNeverReused) {
     bind(
         game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,

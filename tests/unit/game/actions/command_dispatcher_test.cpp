@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/actions/action_runtime.h"
+#include "game/actions/command_dispatch/command_dispatch_observer.h"
 #include "game/actions/commands/add_cash_command.h"
 #include "game/actions/commands/emit_vfx_command.h"
 #include "tests/support/actions_fakes.h"
@@ -103,6 +104,50 @@ TEST(CommandDispatcher, GameCommandsReachTheHandlerOfTheirOwnClassAndName) {
     dispatcher.commit(vfx, nullptr);
     EXPECT_EQ(log.back(), "vfx");
     EXPECT_EQ(log[log.size() - 2], "new cash");
+}
+
+/// Tells which command types were timed.
+class TypeLog : public game::CommandDispatchObserver {
+public:
+    std::vector<std::string> types;
+    void record_command_commit(const std::string& command_type, bool /*flushing*/,
+                               int64_t /*usec*/) override {
+        types.push_back(command_type);
+    }
+};
+
+// A committer may hand its own handle over: every class still reaches the handler of its class or
+// name, none reaches nothing, and an observer times each as it would a shared one.
+TEST(CommandDispatcher, HandedCommandsReachTheirHandlersAndAreTimedLikeSharedOnes) {
+    for (const bool observed : {false, true}) {
+        test::ResolverFakeBoard runtime;
+        game::CommandDispatcher dispatcher;
+        dispatcher.setup(&runtime);
+        TypeLog timed;
+        if (observed) {
+            dispatcher.set_benchmark_observer(&timed);
+        }
+        std::vector<std::string> log;
+        dispatcher.register_handler(std::make_shared<CountingHandler<game::AddCashCommand>>(&log, "cash"));
+        dispatcher.register_handler(std::make_shared<CountingHandler<game::EmitVfxCommand>>(&log, "vfx"));
+        auto renamed = std::make_shared<test::ResolverRecordingHandler::Record>();
+        dispatcher.register_handler(
+            std::make_shared<test::ResolverRecordingHandler>("renamed_cash", renamed));
+
+        for (int round = 0; round < 2; ++round) {
+            dispatcher.commit_handed(game::AddCashCommand::make(1.0), nullptr, {});
+            dispatcher.commit_handed(std::make_shared<RenamedCashCommand>(), nullptr, {});
+            dispatcher.commit_handed(game::EmitVfxCommand::make("peg.hit", {}), nullptr, {});
+            EXPECT_TRUE(dispatcher.commit_handed(nullptr, nullptr, {}).is_none());
+        }
+        EXPECT_EQ(log, (std::vector<std::string>{"cash", "vfx", "cash", "vfx"})) << observed;
+        EXPECT_EQ(renamed->types, (std::vector<std::string>{"renamed_cash", "renamed_cash"})) << observed;
+        const std::vector<std::string> expected_timed =
+            observed ? std::vector<std::string>{"add_cash", "renamed_cash", "emit_vfx",
+                                                "add_cash", "renamed_cash", "emit_vfx"}
+                     : std::vector<std::string>{};
+        EXPECT_EQ(timed.types, expected_timed);
+    }
 }
 
 }  // namespace

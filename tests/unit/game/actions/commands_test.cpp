@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,28 @@ TEST(CommandsTest, AScoreCommandResetReadsAsANewOne) {
     EXPECT_TRUE(used->score_attribution_entries.empty());
     EXPECT_FALSE(used->bypass_bucket_expression);
     EXPECT_FALSE(used->is_crit);
+}
+
+TEST(CommandsTest, AScoreCommandReArmedReadsAsANewOneOfItsFigure) {
+    // What the resolver does to its kept command for each hit's score: every field of the last
+    // use goes, a figure that is no number reads as a new command's would.
+    auto relic = std::make_shared<game::RelicItem>();
+    relic->catalog_id = "relic.echo";
+    for (const double figure : {7.0, -2.5, std::numeric_limits<double>::quiet_NaN()}) {
+        auto used =
+            game::AddScoreCommand::make(eng::Variant(40.0), {1.0f, 2.0f}, true,
+                                        game::ActionSource::from_item(relic, "equipped_relic", "echo_rule"));
+        used->bypass_bucket_expression = true;
+        used->feedback_style = "speed_score";
+        used->score_attribution_entries = {eng::Dictionary{{"delta", 40.0}}};
+        used->rearm_score(figure, {3.0f, 4.0f}, false);
+        const auto fresh = game::AddScoreCommand::make(eng::Variant(figure), {3.0f, 4.0f});
+        EXPECT_EQ(used->describe(), fresh->describe()) << figure;
+        EXPECT_EQ(used->source, nullptr);
+        EXPECT_EQ(used->source_item, nullptr);
+        EXPECT_TRUE(used->score_attribution_entries.empty());
+        EXPECT_EQ(used->canvas_position, fresh->canvas_position);
+    }
 }
 
 TEST(CommandsTest, RelayChainIsFilledWhenMade) {

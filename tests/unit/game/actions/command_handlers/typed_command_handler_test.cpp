@@ -51,6 +51,44 @@ TEST(TypedCommandHandler, ServesItsKindAndRefusesEverythingElseQuietly) {
     EXPECT_EQ(handler.reached[0], cash) << "the same command, not a copy";
 }
 
+/// A cash command of a class of its own, still of the cash kind by name.
+class MarkedCashCommand : public game::AddCashCommand {};
+
+// A handed command is refused as a shared one is (no runtime, another kind, none), and reaches the
+// typed commit as that very command when it is of the kind, by its exact class or a derived one.
+TEST(TypedCommandHandler, AHandedCommandIsServedAndRefusedAsASharedOneIs) {
+    test::ResolverFakeBoard board;
+    auto exact = game::AddCashCommand::make(5.0);
+    auto derived = std::make_shared<MarkedCashCommand>();
+    derived->amount = 7.0;
+    struct Case {
+        bool with_runtime;
+        game::GameplayCommandRef command;
+        bool reaches;
+    };
+    for (const Case& c : {Case{false, exact, false}, Case{true, nullptr, false},
+                          Case{true, game::AddScoreCommand::make(eng::Variant(5.0), {}), false},
+                          Case{true, exact, true}, Case{true, derived, true}}) {
+        ProbeHandler handler;
+        if (c.with_runtime) {
+            handler.setup(&board);
+        }
+        const game::GameplayCommand* handed = c.command.get();
+        game::GameplayCommandRef handle = c.command;
+        test::ScopedLogCapture log;
+        const ActionValue answer = handler.commit_handed(std::move(handle), nullptr, {});
+        EXPECT_TRUE(log.lines.empty());
+        if (!c.reaches) {
+            EXPECT_TRUE(answer.is_none());
+            EXPECT_TRUE(handler.reached.empty());
+            continue;
+        }
+        ASSERT_EQ(handler.reached.size(), 1u);
+        EXPECT_EQ(handler.reached[0].get(), handed) << "the same command, not a copy";
+        EXPECT_DOUBLE_EQ(answer.as_float(), handler.reached[0]->amount);
+    }
+}
+
 TEST(TypedCommandHandler, BoardHandlersGivenAnotherKindLeaveTheBoardAlone) {
     test::ResolverFakeBoard board;
     test::ResolverFakePeg peg;
