@@ -874,6 +874,8 @@ void ActionResolver::_keep_walk(
     kept->generation = 0;
     kept->steps.clear();
     kept->served.clear();
+    kept->answers.clear();
+    kept->hit_indexes.clear();
     const std::vector<ActionFrame::ParticipantRun>& runs =
         phase == ActionPhase::MODIFY ? frame.modify_runs : frame.participant_runs;
     for (size_t r = 0; r < runs.size(); ++r) {
@@ -912,18 +914,98 @@ void ActionResolver::_keep_walk(
             step.first_served = static_cast<uint32_t>(kept->served.size());
             for (const uint32_t slot : answers->served_slots) {
                 const RuleBindingList* listed = answers->by_slot[slot];
-                kept->served.push_back({slot, listed->size() == 1 ? (*listed)[0].get() : nullptr, listed});
+                const RuleBinding* only = listed->size() == 1 ? (*listed)[0].get() : nullptr;
+                uint32_t told = KeptWalk::NO_ANSWERS;
+                if (only != nullptr && only->typed_call.answering_pegs != nullptr &&
+                    only->typed_call.hit_standing != nullptr && only->typed_call.turns_away != nullptr &&
+                    only->once_key.empty()) {
+                    told = static_cast<uint32_t>(kept->answers.size());
+                    kept->answers.emplace_back();
+                    if (step.told_count++ == 0) {
+                        step.standing_of = only->typed_call.hit_standing;
+                    }
+                }
+                kept->served.push_back({slot, told, only, listed});
             }
             step.served_count = static_cast<uint32_t>(kept->served.size()) - step.first_served;
         }
         kept->steps.push_back(step);
     }
+    kept->hit_indexes.resize(kept->steps.size());
     kept->type = type;
     kept->phase = phase;
     kept->plan_stamp = frame.planned_runs_stamp;
     kept->records_version = frame.board_peg_records_version;
     kept->participants = frame.targets.size();
     kept->generation = generation;
+}
+
+bool ActionResolver::KeptWalk::index_hits(size_t at, uint64_t standing) const {
+    const Step& step = steps[at];
+    HitIndex& index = hit_indexes[at];
+    index.standing = 0;
+    if (step.served_count > 64) {
+        return false;
+    }
+    uint64_t always = 0;
+    uint64_t told_bits = 0;
+    uint64_t without_id = 0;
+    size_t ids = 0;
+    for (uint32_t i = 0; i < step.served_count; ++i) {
+        const Served& entry = served[step.first_served + i];
+        const uint64_t bit = uint64_t{1} << i;
+        if (entry.answers == NO_ANSWERS || entry.only->typed_call.hit_standing != step.standing_of) {
+            always |= bit;
+            continue;
+        }
+        const Answers& told = answers[entry.answers];
+        if (told.standing != standing) {
+            // Not read at this standing yet: the walk asks slot by slot until it is.
+            return false;
+        }
+        if (!told.usable) {
+            always |= bit;
+            continue;
+        }
+        told_bits |= bit;
+        ids += told.pegs.count;
+    }
+    size_t places = 8;
+    unsigned shift = 61;
+    while (places < 2 * ids) {
+        places *= 2;
+        --shift;
+    }
+    index.by_peg.assign(places, {0, 0});
+    index.shift = shift;
+    const size_t last = places - 1;
+    for (uint32_t i = 0; i < step.served_count; ++i) {
+        const uint64_t bit = uint64_t{1} << i;
+        if ((told_bits & bit) == 0) {
+            continue;
+        }
+        const Answers& told = answers[served[step.first_served + i].answers];
+        for (uint32_t k = 0; k < told.pegs.count; ++k) {
+            const int64_t id = told.pegs.ids[k].to_int();
+            if (id == 0) {
+                without_id |= bit;
+                continue;
+            }
+            for (size_t place = index.place_of(id);; place = (place + 1) & last) {
+                std::pair<int64_t, uint64_t>& known = index.by_peg[place];
+                if (known.first == 0 || known.first == id) {
+                    known.first = id;
+                    known.second |= bit;
+                    break;
+                }
+            }
+        }
+    }
+    index.always = always;
+    index.told = told_bits;
+    index.without_id = without_id;
+    index.standing = standing;
+    return true;
 }
 
 bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& frame, ActionPhase phase,
@@ -969,7 +1051,29 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
         size_t from = 0;
         // The check whose "turned away" answers for the whole action: it stands while nothing runs.
         decltype(RuleTypedCall::turns_away) turned_away_by = nullptr;
+        // The standing of what the served pegs' answers are read from, and the peg hit, as the check
+        // `standing_of` told them: read at the first that asks, and again after anything ran.
+        decltype(RuleTypedCall::hit_standing) standing_of = nullptr;
+        uint64_t standing = 0;
+        eng::ObjectId hit_peg;
+        // The slots to visit, by the step's hit index, while it holds: those that may take the hit
+        // and those that do not tell. Until something runs: then each slot is asked again.
+        uint64_t visits = 0;
+        bool indexed = false;
+        if (step.told_count != 0 && !_time_bindings) {
+            standing_of = step.standing_of;
+            standing = standing_of(context, hit_peg);
+            if (standing != 0 && (kept.hit_indexes[s].standing == standing || kept.index_hits(s, standing))) {
+                visits = kept.hit_indexes[s].visits(hit_peg);
+                indexed = true;
+            }
+        }
         for (size_t next = 0; next < step.served_count && from < length; ++next) {
+            if (indexed && ((visits >> next) & 1) == 0) {
+                // Its check would turn the hit away: the peg hit is none of those it takes, read
+                // from the board as it stands. Nothing of it runs.
+                continue;
+            }
             // Copied: a nested dispatch may keep another walk in this one's place.
             const KeptWalk::Served entry = served[next];
             if (turned_away_by != nullptr && entry.only != nullptr &&
@@ -979,6 +1083,22 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
                 // Its check answers for the whole action and nothing ran since: the peg, with or
                 // without an item, runs nothing of it. The next slot is looked for from the last.
                 continue;
+            }
+            KeptWalk::Answers* told = nullptr;
+            if (!indexed && entry.answers != KeptWalk::NO_ANSWERS && !_time_bindings) {
+                const RuleTypedCall& typed = entry.only->typed_call;
+                if (standing_of != typed.hit_standing) {
+                    standing_of = typed.hit_standing;
+                    standing = standing_of(context, hit_peg);
+                }
+                if (standing != 0) {
+                    told = &kept.answers[entry.answers];
+                    if (told->standing == standing && told->usable && !told->pegs.takes(hit_peg)) {
+                        // Its check would turn the hit away: the peg hit is none of those it takes,
+                        // read from the board as it stands. Nothing of it runs.
+                        continue;
+                    }
+                }
             }
             from = position_of_slot(slots, from, length, entry.slot);
             if (from == length || slots[from] != entry.slot) {
@@ -992,6 +1112,16 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
                 const RuleBinding& binding = *entry.only;
                 if (!binding.serves_item(member->item.get())) {
                     continue;
+                }
+                if (told != nullptr && (told->standing != standing || told->participant != member.get())) {
+                    // First seen at this standing: its pegs are read once, before anything of it runs.
+                    const RuleTypedCall& typed = binding.typed_call;
+                    told->participant = member.get();
+                    told->standing = standing;
+                    told->usable = typed.answering_pegs(typed.rule, context, *member, told->pegs) == standing;
+                    if (told->usable && !told->pegs.takes(hit_peg)) {
+                        continue;
+                    }
                 }
                 // A rule that turned the peg away ran nothing: what the walk reads stands.
                 bool ran = _run_binding(context, frame, binding, member, phase);
@@ -1014,6 +1144,25 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
             if (!settled()) {
                 resume = {step.run, step.first + from, false};
                 return false;
+            }
+            // What ran may have changed the board: the standing is read again, at once while the
+            // index has slots left to tell apart.
+            standing_of = nullptr;
+            if (indexed) {
+                indexed = false;
+                const KeptWalk::HitIndex& index = kept.hit_indexes[s];
+                if ((index.told >> next) > 1) {
+                    eng::ObjectId now_hit;
+                    standing_of = step.standing_of;
+                    standing = standing_of(context, now_hit);
+                    if (standing == index.standing) {
+                        if (!(now_hit == hit_peg)) {
+                            visits = index.visits(now_hit);
+                        }
+                        indexed = true;
+                    }
+                    hit_peg = now_hit;
+                }
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/actions/action_frame.h"
@@ -302,14 +303,32 @@ private:
             /// The run's served slots in `served`, from `first_served` on.
             uint32_t first_served = 0;
             uint32_t served_count = 0;
+            /// How many of them tell the pegs whose hits they may take, and the standing check of
+            /// the first of them, which its hit index is read at.
+            uint32_t told_count = 0;
+            uint64_t (*standing_of)(const RuleActionPort& port, eng::ObjectId& hit_peg) = nullptr;
         };
         /// A served board slot and what serves its item; `only` is the list's one binding when it
         /// has one (most auras are one binding of their peg's), else null. Alive while the
         /// registry is at `generation`: the lists are its own.
         struct Served {
             uint32_t slot = 0;
+            /// The entry of `answers` for an `only` that tells the pegs whose hits it may take,
+            /// else NO_ANSWERS.
+            uint32_t answers = NO_ANSWERS;
             const RuleBinding* only = nullptr;
             const RuleBindingList* listed = nullptr;
+        };
+        static constexpr uint32_t NO_ANSWERS = UINT32_MAX;
+        /// What a served slot's one binding told of the pegs whose hits it may take: read on the
+        /// first hit at a new standing of what it reads them from (`RuleTypedCall::hit_standing`),
+        /// and believed while the standing is the same. `usable` false: it could not tell them,
+        /// and is asked of every hit at that standing.
+        struct Answers {
+            uint64_t standing = 0;
+            const ActionTarget* participant = nullptr;
+            bool usable = false;
+            AnsweringPegs pegs;
         };
         ActionType type;
         ActionPhase phase;
@@ -319,6 +338,49 @@ private:
         size_t participants = 0;
         std::vector<Step> steps;
         std::vector<Served> served;
+        /// A board run's served slots by the peg hit, one bit a slot (in `served` order, from the
+        /// run's first): those that may take a hit on the peg, at one standing of the told slots'
+        /// check. Made once every told slot has its answer at that standing, and believed while
+        /// the standing stays the same and nothing has run in the walk.
+        struct HitIndex {
+            uint64_t standing = 0;
+            /// The slots visited on every hit: those that do not tell their pegs.
+            uint64_t always = 0;
+            /// The slots the index tells apart.
+            uint64_t told = 0;
+            /// The told slots that may take a hit on a peg without id.
+            uint64_t without_id = 0;
+            /// By peg id, open addressed (a power of two long, half empty at least; id 0 is an
+            /// empty place): the told slots that may take a hit on it.
+            std::vector<std::pair<int64_t, uint64_t>> by_peg;
+            unsigned shift = 64;
+
+            [[gnu::always_inline]] size_t place_of(int64_t id) const {
+                return static_cast<size_t>((static_cast<uint64_t>(id) * 0x9E3779B97F4A7C15ULL) >> shift);
+            }
+            [[gnu::always_inline]] uint64_t visits(eng::ObjectId hit_peg) const {
+                const int64_t id = hit_peg.to_int();
+                if (id == 0) {
+                    return always | without_id;
+                }
+                const size_t last = by_peg.size() - 1;
+                for (size_t at = place_of(id);; at = (at + 1) & last) {
+                    const std::pair<int64_t, uint64_t>& known = by_peg[at];
+                    if (known.first == id) {
+                        return always | known.second;
+                    }
+                    if (known.first == 0) {
+                        return always;
+                    }
+                }
+            }
+        };
+        /// Written by the walks that go through it, between runs.
+        mutable std::vector<Answers> answers;
+        /// One a step (empty but for a board run with told slots).
+        mutable std::vector<HitIndex> hit_indexes;
+        /// Makes the step's index at `standing` when every told slot has its answer there.
+        bool index_hits(size_t step, uint64_t standing) const;
     };
     static constexpr size_t KEPT_WALKS = 8;
     /// The kept walk the frame's phase may go through, else null.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/core/object_id.h"
 #include "game/items/rules/action_phase.h"
 #include "game/items/rules/action_role.h"
 #include "game/items/rules/action_type.h"
@@ -21,6 +23,31 @@ class RuleActionPort;
 /// is valid only during the call. The framework knows the context by its port; handlers written
 /// against the action engine's whole context are wrapped by `RuleContext::handler`.
 using RuleHandler = std::function<void(RuleActionPort&)>;
+
+/// The pegs whose hit a rule may take for one participant, as its `answering_pegs` wrote them:
+/// a handful (a peg's neighbours).
+struct AnsweringPegs {
+    static constexpr size_t MAX = 8;
+    std::array<eng::ObjectId, MAX> ids{};
+    uint32_t count = 0;
+
+    /// Room for one more; false when full (the rule then cannot be told by its pegs).
+    bool add(eng::ObjectId peg) {
+        if (count == MAX) {
+            return false;
+        }
+        ids[count++] = peg;
+        return true;
+    }
+    bool takes(eng::ObjectId peg) const {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (ids[i] == peg) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
 
 /// A binding's handler as a plain call on its rule, for the rules every hit runs: the resolver
 /// calls it in place of `executor` (which still does the same, for every other caller), with no
@@ -38,6 +65,16 @@ struct RuleTypedCall {
     /// has an item, while nothing has run since it was given (a ruby asks only of the hit peg). A
     /// walk then asks one such rule and lets the next of the same check take its answer.
     bool turns_away_by_action = false;
+    /// Optional, both or neither, with `turns_away`: lets a walk visit the rule on the hits it may
+    /// take alone, where the rule's answer rests on which peg was hit (a coil on its neighbours).
+    /// `hit_standing` answers, once per hit, the standing of what the rule reads its answers from,
+    /// and the peg whose hit it is; `answering_pegs` writes the pegs whose hit `turns_away` may
+    /// let through for `participant`, and answers the standing it read them at. While the two
+    /// standings are the same, `turns_away` answers true for a hit on any peg not written. 0 from
+    /// either: not known, and the walk asks `turns_away` as before.
+    uint64_t (*hit_standing)(const RuleActionPort& port, eng::ObjectId& hit_peg) = nullptr;
+    uint64_t (*answering_pegs)(const void* rule, const RuleActionPort& port, const ActionTarget& participant,
+                               AnsweringPegs& out) = nullptr;
     void* rule = nullptr;
 
     explicit operator bool() const { return run != nullptr; }

@@ -1,6 +1,8 @@
 #include "game/rules/score/adjacent_peg_hit_score.h"
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,9 +23,131 @@ void AdjacentPegHitScore::describe_tunables(RuleTunables& tunables) {
 }
 
 void AdjacentPegHitScore::setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) {
-    RuleHelpers::bind<&AdjacentPegHitScore::on_peg_hit, &AdjacentPegHitScore::turns_away>(
+    RuleHelpers::bind<&AdjacentPegHitScore::on_peg_hit, &AdjacentPegHitScore::turns_away, false,
+                      &AdjacentPegHitScore::answering_pegs, &AdjacentPegHitScore::hit_standing>(
         registry, owner, this, rule_index, BINDING_ID, ActionType::PEG_HIT, ActionPhase::MODIFY,
         ActionRole::BOARD_PEG);
+}
+
+namespace {
+
+/// What every coil's neighbours are read from, as the last hit saw it: the container (at its
+/// stamp, which is never handed out twice), the rows of its first peg (every peg of a container
+/// reads its rows: they share a parent) and the count of slot index writes. `value` moves on
+/// whenever any of them is seen to differ, so an equal value is an equal board. Plain values
+/// only: every hit reads it, and a thread's plain value is read without a call.
+struct BoardStanding {
+    static constexpr size_t MAX_ROWS = 16;
+    uint64_t container_stamp = 0;
+    uint64_t slot_index_writes = 0;
+    const std::vector<int64_t>* rows = nullptr;
+    size_t row_count = 0;
+    std::array<int64_t, MAX_ROWS> rows_seen{};
+    uint64_t value = 0;
+    uint64_t values = 0;
+
+    bool rows_hold() const {
+        if (rows == nullptr) {
+            return true;
+        }
+        if (rows->size() != row_count) {
+            return false;
+        }
+        const int64_t* now = rows->data();
+        for (size_t i = 0; i < row_count; ++i) {
+            if (now[i] != rows_seen[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+static_assert(std::is_trivially_destructible_v<BoardStanding>);
+
+thread_local BoardStanding board_standing;
+
+[[gnu::noinline]] uint64_t read_new_standing(const RuleContext& ctx, uint64_t stamp) {
+    BoardStanding& kept = board_standing;
+    if (stamp != kept.container_stamp) {
+        kept.value = 0;
+        kept.container_stamp = 0;
+        BoardMembers* runtime = RuleHelpers::members(ctx);
+        // Read for the rows of its first peg alone.
+        static thread_local std::vector<PegActor*> pegs;
+        if (runtime == nullptr || runtime->peg_container_nodes_since(pegs, 0) != stamp) {
+            return 0;
+        }
+        kept.container_stamp = stamp;
+        // The rows belong to the container's layout while its stamp holds, so they are read in
+        // place from then on.
+        kept.rows = pegs.empty() || pegs.front() == nullptr ? nullptr : &pegs.front()->layout_row_counts();
+    }
+    kept.slot_index_writes = PegActor::slot_index_writes();
+    kept.row_count = kept.rows != nullptr ? kept.rows->size() : 0;
+    if (kept.row_count > BoardStanding::MAX_ROWS) {
+        // Too many to keep: every hit is asked in full.
+        kept.value = 0;
+        kept.container_stamp = 0;
+        return 0;
+    }
+    std::copy_n(kept.rows != nullptr ? kept.rows->data() : nullptr, kept.row_count, kept.rows_seen.begin());
+    kept.value = ++kept.values;
+    return kept.value;
+}
+
+[[gnu::always_inline]] inline uint64_t read_board_standing(const RuleContext& ctx) {
+    const BoardStanding& kept = board_standing;
+    const uint64_t stamp = ctx.peg_container_stamp();
+    if (stamp == 0) {
+        return 0;
+    }
+    if (kept.value != 0 && stamp == kept.container_stamp &&
+        PegActor::slot_index_writes() == kept.slot_index_writes && kept.rows_hold()) {
+        return kept.value;
+    }
+    return read_new_standing(ctx, stamp);
+}
+
+}  // namespace
+
+uint64_t AdjacentPegHitScore::hit_standing(const RuleContext& ctx, eng::ObjectId& hit_peg) {
+    const HitEventRef& hit = RuleHelpers::valid_hit(ctx);
+    hit_peg = hit ? hit->peg.object_id() : eng::ObjectId();
+    return read_board_standing(ctx);
+}
+
+uint64_t AdjacentPegHitScore::answering_pegs(const RuleContext& ctx, const ActionTarget& participant,
+                                             AnsweringPegs& out) const {
+    out.count = 0;
+    const uint64_t standing = read_board_standing(ctx);
+    PegActor* own_peg = participant.peg.get();
+    if (standing == 0 || own_peg == nullptr) {
+        return 0;
+    }
+    // Read afresh, not from the standing's list: a run earlier in the action may have changed the
+    // container under the stamp the action keeps. Then nothing is told, and every hit is asked.
+    static thread_local std::vector<PegActor*> pegs;
+    BoardMembers* runtime = RuleHelpers::members(ctx);
+    if (runtime == nullptr || runtime->peg_container_nodes_since(pegs, 0) != board_standing.container_stamp) {
+        return 0;
+    }
+    if (std::find(pegs.begin(), pegs.end(), own_peg) == pegs.end()) {
+        // A peg outside the container is next to none: the full check asks both to stand in it.
+        return standing;
+    }
+    // The full check reads the owner's rows; they are the standing's while the owner shares the
+    // container's parent, and a peg that reads other rows is asked on every hit.
+    const std::vector<int64_t>& rows = own_peg->layout_row_counts();
+    if (&rows != board_standing.rows) {
+        return 0;
+    }
+    for (PegActor* peg : pegs) {
+        if (peg != nullptr && PegGridAdjacencyScript::are_adjacent(&rows, own_peg, peg) &&
+            !out.add(ActorLink<PegActor>(peg).object_id())) {
+            return 0;
+        }
+    }
+    return standing;
 }
 
 [[gnu::always_inline]] inline bool AdjacentPegHitScore::Neighbours::holds(eng::ObjectId own_peg,

@@ -7,6 +7,7 @@
 #include "engine/core/object_id.h"
 #include "game/items/hit_event.h"
 #include "game/items/rule_kind.h"
+#include "game/items/rules/rule_binding.h"
 
 namespace game {
 
@@ -31,6 +32,14 @@ public:
     /// What `on_peg_hit` answers first, asked before its call: true when the hit is none of
     /// `participant`'s (no valid hit, or the kept neighbours say the hit peg is not next to it).
     bool turns_away(const RuleContext& ctx, const ActionTarget& participant) const;
+    /// For a walk that visits the coil on its neighbours' hits alone (see RuleTypedCall): the
+    /// standing of the board its neighbours are read from, and the peg hit (none without a valid
+    /// hit, which every coil turns away).
+    static uint64_t hit_standing(const RuleContext& ctx, eng::ObjectId& hit_peg);
+    /// The pegs next to `participant`'s, read as the full check of a hit reads them, at the
+    /// standing answered; 0 when they cannot be told apart from the board's standing.
+    uint64_t answering_pegs(const RuleContext& ctx, const ActionTarget& participant,
+                            AnsweringPegs& out) const;
 
 private:
     /// The owner's neighbours as the last hit read them: the object ids of the container's pegs

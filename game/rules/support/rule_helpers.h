@@ -76,7 +76,11 @@ public:
     /// const`), answers before the call whether the handler would return at once for the
     /// participant; it must answer exactly as the handler's own first checks do.
     /// `ByAction` says `TurnsAway` answers for the action alone (see RuleTypedCall).
-    template <auto Handler, auto TurnsAway = nullptr, bool ByAction = false, class R>
+    /// `Answering` (`uint64_t R::f(const RuleContext&, const ActionTarget&, AnsweringPegs&) const`)
+    /// and `Standing` (`static uint64_t R::f(const RuleContext&, eng::ObjectId& hit_peg)`), both
+    /// named or neither, tell the pegs whose hits `TurnsAway` may let through (see RuleTypedCall).
+    template <auto Handler, auto TurnsAway = nullptr, bool ByAction = false, auto Answering = nullptr,
+              auto Standing = nullptr, class R>
     static void bind(RuleRegistry& registry, Item* owner, R* rule, int64_t rule_index, const std::string& id,
                      ActionType action_type, ActionPhase phase, ActionRole role, int64_t priority = 0) {
         std::shared_ptr<ItemRule> self = rule != nullptr ? rule->weak_from_this().lock() : nullptr;
@@ -108,6 +112,18 @@ public:
                 return (static_cast<const R*>(bound)->*TurnsAway)(RuleContext::of(port), participant);
             };
             owned->typed_call.turns_away_by_action = ByAction;
+        }
+        static_assert(std::is_null_pointer_v<decltype(Answering)> ==
+                      std::is_null_pointer_v<decltype(Standing)>);
+        if constexpr (!std::is_null_pointer_v<decltype(Answering)>) {
+            static_assert(!std::is_null_pointer_v<decltype(TurnsAway)> && !ByAction);
+            owned->typed_call.answering_pegs = [](const void* bound, const RuleActionPort& port,
+                                                  const ActionTarget& participant, AnsweringPegs& out) {
+                return (static_cast<const R*>(bound)->*Answering)(RuleContext::of(port), participant, out);
+            };
+            owned->typed_call.hit_standing = [](const RuleActionPort& port, eng::ObjectId& hit_peg) {
+                return Standing(RuleContext::of(port), hit_peg);
+            };
         }
         registry.register_binding(std::move(owned));
     }

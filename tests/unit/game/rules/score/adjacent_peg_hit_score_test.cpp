@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/board/actors/peg.h"
 #include "game/board/layout/peg_auto_layout.h"
 #include "game/items/peg_item.h"
+#include "game/items/rules/peg_grid_adjacency_script.h"
 #include "tests/support/shipped_board.h"
 #include "tests/support/shipped_peg_relic_rows.h"
 
@@ -87,6 +89,96 @@ TEST(AdjacentPegHitScore, KeptNeighboursFollowTheBoardChangedMidRound) {
     h.board.controller.actions()->rebuild_rule_registry();
     EXPECT_GT(h.coil_score(BESIDE_FAR), 0.0) << "owner's peg";
     EXPECT_EQ(h.coil_score(NEXT), 0.0) << "owner's peg";
+}
+
+// Two coils: a hit visits only the coils its peg stands next to, by what the walk read of the
+// board. Everything that reading rests on changes mid-round, and every hit after a change (the
+// coils themselves hit too) is scored by exactly the coils next to it as the board stands then.
+TEST(AdjacentPegHitScore, EachHitIsScoredByTheCoilsNextToItAfterAChangeMidRound) {
+    ShippedBoard board;
+    const std::shared_ptr<game::PegItem> coils[] = {board.place_peg("peg.coil", COIL),
+                                                    board.place_peg("peg.coil", FAR)};
+    board.place_peg("peg.stone", NEXT);
+    board.place_peg("peg.stone", BESIDE_FAR);
+    const auto ball = board.add_ball("ball.standard");
+    ASSERT_NE(ball, nullptr);
+    ball->damage = 0.0;
+    board.start_round();
+    game::Ball* node = board.launch(ball);
+    ASSERT_NE(node, nullptr);
+    int64_t coil_at[] = {COIL, FAR};
+    const int64_t hit_slots[] = {NEXT, BESIDE_FAR, COIL, FAR};
+
+    // What the game's adjacency says of the two places now; the coils must agree on every hit.
+    const auto next_to = [&](int64_t coil_slot, int64_t hit_slot) {
+        game::Peg* own = board.peg(coil_slot);
+        game::Peg* hit = board.peg(hit_slot);
+        return own != hit && game::PegGridAdjacencyScript::are_adjacent(&own->layout_row_counts(), own, hit);
+    };
+    const auto check_round = [&](const char* which) {
+        for (const int64_t slot : hit_slots) {
+            const test::BoardStep step = board.hit(node, slot);
+            for (size_t c = 0; c < 2; ++c) {
+                const bool scored = lane_sum(step, "peg_hit", "hit_base_score_add", coils[c].get()) > 0.0;
+                EXPECT_EQ(scored, next_to(coil_at[c], slot))
+                    << which << ": coil " << c << " at " << coil_at[c] << ", hit on " << slot;
+            }
+        }
+    };
+
+    // Each coil has a stone beside it, and the stones and coils are told apart.
+    ASSERT_TRUE(next_to(COIL, NEXT));
+    ASSERT_TRUE(next_to(FAR, BESIDE_FAR));
+    ASSERT_FALSE(next_to(COIL, BESIDE_FAR));
+    ASSERT_FALSE(next_to(COIL, FAR));
+
+    game::Peg* next = board.peg(NEXT);
+    game::Peg* beside_far = board.peg(BESIDE_FAR);
+    auto* layout = dynamic_cast<game::PegAutoLayout*>(next->get_parent());
+    ASSERT_NE(layout, nullptr);
+    const std::vector<int64_t> stock = layout->row_counts;
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"two stones' slot indexes swapped",
+         [&] {
+             next->set_slot_index(BESIDE_FAR);
+             beside_far->set_slot_index(NEXT);
+         }},
+        {"the slot indexes put back",
+         [&] {
+             next->set_slot_index(NEXT);
+             beside_far->set_slot_index(BESIDE_FAR);
+         }},
+        {"the rows changed in place",
+         [&] {
+             layout->row_counts = {13, 7, 7};
+         }},
+        {"the rows put back", [&] { layout->row_counts = stock; }},
+        {"a stone taken off the board and put back",
+         [&] {
+             eng::Node* container = next->get_parent();
+             std::unique_ptr<eng::Node> taken = container->remove_child(next);
+             ASSERT_NE(taken, nullptr);
+             container->add_child_at(std::move(taken), static_cast<int>(NEXT));
+         }},
+        {"a coil and a stone swapped",
+         [&] {
+             const std::shared_ptr<game::PegItem> stone = board.peg(BESIDE_FAR)->peg_item();
+             board.peg(FAR)->put_peg_item(stone);
+             board.peg(BESIDE_FAR)->put_peg_item(coils[1]);
+             coil_at[1] = BESIDE_FAR;
+             board.controller.actions()->rebuild_rule_registry();
+         }},
+    };
+    for (const Change& change : changes) {
+        change.change();
+        check_round(change.what);
+        check_round(change.what);
+    }
 }
 
 }  // namespace
