@@ -208,9 +208,8 @@ int32_t ScoreCalculationBlock::_register_known_slow(KnownItem& known, const std:
     if (!_keys_known) {
         // The first known item of the compilation: the keys before it (only "") are read from
         // the known keys from now on.
-        static const std::string no_source;
         _keys_known = true;
-        _known_keys[0] = &no_source;
+        _known_keys[0] = &_no_source_key;
     }
     // Two items of the same id are one source: only a key whose bit another known item of this
     // compilation set may be one of theirs.
