@@ -1,5 +1,6 @@
 #include "game/actions/score/score_calculation_block.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -202,6 +203,7 @@ void ScoreCalculationBlock::_grow_sources(size_t index) {
     if (index >= _known_keys.size()) {
         _known_keys.resize(index + 1, nullptr);
     }
+    _source_room = std::min(_keys.size(), _known_keys.size());
 }
 
 int32_t ScoreCalculationBlock::_register_known_slow(KnownItem& known, const std::string* item_id, size_t at) {

@@ -308,7 +308,9 @@ private:
         uint64_t compilation = 0;
         int32_t index = 0;
     };
-    static constexpr size_t KNOWN_SLOTS = 64;
+    /// Twice the items a busy board names: a frequent item sharing its slot with another is
+    /// looked for past it on every hit.
+    static constexpr size_t KNOWN_SLOTS = 128;
     /// How far from its own slot an item is looked for, and noted.
     static constexpr size_t KNOWN_PROBES = 8;
     /// Slots by the item's address; empty until `count_add` first counts an item. Never resized,
@@ -335,7 +337,7 @@ private:
         const Item* const raw = item.get();
         // Items are allocated far apart: the low bits say nothing.
         const auto address = reinterpret_cast<uintptr_t>(raw);
-        size_t slot = ((address >> 4U) ^ (address >> 10U)) % KNOWN_SLOTS;
+        size_t slot = ((address >> 4U) ^ (address >> 11U)) % KNOWN_SLOTS;
         KnownItem& own = _known[slot];
         if (own.item == raw && !own.held.owner_before(item) && !item.owner_before(own.held)) {
             return &own;
@@ -354,7 +356,7 @@ private:
             _keys_known = true;
             _known_keys[0] = &_no_source_key;
         }
-        if ((_known_bits & known.bit) != 0U || index >= by_source.size() || index >= _known_keys.size()) {
+        if ((_known_bits & known.bit) != 0U || index >= _source_room) {
             return _register_known_slow(known, item_id, at);
         }
         return _register_known_at(known, item_id, at, index);
@@ -374,6 +376,9 @@ private:
     }
     /// Makes room for a source at `index` (the next one) in every list by source.
     void _grow_sources(size_t index);
+    /// The sources every list by source (the known keys too) has room for; only `_grow_sources`
+    /// grows them.
+    size_t _source_room = 1;
 
     /// `set_settlement_type` for a type other than a hit's.
     void _set_other_settlement_type(std::string_view type);

@@ -11,6 +11,7 @@
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 #include "game/items/stat_id.h"
+#include "game/items/stat_resolver.h"
 
 namespace game {
 
@@ -363,11 +364,19 @@ void ScoreSettlement::add_animation_term(double value, std::string_view label, e
 
 void ScoreSettlement::_freeze_inputs() {
     // By its key, not its name: the name would be read back to the key on every resolution.
+    // Most pegs and balls carry nothing that changes their multiplier: the read would give the
+    // fallback back, told here for less than the read costs.
     if (_peg_item) {
-        _peg_hit_multiplier = _peg_item->get_stat_value(StatKey::HIT_SCORE_MULTIPLIER, _stat_registry, 1.0);
+        _peg_hit_multiplier =
+            StatResolver::reads_fallback(_peg_item.get(), StatKey::HIT_SCORE_MULTIPLIER, _stat_registry)
+                ? 1.0
+                : _peg_item->get_stat_value(StatKey::HIT_SCORE_MULTIPLIER, _stat_registry, 1.0);
     }
     if (_ball_item) {
-        _ball_hit_multiplier = _ball_item->get_stat_value(StatKey::HIT_SCORE_MULTIPLIER, _stat_registry, 1.0);
+        _ball_hit_multiplier =
+            StatResolver::reads_fallback(_ball_item.get(), StatKey::HIT_SCORE_MULTIPLIER, _stat_registry)
+                ? 1.0
+                : _ball_item->get_stat_value(StatKey::HIT_SCORE_MULTIPLIER, _stat_registry, 1.0);
         if (_ball_item->temp) {
             _temp_ball_multiplier = _ball_item->temp_score_multiplier;
         }
