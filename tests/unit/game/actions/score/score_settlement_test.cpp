@@ -94,6 +94,56 @@ TEST(ScoreSettlement, RunWideStatModifiersCountThroughTheBoundRegistry) {
     EXPECT_DOUBLE_EQ(settlement.resolve().score, 6.0);
 }
 
+TEST(ScoreSettlement, AHitsMultipliersComeFromTheBaseTheItemOrTheRunElseOne) {
+    // Where the peg's or the ball's multiplier comes from; read a second time, an item that gained
+    // a modifier since counts it.
+    enum class From { NOTHING, BASE, OWN_MODIFIER, RUN_MODIFIER };
+    for (const From from : {From::NOTHING, From::BASE, From::OWN_MODIFIER, From::RUN_MODIFIER}) {
+        for (const bool on_ball : {false, true}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(from) << (on_ball ? " ball" : " peg"));
+            auto peg = std::make_shared<PegItem>();
+            auto ball = std::make_shared<BallItem>();
+            game::Item& item = on_ball ? static_cast<game::Item&>(*ball) : static_cast<game::Item&>(*peg);
+            item.ensure_stat_block();
+            game::StatModifierRegistry registry;
+            double expected = 1.0;
+            switch (from) {
+                case From::NOTHING:
+                    break;
+                case From::BASE:
+                    item.ensure_stat_block().set_base_value("hit_score_multiplier", 4.0);
+                    expected = 4.0;
+                    break;
+                case From::OWN_MODIFIER:
+                    item.multiply_stat("hit_score_multiplier", 3.0, "own");
+                    expected = 3.0;
+                    break;
+                case From::RUN_MODIFIER:
+                    registry.set_global_modifier(game::StatModifier::make("run_hit", "hit_score_multiplier",
+                                                                          game::StatOperation::MULTIPLY, 5.0,
+                                                                          "run", nullptr, -1, "all"));
+                    expected = 5.0;
+                    break;
+            }
+            for (const double grown : {1.0, 2.0}) {
+                if (grown != 1.0) {
+                    item.multiply_stat("hit_score_multiplier", grown, "grown");
+                }
+                ScoreSettlement settlement;
+                settlement.bind_peg_hit(peg, ball, &registry);
+                settlement.add_hit_score(2);
+                settlement.resolve();
+                EXPECT_DOUBLE_EQ(on_ball ? settlement.frozen_ball_hit_multiplier()
+                                         : settlement.frozen_peg_hit_multiplier(),
+                                 expected * grown);
+                EXPECT_DOUBLE_EQ(on_ball ? settlement.frozen_peg_hit_multiplier()
+                                         : settlement.frozen_ball_hit_multiplier(),
+                                 from == From::RUN_MODIFIER ? expected : 1.0);
+            }
+        }
+    }
+}
+
 TEST(ScoreSettlement, ATemporaryBallScalesItsHitsAndItsLanding) {
     auto ball = std::make_shared<BallItem>();
     ball->temp = true;
