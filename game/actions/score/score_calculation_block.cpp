@@ -1,5 +1,6 @@
 #include "game/actions/score/score_calculation_block.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -202,15 +203,15 @@ void ScoreCalculationBlock::_grow_sources(size_t index) {
     if (index >= _known_keys.size()) {
         _known_keys.resize(index + 1, nullptr);
     }
+    _source_room = std::min(_keys.size(), _known_keys.size());
 }
 
 int32_t ScoreCalculationBlock::_register_known_slow(KnownItem& known, const std::string* item_id, size_t at) {
     if (!_keys_known) {
         // The first known item of the compilation: the keys before it (only "") are read from
         // the known keys from now on.
-        static const std::string no_source;
         _keys_known = true;
-        _known_keys[0] = &no_source;
+        _known_keys[0] = &_no_source_key;
     }
     // Two items of the same id are one source: only a key whose bit another known item of this
     // compilation set may be one of theirs.

@@ -164,27 +164,41 @@ public:
     /// compilation is then to be made with `ScoreFormula::compile_into`.
     [[gnu::always_inline]] bool count_add(size_t at, const std::shared_ptr<Item>& item,
                                           const std::string* item_id, int figure, double value) {
-        int32_t source = 0;
-        if (item) {
-            KnownItem* known = _known_item(item);
-            if (known == nullptr) {
-                return false;
-            }
-            if (known->compilation == _compilation) {
-                source = known->index;
-                int32_t& first_item = first_item_entry[static_cast<size_t>(source)];
-                if (first_item < 0) {
-                    first_item = static_cast<int32_t>(at);
-                }
-            } else {
-                source = _register_known(*known, item_id, at);
-            }
+        const int32_t source = counted_source(at, item, item_id);
+        if (source < 0) {
+            return false;
         }
+        count_add_to(source, figure, value);
+        return true;
+    }
+    /// The first half of `count_add`: the source the entry at place `at` naming `item` counts
+    /// under, registered when new; -1, with nothing registered, where `count_add` gives false.
+    [[gnu::always_inline]] int32_t counted_source(size_t at, const std::shared_ptr<Item>& item,
+                                                  const std::string* item_id) {
+        if (!item) {
+            return 0;
+        }
+        KnownItem* known = _known_item(item);
+        if (known == nullptr) {
+            return -1;
+        }
+        if (known->compilation == _compilation) {
+            const int32_t source = known->index;
+            int32_t& first_item = first_item_entry[static_cast<size_t>(source)];
+            if (first_item < 0) {
+                first_item = static_cast<int32_t>(at);
+            }
+            return source;
+        }
+        return _register_known(*known, item_id, at);
+    }
+    /// The second half: `value` added to add figure `figure` for `source`, which this compilation
+    /// registered (by `counted_source`) for an entry naming an item before this one.
+    [[gnu::always_inline]] void count_add_to(int32_t source, int figure, double value) {
         const auto slot = static_cast<size_t>(figure);
         add_totals[slot] += value;
         by_source[static_cast<size_t>(source)].add[slot] += value;
         touch(source, add_bit(figure));
-        return true;
     }
     int32_t source_count() const { return _count; }
     /// The key of source `index` (0 to `source_count()` - 1).
@@ -294,7 +308,9 @@ private:
         uint64_t compilation = 0;
         int32_t index = 0;
     };
-    static constexpr size_t KNOWN_SLOTS = 64;
+    /// Twice the items a busy board names: a frequent item sharing its slot with another is
+    /// looked for past it on every hit.
+    static constexpr size_t KNOWN_SLOTS = 128;
     /// How far from its own slot an item is looked for, and noted.
     static constexpr size_t KNOWN_PROBES = 8;
     /// Slots by the item's address; empty until `count_add` first counts an item. Never resized,
@@ -309,6 +325,8 @@ private:
     /// `_keys`.
     bool _keys_known = false;
     std::vector<const std::string*> _known_keys{nullptr};
+    /// The key of index 0 among the known keys.
+    inline static const std::string _no_source_key{};
 
     /// The item's slot, found or newly noted; null when its near slots are all this
     /// compilation's. Inline: every counted record asks.
@@ -319,7 +337,7 @@ private:
         const Item* const raw = item.get();
         // Items are allocated far apart: the low bits say nothing.
         const auto address = reinterpret_cast<uintptr_t>(raw);
-        size_t slot = ((address >> 4U) ^ (address >> 10U)) % KNOWN_SLOTS;
+        size_t slot = ((address >> 4U) ^ (address >> 11U)) % KNOWN_SLOTS;
         KnownItem& own = _known[slot];
         if (own.item == raw && !own.held.owner_before(item) && !item.owner_before(own.held)) {
             return &own;
@@ -332,8 +350,13 @@ private:
     /// none of this compilation's, with room for it: nearly every one.
     [[gnu::always_inline]] int32_t _register_known(KnownItem& known, const std::string* item_id, size_t at) {
         const auto index = static_cast<size_t>(_count);
-        if (!_keys_known || (_known_bits & known.bit) != 0U || index >= by_source.size() ||
-            index >= _known_keys.size()) {
+        if (!_keys_known) {
+            // The first known item of the compilation (one a hit): the keys before it, only "",
+            // are read from the known keys from now on.
+            _keys_known = true;
+            _known_keys[0] = &_no_source_key;
+        }
+        if ((_known_bits & known.bit) != 0U || index >= _source_room) {
             return _register_known_slow(known, item_id, at);
         }
         return _register_known_at(known, item_id, at, index);
@@ -353,6 +376,9 @@ private:
     }
     /// Makes room for a source at `index` (the next one) in every list by source.
     void _grow_sources(size_t index);
+    /// The sources every list by source (the known keys too) has room for; only `_grow_sources`
+    /// grows them.
+    size_t _source_room = 1;
 
     /// `set_settlement_type` for a type other than a hit's.
     void _set_other_settlement_type(std::string_view type);

@@ -11,6 +11,7 @@
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 #include "game/items/stat_id.h"
+#include "game/items/stat_resolver.h"
 
 namespace game {
 
@@ -189,7 +190,7 @@ template <typename Source, typename Target>
                                                                   std::string_view lane_id, double value,
                                                                   Source&& source_item, Target&& target_item,
                                                                   const std::string& duration,
-                                                                  int hit_add_figure) {
+                                                                  int hit_add_figure, ShareSource* kept) {
     if (!lane) {
         ScoreLane::require_definition(lane_id);  // logs the unregistered lane
         return;
@@ -218,10 +219,21 @@ template <typename Source, typename Target>
     if (!_counted_started) {
         _start_counting();
     }
+    ScoreCalculationBlock& block = *_counted_block;
+    if (kept != nullptr && kept->run == _counting_run && kept->item == record.source.get()) {
+        block.count_add_to(kept->source, hit_add_figure, value);
+        _counted_stamp = entries.stamp();
+        return;
+    }
     const std::string* const source_id = record.source ? &record.source->item_instance_id : nullptr;
-    if (!_counted_block->count_add(entries.size() - 1, record.source, source_id, hit_add_figure, value)) {
+    const int32_t source = block.counted_source(entries.size() - 1, record.source, source_id);
+    if (source < 0) {
         _counting = false;
         return;
+    }
+    block.count_add_to(source, hit_add_figure, value);
+    if (kept != nullptr) {
+        *kept = {record.source.get(), source, _counting_run};
     }
     _counted_stamp = entries.stamp();
 }
@@ -238,6 +250,7 @@ void ScoreSettlement::_start_counting() {
     }
     _counted_block->clear();
     _counted_started = true;
+    ++_counting_run;
 }
 
 bool ScoreSettlement::_counted_is_trace() const {
@@ -262,13 +275,18 @@ double ScoreSettlement::record_shared_hit_scores(const std::vector<HitScoreShare
                                                  const ItemRef& target_item, double total) {
     static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
     double added = total;
+    if (_share_sources.size() < shares.size()) {
+        _share_sources.resize(shares.size());
+    }
+    ShareSource* kept = _share_sources.data();
     for (const HitScoreShare& share : shares) {
         const double amount = share.value * factor;
         if (amount > 0.0) {
             _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, amount, share.item, target_item,
-                          typed.duration, typed.hit_add_figure);
+                          typed.duration, typed.hit_add_figure, kept);
             added += amount;
         }
+        ++kept;
     }
     return added;
 }
@@ -346,11 +364,19 @@ void ScoreSettlement::add_animation_term(double value, std::string_view label, e
 
 void ScoreSettlement::_freeze_inputs() {
     // By its key, not its name: the name would be read back to the key on every resolution.
+    // Most pegs and balls carry nothing that changes their multiplier: the read would give the
+    // fallback back, told here for less than the read costs.
     if (_peg_item) {
-        _peg_hit_multiplier = _peg_item->get_stat_value(StatKey::HIT_SCORE_MULTIPLIER, _stat_registry, 1.0);
+        _peg_hit_multiplier =
+            StatResolver::reads_fallback(_peg_item.get(), StatKey::HIT_SCORE_MULTIPLIER, _stat_registry)
+                ? 1.0
+                : _peg_item->get_stat_value(StatKey::HIT_SCORE_MULTIPLIER, _stat_registry, 1.0);
     }
     if (_ball_item) {
-        _ball_hit_multiplier = _ball_item->get_stat_value(StatKey::HIT_SCORE_MULTIPLIER, _stat_registry, 1.0);
+        _ball_hit_multiplier =
+            StatResolver::reads_fallback(_ball_item.get(), StatKey::HIT_SCORE_MULTIPLIER, _stat_registry)
+                ? 1.0
+                : _ball_item->get_stat_value(StatKey::HIT_SCORE_MULTIPLIER, _stat_registry, 1.0);
         if (_ball_item->temp) {
             _temp_ball_multiplier = _ball_item->temp_score_multiplier;
         }

@@ -146,6 +146,17 @@ public:
     double frozen_temp_ball_multiplier() const { return _temp_ball_multiplier; }
 
 private:
+    /// The source each share of a list counted under in this action's block, by the share's place
+    /// in its list, and the counting run (`_counting_run`) it was counted in. An item counted in
+    /// a run is held by its record for as long as the run goes on (the list as counted), so an
+    /// item at the same address in the same run is that item and takes its source without a
+    /// search.
+    struct ShareSource {
+        const Item* item = nullptr;
+        int32_t source = 0;
+        uint64_t run = 0;
+    };
+
     void _freeze_inputs();
     /// Logs the exclusion asked of a settlement not resolved; zeros.
     static ScoreEvaluation _unresolved_exclusion();
@@ -166,11 +177,12 @@ private:
     /// with no priority; nothing for an unregistered lane (logged under `lane_id`). While every
     /// place of the trace is such a record, each is counted into the block as it is written, on
     /// `hit_add_figure` (the lane's add figure when it is an add lane of a hit, else -1: not
-    /// counted ahead, and the action compiles its trace when it resolves).
+    /// counted ahead, and the action compiles its trace when it resolves). `kept`, for a share's
+    /// record, is where the share's source is kept for the next rule of the action.
     template <typename Source, typename Target>
     void _record_light(const ScoreLaneDefinition* lane, std::string_view lane_id, double value,
                        Source&& source_item, Target&& target_item, const std::string& duration,
-                       int hit_add_figure);
+                       int hit_add_figure, ShareSource* kept = nullptr);
     /// Gives `_counted_block` a cleared block held here alone, for the action's first record.
     void _start_counting();
     /// Whether the block counted so far is the compilation of the trace as it stands.
@@ -204,6 +216,10 @@ private:
     bool _counting = true;
     /// `_counted_block` was cleared for this action.
     bool _counted_started = false;
+    /// Moves on whenever counting starts into a cleared block.
+    uint64_t _counting_run = 0;
+    /// By the share's place in the list `record_shared_hit_scores` was given.
+    std::vector<ShareSource> _share_sources;
 };
 
 using ScoreSettlementRef = std::shared_ptr<ScoreSettlement>;

@@ -94,6 +94,56 @@ TEST(ScoreSettlement, RunWideStatModifiersCountThroughTheBoundRegistry) {
     EXPECT_DOUBLE_EQ(settlement.resolve().score, 6.0);
 }
 
+TEST(ScoreSettlement, AHitsMultipliersComeFromTheBaseTheItemOrTheRunElseOne) {
+    // Where the peg's or the ball's multiplier comes from; read a second time, an item that gained
+    // a modifier since counts it.
+    enum class From { NOTHING, BASE, OWN_MODIFIER, RUN_MODIFIER };
+    for (const From from : {From::NOTHING, From::BASE, From::OWN_MODIFIER, From::RUN_MODIFIER}) {
+        for (const bool on_ball : {false, true}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(from) << (on_ball ? " ball" : " peg"));
+            auto peg = std::make_shared<PegItem>();
+            auto ball = std::make_shared<BallItem>();
+            game::Item& item = on_ball ? static_cast<game::Item&>(*ball) : static_cast<game::Item&>(*peg);
+            item.ensure_stat_block();
+            game::StatModifierRegistry registry;
+            double expected = 1.0;
+            switch (from) {
+                case From::NOTHING:
+                    break;
+                case From::BASE:
+                    item.ensure_stat_block().set_base_value("hit_score_multiplier", 4.0);
+                    expected = 4.0;
+                    break;
+                case From::OWN_MODIFIER:
+                    item.multiply_stat("hit_score_multiplier", 3.0, "own");
+                    expected = 3.0;
+                    break;
+                case From::RUN_MODIFIER:
+                    registry.set_global_modifier(game::StatModifier::make("run_hit", "hit_score_multiplier",
+                                                                          game::StatOperation::MULTIPLY, 5.0,
+                                                                          "run", nullptr, -1, "all"));
+                    expected = 5.0;
+                    break;
+            }
+            for (const double grown : {1.0, 2.0}) {
+                if (grown != 1.0) {
+                    item.multiply_stat("hit_score_multiplier", grown, "grown");
+                }
+                ScoreSettlement settlement;
+                settlement.bind_peg_hit(peg, ball, &registry);
+                settlement.add_hit_score(2);
+                settlement.resolve();
+                EXPECT_DOUBLE_EQ(on_ball ? settlement.frozen_ball_hit_multiplier()
+                                         : settlement.frozen_peg_hit_multiplier(),
+                                 expected * grown);
+                EXPECT_DOUBLE_EQ(on_ball ? settlement.frozen_peg_hit_multiplier()
+                                         : settlement.frozen_ball_hit_multiplier(),
+                                 from == From::RUN_MODIFIER ? expected : 1.0);
+            }
+        }
+    }
+}
+
 TEST(ScoreSettlement, ATemporaryBallScalesItsHitsAndItsLanding) {
     auto ball = std::make_shared<BallItem>();
     ball->temp = true;
@@ -474,8 +524,11 @@ TEST(ScoreSettlement, HitScoresCountedAsRecordedSettleAsTheirTraceCompiles) {
     auto other = test::make_actions_item<PegItem>("peg_22", "peg.basic");
     auto unnamed = test::make_actions_item<PegItem>("", "peg.unnamed");  // named when recorded
     const std::vector<game::HitScoreShare> shares{{peg, 3.0}, {other, 0.0}, {twin, 2.0}, {other, 1.5}};
+    // Other items at the same places, and a share turned negative: a share's source kept from
+    // one list is not the next list's.
+    const std::vector<game::HitScoreShare> moved{{other, 1.0}, {peg, 2.5}, {twin, -2.0}, {unnamed, 0.5}};
     // What an action does, in order.
-    enum class Step { RECORD, SHARES, ADD, READ_ENTRIES, LAND };
+    enum class Step { RECORD, SHARES, MOVED_SHARES, ADD, READ_ENTRIES, LAND };
     struct Do {
         Step step;
         double value = 0.0;
@@ -493,6 +546,10 @@ TEST(ScoreSettlement, HitScoresCountedAsRecordedSettleAsTheirTraceCompiles) {
         {{Step::RECORD, 1, peg}, {Step::READ_ENTRIES}, {Step::RECORD, 2, relic}},
         {{Step::RECORD, 1, peg}, {Step::LAND}},
         {{Step::SHARES}, {Step::RECORD, 6, twin}},
+        {{Step::SHARES}, {Step::MOVED_SHARES}, {Step::SHARES}, {Step::MOVED_SHARES}},
+        {{Step::MOVED_SHARES}, {Step::RECORD, 2, relic}, {Step::SHARES}},
+        // Counting stops between two lists of shares: the second is compiled with the trace.
+        {{Step::SHARES}, {Step::ADD, 1, relic}, {Step::SHARES}, {Step::MOVED_SHARES}},
     };
     ScoreSettlement settlement;
     for (size_t action = 0; action < actions.size(); ++action) {
@@ -506,6 +563,9 @@ TEST(ScoreSettlement, HitScoresCountedAsRecordedSettleAsTheirTraceCompiles) {
                     break;
                 case Step::SHARES:
                     settlement.record_shared_hit_scores(shares, 1.5, peg, 0.0);
+                    break;
+                case Step::MOVED_SHARES:
+                    settlement.record_shared_hit_scores(moved, 2.0, other, 0.0);
                     break;
                 case Step::ADD:
                     settlement.add_hit_score(step.value, step.source, peg);
@@ -548,6 +608,29 @@ TEST(ScoreSettlement, AnItemGoneSinceTheLastHitDoesNotLendItsKeyToTheNext) {
         expect_block_as_compiled(settlement);
         EXPECT_EQ(settlement.calculation_block->source_key(1), id);
         last = std::move(item);
+    }
+
+    // The same for a peg's share, named by two rules of each action: the second rule's record
+    // counts for the peg the list holds now, not for the one gone from the same address.
+    std::shared_ptr<PegItem> last_peg;
+    for (const char* id : {"peg_first", "peg_second", "peg_third"}) {
+        SCOPED_TRACE(id);
+        settlement.reset();
+        settlement.record_hit_score(1, nullptr, nullptr);
+        settlement.record_hit_score(1, nullptr, nullptr);
+        settlement.resolve();
+        last_peg.reset();
+        std::shared_ptr<PegItem> peg(new PegItem());
+        peg->item_instance_id = id;
+        const std::vector<game::HitScoreShare> shares{{peg, 2.0}};
+        settlement.reset();
+        settlement.record_shared_hit_scores(shares, 1.0, nullptr, 0.0);
+        settlement.record_shared_hit_scores(shares, 0.5, nullptr, 0.0);
+        settlement.resolve();
+        expect_block_as_compiled(settlement);
+        ASSERT_EQ(settlement.calculation_block->source_count(), 2);
+        EXPECT_EQ(settlement.calculation_block->source_key(1), id);
+        last_peg = std::move(peg);
     }
 }
 
