@@ -1,6 +1,7 @@
 #include "game/actions/rule_context.h"
 
 #include <cstddef>
+#include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -20,9 +21,25 @@ namespace game {
 
 namespace {
 
+/// Empties a kept source in place: each text is cleared where it stands, keeping its room, and
+/// its item let go at once, so a source waiting for reuse keeps no item alive. Cheaper than
+/// assigning a blank source, which copies six empty texts.
+struct EmptySource {
+    void operator()(ActionSource& source) const {
+        source.item.reset();
+        source.catalog_id.clear();
+        source.rule_id.clear();
+        source.keyword_id.clear();
+        source.role.clear();
+        source.system_label.clear();
+        static_assert(sizeof(ActionSource) == sizeof(ItemRef) + 5 * sizeof(std::string),
+                      "a field added to ActionSource must be emptied here too");
+    }
+};
+
 // Sources a hit lets go are kept, emptied, for the next ones to fill: a rule that grows a stat
 // makes one on every hit, with texts too long to be kept inside a string.
-using KeptSources = KeptObjects<ActionSource, 8>;
+using KeptSources = KeptObjects<ActionSource, 8, EmptySource>;
 
 }  // namespace
 

@@ -70,6 +70,35 @@ TEST(RuleContext, SourceForOwnerNamesOwnerItemRuleAndRole) {
     EXPECT_EQ(empty->rule_id, "");
 }
 
+TEST(RuleContext, ASourceLetGoComesBackEmptyAndHoldsNoItemMeanwhile) {
+    ContextFixture f;
+    std::weak_ptr<game::Item> watched;
+    {
+        auto item = test::make_actions_item("gem_1", "gem.ruby");
+        watched = item;
+        RuleContext first(f.frame);
+        first.bind_owner(ActionTarget::from_item(ActionRole::BOARD_PEG, item), f.rule, 0);
+        game::ActionSourceRef source = first.source_for_owner();
+        // Every field written, so a field the kept source forgets to empty shows below.
+        source->keyword_id = "keyword.burn";
+        source->system_label = "a label long enough to live outside the string";
+        source->role = "a role long enough to live outside the string itself";
+    }
+    // The source went back to be reused: it must not keep its item alive while it waits.
+    EXPECT_TRUE(watched.expired());
+
+    RuleContext next(f.frame);
+    auto owner = ActionTarget::from_item(ActionRole::EQUIPPED_RELIC, f.relic);
+    next.bind_owner(owner, f.rule, 0);
+    auto reused = next.source_for_owner();
+    EXPECT_EQ(reused->item, f.relic);
+    EXPECT_EQ(reused->catalog_id, "relic.lens");
+    EXPECT_EQ(reused->role, "equipped_relic");
+    EXPECT_EQ(reused->rule_id, "actions_test_rule");
+    EXPECT_EQ(reused->keyword_id, "");
+    EXPECT_EQ(reused->system_label, "");
+}
+
 TEST(RuleContext, OwnerStateLivesOnTheOwnerItemOrInAThrowAwayDictionary) {
     ContextFixture f;
     EXPECT_EQ(f.ctx.bump_owner_state("hits"), 1);
