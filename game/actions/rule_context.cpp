@@ -228,10 +228,6 @@ ActionValue RuleContext::get_fact(PayloadKey key, const ActionValue& fallback) c
     return fact.get(key, fallback);
 }
 
-StatModifierRegistry* RuleContext::stat_registry() const {
-    return frame ? frame->stat_registry : nullptr;
-}
-
 eng::Variant RuleContext::resolve_rule_value(const ItemRule* rule, std::string_view value_key,
                                              const eng::Variant& base_value, const Item* target_item) const {
     if (!run_state) {
@@ -316,20 +312,11 @@ void RuleContext::guard(std::string reason, const ActionSourceRef& source) {
     }
 }
 
-ScoreSettlement& RuleContext::settlement() {
-    if (frame) {
-        return *frame->settlement;
-    }
+ScoreSettlement& RuleContext::_detached_settlement() {
     // A write here goes nowhere, which is what a context without a frame can offer.
     static thread_local ScoreSettlement detached;
     detached.reset();
     return detached;
-}
-
-void RuleContext::commit_command(GameplayCommandRef command) {
-    if (frame) {
-        frame->enqueue_command(std::move(command));
-    }
 }
 
 void RuleContext::push_effect(GameplayEffectRef effect) {

@@ -192,7 +192,7 @@ public:
     /// been freed (where `get_payload` gives none). Invalidated by the next change of the payload.
     const ActionValue* find_payload(PayloadKey key) const;
     /// The frame's registry of run-wide stat modifiers; null without one.
-    StatModifierRegistry* stat_registry() const override;
+    StatModifierRegistry* stat_registry() const override { return frame ? frame->stat_registry : nullptr; }
     /// `base_value` changed by the run's rule value store for `target_item` (else the owner's
     /// item); unchanged without a run state.
     eng::Variant resolve_rule_value(const ItemRule* rule, std::string_view value_key,
@@ -223,8 +223,15 @@ public:
 
     // ---- Score, commands, effects, facts ----
     /// The frame's settlement; a detached empty one without a frame.
-    ScoreSettlement& settlement();
-    void commit_command(GameplayCommandRef command);
+    ScoreSettlement& settlement() {
+        // Inline: every scoring rule asks, some of them several times a hit.
+        return frame ? *frame->settlement : _detached_settlement();
+    }
+    void commit_command(GameplayCommandRef command) {
+        if (frame) {
+            frame->enqueue_command(std::move(command));
+        }
+    }
     /// None is ignored.
     void push_effect(GameplayEffectRef effect);
     void add_frame_keyword_delta(const ItemRef& item, std::string_view keyword_id, int64_t amount,
@@ -283,6 +290,8 @@ private:
     static inline const std::shared_ptr<BallItem> NO_BALL{};
     /// An empty source for `source_for_owner` to fill, reusing one let go earlier.
     static ActionSourceRef _new_source();
+    /// The settlement of a context without a frame, emptied for each ask.
+    static ScoreSettlement& _detached_settlement();
     /// valid_hit for an action not read yet (or none).
     const HitEventRef& _read_valid_hit(const GameplayAction* action) const;
     /// source_ball_item, target_peg_item_ptr and lends_tag for an ask the kept answer does not cover.
