@@ -211,7 +211,7 @@ int32_t ScoreCalculationBlock::_register_known_slow(KnownItem& known, const std:
         // The first known item of the compilation: the keys before it (only "") are read from
         // the known keys from now on.
         _keys_known = true;
-        _known_keys[0] = &_no_source_key;
+        _known_keys[0] = &NO_SOURCE_KEY;
     }
     // Two items of the same id are one source: only a key whose bit another known item of this
     // compilation set may be one of theirs.

@@ -326,7 +326,7 @@ private:
     bool _keys_known = false;
     std::vector<const std::string*> _known_keys{nullptr};
     /// The key of index 0 among the known keys.
-    inline static const std::string _no_source_key{};
+    inline static const std::string NO_SOURCE_KEY{};
 
     /// The item's slot, found or newly noted; null when its near slots are all this
     /// compilation's. Inline: every counted record asks.
@@ -354,7 +354,7 @@ private:
             // The first known item of the compilation (one a hit): the keys before it, only "",
             // are read from the known keys from now on.
             _keys_known = true;
-            _known_keys[0] = &_no_source_key;
+            _known_keys[0] = &NO_SOURCE_KEY;
         }
         if ((_known_bits & known.bit) != 0U || index >= _source_room) {
             return _register_known_slow(known, item_id, at);

@@ -282,38 +282,29 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
     // rows were found before. Each source has a key of its own, so no two share a row, and only
     // those weighed may make one: the rows are made in the order of the list. The sum of the
     // weights is taken in the order of the list, as a sum over it would take them.
+    const auto credit = [&](size_t index, double weight) {
+        if (!(weight > 0.0)) {
+            return;
+        }
+        if (Row* row = _kept_row(block, trace.entries, index)) {
+            credits[kept_credits] = KeptCredit{row, weight};
+            ++kept_credits;
+            total += weight;
+        } else if (_weigh(block, trace, index, weight, _kept[weighed])) {
+            ++weighed;
+            total += weight;
+        }
+    };
     if (settlement.is_resolved() && ScoreFormula::BaseOnlyHit::applies(block)) {
         // Nearly every hit: its sources' scores are read one by one, with no list of them.
         const ScoreFormula::BaseOnlyHit hit(block);
         for (size_t index = 1; index < count; ++index) {
-            const double weight = full - hit.score_without(index);
-            if (!(weight > 0.0)) {
-                continue;
-            }
-            if (Row* row = _kept_row(block, trace.entries, index)) {
-                credits[kept_credits] = KeptCredit{row, weight};
-                ++kept_credits;
-                total += weight;
-            } else if (_weigh(block, trace, index, weight, _kept[weighed])) {
-                ++weighed;
-                total += weight;
-            }
+            credit(index, full - hit.score_without(index));
         }
     } else {
         settlement.scores_without_each_source(_without);
         for (size_t index = 1; index < count && index < _without.size(); ++index) {
-            const double weight = full - _without[index];
-            if (!(weight > 0.0)) {
-                continue;
-            }
-            if (Row* row = _kept_row(block, trace.entries, index)) {
-                credits[kept_credits] = KeptCredit{row, weight};
-                ++kept_credits;
-                total += weight;
-            } else if (_weigh(block, trace, index, weight, _kept[weighed])) {
-                ++weighed;
-                total += weight;
-            }
+            credit(index, full - _without[index]);
         }
     }
     if (!(total > 0.0)) {

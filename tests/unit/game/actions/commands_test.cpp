@@ -93,8 +93,8 @@ TEST(CommandsTest, DescriptionsAndFieldsCarryWhatTheirReadersNeed) {
     EXPECT_EQ(contract->minimum_removed, 15);
 }
 
-TEST(CommandsTest, AScoreCommandResetReadsAsANewOne) {
-    // The resolver reuses one score command for every hit: nothing of the last use may show.
+/// A score command as a relic's scoring leaves it: a source, a style, attributions, a crit.
+game::AddScoreCommandRef used_score_command() {
     auto relic = std::make_shared<game::RelicItem>();
     relic->catalog_id = "relic.echo";
     auto used =
@@ -103,6 +103,12 @@ TEST(CommandsTest, AScoreCommandResetReadsAsANewOne) {
     used->bypass_bucket_expression = true;
     used->feedback_style = "speed_score";
     used->score_attribution_entries = {eng::Dictionary{{"delta", 40.0}}};
+    return used;
+}
+
+TEST(CommandsTest, AScoreCommandResetReadsAsANewOne) {
+    // The resolver reuses one score command for every hit: nothing of the last use may show.
+    auto used = used_score_command();
     used->reset_to_new();
     used->set_score(eng::Variant(7.0), {3.0f, 4.0f});
     const auto fresh = game::AddScoreCommand::make(eng::Variant(7.0), {3.0f, 4.0f});
@@ -120,15 +126,8 @@ TEST(CommandsTest, AScoreCommandResetReadsAsANewOne) {
 TEST(CommandsTest, AScoreCommandReArmedReadsAsANewOneOfItsFigure) {
     // What the resolver does to its kept command for each hit's score: every field of the last
     // use goes, a figure that is no number reads as a new command's would.
-    auto relic = std::make_shared<game::RelicItem>();
-    relic->catalog_id = "relic.echo";
     for (const double figure : {7.0, -2.5, std::numeric_limits<double>::quiet_NaN()}) {
-        auto used =
-            game::AddScoreCommand::make(eng::Variant(40.0), {1.0f, 2.0f}, true,
-                                        game::ActionSource::from_item(relic, "equipped_relic", "echo_rule"));
-        used->bypass_bucket_expression = true;
-        used->feedback_style = "speed_score";
-        used->score_attribution_entries = {eng::Dictionary{{"delta", 40.0}}};
+        auto used = used_score_command();
         used->rearm_score(figure, {3.0f, 4.0f}, false);
         const auto fresh = game::AddScoreCommand::make(eng::Variant(figure), {3.0f, 4.0f});
         EXPECT_EQ(used->describe(), fresh->describe()) << figure;
