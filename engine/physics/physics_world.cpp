@@ -445,6 +445,15 @@ Vector2 PhysicsWorld::position(BodyId id) const {
     return slot != nullptr ? PhysicsUnits::to_vector(slot->body->GetPosition()) : Vector2{};
 }
 
+bool PhysicsWorld::find_position(BodyId id, Vector2& out) const {
+    const Slot* slot = _slot(id);
+    if (slot == nullptr) {
+        return false;
+    }
+    out = PhysicsUnits::to_vector(slot->body->GetPosition());
+    return true;
+}
+
 double PhysicsWorld::rotation(BodyId id) const {
     const Slot* slot = _slot(id);
     return slot != nullptr ? double(slot->body->GetAngle()) : 0.0;

@@ -91,6 +91,9 @@ public:
     bool set_transform(BodyId id, Vector2 position, double rotation);
     bool set_position(BodyId id, Vector2 position);
     Vector2 position(BodyId id) const;
+    /// The body's position into `out`, or false (and `out` untouched) for a stale id: one look-up
+    /// where `is_alive` and `position` would take two.
+    bool find_position(BodyId id, Vector2& out) const;
     double rotation(BodyId id) const;
 
     // Motion of rigid bodies (ignored for the others). Writing a non-zero velocity wakes the body;

@@ -20,6 +20,9 @@ public:
 
     /// The ball item it carries now, or null for a ball without item.
     virtual std::shared_ptr<BallItem> item() const = 0;
+    /// The same item, not owned: for a caller that only reads it while the ball keeps it, and so
+    /// needs no share of it. Valid while the ball carries that item.
+    virtual const BallItem* item_ptr() const { return item().get(); }
     /// The board the ball plays on, or null.
     virtual GameplayBoard* board() const = 0;
     /// Accepted peg contacts since the ball was put into play.

@@ -116,9 +116,11 @@ eng::PhysicsWorld* Ball::physics_world() const {
 }
 
 eng::Vector2 Ball::get_global_position() const {
-    if (eng::PhysicsWorld* w = physics_world()) {
+    // `physics_world()` and then the position would look the body up twice: every hit's score
+    // asks where its ball is.
+    eng::Vector2 at;
+    if (_world_raw != nullptr && !_world.expired() && _world_raw->find_position(_body, at)) {
         if (PhysicsHost* host = _host()) {
-            const eng::Vector2 at = w->position(_body);
             if (at == _placed_world) {
                 return _placed_global;
             }

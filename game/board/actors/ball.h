@@ -64,6 +64,7 @@ public:
 
     // ---- BallActor ------------------------------------------------------------------------------
     std::shared_ptr<BallItem> item() const override { return _item; }
+    const BallItem* item_ptr() const override { return _item.get(); }
     GameplayBoard* board() const override { return _board; }
     int64_t bumps_this_fire() const override { return _bumps_this_fire; }
     /// The body's position while it has one (exact inside contact reports), else the node's.

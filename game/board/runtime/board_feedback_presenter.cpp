@@ -298,6 +298,10 @@ BoardFeedbackPresenter::Shake BoardFeedbackPresenter::shake_for_amount(double am
 }
 
 void BoardFeedbackPresenter::_shake(double amount) {
+    // Every hit's score asks: with nobody to shake, the shake is not worked out.
+    if (_events->score_shake.listener_count() == 0) {
+        return;
+    }
     const Shake shake = shake_for_amount(amount);
     if (shake.amplitude > 0.0) {
         _events->score_shake.emit(shake.amplitude, shake.duration);
@@ -321,7 +325,10 @@ void BoardFeedbackPresenter::show_feedback_text(const std::string& text, eng::Ve
     if (TestLogger* logger = _links.host != nullptr ? _links.host->recording_test_logger() : nullptr) {
         logger->event("feedback_text", eng::Dictionary{{"text", text}});
     }
-    _events->feedback_text.emit(text, position + FEEDBACK_TEXT_OFFSET, color);
+    // The signal takes its text by value: with nobody to show it to, no copy of it is made.
+    if (_events->feedback_text.listener_count() != 0) {
+        _events->feedback_text.emit(text, position + FEEDBACK_TEXT_OFFSET, color);
+    }
 }
 
 void BoardFeedbackPresenter::show_multiplier_text(double multiplier, eng::Vector2 position) {

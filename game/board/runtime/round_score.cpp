@@ -21,18 +21,18 @@
 namespace game {
 namespace {
 
-bool has_money_item(BallActor* ball) {
-    if (ball == nullptr) {
-        return false;
-    }
-    // The item is handed out as a share: asked for once, not once to test it and again to read it.
-    const std::shared_ptr<BallItem> item = ball->item();
-    return item && item->has_tag(Item::Tag::MONEY);
+bool has_money_item(const BallActor* ball) {
+    // Read in place: every hit by a ball asks, and the tag is read while the ball holds its item.
+    const BallItem* item = ball != nullptr ? ball->item_ptr() : nullptr;
+    return item != nullptr && item->has_tag(Item::Tag::MONEY);
 }
 
-bool is_money_hit(BallActor* ball, PegActor* peg) {
-    return has_money_item(ball) && peg != nullptr && peg->peg_item() &&
-           peg->peg_item()->has_tag(Item::Tag::MONEY);
+bool is_money_hit(const BallActor* ball, const PegActor* peg) {
+    if (!has_money_item(ball) || peg == nullptr) {
+        return false;
+    }
+    const PegItem* item = peg->peg_item_ptr();
+    return item != nullptr && item->has_tag(Item::Tag::MONEY);
 }
 
 }  // namespace

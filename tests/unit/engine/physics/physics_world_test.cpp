@@ -107,6 +107,13 @@ TEST(PhysicsWorld, StaleHandlesResolveToNothing) {
     EXPECT_FALSE(world.set_transform(first, {9.0, 9.0}, 0.0));
     EXPECT_FALSE(world.set_frozen(first, true));
     EXPECT_NEAR(world.position(second).x, 5.0, 1e-5);
+    // The reused slot's body is not the stale id's: its place is not handed out for it.
+    Vector2 found{-1.0, -1.0};
+    EXPECT_FALSE(world.find_position(first, found));
+    EXPECT_EQ(found, Vector2(-1.0, -1.0));
+    EXPECT_FALSE(world.find_position(BodyId{}, found));
+    ASSERT_TRUE(world.find_position(second, found));
+    EXPECT_EQ(found, world.position(second));
     EXPECT_FALSE(world.is_frozen(second));
     world.destroy_body(first);  // harmless twice
     EXPECT_EQ(world.body_count(), 1);
