@@ -53,13 +53,8 @@ struct BoardStanding {
         if (rows->size() != row_count) {
             return false;
         }
-        const int64_t* now = rows->data();
-        for (size_t i = 0; i < row_count; ++i) {
-            if (now[i] != rows_seen[i]) {
-                return false;
-            }
-        }
-        return true;
+        // Compared as one block: every coil asks on every hit.
+        return std::equal(rows->data(), rows->data() + row_count, rows_seen.begin());
     }
 };
 static_assert(std::is_trivially_destructible_v<BoardStanding>);
