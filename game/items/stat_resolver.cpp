@@ -145,16 +145,6 @@ double StatResolver::get_value(Item* item, StatKey key, std::string_view stat,
     return resolve_for_item(base, item, key, stat, registry);
 }
 
-bool StatResolver::reads_fallback(const Item* item, StatKey key, const StatModifierRegistry* registry) {
-    if (item == nullptr || key == StatKey::OTHER || StatBlock::is_field_stat(key)) {
-        return false;
-    }
-    // A block not made yet would be made by the read: left to it.
-    const StatBlock* block = item->stat_block.get();
-    return block != nullptr && !block->has_base_value(key) && block->modifier_index().of(key).empty() &&
-           (registry == nullptr || registry->modifier_index().of(key).empty());
-}
-
 bool StatResolver::reads_item_identity(StatKey key, const StatModifierRegistry& registry) {
     const std::vector<StatModifierRef>& entries = registry.global_modifiers().entries();
     for (const uint32_t at : registry.modifier_index().of(key)) {

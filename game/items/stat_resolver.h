@@ -3,13 +3,13 @@
 #include <string_view>
 #include <vector>
 
+#include "game/items/item.h"
+#include "game/items/stat_block.h"
 #include "game/items/stat_id.h"
 #include "game/items/stat_modifier.h"
+#include "game/items/stat_modifier_registry.h"
 
 namespace game {
-
-class Item;
-class StatModifierRegistry;
 
 /// The one formula that turns a base value and a list of stat modifiers into a stat's value.
 /// Stateless. No value is kept here (Item keeps its last reads): every read walks the item's modifiers and
@@ -37,7 +37,17 @@ public:
     /// base value and no modifier of it, and the registry none. A reader that asks every hit may
     /// then skip the read (and the sync of the item's fields it starts with, which would change
     /// nothing this read sees); false whenever that is not so, or not known.
-    static bool reads_fallback(const Item* item, StatKey key, const StatModifierRegistry* registry);
+    /// Inline: every scoring rule of every hit asks it of a stat it names as a constant, which then
+    /// leaves a few loads and compares.
+    static bool reads_fallback(const Item* item, StatKey key, const StatModifierRegistry* registry) {
+        if (item == nullptr || key == StatKey::OTHER || StatBlock::is_field_stat(key)) {
+            return false;
+        }
+        // A block not made yet would be made by the read: left to it.
+        const StatBlock* block = item->stat_block.get();
+        return block != nullptr && !block->has_base_value(key) && block->modifier_index().of(key).empty() &&
+               (registry == nullptr || registry->modifier_index().of(key).empty());
+    }
     /// True when a registry modifier filed under `key` picks its items by their id or tags.
     static bool reads_item_identity(StatKey key, const StatModifierRegistry& registry);
     /// `base` resolved with `modifiers` in list order (missing entries skipped).

@@ -1,5 +1,6 @@
 #include "game/actions/commands/modify_value_command.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -129,13 +130,18 @@ void ModifyValueCommand::stat_modifier_key_into(std::string& key) const {
             std::to_chars(digits.data(), digits.data() + digits.size(), source_rule_index);
         rule_key = std::string_view(digits.data(), static_cast<size_t>(written.ptr - digits.data()));
     }
-    // Built in one string: a hit that grows a stat commits one of these, and each joined text
-    // would be a string of its own.
-    key.clear();
-    key.reserve(key_suffix.size() + source_key.size() + rule_key.size() + 2);
-    key.append(key_suffix).append("@").append(source_key);
+    // Built in one string, sized once and written in place: a hit that grows a stat commits one
+    // of these, and each joined text would be a string of its own.
+    const size_t size =
+        key_suffix.size() + 1 + source_key.size() + (rule_key.empty() ? 0 : 1 + rule_key.size());
+    key.resize(size);
+    char* out = key.data();
+    out = std::copy_n(key_suffix.data(), key_suffix.size(), out);
+    *out++ = '@';
+    out = std::copy_n(source_key.data(), source_key.size(), out);
     if (!rule_key.empty()) {
-        key.append(":").append(rule_key);
+        *out++ = ':';
+        std::copy_n(rule_key.data(), rule_key.size(), out);
     }
 }
 

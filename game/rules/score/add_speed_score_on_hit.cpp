@@ -33,9 +33,12 @@ void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {
     if (!ball) {
         return;
     }
+    // One source for both commands: the context hands out the one it keeps for the owner, and
+    // queueing the first changes nothing it is made from.
+    ActionSourceRef source = ctx.source_for_owner();
     ctx.commit_command(ModifyValueCommand::make_stat(ball, "speed_score_layers", "flat_add",
                                                      static_cast<double>(speed_score_layers),
-                                                     "speed_score_layers", "launch", ctx.source_for_owner()));
+                                                     "speed_score_layers", "launch", source));
     if (BallActor* node = RuleHelpers::ball_node(ctx)) {
         // What RuleHelpers::show_text commits, its parameters written straight into a record let
         // go earlier: every hit on this peg shows it.
@@ -46,7 +49,7 @@ void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {
         const eng::Vector2 position = node->get_global_position();
         if (!text.empty() && !position.is_unset()) {
             EmitVfxCommandRef command =
-                EmitVfxCommand::make_in_place("ui.feedback_text", position, ctx.source_for_owner());
+                EmitVfxCommand::make_in_place("ui.feedback_text", position, std::move(source));
             // Typed: the parameters are made only where they are read.
             command->show_text_of(std::move(text), ItemText::feedback_speed_score_color(), "impact");
             ctx.commit_command(std::move(command));

@@ -53,13 +53,8 @@ struct BoardStanding {
         if (rows->size() != row_count) {
             return false;
         }
-        const int64_t* now = rows->data();
-        for (size_t i = 0; i < row_count; ++i) {
-            if (now[i] != rows_seen[i]) {
-                return false;
-            }
-        }
-        return true;
+        // Compared as one block: every coil asks on every hit.
+        return std::equal(rows->data(), rows->data() + row_count, rows_seen.begin());
     }
 };
 static_assert(std::is_trivially_destructible_v<BoardStanding>);
@@ -207,26 +202,34 @@ bool AdjacentPegHitScore::turns_away(const RuleContext& ctx, const ActionTarget&
 }
 
 void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
-    if (!ctx.owner || turns_away(ctx, *ctx.owner)) {
+    if (!ctx.owner) {
         return;
     }
-    _score_neighbour_hit(ctx, RuleHelpers::valid_hit(ctx));
+    // What `turns_away` reads, read once: whether the kept neighbours stand tells the scoring
+    // below whether to read them again.
+    const HitEventRef& hit = RuleHelpers::valid_hit(ctx);
+    if (!hit) {
+        return;
+    }
+    const bool kept = _neighbours.holds(ctx.owner->peg.object_id(), ctx.peg_container_stamp());
+    if (kept && std::find(_neighbours.ids.begin(), _neighbours.ids.end(), hit->peg.object_id()) ==
+                    _neighbours.ids.end()) {
+        return;
+    }
+    _score_neighbour_hit(ctx, hit, kept);
 }
 
-[[gnu::noinline]] void AdjacentPegHitScore::_score_neighbour_hit(RuleContext& ctx, const HitEventRef& hit) {
+[[gnu::noinline]] void AdjacentPegHitScore::_score_neighbour_hit(RuleContext& ctx, const HitEventRef& hit,
+                                                                 bool kept_lists_hit) {
     PegActor* hit_peg = hit->peg.get();
     PegActor* own_peg = RuleHelpers::owner_peg_node(ctx);
     if (hit_peg == nullptr || own_peg == nullptr || own_peg == hit_peg) {
         return;
     }
-    if (_neighbours.holds(ctx.owner->peg.object_id(), ctx.peg_container_stamp())) {
-        // The kept neighbours were read from these very rows and slot indexes, which are all the
-        // adjacency reads, and they list the hit peg (else the hit was turned away before).
-        if (std::find(_neighbours.ids.begin(), _neighbours.ids.end(), hit->peg.object_id()) ==
-            _neighbours.ids.end()) {
-            return;
-        }
-    } else {
+    // Kept neighbours that list the hit peg were read from these very rows and slot indexes, which
+    // are all the adjacency reads, and nothing between the caller's read and here writes any of
+    // them; else the full check.
+    if (!kept_lists_hit) {
         _read_neighbours(ctx, own_peg);
         // Both pegs share the container, so the owner's layout tells the rows of either.
         const std::vector<int64_t>& rows = own_peg->layout_row_counts();

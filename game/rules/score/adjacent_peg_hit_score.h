@@ -73,7 +73,9 @@ private:
     bool _turned_away(const RuleContext& ctx, eng::ObjectId own_peg, eng::ObjectId hit_peg) const;
     void _read_neighbours(RuleContext& ctx, PegActor* own_peg) const;
     /// The full check and the score of a hit the kept neighbours did not turn away.
-    void _score_neighbour_hit(RuleContext& ctx, const HitEventRef& hit);
+    /// `kept_lists_hit` tells that the kept neighbours hold for this owner and list the hit peg,
+    /// as the caller has just read; else they are read here.
+    void _score_neighbour_hit(RuleContext& ctx, const HitEventRef& hit, bool kept_lists_hit);
     mutable Neighbours _neighbours;
 
     std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }

@@ -1,5 +1,7 @@
 #include "game/rules/score/hit_add_ball_multiplier.h"
 
+#include <utility>
+
 #include "game/actions/commands/modify_value_command.h"
 #include "game/actions/rule_context.h"
 #include "game/items/ball_actor.h"
@@ -29,10 +31,13 @@ void HitAddBallMultiplier::on_peg_hit(RuleContext& ctx) {
     const double bonus = resolve_rule_real(ctx, VALUE_MULTIPLIER_BONUS, multiplier_bonus);
     // Read before the command: its change counts from the next action on.
     const double before = ball->get_multiplier_value(ctx.stat_registry());
-    ctx.commit_command(ModifyValueCommand::make_stat(
-        ball, "multiplier", "flat_add", bonus, "hit_add_ball_multiplier", "launch", ctx.source_for_owner()));
+    // One source for both commands: the context hands out the one it keeps for the owner, and
+    // queueing the first changes nothing it is made from.
+    ActionSourceRef source = ctx.source_for_owner();
+    ctx.commit_command(ModifyValueCommand::make_stat(ball, "multiplier", "flat_add", bonus,
+                                                     "hit_add_ball_multiplier", "launch", source));
     if (BallActor* node = RuleHelpers::ball_node(ctx)) {
-        RuleHelpers::show_multiplier(ctx, before + bonus, node->get_global_position());
+        RuleHelpers::show_multiplier(ctx, before + bonus, node->get_global_position(), std::move(source));
     }
 }
 

@@ -205,8 +205,16 @@ void RuleHelpers::show_multiplier(RuleContext& ctx, double multiplier, eng::Vect
     if (position.is_unset()) {
         return;
     }
+    show_multiplier(ctx, multiplier, position, ctx.source_for_owner());
+}
+
+void RuleHelpers::show_multiplier(RuleContext& ctx, double multiplier, eng::Vector2 position,
+                                  ActionSourceRef source) {
+    if (position.is_unset()) {
+        return;
+    }
     EmitVfxCommandRef command =
-        EmitVfxCommand::make_in_place("ui.multiplier_text", position, ctx.source_for_owner());
+        EmitVfxCommand::make_in_place("ui.multiplier_text", position, std::move(source));
     command->show_multiplier_of(multiplier);
     ctx.commit_command(std::move(command));
 }

@@ -224,6 +224,9 @@ public:
                           eng::Dictionary extra_params = {});
     /// Commits a "ui.multiplier_text" for `multiplier` at `position`.
     static void show_multiplier(RuleContext& ctx, double multiplier, eng::Vector2 position);
+    /// The same credited to `source`, the owner's source the caller already holds.
+    static void show_multiplier(RuleContext& ctx, double multiplier, eng::Vector2 position,
+                                ActionSourceRef source);
 
 private:
     /// ball_item for a participant without a ball item of its own: its ball node's item.

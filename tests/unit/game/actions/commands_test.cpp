@@ -44,6 +44,11 @@ TEST(CommandsTest, StatModifierKeyNamesOneRuleOfOneItem) {
             game::ModifyValueCommand::make_stat(nullptr, "score", "flat_add", 1.0, "bonus", "run", c.source);
         command->source_rule_index = c.rule_index;
         EXPECT_EQ(command->stat_modifier_key(), c.expected) << c.label;
+        // Kept storage holding a longer key, and a shorter one, is written over whole.
+        for (std::string kept : {std::string("an_earlier_much_longer_key@someone:12345"), std::string("x")}) {
+            command->stat_modifier_key_into(kept);
+            EXPECT_EQ(kept, c.expected) << c.label;
+        }
     }
 }
 
