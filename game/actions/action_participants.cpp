@@ -228,11 +228,14 @@ bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
             return false;
         }
     }
-    const ActionValue* settlement_value = action.payload.lookup("settlement_ball_item");
-    ItemRef given = settlement_value != nullptr ? settlement_value->item() : nullptr;
-    if (!given) {
-        const ActionValue* item_value = action.payload.lookup("ball_item");
-        given = item_value != nullptr ? item_value->item() : nullptr;
+    // The ball's item as the payload gives it, read where it stands: a share of it is taken only
+    // for a new record.
+    const ActionValue* given = action.payload.lookup("settlement_ball_item");
+    if (given == nullptr || !given->is_item()) {
+        given = action.payload.lookup("ball_item");
+        if (given != nullptr && !given->is_item()) {
+            given = nullptr;
+        }
     }
 
     // From here on the hit is written: its peg's record first.
@@ -246,7 +249,7 @@ bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
     _put_listed(out[0], kept.get(), kept);
 
     // The ball's record stays while the list alone holds it and it names this ball and item.
-    const Item* item = given ? given.get() : ball->item().get();
+    const Item* item = given != nullptr ? given->item_ptr() : ball->item().get();
     if (out[1].use_count() != 1 || placed_ball->ball.object_id() != ball_id ||
         placed_ball->item.get() != item) {
         _writing = &out;
@@ -254,8 +257,8 @@ bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
         ActionTargetRef target = _ball_target(ActionRole::SOURCE_BALL, ball);
         _writing = nullptr;
         _write_at = 0;
-        if (given) {
-            target->item = given;
+        if (given != nullptr) {
+            target->item = given->item();
         }
         out[1] = std::move(target);
     }

@@ -101,11 +101,21 @@ bool ActionPayload::erase(PayloadKey key) {
     return false;
 }
 
+namespace {
+
+/// Out of line: an action starts to resolve with its actors alive nearly always, and the walk
+/// over its entries then costs no more than their reads.
+[[gnu::noinline]] void forget_value(ActionValue& value) {
+    value = ActionValue();
+}
+
+}  // namespace
+
 size_t ActionPayload::clear_freed_objects() {
     size_t cleared = 0;
     for (Entry& entry : _entries) {
         if (entry.value.is_freed()) {
-            entry.value = ActionValue();
+            forget_value(entry.value);
             ++cleared;
         }
     }

@@ -171,6 +171,9 @@ public:
         }
     }
 
+    /// The item itself without a share of it, or null: for a caller that only compares it.
+    const Item* item_ptr() const { return _kind == Kind::ITEM ? _item.get() : nullptr; }
+
     /// The actor as `T` while it exists, else null. Not owning. The resolver asks the same value
     /// for the same type several times per action; the answer for the last type asked is kept
     /// for as long as the id still finds the same object, sparing the checked cast.
@@ -186,11 +189,7 @@ public:
         if (_actor.cast_type == &typeid(T) && _actor.cast_object == object) {
             return static_cast<T*>(const_cast<void*>(_actor.cast_result));
         }
-        T* cast = cast_actor<T>(_actor.id, object);
-        _actor.cast_type = &typeid(T);
-        _actor.cast_object = object;
-        _actor.cast_result = cast;
-        return cast;
+        return _cast_and_keep<T>(object);
     }
     eng::ObjectId actor_id() const { return _kind == Kind::ACTOR ? _actor.id : eng::ObjectId(); }
 
@@ -269,6 +268,17 @@ private:
         /// The record itself; null for a borrowed one whose action is gone.
         const void* address() const { return pointer ? pointer.get() : held.lock().get(); }
     };
+
+    /// `actor<T>()` past its kept answer: the cast, kept for the next read. Out of line, so that
+    /// the kept answer, read many times an action, is given without the cast's setup.
+    template <class T>
+    [[gnu::noinline]] T* _cast_and_keep(eng::Object* object) const {
+        T* cast = cast_actor<T>(_actor.id, object);
+        _actor.cast_type = &typeid(T);
+        _actor.cast_object = object;
+        _actor.cast_result = cast;
+        return cast;
+    }
 
     /// Lets go of what the value holds and leaves it none.
     void _destroy() noexcept;

@@ -8,6 +8,7 @@
 #include "game/actions/action_participants.h"
 #include "game/board/actors/bucket.h"
 #include "game/board/actors/peg.h"
+#include "game/items/ball_item.h"
 #include "game/items/hit_event.h"
 #include "tests/support/shipped_board.h"
 
@@ -209,6 +210,64 @@ TEST(ParticipantCollectorBoardTest, TheNextHitWritesOverOnlyTheListTheLastHitWro
     hitting = ball;
     collected(3, first);
     EXPECT_EQ(first[0]->item, board.peg(3)->peg_item());
+}
+
+// Hit after hit, the ball is listed with the item its payload gives, read as a first look reads
+// it: the settlement's ball item before the payload's ball item, either only when it is an item,
+// and the ball's own without one. Each case follows another, so the kept hit's ball record is
+// written over both ways.
+TEST(ParticipantCollectorBoardTest, TheNextHitListsTheBallWithTheItemItsPayloadGives) {
+    test::ShippedBoard board;
+    for (int64_t slot = 0; slot < 5; ++slot) {
+        board.place_peg("peg.stone", slot);
+    }
+    const auto ball_item = board.add_ball("ball.standard");
+    board.start_round();
+    game::Ball* ball = board.launch(ball_item);
+    ASSERT_NE(ball, nullptr);
+    const auto golden = board.own<game::BallItem>("ball.golden");
+    const auto settled = board.own<game::BallItem>("ball.standard");
+    game::GameplayController& controller = board.controller;
+    game::ParticipantCollector collector;
+    collector.setup(&controller, &controller);
+
+    struct Case {
+        const char* what;
+        game::ActionValue settlement_item;
+        game::ActionValue given_item;
+        const game::Item* listed_item;
+    };
+    const Case cases[] = {
+        {"nothing given", {}, {}, ball_item.get()},
+        {"another ball item", {}, golden, golden.get()},
+        {"a settlement item", settled, {}, settled.get()},
+        {"both, the settlement's first", settled, golden, settled.get()},
+        {"a settlement value that is no item", "ball.golden", golden, golden.get()},
+        {"a ball item value that is no item", {}, int64_t{3}, ball_item.get()},
+        {"nothing given again", {}, {}, ball_item.get()},
+    };
+    std::vector<game::ActionTargetRef> list;
+    int64_t slot = 0;
+    for (const Case& item_case : cases) {
+        SCOPED_TRACE(item_case.what);
+        for (int hit = 0; hit < 2; ++hit, slot = (slot + 2) % 5) {
+            auto action = game::GameplayAction::make(
+                "peg_hit", {{"peg", game::ActionValue(board.peg(slot))}, {"ball", game::ActionValue(ball)}});
+            if (!item_case.settlement_item.is_none()) {
+                action->payload.set("settlement_ball_item", item_case.settlement_item);
+            }
+            if (!item_case.given_item.is_none()) {
+                action->payload.set("ball_item", item_case.given_item);
+            }
+            collector.collect_into(*action, list);
+            game::ParticipantCollector first_look;
+            first_look.setup(&controller, &controller);
+            EXPECT_EQ(listed(list), listed(first_look.collect(*action))) << "hit " << hit;
+            ASSERT_GE(list.size(), 2u);
+            EXPECT_EQ(list[1]->item.get(), item_case.listed_item) << "hit " << hit;
+            collector.keep_list(list);
+        }
+    }
 }
 
 }  // namespace
