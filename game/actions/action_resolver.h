@@ -13,6 +13,7 @@
 #include "game/actions/action_participants.h"
 #include "game/actions/action_queue.h"
 #include "game/actions/action_trace.h"
+#include "game/actions/board/action_frame_observer.h"
 #include "game/actions/commands/add_score_command.h"
 #include "game/actions/gameplay_action.h"
 #include "game/actions/item_lookup.h"
@@ -21,7 +22,6 @@
 
 namespace game {
 
-class ActionFrameObserver;
 class ActionRuntime;
 class CommandDispatcher;
 class RuleContext;
@@ -204,10 +204,15 @@ private:
     /// else a new one (then kept).
     [[gnu::always_inline]] inline AddScoreCommandRef _take_score_command(double score, eng::Vector2 position,
                                                                          bool crit);
-    /// Inline: a resolver without an observer has nothing to tell.
+    /// Inline: a resolver without an observer has nothing to tell, and one that times no action
+    /// only hands the frame on.
     void _notify_observer(const ActionFrameRef& frame, int64_t start_usec) {
         if (_observer) {
-            _tell_observer(frame, start_usec);
+            if (_time_actions) {
+                _tell_observer(frame, start_usec);
+            } else {
+                _observer->record_action_frame(frame);
+            }
         }
     }
     void _tell_observer(const ActionFrameRef& frame, int64_t start_usec);
