@@ -505,10 +505,8 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     const ActionValue* stored_record = action->payload.lookup("event_record");
     if (std::shared_ptr<const EventRecord> record =
             stored_record ? stored_record->object<EventRecord>() : nullptr) {
-        EventRecord::ItemLookup lookup;
-        if (board && board->has_database()) {
-            lookup = [runtime = board](std::string_view id) { return runtime->find_item_by_id(id); };
-        }
+        static const ItemLookup NO_ITEM_LOOKUP;
+        const ItemLookup& lookup = board && board->has_database() ? _item_lookup_of_board() : NO_ITEM_LOOKUP;
         // Handed over: the hit the record gives out first holds it from then on.
         const EventRecord& reader = *record;
         reader.hydrate_action_payload(action->payload, lookup, std::move(record));
@@ -618,6 +616,15 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     action->status = ActionStatus::FINISHED;
     _notify_observer(frame, start);
     return frame;
+}
+
+const ItemLookup& ActionResolver::_item_lookup_of_board() {
+    // Made again only for another runtime: the lookup holds nothing but the runtime it asks.
+    if (_item_lookup_board != board) {
+        _item_lookup = [runtime = board](std::string_view id) { return runtime->find_item_by_id(id); };
+        _item_lookup_board = board;
+    }
+    return _item_lookup;
 }
 
 void ActionResolver::_recycle_frame(ActionFrameRef frame) {

@@ -13,14 +13,15 @@
 #include "game/actions/action_participants.h"
 #include "game/actions/action_queue.h"
 #include "game/actions/action_trace.h"
+#include "game/actions/board/action_frame_observer.h"
 #include "game/actions/commands/add_score_command.h"
 #include "game/actions/gameplay_action.h"
+#include "game/actions/item_lookup.h"
 #include "game/items/rules/action_phase.h"
 #include "game/items/rules/rule_registry.h"
 
 namespace game {
 
-class ActionFrameObserver;
 class ActionRuntime;
 class CommandDispatcher;
 class RuleContext;
@@ -112,6 +113,9 @@ private:
     void _read_perf_tracing();
 
     ActionFrameRef _resolve(const GameplayActionRef& action);
+    /// The item lookup of the runtime `board` is now, for the event records a queued action
+    /// carries; kept from action to action instead of made for each.
+    const ItemLookup& _item_lookup_of_board();
     /// A frame for the next action: a released one nobody holds, else a new one. Inline: every
     /// action takes one, nearly always the one the last action left.
     ActionFrameRef _take_frame() {
@@ -200,10 +204,15 @@ private:
     /// else a new one (then kept).
     [[gnu::always_inline]] inline AddScoreCommandRef _take_score_command(double score, eng::Vector2 position,
                                                                          bool crit);
-    /// Inline: a resolver without an observer has nothing to tell.
+    /// Inline: a resolver without an observer has nothing to tell, and one that times no action
+    /// only hands the frame on.
     void _notify_observer(const ActionFrameRef& frame, int64_t start_usec) {
         if (_observer) {
-            _tell_observer(frame, start_usec);
+            if (_time_actions) {
+                _tell_observer(frame, start_usec);
+            } else {
+                _observer->record_action_frame(frame);
+            }
         }
     }
     void _tell_observer(const ActionFrameRef& frame, int64_t start_usec);
@@ -407,6 +416,9 @@ private:
     ActionFrameRef _current_frame;
     std::vector<ActionFrameRef> _spare_frames;
     AddScoreCommandRef _spare_score_command;
+    ItemLookup _item_lookup;
+    /// The runtime `_item_lookup` asks; null until the first lookup is made.
+    ActionRuntime* _item_lookup_board = nullptr;
     ActionFrameObserver* _observer = nullptr;
     bool _time_actions = false;
     bool _time_steps = false;

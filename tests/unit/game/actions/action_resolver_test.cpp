@@ -21,6 +21,7 @@
 #include "game/actions/commands/refresh_hud_command.h"
 #include "game/actions/commands/spawn_ball_command.h"
 #include "game/actions/effects/gameplay_effect.h"
+#include "game/actions/event_record.h"
 #include "game/actions/rule_context.h"
 #include "game/actions/score/score_settlement.h"
 #include "game/core/score_lane.h"
@@ -1051,6 +1052,49 @@ TEST_F(ActionResolverTest, AFrameNobodyKeptServesTheNextActionAsANewOneWould) {
     // The damage children queue behind the three hits.
     EXPECT_EQ(record->types, (std::vector<std::string>{"add_score", "add_score", "add_score", "damage_peg",
                                                        "damage_peg", "damage_peg"}));
+}
+
+// A queued action whose record names an item that is gone by then finds it again in the catalogue
+// of the runtime the resolver serves when it resolves: after a change of runtime, the new one's,
+// and none while the runtime has no catalogue.
+TEST_F(ActionResolverTest, ARecordedItemGoneMeanwhileIsFoundInTheCatalogueOfTheRuntimeOfTheMoment) {
+    std::string id;
+    std::shared_ptr<game::EventRecord> ball_record;
+    {
+        auto gone = std::make_shared<game::BallItem>();
+        id = gone->id();
+        ball_record = game::EventRecord::make("ball_dropped", nullptr, {{"settlement_ball_item", gone}});
+    }
+    const auto owned_under = [&id](test::ResolverFakeBoard& runtime) {
+        auto owned = std::make_shared<game::BallItem>();
+        owned->item_instance_id = id;
+        runtime.run.item_pool.push_back(owned);
+        return owned;
+    };
+    const auto found_on_resolving = [&]() -> game::ItemRef {
+        auto dropped =
+            GameplayAction::make("ball_dropped", {{"event_record", game::ActionValue(ball_record)}});
+        resolver.enqueue_root(dropped);
+        resolver.pump_budgeted();
+        return dropped->payload.get("settlement_ball_item").item();
+    };
+    const auto first = owned_under(board);
+    EXPECT_EQ(found_on_resolving(), first);
+    EXPECT_EQ(found_on_resolving(), first) << "asked again, the same catalogue answers";
+
+    test::ResolverFakeBoard other;
+    const auto second = owned_under(other);
+    resolver.setup(&other, registry, dispatcher);
+    EXPECT_EQ(found_on_resolving(), second);
+    other.has_catalog = false;
+    EXPECT_EQ(found_on_resolving(), nullptr);
+    other.has_catalog = true;
+    EXPECT_EQ(found_on_resolving(), second);
+
+    // The runtime may be handed over without a new setup too.
+    resolver.board = &board;
+    EXPECT_EQ(found_on_resolving(), first);
+    resolver.setup(&board, registry, dispatcher);
 }
 
 // A frame taken up again after an action that filled every list, then after one that wrote a
