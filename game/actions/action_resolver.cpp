@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -319,6 +320,8 @@ private:
 
 ActionResolver::ActionResolver()
     : score_breakdown_enabled(eng::ProjectSettings::get_bool(SCORE_BREAKDOWN_SETTING, false)) {}
+
+ActionResolver::~ActionResolver() = default;
 
 void ActionResolver::setup(ActionRuntime* runtime, RuleRegistryRef rules,
                            std::shared_ptr<CommandDispatcher> dispatcher) {
@@ -803,7 +806,36 @@ void ActionResolver::_run_phase(const ActionFrameRef& frame, ActionPhase phase, 
 }
 
 void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, ActionPhase phase) {
-    RuleContext context(frame, run_state, board);
+    if (_phase_context_taken) {
+        // A dispatch nested in a binding of another: the kept context is that one's.
+        RuleContext context(frame, run_state, board);
+        _dispatch_listened_phase_with(frame, phase, context);
+        return;
+    }
+    if (!_phase_context) {
+        _phase_context = std::make_unique<RuleContext>();
+    }
+    // The kept context is set up as a new one for the phase, and made idle again however the
+    // phase ends: nothing of one phase is read in the next.
+    struct TakenContext {
+        ActionResolver& resolver;
+        RuleContext& context;
+        ~TakenContext() {
+            context.end_phase();
+            resolver._phase_context_taken = false;
+        }
+    };
+    RuleContext& context = *_phase_context;
+    _phase_context_taken = true;
+    const TakenContext taken{*this, context};
+    context.begin_phase(frame, run_state, board);
+    _dispatch_listened_phase_with(frame, phase, context);
+}
+
+// Inlined in both places it is called from: it is every listened phase's.
+[[gnu::always_inline]] inline void ActionResolver::_dispatch_listened_phase_with(const ActionFrameRef& frame,
+                                                                                 ActionPhase phase,
+                                                                                 RuleContext& context) {
     // The registry the bindings are read from, held for the phase: its lists then stay alive
     // while their bindings run, whatever a nested resolution does to it (rebuild it, or replace
     // it and drop the last share of it), so no list needs a share of its own. A kept walk that
@@ -1069,10 +1101,16 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
             }
         }
         for (size_t next = 0; next < step.served_count && from < length; ++next) {
-            if (indexed && ((visits >> next) & 1) == 0) {
-                // Its check would turn the hit away: the peg hit is none of those it takes, read
-                // from the board as it stands. Nothing of it runs.
-                continue;
+            if (indexed) {
+                // Straight on to the next slot the index lets through: the check of each slot
+                // passed over would turn the hit away (the peg hit is none of those it takes,
+                // read from the board as it stands), so nothing of it runs. An index is made for
+                // at most 64 slots, and lets through none past the step's last.
+                const uint64_t ahead = visits >> next;
+                if (ahead == 0) {
+                    break;
+                }
+                next += static_cast<size_t>(std::countr_zero(ahead));
             }
             // Copied: a nested dispatch may keep another walk in this one's place.
             const KeptWalk::Served entry = served[next];

@@ -49,6 +49,7 @@ public:
 
     /// Reads the score-breakdown setting once.
     ActionResolver();
+    ~ActionResolver();
 
     /// The bindings to run; the owner may replace it between actions (taken at each lookup).
     RuleRegistryRef registry;
@@ -138,6 +139,8 @@ private:
     /// `listened`: whether any binding answers the phase, as `_listened` told.
     void _run_phase(const ActionFrameRef& frame, ActionPhase phase, bool listened);
     void _dispatch_listened_phase(const ActionFrameRef& frame, ActionPhase phase);
+    /// The walk of a listened phase with `context` made for it.
+    void _dispatch_listened_phase_with(const ActionFrameRef& frame, ActionPhase phase, RuleContext& context);
     /// Where a kept walk handed the phase over to the full one: the run (in walk order) and the
     /// participant it goes on from, and whether that run is served by its role's index (else one
     /// participant after another as `visit` finds them).
@@ -403,6 +406,11 @@ private:
     /// Moves on as every dispatch of a listened phase begins: a walk that finds it moved knows a
     /// nested one ran meanwhile.
     uint64_t _listened_dispatches = 0;
+    /// The context the outermost dispatch of a listened phase runs its bindings with, made once
+    /// and idle (as a new one) between dispatches; a nested dispatch, which finds it taken, makes
+    /// its own.
+    std::unique_ptr<RuleContext> _phase_context;
+    bool _phase_context_taken = false;
     ActionQueue _queue;
     ActionFrameRef _current_frame;
     std::vector<ActionFrameRef> _spare_frames;
