@@ -288,7 +288,8 @@ private:
 class ActionResolver::RegistryHold {
 public:
     RegistryHold() = default;
-    ~RegistryHold() {
+    // Inline, as `hold`: every listened phase takes and ends one.
+    [[gnu::always_inline]] ~RegistryHold() {
         if (_held) {
             _held->end_hold();
         }
@@ -296,7 +297,7 @@ public:
     RegistryHold(const RegistryHold&) = delete;
     RegistryHold& operator=(const RegistryHold&) = delete;
 
-    void hold(const RuleRegistryRef& next) {
+    [[gnu::always_inline]] void hold(const RuleRegistryRef& next) {
         if (next == _held) {
             return;
         }
@@ -1055,7 +1056,11 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
     };
     const std::vector<ActionTargetRef>& participants = frame->targets;
     for (size_t s = 0; s < kept.steps.size(); ++s) {
-        const KeptWalk::Step step = kept.steps[s];
+        // Read in place: only a nested dispatch keeps a walk anew, and the walk hands over as soon
+        // as one has run, from where the step began (kept aside for that).
+        const KeptWalk::Step& step = kept.steps[s];
+        const size_t step_run = step.run;
+        const size_t step_first = step.first;
         if (step.board == nullptr) {
             for (size_t index = step.first; index < step.end; ++index) {
                 const ActionTargetRef& member = participants[index];
@@ -1068,7 +1073,7 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
                 }
                 _run_listed(context, frame, member, listed, phase);
                 if (!settled()) {
-                    resume = {step.run, index + 1, true};
+                    resume = {step_run, index + 1, true};
                     return false;
                 }
             }
@@ -1180,7 +1185,7 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
                 turned_away_by = nullptr;
             }
             if (!settled()) {
-                resume = {step.run, step.first + from, false};
+                resume = {step_run, step_first + from, false};
                 return false;
             }
             // What ran may have changed the board: the standing is read again, at once while the

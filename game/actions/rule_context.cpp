@@ -53,8 +53,9 @@ RuleContext::RuleContext(ActionFrameRef frame_, RunState* run_state_, GameplayBo
 RuleContext::RuleContext(ActionFrameRef frame_, RunState* run_state_, ActionRuntime* runtime)
     : frame(std::move(frame_)), run_state(run_state_), board(runtime), _runtime(runtime) {}
 
-void RuleContext::begin_phase(ActionFrameRef new_frame, RunState* new_run_state, ActionRuntime* runtime) {
-    frame = std::move(new_frame);
+void RuleContext::begin_phase(const ActionFrameRef& new_frame, RunState* new_run_state,
+                              ActionRuntime* runtime) {
+    frame = new_frame;
     run_state = new_run_state;
     board = runtime;
     _runtime = runtime;

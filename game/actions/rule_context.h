@@ -56,7 +56,7 @@ public:
     /// idle since `end_phase` (or since it was made without a frame), what the constructor for
     /// `runtime` makes. Only the frame and the runtime are set: `end_phase` left the rest as a new
     /// context has it.
-    void begin_phase(ActionFrameRef new_frame, RunState* new_run_state, ActionRuntime* runtime);
+    void begin_phase(const ActionFrameRef& new_frame, RunState* new_run_state, ActionRuntime* runtime);
     /// Lets go of what the phase left held (its frame, owner and kept answers) and makes the
     /// context again what a new one without a frame is: no answer kept for one action is ever
     /// read for the next, even one made in the same place.
