@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -287,7 +288,8 @@ private:
 class ActionResolver::RegistryHold {
 public:
     RegistryHold() = default;
-    ~RegistryHold() {
+    // Inline, as `hold`: every listened phase takes and ends one.
+    [[gnu::always_inline]] ~RegistryHold() {
         if (_held) {
             _held->end_hold();
         }
@@ -295,7 +297,7 @@ public:
     RegistryHold(const RegistryHold&) = delete;
     RegistryHold& operator=(const RegistryHold&) = delete;
 
-    void hold(const RuleRegistryRef& next) {
+    [[gnu::always_inline]] void hold(const RuleRegistryRef& next) {
         if (next == _held) {
             return;
         }
@@ -319,6 +321,8 @@ private:
 
 ActionResolver::ActionResolver()
     : score_breakdown_enabled(eng::ProjectSettings::get_bool(SCORE_BREAKDOWN_SETTING, false)) {}
+
+ActionResolver::~ActionResolver() = default;
 
 void ActionResolver::setup(ActionRuntime* runtime, RuleRegistryRef rules,
                            std::shared_ptr<CommandDispatcher> dispatcher) {
@@ -810,7 +814,36 @@ void ActionResolver::_run_phase(const ActionFrameRef& frame, ActionPhase phase, 
 }
 
 void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, ActionPhase phase) {
-    RuleContext context(frame, run_state, board);
+    if (_phase_context_taken) {
+        // A dispatch nested in a binding of another: the kept context is that one's.
+        RuleContext context(frame, run_state, board);
+        _dispatch_listened_phase_with(frame, phase, context);
+        return;
+    }
+    if (!_phase_context) {
+        _phase_context = std::make_unique<RuleContext>();
+    }
+    // The kept context is set up as a new one for the phase, and made idle again however the
+    // phase ends: nothing of one phase is read in the next.
+    struct TakenContext {
+        ActionResolver& resolver;
+        RuleContext& context;
+        ~TakenContext() {
+            context.end_phase();
+            resolver._phase_context_taken = false;
+        }
+    };
+    RuleContext& context = *_phase_context;
+    _phase_context_taken = true;
+    const TakenContext taken{*this, context};
+    context.begin_phase(frame, run_state, board);
+    _dispatch_listened_phase_with(frame, phase, context);
+}
+
+// Inlined in both places it is called from: it is every listened phase's.
+[[gnu::always_inline]] inline void ActionResolver::_dispatch_listened_phase_with(const ActionFrameRef& frame,
+                                                                                 ActionPhase phase,
+                                                                                 RuleContext& context) {
     // The registry the bindings are read from, held for the phase: its lists then stay alive
     // while their bindings run, whatever a nested resolution does to it (rebuild it, or replace
     // it and drop the last share of it), so no list needs a share of its own. A kept walk that
@@ -1030,7 +1063,11 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
     };
     const std::vector<ActionTargetRef>& participants = frame->targets;
     for (size_t s = 0; s < kept.steps.size(); ++s) {
-        const KeptWalk::Step step = kept.steps[s];
+        // Read in place: only a nested dispatch keeps a walk anew, and the walk hands over as soon
+        // as one has run, from where the step began (kept aside for that).
+        const KeptWalk::Step& step = kept.steps[s];
+        const size_t step_run = step.run;
+        const size_t step_first = step.first;
         if (step.board == nullptr) {
             for (size_t index = step.first; index < step.end; ++index) {
                 const ActionTargetRef& member = participants[index];
@@ -1043,7 +1080,7 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
                 }
                 _run_listed(context, frame, member, listed, phase);
                 if (!settled()) {
-                    resume = {step.run, index + 1, true};
+                    resume = {step_run, index + 1, true};
                     return false;
                 }
             }
@@ -1076,10 +1113,16 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
             }
         }
         for (size_t next = 0; next < step.served_count && from < length; ++next) {
-            if (indexed && ((visits >> next) & 1) == 0) {
-                // Its check would turn the hit away: the peg hit is none of those it takes, read
-                // from the board as it stands. Nothing of it runs.
-                continue;
+            if (indexed) {
+                // Straight on to the next slot the index lets through: the check of each slot
+                // passed over would turn the hit away (the peg hit is none of those it takes,
+                // read from the board as it stands), so nothing of it runs. An index is made for
+                // at most 64 slots, and lets through none past the step's last.
+                const uint64_t ahead = visits >> next;
+                if (ahead == 0) {
+                    break;
+                }
+                next += static_cast<size_t>(std::countr_zero(ahead));
             }
             // Copied: a nested dispatch may keep another walk in this one's place.
             const KeptWalk::Served entry = served[next];
@@ -1149,7 +1192,7 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
                 turned_away_by = nullptr;
             }
             if (!settled()) {
-                resume = {step.run, step.first + from, false};
+                resume = {step_run, step_first + from, false};
                 return false;
             }
             // What ran may have changed the board: the standing is read again, at once while the

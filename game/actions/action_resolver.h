@@ -50,6 +50,8 @@ public:
 
     /// Reads the score-breakdown setting once.
     ActionResolver();
+    /// Out of line: the kept phase context is of a class this header only names.
+    ~ActionResolver();
 
     /// The bindings to run; the owner may replace it between actions (taken at each lookup).
     RuleRegistryRef registry;
@@ -131,17 +133,19 @@ private:
     /// Keeps a finished frame for reuse when nobody else holds it; drops it otherwise.
     void _recycle_frame(ActionFrameRef frame);
     void _bind_settlement(ActionFrame& frame);
-    /// Runs the phase's bindings for the frame's participants. Inline: a phase nothing listens to
-    /// costs a few loads here, and most are such.
-    void _dispatch_phase(const ActionFrameRef& frame, ActionPhase phase) {
+    /// Runs the phase's bindings for the frame's participants. Inline where it is called: a phase
+    /// nothing listens to costs a few loads here, and most are such.
+    [[gnu::always_inline]] void _dispatch_phase(const ActionFrameRef& frame, ActionPhase phase) {
         const bool listened = _listened(*frame, phase);
         if (listened || trace.is_enabled() || _time_steps) {
             _run_phase(frame, phase, listened);
         }
     }
     /// `listened`: whether any binding answers the phase, as `_listened` told.
-    void _run_phase(const ActionFrameRef& frame, ActionPhase phase, bool listened);
+    [[gnu::noinline]] void _run_phase(const ActionFrameRef& frame, ActionPhase phase, bool listened);
     void _dispatch_listened_phase(const ActionFrameRef& frame, ActionPhase phase);
+    /// The walk of a listened phase with `context` made for it.
+    void _dispatch_listened_phase_with(const ActionFrameRef& frame, ActionPhase phase, RuleContext& context);
     /// Where a kept walk handed the phase over to the full one: the run (in walk order) and the
     /// participant it goes on from, and whether that run is served by its role's index (else one
     /// participant after another as `visit` finds them).
@@ -412,6 +416,11 @@ private:
     /// Moves on as every dispatch of a listened phase begins: a walk that finds it moved knows a
     /// nested one ran meanwhile.
     uint64_t _listened_dispatches = 0;
+    /// The context the outermost dispatch of a listened phase runs its bindings with, made once
+    /// and idle (as a new one) between dispatches; a nested dispatch, which finds it taken, makes
+    /// its own.
+    std::unique_ptr<RuleContext> _phase_context;
+    bool _phase_context_taken = false;
     ActionQueue _queue;
     ActionFrameRef _current_frame;
     std::vector<ActionFrameRef> _spare_frames;

@@ -53,6 +53,42 @@ RuleContext::RuleContext(ActionFrameRef frame_, RunState* run_state_, GameplayBo
 RuleContext::RuleContext(ActionFrameRef frame_, RunState* run_state_, ActionRuntime* runtime)
     : frame(std::move(frame_)), run_state(run_state_), board(runtime), _runtime(runtime) {}
 
+void RuleContext::begin_phase(const ActionFrameRef& new_frame, RunState* new_run_state,
+                              ActionRuntime* runtime) {
+    frame = new_frame;
+    run_state = new_run_state;
+    board = runtime;
+    _runtime = runtime;
+}
+
+void RuleContext::end_phase() {
+    // What a new context holds, nothing. Each kept answer is read only for the action it was
+    // read from, so its key alone is let go of; the owner fields are set before every binding,
+    // and the frame and the runtime by `begin_phase`.
+    frame.reset();
+    owner.reset();
+    owner_rule = nullptr;
+    owner_rule_index = -1;
+    _state_item = nullptr;
+    run_state = nullptr;
+    board = nullptr;
+    _runtime = nullptr;
+    if (!fact.empty()) {
+        fact.clear();
+    }
+    if (!_scratch_state.empty()) {
+        _scratch_state.clear();
+    }
+    _hit_action = nullptr;
+    _hit.reset();
+    _ball_action = nullptr;
+    _ball_item.reset();
+    _peg_action = nullptr;
+    _lent_action = nullptr;
+    _container_action = nullptr;
+    _owner_source.reset();
+}
+
 ActionRuntime* RuleContext::action_runtime() const {
     // `board` is a public field: the runtime given is trusted only while it is still the board.
     if (_runtime != nullptr && board == static_cast<GameplayBoard*>(_runtime)) {

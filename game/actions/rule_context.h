@@ -52,6 +52,16 @@ public:
     /// For the resolver, which serves `runtime`: its board, known as the runtime it is.
     RuleContext(ActionFrameRef frame, RunState* run_state, ActionRuntime* runtime);
 
+    /// For the resolver, which keeps one context for the phases it dispatches: makes this one,
+    /// idle since `end_phase` (or since it was made without a frame), what the constructor for
+    /// `runtime` makes. Only the frame and the runtime are set: `end_phase` left the rest as a new
+    /// context has it.
+    void begin_phase(const ActionFrameRef& new_frame, RunState* new_run_state, ActionRuntime* runtime);
+    /// Lets go of what the phase left held (its frame, owner and kept answers) and makes the
+    /// context again what a new one without a frame is: no answer kept for one action is ever
+    /// read for the next, even one made in the same place.
+    void end_phase();
+
     /// The context behind the port a binding's handler is given. The rule framework stores
     /// handlers of its port because it sits below the action engine; the resolver is what calls
     /// them, and it always passes a RuleContext.

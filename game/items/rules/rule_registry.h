@@ -70,7 +70,9 @@ public:
     /// registry lives and its `generation` is the same.
     class ServingIndex {
     public:
-        const RuleBindingListRef& serving(const Item* item) const {
+        /// Inline where it is asked: a walk asks it of participant after participant, and the
+        /// bit test most of them end at costs less than the call.
+        [[gnu::always_inline]] const RuleBindingListRef& serving(const Item* item) const {
             const uint64_t mixed = mixed_address(item);
             if ((_owner_mask & (uint64_t{1} << (mixed >> 58))) != 0) {
                 // The items that pass the bit test are asked about hit after hit (a board's hit

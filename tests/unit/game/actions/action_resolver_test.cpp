@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -584,6 +585,64 @@ TEST_F(ActionResolverTest, NestedResolutionJoinsTheChainAndRestoresTheOuterFrame
     EXPECT_EQ(nested_frame->action->chain_depth, frame->action->chain_depth + 1);
     EXPECT_EQ(resolver.current_frame(), nullptr);
     EXPECT_FALSE(resolver.has_pending_actions());
+}
+
+/// What a binding of a peg hit reads of its context.
+struct PhaseRead {
+    bool valid = false;
+    const game::PegItem* peg = nullptr;
+    const game::BallItem* ball = nullptr;
+    std::string owner;
+    int64_t runs = 0;
+    bool operator==(const PhaseRead&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const PhaseRead& read) {
+    return out << (read.valid ? "valid" : "missed") << " hit, peg " << read.peg << ", ball " << read.ball
+               << ", owner '" << read.owner << "', run " << read.runs;
+}
+
+// The outermost phases share one context the resolver keeps: each reads its own action's hit,
+// peg and ball (even an action made where the last one was), and a phase nested in a binding
+// runs with a context of its own, so the outer binding reads on from its own as it left it.
+TEST_F(ActionResolverTest, EachPhaseReadsItsOwnActionAndANestedOneLeavesTheOuterContextAsItWas) {
+    // Nothing keeps a resolved hit: the next one is free to be made where it was.
+    resolver.set_frame_observer(nullptr);
+    test::ResolverFakePeg other;
+    other.item = std::make_shared<game::PegItem>();
+    other.item->catalog_id = "peg.other";
+    std::vector<PhaseRead> reads;
+    std::function<void()> inside;
+    const auto read = [&](RuleContext& context) {
+        return PhaseRead{context.valid_hit() != nullptr, context.target_peg_item_ptr(),
+                         context.source_ball_item().get(), context.owner ? context.owner->role : "",
+                         context.bump_owner_state("runs")};
+    };
+    bind(
+        game::ActionType::PEG_HIT, game::ActionPhase::MODIFY,
+        [&](RuleContext& context) {
+            reads.push_back(read(context));
+            if (inside) {
+                std::exchange(inside, nullptr)();
+                reads.push_back(read(context));
+            }
+        },
+        game::ActionRole::TARGET_PEG);
+    const auto hit = [&](GameplayActionRef action) {
+        reads.clear();
+        resolver.resolve_now(std::move(action));
+        return reads;
+    };
+    const PhaseRead on_peg{true, peg_item.get(), ball_item.get(), "target_peg", 1};
+    const PhaseRead missed_other{false, other.item.get(), ball_item.get(), "target_peg", 1};
+
+    EXPECT_EQ(hit(peg_hit()), std::vector<PhaseRead>{on_peg});
+    EXPECT_EQ(hit(peg_hit_on(other, false)), std::vector<PhaseRead>{missed_other});
+    inside = [&] { resolver.resolve_decision_now(peg_hit_on(other, false)); };
+    PhaseRead on_peg_again = on_peg;
+    on_peg_again.runs = 2;
+    EXPECT_EQ(hit(peg_hit()), (std::vector<PhaseRead>{on_peg, missed_other, on_peg_again}));
+    EXPECT_EQ(hit(peg_hit_on(other, false)), std::vector<PhaseRead>{missed_other});
+    EXPECT_EQ(hit(peg_hit()), std::vector<PhaseRead>{on_peg});
 }
 
 /// Records the timings it asks for.
