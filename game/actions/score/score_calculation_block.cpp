@@ -32,25 +32,29 @@ void ScoreCalculationBlock::clear() {
     // The figures past the sources in use are always neutral, so a source registered later takes
     // them as they are: only what this compilation's sources touched is put back, where writing
     // a whole new set of figures for every source cost more than the rest of registering it.
-    // Most sources only added to one figure: that one is put back here, without the call.
-    for (size_t source = 0; source < static_cast<size_t>(_count); ++source) {
+    // Most sources only added, mostly to one figure: their adds are put back all at once, without
+    // asking which (an add no entry touched is 0 already), and the multiplies and overrides they
+    // did not touch are left as they are.
+    const auto count = static_cast<size_t>(_count);
+    for (size_t source = 0; source < count; ++source) {
         SourceFigures& figures = by_source[source];
-        const uint32_t touched = figures.touched;
-        if (touched == 0U) {
-            continue;
-        }
-        if (touched < (1U << static_cast<unsigned>(MULTIPLY_BITS_AT)) && (touched & (touched - 1U)) == 0U) {
-            figures.add[static_cast<size_t>(std::countr_zero(touched))] = 0.0;
+        if (figures.touched < (1U << static_cast<unsigned>(MULTIPLY_BITS_AT))) {
+            figures.add = {};
             figures.touched = 0;
             continue;
         }
         _neutralize(figures);
     }
+    // A product no entry touched is 1 already, with no zero counted: most hits multiply nothing.
+    constexpr uint32_t ANY_MULTIPLY = ((1U << static_cast<unsigned>(ScoreLane::MULTIPLY_FIGURE_COUNT)) - 1U)
+                                      << static_cast<unsigned>(MULTIPLY_BITS_AT);
+    if ((_touched_any & ANY_MULTIPLY) != 0U) {
+        multiply_totals = {};
+    }
     _touched_any = 0;
     ++_compilation;
     _count = 1;
     add_totals = {};
-    multiply_totals = {};
     override_winners = {};
     first_item_entry.front() = -1;
     source_texts.front() = SourceText{};
@@ -243,6 +247,13 @@ bool precedes(const ScoreCalculationBlock::Override& a, const ScoreCalculationBl
 }  // namespace
 
 void ScoreCalculationBlock::finalize_overrides() {
+    constexpr uint32_t ANY_OVERRIDE = ((1U << static_cast<unsigned>(ScoreLane::OVERRIDE_FIGURE_COUNT)) - 1U)
+                                      << static_cast<unsigned>(OVERRIDE_BITS_AT);
+    if ((_touched_any & ANY_OVERRIDE) == 0U) {
+        // Most scores override nothing: no lane has a winner.
+        override_winners = {};
+        return;
+    }
     for (int figure = 0; figure < ScoreLane::OVERRIDE_FIGURE_COUNT; ++figure) {
         OverrideWinners& winners = override_winners[static_cast<size_t>(figure)];
         winners = OverrideWinners{};

@@ -342,6 +342,12 @@ private:
         if (own.item == raw && !own.held.owner_before(item) && !item.owner_before(own.held)) {
             return &own;
         }
+        // An item whose slot another took mostly sits in the next one, where the probing would
+        // find it first: found here without the call.
+        KnownItem& next = _known[(slot + 1) % KNOWN_SLOTS];
+        if (next.item == raw && !next.held.owner_before(item) && !item.owner_before(next.held)) {
+            return &next;
+        }
         return _known_item_probed(item, slot);
     }
     KnownItem* _known_item_probed(const std::shared_ptr<Item>& item, size_t slot);

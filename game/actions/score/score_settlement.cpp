@@ -186,19 +186,14 @@ template <typename Given>
 // Inlined into the recorders: a light record in place of the entry, which is made only when the
 // trace is read as entries. The ids are given now, source first, as taking the entry up would.
 template <typename Source, typename Target>
-[[gnu::always_inline]] inline void ScoreSettlement::_record_light(const ScoreLaneDefinition* lane,
-                                                                  std::string_view lane_id, double value,
-                                                                  Source&& source_item, Target&& target_item,
-                                                                  const std::string& duration,
-                                                                  int hit_add_figure, ShareSource* kept) {
+[[gnu::always_inline]] inline bool ScoreSettlement::_record_light(
+    const ScoreLaneDefinition* lane, std::string_view lane_id, double value, Source&& source_item,
+    Target&& target_item, const std::string& duration, int hit_add_figure, bool counts, ShareSource* kept) {
     if (!lane) {
         ScoreLane::require_definition(lane_id);  // logs the unregistered lane
-        return;
+        return counts;
     }
     ScoreEntryList& entries = trace->entries;
-    // Counted only when every place before it was counted and the list is as they left it.
-    const bool counts =
-        _counting && hit_add_figure >= 0 && &entries == _counted_list && entries.stamp() == _counted_stamp;
     ScoreEntryList::Light& record = entries.append_light();
     record.lane = lane;
     record.duration = &duration;
@@ -214,7 +209,7 @@ template <typename Source, typename Target>
     hold(record.target, std::forward<Target>(target_item));
     if (!counts) {
         _counting = false;
-        return;
+        return false;
     }
     if (!_counted_started) {
         _start_counting();
@@ -223,19 +218,20 @@ template <typename Source, typename Target>
     if (kept != nullptr && kept->run == _counting_run && kept->item == record.source.get()) {
         block.count_add_to(kept->source, hit_add_figure, value);
         _counted_stamp = entries.stamp();
-        return;
+        return true;
     }
     const std::string* const source_id = record.source ? &record.source->item_instance_id : nullptr;
     const int32_t source = block.counted_source(entries.size() - 1, record.source, source_id);
     if (source < 0) {
         _counting = false;
-        return;
+        return false;
     }
     block.count_add_to(source, hit_add_figure, value);
     if (kept != nullptr) {
         *kept = {record.source.get(), source, _counting_run};
     }
     _counted_stamp = entries.stamp();
+    return true;
 }
 
 void ScoreSettlement::_start_counting() {
@@ -261,14 +257,15 @@ bool ScoreSettlement::_counted_is_trace() const {
 void ScoreSettlement::record_hit_score(double value, ItemRef&& source_item, ItemRef&& target_item) {
     static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
     _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, std::move(source_item),
-                  std::move(target_item), typed.duration, typed.hit_add_figure);
+                  std::move(target_item), typed.duration, typed.hit_add_figure,
+                  _counts_next(typed.hit_add_figure));
 }
 
 void ScoreSettlement::record_hit_score(double value, const ItemRef& source_item, const ItemRef& target_item) {
     static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
     // The handles are copied only where the record does not hold the items already.
     _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, value, source_item, target_item, typed.duration,
-                  typed.hit_add_figure);
+                  typed.hit_add_figure, _counts_next(typed.hit_add_figure));
 }
 
 double ScoreSettlement::record_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
@@ -279,11 +276,14 @@ double ScoreSettlement::record_shared_hit_scores(const std::vector<HitScoreShare
         _share_sources.resize(shares.size());
     }
     ShareSource* kept = _share_sources.data();
+    // Whether the next record counts, carried from one record to the next: nothing but the
+    // records changes the trace or the counting meanwhile.
+    bool counts = _counts_next(typed.hit_add_figure);
     for (const HitScoreShare& share : shares) {
         const double amount = share.value * factor;
         if (amount > 0.0) {
-            _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, amount, share.item, target_item,
-                          typed.duration, typed.hit_add_figure, kept);
+            counts = _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, amount, share.item, target_item,
+                                   typed.duration, typed.hit_add_figure, counts, kept);
             added += amount;
         }
         ++kept;

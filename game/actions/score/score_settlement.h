@@ -177,12 +177,20 @@ private:
     /// with no priority; nothing for an unregistered lane (logged under `lane_id`). While every
     /// place of the trace is such a record, each is counted into the block as it is written, on
     /// `hit_add_figure` (the lane's add figure when it is an add lane of a hit, else -1: not
-    /// counted ahead, and the action compiles its trace when it resolves). `kept`, for a share's
-    /// record, is where the share's source is kept for the next rule of the action.
+    /// counted ahead, and the action compiles its trace when it resolves). `counts` is
+    /// `_counts_next(hit_add_figure)` as it stands before the record; the same for the record
+    /// after it is given back. `kept`, for a share's record, is where the share's source is kept
+    /// for the next rule of the action.
     template <typename Source, typename Target>
-    void _record_light(const ScoreLaneDefinition* lane, std::string_view lane_id, double value,
+    bool _record_light(const ScoreLaneDefinition* lane, std::string_view lane_id, double value,
                        Source&& source_item, Target&& target_item, const std::string& duration,
-                       int hit_add_figure, ShareSource* kept = nullptr);
+                       int hit_add_figure, bool counts, ShareSource* kept = nullptr);
+    /// Whether a record on `hit_add_figure` written now is counted: every place before it was
+    /// counted and the list is as they left it.
+    bool _counts_next(int hit_add_figure) const {
+        return _counting && hit_add_figure >= 0 && &trace->entries == _counted_list &&
+               trace->entries.stamp() == _counted_stamp;
+    }
     /// Gives `_counted_block` a cleared block held here alone, for the action's first record.
     void _start_counting();
     /// Whether the block counted so far is the compilation of the trace as it stands.

@@ -326,6 +326,21 @@ TEST(ScoreFormula, ABlockCompiledAgainGivesWhatANewBlockGives) {
             ScoreFormula::compile(entries, ScoreSettlement::SETTLEMENT_PEG_HIT, 1.25, 1.5, 1.0);
         EXPECT_EQ(reused.source_keys(), fresh->source_keys());
         EXPECT_EQ(reused.first_item_entry.front(), -1);
+        // Every total as a new block has it, those no entry of this compilation touched too.
+        EXPECT_EQ(reused.add_totals, fresh->add_totals);
+        EXPECT_EQ(reused.touched_any(), fresh->touched_any());
+        for (size_t figure = 0; figure < reused.multiply_totals.size(); ++figure) {
+            EXPECT_EQ(reused.multiply_totals[figure].product, fresh->multiply_totals[figure].product)
+                << figure;
+            EXPECT_EQ(reused.multiply_totals[figure].zero_count, fresh->multiply_totals[figure].zero_count)
+                << figure;
+        }
+        for (size_t figure = 0; figure < reused.override_winners.size(); ++figure) {
+            EXPECT_EQ(reused.override_winners[figure].first_source,
+                      fresh->override_winners[figure].first_source);
+            EXPECT_EQ(reused.override_winners[figure].second_source,
+                      fresh->override_winners[figure].second_source);
+        }
         std::vector<double> reused_scores;
         std::vector<double> fresh_scores;
         ScoreFormula::scores_without_each_source(reused, reused_scores);

@@ -634,6 +634,34 @@ TEST(ScoreSettlement, AnItemGoneSinceTheLastHitDoesNotLendItsKeyToTheNext) {
     }
 }
 
+TEST(ScoreSettlement, ManyItemsSharingTheirSlotsAreEachCreditedUnderTheirOwnKey) {
+    // More items than the block notes apart by address without some sharing a slot; each round's
+    // items are new, made without `make_shared` so that they may take the addresses of a round
+    // gone before them.
+    ScoreSettlement settlement;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::shared_ptr<game::Item>> items;
+        for (int i = 0; i < 48; ++i) {
+            std::shared_ptr<game::Item> item(new game::Item());
+            item->item_instance_id = "relic_" + std::to_string(round) + "_" + std::to_string(i);
+            items.push_back(std::move(item));
+        }
+        for (int action = 0; action < 2; ++action) {
+            settlement.reset();
+            for (size_t i = 0; i < items.size(); ++i) {
+                // Each item twice, apart: the second names a source the action has already met.
+                settlement.record_hit_score(1.0 + static_cast<double>(i), items[i], nullptr);
+                settlement.record_hit_score(0.5, items[(i * 7) % items.size()], nullptr);
+            }
+            settlement.resolve();
+            expect_block_as_compiled(settlement);
+            ASSERT_EQ(settlement.calculation_block->source_count(), 49);
+            EXPECT_EQ(settlement.calculation_block->source_key(1), items[0]->item_instance_id);
+        }
+    }
+}
+
 TEST(ScoreSettlement, OnTheBoardTheHitAfterASapphireIsReplacedCreditsTheNewOne) {
     constexpr int64_t HIT_SLOT = 13;
     constexpr int64_t SAPPHIRE_SLOT = 14;
