@@ -509,8 +509,8 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     const ActionValue* stored_record = action->payload.lookup("event_record");
     if (std::shared_ptr<const EventRecord> record =
             stored_record ? stored_record->object<EventRecord>() : nullptr) {
-        static const ItemLookup NO_ITEM_LOOKUP;
-        const ItemLookup& lookup = board && board->has_database() ? _item_lookup_of_board() : NO_ITEM_LOOKUP;
+        static const ItemLookup no_item_lookup;
+        const ItemLookup& lookup = board && board->has_database() ? _item_lookup_of_board() : no_item_lookup;
         // Handed over: the hit the record gives out first holds it from then on.
         const EventRecord& reader = *record;
         reader.hydrate_action_payload(action->payload, lookup, std::move(record));

@@ -87,6 +87,8 @@ void RuleContext::end_phase() {
     _lent_action = nullptr;
     _container_action = nullptr;
     _owner_source.reset();
+    // Counted by hand: a field added to the context would otherwise outlive its phase here.
+    static_assert(sizeof(RuleContext) == 400, "a field added to RuleContext must be let go of here too");
 }
 
 ActionRuntime* RuleContext::action_runtime() const {
