@@ -653,7 +653,11 @@ void ActionResolver::_bind_settlement(ActionFrame& frame) {
         } else {
             peg_item = payload_item<PegItem>(action, "peg_item");
         }
-        auto ball_item = payload_item<BallItem>(action, "settlement_ball_item");
+        // Asked for only when it is there: nearly every hit names its ball's item alone.
+        std::shared_ptr<BallItem> ball_item;
+        if (action.payload.lookup("settlement_ball_item") != nullptr) {
+            ball_item = payload_item<BallItem>(action, "settlement_ball_item");
+        }
         if (!ball_item) {
             ball_item = payload_item<BallItem>(action, "ball_item");
         }
@@ -1881,8 +1885,9 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
         } else if (!command_dispatcher) {
             eng::Log::warning("ActionResolver", "no CommandDispatcher for " + command->type_name());
         } else {
-            // Nothing reads the loop's handle after the commit: the handler takes it over.
-            command_dispatcher->commit_handed(std::move(command), frame, no_options);
+            // Nothing reads the loop's handle after the commit, nor the commit's answer: the
+            // handler takes the handle over and gives nothing back.
+            command_dispatcher->carry_out(std::move(command), frame, no_options);
             if (BoardRoundServices* rounds = board ? board->rounds() : nullptr) {
                 rounds->record_command_committed();
             }

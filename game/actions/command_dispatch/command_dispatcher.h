@@ -44,6 +44,24 @@ public:
     /// use for it: the handler keeps that one instead of sharing the command once more.
     ActionValue commit_handed(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
                               const eng::Dictionary& options);
+    /// `commit_handed` for a committer that reads no result: found and timed the same, with
+    /// nothing made to give back. Inline: the resolver commits every command of every action
+    /// through it, most straight to the handler remembered for the command's class.
+    void carry_out(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
+                   const eng::Dictionary& options) {
+        if (!command) {
+            return;
+        }
+        CommandHandler* handler = _handler_of(*command);
+        if (handler == nullptr) {
+            return;
+        }
+        if (_observer == nullptr) {
+            handler->carry_out(std::move(command), frame, options);
+            return;
+        }
+        _commit_timed(*handler, command, frame, options);
+    }
     /// Performs a registry rebuild the runtime postponed while an action resolved; nothing for a
     /// runtime without an action runtime.
     void flush_rule_participants_changed();

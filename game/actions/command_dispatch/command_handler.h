@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/dictionary.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
@@ -46,6 +47,12 @@ public:
     virtual ActionValue commit_handed(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
                                       const eng::Dictionary& options) {
         return commit(command, frame, options);
+    }
+    /// `commit_handed` for a committer that reads no result: a handler that never answers makes
+    /// none to be dropped. The resolver commits every command of an action this way.
+    virtual void carry_out(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
+                           const eng::Dictionary& options) {
+        commit_handed(std::move(command), frame, options);
     }
 
 protected:

@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/dictionary.h"
 #include "game/actions/command_dispatch/command_handler.h"
@@ -56,12 +57,29 @@ public:
         }
         return commit(command, frame, options);
     }
+    void carry_out(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
+                   const eng::Dictionary& options) final {
+        // Served and refused exactly as `commit_handed`, only with no answer to give back.
+        GameplayCommand* raw = command.get();
+        if (raw != nullptr && runtime && &typeid(*raw) == &typeid(TCommand)) {
+            const std::shared_ptr<TCommand> typed(std::move(command), static_cast<TCommand*>(raw));
+            _carry_out(typed, frame, options);
+            return;
+        }
+        commit(command, frame, options);
+    }
 
 protected:
     /// Called with a command of this kind and a runtime only. `frame` may be null.
     virtual ActionValue _commit(const std::shared_ptr<TCommand>& command,
                                 const std::shared_ptr<ActionFrame>& frame,
                                 const eng::Dictionary& options) = 0;
+    /// `_commit` when nobody reads the answer; called under the same conditions. A handler whose
+    /// answer is always none does its work here, and its `_commit` calls this.
+    virtual void _carry_out(const std::shared_ptr<TCommand>& command,
+                            const std::shared_ptr<ActionFrame>& frame, const eng::Dictionary& options) {
+        _commit(command, frame, options);
+    }
 };
 
 }  // namespace game

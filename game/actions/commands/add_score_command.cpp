@@ -114,10 +114,17 @@ bool scores_a_landing(const AddScoreCommand& command, const ActionFrame* frame) 
 }  // namespace
 
 ActionValue AddScoreCommandHandler::_commit(const AddScoreCommandRef& command,
-                                            [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                            [[maybe_unused]] const eng::Dictionary& options) {
+                                            const std::shared_ptr<ActionFrame>& frame,
+                                            const eng::Dictionary& options) {
+    _carry_out(command, frame, options);
+    return {};
+}
+
+void AddScoreCommandHandler::_carry_out(const AddScoreCommandRef& command,
+                                        const std::shared_ptr<ActionFrame>& frame,
+                                        [[maybe_unused]] const eng::Dictionary& options) {
     if (is_zero_approx(command->amount)) {
-        return {};
+        return;
     }
     BoardFeedback* feedback = runtime->feedback();
     BoardScore* score = runtime->round_score();
@@ -150,7 +157,6 @@ ActionValue AddScoreCommandHandler::_commit(const AddScoreCommandRef& command,
     if (feedback) {
         feedback->request_hud_update(true);
     }
-    return {};
 }
 
 }  // namespace game

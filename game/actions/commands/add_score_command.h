@@ -67,10 +67,13 @@ using AddScoreCommandRef = std::shared_ptr<AddScoreCommand>;
 
 /// Carries out "add_score" commands (AddScoreCommand) on the dispatcher's runtime; stateless, one per
 /// dispatcher.
-class AddScoreCommandHandler : public TypedCommandHandler<AddScoreCommand> {
+class AddScoreCommandHandler final : public TypedCommandHandler<AddScoreCommand> {
 protected:
+    /// None, always: the score is carried out by `_carry_out`.
     ActionValue _commit(const AddScoreCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
                         const eng::Dictionary& options) override;
+    void _carry_out(const AddScoreCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                    const eng::Dictionary& options) override;
 };
 
 }  // namespace game

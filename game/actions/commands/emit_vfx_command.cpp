@@ -106,50 +106,60 @@ const std::vector<DirectiveField>& EmitVfxCommand::_fields() const {
 
 ActionValue EmitVfxCommandHandler::_commit(const EmitVfxCommandRef& command,
                                            [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                           [[maybe_unused]] const eng::Dictionary& options) {
+                                           const eng::Dictionary& options) {
+    // The handle goes back as a shared record, so the committer can wait on the effect.
+    return ActionValue(_play(command, options));
+}
+
+void EmitVfxCommandHandler::_carry_out(const EmitVfxCommandRef& command,
+                                       [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                       const eng::Dictionary& options) {
+    _play(command, options);
+}
+
+VfxHandleRef EmitVfxCommandHandler::_play(const EmitVfxCommandRef& command, const eng::Dictionary& options) {
     BoardCommandScheduler* scheduler = runtime->commands();
     if (command->generation_gated && scheduler && scheduler->should_queue_generation_mutation() &&
         !option_flag(options, OPTION_IMMEDIATE)) {
         scheduler->queue_world_mutation(command);
-        return {};
+        return nullptr;
     }
     BoardFeedback* feedback = runtime->feedback();
     if (!feedback) {
-        return {};
+        return nullptr;
     }
     // Hits show these texts often: their parameters are read in place, with no key or value made.
     if (command->vfx_id == "ui.multiplier_text") {
         if (command->has_multiplier) {
             feedback->show_multiplier_text(command->multiplier, command->canvas_position);
-            return {};
+            return nullptr;
         }
         const eng::Variant* multiplier = command->params.lookup("multiplier");
         feedback->show_multiplier_text(multiplier != nullptr ? multiplier->as_float() : 1.0,
                                        command->canvas_position);
-        return {};
+        return nullptr;
     }
     if (command->vfx_id == "ui.feedback_text") {
         if (command->has_text) {
             feedback->show_feedback_text(command->text, command->canvas_position, command->text_color);
-            return {};
+            return nullptr;
         }
         const eng::Variant* color = command->params.lookup("color");
         const eng::Variant* text = command->params.lookup("text");
         feedback->show_feedback_text(
             text != nullptr ? text->as_string() : std::string(), command->canvas_position,
             color != nullptr && color->is_color() ? color->as_color() : BoardFeedback::DEFAULT_TEXT_COLOR);
-        return {};
+        return nullptr;
     }
-    // The handle goes back as a shared record, so the committer can wait on the effect.
     if (!command->has_points && !command->has_multiplier) {
-        return ActionValue(feedback->emit_vfx(command->vfx_id, command->canvas_position, command->params,
-                                              command->await_completion));
+        return feedback->emit_vfx(command->vfx_id, command->canvas_position, command->params,
+                                  command->await_completion);
     }
     if (!feedback->plays_vfx(command->await_completion)) {
-        return ActionValue(VfxHandleRef());
+        return nullptr;
     }
-    return ActionValue(feedback->emit_vfx(command->vfx_id, command->canvas_position, command->played_params(),
-                                          command->await_completion));
+    return feedback->emit_vfx(command->vfx_id, command->canvas_position, command->played_params(),
+                              command->await_completion);
 }
 
 }  // namespace game

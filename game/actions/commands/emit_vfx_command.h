@@ -14,6 +14,7 @@
 #include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
+#include "game/core/vfx_handle.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
 
@@ -96,10 +97,17 @@ using EmitVfxCommandRef = std::shared_ptr<EmitVfxCommand>;
 /// Carries out "emit_vfx" commands (EmitVfxCommand) on the dispatcher's runtime; stateless, one per
 /// dispatcher. A played effect gives its completion handle (a VfxHandle record, read back with
 /// `object<VfxHandle>()`) when completion was asked for; queued commands and texts give none.
-class EmitVfxCommandHandler : public TypedCommandHandler<EmitVfxCommand> {
+class EmitVfxCommandHandler final : public TypedCommandHandler<EmitVfxCommand> {
 protected:
     ActionValue _commit(const EmitVfxCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
                         const eng::Dictionary& options) override;
+    void _carry_out(const EmitVfxCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                    const eng::Dictionary& options) override;
+
+private:
+    /// Plays or queues the command: the completion handle of a played effect, else null (which
+    /// `_commit` gives as none).
+    VfxHandleRef _play(const EmitVfxCommandRef& command, const eng::Dictionary& options);
 };
 
 }  // namespace game

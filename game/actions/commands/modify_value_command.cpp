@@ -159,8 +159,15 @@ int64_t ModifyValueCommand::rule_index_of(const ActionSourceRef& source) {
 }
 
 ActionValue ModifyValueCommandHandler::_commit(const ModifyValueCommandRef& command,
-                                               [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                               [[maybe_unused]] const eng::Dictionary& options) {
+                                               const std::shared_ptr<ActionFrame>& frame,
+                                               const eng::Dictionary& options) {
+    _carry_out(command, frame, options);
+    return {};
+}
+
+void ModifyValueCommandHandler::_carry_out(const ModifyValueCommandRef& command,
+                                           [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                           [[maybe_unused]] const eng::Dictionary& options) {
     RunState* run_state = runtime->run_state();
     const Item* source_item = command->source_item.get();
     if (command->remove_existing) {
@@ -171,11 +178,11 @@ ActionValue ModifyValueCommandHandler::_commit(const ModifyValueCommandRef& comm
         } else {
             command->target_item->ensure_stat_block().remove_modifier(command->stat_modifier_key());
         }
-        return {};
+        return;
     }
     if (!command->target_item) {
         if (!run_state || command->global_key.empty()) {
-            return {};
+            return;
         }
         StatModifierRegistry& registry = run_state->ensure_stat_modifier_registry();
         // Stacking adds the value whatever the operation: a run-wide multiply of 1.5 made twice
@@ -189,7 +196,7 @@ ActionValue ModifyValueCommandHandler::_commit(const ModifyValueCommandRef& comm
                                                command->value, command->duration, source_item,
                                                command->source_rule_index, command->target_scope);
         }
-        return {};
+        return;
     }
     // Written into storage kept from the last commit: a hit that grows a stat commits one of
     // these. A commit nested inside this one finds none kept and makes its own.
@@ -218,7 +225,6 @@ ActionValue ModifyValueCommandHandler::_commit(const ModifyValueCommandRef& comm
     } else {
         eng::Log::warning("ModifyValueCommandHandler", "unsupported operation " + command->operation);
     }
-    return {};
 }
 
 }  // namespace game

@@ -78,10 +78,13 @@ using ModifyValueCommandRef = std::shared_ptr<ModifyValueCommand>;
 
 /// Carries out "modify_value" commands (ModifyValueCommand) on the dispatcher's runtime; stateless, one per
 /// dispatcher.
-class ModifyValueCommandHandler : public TypedCommandHandler<ModifyValueCommand> {
+class ModifyValueCommandHandler final : public TypedCommandHandler<ModifyValueCommand> {
 protected:
+    /// None, always: the change is carried out by `_carry_out`.
     ActionValue _commit(const ModifyValueCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
                         const eng::Dictionary& options) override;
+    void _carry_out(const ModifyValueCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
+                    const eng::Dictionary& options) override;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/actions/action_runtime.h"
@@ -116,10 +117,12 @@ public:
     }
 };
 
-// A committer may hand its own handle over: every class still reaches the handler of its class or
-// name, none reaches nothing, and an observer times each as it would a shared one.
+// A committer may hand its own handle over, and may read no answer: every class still reaches the
+// handler of its class or name, none reaches nothing, and an observer times each as it would a
+// shared one.
 TEST(CommandDispatcher, HandedCommandsReachTheirHandlersAndAreTimedLikeSharedOnes) {
-    for (const bool observed : {false, true}) {
+    for (const auto& [observed, carried] :
+         {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
         test::ResolverFakeBoard runtime;
         game::CommandDispatcher dispatcher;
         dispatcher.setup(&runtime);
@@ -134,14 +137,24 @@ TEST(CommandDispatcher, HandedCommandsReachTheirHandlersAndAreTimedLikeSharedOne
         dispatcher.register_handler(
             std::make_shared<test::ResolverRecordingHandler>("renamed_cash", renamed));
 
+        const auto hand = [&](game::GameplayCommandRef command) {
+            if (carried) {
+                dispatcher.carry_out(std::move(command), nullptr, {});
+            } else {
+                dispatcher.commit_handed(std::move(command), nullptr, {});
+            }
+        };
         for (int round = 0; round < 2; ++round) {
-            dispatcher.commit_handed(game::AddCashCommand::make(1.0), nullptr, {});
-            dispatcher.commit_handed(std::make_shared<RenamedCashCommand>(), nullptr, {});
-            dispatcher.commit_handed(game::EmitVfxCommand::make("peg.hit", {}), nullptr, {});
+            hand(game::AddCashCommand::make(1.0));
+            hand(std::make_shared<RenamedCashCommand>());
+            hand(game::EmitVfxCommand::make("peg.hit", {}));
+            hand(nullptr);
+            hand(named("kind_without_handler"));
             EXPECT_TRUE(dispatcher.commit_handed(nullptr, nullptr, {}).is_none());
         }
-        EXPECT_EQ(log, (std::vector<std::string>{"cash", "vfx", "cash", "vfx"})) << observed;
-        EXPECT_EQ(renamed->types, (std::vector<std::string>{"renamed_cash", "renamed_cash"})) << observed;
+        EXPECT_EQ(log, (std::vector<std::string>{"cash", "vfx", "cash", "vfx"})) << observed << carried;
+        EXPECT_EQ(renamed->types, (std::vector<std::string>{"renamed_cash", "renamed_cash"}))
+            << observed << carried;
         const std::vector<std::string> expected_timed =
             observed ? std::vector<std::string>{"add_cash", "renamed_cash", "emit_vfx",
                                                 "add_cash", "renamed_cash", "emit_vfx"}

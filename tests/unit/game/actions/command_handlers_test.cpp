@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/actions/command_dispatch/command_dispatcher.h"
@@ -277,6 +279,143 @@ TEST_F(CommandHandlersTest, AnEffectBetweenTwoPointsHandsThemOnAsParameters) {
     EXPECT_EQ(board.last_vfx_params.get("target").as_vector2(), eng::Vector2(5.0f, 6.0f));
     EXPECT_EQ(game::ActionValue(board.last_vfx_params), line->get_field("params"));
     EXPECT_EQ(line->params.size(), 1u) << "the command's own parameters are left as they were";
+}
+
+// The resolver carries its commands out without reading an answer: each kind it commits on every
+// hit does on the board exactly what its commit does, refusals and queued effects included, and
+// only the commit hands back an awaited effect's handle.
+TEST(CarriedOutCommands, DoOnTheBoardWhatTheirCommitDoes) {
+    struct Case {
+        const char* label;
+        std::function<game::GameplayCommandRef(const game::ItemRef& item)> make;
+        eng::Dictionary options;
+        bool queue_generation = false;
+    };
+    const auto source = game::ActionSource::from_item(std::make_shared<game::RelicItem>());
+    const auto speed = [](const game::ItemRef&) -> game::GameplayCommandRef {
+        auto command = game::AddScoreCommand::make(40.0, {1.0f, 1.0f});
+        command->feedback_style = "speed_score";
+        command->score_attribution_entries = {eng::Dictionary{{"delta", 40.0}}};
+        return command;
+    };
+    const auto awaited = [](const game::ItemRef&) -> game::GameplayCommandRef {
+        auto command = game::EmitVfxCommand::make("peg.relay_lightning", {2.0f, 3.0f});
+        command->await_completion = true;
+        return command;
+    };
+    const auto gated = [](const game::ItemRef&) -> game::GameplayCommandRef {
+        auto command = game::EmitVfxCommand::make("peg.sparkle");
+        command->generation_gated = true;
+        return command;
+    };
+    const std::vector<Case> cases = {
+        {"hit score",
+         [](const game::ItemRef&) {
+             return game::AddScoreCommand::make(12.0, {1.0f, 2.0f});
+         }},
+        {"no score",
+         [](const game::ItemRef&) {
+             return game::AddScoreCommand::make(0.000004, {1.0f, 2.0f});
+         }},
+        {"speed score", speed},
+        {"stat grown",
+         [&](const game::ItemRef& item) {
+             return game::ModifyValueCommand::make_stat(item, "score", "flat_add", 2.0, "bonus", "run",
+                                                        source);
+         }},
+        {"stat multiplied",
+         [&](const game::ItemRef& item) {
+             return game::ModifyValueCommand::make_stat(item, "score", "multiply", 1.5, "bonus", "run",
+                                                        source);
+         }},
+        {"unsupported operation",
+         [&](const game::ItemRef& item) {
+             return game::ModifyValueCommand::make_stat(item, "score", "cap_max", 2.0, "cap", "run", source);
+         }},
+        {"run-wide value",
+         [](const game::ItemRef&) {
+             return game::ModifyValueCommand::make_global("multiplier", "multiply", 1.5, "relic_x", "all");
+         }},
+        {"typed multiplier",
+         [](const game::ItemRef&) -> game::GameplayCommandRef {
+             auto command = game::EmitVfxCommand::make_in_place("ui.multiplier_text", {3.0f, 4.0f});
+             command->show_multiplier_of(3.5);
+             return command;
+         }},
+        {"typed text",
+         [](const game::ItemRef&) -> game::GameplayCommandRef {
+             auto command = game::EmitVfxCommand::make_in_place("ui.feedback_text", {3.0f, 4.0f});
+             command->show_text_of("Fast!", eng::Color(0.2f, 0.4f, 1.0f), "impact");
+             return command;
+         }},
+        {"effect between two points",
+         [](const game::ItemRef&) -> game::GameplayCommandRef {
+             auto command = game::EmitVfxCommand::make_in_place("peg.coil_counter_lightning", {1.0f, 2.0f});
+             command->params.emplace("width", 3.0);
+             command->draw_between({1.0f, 2.0f}, {5.0f, 6.0f});
+             return command;
+         }},
+        {"awaited effect", awaited},
+        {"gated effect queued", gated, {}, true},
+        {"gated effect played at once", gated, immediate(), true},
+    };
+    for (const Case& c : cases) {
+        struct Side {
+            test::ResolverFakeBoard board;
+            game::CommandDispatcherRef dispatcher;
+            std::shared_ptr<game::BallItem> item = std::make_shared<game::BallItem>();
+            std::vector<std::string> warnings;
+        };
+        Side committed;
+        Side carried;
+        ActionValue answer;
+        for (Side* side : {&committed, &carried}) {
+            side->dispatcher = game::CommandHandlerRegistry::make_board_dispatcher(&side->board);
+            side->board.queue_generation = c.queue_generation;
+            test::ScopedLogCapture log;
+            game::GameplayCommandRef command = c.make(side->item);
+            if (side == &committed) {
+                answer = side->dispatcher->commit(command, nullptr, c.options);
+            } else {
+                side->dispatcher->carry_out(std::move(command), nullptr, c.options);
+            }
+            side->warnings = log.lines;
+        }
+        EXPECT_EQ(carried.board.log, committed.board.log) << c.label;
+        EXPECT_EQ(carried.warnings, committed.warnings) << c.label;
+        ASSERT_EQ(carried.board.texts.size(), committed.board.texts.size()) << c.label;
+        for (size_t i = 0; i < carried.board.texts.size(); ++i) {
+            EXPECT_EQ(carried.board.texts[i].text, committed.board.texts[i].text) << c.label;
+            EXPECT_EQ(carried.board.texts[i].position, committed.board.texts[i].position) << c.label;
+        }
+        EXPECT_DOUBLE_EQ(carried.board.score, committed.board.score) << c.label;
+        EXPECT_EQ(carried.board.attribution_records.size(), committed.board.attribution_records.size())
+            << c.label;
+        EXPECT_EQ(carried.board.mutations.size(), committed.board.mutations.size()) << c.label;
+        EXPECT_EQ(ActionValue(carried.board.last_vfx_params), ActionValue(committed.board.last_vfx_params))
+            << c.label;
+        const auto carried_modifiers = carried.item->ensure_stat_block().get_modifiers("score");
+        const auto committed_modifiers = committed.item->ensure_stat_block().get_modifiers("score");
+        ASSERT_EQ(carried_modifiers.size(), committed_modifiers.size()) << c.label;
+        for (size_t i = 0; i < carried_modifiers.size(); ++i) {
+            EXPECT_DOUBLE_EQ(carried_modifiers[i]->value, committed_modifiers[i]->value) << c.label;
+        }
+        const auto carried_global =
+            carried.board.run.ensure_stat_modifier_registry().get_global_modifier("relic_x");
+        const auto committed_global =
+            committed.board.run.ensure_stat_modifier_registry().get_global_modifier("relic_x");
+        ASSERT_EQ(carried_global != nullptr, committed_global != nullptr) << c.label;
+        if (carried_global != nullptr) {
+            EXPECT_DOUBLE_EQ(carried_global->value, committed_global->value) << c.label;
+        }
+        if (std::string_view(c.label) == "awaited effect") {
+            ASSERT_NE(committed.board.last_vfx_handle, nullptr);
+            EXPECT_NE(carried.board.last_vfx_handle, nullptr) << "the effect is played all the same";
+            EXPECT_EQ(answer.object<game::VfxHandle>(), committed.board.last_vfx_handle);
+        } else {
+            EXPECT_TRUE(answer.is_none()) << c.label;
+        }
+    }
 }
 
 // A command let go and handed out again reads exactly as a new one, whatever the last user set.

@@ -55,7 +55,8 @@ TEST(TypedCommandHandler, ServesItsKindAndRefusesEverythingElseQuietly) {
 class MarkedCashCommand : public game::AddCashCommand {};
 
 // A handed command is refused as a shared one is (no runtime, another kind, none), and reaches the
-// typed commit as that very command when it is of the kind, by its exact class or a derived one.
+// typed commit as that very command when it is of the kind, by its exact class or a derived one;
+// carried out with no answer read, it is served and refused the same.
 TEST(TypedCommandHandler, AHandedCommandIsServedAndRefusedAsASharedOneIs) {
     test::ResolverFakeBoard board;
     auto exact = game::AddCashCommand::make(5.0);
@@ -66,26 +67,35 @@ TEST(TypedCommandHandler, AHandedCommandIsServedAndRefusedAsASharedOneIs) {
         game::GameplayCommandRef command;
         bool reaches;
     };
-    for (const Case& c : {Case{false, exact, false}, Case{true, nullptr, false},
-                          Case{true, game::AddScoreCommand::make(eng::Variant(5.0), {}), false},
-                          Case{true, exact, true}, Case{true, derived, true}}) {
-        ProbeHandler handler;
-        if (c.with_runtime) {
-            handler.setup(&board);
+    for (const bool carried : {false, true}) {
+        for (const Case& c : {Case{false, exact, false}, Case{true, nullptr, false},
+                              Case{true, game::AddScoreCommand::make(eng::Variant(5.0), {}), false},
+                              Case{true, exact, true}, Case{true, derived, true}}) {
+            ProbeHandler handler;
+            if (c.with_runtime) {
+                handler.setup(&board);
+            }
+            const game::GameplayCommand* handed = c.command.get();
+            game::GameplayCommandRef handle = c.command;
+            test::ScopedLogCapture log;
+            ActionValue answer;
+            if (carried) {
+                handler.carry_out(std::move(handle), nullptr, {});
+            } else {
+                answer = handler.commit_handed(std::move(handle), nullptr, {});
+            }
+            EXPECT_TRUE(log.lines.empty());
+            if (!c.reaches) {
+                EXPECT_TRUE(answer.is_none());
+                EXPECT_TRUE(handler.reached.empty()) << carried;
+                continue;
+            }
+            ASSERT_EQ(handler.reached.size(), 1u) << carried;
+            EXPECT_EQ(handler.reached[0].get(), handed) << "the same command, not a copy";
+            if (!carried) {
+                EXPECT_DOUBLE_EQ(answer.as_float(), handler.reached[0]->amount);
+            }
         }
-        const game::GameplayCommand* handed = c.command.get();
-        game::GameplayCommandRef handle = c.command;
-        test::ScopedLogCapture log;
-        const ActionValue answer = handler.commit_handed(std::move(handle), nullptr, {});
-        EXPECT_TRUE(log.lines.empty());
-        if (!c.reaches) {
-            EXPECT_TRUE(answer.is_none());
-            EXPECT_TRUE(handler.reached.empty());
-            continue;
-        }
-        ASSERT_EQ(handler.reached.size(), 1u);
-        EXPECT_EQ(handler.reached[0].get(), handed) << "the same command, not a copy";
-        EXPECT_DOUBLE_EQ(answer.as_float(), handler.reached[0]->amount);
     }
 }
 
