@@ -75,17 +75,30 @@ struct FoundActor {
     ItemRef item;
     /// Found through the recorded link, which is then a link to it as it stands.
     bool by_link = false;
+    /// The live object the id named when it was found: its payload value is made from it without
+    /// a second read of the object table.
+    eng::Object* object = nullptr;
 };
 
+/// `linked` is the actor the recorded link was made from (null without one): while the link's id
+/// names a live object, it is that object's actor, as ActorLink::get() would give it.
 template <class Actor, class ItemGetter>
-FoundActor<Actor> find_actor(eng::ObjectId id, const ActorLink<Actor>& recorded,
+FoundActor<Actor> find_actor(eng::ObjectId id, const ActorLink<Actor>& recorded, Actor* linked,
                              const RecordedItemId& item_id, ItemGetter get_item) {
     FoundActor<Actor> found;
     if (!id.is_valid()) {
         return found;
     }
     const bool by_link = recorded.object_id() == id;
-    Actor* actor = by_link ? recorded.get() : eng::object_cast<Actor>(id);
+    eng::Object* object = nullptr;
+    Actor* actor = nullptr;
+    if (by_link) {
+        object = eng::object_from_id(id);
+        actor = object != nullptr ? linked : nullptr;
+    } else {
+        actor = eng::object_cast<Actor>(id);
+        object = actor != nullptr ? eng::object_from_id(id) : nullptr;
+    }
     if (!actor) {
         return found;
     }
@@ -96,6 +109,7 @@ FoundActor<Actor> find_actor(eng::ObjectId id, const ActorLink<Actor>& recorded,
     found.actor = actor;
     found.item = std::move(item);
     found.by_link = by_link;
+    found.object = object;
     return found;
 }
 
@@ -134,6 +148,7 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
     bool has_position = _record_ball(data.get("ball").actor<BallActor>());
     if (auto* peg = data.get("peg").actor<PegActor>()) {
         _peg_link = ActorLink<PegActor>(peg);
+        _peg_actor = _peg_link.object_id().is_valid() ? peg : nullptr;
         peg_instance_id = _peg_link.object_id();
         record_item(peg->peg_item(), peg_item_object, peg_item_id);
         if (!has_position) {
@@ -143,6 +158,7 @@ void EventRecord::setup_from_action(const std::string& action_type, const Action
     }
     if (auto* bucket = data.get("bucket").actor<BucketActor>()) {
         _bucket_link = ActorLink<BucketActor>(bucket);
+        _bucket_actor = _bucket_link.object_id().is_valid() ? bucket : nullptr;
         bucket_instance_id = _bucket_link.object_id();
         record_item(bucket->bucket_item(), bucket_item_object, bucket_item_id);
         if (!has_position) {
@@ -213,6 +229,7 @@ void EventRecord::_setup_hit(const ActionSourceRef& source, PegActor* peg, BallA
     // Only an actor that is an object is named, as a payload value of it would be.
     if (ActorLink<PegActor> link(peg); link.object_id().is_valid()) {
         _peg_link = link;
+        _peg_actor = peg;
         peg_instance_id = link.object_id();
         record_item(peg->peg_item(), peg_item_object, peg_item_id);
         if (!has_position) {
@@ -233,6 +250,7 @@ bool EventRecord::_record_ball(BallActor* ball) {
         return false;
     }
     _ball_link = link;
+    _ball_actor = ball;
     ball_instance_id = link.object_id();
     record_item(ball->item(), ball_item_object, ball_item_id);
     position = ball->get_global_position();
@@ -270,15 +288,16 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
     // A record that named no actor or item of a kind (a hit names no bucket) asks nothing of it.
     FoundActor<BallActor> found_ball;
     if (ball_instance_id.is_valid()) {
-        found_ball = find_actor(ball_instance_id, _ball_link, ball_item_id, ball_item_of);
+        found_ball = find_actor(ball_instance_id, _ball_link, _ball_actor, ball_item_id, ball_item_of);
     }
     FoundActor<PegActor> found_peg;
     if (peg_instance_id.is_valid()) {
-        found_peg = find_actor(peg_instance_id, _peg_link, peg_item_id, peg_item_of);
+        found_peg = find_actor(peg_instance_id, _peg_link, _peg_actor, peg_item_id, peg_item_of);
     }
     FoundActor<BucketActor> found_bucket;
     if (bucket_instance_id.is_valid()) {
-        found_bucket = find_actor(bucket_instance_id, _bucket_link, bucket_item_id, bucket_item_of);
+        found_bucket =
+            find_actor(bucket_instance_id, _bucket_link, _bucket_actor, bucket_item_id, bucket_item_of);
     }
     BallActor* ball = found_ball.actor;
     PegActor* peg = found_peg.actor;
@@ -332,19 +351,23 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
     // Each actor was found by its recorded id: its value needs no cross-cast to learn it again,
     // nor to be read back as that actor. Every value is made where the payload keeps it.
     if (ball) {
-        data.set_made("ball", [&] { return ActionValue::of_actor_id(ball_instance_id, ball); });
+        data.set_made("ball",
+                      [&] { return ActionValue::of_found_actor(ball_instance_id, found_ball.object, ball); });
     }
     if (ball_item) {
         data.set_made("ball_item", [&] { return ActionValue(std::move(ball_item)); });
     }
     if (peg) {
-        data.set_made("peg", [&] { return ActionValue::of_actor_id(peg_instance_id, peg); });
+        data.set_made("peg",
+                      [&] { return ActionValue::of_found_actor(peg_instance_id, found_peg.object, peg); });
     }
     if (peg_item) {
         data.set_made("peg_item", [&] { return ActionValue(std::move(peg_item)); });
     }
     if (bucket) {
-        data.set_made("bucket", [&] { return ActionValue::of_actor_id(bucket_instance_id, bucket); });
+        data.set_made("bucket", [&] {
+            return ActionValue::of_found_actor(bucket_instance_id, found_bucket.object, bucket);
+        });
     }
     if (bucket_item) {
         data.set_made("bucket_item", [&] { return ActionValue(std::move(bucket_item)); });

@@ -103,6 +103,11 @@ private:
     ActorLink<BallActor> _ball_link;
     ActorLink<PegActor> _peg_link;
     ActorLink<BucketActor> _bucket_link;
+    /// The actors the links were made from, null for a link that names none: a link's actor is
+    /// read from here once its id is found alive, which the payload value needs to know anyway.
+    BallActor* _ball_actor = nullptr;
+    PegActor* _peg_actor = nullptr;
+    BucketActor* _bucket_actor = nullptr;
     /// The hit the first read hands out, made with the record instead of apart from it: a queued
     /// hit then costs one allocation less to make and to free.
     mutable HitEvent _hit;

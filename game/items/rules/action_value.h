@@ -138,6 +138,24 @@ public:
         }
         return value;
     }
+    /// `of_actor_id(id, actor)` for a caller that has just read `object`, the live object of `id`
+    /// (`eng::object_from_id`), and found `actor` from it: the same value, made inline without
+    /// reading the object table again.
+    template <class T>
+    requires(std::is_polymorphic_v<T> && !std::is_base_of_v<Item, T>) static ActionValue
+        of_found_actor(eng::ObjectId id, const eng::Object* object, T* actor) {
+        ActionValue value;
+        if (id.is_valid()) {
+            value._actor = Actor{id};
+            value._kind = Kind::ACTOR;
+            if (actor != nullptr) {
+                value._actor.cast_type = &typeid(T);
+                value._actor.cast_object = object;
+                value._actor.cast_result = actor;
+            }
+        }
+        return value;
+    }
 
     Kind kind() const { return _kind; }
     bool is_none() const { return _kind == Kind::NONE; }

@@ -118,6 +118,36 @@ TEST_F(EventRecordTest, HydrationFindsObjectsAgainByIdentityAndInstanceId) {
     EXPECT_EQ(rebuilt->ball.get(), nullptr);
 }
 
+// The record keeps the actors it linked: one freed and made again at the same address (the
+// optional reuses its storage) is another object and must not be taken for the recorded one.
+TEST_F(EventRecordTest, AFreedActorIsNotFoundInABodyMadeAgainWhereItWas) {
+    for (const bool with_action : {false, true}) {
+        SCOPED_TRACE(with_action ? "made with its action" : "made alone");
+        SetUp();
+        test::ResolverFakeBall* const address = &*ball;
+        game::GameplayActionRef action =
+            with_action ? game::EventRecord::make_hit_action(nullptr, &peg, &*ball, nullptr) : nullptr;
+        auto record = with_action ? action->payload.get("event_record").object<game::EventRecord>()
+                                  : game::EventRecord::make_hit(nullptr, &peg, &*ball, nullptr);
+        ASSERT_NE(record, nullptr);
+        ball.reset();
+        ball.emplace();
+        ball->carried_item = ball_item;
+        ASSERT_EQ(&*ball, address);
+
+        game::ActionPayload scratch;
+        game::ActionPayload& payload = with_action ? action->payload : scratch;
+        record->hydrate_action_payload(payload, {}, record);
+        EXPECT_FALSE(payload.has("ball"));
+        EXPECT_EQ(payload.get("ball_item").item(), ball_item);
+        EXPECT_EQ(payload.get("peg").actor<game::PegActor>(), &peg);
+        auto hit = payload.get("hit_event").object<game::HitEvent>();
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->ball.get(), nullptr);
+        EXPECT_EQ(hit->peg.get(), &peg);
+    }
+}
+
 TEST_F(EventRecordTest, AnActorIsFoundAgainOnlyWhileItsItemStillHasTheRecordedId) {
     const std::string long_id(40, 'p');
     struct Case {
