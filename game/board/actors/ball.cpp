@@ -108,18 +108,20 @@ PhysicsHost* Ball::_host() const {
 
 // ---- body access -------------------------------------------------------------------------
 
+eng::PhysicsWorld* Ball::_world_of_body() const {
+    return _world_raw != nullptr && !_world.expired() ? _world_raw : nullptr;
+}
+
 eng::PhysicsWorld* Ball::physics_world() const {
-    if (_world_raw == nullptr || _world.expired()) {
-        return nullptr;
-    }
-    return _world_raw->is_alive(_body) ? _world_raw : nullptr;
+    eng::PhysicsWorld* world = _world_of_body();
+    return world != nullptr && world->is_alive(_body) ? world : nullptr;
 }
 
 eng::Vector2 Ball::get_global_position() const {
     // `physics_world()` and then the position would look the body up twice: every hit's score
     // asks where its ball is.
     eng::Vector2 at;
-    if (_world_raw != nullptr && !_world.expired() && _world_raw->find_position(_body, at)) {
+    if (eng::PhysicsWorld* world = _world_of_body(); world != nullptr && world->find_position(_body, at)) {
         if (PhysicsHost* host = _host()) {
             if (at == _placed_world) {
                 return _placed_global;
@@ -133,10 +135,8 @@ eng::Vector2 Ball::get_global_position() const {
 eng::Vector2 Ball::get_linear_velocity() const {
     // Read every rendered frame by each ball's rolled look, pooled balls too; the world answers
     // nothing for a body it no longer has, so no separate check that the body lives.
-    if (_world_raw == nullptr || _world.expired()) {
-        return {};
-    }
-    return _world_raw->linear_velocity(_body);
+    eng::PhysicsWorld* world = _world_of_body();
+    return world != nullptr ? world->linear_velocity(_body) : eng::Vector2{};
 }
 void Ball::set_linear_velocity(eng::Vector2 velocity) {
     if (eng::PhysicsWorld* w = physics_world()) {

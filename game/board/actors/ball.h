@@ -240,6 +240,9 @@ private:
     void _sync_node_from_body();
     void _resume_pause();
     PhysicsHost* _host() const;
+    /// The world the body was made in while that world lives (the body itself may be gone); null
+    /// without one.
+    eng::PhysicsWorld* _world_of_body() const;
 
     std::shared_ptr<BallItem> _item;
     GameplayBoard* _board = nullptr;

@@ -155,13 +155,14 @@ uint64_t AdjacentPegHitScore::answering_pegs(const RuleContext& ctx, const Actio
     return rows == nullptr || *rows == rows_seen;
 }
 
+[[gnu::always_inline]] inline bool AdjacentPegHitScore::_neighbours_list(eng::ObjectId peg) const {
+    return std::find(_neighbours.ids.begin(), _neighbours.ids.end(), peg) != _neighbours.ids.end();
+}
+
 [[gnu::always_inline]] inline bool AdjacentPegHitScore::_turned_away(const RuleContext& ctx,
                                                                      eng::ObjectId own_peg,
                                                                      eng::ObjectId hit_peg) const {
-    if (!_neighbours.holds(own_peg, ctx.peg_container_stamp())) {
-        return false;
-    }
-    return std::find(_neighbours.ids.begin(), _neighbours.ids.end(), hit_peg) == _neighbours.ids.end();
+    return _neighbours.holds(own_peg, ctx.peg_container_stamp()) && !_neighbours_list(hit_peg);
 }
 
 void AdjacentPegHitScore::_read_neighbours(RuleContext& ctx, PegActor* own_peg) const {
@@ -212,8 +213,7 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
         return;
     }
     const bool kept = _neighbours.holds(ctx.owner->peg.object_id(), ctx.peg_container_stamp());
-    if (kept && std::find(_neighbours.ids.begin(), _neighbours.ids.end(), hit->peg.object_id()) ==
-                    _neighbours.ids.end()) {
+    if (kept && !_neighbours_list(hit->peg.object_id())) {
         return;
     }
     _score_neighbour_hit(ctx, hit, kept);

@@ -72,6 +72,8 @@ private:
     /// True when the kept neighbours say the hit is none of `own_peg`'s.
     bool _turned_away(const RuleContext& ctx, eng::ObjectId own_peg, eng::ObjectId hit_peg) const;
     void _read_neighbours(RuleContext& ctx, PegActor* own_peg) const;
+    /// Whether the kept neighbours list `peg` (read only while they hold).
+    bool _neighbours_list(eng::ObjectId peg) const;
     /// The full check and the score of a hit the kept neighbours did not turn away.
     /// `kept_lists_hit` tells that the kept neighbours hold for this owner and list the hit peg,
     /// as the caller has just read; else they are read here.
