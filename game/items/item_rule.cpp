@@ -310,20 +310,6 @@ std::shared_ptr<ItemRule::HitScoreActionCache> ItemRule::_new_hit_score_action_c
     return KeptObjects<HitScoreActionCache, 8, ClearCache>::make();
 }
 
-void ItemRule::empty_hit_score_cache(std::shared_ptr<void>& slot) {
-    if (!slot) {
-        return;
-    }
-    // A frame serves hit after hit: its record is emptied where it stands instead of going back
-    // to the kept ones and another coming out for the next hit. Emptied at once either way: the
-    // shares hold peg items, which must not outlive their action here.
-    if (slot.use_count() == 1) {
-        static_cast<HitScoreActionCache*>(slot.get())->clear();
-    } else {
-        slot.reset();
-    }
-}
-
 const std::shared_ptr<void>& ItemRule::_hit_score_action_cache_holder(RuleActionPort& action) {
     std::shared_ptr<void>* slot = action.hit_score_cache_slot();
     if (slot == nullptr) {
@@ -356,8 +342,9 @@ const std::shared_ptr<void>& ItemRule::_hit_score_action_cache_holder(RuleAction
     return _read_ball_stat_score(action, cache, ball_item);
 }
 
-double ItemRule::_read_ball_stat_score(RuleActionPort& action, HitScoreActionCache& cache,
-                                       BallItem& ball_item) {
+[[gnu::always_inline]] inline double ItemRule::_fill_ball_stat_score(RuleActionPort& action,
+                                                                     HitScoreActionCache& cache,
+                                                                     BallItem& ball_item) {
     for (const auto& [ball, score] : cache.ball_scores) {
         if (ball == &ball_item) {
             return score;
@@ -377,8 +364,8 @@ ItemRule::_cached_bonus_entries(RuleActionPort& action, HitScoreActionCache& cac
     return _read_bonus_entries(action, cache);
 }
 
-const std::vector<ItemRule::HitScoreBonusEntry>* ItemRule::_read_bonus_entries(RuleActionPort& action,
-                                                                               HitScoreActionCache& cache) {
+[[gnu::always_inline]] inline const std::vector<ItemRule::HitScoreBonusEntry>* ItemRule::_fill_bonus_entries(
+    RuleActionPort& action, HitScoreActionCache& cache) {
     BoardShareSlots& kept = board_share_slots();
     // The container's stamp as the action already read it: while it is the kept list's, the list
     // stands, and the board is not asked again.
@@ -413,6 +400,10 @@ const std::vector<ItemRule::HitScoreBonusEntry>* ItemRule::_read_bonus_entries(R
         kept.rules_stamp = rules_stamp;
         kept.valid = pegs_stamp != 0 && items_stamp != 0;
     }
+    if (!kept.slots.empty() && cache.bonus_entries.capacity() == 0) {
+        // A board holds a few sharing pegs: one allocation instead of one per doubling.
+        cache.bonus_entries.reserve(BONUS_ENTRIES_RESERVED);
+    }
     // The shares themselves are asked anew for every action: a sapphire's level moves mid-round.
     // By index, and each slot copied: a share that reads the board again may refill the list.
     for (size_t i = 0; i < kept.slots.size(); ++i) {
@@ -425,15 +416,21 @@ const std::vector<ItemRule::HitScoreBonusEntry>* ItemRule::_read_bonus_entries(R
         // eng::is_equal_approx(bonus, 0.0) written out: against zero its tolerance is the
         // smallest it takes, whatever the bonus.
         if (!(std::fabs(bonus) < APPROX_ZERO)) {
-            if (cache.bonus_entries.empty()) {
-                // A board holds a few sharing pegs: one allocation instead of one per doubling.
-                cache.bonus_entries.reserve(BONUS_ENTRIES_RESERVED);
-            }
-            cache.bonus_entries.push_back({std::move(peg_item), bonus});
+            cache.bonus_entries.emplace_back(std::move(peg_item), bonus);
         }
     }
     cache.bonus_known = true;
     return &cache.bonus_entries;
+}
+
+double ItemRule::_read_ball_stat_score(RuleActionPort& action, HitScoreActionCache& cache,
+                                       BallItem& ball_item) {
+    return _fill_ball_stat_score(action, cache, ball_item);
+}
+
+const std::vector<ItemRule::HitScoreBonusEntry>* ItemRule::_read_bonus_entries(RuleActionPort& action,
+                                                                               HitScoreActionCache& cache) {
+    return _fill_bonus_entries(action, cache);
 }
 
 double ItemRule::_hit_score_ball_stat_score(RuleContextView context, BallItem* ball_item,
@@ -488,10 +485,18 @@ double ItemRule::_hit_score_ball_base_score(RuleContextView context, BallItem* b
 }
 
 ItemRule::BallBase ItemRule::_ball_base(RuleActionPort& action, BallItem& ball_item) {
-    HitScoreActionCache& cache = _hit_score_action_cache(action);
+    return _read_ball_base(action, _hit_score_action_cache(action), ball_item);
+}
+
+ItemRule::BallBase ItemRule::_read_ball_base(RuleActionPort& action, HitScoreActionCache& cache,
+                                             BallItem& ball_item) {
     // Both read in this order, as the port's path reads them: the stat first, then the shares.
-    const double stat_score = _cached_ball_stat_score(action, cache, ball_item);
-    return {stat_score, _cached_bonus_entries(action, cache)};
+    // The reads themselves are made here, not called: this is the first scoring rule of nearly
+    // every action, and finds neither kept.
+    const double stat_score = !cache.ball_scores.empty() && cache.ball_scores.front().first == &ball_item
+                                  ? cache.ball_scores.front().second
+                                  : _fill_ball_stat_score(action, cache, ball_item);
+    return {stat_score, cache.bonus_known ? &cache.bonus_entries : _fill_bonus_entries(action, cache)};
 }
 
 double ItemRule::_add_hit_score_from_ball_base(RuleActionPort* context,

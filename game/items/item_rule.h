@@ -136,7 +136,21 @@ public:
     /// Readies an action's record of the hit-score helpers (see `hit_score_cache_slot`) for the
     /// frame's next action: emptied in place, its storage kept, while the slot alone holds it;
     /// else let go, since a share of its lists is still held elsewhere.
-    static void empty_hit_score_cache(std::shared_ptr<void>& slot);
+    /// Inline: every frame does this for every action it served, nearly always to a record it
+    /// alone holds.
+    static void empty_hit_score_cache(std::shared_ptr<void>& slot) {
+        if (!slot) {
+            return;
+        }
+        // A frame serves hit after hit: its record is emptied where it stands instead of going
+        // back to the kept ones and another coming out for the next hit. Emptied at once either
+        // way: the shares hold peg items, which must not outlive their action here.
+        if (slot.use_count() == 1) [[likely]] {
+            static_cast<HitScoreActionCache*>(slot.get())->clear();
+        } else {
+            slot.reset();
+        }
+    }
 
     // ---- Rule lists ----
     /// Moves on whenever a rule list of an item that may already be in play is written in place
@@ -261,11 +275,14 @@ private:
     static BallBase _kept_ball_base(Context& context, Ball& ball_item) {
         if (std::shared_ptr<void>* slot = context.hit_score_cache_slot(); slot != nullptr && *slot)
             [[likely]] {
-            const auto& cache = *static_cast<const HitScoreActionCache*>(slot->get());
+            auto& cache = *static_cast<HitScoreActionCache*>(slot->get());
             if (cache.bonus_known && !cache.ball_scores.empty() &&
                 cache.ball_scores.front().first == static_cast<const Item*>(&ball_item)) [[likely]] {
                 return {cache.ball_scores.front().second, &cache.bonus_entries};
             }
+            // The first scoring rule of an action: a frame keeps its (emptied) record from one
+            // action to the next, so the record found here is read into, not looked up again.
+            return _read_ball_base(context, cache, ball_item);
         }
         return _ball_base(context, ball_item);
     }
@@ -315,6 +332,14 @@ private:
     /// The same for the first ask of an action.
     [[gnu::noinline]] static const std::vector<HitScoreBonusEntry>* _read_bonus_entries(
         RuleActionPort& action, HitScoreActionCache& cache);
+    /// `_ball_base` into the action's record, once found: what it lacks is read, the stat first.
+    [[gnu::noinline]] static BallBase _read_ball_base(RuleActionPort& action, HitScoreActionCache& cache,
+                                                      BallItem& ball_item);
+    /// The bodies of the two reads above, shared with `_read_ball_base`.
+    static double _fill_ball_stat_score(RuleActionPort& action, HitScoreActionCache& cache,
+                                        BallItem& ball_item);
+    static const std::vector<HitScoreBonusEntry>* _fill_bonus_entries(RuleActionPort& action,
+                                                                      HitScoreActionCache& cache);
 
     /// A remembered cross-cast of this very object: a copy (a clone) asks again.
     struct ShareMemo {

@@ -34,7 +34,14 @@ void CurrentBallScoreHitScore::on_peg_hit(RuleContext& ctx) {
     static const ItemRef no_owner;
     const ItemRef& owner = ctx.owner ? ctx.owner->item : no_owner;
     const double factor = _hit_score_factor_of(ctx, static_cast<double>(hit_score_layers), owner.get());
-    _add_hit_score_from_ball_base(ctx, ball, factor, owner, ball);
+    // The ball's own rule (nearly every run) is owned by the ball: the owner's handle is then the
+    // ball's very handle (the same item and the same ownership), and goes on as the target in
+    // place of one made of `ball` for the call. Either is copied the same way, where copied.
+    if (owner.get() == ball.get() && !owner.owner_before(ball) && !ball.owner_before(owner)) [[likely]] {
+        _add_hit_score_from_ball_base(ctx, ball, factor, owner, owner);
+        return;
+    }
+    _add_hit_score_from_ball_base(ctx, ball, factor, owner, ItemRef(ball));
 }
 
 eng::Array CurrentBallScoreHitScore::_text_args(RuleTextContext* context, bool /*rich*/) const {

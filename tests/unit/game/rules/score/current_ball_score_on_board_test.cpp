@@ -88,6 +88,54 @@ TEST(CurrentBallScoreOnTheBoard, TheNextHitFollowsTheBallsScoreAndEachRulesLayer
     EXPECT_DOUBLE_EQ(doubled.sapphire, 15.0);
 }
 
+// The ball's rule is owned by the ball, the mirror's by the mirror: both credit the ball as the
+// target of their own add and of each share they pass on, while the owner of each stands as the
+// source of its own, hit after hit and after the ball in play is another.
+TEST(CurrentBallScoreOnTheBoard, EveryAddOfBothRulesTargetsTheBallInPlay) {
+    MirrorBoard set;
+    ASSERT_TRUE(set.mirror && set.sapphire && set.ball && set.node != nullptr);
+    test::ShippedBoard& board = set.board;
+    struct Seen {
+        int adds = 0;
+        int on_other_targets = 0;
+        int by_ball = 0;
+        int by_mirror = 0;
+    };
+    const auto hit = [&](game::Ball* node, const game::BallItem* ball) {
+        Seen seen;
+        for (const auto& frame : board.hit(node, MIRROR_SLOT).of("peg_hit")) {
+            for (const auto& entry : frame->settlement->trace->entries) {
+                if (entry->lane != "hit_base_score_add") {
+                    continue;
+                }
+                ++seen.adds;
+                seen.on_other_targets += entry->target_item.get() != ball ? 1 : 0;
+                seen.by_ball += entry->source_item.get() == ball ? 1 : 0;
+                seen.by_mirror += entry->source_item.get() == set.mirror.get() ? 1 : 0;
+            }
+        }
+        return seen;
+    };
+    for (int round = 0; round < 2; ++round) {
+        const Seen seen = hit(set.node, set.ball.get());
+        EXPECT_EQ(seen.adds, 4) << "each rule's own add and the sapphire's share with it";
+        EXPECT_EQ(seen.on_other_targets, 0);
+        EXPECT_EQ(seen.by_ball, 1);
+        EXPECT_EQ(seen.by_mirror, 1);
+    }
+
+    auto other = board.add_ball("ball.standard");
+    ASSERT_NE(other, nullptr);
+    other->damage = 0.0;
+    game::Ball* other_node = board.launch(other);
+    ASSERT_NE(other_node, nullptr);
+    const Seen seen = hit(other_node, other.get());
+    EXPECT_EQ(seen.adds, 4);
+    EXPECT_EQ(seen.on_other_targets, 0) << "the ball now in play, not the one before";
+    EXPECT_EQ(seen.by_ball, 1);
+    EXPECT_EQ(seen.by_mirror, 1);
+}
+
 // A board that keeps no frame of its own hands each finished frame back for the next hit, with
 // what its scoring rules kept of the last one: the next hit must read its ball afresh.
 TEST(CurrentBallScoreOnTheBoard, AFrameTakenUpAgainReadsTheNextHitsBallAfresh) {
