@@ -435,7 +435,7 @@ template <class Board, class Actor>
 [[gnu::noinline]] void read_actors(const eng::Node* container,
                                    GameplayController::ActorListCache<Actor>& cache) {
     cache.container = container;
-    cache.container_id = container != nullptr ? container->id() : eng::ObjectId();
+    cache.container_watch = eng::ObjectWatch(container != nullptr ? container->id() : eng::ObjectId());
     cache.children_stamp = container != nullptr ? container->children_stamp() : 0;
     cache.actors.clear();
     if (container == nullptr) {
@@ -458,7 +458,7 @@ template <class Board, class Actor>
 [[gnu::always_inline]] inline const std::vector<Actor*>& actors_in(
     const eng::Node* container, GameplayController::ActorListCache<Actor>& cache) {
     const bool same = container == cache.container &&
-                      (container == nullptr || (container->id() == cache.container_id &&
+                      (container == nullptr || (container->id() == cache.container_watch.id() &&
                                                 container->children_stamp() == cache.children_stamp));
     if (!same) {
         read_actors<Board, Actor>(container, cache);
@@ -482,7 +482,7 @@ template <class Actor>
 [[gnu::always_inline]] inline const eng::Node* GameplayController::_container_of(
     eng::ObjectId id, const ActorListCache<Actor>& cache) const {
     // The container read last time, while its id is alive: an id names one object for good.
-    if (cache.container != nullptr && cache.container_id == id && eng::is_alive(id)) {
+    if (cache.container != nullptr && cache.container_watch.id() == id && cache.container_watch.alive()) {
         return cache.container;
     }
     return _node(id);
@@ -513,7 +513,7 @@ uint64_t GameplayController::peg_container_nodes_since(std::vector<PegActor*>& o
     // while the container last read is alive and its children stamp is still that one, there is
     // nothing to read nor to copy.
     if (stamp != 0 && stamp == _peg_nodes.children_stamp && _peg_nodes.container != nullptr &&
-        _peg_nodes.container_id == _pegs_container && eng::is_alive(_pegs_container) &&
+        _peg_nodes.container_watch.id() == _pegs_container && _peg_nodes.container_watch.alive() &&
         _peg_nodes.container->children_stamp() == stamp) {
         return stamp;
     }
@@ -541,6 +541,24 @@ uint64_t GameplayController::bucket_items_stamp() {
 }
 
 uint64_t GameplayController::members_stamp() {
+    // Every hit asks, and between two hits nothing the stamp is made from moves: each of its sources is
+    // checked against the standing it was made from, on the containers last read while their
+    // ids live (an id names one object for good), before anything is put together. A standing
+    // is kept only with its relics known, so equal relics here are known ones too.
+    const MembersStanding& was = _members_standing;
+    if (_members_stamp != 0 && _database != nullptr && _database == was.database &&
+        _peg_nodes.container != nullptr && _bucket_nodes.container != nullptr &&
+        _peg_nodes.container_watch.id() == _pegs_container &&
+        _bucket_nodes.container_watch.id() == _buckets_container && _peg_nodes.container_watch.alive() &&
+        _bucket_nodes.container_watch.alive() && _peg_nodes.container->children_stamp() == was.pegs &&
+        _bucket_nodes.container->children_stamp() == was.buckets && Peg::item_writes() == was.peg_items &&
+        Bucket::item_writes() == was.bucket_items && _database->relics_stamp() == was.relics) {
+        return _members_stamp;
+    }
+    return _read_members_stamp();
+}
+
+uint64_t GameplayController::_read_members_stamp() {
     const eng::Node* pegs = _container_of(_pegs_container, _peg_nodes);
     const eng::Node* buckets = _container_of(_buckets_container, _bucket_nodes);
     if (pegs == nullptr || buckets == nullptr) {

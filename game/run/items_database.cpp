@@ -832,13 +832,18 @@ bool any_active_bag_relic(const std::vector<ItemRef>& pool, const std::vector<st
 }  // namespace
 
 const ItemsDatabase::RelicView& ItemsDatabase::_relic_view() const {
-    RelicView& view = _relics;
-    const std::vector<ItemRef>& pool = run_state->item_pool;
+    const RelicView& view = _relics;
     if (view.known && view.pool_stamp == run_state->item_pool.stamp() &&
         view.equipped_stamp == run_state->equipped_relic_ids.stamp() &&
         view.switch_writes == RelicItem::bag_switch_writes()) {
         return view;
     }
+    return _read_relic_view();
+}
+
+const ItemsDatabase::RelicView& ItemsDatabase::_read_relic_view() const {
+    RelicView& view = _relics;
+    const std::vector<ItemRef>& pool = run_state->item_pool;
     view.switch_writes = RelicItem::bag_switch_writes();
     view.pool_stamp = run_state->item_pool.stamp();
     view.equipped_stamp = run_state->equipped_relic_ids.stamp();
