@@ -57,6 +57,12 @@ void GameplayController::setup(RunState* run_state, ItemsDatabase* database, Run
     _ball_pool = id_of(ball_pool);
     _world_vfx_layer = id_of(world_vfx_layer);
     _event_bus = event_bus;
+    // What was read from the containers and the run named before is theirs: `members_stamp`
+    // trusts a kept list to be of the containers named now.
+    _peg_nodes = {};
+    _bucket_nodes = {};
+    _members_standing = {};
+    _members_stamp = 0;
 
     _shot_budget = std::make_shared<ShotBudget>();
     _physics_step.setup(board_node);
@@ -510,11 +516,10 @@ void GameplayController::bucket_container_nodes_into(std::vector<BucketActor*>& 
 
 uint64_t GameplayController::peg_container_nodes_since(std::vector<PegActor*>& out, uint64_t stamp) {
     // The auras of the board's pegs ask on every hit, holding the list of the stamp they give:
-    // while the container last read is alive and its children stamp is still that one, there is
-    // nothing to read nor to copy.
+    // while the container last read (of the one named now: `setup` forgets the list) is alive
+    // and its children stamp is still that one, there is nothing to read nor to copy.
     if (stamp != 0 && stamp == _peg_nodes.children_stamp && _peg_nodes.container != nullptr &&
-        _peg_nodes.container_watch.id() == _pegs_container && _peg_nodes.container_watch.alive() &&
-        _peg_nodes.container->children_stamp() == stamp) {
+        _peg_nodes.container_watch.alive() && _peg_nodes.container->children_stamp() == stamp) {
         return stamp;
     }
     // Apart, so that the answer above saves and restores nothing for it.
@@ -541,15 +546,14 @@ uint64_t GameplayController::bucket_items_stamp() {
 }
 
 uint64_t GameplayController::members_stamp() {
-    // Every hit asks, and between two hits nothing the stamp is made from moves: each of its sources is
-    // checked against the standing it was made from, on the containers last read while their
-    // ids live (an id names one object for good), before anything is put together. A standing
-    // is kept only with its relics known, so equal relics here are known ones too.
+    // Every hit asks, and between two hits nothing the stamp is made from moves: each of its
+    // sources is checked against the standing it was made from, on the containers last read
+    // while their ids live (an id names one object for good, and `setup`, which names the
+    // containers and the database, forgets the lists and the stamp), before anything is put
+    // together. A standing is kept only with its relics known, so equal relics are known ones.
     const MembersStanding& was = _members_standing;
-    if (_members_stamp != 0 && _database != nullptr && _database == was.database &&
-        _peg_nodes.container != nullptr && _bucket_nodes.container != nullptr &&
-        _peg_nodes.container_watch.id() == _pegs_container &&
-        _bucket_nodes.container_watch.id() == _buckets_container && _peg_nodes.container_watch.alive() &&
+    if (_members_stamp != 0 && _database != nullptr && _peg_nodes.container != nullptr &&
+        _bucket_nodes.container != nullptr && _peg_nodes.container_watch.alive() &&
         _bucket_nodes.container_watch.alive() && _peg_nodes.container->children_stamp() == was.pegs &&
         _bucket_nodes.container->children_stamp() == was.buckets && Peg::item_writes() == was.peg_items &&
         Bucket::item_writes() == was.bucket_items && _database->relics_stamp() == was.relics) {

@@ -191,6 +191,9 @@ private:
     /// restores nothing for the walk.
     [[gnu::noinline]] const RelicView& _read_relic_view() const;
     bool _any_equipped_or_bag_relic(void* visit, bool (*call)(void*, const RelicItem&)) const;
+    /// The walk of `_any_equipped_or_bag_relic` over a view with relics.
+    [[gnu::noinline]] bool _visit_relics(const RelicView& view, void* visit,
+                                         bool (*call)(void*, const RelicItem&)) const;
     static ItemRef _random_from_pool(bool balls, const std::vector<Item::Rarity>& rarities, eng::Rng* rng);
 
     mutable RelicView _relics;

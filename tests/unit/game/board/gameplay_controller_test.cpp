@@ -176,6 +176,27 @@ TEST(GameplayController, TheMembersStampMovesWithEveryWriterOfTheBoardsMembers) 
     EXPECT_EQ(runtime.members_stamp(), 0u);
 }
 
+TEST(GameplayController, SetUpAgainOnAnotherBoardItReadsThatBoardsMembers) {
+    test::BoardRuntimeFixture first;
+    test::BoardRuntimeFixture second(2, 2);
+    game::GameplayController& controller = first.controller;
+    std::vector<game::PegActor*> pegs;
+    std::vector<game::BucketActor*> buckets;
+    const uint64_t pegs_stamp = controller.peg_container_nodes_since(pegs, 0);
+    controller.bucket_container_nodes_into(buckets);
+    const uint64_t members = controller.members_stamp();
+    ASSERT_NE(members, 0u);
+
+    controller.setup(&second.run, &second.database, &second.loadout, nullptr, second.board, second.pegs,
+                     second.balls, second.buckets, second.drop_area, second.pool, nullptr, &second.bus);
+    EXPECT_NE(controller.peg_container_nodes_since(pegs, pegs_stamp), pegs_stamp);
+    EXPECT_EQ(pegs, second.controller.peg_container_nodes());
+    controller.bucket_container_nodes_into(buckets);
+    EXPECT_EQ(buckets, second.controller.bucket_container_nodes());
+    EXPECT_NE(controller.members_stamp(), members);
+    EXPECT_NE(controller.members_stamp(), 0u);
+}
+
 TEST(GameplayController, ABoardWithoutBucketsOrDatabaseStillSetsUp) {
     test::BoardRuntimeFixture board(2, 0, false);
     EXPECT_TRUE(board.controller.bucket_container_nodes().empty());
