@@ -57,6 +57,12 @@ void GameplayController::setup(RunState* run_state, ItemsDatabase* database, Run
     _ball_pool = id_of(ball_pool);
     _world_vfx_layer = id_of(world_vfx_layer);
     _event_bus = event_bus;
+    // What was read from the containers and the run named before is theirs: `members_stamp`
+    // trusts a kept list to be of the containers named now.
+    _peg_nodes = {};
+    _bucket_nodes = {};
+    _members_standing = {};
+    _members_stamp = 0;
 
     _shot_budget = std::make_shared<ShotBudget>();
     _physics_step.setup(board_node);
@@ -435,7 +441,7 @@ template <class Board, class Actor>
 [[gnu::noinline]] void read_actors(const eng::Node* container,
                                    GameplayController::ActorListCache<Actor>& cache) {
     cache.container = container;
-    cache.container_id = container != nullptr ? container->id() : eng::ObjectId();
+    cache.container_watch = eng::ObjectWatch(container != nullptr ? container->id() : eng::ObjectId());
     cache.children_stamp = container != nullptr ? container->children_stamp() : 0;
     cache.actors.clear();
     if (container == nullptr) {
@@ -458,7 +464,7 @@ template <class Board, class Actor>
 [[gnu::always_inline]] inline const std::vector<Actor*>& actors_in(
     const eng::Node* container, GameplayController::ActorListCache<Actor>& cache) {
     const bool same = container == cache.container &&
-                      (container == nullptr || (container->id() == cache.container_id &&
+                      (container == nullptr || (container->id() == cache.container_watch.id() &&
                                                 container->children_stamp() == cache.children_stamp));
     if (!same) {
         read_actors<Board, Actor>(container, cache);
@@ -482,7 +488,7 @@ template <class Actor>
 [[gnu::always_inline]] inline const eng::Node* GameplayController::_container_of(
     eng::ObjectId id, const ActorListCache<Actor>& cache) const {
     // The container read last time, while its id is alive: an id names one object for good.
-    if (cache.container != nullptr && cache.container_id == id && eng::is_alive(id)) {
+    if (cache.container != nullptr && cache.container_watch.id() == id && cache.container_watch.alive()) {
         return cache.container;
     }
     return _node(id);
@@ -510,11 +516,10 @@ void GameplayController::bucket_container_nodes_into(std::vector<BucketActor*>& 
 
 uint64_t GameplayController::peg_container_nodes_since(std::vector<PegActor*>& out, uint64_t stamp) {
     // The auras of the board's pegs ask on every hit, holding the list of the stamp they give:
-    // while the container last read is alive and its children stamp is still that one, there is
-    // nothing to read nor to copy.
+    // while the container last read (of the one named now: `setup` forgets the list) is alive
+    // and its children stamp is still that one, there is nothing to read nor to copy.
     if (stamp != 0 && stamp == _peg_nodes.children_stamp && _peg_nodes.container != nullptr &&
-        _peg_nodes.container_id == _pegs_container && eng::is_alive(_pegs_container) &&
-        _peg_nodes.container->children_stamp() == stamp) {
+        _peg_nodes.container_watch.alive() && _peg_nodes.container->children_stamp() == stamp) {
         return stamp;
     }
     // Apart, so that the answer above saves and restores nothing for it.
@@ -541,6 +546,23 @@ uint64_t GameplayController::bucket_items_stamp() {
 }
 
 uint64_t GameplayController::members_stamp() {
+    // Every hit asks, and between two hits nothing the stamp is made from moves: each of its
+    // sources is checked against the standing it was made from, on the containers last read
+    // while their ids live (an id names one object for good, and `setup`, which names the
+    // containers and the database, forgets the lists and the stamp), before anything is put
+    // together. A standing is kept only with its relics known, so equal relics are known ones.
+    const MembersStanding& was = _members_standing;
+    if (_members_stamp != 0 && _database != nullptr && _peg_nodes.container != nullptr &&
+        _bucket_nodes.container != nullptr && _peg_nodes.container_watch.alive() &&
+        _bucket_nodes.container_watch.alive() && _peg_nodes.container->children_stamp() == was.pegs &&
+        _bucket_nodes.container->children_stamp() == was.buckets && Peg::item_writes() == was.peg_items &&
+        Bucket::item_writes() == was.bucket_items && _database->relics_stamp() == was.relics) {
+        return _members_stamp;
+    }
+    return _read_members_stamp();
+}
+
+uint64_t GameplayController::_read_members_stamp() {
     const eng::Node* pegs = _container_of(_pegs_container, _peg_nodes);
     const eng::Node* buckets = _container_of(_buckets_container, _bucket_nodes);
     if (pegs == nullptr || buckets == nullptr) {

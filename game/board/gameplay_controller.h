@@ -8,6 +8,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
+#include "engine/core/object_watch.h"
 #include "engine/core/signal.h"
 #include "engine/time/cancel_token.h"
 #include "engine/time/task.h"
@@ -155,7 +156,8 @@ public:
     template <class Actor>
     struct ActorListCache {
         const eng::Node* container = nullptr;
-        eng::ObjectId container_id;
+        /// The container's id, asked whether it lives on every read of the list.
+        eng::ObjectWatch container_watch;
         /// The container's `children_stamp` when `actors` was read; 0 for no container.
         uint64_t children_stamp = 0;
         std::vector<Actor*> actors;
@@ -168,6 +170,9 @@ private:
     void _ensure_peg_field_controller();
     /// Hands every runtime the ports of the others it uses; after any runtime is built or dropped.
     void _link_runtimes();
+    /// `members_stamp` made from the board as it stands; out of line from the check every hit
+    /// makes there, so that the check saves and restores nothing for it.
+    [[gnu::noinline]] uint64_t _read_members_stamp();
     void _on_participants_changed();
     void _on_peg_impacted();
     void _connect_bucket_landings();

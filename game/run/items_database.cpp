@@ -832,13 +832,18 @@ bool any_active_bag_relic(const std::vector<ItemRef>& pool, const std::vector<st
 }  // namespace
 
 const ItemsDatabase::RelicView& ItemsDatabase::_relic_view() const {
-    RelicView& view = _relics;
-    const std::vector<ItemRef>& pool = run_state->item_pool;
+    const RelicView& view = _relics;
     if (view.known && view.pool_stamp == run_state->item_pool.stamp() &&
         view.equipped_stamp == run_state->equipped_relic_ids.stamp() &&
         view.switch_writes == RelicItem::bag_switch_writes()) {
         return view;
     }
+    return _read_relic_view();
+}
+
+const ItemsDatabase::RelicView& ItemsDatabase::_read_relic_view() const {
+    RelicView& view = _relics;
+    const std::vector<ItemRef>& pool = run_state->item_pool;
     view.switch_writes = RelicItem::bag_switch_writes();
     view.pool_stamp = run_state->item_pool.stamp();
     view.equipped_stamp = run_state->equipped_relic_ids.stamp();
@@ -910,9 +915,18 @@ bool ItemsDatabase::_any_equipped_or_bag_relic(void* visit, bool (*call)(void*, 
     if (run_state == nullptr) {
         return false;
     }
+    const RelicView& view = _relic_view();
+    // A run without relics is asked too, several times a hit: nothing to visit, nothing saved.
+    if (view.equipped.empty() && view.bag.empty()) {
+        return false;
+    }
+    return _visit_relics(view, visit, call);
+}
+
+bool ItemsDatabase::_visit_relics(const RelicView& view, void* visit,
+                                  bool (*call)(void*, const RelicItem&)) const {
     // By position and against the current sizes: a visit that changed the run would read the
     // view made again, never one that went away under it.
-    const RelicView& view = _relic_view();
     for (size_t i = 0; i < view.equipped.size(); ++i) {
         if (call(visit, *view.equipped[i].relic)) {
             return true;

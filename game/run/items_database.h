@@ -186,7 +186,14 @@ private:
     };
     /// The view for the run as it stands; only with a run state.
     const RelicView& _relic_view() const;
+    /// The view read again from the run. Out of line from the check in `_relic_view`, which is asked
+    /// several times a hit and finds the view current nearly always: that check then saves and
+    /// restores nothing for the walk.
+    [[gnu::noinline]] const RelicView& _read_relic_view() const;
     bool _any_equipped_or_bag_relic(void* visit, bool (*call)(void*, const RelicItem&)) const;
+    /// The walk of `_any_equipped_or_bag_relic` over a view with relics.
+    [[gnu::noinline]] bool _visit_relics(const RelicView& view, void* visit,
+                                         bool (*call)(void*, const RelicItem&)) const;
     static ItemRef _random_from_pool(bool balls, const std::vector<Item::Rarity>& rarities, eng::Rng* rng);
 
     mutable RelicView _relics;

@@ -103,7 +103,11 @@ FlatSprite* Ball::shadow() const {
 }
 
 PhysicsHost* Ball::_host() const {
-    return eng::object_cast<PhysicsHost>(_host_id);
+    // While its id lives the pointer is the host: an id names one object for good. The one
+    // state the checked cast would answer otherwise, a host midway through its own destruction, is
+    // never read here: the host is the only owner of its world (it hands out weak handles) and
+    // ends it before its children go, and the host is read only with the body's world alive.
+    return _host_watch.alive() ? _host_raw : nullptr;
 }
 
 // ---- body access -------------------------------------------------------------------------
@@ -238,7 +242,8 @@ void Ball::_ensure_body() {
     }
     _world = host->world_handle();
     _world_raw = _world.lock().get();
-    _host_id = host->id();
+    _host_raw = host;
+    _host_watch = eng::ObjectWatch(host->id());
     _saved_layer = scene_collision_layer;
     _saved_mask = scene_collision_mask;
     eng::BodyCallbacks callbacks;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/object_watch.h"
 #include "engine/core/signal.h"
 #include "engine/physics/body_id.h"
 #include "engine/physics/contact_info.h"
@@ -257,7 +258,10 @@ private:
     // The same world, read without taking a share of it: every accessor asks for the world, and
     // on the main thread nothing can end it between the `expired` check and the read.
     eng::PhysicsWorld* _world_raw = nullptr;
-    eng::ObjectId _host_id;
+    // The host the body was made under, with its id: the host is asked on every read of the
+    // ball's position, and `_host_watch` tells in one load that the pointer still names it.
+    PhysicsHost* _host_raw = nullptr;
+    eng::ObjectWatch _host_watch;
     eng::BodyId _body;
     uint32_t _saved_layer = 1;
     uint32_t _saved_mask = 1;

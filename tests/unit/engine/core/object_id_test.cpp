@@ -1,4 +1,5 @@
 #include "engine/core/object_id.h"
+#include "engine/core/object_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,41 @@ TEST(Object, StaleIdNeverResolvesToTheObjectThatReusedItsSlot) {
     for (const eng::ObjectId id : stale) {
         EXPECT_FALSE(eng::is_alive(id));
         reused += fresh_indices.contains(id.index()) ? 1 : 0;
+    }
+    EXPECT_GT(reused, 0u) << "the test must exercise slot reuse";
+}
+
+TEST(ObjectWatch, AnswersAsIsAliveThroughTheLifetimeAndAfterTheSlotIsTakenAgain) {
+    EXPECT_FALSE(eng::ObjectWatch().alive());
+    EXPECT_FALSE(eng::ObjectWatch(eng::ObjectId(0x7fffffffu, 1)).alive()) << "never handed out";
+    {
+        const Thing gone_first;
+        const eng::ObjectWatch watch(gone_first.id());
+        EXPECT_TRUE(watch.alive());
+        EXPECT_EQ(watch.id(), gone_first.id());
+    }
+    // Watches kept past their objects, with enough churn after that every slot is handed out
+    // again: none reads the newer object as its own, and a watch of a newer one reads it alive.
+    std::vector<eng::ObjectWatch> stale;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<Thing>> things;
+        for (int i = 0; i < 1500; ++i) {
+            things.push_back(std::make_unique<Thing>());
+            stale.emplace_back(things.back()->id());
+        }
+        EXPECT_TRUE(stale.back().alive());
+    }
+    std::vector<std::unique_ptr<Thing>> fresh;
+    std::unordered_set<uint32_t> fresh_indices;
+    for (int i = 0; i < 1500; ++i) {
+        fresh.push_back(std::make_unique<Thing>());
+        fresh_indices.insert(fresh.back()->id().index());
+        EXPECT_TRUE(eng::ObjectWatch(fresh.back()->id()).alive());
+    }
+    size_t reused = 0;
+    for (const eng::ObjectWatch& watch : stale) {
+        EXPECT_FALSE(watch.alive());
+        reused += fresh_indices.contains(watch.id().index()) ? 1 : 0;
     }
     EXPECT_GT(reused, 0u) << "the test must exercise slot reuse";
 }

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "engine/core/clock.h"
 #include "engine/time/wait.h"
 #include "game/board/actors/ball.h"
 #include "tests/support/board_runtime_fixture.h"
+#include "tests/support/shipped_board.h"
 
 namespace {
 
@@ -101,6 +106,95 @@ TEST(GameplayController, ThePegListIsHandedOverOnlyWhenItsStampMoved) {
     board.buckets->remove_child(board.buckets->get_children().front().get());
     EXPECT_NE(runtime.bucket_container_nodes_since(buckets, bucket_stamp), bucket_stamp);
     EXPECT_EQ(buckets.size(), 2u);
+}
+
+// The stamp is asked on every hit and answered from what it was made from: each writer of
+// the board's members, between two asks, must move it, and nothing else may.
+TEST(GameplayController, TheMembersStampMovesWithEveryWriterOfTheBoardsMembers) {
+    test::ShippedBoard board;
+    for (int64_t slot = 0; slot < 27; ++slot) {
+        board.place_peg("peg.stone", slot);
+    }
+    const auto horseshoe = board.add_relic("relic.horseshoe");
+    const auto compass = board.own<game::RelicItem>("relic.compass");
+    board.database.add_item(compass, false);
+    board.start_round();
+    eng::Node* pegs = board.board->get_node("PegsContainer");
+    eng::Node* buckets = board.board->get_node("BucketsContainer");
+    ASSERT_NE(pegs, nullptr);
+    ASSERT_NE(buckets, nullptr);
+    game::ActionRuntime& runtime = board.controller;
+
+    uint64_t stamp = runtime.members_stamp();
+    ASSERT_NE(stamp, 0u);
+    EXPECT_EQ(runtime.members_stamp(), stamp) << "asked again with nothing changed";
+    // Read as the collector of each hit reads them, so that both containers are the ones last
+    // read when the stamp is asked next.
+    std::vector<game::PegActor*> read_pegs;
+    std::vector<game::BucketActor*> read_buckets;
+    runtime.peg_container_nodes_into(read_pegs);
+    runtime.bucket_container_nodes_into(read_buckets);
+    EXPECT_EQ(runtime.members_stamp(), stamp) << "reading the lists changes nothing";
+
+    std::unique_ptr<eng::Node> taken_off;
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Change changes[] = {
+        {"a peg given another item",
+         [&] { board.peg(4)->set_peg_item(board.own<game::PegItem>("peg.gold")); }},
+        {"a peg cleared", [&] { board.peg(5)->clear_slot(); }},
+        {"a peg moved", [&] { pegs->move_child(pegs->get_child(10), 0); }},
+        {"a peg taken off the board", [&] { taken_off = pegs->remove_child(pegs->get_child(12)); }},
+        {"a peg put back", [&] { pegs->add_child(std::move(taken_off)); }},
+        {"a bucket given another card", [&] { board.set_bucket(1, "bucket.x10_5"); }},
+        {"a bucket moved", [&] { buckets->move_child(buckets->get_child(0), 2); }},
+        {"a relic equipped",
+         [&] {
+             board.loadout.move_relic_to_equipped(compass->id(),
+                                                  game::RunLoadoutService::SOURCE_RELIC_INVENTORY, -1, 1);
+         }},
+        {"a relic unequipped", [&] { board.loadout.unequip_relic_from_slot(0); }},
+        {"a relic woken in the bag", [&] { horseshoe->set_active_in_bag(true); }},
+        {"a relic sold", [&] { board.loadout.remove_relic_from_run(horseshoe->id()); }},
+        {"a relic bought", [&] { board.add_relic("relic.lucky_coin"); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.change();
+        const uint64_t moved = runtime.members_stamp();
+        EXPECT_NE(moved, 0u);
+        EXPECT_NE(moved, stamp);
+        EXPECT_EQ(runtime.members_stamp(), moved) << "and holds while nothing else changes";
+        stamp = moved;
+    }
+
+    // Without its peg container the board's members are not known.
+    std::unique_ptr<eng::Node> container = board.board->remove_child(pegs);
+    container.reset();
+    EXPECT_EQ(runtime.members_stamp(), 0u);
+}
+
+TEST(GameplayController, SetUpAgainOnAnotherBoardItReadsThatBoardsMembers) {
+    test::BoardRuntimeFixture first;
+    test::BoardRuntimeFixture second(2, 2);
+    game::GameplayController& controller = first.controller;
+    std::vector<game::PegActor*> pegs;
+    std::vector<game::BucketActor*> buckets;
+    const uint64_t pegs_stamp = controller.peg_container_nodes_since(pegs, 0);
+    controller.bucket_container_nodes_into(buckets);
+    const uint64_t members = controller.members_stamp();
+    ASSERT_NE(members, 0u);
+
+    controller.setup(&second.run, &second.database, &second.loadout, nullptr, second.board, second.pegs,
+                     second.balls, second.buckets, second.drop_area, second.pool, nullptr, &second.bus);
+    EXPECT_NE(controller.peg_container_nodes_since(pegs, pegs_stamp), pegs_stamp);
+    EXPECT_EQ(pegs, second.controller.peg_container_nodes());
+    controller.bucket_container_nodes_into(buckets);
+    EXPECT_EQ(buckets, second.controller.bucket_container_nodes());
+    EXPECT_NE(controller.members_stamp(), members);
+    EXPECT_NE(controller.members_stamp(), 0u);
 }
 
 TEST(GameplayController, ABoardWithoutBucketsOrDatabaseStillSetsUp) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "game/board/actors/comet_trail.h"
 #include "game/board/actors/peg.h"
@@ -267,6 +269,32 @@ TEST(BallTeleport, FinishedTeleportRestoresWhatItTook) {
     EXPECT_FALSE(ball->is_frozen());
     EXPECT_TRUE(ball->comet_trail()->is_emitting());
     EXPECT_NEAR(ball->get_global_position().x, 100.0, 1e-3);
+}
+
+TEST(BallPosition, FollowsItsHostWhileTheHostLivesAndIsTheNodesOnceItIsGone) {
+    BoardActorsStage board(false);
+    board.host->set_auto_step(false);
+    auto* ball = board.host->make_child<game::Ball>();
+    BoardActorsStage::drop(*ball, {200.0, 300.0}, BoardActorsStage::ball_item());
+    ball->set_linear_velocity({120.0, 0.0});
+    // The board moved and scaled to fit another screen while the ball flies: its position is the
+    // body's, through the host as it now stands.
+    const std::pair<eng::Vector2, eng::Vector2> fits[] = {
+        {{0.0, 0.0}, {1.0, 1.0}}, {{40.0, -25.0}, {0.5, 0.5}}, {{-10.0, 60.0}, {2.0, 1.5}}};
+    for (const auto& [origin, scale] : fits) {
+        board.host->set_position(origin);
+        board.host->set_scale(scale);
+        board.host->step_physics(DT);
+        const eng::Vector2 expected = board.host->to_global(board.host->world().position(ball->body()));
+        EXPECT_NEAR(ball->get_global_position().x, expected.x, 1e-9);
+        EXPECT_NEAR(ball->get_global_position().y, expected.y, 1e-9);
+    }
+
+    // Taken out from under the host, which is then freed with its world: the node's own position.
+    std::unique_ptr<eng::Node> kept = board.host->remove_child(ball);
+    kept->set_position({7.0, 9.0});
+    board.stage.get_root()->remove_child(board.host).reset();
+    EXPECT_EQ(ball->get_global_position(), eng::Vector2(7.0, 9.0));
 }
 
 TEST(BallBumper, BallContactWithABumperThrowsItAcross) {
