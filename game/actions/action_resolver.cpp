@@ -817,7 +817,9 @@ void ActionResolver::_run_phase(const ActionFrameRef& frame, ActionPhase phase, 
     }
 }
 
-void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, ActionPhase phase) {
+// Inlined where it is called, the one place: every listened phase passes through it.
+[[gnu::always_inline]] inline void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame,
+                                                                            ActionPhase phase) {
     if (_phase_context_taken) {
         // A dispatch nested in a binding of another: the kept context is that one's.
         RuleContext context(frame, run_state, board);
@@ -1584,8 +1586,11 @@ void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, s
         typed.turns_away(typed.rule, context, *participant)) {
         return false;
     }
-    context.bind_owner(participant, binding.owner_rule, binding.owner_rule_index,
-                       binding.has_owner() ? participant->item : NO_STATE_ITEM);
+    // Borrowed: every participant a walk or a fact reaction runs is read from a list that stays
+    // as it is, alive, for as long as the context serves it (the frame's, which no rule changes
+    // while its action resolves, or the reactions', which outlive their context).
+    context.bind_borrowed_owner(participant, binding.owner_rule, binding.owner_rule_index,
+                                binding.has_owner() ? participant->item : NO_STATE_ITEM);
     if (!binding.once_key.empty() && frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding.once_key)) {
         return true;
     }
