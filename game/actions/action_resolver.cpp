@@ -1965,15 +1965,13 @@ void ActionResolver::_after_phase(const ActionFrameRef& frame) {
     if (frame->commands.size() > first) {
         _commit_commands_from(frame, first);
     }
+    if (frame->after_actions.empty()) {
+        // Nearly every action: nothing to trace or to queue.
+        return;
+    }
     const GameplayAction& action = *frame->action;
-    if (trace.is_enabled() && !frame->after_actions.empty()) {
-        eng::Array described;
-        for (const GameplayActionRef& follow_up : frame->after_actions) {
-            if (follow_up) {
-                described.push_back(follow_up->describe());
-            }
-        }
-        trace.record("after", eng::Dictionary{{"action_id", action.action_id}, {"actions", described}});
+    if (trace.is_enabled()) {
+        _trace_after(*frame);
     }
     for (const GameplayActionRef& follow_up : frame->after_actions) {
         if (!follow_up) {
@@ -1987,6 +1985,16 @@ void ActionResolver::_after_phase(const ActionFrameRef& frame) {
         }
         _queue.enqueue(follow_up);
     }
+}
+
+void ActionResolver::_trace_after(const ActionFrame& frame) {
+    eng::Array described;
+    for (const GameplayActionRef& follow_up : frame.after_actions) {
+        if (follow_up) {
+            described.push_back(follow_up->describe());
+        }
+    }
+    trace.record("after", eng::Dictionary{{"action_id", frame.action->action_id}, {"actions", described}});
 }
 
 void ActionResolver::_replaced_path(const ActionFrameRef& frame) {

@@ -178,6 +178,13 @@ void RuleRegistry::_index_by_owner(TypedQuery& query) {
     }
 }
 
+void RuleRegistry::_release_retired() {
+    // Taken out first: what the lists keep alive is released with no list of ours in the middle
+    // of being emptied.
+    std::vector<RuleBindingListRef> retired;
+    retired.swap(_retired);
+}
+
 void RuleRegistry::_retire(TypedQuery& query) {
     if (query.list) {
         _retired.push_back(std::move(query.list));

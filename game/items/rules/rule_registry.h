@@ -162,11 +162,10 @@ public:
     /// hold for its whole walk instead of a share of every list it reads. Holds nest.
     void begin_hold() { ++_holds; }
     void end_hold() {
-        if (_holds > 0 && --_holds == 0 && !_retired.empty()) {
-            // Taken out first: what the lists keep alive is released with no list of ours in
-            // the middle of being emptied.
-            std::vector<RuleBindingListRef> retired;
-            retired.swap(_retired);
+        // Inline but for the release: every listened phase ends a hold, and nearly none has set
+        // a list aside meanwhile.
+        if (_holds > 0 && --_holds == 0 && !_retired.empty()) [[unlikely]] {
+            _release_retired();
         }
     }
 
@@ -281,6 +280,8 @@ private:
     static void _index_by_owner(TypedQuery& query);
     /// Sets aside every list `query` holds while a hold lasts, before the query is refilled.
     void _retire(TypedQuery& query);
+    /// Lets go of the lists set aside, once the last hold has ended.
+    [[gnu::noinline]] void _release_retired();
     struct TypedHas {
         uint64_t generation = 0;
         bool any = false;
