@@ -304,7 +304,10 @@ public:
         if (next) {
             next->begin_hold();
         }
-        const RuleRegistryRef previous = std::exchange(_held, next);
+        // Made as a new share and swapped in, not assigned: a walk's first hold, nearly the only
+        // one, then takes its share inline.
+        RuleRegistryRef previous(next);
+        _held.swap(previous);
         if (previous) {
             previous->end_hold();
         }
