@@ -304,7 +304,10 @@ public:
         if (next) {
             next->begin_hold();
         }
-        const RuleRegistryRef previous = std::exchange(_held, next);
+        // Made as a new share and swapped in, not assigned: a walk's first hold, nearly the only
+        // one, then takes its share inline.
+        RuleRegistryRef previous(next);
+        _held.swap(previous);
         if (previous) {
             previous->end_hold();
         }
@@ -817,7 +820,9 @@ void ActionResolver::_run_phase(const ActionFrameRef& frame, ActionPhase phase, 
     }
 }
 
-void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame, ActionPhase phase) {
+// Inlined where it is called, the one place: every listened phase passes through it.
+[[gnu::always_inline]] inline void ActionResolver::_dispatch_listened_phase(const ActionFrameRef& frame,
+                                                                            ActionPhase phase) {
     if (_phase_context_taken) {
         // A dispatch nested in a binding of another: the kept context is that one's.
         RuleContext context(frame, run_state, board);
@@ -1584,8 +1589,11 @@ void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, s
         typed.turns_away(typed.rule, context, *participant)) {
         return false;
     }
-    context.bind_owner(participant, binding.owner_rule, binding.owner_rule_index,
-                       binding.has_owner() ? participant->item : NO_STATE_ITEM);
+    // Borrowed: every participant a walk or a fact reaction runs is read from a list that stays
+    // as it is, alive, for as long as the context serves it (the frame's, which no rule changes
+    // while its action resolves, or the reactions', which outlive their context).
+    context.bind_borrowed_owner(participant, binding.owner_rule, binding.owner_rule_index,
+                                binding.has_owner() ? participant->item : NO_STATE_ITEM);
     if (!binding.once_key.empty() && frame->consume_once_key(ActionFrame::SCOPE_ACTION, binding.once_key)) {
         return true;
     }
@@ -1960,15 +1968,13 @@ void ActionResolver::_after_phase(const ActionFrameRef& frame) {
     if (frame->commands.size() > first) {
         _commit_commands_from(frame, first);
     }
+    if (frame->after_actions.empty()) {
+        // Nearly every action: nothing to trace or to queue.
+        return;
+    }
     const GameplayAction& action = *frame->action;
-    if (trace.is_enabled() && !frame->after_actions.empty()) {
-        eng::Array described;
-        for (const GameplayActionRef& follow_up : frame->after_actions) {
-            if (follow_up) {
-                described.push_back(follow_up->describe());
-            }
-        }
-        trace.record("after", eng::Dictionary{{"action_id", action.action_id}, {"actions", described}});
+    if (trace.is_enabled()) {
+        _trace_after(*frame);
     }
     for (const GameplayActionRef& follow_up : frame->after_actions) {
         if (!follow_up) {
@@ -1982,6 +1988,16 @@ void ActionResolver::_after_phase(const ActionFrameRef& frame) {
         }
         _queue.enqueue(follow_up);
     }
+}
+
+void ActionResolver::_trace_after(const ActionFrame& frame) {
+    eng::Array described;
+    for (const GameplayActionRef& follow_up : frame.after_actions) {
+        if (follow_up) {
+            described.push_back(follow_up->describe());
+        }
+    }
+    trace.record("after", eng::Dictionary{{"action_id", frame.action->action_id}, {"actions", described}});
 }
 
 void ActionResolver::_replaced_path(const ActionFrameRef& frame) {

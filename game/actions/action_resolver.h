@@ -200,6 +200,8 @@ private:
     }
     void _settle_speed_score(const ActionFrameRef& frame);
     void _after_phase(const ActionFrameRef& frame);
+    /// The trace entry of the follow-ups an after phase queues; only while the trace is on.
+    [[gnu::noinline, gnu::cold]] void _trace_after(const ActionFrame& frame);
     void _replaced_path(const ActionFrameRef& frame);
     void _guarded_path(const ActionFrameRef& frame);
     void _short_path(const ActionFrameRef& frame);

@@ -55,7 +55,9 @@ RuleContext::RuleContext(ActionFrameRef frame_, RunState* run_state_, ActionRunt
 
 void RuleContext::begin_phase(const ActionFrameRef& new_frame, RunState* new_run_state,
                               ActionRuntime* runtime) {
-    frame = new_frame;
+    // Borrowed: the resolver holds the frame for the whole phase, and `end_phase` lets go of it
+    // before the phase returns.
+    frame.borrow(new_frame);
     run_state = new_run_state;
     board = runtime;
     _runtime = runtime;
@@ -88,7 +90,7 @@ void RuleContext::end_phase() {
     _container_action = nullptr;
     _owner_source.reset();
     // Counted by hand: a field added to the context would otherwise outlive its phase here.
-    static_assert(sizeof(RuleContext) == 400, "a field added to RuleContext must be let go of here too");
+    static_assert(sizeof(RuleContext) == 432, "a field added to RuleContext must be let go of here too");
 }
 
 ActionRuntime* RuleContext::action_runtime() const {

@@ -34,14 +34,83 @@ class ItemRule;
 class RunState;
 class StatModifierRegistry;
 
+/// What a context reads its frame and its owner through, like the shared pointer it stands for:
+/// either a share the context holds, or a share the resolver keeps for as long as it has the
+/// context bound to it (`borrow`), which spares a reference count on every binding run. A copy
+/// always holds a share of its own, so nothing but the context the resolver binds ever borrows.
+template <class T>
+class ContextRef {
+public:
+    ContextRef() = default;
+    // Implicit, as the shared pointer it replaces was assigned.
+    ContextRef(std::shared_ptr<T> held)  // NOLINT(google-explicit-constructor)
+        : _ptr(held.get()), _held(std::move(held)) {}
+    ContextRef(const ContextRef& other) : _held(other.shared()) { _ptr = _held.get(); }
+    ContextRef& operator=(const ContextRef& other) {
+        if (this != &other) {
+            hold(other.shared());
+        }
+        return *this;
+    }
+    ContextRef& operator=(std::shared_ptr<T> held) {
+        _held = std::move(held);
+        _ptr = _held.get();
+        _borrowed = nullptr;
+        return *this;
+    }
+    ~ContextRef() = default;
+
+    /// Holds a share of `kept`; holding the very pointer held already changes no count.
+    void hold(const std::shared_ptr<T>& kept) {
+        if (_borrowed == nullptr && _held == kept) {
+            return;
+        }
+        _held = kept;
+        _ptr = _held.get();
+        _borrowed = nullptr;
+    }
+    /// Reads `kept` in place, without a share: the caller keeps it alive, and does not change it,
+    /// until the next `hold`, `borrow` or `reset`.
+    void borrow(const std::shared_ptr<T>& kept) {
+        _ptr = kept.get();
+        _borrowed = &kept;
+        if (_held) {
+            _held.reset();
+        }
+    }
+    void reset() {
+        _ptr = nullptr;
+        _borrowed = nullptr;
+        if (_held) {
+            _held.reset();
+        }
+    }
+
+    T* get() const { return _ptr; }
+    T* operator->() const { return _ptr; }
+    T& operator*() const { return *_ptr; }
+    explicit operator bool() const { return _ptr != nullptr; }
+    /// The shared pointer read, for a reader that takes a share or passes one on.
+    const std::shared_ptr<T>& shared() const { return _borrowed != nullptr ? *_borrowed : _held; }
+    operator const std::shared_ptr<T>&() const { return shared(); }  // NOLINT(google-explicit-constructor)
+
+private:
+    /// What is read: `_held`'s pointer, or the borrowed one's.
+    T* _ptr = nullptr;
+    /// Null while nothing is borrowed.
+    const std::shared_ptr<T>* _borrowed = nullptr;
+    std::shared_ptr<T> _held;
+};
+
 /// A rule handler's only view of the action it runs for, and its only way to act: read the
 /// participants, payload and fact; write score entries into the settlement; commit commands, push
 /// effects, emit facts; guard, cancel or replace the action; queue follow-ups.
 ///
 /// Made by the resolver: one per phase (owner fields set anew before each binding with
-/// `bind_owner`), one per fact reacted to, one without owner for the effects of a drain. Valid
-/// only during the call it is passed to; rules keep nothing of it. Every operation tolerates a
-/// missing frame (it then reads defaults and files nothing), though the resolver always gives one.
+/// `bind_borrowed_owner`, which reads the participant in the resolver's list), one per fact reacted to, one
+/// without owner for the effects of a drain. Valid only during the call it is passed to; rules keep nothing
+/// of it. Every operation tolerates a missing frame (it then reads defaults and files nothing), though the
+/// resolver always gives one.
 class RuleContext final : public RuleActionPort {
 public:
     static constexpr const char* SCOPE_ACTION = ActionFrame::SCOPE_ACTION;
@@ -55,7 +124,8 @@ public:
     /// For the resolver, which keeps one context for the phases it dispatches: makes this one,
     /// idle since `end_phase` (or since it was made without a frame), what the constructor for
     /// `runtime` makes. Only the frame and the runtime are set: `end_phase` left the rest as a new
-    /// context has it.
+    /// context has it. The frame is borrowed: the caller keeps `new_frame` alive and unchanged
+    /// until it calls `end_phase`.
     void begin_phase(const ActionFrameRef& new_frame, RunState* new_run_state, ActionRuntime* runtime);
     /// Lets go of what the phase left held (its frame, owner and kept answers) and makes the
     /// context again what a new one without a frame is: no answer kept for one action is ever
@@ -79,9 +149,11 @@ public:
         return [body = std::move(body)](RuleActionPort& port) { body(of(port)); };
     }
 
-    ActionFrameRef frame;
-    /// The participant whose binding runs; none while an effect is applied.
-    ActionTargetRef owner;
+    /// Borrowed from the resolver between `begin_phase` and `end_phase`, else held.
+    ContextRef<ActionFrame> frame;
+    /// The participant whose binding runs; none while an effect is applied. Borrowed from the
+    /// resolver's participant list for the bindings it runs (`bind_borrowed_owner`), else held.
+    ContextRef<ActionTarget> owner;
     /// The rule that registered the running binding; not owning: the binding holds it for the run
     /// (the resolver holds the registry, and with it the binding lists, while a phase runs).
     ItemRule* owner_rule = nullptr;
@@ -105,14 +177,17 @@ public:
     /// owner is shared.
     void bind_owner(const ActionTargetRef& new_owner, const std::shared_ptr<ItemRule>& rule,
                     int64_t rule_index, const ItemRef& state_item = nullptr) {
-        // Assigning the pointer already held changes no count.
-        owner = new_owner;
-        owner_rule = rule.get();
-        owner_rule_index = rule_index;
-        _state_item = rule_index >= 0 ? state_item.get() : nullptr;
-        if (!_scratch_state.empty()) {
-            _scratch_state.clear();
-        }
+        // Holding the pointer already held changes no count.
+        owner.hold(new_owner);
+        _bind_rule(rule, rule_index, state_item);
+    }
+    /// `bind_owner` for a participant the caller keeps alive and in place while the binding runs
+    /// and until the next bind or `end_phase`: the resolver's, from the frame's participant list,
+    /// which no rule changes while the frame's action resolves. Bound with no reference count.
+    void bind_borrowed_owner(const ActionTargetRef& participant, const std::shared_ptr<ItemRule>& rule,
+                             int64_t rule_index, const ItemRef& state_item) {
+        owner.borrow(participant);
+        _bind_rule(rule, rule_index, state_item);
     }
     /// The owner's persistent state slot for its rule (see `bind_owner`). The reference is valid
     /// until the owner item gains state slots; do not keep it.
@@ -265,7 +340,7 @@ public:
     ActionSourceRef source_for_owner(std::string_view role = "") const;
 
     // ---- The rule framework's port (RuleActionPort) ----
-    ActionTargetRef owner_participant() const override { return owner; }
+    ActionTargetRef owner_participant() const override { return owner.shared(); }
     Item* owner_item() const override { return owner ? owner->item.get() : nullptr; }
     ItemRule* running_rule() const override { return owner_rule; }
     const std::vector<ActionTargetRef>& participants() const override;
@@ -296,6 +371,15 @@ public:
                                  const ItemRef& target_item, double total) override;
 
 private:
+    void _bind_rule(const std::shared_ptr<ItemRule>& rule, int64_t rule_index, const ItemRef& state_item) {
+        owner_rule = rule.get();
+        owner_rule_index = rule_index;
+        _state_item = rule_index >= 0 ? state_item.get() : nullptr;
+        if (!_scratch_state.empty()) {
+            _scratch_state.clear();
+        }
+    }
+
     static inline const HitEventRef NO_HIT{};
     static inline const std::shared_ptr<BallItem> NO_BALL{};
     /// An empty source for `source_for_owner` to fill, reusing one let go earlier.

@@ -142,6 +142,7 @@ void RuleRegistry::_index_by_owner(TypedQuery& query) {
     ServingIndex& index = query.serving;
     index._by_owner.clear();
     index._found.clear();
+    index._found_mask = 0;
     index._owner_mask = 0;
     const RuleBindingList& list = *query.list;
     std::vector<const Item*> owners;
@@ -168,8 +169,20 @@ void RuleRegistry::_index_by_owner(TypedQuery& query) {
         index._owner_mask |= owner_bit(owner);
     }
     if (!owners.empty()) {
-        index._found.assign(ServingIndex::FOUND_PLACES, ServingIndex::Found{});
+        size_t places = ServingIndex::FEWEST_FOUND_PLACES;
+        while (places < 2 * owners.size() && places < ServingIndex::MOST_FOUND_PLACES) {
+            places *= 2;
+        }
+        index._found.assign(places, ServingIndex::Found{});
+        index._found_mask = places - 1;
     }
+}
+
+void RuleRegistry::_release_retired() {
+    // Taken out first: what the lists keep alive is released with no list of ours in the middle
+    // of being emptied.
+    std::vector<RuleBindingListRef> retired;
+    retired.swap(_retired);
 }
 
 void RuleRegistry::_retire(TypedQuery& query) {

@@ -77,7 +77,7 @@ public:
             if ((_owner_mask & (uint64_t{1} << (mixed >> 58))) != 0) {
                 // The items that pass the bit test are asked about hit after hit (a board's hit
                 // peg, the ball, the relics): the owner search each needs is kept by address.
-                Found& kept = _found[(mixed >> 52) & (FOUND_PLACES - 1)];
+                Found& kept = _found[(mixed >> FOUND_SHIFT) & _found_mask];
                 if (kept.item != item || kept.place == Found::NOT_KEPT) {
                     kept.item = item;
                     kept.place = _place_of(item);
@@ -116,13 +116,22 @@ public:
             const Item* item = nullptr;
             uint32_t place = NOT_KEPT;
         };
-        static constexpr size_t FOUND_PLACES = 16;
+        /// At least twice as many places as owners, a power of two between these: each owner the
+        /// walk asks about, hit after hit, keeps its own place (a board's pegs are hit in turn, and
+        /// a table smaller than them would forget each before it is hit again).
+        static constexpr size_t FEWEST_FOUND_PLACES = 16;
+        static constexpr size_t MOST_FOUND_PLACES = 1024;
+        /// The place is read from the mixed address's bits just below those of `owner_bit`.
+        static constexpr unsigned FOUND_SHIFT = 48;
+        static_assert(MOST_FOUND_PLACES <= (size_t{1} << (58 - FOUND_SHIFT)));
         /// By owner address, ascending.
         std::vector<OwnerList> _by_owner;
-        /// FOUND_PLACES places while any item owns a binding of the list (the bit test lets
-        /// through only then), else none: most indexes of the typed table have no owner. Made
-        /// empty again whenever `_by_owner` is made anew.
+        /// Places while any item owns a binding of the list (the bit test lets through only then),
+        /// else none: most indexes of the typed table have no owner. Made empty again whenever
+        /// `_by_owner` is made anew.
         mutable std::vector<Found> _found;
+        /// `_found`'s size less one (a power of two, so every mixed address finds a place).
+        size_t _found_mask = 0;
         /// The owner-less bindings alone: the answer for an item that owns none of the list.
         RuleBindingListRef _unowned;
         /// The owners' `owner_bit`s: most items are told apart from every owner by one test.
@@ -153,11 +162,10 @@ public:
     /// hold for its whole walk instead of a share of every list it reads. Holds nest.
     void begin_hold() { ++_holds; }
     void end_hold() {
-        if (_holds > 0 && --_holds == 0 && !_retired.empty()) {
-            // Taken out first: what the lists keep alive is released with no list of ours in
-            // the middle of being emptied.
-            std::vector<RuleBindingListRef> retired;
-            retired.swap(_retired);
+        // Inline but for the release: every listened phase ends a hold, and nearly none has set
+        // a list aside meanwhile.
+        if (_holds > 0 && --_holds == 0 && !_retired.empty()) [[unlikely]] {
+            _release_retired();
         }
     }
 
@@ -272,6 +280,8 @@ private:
     static void _index_by_owner(TypedQuery& query);
     /// Sets aside every list `query` holds while a hold lasts, before the query is refilled.
     void _retire(TypedQuery& query);
+    /// Lets go of the lists set aside, once the last hold has ended.
+    [[gnu::noinline]] void _release_retired();
     struct TypedHas {
         uint64_t generation = 0;
         bool any = false;

@@ -99,6 +99,53 @@ TEST(RuleContext, ASourceLetGoComesBackEmptyAndHoldsNoItemMeanwhile) {
     EXPECT_EQ(reused->system_label, "");
 }
 
+// The resolver binds its context to the frame and the participants it keeps for the phase without
+// a share of either; whatever else binds, and any copy of a context, holds a share of its own, so
+// it stays valid when the list it was read from lets go.
+TEST(RuleContext, ABorrowedFrameOrOwnerIsReadInPlaceAndACopyHoldsItsOwn) {
+    ContextFixture f;
+    const game::ActionTargetRef& relic_target = f.frame->targets[2];
+    const game::ActionTargetRef& peg_target = f.frame->targets[1];
+    const long held = relic_target.use_count();
+    f.ctx.bind_borrowed_owner(relic_target, f.rule, 0, f.relic);
+    EXPECT_EQ(relic_target.use_count(), held - 1);
+    EXPECT_EQ(f.ctx.owner.get(), relic_target.get());
+    EXPECT_EQ(f.ctx.owner_participant(), relic_target);
+    EXPECT_EQ(f.ctx.owner_item(), f.relic.get());
+    EXPECT_EQ(f.ctx.source_for_owner()->role, "equipped_relic");
+    EXPECT_EQ(f.ctx.bump_owner_state("hits"), 1);
+    EXPECT_EQ(f.relic->ensure_state_slot(0).get("hits").as_int(), 1);
+
+    // A copy holds what it reads, and keeps it when the list is emptied.
+    RuleContext copy = f.ctx;
+    EXPECT_EQ(relic_target.use_count(), held);
+    // Binding a holding owner after a borrowed one takes a share again.
+    const long peg_held = peg_target.use_count();
+    f.ctx.bind_owner(peg_target, f.rule, 0);
+    EXPECT_EQ(peg_target.use_count(), peg_held + 1);
+    EXPECT_EQ(f.ctx.owner_participant(), peg_target);
+    const std::weak_ptr<ActionTarget> watched = relic_target;
+    f.frame->targets.clear();
+    f.frame->action->targets.clear();
+    ASSERT_FALSE(watched.expired());
+    EXPECT_EQ(copy.owner_item(), f.relic.get());
+
+    // A phase borrows its frame: no share of it is taken, and none is left behind.
+    const long frame_held = f.frame.use_count();
+    RuleContext phase;
+    phase.begin_phase(f.frame, nullptr, nullptr);
+    EXPECT_EQ(f.frame.use_count(), frame_held);
+    EXPECT_EQ(phase.frame.get(), f.frame.get());
+    EXPECT_EQ(phase.action_identity(), f.frame->action.get());
+    RuleContext copied_phase = phase;
+    EXPECT_EQ(f.frame.use_count(), frame_held + 1);
+    phase.end_phase();
+    EXPECT_FALSE(phase.frame);
+    EXPECT_FALSE(phase.owner);
+    EXPECT_EQ(phase.action_identity(), nullptr);
+    EXPECT_EQ(copied_phase.frame.get(), f.frame.get());
+}
+
 TEST(RuleContext, OwnerStateLivesOnTheOwnerItemOrInAThrowAwayDictionary) {
     ContextFixture f;
     EXPECT_EQ(f.ctx.bump_owner_state("hits"), 1);

@@ -201,13 +201,15 @@ TEST(RuleRegistry, BindingsServingAnItemAreTheRolesListFilteredByOwner) {
 // Owner searches are kept by address in a few places: with many owners and items asked about
 // in turn, places are shared and taken over, and every answer must still be the walk's, before
 // and after the registry changes.
-TEST(RuleRegistry, KeptOwnerSearchesAnswerLikeTheWalkAsItemsTakeTurns) {
+// `item_count` items take turns, every other one owning a binding, before and after the owners
+// change: the index's kept owner searches answer as a walk of the whole list does.
+void expect_kept_owner_searches_answer_like_the_walk(int item_count) {
     using game::ActionPhase;
     using game::ActionRole;
     using game::ActionType;
     RuleRegistry registry;
     std::vector<std::shared_ptr<game::Item>> items;
-    for (int i = 0; i < 96; ++i) {
+    for (int i = 0; i < item_count; ++i) {
         items.push_back(test::rules_item("item_" + std::to_string(i)));
     }
     auto add = [&](const std::string& id, game::Item* owner) {
@@ -240,6 +242,16 @@ TEST(RuleRegistry, KeptOwnerSearchesAnswerLikeTheWalkAsItemsTakeTurns) {
     }
     add("late_owner", items[1].get());
     all_agree("after a change");
+}
+
+TEST(RuleRegistry, KeptOwnerSearchesAnswerLikeTheWalkAsItemsTakeTurns) {
+    expect_kept_owner_searches_answer_like_the_walk(96);
+}
+
+// More owners than the index keeps places for, at its largest: owners share places, and each
+// search kept in one answers only for the item it was made for.
+TEST(RuleRegistry, KeptOwnerSearchesOfMoreOwnersThanPlacesAnswerLikeTheWalk) {
+    expect_kept_owner_searches_answer_like_the_walk(2200);
 }
 
 // A walk that runs bindings straight from the typed lists holds the registry instead of sharing
