@@ -136,12 +136,6 @@ void ParticipantCollector::_image_of(const std::vector<ActionTargetRef>& out) co
     }
 }
 
-void ParticipantCollector::_image_at(const std::vector<ActionTargetRef>& out, size_t first,
-                                     size_t end) const {
-    std::memcpy(_hit.image.data() + first * sizeof(ActionTargetRef),
-                static_cast<const void*>(out.data() + first), (end - first) * sizeof(ActionTargetRef));
-}
-
 void ParticipantCollector::_keep_hit(const GameplayAction& action, const std::vector<ActionTargetRef>& out,
                                      uint64_t members_stamp) const {
     // Only the common shape is kept: the hit's peg and ball as actors, the peg among the board's.
@@ -264,7 +258,8 @@ bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
     }
 
     // The gap among the board's pegs moves from the last hit's peg to this one's: the places
-    // between shift by one and the last hit's peg takes back its own.
+    // between shift by one towards the last hit's peg, which takes back its own place. Hit after
+    // hit on neighbouring pegs nothing shifts at all, and only that one place is written.
     const size_t was = _hit.excluded;
     const size_t now = static_cast<size_t>(found);
     _image_at(out, 0, 2);
@@ -274,12 +269,12 @@ bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
         const ListedPeg& back = _board_listed[was];
         size_t place = 0;
         if (now > was) {
-            std::rotate(board + was, board + now - 1, board + now);
-            std::rotate(slots + was, slots + now - 1, slots + now);
+            std::move_backward(board + was, board + now - 1, board + now);
+            std::copy_backward(slots + was, slots + now - 1, slots + now);
             place = was;
         } else {
-            std::rotate(board + now, board + now + 1, board + was);
-            std::rotate(slots + now, slots + now + 1, slots + was);
+            std::move(board + now + 1, board + was, board + now);
+            std::copy(slots + now + 1, slots + was, slots + now);
             place = was - 1;
         }
         board[place] = _board_peg_targets[back.slot];

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -246,8 +247,15 @@ private:
     void _keep_hit(const GameplayAction& action, const std::vector<ActionTargetRef>& out,
                    uint64_t members_stamp) const;
     void _image_of(const std::vector<ActionTargetRef>& out) const;
-    /// `_image_of` for the places [first, end) alone.
-    void _image_at(const std::vector<ActionTargetRef>& out, size_t first, size_t end) const;
+    /// `_image_of` for the places [first, end) alone. A hit rewrites two or three places, so each is
+    /// copied on its own, a copy of known size that needs no call.
+    void _image_at(const std::vector<ActionTargetRef>& out, size_t first, size_t end) const {
+        unsigned char* const image = _hit.image.data();
+        for (size_t at = first; at < end; ++at) {
+            std::memcpy(image + at * sizeof(ActionTargetRef), static_cast<const void*>(out.data() + at),
+                        sizeof(ActionTargetRef));
+        }
+    }
     mutable KeptHit _hit;
     /// The last hit's list once handed back, for the next hit alone.
     mutable std::vector<ActionTargetRef> _kept_hit_list;

@@ -101,25 +101,8 @@ bool ActionPayload::erase(PayloadKey key) {
     return false;
 }
 
-namespace {
-
-/// Out of line: an action starts to resolve with its actors alive nearly always, and the walk
-/// over its entries then costs no more than their reads.
-[[gnu::noinline]] void forget_value(ActionValue& value) {
+void ActionPayload::_forget(ActionValue& value) {
     value = ActionValue();
-}
-
-}  // namespace
-
-size_t ActionPayload::clear_freed_objects() {
-    size_t cleared = 0;
-    for (Entry& entry : _entries) {
-        if (entry.value.is_freed()) {
-            forget_value(entry.value);
-            ++cleared;
-        }
-    }
-    return cleared;
 }
 
 eng::Dictionary ActionPayload::plain_values() const {

@@ -215,8 +215,18 @@ public:
     void reserve(size_t count) { _entries.reserve(count); }
 
     /// Sets every actor reference whose actor has been freed to none (the keys stay); returns how
-    /// many. The resolver calls it when an action starts to resolve.
-    size_t clear_freed_objects();
+    /// many. The resolver calls it when an action starts to resolve. Inline: a queued hit starts
+    /// with its record alone, and the walk then costs no more than that entry's read.
+    size_t clear_freed_objects() {
+        size_t cleared = 0;
+        for (Entry& entry : _entries) {
+            if (entry.value.is_freed()) {
+                _forget(entry.value);
+                ++cleared;
+            }
+        }
+        return cleared;
+    }
     /// The entries that reference no object (none reads as null), in order, for descriptions.
     eng::Dictionary plain_values() const;
 
@@ -230,6 +240,8 @@ private:
     static constexpr uint8_t NO_PLACE = 0;
     static constexpr uint8_t FAR_PLACE = 0xFF;
 
+    /// Out of line: an action starts to resolve with its actors alive nearly always.
+    [[gnu::noinline]] static void _forget(ActionValue& value);
     /// The entry named `name`, found by its text: for an unchecked key.
     const ActionValue* _lookup_text(std::string_view name) const;
     /// The entry of the table key at `index`, found by a scan.

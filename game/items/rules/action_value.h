@@ -77,10 +77,15 @@ public:
         ActionValue value;
         if (object) {
             using Family = family_of<T>;
-            ::new (&value._object) Record{
-                nullptr,
-                std::weak_ptr<void>(std::static_pointer_cast<void>(std::static_pointer_cast<Family>(object))),
-                &typeid(Family)};
+            // A record stored as its own class is at the address the handle holds: the handle is
+            // borrowed as it is, with no share of it taken and let go of in between.
+            std::weak_ptr<void> held;
+            if constexpr (std::is_same_v<T, Family>) {
+                held = object;
+            } else {
+                held = std::static_pointer_cast<void>(std::static_pointer_cast<Family>(object));
+            }
+            ::new (&value._object) Record{nullptr, std::move(held), &typeid(Family)};
             value._kind = Kind::OBJECT;
         }
         return value;
