@@ -91,11 +91,15 @@ void ConditionalSelfGrowth::on_peg_hit(RuleContext& ctx) {
     if (!RuleHelpers::valid_hit(ctx)) {
         return;
     }
-    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
+    // Both read in place, not shared: the ball is the context's kept answer, and nothing below
+    // asks the context for it again before its last use; the owner is the running participant.
+    std::shared_ptr<BallItem> spare;
+    const std::shared_ptr<BallItem>& ball = RuleHelpers::ball_item(ctx, spare);
     if (!matches(ball.get())) {
         return;
     }
-    const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
+    static const ItemRef no_owner;
+    const ItemRef& owner = ctx.owner ? ctx.owner->item : no_owner;
     const Target kind = target_kind();
     if (kind == Target::SCORE_VALUE) {
         ctx.settlement().add_hit_score(amount, owner, ball);
@@ -110,6 +114,12 @@ void ConditionalSelfGrowth::on_peg_hit(RuleContext& ctx) {
             multiplier ? "conditional_self_growth_multiplier" : "conditional_self_growth_shop_cost", "run",
             ctx.source_for_owner()));
     }
+    // RuleHelpers::show_text shows nothing for an empty text, whatever the position: a growth
+    // without feedback reads no position.
+    const std::string text = FeedbackText::text(feedback_text);
+    if (text.empty()) {
+        return;
+    }
     eng::Vector2 position = eng::Vector2::unset();
     const BallActor* ball_node = RuleHelpers::ball_node(ctx);
     const PegActor* peg = RuleHelpers::owner_peg_node(ctx);
@@ -118,7 +128,7 @@ void ConditionalSelfGrowth::on_peg_hit(RuleContext& ctx) {
     } else if (peg != nullptr) {
         position = peg->get_global_position();
     }
-    RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text), position);
+    RuleHelpers::show_text(ctx, text, position);
 }
 
 std::string ConditionalSelfGrowth::_text_key(RuleTextContext* /*context*/) const {
