@@ -247,7 +247,7 @@ bool writes_through_item(const Item& target) {
 }
 
 std::string_view source_key_of(const ModifyValueCommand& command) {
-    // What stat_modifier_key_into reads as the key's source part.
+    // What stat_modifier_key_into reads as the key's source.
     return command.source_item ? std::string_view(command.source_item->id())
                                : std::string_view(command.source_catalog_id);
 }
@@ -269,7 +269,7 @@ bool ModifyValueCommandHandler::_add_through_kept(const ModifyValueCommand& comm
             continue;
         }
         KeptWrite& kept = _kept_writes[at];
-        // Equal parts make an equal key (stat_modifier_key_into reads nothing else), and an unmoved
+        // Equal inputs make an equal key (stat_modifier_key_into reads nothing else), and an unmoved
         // stamp says the block still holds this modifier under it: what increment_modifier would
         // find and grow. The source item is compared by its id's text, not its address alone.
         if (kept.modifier == nullptr || kept.block != &block || kept.block_stamp != block.modifiers_stamp() ||

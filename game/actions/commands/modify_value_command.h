@@ -95,7 +95,7 @@ private:
     /// A flat add on a ball as it was written: what its modifier key was made of, and the modifier
     /// that key named in the ball's block, kept by pointer with the block's stamp. The rules of a
     /// hit grow the same few modifiers of the same ball on every hit; a write made of the same
-    /// parts into a block whose stamp still reads the same grows the very modifier the key would
+    /// inputs into a block whose stamp still reads the same grows the very modifier the key would
     /// find, without the key being made and looked up again.
     struct KeptWrite {
         int64_t rule_index = -1;
