@@ -41,8 +41,10 @@ void LandCountBallMultiplierOnHit::on_peg_hit(RuleContext& ctx) {
     if (!RuleHelpers::valid_hit(ctx)) {
         return;
     }
-    // Until the first landing there is nothing to add, and the ball is not asked for.
-    const int64_t count = ctx.get_owner_state(STATE_LAND_COUNT, int64_t{0}).as_int();
+    // Until the first landing there is nothing to add, and the ball is not asked for. The count
+    // is read in place under its text key, as get_owner_state finds it, without a copy.
+    const eng::Variant* held = ctx.owner_state().lookup(STATE_LAND_COUNT);
+    const int64_t count = held != nullptr ? held->as_int() : 0;
     if (count <= 0) {
         return;
     }
