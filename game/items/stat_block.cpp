@@ -1,8 +1,16 @@
 #include "game/items/stat_block.h"
 
+#include <atomic>
+
 #include "game/items/item.h"
 
 namespace game {
+
+uint64_t StatBlock::_next_modifiers_stamp() {
+    // Blocks live on the main thread, but definitions may be built on another.
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void StatBlock::set_base_value(std::string_view stat, double value) {
     const StatKey key = stat_key_of(stat);
@@ -54,6 +62,7 @@ bool StatBlock::has_base_value(std::string_view stat) const {
 
 void StatBlock::_modifiers_changed(size_t before) {
     StatEpoch::touch_all();
+    _modifiers_stamp = _next_modifiers_stamp();
     if (_modifiers.size() == before + 1) {
         _index.appended(_modifiers);
     } else {
@@ -133,6 +142,7 @@ StatModifierRef StatBlock::set_modifier_value(const std::string& key, const std:
 void StatBlock::remove_modifier(std::string_view key) {
     if (_modifiers.erase(key)) {
         StatEpoch::touch_all();
+        _modifiers_stamp = _next_modifiers_stamp();
         _index.rebuild(_modifiers);
     }
 }
@@ -141,6 +151,7 @@ void StatBlock::clear_modifiers_by_duration(std::string_view duration) {
     if (_modifiers.erase_if([&](const StatModifier& modifier) { return modifier.duration == duration; }) >
         0) {
         StatEpoch::touch_all();
+        _modifiers_stamp = _next_modifiers_stamp();
         _index.rebuild(_modifiers);
     }
 }
@@ -148,6 +159,7 @@ void StatBlock::clear_modifiers_by_duration(std::string_view duration) {
 void StatBlock::clear_runtime_modifiers() {
     _modifiers.clear();
     StatEpoch::touch_all();
+    _modifiers_stamp = _next_modifiers_stamp();
     _index.rebuild(_modifiers);
 }
 
@@ -173,6 +185,7 @@ std::shared_ptr<StatBlock> StatBlock::duplicate_with_modifiers() const {
     copy->_modifiers = _modifiers.deep_copy();
     // Same stats at the same places.
     copy->_index = _index;
+    copy->_modifiers_stamp = _next_modifiers_stamp();
     return copy;
 }
 

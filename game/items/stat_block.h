@@ -31,7 +31,7 @@ public:
     using FieldStat = StatKey;
 
     // A block made or dropped may reuse another's address: no value kept for that one stands.
-    StatBlock() { StatEpoch::touch_all(); }
+    StatBlock() : _modifiers_stamp(_next_modifiers_stamp()) { StatEpoch::touch_all(); }
     StatBlock(const StatBlock&) = delete;
     StatBlock& operator=(const StatBlock&) = delete;
     ~StatBlock() { StatEpoch::touch_all(); }
@@ -122,6 +122,11 @@ public:
     const KeyedStore<StatModifier>& modifiers() const { return _modifiers; }
     /// Where the modifiers of each stat stand in `modifiers()`.
     const StatModifierIndex& modifier_index() const { return _index; }
+    /// Moves to a value no block has had whenever a modifier is stored, replaced or removed, and
+    /// differs between any two blocks: while it reads the same, this very block holds the very
+    /// modifiers it held then, each under the key it had (a stored key never changes). A reader
+    /// may keep a stored modifier by pointer, with its block's stamp, and write it in place.
+    uint64_t modifiers_stamp() const { return _modifiers_stamp; }
 
     /// A new block with a copy of the base values and no modifiers.
     std::shared_ptr<StatBlock> duplicate_for_runtime() const;
@@ -142,6 +147,8 @@ private:
     void _place_value(StatKey stat, double value);
     /// Called after every change of `_modifiers`' entries; `before` is the size it had.
     void _modifiers_changed(size_t before);
+    /// A stamp never handed out before, to any block.
+    static uint64_t _next_modifiers_stamp();
 
     static constexpr std::array<int32_t, STAT_KEY_COUNT> make_unplaced() {
         std::array<int32_t, STAT_KEY_COUNT> places{};
@@ -156,6 +163,7 @@ private:
     std::array<int32_t, STAT_KEY_COUNT> _places = make_unplaced();
     KeyedStore<StatModifier> _modifiers;
     StatModifierIndex _index;
+    uint64_t _modifiers_stamp;
 };
 
 }  // namespace game

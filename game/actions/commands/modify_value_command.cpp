@@ -4,12 +4,16 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "game/actions/command_dispatch/command_runtime.h"
 #include "game/core/kept_record_allocator.h"
+#include "game/items/ball_item.h"
 #include "game/items/item_rule.h"
 #include "game/items/run_state.h"
 #include "game/items/stat_block.h"
@@ -198,6 +202,11 @@ void ModifyValueCommandHandler::_carry_out(const ModifyValueCommandRef& command,
         }
         return;
     }
+    Item& target = *command->target_item;
+    const bool flat_add = command->operation == StatOperation::FLAT_ADD && !command->replace_existing;
+    if (flat_add && _add_through_kept(*command, target)) {
+        return;
+    }
     // Written into storage kept from the last commit: a hit that grows a stat commits one of
     // these. A commit nested inside this one finds none kept and makes its own.
     static thread_local std::string kept_key;
@@ -207,15 +216,14 @@ void ModifyValueCommandHandler::_carry_out(const ModifyValueCommandRef& command,
         std::string& key;
         ~GiveBack() { kept_key = std::move(key); }
     } give_back{key};
-    Item& target = *command->target_item;
-    if (command->operation == StatOperation::FLAT_ADD) {
-        if (command->replace_existing) {
-            target.set_stat_modifier_value(command->stat_id, command->operation, command->value, key,
-                                           command->duration, source_item, command->source_rule_index);
-        } else {
+    if (flat_add) {
+        const StatModifierRef written =
             target.add_stat_flat(command->stat_id, command->value, key, command->duration, source_item,
                                  command->source_rule_index);
-        }
+        _keep_write(*command, target, written.get());
+    } else if (command->operation == StatOperation::FLAT_ADD) {
+        target.set_stat_modifier_value(command->stat_id, command->operation, command->value, key,
+                                       command->duration, source_item, command->source_rule_index);
     } else if (command->operation == StatOperation::MULTIPLY) {
         target.multiply_stat(command->stat_id, command->value, key, command->duration, source_item,
                              command->source_rule_index);
@@ -225,6 +233,75 @@ void ModifyValueCommandHandler::_carry_out(const ModifyValueCommandRef& command,
     } else {
         eng::Log::warning("ModifyValueCommandHandler", "unsupported operation " + command->operation);
     }
+}
+
+namespace {
+
+// A kept write repeats Item::add_stat_flat, and only a kind that grows its stats through it may
+// be written so: a ball. A ball kind that writes its own way fails here, not in play.
+static_assert(std::is_same_v<decltype(&BallItem::add_stat_flat), decltype(&Item::add_stat_flat)>,
+              "a ball's flat add is no longer Item::add_stat_flat: kept writes would pass it by");
+
+bool writes_through_item(const Item& target) {
+    return typeid(target) == typeid(BallItem);
+}
+
+std::string_view source_key_of(const ModifyValueCommand& command) {
+    // What stat_modifier_key_into reads as the key's source.
+    return command.source_item ? std::string_view(command.source_item->id())
+                               : std::string_view(command.source_catalog_id);
+}
+
+}  // namespace
+
+bool ModifyValueCommandHandler::_add_through_kept(const ModifyValueCommand& command, Item& target) {
+    if (!writes_through_item(target)) {
+        return false;
+    }
+    const Item* source_item = command.source_item.get();
+    const int64_t rule_index = command.source_rule_index;
+    // The sync Item::add_stat_flat starts with; it also makes the block when there is none.
+    const StatBlock& block = target.ensure_stat_block();
+    static_assert((KEPT_WRITES & (KEPT_WRITES - 1)) == 0);
+    for (size_t looked = 0, at = _last_kept; looked < KEPT_WRITES; ++looked) {
+        at = (at + 1) & (KEPT_WRITES - 1);
+        if (_kept_sources[at] != source_item) {
+            continue;
+        }
+        KeptWrite& kept = _kept_writes[at];
+        // Equal inputs make an equal key (stat_modifier_key_into reads nothing else), and an unmoved
+        // stamp says the block still holds this modifier under it: what increment_modifier would
+        // find and grow. The source item is compared by its id's text, not its address alone.
+        if (kept.modifier == nullptr || kept.block != &block || kept.block_stamp != block.modifiers_stamp() ||
+            kept.rule_index != rule_index || kept.key_suffix != command.key_suffix ||
+            kept.source_key != source_key_of(command) ||
+            (rule_index < 0 && kept.rule_id != command.source_rule_id)) {
+            continue;
+        }
+        _last_kept = at;
+        kept.modifier->add_stack_value(command.value, 1);
+        return true;
+    }
+    return false;
+}
+
+void ModifyValueCommandHandler::_keep_write(const ModifyValueCommand& command, const Item& target,
+                                            StatModifier* modifier) {
+    // Through Item::add_stat_flat a written modifier is one the target's block holds under the key.
+    if (modifier == nullptr || !writes_through_item(target) || !target.stat_block) {
+        return;
+    }
+    _last_kept = _next_kept;
+    _next_kept = (_next_kept + 1) & (KEPT_WRITES - 1);
+    KeptWrite& kept = _kept_writes[_last_kept];
+    _kept_sources[_last_kept] = command.source_item.get();
+    kept.rule_index = command.source_rule_index;
+    kept.key_suffix.assign(command.key_suffix);
+    kept.source_key.assign(source_key_of(command));
+    kept.rule_id.assign(command.source_rule_id);
+    kept.block = target.stat_block.get();
+    kept.block_stamp = kept.block->modifiers_stamp();
+    kept.modifier = modifier;
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +20,9 @@
 #include "game/items/rules/action_value.h"
 
 namespace game {
+
+class StatBlock;
+struct StatModifier;
 
 /// Changes an item's own stat modifier, or a run-wide one when there is no target item.
 /// A single-use record made during one action and committed once; its handler is ModifyValueCommandHandler.
@@ -76,8 +81,8 @@ protected:
 
 using ModifyValueCommandRef = std::shared_ptr<ModifyValueCommand>;
 
-/// Carries out "modify_value" commands (ModifyValueCommand) on the dispatcher's runtime; stateless, one per
-/// dispatcher.
+/// Carries out "modify_value" commands (ModifyValueCommand) on the dispatcher's runtime; one per
+/// dispatcher. It keeps nothing but where its last flat adds on balls wrote (see KeptWrite).
 class ModifyValueCommandHandler final : public TypedCommandHandler<ModifyValueCommand> {
 protected:
     /// None, always: the change is carried out by `_carry_out`.
@@ -85,6 +90,40 @@ protected:
                         const eng::Dictionary& options) override;
     void _carry_out(const ModifyValueCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
                     const eng::Dictionary& options) override;
+
+private:
+    /// A flat add on a ball as it was written: what its modifier key was made of, and the modifier
+    /// that key named in the ball's block, kept by pointer with the block's stamp. The rules of a
+    /// hit grow the same few modifiers of the same ball on every hit; a write made of the same
+    /// inputs into a block whose stamp still reads the same grows the very modifier the key would
+    /// find, without the key being made and looked up again.
+    struct KeptWrite {
+        int64_t rule_index = -1;
+        std::string key_suffix;
+        /// The source item's id, else the source's catalogue id.
+        std::string source_key;
+        /// Compared only while `rule_index` is below 0 (the key holds it then).
+        std::string rule_id;
+        const StatBlock* block = nullptr;
+        uint64_t block_stamp = 0;
+        /// Held by `block` while its stamp reads `block_stamp`; read only then.
+        StatModifier* modifier = nullptr;
+    };
+    /// A power of two: the scan wraps by a mask.
+    static constexpr size_t KEPT_WRITES = 16;
+    /// The flat add of `command` on `target` through a kept write; false (nothing written) when
+    /// none stands for it.
+    bool _add_through_kept(const ModifyValueCommand& command, Item& target);
+    /// Keeps where the flat add of `command` on `target` has just written `modifier`.
+    void _keep_write(const ModifyValueCommand& command, const Item& target, StatModifier* modifier);
+
+    std::array<KeptWrite, KEPT_WRITES> _kept_writes;
+    /// Each kept write's source item, side by side: the scan reads these alone until one matches.
+    std::array<const Item*, KEPT_WRITES> _kept_sources{};
+    /// Where the last write was found or kept: a hit's rules write in the same order every hit,
+    /// so the next write is most often the one after it.
+    size_t _last_kept = 0;
+    size_t _next_kept = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/rules/landing/land_count_ball_multiplier_on_hit.h"
 
 #include <cmath>
+#include <utility>
 
 #include "game/actions/commands/modify_value_command.h"
 #include "game/actions/rule_context.h"
@@ -40,15 +41,21 @@ void LandCountBallMultiplierOnHit::on_peg_hit(RuleContext& ctx) {
     if (!RuleHelpers::valid_hit(ctx)) {
         return;
     }
-    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
-    const int64_t count = ctx.get_owner_state(STATE_LAND_COUNT, int64_t{0}).as_int();
-    if (!ball || count <= 0) {
+    // Until the first landing there is nothing to add, and the ball is not asked for. The count
+    // is read in place under its text key, as get_owner_state finds it, without a copy.
+    const eng::Variant* held = ctx.owner_state().lookup(STATE_LAND_COUNT);
+    const int64_t count = held != nullptr ? held->as_int() : 0;
+    if (count <= 0) {
+        return;
+    }
+    std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
+    if (!ball) {
         return;
     }
     const double bonus =
         static_cast<double>(count) * resolve_rule_real(ctx, VALUE_MULTIPLIER_PER_LAND, multiplier_per_land);
-    ctx.commit_command(ModifyValueCommand::make_stat(ball, "multiplier", "flat_add", bonus, MODIFIER_KEY,
-                                                     "launch", ctx.source_for_owner()));
+    ctx.commit_command(ModifyValueCommand::make_stat(std::move(ball), "multiplier", "flat_add", bonus,
+                                                     MODIFIER_KEY, "launch", ctx.source_for_owner()));
     if (BallActor* node = RuleHelpers::ball_node(ctx)) {
         RuleHelpers::show_multiplier(ctx, 1.0 + bonus, node->get_global_position());
     }

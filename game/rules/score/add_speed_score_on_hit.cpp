@@ -29,14 +29,15 @@ void AddSpeedScoreOnHit::on_peg_hit(RuleContext& ctx) {
     if (!RuleHelpers::valid_hit(ctx)) {
         return;
     }
-    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
+    std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
     if (!ball) {
         return;
     }
     // One source for both commands: the context hands out the one it keeps for the owner, and
     // queueing the first changes nothing it is made from.
     ActionSourceRef source = ctx.source_for_owner();
-    ctx.commit_command(ModifyValueCommand::make_stat(ball, "speed_score_layers", "flat_add",
+    // The ball's last use: handed over, not shared again.
+    ctx.commit_command(ModifyValueCommand::make_stat(std::move(ball), "speed_score_layers", "flat_add",
                                                      static_cast<double>(speed_score_layers),
                                                      "speed_score_layers", "launch", source));
     if (BallActor* node = RuleHelpers::ball_node(ctx)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "engine/core/text_filler.h"
 #include "game/actions/commands/modify_value_command.h"
@@ -31,29 +32,33 @@ void ConditionalSelfGrowth::setup_rules(RuleRegistry& registry, Item* owner, int
 }
 
 ConditionalSelfGrowth::Condition ConditionalSelfGrowth::condition_kind() const {
-    if (condition == "ALWAYS") {
+    // Compared as views, length first: every hit on the peg asks, and most names differ in length.
+    const std::string_view name = condition;
+    if (name == "ALWAYS") {
         return Condition::ALWAYS;
     }
-    if (condition == "BALL_IS_TEMP") {
+    if (name == "BALL_IS_TEMP") {
         return Condition::BALL_IS_TEMP;
     }
-    if (condition == "BALL_HAS_TAG") {
+    if (name == "BALL_HAS_TAG") {
         return Condition::BALL_HAS_TAG;
     }
-    if (condition == "BALL_CATALOG_ID_EQUALS") {
+    if (name == "BALL_CATALOG_ID_EQUALS") {
         return Condition::BALL_CATALOG_ID_EQUALS;
     }
     return Condition::BALL_IS_STANDARD;
 }
 
 ConditionalSelfGrowth::Target ConditionalSelfGrowth::target_kind() const {
-    if (target == "MULTIPLIER_VALUE") {
+    // As the condition: compared as views, length first.
+    const std::string_view name = target;
+    if (name == "MULTIPLIER_VALUE") {
         return Target::MULTIPLIER_VALUE;
     }
-    if (target == "SHOP_COST") {
+    if (name == "SHOP_COST") {
         return Target::SHOP_COST;
     }
-    if (target == "BALL_SCORE_VALUE") {
+    if (name == "BALL_SCORE_VALUE") {
         return Target::BALL_SCORE_VALUE;
     }
     return Target::SCORE_VALUE;
@@ -74,7 +79,7 @@ bool ConditionalSelfGrowth::matches(const BallItem* ball) const {
         case Condition::ALWAYS:
             return true;
         case Condition::BALL_IS_STANDARD:
-            return ball->catalog_id == STANDARD_BALL_ID;
+            return std::string_view(ball->catalog_id) == STANDARD_BALL_ID;
         case Condition::BALL_IS_TEMP:
             return ball->temp;
         case Condition::BALL_HAS_TAG: {
@@ -91,11 +96,15 @@ void ConditionalSelfGrowth::on_peg_hit(RuleContext& ctx) {
     if (!RuleHelpers::valid_hit(ctx)) {
         return;
     }
-    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
+    // Both read in place, not shared: the ball is the context's kept answer, and nothing below
+    // asks the context for it again before its last use; the owner is the running participant.
+    std::shared_ptr<BallItem> spare;
+    const std::shared_ptr<BallItem>& ball = RuleHelpers::ball_item(ctx, spare);
     if (!matches(ball.get())) {
         return;
     }
-    const ItemRef owner = ctx.owner ? ctx.owner->item : nullptr;
+    static const ItemRef no_owner;
+    const ItemRef& owner = ctx.owner ? ctx.owner->item : no_owner;
     const Target kind = target_kind();
     if (kind == Target::SCORE_VALUE) {
         ctx.settlement().add_hit_score(amount, owner, ball);
@@ -110,6 +119,12 @@ void ConditionalSelfGrowth::on_peg_hit(RuleContext& ctx) {
             multiplier ? "conditional_self_growth_multiplier" : "conditional_self_growth_shop_cost", "run",
             ctx.source_for_owner()));
     }
+    // RuleHelpers::show_text shows nothing for an empty text, whatever the position: a growth
+    // without feedback reads no position.
+    const std::string text = FeedbackText::text(feedback_text);
+    if (text.empty()) {
+        return;
+    }
     eng::Vector2 position = eng::Vector2::unset();
     const BallActor* ball_node = RuleHelpers::ball_node(ctx);
     const PegActor* peg = RuleHelpers::owner_peg_node(ctx);
@@ -118,7 +133,7 @@ void ConditionalSelfGrowth::on_peg_hit(RuleContext& ctx) {
     } else if (peg != nullptr) {
         position = peg->get_global_position();
     }
-    RuleHelpers::show_text(ctx, FeedbackText::text(feedback_text), position);
+    RuleHelpers::show_text(ctx, text, position);
 }
 
 std::string ConditionalSelfGrowth::_text_key(RuleTextContext* /*context*/) const {

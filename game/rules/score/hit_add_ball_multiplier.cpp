@@ -24,7 +24,7 @@ void HitAddBallMultiplier::on_peg_hit(RuleContext& ctx) {
     if (!RuleHelpers::valid_hit(ctx)) {
         return;
     }
-    const std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
+    std::shared_ptr<BallItem> ball = RuleHelpers::ball_item(ctx);
     if (!ball) {
         return;
     }
@@ -34,7 +34,8 @@ void HitAddBallMultiplier::on_peg_hit(RuleContext& ctx) {
     // One source for both commands: the context hands out the one it keeps for the owner, and
     // queueing the first changes nothing it is made from.
     ActionSourceRef source = ctx.source_for_owner();
-    ctx.commit_command(ModifyValueCommand::make_stat(ball, "multiplier", "flat_add", bonus,
+    // The ball's last use: handed over, not shared again.
+    ctx.commit_command(ModifyValueCommand::make_stat(std::move(ball), "multiplier", "flat_add", bonus,
                                                      "hit_add_ball_multiplier", "launch", source));
     if (BallActor* node = RuleHelpers::ball_node(ctx)) {
         RuleHelpers::show_multiplier(ctx, before + bonus, node->get_global_position(), std::move(source));

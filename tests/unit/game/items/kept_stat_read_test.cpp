@@ -3,10 +3,12 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/board/actors/ball.h"
 #include "game/items/ball_item.h"
+#include "game/items/peg_item.h"
 #include "game/items/run_state.h"
 #include "game/items/stat_block.h"
 #include "game/items/stat_modifier_registry.h"
@@ -18,7 +20,7 @@ namespace {
 // ball's score, its multiplier and damage and the peg's multiplier.
 struct KeptStatBoard {
     KeptStatBoard() {
-        board.place_peg("peg.booster", PEG);
+        booster = board.place_peg("peg.booster", PEG);
         board.start_round();
         ball_item = board.add_ball("ball.standard");
         // No damage, so that the peg stands through every hit.
@@ -40,6 +42,7 @@ struct KeptStatBoard {
     static constexpr int64_t PEG = 0;
     test::ShippedBoard board;
     game::RunState& run = board.run;
+    std::shared_ptr<game::PegItem> booster;
     std::shared_ptr<game::BallItem> ball_item;
     game::Ball* ball = nullptr;
 };
@@ -121,6 +124,80 @@ TEST(KeptStatRead, TheBaseValuesASaveReadsFollowAFieldWrittenBetweenReads) {
     board.ball_item->stat_block->set_base_value("score", 7.0);
     board.ball_item->get_stat_value(game::StatKey::DAMAGE);
     EXPECT_DOUBLE_EQ(block.get_base_value("score", -1.0), 42.0);
+}
+
+// The booster grows one modifier of the ball on every hit, and the board's command handler keeps
+// where it wrote: each change to the ball's modifiers, its block or the booster's id between two
+// hits leaves the next hit's write where a write looked up afresh would land.
+TEST(KeptStatRead, EveryChangeToWhereAHitWritesShowsInTheNextHitsWrite) {
+    KeptStatBoard board;
+    ASSERT_NE(board.ball, nullptr);
+    ASSERT_NE(board.booster, nullptr);
+    const auto written = [&]() -> game::StatModifierRef {
+        const auto modifiers = board.ball_item->ensure_stat_block().get_modifiers("multiplier");
+        EXPECT_EQ(modifiers.size(), 1u) << "the booster writes one modifier of the ball";
+        return modifiers.empty() ? nullptr : modifiers.front();
+    };
+    board.hit();
+    board.hit();
+    const game::StatModifierRef first = written();
+    ASSERT_NE(first, nullptr);
+    EXPECT_DOUBLE_EQ(first->value, 2.0);
+    EXPECT_EQ(first->stacks, 2);
+    const std::string key = first->key;
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        double value_after_hit;
+    };
+    game::StatModifierRef replaced;
+    const std::vector<Step> steps = {
+        {"another modifier stored on the ball",
+         [&] { board.ball_item->add_stat_flat("score", 1.0, "other"); }, 3.0},
+        {"the other modifier removed", [&] { board.ball_item->stat_block->remove_modifier("other"); }, 4.0},
+        {"the written modifier removed", [&] { board.ball_item->stat_block->remove_modifier(key); }, 1.0},
+        {"every modifier cleared", [&] { board.ball_item->stat_block->clear_runtime_modifiers(); }, 1.0},
+        {"the written modifier replaced under its key",
+         [&] {
+             replaced = game::StatModifier::make(key, "multiplier", game::StatOperation::FLAT_ADD, 10.0);
+             board.ball_item->stat_block->set_modifier(replaced);
+         },
+         11.0},
+        {"the modifiers of the replacement's duration dropped",
+         [&] { board.ball_item->stat_block->clear_modifiers_by_duration(game::StatDuration::RUN); }, 1.0},
+        {"the ball given a copy of its block",
+         [&] { board.ball_item->stat_block = board.ball_item->stat_block->duplicate_with_modifiers(); }, 2.0},
+        {"the ball given a new block", [&] { board.ball_item->stat_block = nullptr; }, 1.0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const game::StatModifierRef before = written();
+        const double value_before = before ? before->value : 0.0;
+        step.change();
+        board.hit();
+        const game::StatModifierRef after = written();
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->key, key);
+        EXPECT_DOUBLE_EQ(after->value, step.value_after_hit);
+        if (before != nullptr && before != after) {
+            EXPECT_DOUBLE_EQ(before->value, value_before) << "a modifier the ball no longer holds grew";
+        }
+        EXPECT_EQ(board.ball_item->ensure_stat_block().get_modifier(key), after);
+    }
+
+    // The booster under another id writes another key: its old modifier stays as it was.
+    const game::StatModifierRef old_key = written();
+    ASSERT_NE(old_key, nullptr);
+    const double old_value = old_key->value;
+    board.booster->item_instance_id = "renamed_booster_1";
+    board.hit();
+    const auto modifiers = board.ball_item->ensure_stat_block().get_modifiers("multiplier");
+    ASSERT_EQ(modifiers.size(), 2u);
+    EXPECT_DOUBLE_EQ(old_key->value, old_value);
+    EXPECT_NE(modifiers.back()->key, key);
+    EXPECT_NE(modifiers.back()->key.find("renamed_booster_1"), std::string::npos);
+    EXPECT_DOUBLE_EQ(modifiers.back()->value, 1.0);
 }
 
 }  // namespace
