@@ -244,17 +244,8 @@ protected:
             return 0.0;
         }
         const BallBase base = _kept_ball_base(context, *ball_item);
-        auto& settlement = context.settlement();
-        double added = 0.0;
-        const double base_amount = base.stat_score * factor;
-        if (base_amount > 0.0) {
-            settlement.record_hit_score(base_amount, source_item, target_item);
-            added += base_amount;
-        }
-        if (base.shares != nullptr) {
-            added = settlement.record_shared_hit_scores(*base.shares, factor, target_item, added);
-        }
-        return added;
+        return context.settlement().record_ball_base_hit_scores(base.stat_score * factor, source_item,
+                                                                base.shares, factor, target_item);
     }
 
     // ---- Definitions ----

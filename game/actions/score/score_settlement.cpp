@@ -268,8 +268,12 @@ void ScoreSettlement::record_hit_score(double value, const ItemRef& source_item,
                   typed.hit_add_figure, _counts_next(typed.hit_add_figure));
 }
 
-double ScoreSettlement::record_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
-                                                 const ItemRef& target_item, double total) {
+// Inlined into the recorders of shares: `counts` is `_counts_next` as it stands before the first
+// share's record.
+[[gnu::always_inline]] inline double ScoreSettlement::_record_shares(const std::vector<HitScoreShare>& shares,
+                                                                     double factor,
+                                                                     const ItemRef& target_item, double total,
+                                                                     bool counts) {
     static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
     double added = total;
     if (_share_sources.size() < shares.size()) {
@@ -278,7 +282,6 @@ double ScoreSettlement::record_shared_hit_scores(const std::vector<HitScoreShare
     ShareSource* kept = _share_sources.data();
     // Whether the next record counts, carried from one record to the next: nothing but the
     // records changes the trace or the counting meanwhile.
-    bool counts = _counts_next(typed.hit_add_figure);
     for (const HitScoreShare& share : shares) {
         const double amount = share.value * factor;
         if (amount > 0.0) {
@@ -289,6 +292,28 @@ double ScoreSettlement::record_shared_hit_scores(const std::vector<HitScoreShare
         ++kept;
     }
     return added;
+}
+
+double ScoreSettlement::record_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
+                                                 const ItemRef& target_item, double total) {
+    static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
+    return _record_shares(shares, factor, target_item, total, _counts_next(typed.hit_add_figure));
+}
+
+double ScoreSettlement::record_ball_base_hit_scores(double base, const ItemRef& source_item,
+                                                    const std::vector<HitScoreShare>* shares, double factor,
+                                                    const ItemRef& target_item) {
+    static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
+    // Asked once for the records of both: the base score's record leaves it as the next record
+    // finds it, and nothing else runs between them.
+    bool counts = _counts_next(typed.hit_add_figure);
+    double added = 0.0;
+    if (base > 0.0) {
+        counts = _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, base, source_item, target_item,
+                               typed.duration, typed.hit_add_figure, counts);
+        added += base;
+    }
+    return shares != nullptr ? _record_shares(*shares, factor, target_item, added, counts) : added;
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_hit_base_score(double value, ItemRef source_item,

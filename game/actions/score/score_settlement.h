@@ -102,6 +102,13 @@ public:
     /// a hit's shares, and no handle made to pass a peg on as an item.
     double record_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
                                     const ItemRef& target_item, double total);
+    /// `record_hit_score(base, source_item, target_item)` when `base` is above 0, then, with
+    /// `shares`, `record_shared_hit_scores(*shares, factor, target_item, ...)`; the amounts
+    /// recorded, added in that order. A ball's base score and its shares, recorded by every
+    /// scoring rule of a hit, in one call.
+    double record_ball_base_hit_scores(double base, const ItemRef& source_item,
+                                       const std::vector<HitScoreShare>* shares, double factor,
+                                       const ItemRef& target_item);
 
     /// Appends a term; an empty label becomes "x" and the short number text of the value. The
     /// source ids come from `source_item` ("" without one).
@@ -185,6 +192,9 @@ private:
     bool _record_light(const ScoreLaneDefinition* lane, std::string_view lane_id, double value,
                        Source&& source_item, Target&& target_item, const std::string& duration,
                        int hit_add_figure, bool counts, ShareSource* kept = nullptr);
+    /// `record_shared_hit_scores` given whether its first record counts (`_counts_next`).
+    double _record_shares(const std::vector<HitScoreShare>& shares, double factor, const ItemRef& target_item,
+                          double total, bool counts);
     /// Whether a record on `hit_add_figure` written now is counted: every place before it was
     /// counted and the list is as they left it.
     bool _counts_next(int hit_add_figure) const {

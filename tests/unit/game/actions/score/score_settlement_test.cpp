@@ -528,7 +528,7 @@ TEST(ScoreSettlement, HitScoresCountedAsRecordedSettleAsTheirTraceCompiles) {
     // one list is not the next list's.
     const std::vector<game::HitScoreShare> moved{{other, 1.0}, {peg, 2.5}, {twin, -2.0}, {unnamed, 0.5}};
     // What an action does, in order.
-    enum class Step { RECORD, SHARES, MOVED_SHARES, ADD, READ_ENTRIES, LAND };
+    enum class Step { RECORD, SHARES, MOVED_SHARES, BALL_BASE, BALL_BASE_ALONE, ADD, READ_ENTRIES, LAND };
     struct Do {
         Step step;
         double value = 0.0;
@@ -550,6 +550,10 @@ TEST(ScoreSettlement, HitScoresCountedAsRecordedSettleAsTheirTraceCompiles) {
         {{Step::MOVED_SHARES}, {Step::RECORD, 2, relic}, {Step::SHARES}},
         // Counting stops between two lists of shares: the second is compiled with the trace.
         {{Step::SHARES}, {Step::ADD, 1, relic}, {Step::SHARES}, {Step::MOVED_SHARES}},
+        // A ball's base score and its shares at once; a base of 0 or below records only the shares.
+        {{Step::BALL_BASE, 2, relic}, {Step::BALL_BASE, 0, relic}, {Step::RECORD, 1, peg}},
+        {{Step::BALL_BASE_ALONE, 3, nullptr}, {Step::SHARES}, {Step::BALL_BASE, -1, relic}},
+        {{Step::ADD, 1, relic}, {Step::BALL_BASE, 2, peg}, {Step::BALL_BASE_ALONE, 4, twin}},
     };
     ScoreSettlement settlement;
     for (size_t action = 0; action < actions.size(); ++action) {
@@ -567,6 +571,19 @@ TEST(ScoreSettlement, HitScoresCountedAsRecordedSettleAsTheirTraceCompiles) {
                 case Step::MOVED_SHARES:
                     settlement.record_shared_hit_scores(moved, 2.0, other, 0.0);
                     break;
+                case Step::BALL_BASE:
+                case Step::BALL_BASE_ALONE: {
+                    const bool alone = step.step == Step::BALL_BASE_ALONE;
+                    const double added = settlement.record_ball_base_hit_scores(
+                        step.value, step.source, alone ? nullptr : &shares, 1.5, peg);
+                    // The base when above 0, then each share's amount above 0 in order.
+                    double expected = step.value > 0.0 ? step.value : 0.0;
+                    for (size_t share = 0; !alone && share < shares.size(); ++share) {
+                        expected += shares[share].value * 1.5 > 0.0 ? shares[share].value * 1.5 : 0.0;
+                    }
+                    EXPECT_EQ(added, expected);
+                    break;
+                }
                 case Step::ADD:
                     settlement.add_hit_score(step.value, step.source, peg);
                     break;
