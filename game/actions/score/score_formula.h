@@ -106,17 +106,29 @@ public:
         /// nothing but the base score. The product is taken in the formula's own order, so the
         /// score comes out the same to the bit.
         double score_without(size_t source) const {
-            const ScoreCalculationBlock::SourceFigures& figures = _by_source[source];
-            if (figures.touched != 0U) {
-                // `add_without`, whose checks the source's index passes: a difference inside the
-                // bounds is finite, so both figures were (an infinity or a NaN in either carries
-                // through), and it is what `add_without` gives and what the clamp leaves.
-                const double base = _base_total - figures.add[ScoreLane::ADD_HIT_BASE_SCORE];
-                if (std::fabs(base) <= ScoreValue::MAX_VALUE) {
-                    return _unit_factors ? base : _times_factors(base);
-                }
+            double score = 0.0;
+            if (score_without_in_bounds(source, score)) {
+                return score;
             }
-            return _score_without_at_bounds(figures, source);
+            return _score_without_at_bounds(_by_source[source], source);
+        }
+        /// `score_without` into `score` for a source that added to the base and leaves it inside
+        /// the bounds without it, nearly every one: worked out with no call. False, with `score`
+        /// untouched, for any other.
+        bool score_without_in_bounds(size_t source, double& score) const {
+            const ScoreCalculationBlock::SourceFigures& figures = _by_source[source];
+            if (figures.touched == 0U) {
+                return false;
+            }
+            // `add_without`, whose checks the source's index passes: a difference inside the
+            // bounds is finite, so both figures were (an infinity or a NaN in either carries
+            // through), and it is what `add_without` gives and what the clamp leaves.
+            const double base = _base_total - figures.add[ScoreLane::ADD_HIT_BASE_SCORE];
+            if (!(std::fabs(base) <= ScoreValue::MAX_VALUE)) {
+                return false;
+            }
+            score = _unit_factors ? base : _times_factors(base);
+            return true;
         }
 
     private:

@@ -271,8 +271,8 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
     const ScoreCalculationBlock& block = *settlement.calculation_block;
     const auto count = static_cast<size_t>(block.source_count());
     // The storage of the last score's lists, a place for every source: every hit settles a
-    // score.
-    if (_kept.size() < count) {
+    // score. Both lists grow together, and the credits' size is the cheaper to read.
+    if (_kept_credits.size() < count) {
         _kept.resize(count);
         _kept_credits.resize(count);
     }
@@ -306,7 +306,31 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
     if (settlement.is_resolved() && ScoreFormula::BaseOnlyHit::applies(block)) {
         // Nearly every hit: its sources' scores are read one by one, with no list of them.
         const ScoreFormula::BaseOnlyHit hit(block);
-        for (size_t index = 1; index < count; ++index) {
+        size_t index = 1;
+        // While every source reads its score without a call and finds its row kept, the loop
+        // makes no call either, and what it works out stays at hand: this is `credit` for such a
+        // source. The first other source and every one after it go through `credit`, so the
+        // weights are summed and the rows made in the order of the list all the same.
+        for (; index < count; ++index) {
+            double without = 0.0;
+            if (!hit.score_without_in_bounds(index, without)) {
+                break;
+            }
+            const double weight = full - without;
+            if (!(weight > 0.0)) {
+                continue;
+            }
+            const ScoreCalculationBlock::SourceText& registered = texts[index];
+            Row* const row = _kept_row(registered.text, registered.by_catalog, first_entries[index],
+                                       trace.entries, entry_count);
+            if (row == nullptr) {
+                break;
+            }
+            *next_credit = KeptCredit{row, weight};
+            ++next_credit;
+            total += weight;
+        }
+        for (; index < count; ++index) {
             credit(index, full - hit.score_without(index));
         }
     } else {
