@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -87,51 +88,105 @@ public:
             : _block(block),
               _by_source(block.by_source.data()),
               _base_total(block.add_totals[ScoreLane::ADD_HIT_BASE_SCORE]),
-              _base_total_finite(std::isfinite(_base_total)),
-              _one_plus_peg(1.0 + block.add_untouched(ScoreLane::ADD_PEG_MULTIPLIER)),
-              _hit_base(block.product_untouched(ScoreLane::MUL_HIT_BASE)),
-              _peg_hit(block.peg_hit_multiplier),
-              _ball_hit(block.ball_hit_multiplier),
-              _hit_extra(block.product_untouched(ScoreLane::MUL_HIT_EXTRA)),
-              _temp_ball(block.temp_ball_multiplier),
-              _unit_factors(_one_plus_peg == 1.0 && _hit_base == 1.0 && _peg_hit == 1.0 && _ball_hit == 1.0 &&
-                            _hit_extra == 1.0 && _temp_ball == 1.0) {}
+              _unit_factors(_has_unit_totals(block)) {
+            if (_unit_factors) {
+                return;  // every factor is 1, as they stand
+            }
+            _one_plus_peg = 1.0 + block.add_untouched(ScoreLane::ADD_PEG_MULTIPLIER);
+            _hit_base = block.product_untouched(ScoreLane::MUL_HIT_BASE);
+            _peg_hit = block.peg_hit_multiplier;
+            _ball_hit = block.ball_hit_multiplier;
+            _hit_extra = block.product_untouched(ScoreLane::MUL_HIT_EXTRA);
+            _temp_ball = block.temp_ball_multiplier;
+            _unit_factors = ((_bits(_one_plus_peg) ^ ONE_BITS) | (_bits(_hit_base) ^ ONE_BITS) |
+                             (_bits(_peg_hit) ^ ONE_BITS) | (_bits(_ball_hit) ^ ONE_BITS) |
+                             (_bits(_hit_extra) ^ ONE_BITS) | (_bits(_temp_ball) ^ ONE_BITS)) == 0U;
+        }
         /// `evaluate_block(block, source).score` for a source (1 to count - 1) that touched
         /// nothing but the base score. The product is taken in the formula's own order, so the
         /// score comes out the same to the bit.
         double score_without(size_t source) const {
+            double score = 0.0;
+            if (score_without_in_bounds(source, score)) {
+                return score;
+            }
+            return _score_without_at_bounds(_by_source[source], source);
+        }
+        /// `score_without` into `score` for a source that added to the base and leaves it inside
+        /// the bounds without it, nearly every one: worked out with no call. False, with `score`
+        /// untouched, for any other.
+        bool score_without_in_bounds(size_t source, double& score) const {
             const ScoreCalculationBlock::SourceFigures& figures = _by_source[source];
+            if (figures.touched == 0U) {
+                return false;
+            }
+            // `add_without`, whose checks the source's index passes: a difference inside the
+            // bounds is finite, so both figures were (an infinity or a NaN in either carries
+            // through), and it is what `add_without` gives and what the clamp leaves.
+            const double base = _base_total - figures.add[ScoreLane::ADD_HIT_BASE_SCORE];
+            if (!(std::fabs(base) <= ScoreValue::MAX_VALUE)) {
+                return false;
+            }
+            score = _unit_factors ? base : _times_factors(base);
+            return true;
+        }
+
+    private:
+        /// A figure is 1 exactly when its bits are those of 1: no other value compares equal to it.
+        static constexpr uint64_t ONE_BITS = std::bit_cast<uint64_t>(1.0);
+        static uint64_t _bits(double value) { return std::bit_cast<uint64_t>(value); }
+
+        /// Whether the figures the factors are read from stand as a hit without multipliers
+        /// leaves them (no peg multiplier added, both products 1 with no zero factor, every
+        /// multiplier 1): the factors are then 1 without being worked out. Most hits are such; any
+        /// other is worked out in full.
+        static bool _has_unit_totals(const ScoreCalculationBlock& block) {
+            const ScoreCalculationBlock::Product& hit_base = block.multiply_totals[ScoreLane::MUL_HIT_BASE];
+            const ScoreCalculationBlock::Product& hit_extra = block.multiply_totals[ScoreLane::MUL_HIT_EXTRA];
+            return (_bits(block.add_totals[ScoreLane::ADD_PEG_MULTIPLIER]) |
+                    (_bits(hit_base.product) ^ ONE_BITS) | (_bits(hit_extra.product) ^ ONE_BITS) |
+                    (_bits(block.peg_hit_multiplier) ^ ONE_BITS) |
+                    (_bits(block.ball_hit_multiplier) ^ ONE_BITS) |
+                    (_bits(block.temp_ball_multiplier) ^ ONE_BITS) |
+                    static_cast<uint64_t>(
+                        static_cast<uint32_t>(hit_base.zero_count | hit_extra.zero_count))) == 0U;
+        }
+
+        const ScoreCalculationBlock& _block;
+        const ScoreCalculationBlock::SourceFigures* _by_source;
+        double _base_total;
+        // The factors of the product, in the formula's order; read only when not all 1.
+        double _one_plus_peg = 1.0;
+        double _hit_base = 1.0;
+        double _peg_hit = 1.0;
+        double _ball_hit = 1.0;
+        double _hit_extra = 1.0;
+        double _temp_ball = 1.0;
+        /// Every factor of the product is 1: the score without a source is its base.
+        bool _unit_factors;
+
+        double _times_factors(double base) const {
+            return finite_score(base * _one_plus_peg * _hit_base * _peg_hit * _ball_hit * _hit_extra *
+                                _temp_ball);
+        }
+        /// `score_without` for a source that counted nothing (rare: the hit's whole base) or
+        /// whose base without it lies past the bounds.
+        double _score_without_at_bounds(const ScoreCalculationBlock::SourceFigures& figures,
+                                        size_t source) const {
             double base = 0.0;
             if (figures.touched == 0U) {
-                // A source that counted nothing: rare, the hit's whole base.
                 base = _block.add_untouched(ScoreLane::ADD_HIT_BASE_SCORE);
             } else {
-                // `add_without`, whose checks the source's index passes.
-                const double left_out = figures.add[ScoreLane::ADD_HIT_BASE_SCORE];
-                base = _base_total_finite && std::isfinite(left_out)
-                           ? _base_total - left_out
-                           : _block.add_without(ScoreLane::ADD_HIT_BASE_SCORE, static_cast<int32_t>(source));
+                base = _base_total - figures.add[ScoreLane::ADD_HIT_BASE_SCORE];
+                if (!std::isfinite(base)) {
+                    base = _block.add_without(ScoreLane::ADD_HIT_BASE_SCORE, static_cast<int32_t>(source));
+                }
             }
             if (_unit_factors) {
                 return finite_score(base);  // a product by 1 is its factor, to the bit
             }
-            return finite_score(base * _one_plus_peg * _hit_base * _peg_hit * _ball_hit * _hit_extra *
-                                _temp_ball);
+            return _times_factors(base);
         }
-
-    private:
-        const ScoreCalculationBlock& _block;
-        const ScoreCalculationBlock::SourceFigures* _by_source;
-        double _base_total;
-        bool _base_total_finite;
-        double _one_plus_peg;
-        double _hit_base;
-        double _peg_hit;
-        double _ball_hit;
-        double _hit_extra;
-        double _temp_ball;
-        /// Every factor of the product is 1: the score without a source is its base.
-        bool _unit_factors;
     };
     static ScoreEvaluation evaluate(const std::vector<ScoreModifierEntryRef>& entries,
                                     std::string_view settlement_type, double peg_hit_multiplier,

@@ -68,6 +68,18 @@ void BoardFeedbackPresenter::setup(BoardEvents* events) {
 
 // ---- score ------------------------------------------------------------------------------------
 
+// Inlined into the scores shown: every hit's score asks, and with nobody to shake, the shake is
+// not worked out.
+[[gnu::always_inline]] inline void BoardFeedbackPresenter::_shake(double amount) {
+    if (_events->score_shake.listener_count() == 0) {
+        return;
+    }
+    const Shake shake = shake_for_amount(amount);
+    if (shake.amplitude > 0.0) {
+        _events->score_shake.emit(shake.amplitude, shake.duration);
+    }
+}
+
 void BoardFeedbackPresenter::show_score(double amount, eng::Vector2 position, bool is_crit) {
     _events->score_text.emit(amount, position, is_crit);
     _shake(amount);
@@ -295,17 +307,6 @@ BoardFeedbackPresenter::Shake BoardFeedbackPresenter::shake_for_amount(double am
     const double t = eng::clamp(std::sqrt(amount) / std::sqrt(SCREEN_SHAKE_FULL_SCORE), 0.0, 1.0);
     return {SCREEN_SHAKE_MIN_AMPLITUDE + (SCREEN_SHAKE_MAX_AMPLITUDE - SCREEN_SHAKE_MIN_AMPLITUDE) * t,
             SCREEN_SHAKE_MIN_DURATION + (SCREEN_SHAKE_MAX_DURATION - SCREEN_SHAKE_MIN_DURATION) * t};
-}
-
-void BoardFeedbackPresenter::_shake(double amount) {
-    // Every hit's score asks: with nobody to shake, the shake is not worked out.
-    if (_events->score_shake.listener_count() == 0) {
-        return;
-    }
-    const Shake shake = shake_for_amount(amount);
-    if (shake.amplitude > 0.0) {
-        _events->score_shake.emit(shake.amplitude, shake.duration);
-    }
 }
 
 double BoardFeedbackPresenter::_round_target() const {

@@ -21,8 +21,9 @@
 namespace game {
 namespace {
 
-bool has_money_item(const BallActor* ball) {
-    // Read in place: every hit by a ball asks, and the tag is read while the ball holds its item.
+// Inlined: every hit by a ball asks.
+[[gnu::always_inline]] inline bool has_money_item(const BallActor* ball) {
+    // Read in place: the tag is read while the ball holds its item.
     const BallItem* item = ball != nullptr ? ball->item_ptr() : nullptr;
     return item != nullptr && item->has_tag(Item::Tag::MONEY);
 }

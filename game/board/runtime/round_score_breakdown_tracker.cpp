@@ -143,28 +143,30 @@ RoundScoreBreakdownTracker::Row& RoundScoreBreakdownTracker::_row_for(const std:
 
 // Inlined into both ways of weighing a score's sources: every source of every settled score asks.
 [[gnu::always_inline]] inline RoundScoreBreakdownTracker::Row* RoundScoreBreakdownTracker::_kept_row(
-    const ScoreCalculationBlock& block, const ScoreEntryList& entries, size_t index) const {
-    const ScoreCalculationBlock::SourceText& registered = block.source_texts[index];
-    const size_t slot = _kept_slot(registered.text);
+    const std::string* text, bool by_catalog, int32_t noted, const ScoreEntryList& entries,
+    size_t entry_count) const {
+    const size_t slot = _kept_slot(text);
     const KeptRow* found = &_kept_rows[slot];
-    if (found->text != registered.text) {
+    if (found->text != text) {
         found = &_kept_rows[_next_kept_slot(slot)];
-        if (found->text != registered.text) {
+        if (found->text != text) {
             return nullptr;
         }
     }
+    // An empty slot matches a source without a lasting text, but its row is null: the caller
+    // takes that as not found, so it needs no test of its own here.
     const KeptRow& kept = *found;
-    if (kept.text == nullptr || registered.by_catalog) {
+    if (by_catalog) {
         return nullptr;
     }
-    const int32_t noted = block.first_item_entry[index];
-    if (noted < 0 || static_cast<size_t>(noted) >= entries.size()) {
+    // A negative place (no entry noted) reads as one past every list.
+    const auto at = static_cast<size_t>(static_cast<int64_t>(noted));
+    if (at >= entry_count) {
         return nullptr;
     }
     // The kept text is the id field of the row's item: an entry holding that item and pointing
     // at that text is what `_weigh` would find the row by. A light record points at its item's
     // id, so its item alone tells.
-    const auto at = static_cast<size_t>(noted);
     if (entries.is_light(at)) {
         return entries.light(at).source.get() == kept.item ? kept.row : nullptr;
     }
@@ -269,15 +271,19 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
     const ScoreCalculationBlock& block = *settlement.calculation_block;
     const auto count = static_cast<size_t>(block.source_count());
     // The storage of the last score's lists, a place for every source: every hit settles a
-    // score.
-    if (_kept.size() < count) {
+    // score. Both lists grow together, and the credits' size is the cheaper to read.
+    if (_kept_credits.size() < count) {
         _kept.resize(count);
         _kept_credits.resize(count);
     }
     KeptCredit* const credits = _kept_credits.data();
-    size_t kept_credits = 0;
+    KeptCredit* next_credit = credits;
     size_t weighed = 0;
     double total = 0.0;
+    // Read once for every source: the lists do not change while the score is shared out.
+    const ScoreCalculationBlock::SourceText* const texts = block.source_texts.data();
+    const int32_t* const first_entries = block.first_item_entry.data();
+    const size_t entry_count = trace.entries.size();
     // A row found kept takes its share with no more asked; any other source is weighed as the
     // rows were found before. Each source has a key of its own, so no two share a row, and only
     // those weighed may make one: the rows are made in the order of the list. The sum of the
@@ -286,9 +292,11 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
         if (!(weight > 0.0)) {
             return;
         }
-        if (Row* row = _kept_row(block, trace.entries, index)) {
-            credits[kept_credits] = KeptCredit{row, weight};
-            ++kept_credits;
+        const ScoreCalculationBlock::SourceText& registered = texts[index];
+        if (Row* row = _kept_row(registered.text, registered.by_catalog, first_entries[index], trace.entries,
+                                 entry_count)) {
+            *next_credit = KeptCredit{row, weight};
+            ++next_credit;
             total += weight;
         } else if (_weigh(block, trace, index, weight, _kept[weighed])) {
             ++weighed;
@@ -298,7 +306,31 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
     if (settlement.is_resolved() && ScoreFormula::BaseOnlyHit::applies(block)) {
         // Nearly every hit: its sources' scores are read one by one, with no list of them.
         const ScoreFormula::BaseOnlyHit hit(block);
-        for (size_t index = 1; index < count; ++index) {
+        size_t index = 1;
+        // While every source reads its score without a call and finds its row kept, the loop
+        // makes no call either, and what it works out stays at hand: this is `credit` for such a
+        // source. The first other source and every one after it go through `credit`, so the
+        // weights are summed and the rows made in the order of the list all the same.
+        for (; index < count; ++index) {
+            double without = 0.0;
+            if (!hit.score_without_in_bounds(index, without)) {
+                break;
+            }
+            const double weight = full - without;
+            if (!(weight > 0.0)) {
+                continue;
+            }
+            const ScoreCalculationBlock::SourceText& registered = texts[index];
+            Row* const row = _kept_row(registered.text, registered.by_catalog, first_entries[index],
+                                       trace.entries, entry_count);
+            if (row == nullptr) {
+                break;
+            }
+            *next_credit = KeptCredit{row, weight};
+            ++next_credit;
+            total += weight;
+        }
+        for (; index < count; ++index) {
             credit(index, full - hit.score_without(index));
         }
     } else {
@@ -311,11 +343,14 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
         _found.clear();
         return;
     }
-    for (size_t at = 0; at < kept_credits; ++at) {
-        // A kept row: its key and item are the source's, what `_add_share` would check.
-        const double share = finite_score(settled * credits[at].weight / total);
+    for (const KeptCredit* kept = credits; kept != next_credit; ++kept) {
+        // A kept row: its key and item are the source's, what `_add_share` would check. The share
+        // is not clamped before it is added: a row holds 0 to the largest score, so a share past
+        // the bounds (or NaN) comes out of the clamp of the sum as its clamped value would, and
+        // one at or below 0 is left out either way.
+        const double share = settled * kept->weight / total;
         if (share > 0.0) {
-            Row& row = *credits[at].row;
+            Row& row = *kept->row;
             row.score = finite_score(row.score + share);
         }
     }

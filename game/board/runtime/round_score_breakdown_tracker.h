@@ -97,9 +97,11 @@ private:
     }
     static_assert(KEPT_ROW_SLOTS == 256, "_kept_slot takes the top 8 bits");
     static size_t _next_kept_slot(size_t slot) { return (slot + 1) % KEPT_ROW_SLOTS; }
-    /// The kept row of source `index` of `block` (whose entries are `entries`), or null when it
-    /// is to be found by `_weigh`.
-    Row* _kept_row(const ScoreCalculationBlock& block, const ScoreEntryList& entries, size_t index) const;
+    /// The kept row of a source its block registered by the lasting text `text` (a catalogue
+    /// id's when `by_catalog`) and noted its first entry with an item at `noted` (of `entries`,
+    /// `entry_count` long), or null when it is to be found by `_weigh`.
+    Row* _kept_row(const std::string* text, bool by_catalog, int32_t noted, const ScoreEntryList& entries,
+                   size_t entry_count) const;
     /// Notes the row of the source weighed as `source`, credited as `credited` (or null), when it
     /// holds the item whose own id the key was copied from.
     void _keep_row(const Weighted& source, Row* credited);

@@ -256,6 +256,87 @@ TEST(ScoreFormula, LeaveOneOutStaysFiniteWhenTheLeftOutSourceBrokeTheProduct) {
     }
 }
 
+// A hit whose sources only add to its base reads each source's figure by a shorter road (its
+// factors read 1 at once when the totals are those of no multiplier, a base inside the bounds
+// taken as it is): every road must give the single evaluation, to the last bit.
+TEST(ScoreFormula, ABaseOnlyHitGivesEachSourceAsEvaluated) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<ScoreModifierEntryRef> entries;
+        double peg_hit_multiplier;
+        double ball_hit_multiplier;
+        double temp_multiplier;
+    };
+    const std::vector<Case> cases{
+        {"unit_factors",
+         {entry(ScoreLane::HIT_BASE_SCORE_ADD, 10, "A"), entry(ScoreLane::HIT_BASE_SCORE_ADD, 0.1, "B"),
+          entry(ScoreLane::HIT_BASE_SCORE_ADD, 0.2, "C"), entry(ScoreLane::HIT_BASE_SCORE_ADD, 5)},
+         1.0,
+         1.0,
+         1.0},
+        {"settlement_multipliers",
+         {entry(ScoreLane::HIT_BASE_SCORE_ADD, 10, "A"), entry(ScoreLane::HIT_BASE_SCORE_ADD, 0.3, "B")},
+         1.5,
+         1.1,
+         0.5},
+        {"factors_of_other_sources",
+         {entry(ScoreLane::HIT_BASE_SCORE_ADD, 3, "A"), entry(ScoreLane::PEG_MULTIPLIER_ADD, 0.5, "D"),
+          entry(ScoreLane::HIT_EXTRA_MULTIPLIER, 0, "E"), entry(ScoreLane::HIT_BASE_SCORE_ADD, 0.7, "B")},
+         1.0,
+         1.0,
+         1.0},
+        {"peg_multipliers_that_cancel",
+         {entry(ScoreLane::HIT_BASE_SCORE_ADD, 3, "A"), entry(ScoreLane::PEG_MULTIPLIER_ADD, 0.5, "D"),
+          entry(ScoreLane::PEG_MULTIPLIER_ADD, -0.5, "E")},
+         1.0,
+         1.0,
+         1.0},
+        {"past_the_bounds_without_a_source",
+         {entry(ScoreLane::HIT_BASE_SCORE_ADD, 9e299, "A"), entry(ScoreLane::HIT_BASE_SCORE_ADD, -9e299, "B"),
+          entry(ScoreLane::HIT_BASE_SCORE_ADD, 8e299, "C")},
+         1.0,
+         1.0,
+         1.0},
+        {"past_the_bounds_with_multipliers",
+         {entry(ScoreLane::HIT_BASE_SCORE_ADD, 9e299, "A"), entry(ScoreLane::HIT_BASE_SCORE_ADD, -9e299, "B"),
+          entry(ScoreLane::HIT_BASE_SCORE_ADD, 8e299, "C")},
+         2.0,
+         1.0,
+         1.0},
+        {"infinite_add",
+         {entry(ScoreLane::HIT_BASE_SCORE_ADD, 6, "A"), entry(ScoreLane::HIT_BASE_SCORE_ADD, inf, "B"),
+          entry(ScoreLane::HIT_BASE_SCORE_ADD, -inf, "C")},
+         1.0,
+         1.0,
+         1.0},
+        // A source registered by an entry of another settlement's lane counts nothing.
+        {"source_that_counted_nothing",
+         {entry(ScoreLane::HIT_BASE_SCORE_ADD, 4, "A"), entry(ScoreLane::BUCKET_BASE_SCORE_ADD, 9, "F"),
+          entry(ScoreLane::HIT_BASE_SCORE_ADD, 2)},
+         3.0,
+         1.0,
+         1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto block =
+            ScoreFormula::compile(c.entries, ScoreSettlement::SETTLEMENT_PEG_HIT, c.peg_hit_multiplier,
+                                  c.ball_hit_multiplier, c.temp_multiplier);
+        ASSERT_TRUE(ScoreFormula::BaseOnlyHit::applies_to_base_sources(*block));
+        expect_each_source_as_evaluated(*block);
+        const ScoreFormula::BaseOnlyHit hit(*block);
+        const uint32_t base_only = ScoreCalculationBlock::add_bit(ScoreLane::ADD_HIT_BASE_SCORE);
+        for (int32_t source = 1; source < block->source_count(); ++source) {
+            if ((block->by_source[static_cast<size_t>(source)].touched & ~base_only) == 0U) {
+                EXPECT_EQ(hit.score_without(static_cast<size_t>(source)),
+                          ScoreFormula::evaluate_block(*block, source).score)
+                    << "without source " << source;
+            }
+        }
+    }
+}
+
 TEST(ScoreFormula, ResultsAreClampedToFiniteScores) {
     const double huge = 1e200;
     EXPECT_DOUBLE_EQ(ScoreFormula::evaluate({entry(ScoreLane::HIT_BASE_SCORE_ADD, -1),

@@ -8,6 +8,7 @@
 #include "game/actions/action_frame.h"
 #include "game/actions/action_result.h"
 #include "game/actions/score/score_settlement.h"
+#include "game/core/score_value.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_item.h"
 #include "game/items/peg_item.h"
@@ -152,6 +153,25 @@ TEST(RoundScoreBreakdownTracker, BucketsAndAnonymousSourcesEarnNothing) {
     game::RoundScoreBreakdownTracker untouched;
     untouched.record_round_score_impact(&anonymous.frame);
     EXPECT_TRUE(untouched.empty());
+}
+
+// A score near the largest one: its shares run past the bounds as they are worked out, and each
+// row takes the largest score, hit after hit (the later hits find their rows kept), never more.
+TEST(RoundScoreBreakdownTracker, SharesPastTheBoundsCreditTheLargestScore) {
+    auto ball = item<game::BallItem>("ball_1", "ball.standard");
+    auto relic = item<game::RelicItem>("relic_1", "relic.doubler");
+    Landing landing;
+    landing.frame.settlement->add_bucket_base_score(3e299, ball);
+    landing.frame.settlement->multiply_bucket_extra(2.0, relic);
+    landing.settle();
+    ASSERT_DOUBLE_EQ(landing.frame.result->score, 6e299);
+    game::RoundScoreBreakdownTracker tracker;
+    for (int hit = 0; hit < 3; ++hit) {
+        SCOPED_TRACE(hit);
+        tracker.record_round_score_impact(&landing.frame);
+        EXPECT_EQ(score_of(tracker, ball), game::ScoreValue::MAX_VALUE);
+        EXPECT_EQ(score_of(tracker, relic), game::ScoreValue::MAX_VALUE);
+    }
 }
 
 TEST(RoundScoreBreakdownTracker, ThreeSourcesShareTheWholeScore) {
