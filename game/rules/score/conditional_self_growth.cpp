@@ -107,7 +107,9 @@ void ConditionalSelfGrowth::on_peg_hit(RuleContext& ctx) {
     const ItemRef& owner = ctx.owner ? ctx.owner->item : no_owner;
     const Target kind = target_kind();
     if (kind == Target::SCORE_VALUE) {
-        ctx.settlement().add_hit_score(amount, owner, ball);
+        // Recorded, not added: nothing keeps the entry, and a record keeps the hit's score
+        // counted as it is written, where an entry makes the settlement compile its whole trace.
+        ctx.settlement().record_hit_score(amount, owner, ItemRef(ball));
     } else if (kind == Target::BALL_SCORE_VALUE) {
         ctx.commit_command(ModifyValueCommand::make_stat(ball, "score", "flat_add", amount,
                                                          "conditional_self_growth_ball_score", "run",
