@@ -1761,7 +1761,7 @@ inline void ActionResolver::_enqueue_score_command(ActionFrame& frame, double sc
         _spare_score_command = AddScoreCommand::make(score, position, crit);
     }
     // Never null here: shared straight into the list, with no handle made for the push.
-    frame.commands.push_back(_spare_score_command);
+    frame.commands.emplace_back(_spare_score_command);
 }
 
 inline void ActionResolver::_commit_step(const ActionFrameRef& frame) {
