@@ -68,12 +68,22 @@ using AddScoreCommandRef = std::shared_ptr<AddScoreCommand>;
 /// Carries out "add_score" commands (AddScoreCommand) on the dispatcher's runtime; stateless, one per
 /// dispatcher.
 class AddScoreCommandHandler final : public TypedCommandHandler<AddScoreCommand> {
+public:
+    /// The score of every hit comes this way: read, never kept, so served where it stands, one
+    /// call from the dispatcher, and refused as `TypedCommandHandler` would refuse it.
+    void carry_out(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
+                   const eng::Dictionary& options) override;
+
 protected:
     /// None, always: the score is carried out by `_carry_out`.
     ActionValue _commit(const AddScoreCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
                         const eng::Dictionary& options) override;
     void _carry_out(const AddScoreCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
                     const eng::Dictionary& options) override;
+
+private:
+    /// Shows and commits the score; what either way of carrying it out does. Inline in both.
+    [[gnu::always_inline]] inline void _add(const AddScoreCommand& command, const ActionFrame* frame);
 };
 
 }  // namespace game
