@@ -37,26 +37,6 @@ void AddScoreCommand::reset_to_new() {
     score_attribution_entries.clear();
 }
 
-void AddScoreCommand::rearm_score(double score, eng::Vector2 position, bool crit) {
-    // A handle is let go only when there is one: the resolver's command never has a source.
-    if (source) {
-        source.reset();
-    }
-    if (source_item) {
-        source_item.reset();
-    }
-    source_catalog_id.clear();
-    source_rule_id.clear();
-    amount = ScoreValue::finite(score);
-    canvas_position = position;
-    is_crit = crit;
-    bypass_bucket_expression = false;
-    feedback_style.clear();
-    if (!score_attribution_entries.empty()) {
-        score_attribution_entries.clear();
-    }
-}
-
 void AddScoreCommand::set_score(const eng::Variant& score, eng::Vector2 position, bool crit,
                                 ActionSourceRef score_source) {
     amount = ScoreValue::from_variant(score);
