@@ -33,19 +33,6 @@ void ActionQueue::enqueue(GameplayActionRef action) {
     }
 }
 
-GameplayActionRef ActionQueue::pop_immediate() {
-    if (!_responsive.empty() &&
-        (_normal.empty() || _normal_pops_since_responsive >= NORMAL_ACTIONS_PER_RESPONSIVE_ACTION)) {
-        _normal_pops_since_responsive = 0;
-        return _responsive.pop();
-    }
-    if (_normal.empty()) {
-        return nullptr;
-    }
-    ++_normal_pops_since_responsive;
-    return _normal.pop();
-}
-
 bool ActionQueue::take(const GameplayActionRef& action) {
     return action && (_responsive.take(action) || _normal.take(action));
 }
@@ -54,15 +41,6 @@ void ActionQueue::clear() {
     _normal.clear();
     _responsive.clear();
     _normal_pops_since_responsive = 0;
-}
-
-GameplayActionRef ActionQueue::Lane::pop() {
-    GameplayActionRef action = std::move(items[head]);
-    ++head;
-    if (head >= items.size()) {
-        clear();
-    }
-    return action;
 }
 
 bool ActionQueue::Lane::take(const GameplayActionRef& action) {

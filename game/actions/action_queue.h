@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/actions/gameplay_action.h"
@@ -20,8 +21,20 @@ public:
     static bool is_responsive_type(std::string_view action_type);
 
     void enqueue(GameplayActionRef action);
-    /// The next action by the lane rule; null when both lanes are empty.
-    GameplayActionRef pop_immediate();
+    /// The next action by the lane rule; null when both lanes are empty. Inline: the resolver
+    /// takes every action it drains this way.
+    GameplayActionRef pop_immediate() {
+        if (!_responsive.empty() &&
+            (_normal.empty() || _normal_pops_since_responsive >= NORMAL_ACTIONS_PER_RESPONSIVE_ACTION)) {
+            _normal_pops_since_responsive = 0;
+            return _responsive.pop();
+        }
+        if (_normal.empty()) {
+            return nullptr;
+        }
+        ++_normal_pops_since_responsive;
+        return _normal.pop();
+    }
     /// Takes `action` out of its lane wherever it waits; false when it is not waiting.
     bool take(const GameplayActionRef& action);
     bool has_immediate() const { return has_pending(); }
@@ -41,7 +54,14 @@ private:
 
         bool empty() const { return head >= items.size(); }
         size_t size() const { return items.size() - head; }
-        GameplayActionRef pop();
+        GameplayActionRef pop() {
+            GameplayActionRef action = std::move(items[head]);
+            ++head;
+            if (head >= items.size()) {
+                clear();
+            }
+            return action;
+        }
         bool take(const GameplayActionRef& action);
         void clear();
     };

@@ -574,11 +574,15 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         }
     }
 
-    frame->phase = ActionPhase::BEFORE;
-    _dispatch_phase(frame, ActionPhase::BEFORE);
+    // Which of the phases below anything answers is read once for them all and again only after
+    // a phase that ran: one that ran nothing changed nothing the answer was read from (between
+    // two phases only the frame's phase is written and its contributions read), so the answer
+    // still holds for the next.
+    uint32_t listened = 0;
+    bool known = _read_listened(*frame, listened);
+    _dispatch_in_turn(frame, ActionPhase::BEFORE, known, listened);
 
-    frame->phase = ActionPhase::REPLACE;
-    _dispatch_phase(frame, ActionPhase::REPLACE);
+    _dispatch_in_turn(frame, ActionPhase::REPLACE, known, listened);
     if (frame->has_replacement()) {
         _replaced_path(frame);
         if (trace.is_enabled()) {
@@ -588,16 +592,14 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
         return frame;
     }
 
-    frame->phase = ActionPhase::GUARD;
-    _dispatch_phase(frame, ActionPhase::GUARD);
+    _dispatch_in_turn(frame, ActionPhase::GUARD, known, listened);
     if (frame->has_guard() || frame->has_cancel()) {
         _guarded_path(frame);
         _notify_observer(frame, start);
         return frame;
     }
 
-    frame->phase = ActionPhase::MODIFY;
-    _dispatch_phase(frame, ActionPhase::MODIFY);
+    _dispatch_in_turn(frame, ActionPhase::MODIFY, known, listened, true);
 
     frame->phase = ActionPhase::RESOLVE;
     {
@@ -625,6 +627,10 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     return frame;
 }
 
+ActionFrameRef ActionResolver::_new_frame() {
+    return std::make_shared<ActionFrame>();
+}
+
 const ItemLookup& ActionResolver::_item_lookup_of_board() {
     // Made again only for another runtime: the lookup holds nothing but the runtime it asks.
     if (_item_lookup_board != board) {
@@ -634,7 +640,7 @@ const ItemLookup& ActionResolver::_item_lookup_of_board() {
     return _item_lookup;
 }
 
-void ActionResolver::_recycle_frame(ActionFrameRef frame) {
+inline void ActionResolver::_recycle_frame(ActionFrameRef&& frame) {
     if (!frame || frame.use_count() != 1 || _spare_frames.size() >= MAX_SPARE_FRAMES) {
         return;
     }
@@ -646,7 +652,7 @@ void ActionResolver::_recycle_frame(ActionFrameRef frame) {
     _spare_frames.push_back(std::move(frame));
 }
 
-void ActionResolver::_bind_settlement(ActionFrame& frame) {
+inline void ActionResolver::_bind_settlement(ActionFrame& frame) {
     const GameplayAction& action = *frame.action;
     const ActionType type = frame.action_type_id.value_or(ActionType::NONE);
     if (type == ActionType::PEG_HIT || type == ActionType::PEG_HIT_INVALID) {
@@ -1733,7 +1739,7 @@ void ActionResolver::_dispatch_fact(const ActionFrameRef& frame, const ActionPay
     }
 }
 
-void ActionResolver::_settle(ActionFrame& frame) {
+inline void ActionResolver::_settle(ActionFrame& frame) {
     const ScoreSettlementResult& settled =
         frame.settlement->resolve(score_breakdown_enabled || trace.is_enabled());
     if (trace.is_enabled()) {
@@ -1753,19 +1759,20 @@ void ActionResolver::_settle(ActionFrame& frame) {
     }
 }
 
-inline AddScoreCommandRef ActionResolver::_take_score_command(double score, eng::Vector2 position,
-                                                              bool crit) {
+inline void ActionResolver::_enqueue_score_command(ActionFrame& frame, double score, eng::Vector2 position,
+                                                   bool crit) {
     // The spare is held here alone once its action's frame has let go of it (committed commands
     // are not kept by their handlers); it then reads exactly as a new one.
     if (_spare_score_command && _spare_score_command.use_count() == 1) {
         _spare_score_command->rearm_score(score, position, crit);
-        return _spare_score_command;
+    } else {
+        _spare_score_command = AddScoreCommand::make(score, position, crit);
     }
-    _spare_score_command = AddScoreCommand::make(score, position, crit);
-    return _spare_score_command;
+    // Never null here: shared straight into the list, with no handle made for the push.
+    frame.commands.emplace_back(_spare_score_command);
 }
 
-void ActionResolver::_commit_step(const ActionFrameRef& frame) {
+inline void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     GameplayAction& action = *frame->action;
     const ActionType type = frame->action_type_id.value_or(ActionType::NONE);
     const bool tracing = _perf_tracing;
@@ -1826,7 +1833,7 @@ void ActionResolver::_commit_step(const ActionFrameRef& frame) {
         const eng::Vector2 money_position =
             bucket ? bucket->get_money_feedback_position() : eng::Vector2(0.0f, 0.0f);
         if (!is_zero_approx(result.score)) {
-            frame->enqueue_command(_take_score_command(result.score, position, crit));
+            _enqueue_score_command(*frame, result.score, position, crit);
         }
         if (!is_zero_approx(result.cash_capped)) {
             frame->enqueue_command(AddCashCommand::make(result.cash_capped, true, money_position));

@@ -119,8 +119,9 @@ private:
     /// carries; kept from action to action instead of made for each.
     const ItemLookup& _item_lookup_of_board();
     /// A frame for the next action: a released one nobody holds, else a new one. Inline: every
-    /// action takes one, nearly always the one the last action left.
-    ActionFrameRef _take_frame() {
+    /// action takes one, nearly always the one the last action left; the making of a new one is
+    /// apart, so that the take carries none of the frame's construction.
+    [[gnu::always_inline]] ActionFrameRef _take_frame() {
         while (!_spare_frames.empty()) {
             ActionFrameRef frame = std::move(_spare_frames.back());
             _spare_frames.pop_back();
@@ -128,17 +129,52 @@ private:
                 return frame;
             }
         }
-        return std::make_shared<ActionFrame>();
+        return _new_frame();
     }
-    /// Keeps a finished frame for reuse when nobody else holds it; drops it otherwise.
-    void _recycle_frame(ActionFrameRef frame);
-    void _bind_settlement(ActionFrame& frame);
+    [[gnu::noinline, gnu::cold]] static ActionFrameRef _new_frame();
+    /// Keeps a finished frame for reuse when nobody else holds it; drops it otherwise. Inline, as
+    /// the next three: each is one step of every action, called from one place, which would
+    /// otherwise pay a call's entry and exit for a few lines.
+    [[gnu::always_inline]] inline void _recycle_frame(ActionFrameRef&& frame);
+    [[gnu::always_inline]] inline void _bind_settlement(ActionFrame& frame);
     /// Runs the phase's bindings for the frame's participants. Inline where it is called: a phase
     /// nothing listens to costs a few loads here, and most are such.
     [[gnu::always_inline]] void _dispatch_phase(const ActionFrameRef& frame, ActionPhase phase) {
         const bool listened = _listened(*frame, phase);
         if (listened || trace.is_enabled() || _time_steps) {
             _run_phase(frame, phase, listened);
+        }
+    }
+    /// What `_dispatch_phase` would find for every phase of the frame's action at once, one bit a
+    /// phase that some binding answers; false when that is not known without asking the registry,
+    /// or when the trace or step timings are on (a phase then runs whatever it finds).
+    bool _read_listened(const ActionFrame& frame, uint32_t& listened) const {
+        const RuleRegistry* rules = registry.get();
+        if (rules == nullptr || !frame.action_type_id || trace.is_enabled() || _time_steps) {
+            return false;
+        }
+        const ListenedPhases& known = _listened_phases[frame.action_type_id->index()];
+        listened = known.phases;
+        return known.generation == rules->generation();
+    }
+    /// `_dispatch_phase` of the next of the phases an action goes through in a row, with what
+    /// `_read_listened` found before it (`known`, `listened`), which is read again after a phase
+    /// that ran unless `last` says none follows.
+    [[gnu::always_inline]] void _dispatch_in_turn(const ActionFrameRef& frame, ActionPhase phase, bool& known,
+                                                  uint32_t& listened, bool last = false) {
+        frame->phase = phase;
+        if (known) {
+            // Known, with neither the trace nor timings on: a phase nothing answers is one
+            // `_dispatch_phase` would pass over.
+            if (((listened >> phase.index()) & 1U) == 0) {
+                return;
+            }
+            _run_phase(frame, phase, true);
+        } else {
+            _dispatch_phase(frame, phase);
+        }
+        if (!last) {
+            known = _read_listened(*frame, listened);
         }
     }
     /// `listened`: whether any binding answers the phase, as `_listened` told.
@@ -183,10 +219,10 @@ private:
                                                          const RuleBinding& binding, ActionPhase phase);
     void _drain_effects_and_facts(const ActionFrameRef& frame);
     void _dispatch_fact(const ActionFrameRef& frame, const ActionPayload& fact);
-    void _settle(ActionFrame& frame);
+    [[gnu::always_inline]] inline void _settle(ActionFrame& frame);
     /// The trace entry of a dispatched phase; only while the trace is on.
     void _trace_phase(const ActionFrame& frame, ActionPhase phase, size_t first_contribution);
-    void _commit_step(const ActionFrameRef& frame);
+    [[gnu::always_inline]] inline void _commit_step(const ActionFrameRef& frame);
     void _commit_commands_from(const ActionFrameRef& frame, size_t first);
     /// `_commit_commands_from` while the perf trace is on: each command between its markers.
     [[gnu::noinline, gnu::cold]] void _commit_commands_marked(const ActionFrameRef& frame, size_t first,
@@ -206,10 +242,10 @@ private:
     void _guarded_path(const ActionFrameRef& frame);
     void _short_path(const ActionFrameRef& frame);
     void _queue_child(const GameplayActionRef& child, const GameplayAction& parent);
-    /// The settled score's command: the one kept from an earlier action once nobody holds it,
-    /// else a new one (then kept).
-    [[gnu::always_inline]] inline AddScoreCommandRef _take_score_command(double score, eng::Vector2 position,
-                                                                         bool crit);
+    /// Queues the settled score's command on the frame: the one kept from an earlier action once
+    /// nobody holds it, else a new one (then kept).
+    [[gnu::always_inline]] inline void _enqueue_score_command(ActionFrame& frame, double score,
+                                                              eng::Vector2 position, bool crit);
     /// Inline: a resolver without an observer has nothing to tell, and one that times no action
     /// only hands the frame on.
     void _notify_observer(const ActionFrameRef& frame, int64_t start_usec) {

@@ -31,15 +31,6 @@ ActionValue GameplayDirective::get_field(std::string_view name) const {
     return {};
 }
 
-void GameplayDirective::_with_source(ActionSourceRef new_source) {
-    source = std::move(new_source);
-    if (source) {
-        source_item = source->item;
-        source_catalog_id = source->catalog_id;
-        source_rule_id = source->rule_id;
-    }
-}
-
 const std::vector<DirectiveField>& GameplayDirective::_fields() const {
     static const std::vector<DirectiveField> none;
     return none;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/dictionary.h"
@@ -42,7 +43,15 @@ protected:
     GameplayDirective& operator=(const GameplayDirective&) = default;
 
     /// Keeps `source` (also none) and, when given, copies its item, catalogue id and rule id.
-    void _with_source(ActionSourceRef source);
+    /// Inline: a hit's rules make a few commands, each given its source here.
+    void _with_source(ActionSourceRef new_source) {
+        source = std::move(new_source);
+        if (source) {
+            source_item = source->item;
+            source_catalog_id = source->catalog_id;
+            source_rule_id = source->rule_id;
+        }
+    }
     /// The kind's fields, made once; empty in the base. A kind's list replaces its base's.
     virtual const std::vector<DirectiveField>& _fields() const;
 };

@@ -57,8 +57,10 @@ public:
         }
         return commit(command, frame, options);
     }
+    /// A handler that only reads its command may serve it here in place, with no typed handle
+    /// made, and leave every other to this.
     void carry_out(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
-                   const eng::Dictionary& options) final {
+                   const eng::Dictionary& options) override {
         // Served and refused exactly as `commit_handed`, only with no answer to give back.
         GameplayCommand* raw = command.get();
         if (raw != nullptr && runtime && &typeid(*raw) == &typeid(TCommand)) {

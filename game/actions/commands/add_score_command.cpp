@@ -1,5 +1,6 @@
 #include "game/actions/commands/add_score_command.h"
 
+#include <typeinfo>
 #include <utility>
 
 #include "game/actions/action_frame.h"
@@ -34,26 +35,6 @@ void AddScoreCommand::reset_to_new() {
     bypass_bucket_expression = false;
     feedback_style.clear();
     score_attribution_entries.clear();
-}
-
-void AddScoreCommand::rearm_score(double score, eng::Vector2 position, bool crit) {
-    // A handle is let go only when there is one: the resolver's command never has a source.
-    if (source) {
-        source.reset();
-    }
-    if (source_item) {
-        source_item.reset();
-    }
-    source_catalog_id.clear();
-    source_rule_id.clear();
-    amount = ScoreValue::finite(score);
-    canvas_position = position;
-    is_crit = crit;
-    bypass_bucket_expression = false;
-    feedback_style.clear();
-    if (!score_attribution_entries.empty()) {
-        score_attribution_entries.clear();
-    }
 }
 
 void AddScoreCommand::set_score(const eng::Variant& score, eng::Vector2 position, bool crit,
@@ -113,17 +94,8 @@ bool scores_a_landing(const AddScoreCommand& command, const ActionFrame* frame) 
 
 }  // namespace
 
-ActionValue AddScoreCommandHandler::_commit(const AddScoreCommandRef& command,
-                                            const std::shared_ptr<ActionFrame>& frame,
-                                            const eng::Dictionary& options) {
-    _carry_out(command, frame, options);
-    return {};
-}
-
-void AddScoreCommandHandler::_carry_out(const AddScoreCommandRef& command,
-                                        const std::shared_ptr<ActionFrame>& frame,
-                                        [[maybe_unused]] const eng::Dictionary& options) {
-    if (is_zero_approx(command->amount)) {
+inline void AddScoreCommandHandler::_add(const AddScoreCommand& command, const ActionFrame* frame) {
+    if (is_zero_approx(command.amount)) {
         return;
     }
     BoardFeedback* feedback = runtime->feedback();
@@ -131,32 +103,57 @@ void AddScoreCommandHandler::_carry_out(const AddScoreCommandRef& command,
     // Shown before it is committed: the rules told of a money peg's score resolve at once and
     // show their own texts after this one.
     // Length first: a hit's score has no style, told apart without comparing the text.
-    if (same_text(command->feedback_style, "speed_score")) {
+    if (same_text(command.feedback_style, "speed_score")) {
         if (BoardRoundServices* rounds = runtime->rounds()) {
-            rounds->record_round_score_attribution_entries(command->score_attribution_entries,
-                                                           command->amount);
+            rounds->record_round_score_attribution_entries(command.score_attribution_entries, command.amount);
         }
         if (feedback) {
-            feedback->show_speed_score(command->amount, command->canvas_position);
+            feedback->show_speed_score(command.amount, command.canvas_position);
         }
         if (score) {
-            score->commit_score(command->amount, nullptr, BoardScore::Earned::SPEED);
+            score->commit_score(command.amount, nullptr, BoardScore::Earned::SPEED);
         }
     } else {
-        const bool landing = scores_a_landing(*command, frame.get());
+        const bool landing = scores_a_landing(command, frame);
         if (feedback && landing) {
-            feedback->show_landing_score(command->amount, command->canvas_position, command->is_crit, *frame);
+            feedback->show_landing_score(command.amount, command.canvas_position, command.is_crit, *frame);
         } else if (feedback) {
-            feedback->show_score(command->amount, command->canvas_position, command->is_crit);
+            feedback->show_score(command.amount, command.canvas_position, command.is_crit);
         }
         if (score) {
-            score->commit_score(command->amount, frame.get(),
+            score->commit_score(command.amount, frame,
                                 landing ? BoardScore::Earned::LANDING : BoardScore::Earned::HIT);
         }
     }
     if (feedback) {
         feedback->request_hud_update(true);
     }
+}
+
+ActionValue AddScoreCommandHandler::_commit(const AddScoreCommandRef& command,
+                                            const std::shared_ptr<ActionFrame>& frame,
+                                            const eng::Dictionary& options) {
+    _carry_out(command, frame, options);
+    return {};
+}
+
+void AddScoreCommandHandler::carry_out(GameplayCommandRef&& command,
+                                       const std::shared_ptr<ActionFrame>& frame,
+                                       const eng::Dictionary& options) {
+    // The exact kind with a runtime is what the typed path would hand `_carry_out`, which keeps
+    // no share of it: the caller's handle holds it for as long as it is read.
+    const GameplayCommand* raw = command.get();
+    if (raw != nullptr && runtime && &typeid(*raw) == &typeid(AddScoreCommand)) {
+        _add(static_cast<const AddScoreCommand&>(*raw), frame.get());
+        return;
+    }
+    TypedCommandHandler::carry_out(std::move(command), frame, options);
+}
+
+void AddScoreCommandHandler::_carry_out(const AddScoreCommandRef& command,
+                                        const std::shared_ptr<ActionFrame>& frame,
+                                        [[maybe_unused]] const eng::Dictionary& options) {
+    _add(*command, frame.get());
 }
 
 }  // namespace game

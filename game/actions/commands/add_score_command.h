@@ -14,6 +14,7 @@
 #include "game/actions/command_dispatch/command_kind.h"
 #include "game/actions/command_dispatch/gameplay_command.h"
 #include "game/actions/command_dispatch/typed_command_handler.h"
+#include "game/core/score_value.h"
 #include "game/items/item.h"
 #include "game/items/rules/action_value.h"
 
@@ -46,8 +47,26 @@ public:
     void reset_to_new();
 
     /// `reset_to_new`, then `set_score` of the figure with no source, in one pass: what the
-    /// resolver does to the command it keeps for every hit's score.
-    void rearm_score(double amount, eng::Vector2 canvas_position, bool is_crit);
+    /// resolver does to the command it keeps for every hit's score. Inline for it.
+    void rearm_score(double score, eng::Vector2 position, bool crit) {
+        // A handle is let go only when there is one: the resolver's command never has a source.
+        if (source) {
+            source.reset();
+        }
+        if (source_item) {
+            source_item.reset();
+        }
+        source_catalog_id.clear();
+        source_rule_id.clear();
+        amount = ScoreValue::finite(score);
+        canvas_position = position;
+        is_crit = crit;
+        bypass_bucket_expression = false;
+        feedback_style.clear();
+        if (!score_attribution_entries.empty()) {
+            score_attribution_entries.clear();
+        }
+    }
 
     /// What `make` sets on a new command.
     void set_score(const eng::Variant& amount, eng::Vector2 canvas_position, bool is_crit = false,
@@ -68,12 +87,22 @@ using AddScoreCommandRef = std::shared_ptr<AddScoreCommand>;
 /// Carries out "add_score" commands (AddScoreCommand) on the dispatcher's runtime; stateless, one per
 /// dispatcher.
 class AddScoreCommandHandler final : public TypedCommandHandler<AddScoreCommand> {
+public:
+    /// The score of every hit comes this way: read, never kept, so served where it stands, one
+    /// call from the dispatcher, and refused as `TypedCommandHandler` would refuse it.
+    void carry_out(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
+                   const eng::Dictionary& options) override;
+
 protected:
     /// None, always: the score is carried out by `_carry_out`.
     ActionValue _commit(const AddScoreCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
                         const eng::Dictionary& options) override;
     void _carry_out(const AddScoreCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
                     const eng::Dictionary& options) override;
+
+private:
+    /// Shows and commits the score; what either way of carrying it out does. Inline in both.
+    [[gnu::always_inline]] inline void _add(const AddScoreCommand& command, const ActionFrame* frame);
 };
 
 }  // namespace game

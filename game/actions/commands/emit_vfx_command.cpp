@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -117,6 +118,20 @@ void EmitVfxCommandHandler::_carry_out(const EmitVfxCommandRef& command,
     _play(command, options);
 }
 
+void EmitVfxCommandHandler::carry_out(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
+                                      const eng::Dictionary& options) {
+    // The exact kind with a runtime is what the typed path would hand `_carry_out`; one that is
+    // not gated is never queued, the only use of a share of it, and the caller's handle holds it
+    // for as long as it is read.
+    const GameplayCommand* raw = command.get();
+    if (raw != nullptr && runtime && &typeid(*raw) == &typeid(EmitVfxCommand) &&
+        !static_cast<const EmitVfxCommand*>(raw)->generation_gated) {
+        _show(static_cast<const EmitVfxCommand&>(*raw));
+        return;
+    }
+    TypedCommandHandler::carry_out(std::move(command), frame, options);
+}
+
 VfxHandleRef EmitVfxCommandHandler::_play(const EmitVfxCommandRef& command, const eng::Dictionary& options) {
     BoardCommandScheduler* scheduler = runtime->commands();
     if (command->generation_gated && scheduler && scheduler->should_queue_generation_mutation() &&
@@ -124,42 +139,46 @@ VfxHandleRef EmitVfxCommandHandler::_play(const EmitVfxCommandRef& command, cons
         scheduler->queue_world_mutation(command);
         return nullptr;
     }
+    return _show(*command);
+}
+
+inline VfxHandleRef EmitVfxCommandHandler::_show(const EmitVfxCommand& command) {
     BoardFeedback* feedback = runtime->feedback();
     if (!feedback) {
         return nullptr;
     }
     // Hits show these texts often: their parameters are read in place, with no key or value made.
-    if (command->vfx_id == "ui.multiplier_text") {
-        if (command->has_multiplier) {
-            feedback->show_multiplier_text(command->multiplier, command->canvas_position);
+    if (command.vfx_id == "ui.multiplier_text") {
+        if (command.has_multiplier) {
+            feedback->show_multiplier_text(command.multiplier, command.canvas_position);
             return nullptr;
         }
-        const eng::Variant* multiplier = command->params.lookup("multiplier");
+        const eng::Variant* multiplier = command.params.lookup("multiplier");
         feedback->show_multiplier_text(multiplier != nullptr ? multiplier->as_float() : 1.0,
-                                       command->canvas_position);
+                                       command.canvas_position);
         return nullptr;
     }
-    if (command->vfx_id == "ui.feedback_text") {
-        if (command->has_text) {
-            feedback->show_feedback_text(command->text, command->canvas_position, command->text_color);
+    if (command.vfx_id == "ui.feedback_text") {
+        if (command.has_text) {
+            feedback->show_feedback_text(command.text, command.canvas_position, command.text_color);
             return nullptr;
         }
-        const eng::Variant* color = command->params.lookup("color");
-        const eng::Variant* text = command->params.lookup("text");
+        const eng::Variant* color = command.params.lookup("color");
+        const eng::Variant* text = command.params.lookup("text");
         feedback->show_feedback_text(
-            text != nullptr ? text->as_string() : std::string(), command->canvas_position,
+            text != nullptr ? text->as_string() : std::string(), command.canvas_position,
             color != nullptr && color->is_color() ? color->as_color() : BoardFeedback::DEFAULT_TEXT_COLOR);
         return nullptr;
     }
-    if (!command->has_points && !command->has_multiplier) {
-        return feedback->emit_vfx(command->vfx_id, command->canvas_position, command->params,
-                                  command->await_completion);
+    if (!command.has_points && !command.has_multiplier) {
+        return feedback->emit_vfx(command.vfx_id, command.canvas_position, command.params,
+                                  command.await_completion);
     }
-    if (!feedback->plays_vfx(command->await_completion)) {
+    if (!feedback->plays_vfx(command.await_completion)) {
         return nullptr;
     }
-    return feedback->emit_vfx(command->vfx_id, command->canvas_position, command->played_params(),
-                              command->await_completion);
+    return feedback->emit_vfx(command.vfx_id, command.canvas_position, command.played_params(),
+                              command.await_completion);
 }
 
 }  // namespace game

@@ -98,6 +98,12 @@ using EmitVfxCommandRef = std::shared_ptr<EmitVfxCommand>;
 /// dispatcher. A played effect gives its completion handle (a VfxHandle record, read back with
 /// `object<VfxHandle>()`) when completion was asked for; queued commands and texts give none.
 class EmitVfxCommandHandler final : public TypedCommandHandler<EmitVfxCommand> {
+public:
+    /// A hit's texts come this way: a command that cannot be queued for later is only read, so
+    /// it is served where it stands, one call from the dispatcher; any other goes the typed way.
+    void carry_out(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
+                   const eng::Dictionary& options) override;
+
 protected:
     ActionValue _commit(const EmitVfxCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
                         const eng::Dictionary& options) override;
@@ -108,6 +114,8 @@ private:
     /// Plays or queues the command: the completion handle of a played effect, else null (which
     /// `_commit` gives as none).
     VfxHandleRef _play(const EmitVfxCommandRef& command, const eng::Dictionary& options);
+    /// `_play` past the queueing: shows or plays the command on the board's feedback.
+    [[gnu::always_inline]] inline VfxHandleRef _show(const EmitVfxCommand& command);
 };
 
 }  // namespace game

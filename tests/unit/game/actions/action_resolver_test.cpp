@@ -1331,4 +1331,63 @@ TEST_F(ActionResolverTest, TheTraceIsOffByDefaultAndRecordsEachStepWhenOn) {
               "shielded");
 }
 
+// Which phases of a hit anything answers is read once for the phases in a row: a phase that ran
+// must not leave the later ones going by the answer read before it, whether it gave the registry
+// a binding for them, put another registry in its place, or turned the trace on.
+TEST_F(ActionResolverTest, APhaseThatRanIsFollowedByWhatItMadeTheLaterPhasesListen) {
+    enum class Change { ADD, SWAP, TRACE };
+    for (const Change change : {Change::ADD, Change::SWAP, Change::TRACE}) {
+        registry = std::make_shared<game::RuleRegistry>();
+        resolver.registry = registry;
+        resolver.trace.enabled = false;
+        resolver.trace.clear();
+        std::vector<std::string> seen;
+        const auto later = [&seen](game::ActionPhase phase, const std::string& id) {
+            return game::RuleBinding::make(
+                id, game::ActionType::PEG_HIT, phase,
+                RuleContext::handler([&seen, id](RuleContext&) { seen.push_back(id); }),
+                game::ActionRole::TARGET_PEG);
+        };
+        bool changed = false;
+        bind(
+            game::ActionType::PEG_HIT, game::ActionPhase::BEFORE,
+            [&](RuleContext&) {
+                seen.push_back("before");
+                if (changed) {
+                    return;
+                }
+                changed = true;
+                if (change == Change::ADD) {
+                    registry->register_binding(later(game::ActionPhase::GUARD, "guard"));
+                    registry->register_binding(later(game::ActionPhase::MODIFY, "modify"));
+                } else if (change == Change::SWAP) {
+                    auto next = std::make_shared<game::RuleRegistry>();
+                    next->register_binding(later(game::ActionPhase::REPLACE, "replace"));
+                    next->register_binding(later(game::ActionPhase::MODIFY, "modify"));
+                    resolver.registry = next;
+                } else {
+                    resolver.trace.enabled = true;
+                }
+            },
+            game::ActionRole::TARGET_PEG);
+        ball_item->damage = 0.0;  // no damage child: one action to read
+        // The first hit changes nothing and learns what the registry answers, so the second starts
+        // from a kept answer.
+        changed = true;
+        resolver.resolve_now(peg_hit());
+        changed = false;
+        seen.clear();
+        resolver.resolve_now(peg_hit());
+        if (change == Change::ADD) {
+            EXPECT_EQ(seen, (std::vector<std::string>{"before", "guard", "modify"}));
+        } else if (change == Change::SWAP) {
+            EXPECT_EQ(seen, (std::vector<std::string>{"before", "replace", "modify"}));
+        } else {
+            EXPECT_EQ(seen, (std::vector<std::string>{"before"}));
+            EXPECT_EQ(trace_phases(resolver.trace.entries),
+                      (std::vector<std::string>{"before", "replace", "guard", "modify", "result", "after"}));
+        }
+    }
+}
+
 }  // namespace
