@@ -416,7 +416,7 @@ ItemRule::_cached_bonus_entries(RuleActionPort& action, HitScoreActionCache& cac
         // eng::is_equal_approx(bonus, 0.0) written out: against zero its tolerance is the
         // smallest it takes, whatever the bonus.
         if (!(std::fabs(bonus) < APPROX_ZERO)) {
-            cache.bonus_entries.emplace_back(std::move(peg_item), bonus);
+            cache.bonus_entries.push_back(HitScoreShare{std::move(peg_item), bonus});
         }
     }
     cache.bonus_known = true;

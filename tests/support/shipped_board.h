@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -319,5 +320,44 @@ private:
 
     Recorder _recorder;
 };
+
+/// One change to a board's members between two hits, for the tests of what is read from them.
+struct BoardMemberChange {
+    const char* what;
+    std::function<void()> change;
+};
+
+/// The changes to a board's members every reader of them must see, to be run once in this order:
+/// a peg given another item, cleared, moved, taken off and put back; a bucket given another card
+/// and moved; a relic equipped, unequipped, woken in the bag, sold and bought. `compass` is a relic
+/// of the run, not equipped; `horseshoe` one in the bag. `taken_off` holds the peg taken off until
+/// it is put back.
+inline std::vector<BoardMemberChange> board_member_changes(ShippedBoard& board,
+                                                           const std::shared_ptr<game::RelicItem>& horseshoe,
+                                                           const std::shared_ptr<game::RelicItem>& compass,
+                                                           std::unique_ptr<eng::Node>& taken_off) {
+    eng::Node* pegs = board.board->get_node("PegsContainer");
+    eng::Node* buckets = board.board->get_node("BucketsContainer");
+    return {
+        {"a peg given another item",
+         [&board] { board.peg(4)->set_peg_item(board.own<game::PegItem>("peg.gold")); }},
+        {"a peg cleared", [&board] { board.peg(5)->clear_slot(); }},
+        {"a peg moved", [pegs] { pegs->move_child(pegs->get_child(10), 0); }},
+        {"a peg taken off the board",
+         [pegs, &taken_off] { taken_off = pegs->remove_child(pegs->get_child(12)); }},
+        {"a peg put back", [pegs, &taken_off] { pegs->add_child(std::move(taken_off)); }},
+        {"a bucket given another card", [&board] { board.set_bucket(1, "bucket.x10_5"); }},
+        {"a bucket moved", [buckets] { buckets->move_child(buckets->get_child(0), 2); }},
+        {"a relic equipped",
+         [&board, compass] {
+             board.loadout.move_relic_to_equipped(compass->id(),
+                                                  game::RunLoadoutService::SOURCE_RELIC_INVENTORY, -1, 1);
+         }},
+        {"a relic unequipped", [&board] { board.loadout.unequip_relic_from_slot(0); }},
+        {"a relic woken in the bag", [horseshoe] { horseshoe->set_active_in_bag(true); }},
+        {"a relic sold", [&board, horseshoe] { board.loadout.remove_relic_from_run(horseshoe->id()); }},
+        {"a relic bought", [&board] { board.add_relic("relic.lucky_coin"); }},
+    };
+}
 
 }  // namespace test

@@ -99,35 +99,18 @@ TEST(ParticipantCollectorBoardTest, EveryWriterOfTheBoardsMembersShowsInTheNextH
         }
     };
     std::unique_ptr<eng::Node> taken_off;
-    struct Change {
-        const char* what;
-        std::function<void()> change;
-    };
-    const Change changes[] = {
-        {"nothing", [] {}},
-        {"a peg given another item",
-         [&] { board.peg(4)->set_peg_item(board.own<game::PegItem>("peg.gold")); }},
+    std::vector<test::BoardMemberChange> changes =
+        test::board_member_changes(board, horseshoe, compass, taken_off);
+    // And what the members alone do not tell: nothing at all, a peg's item for the round only, a
+    // relic's board and the ball's item.
+    changes.insert(changes.begin(), {"nothing", [] {}});
+    changes.push_back(
         {"a peg transformed for the round",
-         [&] { controller.pegs()->temp_transform_peg(20, board.own<game::PegItem>("peg.ruby"), false); }},
-        {"a peg cleared", [&] { board.peg(5)->clear_slot(); }},
-        {"a peg moved", [&] { pegs->move_child(pegs->get_child(10), 0); }},
-        {"a peg taken off the board", [&] { taken_off = pegs->remove_child(pegs->get_child(12)); }},
-        {"a peg put back", [&] { pegs->add_child(std::move(taken_off)); }},
-        {"a bucket given another card", [&] { board.set_bucket(1, "bucket.x10_5"); }},
-        {"a bucket moved", [&] { buckets->move_child(buckets->get_child(0), 2); }},
-        {"a relic equipped",
-         [&] {
-             board.loadout.move_relic_to_equipped(compass->id(),
-                                                  game::RunLoadoutService::SOURCE_RELIC_INVENTORY, -1, 1);
-         }},
-        {"a relic unequipped", [&] { board.loadout.unequip_relic_from_slot(0); }},
-        {"a relic woken in the bag", [&] { horseshoe->set_active_in_bag(true); }},
-        {"a relic told another board", [&] { compass->board = nullptr; }},
-        {"a relic sold", [&] { board.loadout.remove_relic_from_run(horseshoe->id()); }},
-        {"a relic bought", [&] { board.add_relic("relic.lucky_coin"); }},
-        {"the ball given another item", [&] { ball->set_item(board.own<game::BallItem>("ball.golden")); }},
-    };
-    for (const Change& change : changes) {
+         [&] { controller.pegs()->temp_transform_peg(20, board.own<game::PegItem>("peg.ruby"), false); }});
+    changes.push_back({"a relic told another board", [&] { compass->board = nullptr; }});
+    changes.push_back(
+        {"the ball given another item", [&] { ball->set_item(board.own<game::BallItem>("ball.golden")); }});
+    for (const test::BoardMemberChange& change : changes) {
         SCOPED_TRACE(change.what);
         change.change();
         lists.seen.clear();
