@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "game/actions/command_dispatch/command_runtime.h"
+#include "game/actions/same_text.h"
 #include "game/core/kept_record_allocator.h"
 #include "game/items/ball_item.h"
 #include "game/items/item_rule.h"
@@ -201,7 +202,8 @@ inline void ModifyValueCommandHandler::_apply(const ModifyValueCommand& command)
         return;
     }
     Item& target = *command.target_item;
-    const bool flat_add = command.operation == StatOperation::FLAT_ADD && !command.replace_existing;
+    // Length first (same_text): a hit's rules grow stats by flat adds, told without a call.
+    const bool flat_add = same_text(command.operation, StatOperation::FLAT_ADD) && !command.replace_existing;
     if (flat_add && _add_through_kept(command, target)) {
         return;
     }
@@ -290,8 +292,8 @@ bool ModifyValueCommandHandler::_add_through_kept(const ModifyValueCommand& comm
         // stamp says the block still holds this modifier under it: what increment_modifier would
         // find and grow. The source item is compared by its id's text, not its address alone.
         if (kept.modifier == nullptr || kept.block != &block || kept.block_stamp != block.modifiers_stamp() ||
-            kept.rule_index != rule_index || kept.key_suffix != command.key_suffix ||
-            kept.source_key != source_key_of(command) ||
+            kept.rule_index != rule_index || !same_text(kept.key_suffix, command.key_suffix) ||
+            !same_text(kept.source_key, source_key_of(command)) ||
             (rule_index < 0 && kept.rule_id != command.source_rule_id)) {
             continue;
         }
