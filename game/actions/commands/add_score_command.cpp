@@ -81,15 +81,24 @@ const std::vector<DirectiveField>& AddScoreCommand::_fields() const {
 
 namespace {
 
+// Whether a landing's action names the ball and the bucket its expression is about. Out of
+// line: only a landing comes this far.
+[[gnu::noinline]] bool names_ball_and_bucket(const GameplayAction& action) {
+    return action.get_payload("ball").actor<BallActor>() != nullptr &&
+           action.get_payload("bucket").actor<BucketActor>() != nullptr;
+}
+
 // A landing's score is shown as its expression, which needs the ball and the bucket it is about.
-bool scores_a_landing(const AddScoreCommand& command, const ActionFrame* frame) {
-    // Length first: nearly every score is a hit's, told apart from a landing without a call.
-    if (command.bypass_bucket_expression || frame == nullptr || !frame->action ||
-        !same_text(frame->action->action_type, "bucket_land")) {
+// Inline, the cheapest tests first: nearly every score is a hit's, told apart from a landing by
+// the length of its action's type without a call.
+[[gnu::always_inline]] inline bool scores_a_landing(const AddScoreCommand& command,
+                                                    const ActionFrame* frame) {
+    if (command.bypass_bucket_expression || frame == nullptr) {
         return false;
     }
-    return frame->action->get_payload("ball").actor<BallActor>() != nullptr &&
-           frame->action->get_payload("bucket").actor<BucketActor>() != nullptr;
+    const GameplayAction* action = frame->action.get();
+    return action != nullptr && same_text(action->action_type, "bucket_land") &&
+           names_ball_and_bucket(*action);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "game/actions/command_dispatch/command_runtime.h"
+#include "game/actions/same_text.h"
 #include "game/core/kept_record_allocator.h"
 #include "game/items/ball_item.h"
 #include "game/items/item_rule.h"
@@ -169,70 +170,88 @@ ActionValue ModifyValueCommandHandler::_commit(const ModifyValueCommandRef& comm
     return {};
 }
 
-void ModifyValueCommandHandler::_carry_out(const ModifyValueCommandRef& command,
-                                           [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
-                                           [[maybe_unused]] const eng::Dictionary& options) {
+inline void ModifyValueCommandHandler::_apply(const ModifyValueCommand& command) {
     RunState* run_state = runtime->run_state();
-    const Item* source_item = command->source_item.get();
-    if (command->remove_existing) {
-        if (!command->target_item) {
-            if (run_state && !command->global_key.empty()) {
-                run_state->ensure_stat_modifier_registry().remove_global_modifier(command->global_key);
+    const Item* source_item = command.source_item.get();
+    if (command.remove_existing) {
+        if (!command.target_item) {
+            if (run_state && !command.global_key.empty()) {
+                run_state->ensure_stat_modifier_registry().remove_global_modifier(command.global_key);
             }
         } else {
-            command->target_item->ensure_stat_block().remove_modifier(command->stat_modifier_key());
+            command.target_item->ensure_stat_block().remove_modifier(command.stat_modifier_key());
         }
         return;
     }
-    if (!command->target_item) {
-        if (!run_state || command->global_key.empty()) {
+    if (!command.target_item) {
+        if (!run_state || command.global_key.empty()) {
             return;
         }
         StatModifierRegistry& registry = run_state->ensure_stat_modifier_registry();
         // Stacking adds the value whatever the operation: a run-wide multiply of 1.5 made twice
         // holds 3.0, which the relics that stack it are tuned for.
-        if (command->replace_existing) {
-            registry.set_global_modifier_value(command->global_key, command->stat_id, command->operation,
-                                               command->value, command->duration, source_item,
-                                               command->source_rule_index, command->target_scope);
+        if (command.replace_existing) {
+            registry.set_global_modifier_value(command.global_key, command.stat_id, command.operation,
+                                               command.value, command.duration, source_item,
+                                               command.source_rule_index, command.target_scope);
         } else {
-            registry.increment_global_modifier(command->global_key, command->stat_id, command->operation,
-                                               command->value, command->duration, source_item,
-                                               command->source_rule_index, command->target_scope);
+            registry.increment_global_modifier(command.global_key, command.stat_id, command.operation,
+                                               command.value, command.duration, source_item,
+                                               command.source_rule_index, command.target_scope);
         }
         return;
     }
-    Item& target = *command->target_item;
-    const bool flat_add = command->operation == StatOperation::FLAT_ADD && !command->replace_existing;
-    if (flat_add && _add_through_kept(*command, target)) {
+    Item& target = *command.target_item;
+    // Length first (same_text): a hit's rules grow stats by flat adds, told without a call.
+    const bool flat_add = same_text(command.operation, StatOperation::FLAT_ADD) && !command.replace_existing;
+    if (flat_add && _add_through_kept(command, target)) {
         return;
     }
     // Written into storage kept from the last commit: a hit that grows a stat commits one of
     // these. A commit nested inside this one finds none kept and makes its own.
     static thread_local std::string kept_key;
     std::string key = std::move(kept_key);
-    command->stat_modifier_key_into(key);
+    command.stat_modifier_key_into(key);
     struct GiveBack {
         std::string& key;
         ~GiveBack() { kept_key = std::move(key); }
     } give_back{key};
     if (flat_add) {
-        const StatModifierRef written =
-            target.add_stat_flat(command->stat_id, command->value, key, command->duration, source_item,
-                                 command->source_rule_index);
-        _keep_write(*command, target, written.get());
-    } else if (command->operation == StatOperation::FLAT_ADD) {
-        target.set_stat_modifier_value(command->stat_id, command->operation, command->value, key,
-                                       command->duration, source_item, command->source_rule_index);
-    } else if (command->operation == StatOperation::MULTIPLY) {
-        target.multiply_stat(command->stat_id, command->value, key, command->duration, source_item,
-                             command->source_rule_index);
-    } else if (command->operation == StatOperation::OVERRIDE) {
-        target.set_stat_modifier_value(command->stat_id, command->operation, command->value, key,
-                                       command->duration, source_item, command->source_rule_index);
+        const StatModifierRef written = target.add_stat_flat(
+            command.stat_id, command.value, key, command.duration, source_item, command.source_rule_index);
+        _keep_write(command, target, written.get());
+    } else if (command.operation == StatOperation::FLAT_ADD) {
+        target.set_stat_modifier_value(command.stat_id, command.operation, command.value, key,
+                                       command.duration, source_item, command.source_rule_index);
+    } else if (command.operation == StatOperation::MULTIPLY) {
+        target.multiply_stat(command.stat_id, command.value, key, command.duration, source_item,
+                             command.source_rule_index);
+    } else if (command.operation == StatOperation::OVERRIDE) {
+        target.set_stat_modifier_value(command.stat_id, command.operation, command.value, key,
+                                       command.duration, source_item, command.source_rule_index);
     } else {
-        eng::Log::warning("ModifyValueCommandHandler", "unsupported operation " + command->operation);
+        eng::Log::warning("ModifyValueCommandHandler", "unsupported operation " + command.operation);
     }
+}
+
+void ModifyValueCommandHandler::carry_out(GameplayCommandRef&& command,
+                                          const std::shared_ptr<ActionFrame>& frame,
+                                          const eng::Dictionary& options) {
+    // The exact kind with a runtime is what the typed path would hand `_carry_out`, which keeps
+    // no share of it: the caller's handle holds it for as long as it is read, and the target and
+    // source it names with it.
+    const GameplayCommand* raw = command.get();
+    if (raw != nullptr && runtime && &typeid(*raw) == &typeid(ModifyValueCommand)) {
+        _apply(static_cast<const ModifyValueCommand&>(*raw));
+        return;
+    }
+    TypedCommandHandler::carry_out(std::move(command), frame, options);
+}
+
+void ModifyValueCommandHandler::_carry_out(const ModifyValueCommandRef& command,
+                                           [[maybe_unused]] const std::shared_ptr<ActionFrame>& frame,
+                                           [[maybe_unused]] const eng::Dictionary& options) {
+    _apply(*command);
 }
 
 namespace {
@@ -273,8 +292,8 @@ bool ModifyValueCommandHandler::_add_through_kept(const ModifyValueCommand& comm
         // stamp says the block still holds this modifier under it: what increment_modifier would
         // find and grow. The source item is compared by its id's text, not its address alone.
         if (kept.modifier == nullptr || kept.block != &block || kept.block_stamp != block.modifiers_stamp() ||
-            kept.rule_index != rule_index || kept.key_suffix != command.key_suffix ||
-            kept.source_key != source_key_of(command) ||
+            kept.rule_index != rule_index || !same_text(kept.key_suffix, command.key_suffix) ||
+            !same_text(kept.source_key, source_key_of(command)) ||
             (rule_index < 0 && kept.rule_id != command.source_rule_id)) {
             continue;
         }

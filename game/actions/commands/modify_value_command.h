@@ -84,6 +84,13 @@ using ModifyValueCommandRef = std::shared_ptr<ModifyValueCommand>;
 /// Carries out "modify_value" commands (ModifyValueCommand) on the dispatcher's runtime; one per
 /// dispatcher. It keeps nothing but where its last flat adds on balls wrote (see KeptWrite).
 class ModifyValueCommandHandler final : public TypedCommandHandler<ModifyValueCommand> {
+public:
+    /// The rules of a hit grow stats this way: the command is read, never kept, so it is served
+    /// where it stands, one call from the dispatcher, and refused as `TypedCommandHandler` would
+    /// refuse it.
+    void carry_out(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
+                   const eng::Dictionary& options) override;
+
 protected:
     /// None, always: the change is carried out by `_carry_out`.
     ActionValue _commit(const ModifyValueCommandRef& command, const std::shared_ptr<ActionFrame>& frame,
@@ -92,6 +99,9 @@ protected:
                     const eng::Dictionary& options) override;
 
 private:
+    /// Makes the change; what either way of carrying it out does. Inline in both.
+    [[gnu::always_inline]] inline void _apply(const ModifyValueCommand& command);
+
     /// A flat add on a ball as it was written: what its modifier key was made of, and the modifier
     /// that key named in the ball's block, kept by pointer with the block's stamp. The rules of a
     /// hit grow the same few modifiers of the same ball on every hit; a write made of the same

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/actions/action_frame.h"
 #include "game/actions/command_dispatch/command_dispatcher.h"
 #include "game/actions/command_dispatch/command_handler.h"
 #include "game/actions/commands/add_cash_command.h"
@@ -328,6 +329,11 @@ TEST(CarriedOutCommands, DoOnTheBoardWhatTheirCommitDoes) {
              return game::ModifyValueCommand::make_stat(item, "score", "multiply", 1.5, "bonus", "run",
                                                         source);
          }},
+        {"stat set",
+         [&](const game::ItemRef& item) {
+             return game::ModifyValueCommand::make_stat(item, "score", "flat_add", 2.0, "bonus", "run",
+                                                        source, true);
+         }},
         {"unsupported operation",
          [&](const game::ItemRef& item) {
              return game::ModifyValueCommand::make_stat(item, "score", "cap_max", 2.0, "cap", "run", source);
@@ -414,6 +420,53 @@ TEST(CarriedOutCommands, DoOnTheBoardWhatTheirCommitDoes) {
             EXPECT_EQ(answer.object<game::VfxHandle>(), committed.board.last_vfx_handle);
         } else {
             EXPECT_TRUE(answer.is_none()) << c.label;
+        }
+    }
+}
+
+// A score is shown as a landing's expression only in a landing's frame that names both its ball
+// and its bucket, and never when it is told to pass the expression by; committed or carried out,
+// it is counted the same.
+TEST(AddScoreCommands, ShowALandingsExpressionOnlyForALandingWithItsBallAndBucket) {
+    test::ResolverFakeBall ball;
+    test::ResolverFakeBucket bucket;
+    const auto frame_of = [](const char* type, game::ActionPayload payload) {
+        auto frame = std::make_shared<game::ActionFrame>();
+        frame->reset(game::GameplayAction::make(type, std::move(payload)));
+        return frame;
+    };
+    const game::ActionPayload both{{"ball", ActionValue(&ball)}, {"bucket", ActionValue(&bucket)}};
+    struct Case {
+        const char* label;
+        std::shared_ptr<game::ActionFrame> frame;
+        bool bypass;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"no frame", nullptr, false, "score:plain"},
+        {"hit naming a ball and a bucket", frame_of("peg_hit", both), false, "score:plain"},
+        {"landing", frame_of("bucket_land", both), false, "score:plain:landing"},
+        {"landing passed by", frame_of("bucket_land", both), true, "score:plain"},
+        {"landing with no bucket", frame_of("bucket_land", {{"ball", ActionValue(&ball)}}), false,
+         "score:plain"},
+        {"landing with no ball", frame_of("bucket_land", {{"bucket", ActionValue(&bucket)}}), false,
+         "score:plain"},
+    };
+    for (const Case& c : cases) {
+        for (const bool carried : {false, true}) {
+            test::ResolverFakeBoard board;
+            const game::CommandDispatcherRef dispatcher =
+                game::CommandHandlerRegistry::make_board_dispatcher(&board);
+            auto command = game::AddScoreCommand::make(12.0, {1.0f, 2.0f});
+            command->bypass_bucket_expression = c.bypass;
+            if (carried) {
+                dispatcher->carry_out(std::move(command), c.frame, {});
+            } else {
+                dispatcher->commit(command, c.frame, {});
+            }
+            EXPECT_EQ(board.log, (std::vector<std::string>{c.shown, "hud:animated"}))
+                << c.label << " carried " << carried;
+            EXPECT_DOUBLE_EQ(board.score, 12.0) << c.label;
         }
     }
 }
