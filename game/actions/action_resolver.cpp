@@ -510,8 +510,10 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     // carries no actor to ask about.
     action->payload.clear_freed_objects();
     const ActionValue* stored_record = action->payload.lookup("event_record");
+    // A hit's record lives with its action, whose share is at hand: the record's is copied from
+    // it rather than taken through the payload's weak handle.
     if (std::shared_ptr<const EventRecord> record =
-            stored_record ? stored_record->object<EventRecord>() : nullptr) {
+            stored_record ? stored_record->object_sharing<EventRecord>(action) : nullptr) {
         static const ItemLookup no_item_lookup;
         const ItemLookup& lookup = board && board->has_database() ? _item_lookup_of_board() : no_item_lookup;
         // Handed over: the hit the record gives out first holds it from then on.
@@ -1847,14 +1849,18 @@ inline void ActionResolver::_commit_step(const ActionFrameRef& frame) {
     // board cannot keep the hit from damaging its peg.
     if (type == ActionType::PEG_HIT && peg && ball) {
         const ActionValue* stored_hit = action.payload.lookup("hit_event");
-        auto hit = stored_hit ? stored_hit->object<HitEvent>() : nullptr;
+        // Looked at in place: the frame holds the action, and the damage read changes no payload.
+        // Only the child, which may outlive this action, takes a share of the hit.
+        const HitEvent* hit = stored_hit ? stored_hit->object_in_place<HitEvent>() : nullptr;
         if (ball_item && (!hit || hit->valid)) {
-            const double damage = ball_item->get_peg_hit_damage(peg, ball, hit.get());
+            const double damage = ball_item->get_peg_hit_damage(peg, ball, hit);
             if (damage > 0.0) {
+                std::shared_ptr<HitEvent> child_hit =
+                    hit ? stored_hit->object_sharing<HitEvent>(frame->action) : nullptr;
                 auto child = GameplayAction::make(ActionType::PEG_DAMAGE,
                                                   ActionPayload{{"peg", ActionValue(peg)},
                                                                 {"ball", ActionValue(ball)},
-                                                                {"hit_event", hit},
+                                                                {"hit_event", std::move(child_hit)},
                                                                 {"amount", damage}},
                                                   action.source);
                 _queue_child(child, action);

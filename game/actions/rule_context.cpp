@@ -181,9 +181,10 @@ const HitEventRef& RuleContext::_read_valid_hit(const GameplayAction* action) co
     }
     if (action != _hit_action) {
         // Read in place: a copy of the payload value is no small thing. Whatever is no record
-        // there, a freed actor too, gives none.
+        // there, a freed actor too, gives none. A hit made with the frame's action is shared
+        // from the frame's hold of that action.
         const ActionValue* value = frame->action->payload.lookup("hit_event");
-        HitEventRef hit = value != nullptr ? value->object<HitEvent>() : nullptr;
+        HitEventRef hit = value != nullptr ? value->object_sharing<HitEvent>(frame->action) : nullptr;
         _hit = hit && hit->valid ? std::move(hit) : nullptr;
         _hit_action = action;
     }

@@ -2,6 +2,10 @@
 
 namespace game {
 
+// A record, owned or borrowed, takes no more room than a plain value: the value is no larger for
+// holding one.
+static_assert(sizeof(ActionValue) == sizeof(eng::Variant) + alignof(eng::Variant));
+
 ActionValue::ActionValue(eng::Variant value) {
     if (!value.is_null()) {
         ::new (&_value) eng::Variant(std::move(value));
@@ -25,7 +29,7 @@ bool ActionValue::as_bool() const {
         case Kind::ITEM:
             return true;
         case Kind::OBJECT:
-            return _object.pointer || !_object.held.expired();
+            return _borrowed ? !_borrowed_object.held.expired() : _object.pointer != nullptr;
     }
     return false;
 }
@@ -44,7 +48,7 @@ bool ActionValue::operator==(const ActionValue& other) const {
         case Kind::ACTOR:
             return _actor.id == other._actor.id;
         case Kind::OBJECT:
-            return _object.address() == other._object.address();
+            return _any_record_address() == other._any_record_address();
     }
     return false;
 }

@@ -61,7 +61,6 @@ public:
             using Family = family_of<T>;
             ::new (&_object)
                 Record{std::static_pointer_cast<void>(std::static_pointer_cast<Family>(std::move(object))),
-                       {},
                        &typeid(Family)};
             _kind = Kind::OBJECT;
         }
@@ -85,8 +84,10 @@ public:
             } else {
                 held = std::static_pointer_cast<void>(std::static_pointer_cast<Family>(object));
             }
-            ::new (&value._object) Record{nullptr, std::move(held), &typeid(Family)};
+            void* address = static_cast<Family*>(object.get());
+            ::new (&value._borrowed_object) BorrowedRecord{std::move(held), address, &typeid(Family)};
             value._kind = Kind::OBJECT;
+            value._borrowed = true;
         }
         return value;
     }
@@ -244,15 +245,66 @@ public:
     template <class T>
     std::shared_ptr<T> object() const {
         using Family = family_of<T>;
-        if (_kind != Kind::OBJECT || *_object.type != typeid(Family)) {
+        if (_kind != Kind::OBJECT) {
             return nullptr;
         }
-        auto base = std::static_pointer_cast<Family>(_object.pointer ? _object.pointer : _object.held.lock());
+        std::shared_ptr<Family> base;
+        if (_borrowed) {
+            if (*_borrowed_object.type != typeid(Family)) {
+                return nullptr;
+            }
+            base = std::static_pointer_cast<Family>(_borrowed_object.held.lock());
+        } else {
+            if (*_object.type != typeid(Family)) {
+                return nullptr;
+            }
+            base = std::static_pointer_cast<Family>(_object.pointer);
+        }
         if constexpr (std::is_same_v<T, Family>) {
             return base;
         } else {
             return std::dynamic_pointer_cast<T>(base);
         }
+    }
+
+    /// The record `object<T>()` would give, without a share of it: for a caller that only looks
+    /// at it. Null where `object<T>()` is null (another type, a borrowed record whose action is
+    /// gone). Valid while this value holds it unchanged, and for a borrowed record while its
+    /// action lives.
+    template <class T>
+    T* object_in_place() const {
+        using Family = family_of<T>;
+        auto* base = static_cast<Family*>(_record_address(typeid(Family)));
+        if constexpr (std::is_same_v<T, Family>) {
+            return base;
+        } else {
+            return dynamic_cast<T*>(base);
+        }
+    }
+
+    /// `object<T>()` for a caller that holds `owner`, a share of the action the record may have
+    /// been made with. A borrowed record of that same owner (a hit's record, read with its action
+    /// in hand) is shared by copying `owner` onto its address: the weak handle would lock to that
+    /// very owner and address, and a live `owner` keeps it from expiring, so the lock is spared.
+    /// Any other value reads as `object<T>()`.
+    template <class T, class U>
+    std::shared_ptr<T> object_sharing(const std::shared_ptr<U>& owner) const {
+        using Family = family_of<T>;
+        if (_kind == Kind::OBJECT && _borrowed && !owner.owner_before(_borrowed_object.held) &&
+            !_borrowed_object.held.owner_before(owner) && owner.use_count() != 0) {
+            if (*_borrowed_object.type != typeid(Family)) {
+                return nullptr;
+            }
+            auto* base = static_cast<Family*>(_borrowed_object.address);
+            T* record = nullptr;
+            if constexpr (std::is_same_v<T, Family>) {
+                record = base;
+            } else {
+                record = dynamic_cast<T*>(base);
+            }
+            return record != nullptr ? std::shared_ptr<T>(owner, record) : nullptr;
+        }
+        return object<T>();
     }
 
     /// The same value: equal plain values, the same item or record object, the same actor id.
@@ -281,16 +333,40 @@ private:
         mutable const eng::Object* cast_object = nullptr;
         mutable const void* cast_result = nullptr;
     };
-    /// A shared record and the family it was stored under: owned through `pointer`, or borrowed
-    /// through `held` (see `borrowed`), never both.
+    /// An owned record and the family it was stored under.
     struct Record {
         std::shared_ptr<void> pointer;
-        std::weak_ptr<void> held;
         const std::type_info* type = nullptr;
-
-        /// The record itself; null for a borrowed one whose action is gone.
-        const void* address() const { return pointer ? pointer.get() : held.lock().get(); }
     };
+    /// A borrowed record (see `borrowed`): its weak handle, the address that handle holds, and
+    /// the family. The address is kept beside the handle so that a look at the record needs no
+    /// lock: it is the record for as long as the handle has not expired.
+    struct BorrowedRecord {
+        std::weak_ptr<void> held;
+        void* address = nullptr;
+        const std::type_info* type = nullptr;
+    };
+
+    /// The record if it is stored under `family`, else null; null too for a borrowed record whose
+    /// action is gone.
+    void* _record_address(const std::type_info& family) const {
+        if (_kind != Kind::OBJECT) {
+            return nullptr;
+        }
+        if (_borrowed) {
+            return *_borrowed_object.type == family && !_borrowed_object.held.expired()
+                       ? _borrowed_object.address
+                       : nullptr;
+        }
+        return *_object.type == family ? _object.pointer.get() : nullptr;
+    }
+    /// The record whatever its family, as `_record_address` gives it.
+    const void* _any_record_address() const {
+        if (_borrowed) {
+            return _borrowed_object.held.expired() ? nullptr : _borrowed_object.address;
+        }
+        return _object.pointer.get();
+    }
 
     /// `actor<T>()` past its kept answer: the cast, kept for the next read. Out of line, so that
     /// the kept answer, read many times an action, is given without the cast's setup.
@@ -314,6 +390,9 @@ private:
     // keeping only the one it holds makes it a third of the size and frees it without visiting
     // the rest.
     Kind _kind = Kind::NONE;
+    // A record held through `_borrowed_object`, not `_object`. Kept in the room the union's
+    // alignment leaves after `_kind`, so the value is no larger for it.
+    bool _borrowed = false;
     // NOLINTBEGIN(readability-identifier-naming): the anonymous union's members are this class's
     // own private fields, named as such.
     union {
@@ -321,6 +400,7 @@ private:
         ItemRef _item;
         Actor _actor;
         Record _object;
+        BorrowedRecord _borrowed_object;
     };
     // NOLINTEND(readability-identifier-naming)
 };
@@ -339,10 +419,15 @@ inline void ActionValue::_destroy() noexcept {
         case Kind::ACTOR:
             break;
         case Kind::OBJECT:
-            _object.~Record();
+            if (_borrowed) {
+                _borrowed_object.~BorrowedRecord();
+            } else {
+                _object.~Record();
+            }
             break;
     }
     _kind = Kind::NONE;
+    _borrowed = false;
 }
 
 inline void ActionValue::_copy_from(const ActionValue& other) {
@@ -359,11 +444,11 @@ inline void ActionValue::_copy_from(const ActionValue& other) {
             ::new (&_actor) Actor(other._actor);
             break;
         case Kind::OBJECT:
-            if (other._object.pointer) {
+            if (!other._borrowed) {
                 ::new (&_object) Record(other._object);
-            } else if (std::shared_ptr<void> owned = other._object.held.lock()) {
+            } else if (std::shared_ptr<void> owned = other._borrowed_object.held.lock()) {
                 // A copy may outlive the action the record lives with: it owns it.
-                ::new (&_object) Record{std::move(owned), {}, other._object.type};
+                ::new (&_object) Record{std::move(owned), other._borrowed_object.type};
             } else {
                 return;
             }
@@ -386,7 +471,12 @@ inline void ActionValue::_move_from(ActionValue& other) noexcept {
             ::new (&_actor) Actor(other._actor);
             break;
         case Kind::OBJECT:
-            ::new (&_object) Record(std::move(other._object));
+            if (other._borrowed) {
+                ::new (&_borrowed_object) BorrowedRecord(std::move(other._borrowed_object));
+            } else {
+                ::new (&_object) Record(std::move(other._object));
+            }
+            _borrowed = other._borrowed;
             break;
     }
     _kind = other._kind;

@@ -376,6 +376,42 @@ TEST_F(EventRecordTest, AHitActionMadeWithItsRecordFreesItselfYetWhatIsCopiedOut
     }
 }
 
+// The resolver reads a hit's record and hit with the hit's action in hand: the share it copies
+// from the action must be the very share the payload's weak handle would lock to.
+TEST_F(EventRecordTest, AHitActionsRecordsAreSharedFromTheActionAsTheirWeakHandlesWouldBe) {
+    auto hit = game::HitEvent::make(&*ball, &peg, true);
+    game::GameplayActionRef action = game::EventRecord::make_hit_action(nullptr, &peg, &*ball, hit.get(), 3);
+    game::GameplayActionRef other = game::EventRecord::make_hit_action(nullptr, &peg, &*ball, hit.get(), 4);
+    const game::ActionValue& stored_record = *action->payload.lookup("event_record");
+    auto locked_record = stored_record.object<game::EventRecord>();
+    locked_record->hydrate_action_payload(action->payload, {}, locked_record);
+    const game::ActionValue& stored_hit = *action->payload.lookup("hit_event");
+    auto locked_hit = stored_hit.object<game::HitEvent>();
+    ASSERT_NE(locked_hit, nullptr);
+    EXPECT_EQ(stored_hit.object_in_place<game::HitEvent>(), locked_hit.get());
+    EXPECT_EQ(stored_record.object_in_place<game::EventRecord>(), locked_record.get());
+
+    auto same_owner = [](const auto& a, const auto& b) { return !a.owner_before(b) && !b.owner_before(a); };
+    const long shares = action.use_count();
+    for (const game::GameplayActionRef* owner : {&action, &other}) {
+        SCOPED_TRACE(owner == &action ? "its own action" : "another action");
+        auto shared_hit = stored_hit.object_sharing<game::HitEvent>(*owner);
+        auto shared_record = stored_record.object_sharing<game::EventRecord>(*owner);
+        EXPECT_EQ(shared_hit, locked_hit);
+        EXPECT_EQ(shared_record, locked_record);
+        EXPECT_TRUE(same_owner(shared_hit, locked_hit));
+        EXPECT_TRUE(same_owner(shared_record, action));
+        EXPECT_EQ(action.use_count(), shares + 2);
+        // Another type is none, whoever asks.
+        EXPECT_EQ(stored_hit.object_sharing<game::EventRecord>(*owner), nullptr);
+        EXPECT_EQ(stored_record.object_in_place<game::HitEvent>(), nullptr);
+    }
+    EXPECT_EQ(action.use_count(), shares);
+
+    // Read with no hold of any action, it is still the locked share.
+    EXPECT_EQ(stored_hit.object_sharing<game::HitEvent>(std::shared_ptr<void>()), locked_hit);
+}
+
 TEST_F(EventRecordTest, ParticipantsOfAPegHitAndALanding) {
     test::ResolverFakeBoard board;
     test::ResolverFakePeg other;

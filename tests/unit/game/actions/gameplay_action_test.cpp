@@ -134,6 +134,56 @@ TEST(ActionValue, RecordsAreReadBackByTheirFamilyOrExactType) {
     EXPECT_FALSE(ActionValue(2.5) == ActionValue(hit));
 }
 
+// A look in place answers as a share would, for an owned or a borrowed record, and a freed
+// record reads as none either way.
+TEST(ActionValue, ARecordLookedAtInPlaceIsTheOneItsShareGives) {
+    auto command = test::ActionsTestCommand::make("refire_ball", nullptr);
+    auto hit = std::make_shared<game::HitEvent>();
+    struct Case {
+        const char* label;
+        ActionValue value;
+    };
+    const std::vector<Case> cases = {
+        {"an owned command", ActionValue(command)},
+        {"an owned hit", ActionValue(hit)},
+        {"a borrowed hit", ActionValue::borrowed(hit)},
+        {"a borrowed command", ActionValue::borrowed(command)},
+        {"an item", ActionValue(test::make_actions_item<game::BallItem>("b"))},
+        {"a plain value", ActionValue(2.5)},
+        {"none", ActionValue()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.value.object_in_place<game::HitEvent>(), c.value.object<game::HitEvent>().get());
+        EXPECT_EQ(c.value.object_in_place<game::GameplayCommand>(),
+                  c.value.object<game::GameplayCommand>().get());
+        EXPECT_EQ(c.value.object_in_place<test::ActionsTestCommand>(),
+                  c.value.object<test::ActionsTestCommand>().get());
+    }
+    EXPECT_EQ(cases[2].value.object_in_place<game::HitEvent>(), hit.get());
+    EXPECT_EQ(cases[3].value.object_in_place<test::ActionsTestCommand>(), command.get());
+
+    // Moved along, a borrowed record stays borrowed and takes no share; a copy owns one.
+    ActionValue borrowed = ActionValue::borrowed(hit);
+    const long shares = hit.use_count();
+    ActionValue moved = std::move(borrowed);
+    EXPECT_EQ(hit.use_count(), shares);
+    EXPECT_EQ(moved.object_in_place<game::HitEvent>(), hit.get());
+    const ActionValue copy = moved;
+    EXPECT_EQ(hit.use_count(), shares + 1);
+    EXPECT_EQ(copy.object_in_place<game::HitEvent>(), hit.get());
+
+    auto gone = std::make_shared<game::HitEvent>();
+    const ActionValue freed = ActionValue::borrowed(gone);
+    const std::shared_ptr<void> no_owner;
+    gone.reset();
+    EXPECT_EQ(freed.object_in_place<game::HitEvent>(), nullptr);
+    EXPECT_EQ(freed.object<game::HitEvent>(), nullptr);
+    EXPECT_EQ(freed.object_sharing<game::HitEvent>(no_owner), nullptr);
+    EXPECT_FALSE(freed.as_bool());
+    EXPECT_TRUE(ActionValue(freed).is_none());
+}
+
 TEST(ActionValue, EveryKindSurvivesCopiesMovesAndAssignmentsIntoEveryOtherKind) {
     auto item = test::make_actions_item<game::BallItem>("ball_9");
     auto hit = std::make_shared<game::HitEvent>();
@@ -141,7 +191,7 @@ TEST(ActionValue, EveryKindSurvivesCopiesMovesAndAssignmentsIntoEveryOtherKind) 
     {
         const std::vector<ActionValue> kinds = {
             ActionValue(),    ActionValue(std::string(40, 'x')), ActionValue(item), ActionValue(&peg),
-            ActionValue(hit),
+            ActionValue(hit), ActionValue::borrowed(hit),
         };
         for (const ActionValue& from : kinds) {
             for (const ActionValue& into : kinds) {
