@@ -478,7 +478,7 @@ BENCHMARK(BM_PumpQueuedPegHitsOnTheBoard)->Unit(benchmark::kMillisecond)->Iterat
 // run of BM_PumpQueuedPegHitsOnTheBoard (its warm-up round and its timed hits). Without valgrind
 // the figure is not measured and nothing is checked.
 constexpr bench::Budget BOARD_INSTRUCTIONS_PER_HIT{"instructions_per_hit", 10000.0, bench::Bound::AT_MOST,
-                                                   bench::Depends::NOTHING, 12300.0};
+                                                   bench::Depends::NOTHING, 10800.0};
 
 void BM_PumpInstructionsPerHitOnTheBoard(benchmark::State& state) {
     bench::CallgrindCount count;

@@ -186,10 +186,11 @@ void GameplayController::_ensure_peg_field_controller() {
 }
 
 void GameplayController::_ensure_action_runtime() {
-    if (_actions) {
-        return;
+    if (!_actions) {
+        _actions = std::make_shared<BoardActionRuntime>();
     }
-    _actions = std::make_shared<BoardActionRuntime>();
+    // Set up and linked again on every setup: the parts a setup makes anew (the buckets, the
+    // queries, the score) replace the last ones, which the runtimes must not read any more.
     _actions->setup(_run_state, _database, pegs_container());
     _link_runtimes();
 }
