@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "game/actions/same_text.h"
+#include "game/core/same_text.h"
 
 namespace game {
 

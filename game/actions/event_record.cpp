@@ -8,7 +8,7 @@
 
 #include "game/actions/batched_blocks.h"
 #include "game/actions/board/ball_physics_actor.h"
-#include "game/actions/same_text.h"
+#include "game/core/same_text.h"
 #include "game/items/ball_actor.h"
 #include "game/items/ball_item.h"
 #include "game/items/bucket_actor.h"

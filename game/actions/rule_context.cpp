@@ -8,8 +8,8 @@
 
 #include "game/actions/action_runtime.h"
 #include "game/actions/command_dispatch/board_action_services.h"
-#include "game/actions/same_text.h"
 #include "game/core/kept_record_allocator.h"
+#include "game/core/same_text.h"
 #include "game/items/ball_item.h"
 #include "game/items/item_rule.h"
 #include "game/items/peg_actor.h"

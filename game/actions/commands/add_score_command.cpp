@@ -9,7 +9,7 @@
 #include "game/actions/board/board_score.h"
 #include "game/actions/command_dispatch/command_runtime.h"
 #include "game/actions/gameplay_action.h"
-#include "game/actions/same_text.h"
+#include "game/core/same_text.h"
 #include "game/core/score_value.h"
 #include "game/items/ball_actor.h"
 #include "game/items/bucket_actor.h"

@@ -11,6 +11,7 @@
 #include "game/actions/command_dispatch/board_command_scheduler.h"
 #include "game/actions/command_dispatch/command_runtime.h"
 #include "game/core/kept_record_allocator.h"
+#include "game/core/same_text.h"
 
 namespace game {
 
@@ -148,7 +149,7 @@ inline VfxHandleRef EmitVfxCommandHandler::_show(const EmitVfxCommand& command) 
         return nullptr;
     }
     // Hits show these texts often: their parameters are read in place, with no key or value made.
-    if (command.vfx_id == "ui.multiplier_text") {
+    if (same_text(command.vfx_id, "ui.multiplier_text")) {
         if (command.has_multiplier) {
             feedback->show_multiplier_text(command.multiplier, command.canvas_position);
             return nullptr;
@@ -158,7 +159,7 @@ inline VfxHandleRef EmitVfxCommandHandler::_show(const EmitVfxCommand& command) 
                                        command.canvas_position);
         return nullptr;
     }
-    if (command.vfx_id == "ui.feedback_text") {
+    if (same_text(command.vfx_id, "ui.feedback_text")) {
         if (command.has_text) {
             feedback->show_feedback_text(command.text, command.canvas_position, command.text_color);
             return nullptr;

@@ -12,8 +12,8 @@
 
 #include "engine/core/log.h"
 #include "game/actions/command_dispatch/command_runtime.h"
-#include "game/actions/same_text.h"
 #include "game/core/kept_record_allocator.h"
+#include "game/core/same_text.h"
 #include "game/items/ball_item.h"
 #include "game/items/item_rule.h"
 #include "game/items/run_state.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "game/actions/same_text.h"
 #include "game/actions/score/score_settlement.h"
+#include "game/core/same_text.h"
 #include "game/items/item.h"
 
 namespace game {

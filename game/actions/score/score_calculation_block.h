@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/actions/same_text.h"
+#include "game/core/same_text.h"
 #include "game/core/score_lane.h"
 
 namespace game {

@@ -5,9 +5,9 @@
 #include <limits>
 #include <optional>
 
-#include "game/actions/same_text.h"
 #include "game/actions/score/finite_score.h"
 #include "game/actions/score/score_settlement.h"
+#include "game/core/same_text.h"
 #include "game/core/score_lane.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "game/actions/same_text.h"
+#include "game/core/same_text.h"
 #include "game/core/score_lane.h"
 #include "game/items/stat_modifier.h"
 #include "game/items/stat_operation.h"

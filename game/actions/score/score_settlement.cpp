@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "game/actions/same_text.h"
 #include "game/actions/score/score_formula.h"
+#include "game/core/same_text.h"
 #include "game/core/score_lane.h"
 #include "game/core/short_number_text.h"
 #include "game/items/ball_item.h"

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
+
+#include "game/core/same_text.h"
 
 namespace game {
 
@@ -17,7 +20,10 @@ struct ActionNameTable {
     /// Lengths are compared first: most names of the table are told apart without reading a byte.
     constexpr int index_of(std::string_view name) const {
         for (size_t i = 0; i < N; ++i) {
-            if (names[i].size() == name.size() && names[i] == name) {
+            // At run time the texts are compared inline: a frame reads its action's type by name
+            // for every action it takes up.
+            if (names[i].size() == name.size() &&
+                (std::is_constant_evaluated() ? names[i] == name : same_text(names[i], name))) {
                 return static_cast<int>(i);
             }
         }
