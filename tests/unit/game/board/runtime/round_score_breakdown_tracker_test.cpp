@@ -45,13 +45,23 @@ double score_of(const game::RoundScoreBreakdownTracker& tracker, const game::Ite
     return 0.0;
 }
 
-TEST(RoundScoreBreakdownTracker, SplitsByLeaveOneOutWeights) {
-    auto ball = item<game::BallItem>("ball_1", "ball.standard");
-    auto relic = item<game::RelicItem>("relic_1", "relic.doubler");
+/// A landing of `base` from a ball, doubled by a relic, settled.
+struct DoubledLanding {
+    game::ItemRef ball = item<game::BallItem>("ball_1", "ball.standard");
+    game::ItemRef relic = item<game::RelicItem>("relic_1", "relic.doubler");
     Landing landing;
-    landing.frame.settlement->add_bucket_base_score(10.0, ball);
-    landing.frame.settlement->multiply_bucket_extra(2.0, relic);
-    landing.settle();
+    explicit DoubledLanding(double base) {
+        landing.frame.settlement->add_bucket_base_score(base, ball);
+        landing.frame.settlement->multiply_bucket_extra(2.0, relic);
+        landing.settle();
+    }
+};
+
+TEST(RoundScoreBreakdownTracker, SplitsByLeaveOneOutWeights) {
+    DoubledLanding doubled(10.0);
+    const game::ItemRef& ball = doubled.ball;
+    const game::ItemRef& relic = doubled.relic;
+    Landing& landing = doubled.landing;
     ASSERT_DOUBLE_EQ(landing.frame.result->score, 20.0);
 
     game::RoundScoreBreakdownTracker tracker;
@@ -158,12 +168,10 @@ TEST(RoundScoreBreakdownTracker, BucketsAndAnonymousSourcesEarnNothing) {
 // A score near the largest one: its shares run past the bounds as they are worked out, and each
 // row takes the largest score, hit after hit (the later hits find their rows kept), never more.
 TEST(RoundScoreBreakdownTracker, SharesPastTheBoundsCreditTheLargestScore) {
-    auto ball = item<game::BallItem>("ball_1", "ball.standard");
-    auto relic = item<game::RelicItem>("relic_1", "relic.doubler");
-    Landing landing;
-    landing.frame.settlement->add_bucket_base_score(3e299, ball);
-    landing.frame.settlement->multiply_bucket_extra(2.0, relic);
-    landing.settle();
+    DoubledLanding doubled(3e299);
+    const game::ItemRef& ball = doubled.ball;
+    const game::ItemRef& relic = doubled.relic;
+    Landing& landing = doubled.landing;
     ASSERT_DOUBLE_EQ(landing.frame.result->score, 6e299);
     game::RoundScoreBreakdownTracker tracker;
     for (int hit = 0; hit < 3; ++hit) {
