@@ -296,12 +296,13 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
 // physics frame of its own, as the runtime's budgets are per physics frame.
 //
 // "rules_per_hit" is how many rule bindings a hit ran, counted over one round of hits before the
-// timed ones; "actions_per_hit" says that every action resolved was a hit.
+// timed ones; "actions_per_hit" says that every action resolved was a hit. "actions_per_s" is the
+// median over the timed rounds of 10,000 hits, "slowest_actions_per_s" the slowest of them.
 //
 // Instructions a hit, as for the fake board (toggle-collect on game::ActionResolver::pump_budgeted*),
 // over one iteration of 10,000 hits; BM_PumpInstructionsPerHit measures and checks it.
 constexpr int BOARD_HITS = 10000;
-constexpr int BOARD_ITERATIONS = 3;
+constexpr int BOARD_ITERATIONS = 5;
 /// The untimed round of hits before the timed ones, also counted by callgrind.
 constexpr int WARM_UP_HITS = 27;
 constexpr bench::Budget BOARD_ACTIONS_PER_S{"actions_per_s", 1.0e6, bench::Bound::AT_LEAST};
@@ -452,15 +453,19 @@ void BM_PumpQueuedPegHitsOnTheBoard(benchmark::State& state) {
     resolver->set_frame_observer(board_observer, true);
 
     int64_t actions = 0;
-    double timed_seconds = 0.0;
+    std::vector<double> rates;
     for (auto _ : state) {
         state.PauseTiming();
         // The hits are numbered as they are queued, their follow-ups as they are resolved.
         const int64_t before = resolver->next_action_id();
         scoring.queue_hits(BOARD_HITS);
         state.ResumeTiming();
-        timed_seconds += scoring.pump_all();
-        actions += resolver->next_action_id() - before;
+        const double seconds = scoring.pump_all();
+        const int64_t resolved = resolver->next_action_id() - before;
+        actions += resolved;
+        if (seconds > 0.0) {
+            rates.push_back(static_cast<double>(resolved) / seconds);
+        }
     }
     state.SetItemsProcessed(actions);
     state.counters["actions_per_iteration"] =
@@ -468,8 +473,12 @@ void BM_PumpQueuedPegHitsOnTheBoard(benchmark::State& state) {
     state.counters["rules_per_hit"] = static_cast<double>(counter.bindings) / WARM_UP_HITS;
     state.counters["actions_per_hit"] = static_cast<double>(counted_actions) / WARM_UP_HITS;
     state.counters["ball_in_play"] = scoring.ball->is_in_stage() ? 1 : 0;
-    if (timed_seconds > 0.0) {
-        bench::check_budget(state, BOARD_ACTIONS_PER_S, static_cast<double>(actions) / timed_seconds);
+    if (!rates.empty()) {
+        // The median round of hits: one round slowed by another process on a shared machine says
+        // nothing about the resolver, and a sum over the rounds would carry it.
+        std::sort(rates.begin(), rates.end());
+        state.counters["slowest_actions_per_s"] = rates.front();
+        bench::check_budget(state, BOARD_ACTIONS_PER_S, rates[rates.size() / 2]);
     }
 }
 BENCHMARK(BM_PumpQueuedPegHitsOnTheBoard)->Unit(benchmark::kMillisecond)->Iterations(BOARD_ITERATIONS);
