@@ -265,20 +265,21 @@ eng::Dictionary frame_data(const ActionFrame& frame) {
     };
 }
 
-/// Restores the outer frame when a resolution ends, whichever path it took.
+/// Makes the resolution's frame current and restores the outer one when it ends, whichever path
+/// it took. `frame` is the resolution's own handle, which outlives the scope.
 class FrameScope {
 public:
-    FrameScope(ActionFrameRef& current, ActionFrameRef frame)
-        : _current(current), _outer(std::move(current)) {
-        _current = std::move(frame);
+    FrameScope(const ActionFrameRef*& current, const ActionFrameRef& frame)
+        : _current(current), _outer(current) {
+        _current = &frame;
     }
-    ~FrameScope() { _current = std::move(_outer); }
+    ~FrameScope() { _current = _outer; }
     FrameScope(const FrameScope&) = delete;
     FrameScope& operator=(const FrameScope&) = delete;
 
 private:
-    ActionFrameRef& _current;
-    ActionFrameRef _outer;
+    const ActionFrameRef*& _current;
+    const ActionFrameRef* _outer;
 };
 
 }  // namespace
@@ -368,7 +369,7 @@ void ActionResolver::_number_child(GameplayAction& action, const GameplayAction&
 void ActionResolver::_number_nested(GameplayAction& action) {
     // A nested resolution joins the chain of the action being resolved, one level deeper; it has
     // no parent because it is not a follow-up that the outer action queued.
-    const GameplayAction& outer = *_current_frame->action;
+    const GameplayAction& outer = *current_frame()->action;
     _assign_id(action);
     action.parent_action_id = 0;
     action.root_action_id = outer.root_action_id;
@@ -376,7 +377,7 @@ void ActionResolver::_number_nested(GameplayAction& action) {
 }
 
 void ActionResolver::_number_immediate(GameplayAction& action) {
-    if (_current_frame && _current_frame->action) {
+    if (const ActionFrameRef& current = current_frame(); current && current->action) {
         _number_nested(action);
     } else {
         _number_root(action);
@@ -527,6 +528,7 @@ ActionFrameRef ActionResolver::_resolve(const GameplayActionRef& action) {
     ActionFrameRef frame = _take_frame();
     frame->stat_registry = run_state ? &run_state->ensure_stat_modifier_registry() : nullptr;
     frame->reset(action);
+    // Current through `frame` itself, which this resolution holds until it returns it.
     FrameScope scope(_current_frame, frame);
     if (trace.is_enabled()) {
         trace.record("begin", eng::Dictionary{{"action", action->describe()}});
@@ -1896,7 +1898,12 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
     // One empty set of options for every command: none is made and dropped for each.
     static const eng::Dictionary no_options;
     for (size_t index = first; index < end && index < frame->commands.size(); ++index) {
-        GameplayCommandRef command = frame->commands[index];
+        // Borrowed from the list rather than shared: the list holds the command all through its
+        // commit, as it is only ever added to while its action resolves (rules file commands into
+        // the frame of their own resolution, and a nested one has its own) and emptied once the
+        // action is done. Added to, it may move its handles, so this one is read only before the
+        // commit, whose handler takes a share of its own if it needs one past its first read.
+        const GameplayCommandRef& command = frame->commands[index];
         if (!command) {
             continue;
         }
@@ -1906,9 +1913,8 @@ void ActionResolver::_commit_commands_from(const ActionFrameRef& frame, size_t f
         } else if (!command_dispatcher) {
             eng::Log::warning("ActionResolver", "no CommandDispatcher for " + command->type_name());
         } else {
-            // Nothing reads the loop's handle after the commit, nor the commit's answer: the
-            // handler takes the handle over and gives nothing back.
-            command_dispatcher->carry_out(std::move(command), frame, no_options);
+            // Nothing reads the commit's answer: the handler gives nothing back.
+            command_dispatcher->carry_out_listed(command, frame, no_options);
             if (BoardRoundServices* rounds = board ? board->rounds() : nullptr) {
                 rounds->record_command_committed();
             }

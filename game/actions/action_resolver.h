@@ -77,8 +77,9 @@ public:
     /// observer wants them.
     void set_frame_observer(ActionFrameObserver* observer, bool record_timings = true);
 
-    /// The frame of the action being resolved (the innermost one), or null between actions.
-    const ActionFrameRef& current_frame() const { return _current_frame; }
+    /// The frame of the action being resolved (the innermost one), or null between actions. The
+    /// handle is the resolution's own: copy it to keep the frame past the end of that resolution.
+    const ActionFrameRef& current_frame() const { return _current_frame ? *_current_frame : NO_FRAME; }
 
     /// Numbers the action as a new root and queues it; returns it.
     GameplayActionRef enqueue_root(GameplayActionRef action);
@@ -460,7 +461,11 @@ private:
     std::unique_ptr<RuleContext> _phase_context;
     bool _phase_context_taken = false;
     ActionQueue _queue;
-    ActionFrameRef _current_frame;
+    /// The handle `_resolve` holds its frame by, borrowed while that resolution runs (which holds
+    /// it all along and gives it back to the outer one as it ends): being current costs the frame
+    /// no share of its own. Null between actions.
+    const ActionFrameRef* _current_frame = nullptr;
+    static inline const ActionFrameRef NO_FRAME;
     std::vector<ActionFrameRef> _spare_frames;
     AddScoreCommandRef _spare_score_command;
     ItemLookup _item_lookup;

@@ -62,6 +62,27 @@ public:
         }
         _commit_timed(*handler, command, frame, options);
     }
+    /// `carry_out` of a command its committer's list goes on holding (CommandHandler::
+    /// carry_out_listed): the handler takes a share only if it needs one. Inline for the resolver,
+    /// which commits every command of an action from the action's list this way.
+    void carry_out_listed(const GameplayCommandRef& listed, const std::shared_ptr<ActionFrame>& frame,
+                          const eng::Dictionary& options) {
+        if (!listed) {
+            return;
+        }
+        CommandHandler* handler = _handler_of(*listed);
+        if (handler == nullptr) {
+            return;
+        }
+        if (_observer == nullptr) {
+            handler->carry_out_listed(listed, frame, options);
+            return;
+        }
+        // The timing reads the command after its commit, by which time the list's handle may
+        // have moved: it is timed on a share of its own.
+        const GameplayCommandRef held = listed;
+        _commit_timed(*handler, held, frame, options);
+    }
     /// Performs a registry rebuild the runtime postponed while an action resolved; nothing for a
     /// runtime without an action runtime.
     void flush_rule_participants_changed();

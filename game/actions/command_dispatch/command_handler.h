@@ -54,6 +54,15 @@ public:
                            const eng::Dictionary& options) {
         commit_handed(std::move(command), frame, options);
     }
+    /// `carry_out` of a command that the committer's list goes on holding, lent as that list's
+    /// handle: the command lives all through the commit, but the handle may move once the handler
+    /// runs anything, so it is read on entry only. A handler that merely reads its command serves
+    /// it in place; any other is handed a share of it here, as `carry_out` would be.
+    virtual void carry_out_listed(const GameplayCommandRef& listed, const std::shared_ptr<ActionFrame>& frame,
+                                  const eng::Dictionary& options) {
+        GameplayCommandRef held = listed;
+        carry_out(std::move(held), frame, options);
+    }
 
 protected:
     static bool option_flag(const eng::Dictionary& options, const char* key);

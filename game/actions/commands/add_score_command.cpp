@@ -159,6 +159,18 @@ void AddScoreCommandHandler::carry_out(GameplayCommandRef&& command,
     TypedCommandHandler::carry_out(std::move(command), frame, options);
 }
 
+void AddScoreCommandHandler::carry_out_listed(const GameplayCommandRef& listed,
+                                              const std::shared_ptr<ActionFrame>& frame,
+                                              const eng::Dictionary& options) {
+    // Read on entry, and the command itself lives on in the list whatever the commit runs.
+    const GameplayCommand* raw = listed.get();
+    if (raw != nullptr && runtime && &typeid(*raw) == &typeid(AddScoreCommand)) {
+        _add(static_cast<const AddScoreCommand&>(*raw), frame.get());
+        return;
+    }
+    TypedCommandHandler::carry_out_listed(listed, frame, options);
+}
+
 void AddScoreCommandHandler::_carry_out(const AddScoreCommandRef& command,
                                         const std::shared_ptr<ActionFrame>& frame,
                                         [[maybe_unused]] const eng::Dictionary& options) {

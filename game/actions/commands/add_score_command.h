@@ -92,6 +92,10 @@ public:
     /// call from the dispatcher, and refused as `TypedCommandHandler` would refuse it.
     void carry_out(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
                    const eng::Dictionary& options) override;
+    /// The same for the command of an action's list, which holds it while it is read here: no
+    /// share of it is taken.
+    void carry_out_listed(const GameplayCommandRef& listed, const std::shared_ptr<ActionFrame>& frame,
+                          const eng::Dictionary& options) override;
 
 protected:
     /// None, always: the score is carried out by `_carry_out`.

@@ -133,6 +133,20 @@ void EmitVfxCommandHandler::carry_out(GameplayCommandRef&& command, const std::s
     TypedCommandHandler::carry_out(std::move(command), frame, options);
 }
 
+void EmitVfxCommandHandler::carry_out_listed(const GameplayCommandRef& listed,
+                                             const std::shared_ptr<ActionFrame>& frame,
+                                             const eng::Dictionary& options) {
+    // As `carry_out`: read on entry, and the command itself lives on in the list whatever the
+    // feedback runs. A gated one may be queued, which keeps a share: it is handed one.
+    const GameplayCommand* raw = listed.get();
+    if (raw != nullptr && runtime && &typeid(*raw) == &typeid(EmitVfxCommand) &&
+        !static_cast<const EmitVfxCommand*>(raw)->generation_gated) {
+        _show(static_cast<const EmitVfxCommand&>(*raw));
+        return;
+    }
+    TypedCommandHandler::carry_out_listed(listed, frame, options);
+}
+
 VfxHandleRef EmitVfxCommandHandler::_play(const EmitVfxCommandRef& command, const eng::Dictionary& options) {
     BoardCommandScheduler* scheduler = runtime->commands();
     if (command->generation_gated && scheduler && scheduler->should_queue_generation_mutation() &&

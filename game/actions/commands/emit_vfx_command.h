@@ -103,6 +103,10 @@ public:
     /// it is served where it stands, one call from the dispatcher; any other goes the typed way.
     void carry_out(GameplayCommandRef&& command, const std::shared_ptr<ActionFrame>& frame,
                    const eng::Dictionary& options) override;
+    /// The same for the command of an action's list, which holds it while it is read here: a
+    /// command that cannot be queued takes no share of it.
+    void carry_out_listed(const GameplayCommandRef& listed, const std::shared_ptr<ActionFrame>& frame,
+                          const eng::Dictionary& options) override;
 
 protected:
     ActionValue _commit(const EmitVfxCommandRef& command, const std::shared_ptr<ActionFrame>& frame,

@@ -575,11 +575,23 @@ TEST_F(ActionResolverTest, NestedResolutionJoinsTheChainAndRestoresTheOuterFrame
         game::ActionType::ROUND_START, game::ActionPhase::BEFORE,
         [](RuleContext& context) { context.commit_command(game::RefreshHudCommand::make()); },
         game::ActionRole::EQUIPPED_RELIC);
+    // Inside the nested resolution its own frame is the current one.
+    const game::ActionFrame* nested_seen = nullptr;
+    const game::ActionFrame* nested_context = nullptr;
+    bind(
+        game::ActionType::ITEM_UPGRADED, game::ActionPhase::BEFORE,
+        [&](RuleContext& context) {
+            nested_seen = resolver.current_frame().get();
+            nested_context = context.frame.get();
+        },
+        game::ActionRole::EQUIPPED_RELIC);
 
     resolver.enqueue_root(GameplayAction::make("cash_gain"));
     auto frame = resolver.resolve_now(GameplayAction::make("round_start"));
     EXPECT_EQ(outer_seen, frame);
     ASSERT_NE(nested_frame, nullptr);
+    EXPECT_EQ(nested_seen, nested_frame.get());
+    EXPECT_EQ(nested_context, nested_frame.get());
     EXPECT_EQ(nested_frame->action->parent_action_id, 0);
     EXPECT_EQ(nested_frame->action->root_action_id, frame->action->root_action_id);
     EXPECT_EQ(nested_frame->action->chain_depth, frame->action->chain_depth + 1);

@@ -117,49 +117,63 @@ public:
     }
 };
 
-// A committer may hand its own handle over, and may read no answer: every class still reaches the
-// handler of its class or name, none reaches nothing, and an observer times each as it would a
-// shared one.
+// A committer may hand its own handle over, lend its list's, and may read no answer: every class
+// still reaches the handler of its class or name, none reaches nothing, and an observer times each
+// as it would a shared one.
 TEST(CommandDispatcher, HandedCommandsReachTheirHandlersAndAreTimedLikeSharedOnes) {
-    for (const auto& [observed, carried] :
-         {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
-        test::ResolverFakeBoard runtime;
-        game::CommandDispatcher dispatcher;
-        dispatcher.setup(&runtime);
-        TypeLog timed;
-        if (observed) {
-            dispatcher.set_benchmark_observer(&timed);
-        }
-        std::vector<std::string> log;
-        dispatcher.register_handler(std::make_shared<CountingHandler<game::AddCashCommand>>(&log, "cash"));
-        dispatcher.register_handler(std::make_shared<CountingHandler<game::EmitVfxCommand>>(&log, "vfx"));
-        auto renamed = std::make_shared<test::ResolverRecordingHandler::Record>();
-        dispatcher.register_handler(
-            std::make_shared<test::ResolverRecordingHandler>("renamed_cash", renamed));
-
-        const auto hand = [&](game::GameplayCommandRef command) {
-            if (carried) {
-                dispatcher.carry_out(std::move(command), nullptr, {});
-            } else {
-                dispatcher.commit_handed(std::move(command), nullptr, {});
+    enum class Hand { HANDED, CARRIED, LISTED };
+    for (const bool observed : {false, true}) {
+        for (const Hand how : {Hand::HANDED, Hand::CARRIED, Hand::LISTED}) {
+            const int carried = static_cast<int>(how);
+            test::ResolverFakeBoard runtime;
+            game::CommandDispatcher dispatcher;
+            dispatcher.setup(&runtime);
+            TypeLog timed;
+            if (observed) {
+                dispatcher.set_benchmark_observer(&timed);
             }
-        };
-        for (int round = 0; round < 2; ++round) {
-            hand(game::AddCashCommand::make(1.0));
-            hand(std::make_shared<RenamedCashCommand>());
-            hand(game::EmitVfxCommand::make("peg.hit", {}));
-            hand(nullptr);
-            hand(named("kind_without_handler"));
-            EXPECT_TRUE(dispatcher.commit_handed(nullptr, nullptr, {}).is_none());
+            std::vector<std::string> log;
+            dispatcher.register_handler(
+                std::make_shared<CountingHandler<game::AddCashCommand>>(&log, "cash"));
+            dispatcher.register_handler(std::make_shared<CountingHandler<game::EmitVfxCommand>>(&log, "vfx"));
+            auto renamed = std::make_shared<test::ResolverRecordingHandler::Record>();
+            dispatcher.register_handler(
+                std::make_shared<test::ResolverRecordingHandler>("renamed_cash", renamed));
+
+            const auto hand = [&](game::GameplayCommandRef command) {
+                if (how == Hand::LISTED) {
+                    const std::vector<game::GameplayCommandRef> list{command};
+                    command.reset();
+                    const auto kept_before = static_cast<long>(renamed->commands.size());
+                    dispatcher.carry_out_listed(list.front(), nullptr, {});
+                    // The list holds it still, and only a handler that keeps it holds a share more.
+                    if (list.front() != nullptr) {
+                        EXPECT_EQ(list.front().use_count(),
+                                  1 + static_cast<long>(renamed->commands.size()) - kept_before);
+                    }
+                } else if (how == Hand::CARRIED) {
+                    dispatcher.carry_out(std::move(command), nullptr, {});
+                } else {
+                    dispatcher.commit_handed(std::move(command), nullptr, {});
+                }
+            };
+            for (int round = 0; round < 2; ++round) {
+                hand(game::AddCashCommand::make(1.0));
+                hand(std::make_shared<RenamedCashCommand>());
+                hand(game::EmitVfxCommand::make("peg.hit", {}));
+                hand(nullptr);
+                hand(named("kind_without_handler"));
+                EXPECT_TRUE(dispatcher.commit_handed(nullptr, nullptr, {}).is_none());
+            }
+            EXPECT_EQ(log, (std::vector<std::string>{"cash", "vfx", "cash", "vfx"})) << observed << carried;
+            EXPECT_EQ(renamed->types, (std::vector<std::string>{"renamed_cash", "renamed_cash"}))
+                << observed << carried;
+            const std::vector<std::string> expected_timed =
+                observed ? std::vector<std::string>{"add_cash", "renamed_cash", "emit_vfx",
+                                                    "add_cash", "renamed_cash", "emit_vfx"}
+                         : std::vector<std::string>{};
+            EXPECT_EQ(timed.types, expected_timed);
         }
-        EXPECT_EQ(log, (std::vector<std::string>{"cash", "vfx", "cash", "vfx"})) << observed << carried;
-        EXPECT_EQ(renamed->types, (std::vector<std::string>{"renamed_cash", "renamed_cash"}))
-            << observed << carried;
-        const std::vector<std::string> expected_timed =
-            observed ? std::vector<std::string>{"add_cash", "renamed_cash", "emit_vfx",
-                                                "add_cash", "renamed_cash", "emit_vfx"}
-                     : std::vector<std::string>{};
-        EXPECT_EQ(timed.types, expected_timed);
     }
 }
 

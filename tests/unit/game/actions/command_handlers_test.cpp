@@ -374,19 +374,33 @@ TEST(CarriedOutCommands, DoOnTheBoardWhatTheirCommitDoes) {
         };
         Side committed;
         Side carried;
+        Side listed;
         ActionValue answer;
-        for (Side* side : {&committed, &carried}) {
+        for (Side* side : {&committed, &carried, &listed}) {
             side->dispatcher = game::CommandHandlerRegistry::make_board_dispatcher(&side->board);
             side->board.queue_generation = c.queue_generation;
             test::ScopedLogCapture log;
             game::GameplayCommandRef command = c.make(side->item);
             if (side == &committed) {
                 answer = side->dispatcher->commit(command, nullptr, c.options);
-            } else {
+            } else if (side == &carried) {
                 side->dispatcher->carry_out(std::move(command), nullptr, c.options);
+            } else {
+                // Lent from a list that goes on holding it: a handler that keeps it (a queued
+                // effect) holds a share of its own, any other has let go of it.
+                const std::vector<game::GameplayCommandRef> list{std::move(command)};
+                side->dispatcher->carry_out_listed(list.front(), nullptr, c.options);
+                EXPECT_EQ(list.front().use_count(), side->board.mutations.empty() ? 1 : 2) << c.label;
             }
             side->warnings = log.lines;
         }
+        EXPECT_EQ(listed.board.log, committed.board.log) << c.label;
+        EXPECT_EQ(listed.warnings, committed.warnings) << c.label;
+        EXPECT_DOUBLE_EQ(listed.board.score, committed.board.score) << c.label;
+        EXPECT_EQ(listed.board.mutations.size(), committed.board.mutations.size()) << c.label;
+        EXPECT_EQ(listed.item->ensure_stat_block().get_modifiers("score").size(),
+                  committed.item->ensure_stat_block().get_modifiers("score").size())
+            << c.label;
         EXPECT_EQ(carried.board.log, committed.board.log) << c.label;
         EXPECT_EQ(carried.warnings, committed.warnings) << c.label;
         ASSERT_EQ(carried.board.texts.size(), committed.board.texts.size()) << c.label;
