@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -204,6 +205,17 @@ public:
         }
         _entries.emplace_back(make, key.index());
         _place_last();
+    }
+    /// `set_made` for a key of the table that the caller knows the payload lacks, having seen it
+    /// hold none of the keys it writes (a queued hit's payload holds its record alone when the
+    /// record is read back into it): nothing is looked for first, and the entry's place is written
+    /// as it stands, a list that short being told by place without a scan.
+    template <class Make>
+    requires std::is_invocable_r_v<ActionValue, Make&>
+    void append_absent(PayloadKey key, Make&& make) {
+        assert(key.index() >= 0 && lookup(key) == nullptr && _entries.size() + 1 < FAR_PLACE);
+        _entries.emplace_back(make, key.index());
+        _places[static_cast<size_t>(key.index())] = static_cast<uint8_t>(_entries.size());
     }
     /// False when the key was absent.
     bool erase(PayloadKey key);

@@ -25,7 +25,7 @@ namespace {
 /// The item as its kind: an item of exactly that class, as every hit's are, needs no search of
 /// the class graph.
 template <class Kind>
-std::shared_ptr<Kind> item_as(const ItemRef& item) {
+[[gnu::always_inline]] inline std::shared_ptr<Kind> item_as(const ItemRef& item) {
     const Item* raw = item.get();
     if (raw != nullptr && typeid(*raw) == typeid(Kind)) {
         return std::static_pointer_cast<Kind>(item);
@@ -57,7 +57,7 @@ ItemRef find_item(const std::weak_ptr<Item>& object, const RecordedItemId& item_
 
 /// Whether the item's id is the recorded one. An item read for its id has one already: its text
 /// is compared where it stands, without a call to give it, and (an id being short) inline.
-inline bool carries_id(const Item& item, const RecordedItemId& item_id) {
+[[gnu::always_inline]] inline bool carries_id(const Item& item, const RecordedItemId& item_id) {
     const std::string& text = item.item_instance_id.empty() ? item.id() : item.item_instance_id;
     return same_text(text, item_id.view());
 }
@@ -83,8 +83,9 @@ struct FoundActor {
 /// `linked` is the actor the recorded link was made from (null without one): while the link's id
 /// names a live object, it is that object's actor, as ActorLink::get() would give it.
 template <class Actor, class ItemGetter>
-FoundActor<Actor> find_actor(eng::ObjectId id, const ActorLink<Actor>& recorded, Actor* linked,
-                             const RecordedItemId& item_id, ItemGetter get_item) {
+[[gnu::always_inline]] inline FoundActor<Actor> find_actor(eng::ObjectId id, const ActorLink<Actor>& recorded,
+                                                           Actor* linked, const RecordedItemId& item_id,
+                                                           ItemGetter get_item) {
     FoundActor<Actor> found;
     if (!id.is_valid()) {
         return found;
@@ -279,10 +280,100 @@ void EventRecord::compact_action_payload(ActionPayload& data) {
     }
 }
 
+namespace {
+
+/// The hit's fields as the record gives them, the actors and items as they were found.
+[[gnu::always_inline]] inline void fill_hit(HitEvent& hit, const EventRecord& record,
+                                            const FoundActor<BallActor>& ball,
+                                            const ActorLink<BallActor>& ball_link, const ItemRef& ball_item,
+                                            const FoundActor<PegActor>& peg,
+                                            const ActorLink<PegActor>& peg_link, const ItemRef& peg_item) {
+    hit.valid = record.hit_valid;
+    // The recorded link, when it found the actor, is the link a new one would be.
+    hit.ball = ball.by_link ? ball_link : ActorLink<BallActor>(ball.actor);
+    hit.ball_item = item_as<BallItem>(ball_item);
+    hit.peg = peg.by_link ? peg_link : ActorLink<PegActor>(peg.actor);
+    hit.peg_item = item_as<PegItem>(peg_item);
+    hit.position = record.position;
+    hit.bumps_this_fire = record.bumps_this_fire;
+    hit.bumps_this_round = record.bumps_this_round;
+    hit.bumps_highest_this_run = record.bumps_highest_this_run;
+    hit.is_chain_hit = record.is_chain_hit;
+    hit.effect_chain_depth = record.effect_chain_depth;
+}
+
+constexpr auto ball_item_of = [](BallActor* actor) -> ItemRef { return actor->item(); };
+constexpr auto peg_item_of = [](PegActor* actor) -> ItemRef { return actor->peg_item(); };
+
+}  // namespace
+
+inline bool EventRecord::_reads_own_hit(const ActionPayload& data,
+                                        const std::shared_ptr<const EventRecord>& held) const {
+    // The payload's one entry is told by its key's place in the table, as `lookup` would tell it.
+    // Held, the record hands out its own hit, as the general read would with that hold.
+    return &data == _own_payload && _is_hit && !_hit_handed_out && held != nullptr && data.size() == 1 &&
+           data.begin()->key_index == PayloadKey("event_record").index() && !bucket_instance_id.is_valid() &&
+           !was_recorded(bucket_item_object, bucket_item_id) &&
+           !was_recorded(settlement_ball_item_object, settlement_ball_item_id);
+}
+
+void EventRecord::_hydrate_own_hit(ActionPayload& data, const ItemLookup& lookup,
+                                   std::shared_ptr<const EventRecord>&& held) const {
+    FoundActor<BallActor> found_ball;
+    if (ball_instance_id.is_valid()) {
+        found_ball = find_actor(ball_instance_id, _ball_link, _ball_actor, ball_item_id, ball_item_of);
+    }
+    FoundActor<PegActor> found_peg;
+    if (peg_instance_id.is_valid()) {
+        found_peg = find_actor(peg_instance_id, _peg_link, _peg_actor, peg_item_id, peg_item_of);
+    }
+    ItemRef ball_item = std::move(found_ball.item);
+    if (!ball_item && was_recorded(ball_item_object, ball_item_id)) {
+        ball_item = find_item(ball_item_object, ball_item_id, lookup);
+    }
+    ItemRef peg_item = std::move(found_peg.item);
+    if (!peg_item && was_recorded(peg_item_object, peg_item_id)) {
+        peg_item = find_item(peg_item_object, peg_item_id, lookup);
+    }
+
+    // The record's own hit, handed out for the first time: the payload borrows it, as it borrows
+    // the record, both living in its action's allocation.
+    _hit_handed_out = true;
+    const std::shared_ptr<HitEvent> hit(std::move(held), &_hit);
+    fill_hit(*hit, *this, found_ball, _ball_link, ball_item, found_peg, _peg_link, peg_item);
+
+    // The payload holds the record alone, so none of these keys: each is added at the end, in
+    // the order the general read writes them, made where it is kept.
+    if (found_ball.actor != nullptr) {
+        data.append_absent("ball", [&] {
+            return ActionValue::of_found_actor(ball_instance_id, found_ball.object, found_ball.actor);
+        });
+    }
+    if (ball_item) {
+        data.append_absent("ball_item", [&] { return ActionValue(std::move(ball_item)); });
+    }
+    if (found_peg.actor != nullptr) {
+        data.append_absent("peg", [&] {
+            return ActionValue::of_found_actor(peg_instance_id, found_peg.object, found_peg.actor);
+        });
+    }
+    if (peg_item) {
+        data.append_absent("peg_item", [&] { return ActionValue(std::move(peg_item)); });
+    }
+    data.append_absent("hit_event", [&] { return ActionValue::borrowed(hit); });
+}
+
 void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& lookup,
                                          std::shared_ptr<const EventRecord> held) const {
-    auto ball_item_of = [](BallActor* actor) -> ItemRef { return actor->item(); };
-    auto peg_item_of = [](PegActor* actor) -> ItemRef { return actor->peg_item(); };
+    if (_reads_own_hit(data, held)) [[likely]] {
+        _hydrate_own_hit(data, lookup, std::move(held));
+        return;
+    }
+    _hydrate_any(data, lookup, std::move(held));
+}
+
+[[gnu::noinline]] void EventRecord::_hydrate_any(ActionPayload& data, const ItemLookup& lookup,
+                                                 std::shared_ptr<const EventRecord>&& held) const {
     auto bucket_item_of = [](BucketActor* actor) -> ItemRef { return actor->bucket_item(); };
 
     // A record that named no actor or item of a kind (a hit names no bucket) asks nothing of it.
@@ -334,18 +425,7 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
         } else {
             hit = std::make_shared<HitEvent>();
         }
-        hit->valid = hit_valid;
-        // The recorded link, when it found the actor, is the link a new one would be.
-        hit->ball = found_ball.by_link ? _ball_link : ActorLink<BallActor>(ball);
-        hit->ball_item = item_as<BallItem>(ball_item);
-        hit->peg = found_peg.by_link ? _peg_link : ActorLink<PegActor>(peg);
-        hit->peg_item = item_as<PegItem>(peg_item);
-        hit->position = position;
-        hit->bumps_this_fire = bumps_this_fire;
-        hit->bumps_this_round = bumps_this_round;
-        hit->bumps_highest_this_run = bumps_highest_this_run;
-        hit->is_chain_hit = is_chain_hit;
-        hit->effect_chain_depth = effect_chain_depth;
+        fill_hit(*hit, *this, found_ball, _ball_link, ball_item, found_peg, _peg_link, peg_item);
     }
 
     // Each actor was found by its recorded id: its value needs no cross-cast to learn it again,

@@ -87,6 +87,17 @@ public:
                                 std::shared_ptr<const EventRecord> held = nullptr) const;
 
 private:
+    /// Whether `hydrate_action_payload` may take `_hydrate_own_hit` for `data`: the first read of
+    /// a hit record made with its action, into that action's payload while it holds the record
+    /// alone, with no bucket or settled ball recorded.
+    bool _reads_own_hit(const ActionPayload& data, const std::shared_ptr<const EventRecord>& held) const;
+    /// `hydrate_action_payload` for a read `_reads_own_hit` allows: what the general read gives
+    /// there, written without asking the payload for keys it cannot hold yet.
+    void _hydrate_own_hit(ActionPayload& data, const ItemLookup& lookup,
+                          std::shared_ptr<const EventRecord>&& held) const;
+    /// The general read, for every other.
+    void _hydrate_any(ActionPayload& data, const ItemLookup& lookup,
+                      std::shared_ptr<const EventRecord>&& held) const;
     /// The action's source as the record keeps it: without its item, shared when it has none.
     void _keep_source(const ActionSourceRef& source);
     /// Reads the ball as `setup_from_action` reads its payload's "ball"; false when it names none.

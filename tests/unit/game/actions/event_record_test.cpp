@@ -305,6 +305,81 @@ TEST_F(EventRecordTest, AHitRecordedFromItsActorsReadsAsOneRecordedFromItsPayloa
     }
 }
 
+// A hit's action reads its record back into its own payload by a way of its own: what it gives
+// must be what a record made alone gives a fresh payload, whatever was found of the actors, and a
+// payload that holds more than the record by then is written as any other.
+TEST_F(EventRecordTest, AHitActionReadsItsRecordBackAsARecordMadeAloneDoes) {
+    struct Case {
+        const char* label;
+        bool ball_freed;
+        bool peg_item_renamed;
+        bool payload_holds_peg;
+    };
+    for (const Case& c : {Case{"all found", false, false, false}, Case{"the ball freed", true, false, false},
+                          Case{"the peg's item renamed", false, true, false},
+                          Case{"the payload holds the peg already", false, false, true}}) {
+        SCOPED_TRACE(c.label);
+        if (!ball) {
+            ball.emplace();
+        }
+        SetUp();
+        peg_item->item_instance_id = "peg_7";
+        auto hit = game::HitEvent::make(&*ball, &peg, true);
+        hit->bumps_this_round = 4;
+        hit->effect_chain_depth = 1;
+        game::GameplayActionRef action =
+            game::EventRecord::make_hit_action(nullptr, &peg, &*ball, hit.get(), 3);
+        auto alone = game::EventRecord::make_hit(nullptr, &peg, &*ball, hit.get(), 3);
+        if (c.ball_freed) {
+            ball.reset();
+        }
+        if (c.peg_item_renamed) {
+            peg_item->item_instance_id = "peg_8";
+        }
+        game::ActionPayload expected;
+        if (c.payload_holds_peg) {
+            action->payload.set("peg", game::ActionValue());
+            expected.set("peg", game::ActionValue());
+        }
+        alone->hydrate_action_payload(expected, {}, alone);
+        auto record = action->payload.get("event_record").object<game::EventRecord>();
+        ASSERT_NE(record, nullptr);
+        record->hydrate_action_payload(action->payload, {}, record);
+
+        std::vector<std::string> keys;
+        std::vector<std::string> expected_keys;
+        for (const auto& entry : action->payload) {
+            if (entry.key() != "event_record") {
+                keys.emplace_back(entry.key());
+            }
+        }
+        for (const auto& entry : expected) {
+            expected_keys.emplace_back(entry.key());
+        }
+        EXPECT_EQ(keys, expected_keys);
+        for (game::PayloadKey key : {game::PayloadKey("ball"), game::PayloadKey("peg")}) {
+            EXPECT_EQ(action->payload.get(key).actor_id(), expected.get(key).actor_id()) << key.name();
+        }
+        for (game::PayloadKey key : {game::PayloadKey("ball_item"), game::PayloadKey("peg_item")}) {
+            EXPECT_EQ(action->payload.get(key).item(), expected.get(key).item()) << key.name();
+        }
+        auto read = action->payload.get("hit_event").object<game::HitEvent>();
+        auto wanted = expected.get("hit_event").object<game::HitEvent>();
+        ASSERT_NE(read, nullptr);
+        ASSERT_NE(wanted, nullptr);
+        EXPECT_EQ(read->ball.get(), wanted->ball.get());
+        EXPECT_EQ(read->ball_item, wanted->ball_item);
+        EXPECT_EQ(read->peg.get(), wanted->peg.get());
+        EXPECT_EQ(read->peg_item, wanted->peg_item);
+        EXPECT_EQ(read->position, wanted->position);
+        EXPECT_EQ(read->bumps_this_fire, wanted->bumps_this_fire);
+        EXPECT_EQ(read->bumps_this_round, 4);
+        EXPECT_EQ(read->effect_chain_depth, 1);
+        EXPECT_EQ(read->is_chain_hit, wanted->is_chain_hit);
+        EXPECT_EQ(read->valid, wanted->valid);
+    }
+}
+
 // The board's hit action holds its record in its own allocation: the payload must not keep the
 // action alive by itself, while whatever a rule copies out of it must.
 TEST_F(EventRecordTest, AHitActionMadeWithItsRecordFreesItselfYetWhatIsCopiedOutKeepsIt) {
