@@ -106,6 +106,7 @@ void ParticipantCollector::collect_into(const GameplayAction& action,
     if (hit) {
         // Written anew: whatever the next hit finds, it is not the list `_hit` describes.
         _hit.valid = false;
+        _hit.gap.reset();
     }
     // Read before the board is: nothing the collection asks changes it.
     const uint64_t members_stamp = hit ? _members->members_stamp() : 0;
@@ -167,6 +168,7 @@ void ParticipantCollector::_keep_hit(const GameplayAction& action, const std::ve
     }
     _hit.members_stamp = members_stamp;
     _hit.excluded = static_cast<size_t>(excluded);
+    _hit.gap = _board_peg_targets[_board_listed[_hit.excluded].slot];
     _hit.relics_first = relics_first;
     _image_of(out);
     _hit.roles = _collected_roles;
@@ -259,7 +261,9 @@ bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
 
     // The gap among the board's pegs moves from the last hit's peg to this one's: the places
     // between shift by one towards the last hit's peg, which takes back its own place. Hit after
-    // hit on neighbouring pegs nothing shifts at all, and only that one place is written.
+    // hit on neighbouring pegs nothing shifts at all, and only that one place is written. The
+    // record this hit's peg leaves and the last hit's peg's record change places with the one the
+    // gap holds, so no share of either is taken or let go.
     const size_t was = _hit.excluded;
     const size_t now = static_cast<size_t>(found);
     _image_at(out, 0, 2);
@@ -267,17 +271,26 @@ bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
         ActionTargetRef* const board = out.data() + 2;
         uint32_t* const slots = _hit.board_peg_slots.data();
         const ListedPeg& back = _board_listed[was];
+        ActionTargetRef& gap = _hit.gap;
+        // The gap holds the last hit's peg's record since that hit's list was written: the
+        // board's records stand while the stamp does, and a reading that replaces one lets the
+        // gap go. Without it, a share of the record is taken as the place is written.
+        const ActionTargetRef& back_record = _board_peg_targets[back.slot];
+        if (gap.get() != back_record.get()) {
+            gap = back_record;
+        }
         size_t place = 0;
         if (now > was) {
-            std::move_backward(board + was, board + now - 1, board + now);
+            gap.swap(board[now - 1]);
+            std::rotate(board + was, board + now - 1, board + now);
             std::copy_backward(slots + was, slots + now - 1, slots + now);
             place = was;
         } else {
-            std::move(board + now + 1, board + was, board + now);
+            gap.swap(board[now]);
+            std::rotate(board + now, board + now + 1, board + was);
             std::copy(slots + now + 1, slots + was, slots + now);
             place = was - 1;
         }
-        board[place] = _board_peg_targets[back.slot];
         slots[place] = back.slot;
         _hit.excluded = now;
         _image_at(out, 2 + std::min(was, now), 2 + std::max(was, now));
@@ -635,6 +648,7 @@ void ParticipantCollector::_read_board_pegs() const {
         for (ActionTargetRef& kept : _board_hit_targets) {
             kept.reset();
         }
+        _hit.gap.reset();
     }
 }
 

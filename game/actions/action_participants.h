@@ -239,6 +239,10 @@ private:
         const ActionTargetRef* list_data = nullptr;
         size_t list_size = 0;
         uint64_t collection = 0;
+        /// The board record of the hit peg, which the list leaves out, held while the list lacks
+        /// it: the gap then moves by handing records between the list and this place, and no
+        /// share is taken or let go for it. Let go of with the board's records.
+        ActionTargetRef gap;
     };
     /// Writes the hit into the last hit's list `out` when that list and the board allow it; false,
     /// with `out` untouched, when the hit needs a full collection.
