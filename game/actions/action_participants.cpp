@@ -84,51 +84,6 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
     return out;
 }
 
-void ParticipantCollector::collect_into(const GameplayAction& action,
-                                        std::vector<ActionTargetRef>& out) const {
-    out.clear();
-    ++_collections;
-    const bool hit = _members != nullptr && is_peg_hit(action);
-    // The last finished list, when it was handed back, is written over in place: a participant
-    // already at its place (the board's pegs, mostly) is passed without taking a share again. A
-    // hit takes the last hit's list, when it was kept.
-    const bool kept_hit = hit && !_kept_hit_list.empty();
-    std::vector<ActionTargetRef>& kept = kept_hit ? _kept_hit_list : _kept_list;
-    if (!kept.empty()) {
-        out.swap(kept);
-    }
-    if (kept_hit && _rewrite_kept_hit(action, out)) {
-        _collected_hit = true;
-        _note_kept_list(out);
-        return;
-    }
-    _collected_hit = false;
-    if (hit) {
-        // Written anew: whatever the next hit finds, it is not the list `_hit` describes.
-        _hit.valid = false;
-        _hit.gap.reset();
-    }
-    // Read before the board is: nothing the collection asks changes it.
-    const uint64_t members_stamp = hit ? _members->members_stamp() : 0;
-    _members_known = members_stamp != 0;
-    _writing = &out;
-    _write_at = 0;
-    _collected_roles.clear();
-    _collected_board_peg_slots.clear();
-    out.reserve(8);
-    _collect(action, out);
-    // Whatever the last list held past the end of this one goes now.
-    out.erase(out.begin() + static_cast<std::ptrdiff_t>(_write_at), out.end());
-    _writing = nullptr;
-    _write_at = 0;
-    if (members_stamp != 0) {
-        _keep_hit(action, out, members_stamp);
-        if (_collected_hit) {
-            _note_kept_list(out);
-        }
-    }
-}
-
 void ParticipantCollector::_image_of(const std::vector<ActionTargetRef>& out) const {
     const size_t bytes = out.size() * sizeof(ActionTargetRef);
     _hit.image.resize(bytes);
@@ -192,8 +147,9 @@ bool ParticipantCollector::_is_kept_hit(const std::vector<ActionTargetRef>& list
            std::memcmp(static_cast<const void*>(list.data()), _hit.image.data(), bytes) == 0;
 }
 
-bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
-                                             std::vector<ActionTargetRef>& out) const {
+// Written into `collect_into`, its one caller: a hit passes through no call of its own for it.
+[[gnu::always_inline]] inline bool ParticipantCollector::_rewrite_kept_hit(
+    const GameplayAction& action, std::vector<ActionTargetRef>& out) const {
     // Asked only of a peg hit (`collect_into` has told), and `out` is the kept hit list: the one
     // the last hit wrote, as `keep_list` found it.
     const uint64_t stamp = _members->members_stamp();
@@ -296,6 +252,56 @@ bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
         _image_at(out, 2 + std::min(was, now), 2 + std::max(was, now));
     }
     return true;
+}
+
+void ParticipantCollector::collect_into(const GameplayAction& action,
+                                        std::vector<ActionTargetRef>& out) const {
+    out.clear();
+    ++_collections;
+    const bool hit = _members != nullptr && is_peg_hit(action);
+    // The last finished list, when it was handed back, is written over in place: a participant
+    // already at its place (the board's pegs, mostly) is passed without taking a share again. A
+    // hit takes the last hit's list, when it was kept.
+    const bool kept_hit = hit && !_kept_hit_list.empty();
+    std::vector<ActionTargetRef>& kept = kept_hit ? _kept_hit_list : _kept_list;
+    if (!kept.empty()) {
+        out.swap(kept);
+    }
+    if (kept_hit && _rewrite_kept_hit(action, out)) {
+        _collected_hit = true;
+        _note_kept_list(out);
+        return;
+    }
+    _collect_anew(action, out, hit);
+}
+
+void ParticipantCollector::_collect_anew(const GameplayAction& action, std::vector<ActionTargetRef>& out,
+                                         bool hit) const {
+    _collected_hit = false;
+    if (hit) {
+        // Written anew: whatever the next hit finds, it is not the list `_hit` describes.
+        _hit.valid = false;
+        _hit.gap.reset();
+    }
+    // Read before the board is: nothing the collection asks changes it.
+    const uint64_t members_stamp = hit ? _members->members_stamp() : 0;
+    _members_known = members_stamp != 0;
+    _writing = &out;
+    _write_at = 0;
+    _collected_roles.clear();
+    _collected_board_peg_slots.clear();
+    out.reserve(8);
+    _collect(action, out);
+    // Whatever the last list held past the end of this one goes now.
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(_write_at), out.end());
+    _writing = nullptr;
+    _write_at = 0;
+    if (members_stamp != 0) {
+        _keep_hit(action, out, members_stamp);
+        if (_collected_hit) {
+            _note_kept_list(out);
+        }
+    }
 }
 
 int64_t ParticipantCollector::_listed_place_of(eng::ObjectId peg) const {

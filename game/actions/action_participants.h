@@ -62,6 +62,9 @@ public:
 
 private:
     void _collect(const GameplayAction& action, std::vector<ActionTargetRef>& out) const;
+    /// `collect_into` for an action the last hit's list does not serve: the list written anew.
+    [[gnu::noinline]] void _collect_anew(const GameplayAction& action, std::vector<ActionTargetRef>& out,
+                                         bool hit) const;
     /// Writes at the current place of `out`: over what the kept list held there, or at its end.
     void _add(std::vector<ActionTargetRef>& out, ActionRole role, ActionTargetRef target) const {
         if (_write_at < out.size()) {
