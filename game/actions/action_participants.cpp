@@ -138,8 +138,7 @@ bool ParticipantCollector::_is_kept_hit(const std::vector<ActionTargetRef>& list
     if (!_hit.valid || list.empty()) {
         return false;
     }
-    if (&list == _hit.list && list.data() == _hit.list_data && list.size() == _hit.list_size &&
-        _hit.collection == _collections) {
+    if (_is_list_as_written(list)) {
         return true;
     }
     const size_t bytes = list.size() * sizeof(ActionTargetRef);
@@ -472,6 +471,16 @@ void ParticipantCollector::recycle_records(std::vector<ActionTargetRef>& partici
 }
 
 void ParticipantCollector::keep_list(std::vector<ActionTargetRef>& participants) {
+    // Hit after hit the list handed back is the one the last collection wrote: it is kept with no
+    // compare and no call, and `participants` is left with the kept place's list, empty as asked.
+    if (_writing == nullptr && _kept_hit_list.empty() && _is_list_as_written(participants)) {
+        _kept_hit_list.swap(participants);
+        return;
+    }
+    _keep_other_list(participants);
+}
+
+void ParticipantCollector::_keep_other_list(std::vector<ActionTargetRef>& participants) {
     if (_writing == nullptr && _kept_hit_list.empty() && _is_kept_hit(participants)) {
         _kept_hit_list.swap(participants);
         participants.clear();

@@ -270,6 +270,15 @@ private:
     mutable bool _collected_hit = false;
     /// Whether `list` is, place for place, the list `_hit` keeps.
     bool _is_kept_hit(const std::vector<ActionTargetRef>& list) const;
+    /// Whether `list` is the very vector the last collection wrote as the list `_hit` keeps, with
+    /// that storage and size, and no collection has run since: only a collection writes a
+    /// collected list, so it holds what that one wrote.
+    bool _is_list_as_written(const std::vector<ActionTargetRef>& list) const {
+        return _hit.valid && !list.empty() && &list == _hit.list && list.data() == _hit.list_data &&
+               list.size() == _hit.list_size && _hit.collection == _collections;
+    }
+    /// `keep_list` for any other list, or one that must be compared place for place.
+    [[gnu::noinline]] void _keep_other_list(std::vector<ActionTargetRef>& participants);
     /// Notes the list the collection just wrote as the one `_hit` keeps.
     void _note_kept_list(const std::vector<ActionTargetRef>& out) const {
         _hit.list = &out;
