@@ -84,50 +84,6 @@ std::vector<ActionTargetRef> ParticipantCollector::collect(const GameplayAction&
     return out;
 }
 
-void ParticipantCollector::collect_into(const GameplayAction& action,
-                                        std::vector<ActionTargetRef>& out) const {
-    out.clear();
-    ++_collections;
-    const bool hit = _members != nullptr && is_peg_hit(action);
-    // The last finished list, when it was handed back, is written over in place: a participant
-    // already at its place (the board's pegs, mostly) is passed without taking a share again. A
-    // hit takes the last hit's list, when it was kept.
-    const bool kept_hit = hit && !_kept_hit_list.empty();
-    std::vector<ActionTargetRef>& kept = kept_hit ? _kept_hit_list : _kept_list;
-    if (!kept.empty()) {
-        out.swap(kept);
-    }
-    if (kept_hit && _rewrite_kept_hit(action, out)) {
-        _collected_hit = true;
-        _note_kept_list(out);
-        return;
-    }
-    _collected_hit = false;
-    if (hit) {
-        // Written anew: whatever the next hit finds, it is not the list `_hit` describes.
-        _hit.valid = false;
-    }
-    // Read before the board is: nothing the collection asks changes it.
-    const uint64_t members_stamp = hit ? _members->members_stamp() : 0;
-    _members_known = members_stamp != 0;
-    _writing = &out;
-    _write_at = 0;
-    _collected_roles.clear();
-    _collected_board_peg_slots.clear();
-    out.reserve(8);
-    _collect(action, out);
-    // Whatever the last list held past the end of this one goes now.
-    out.erase(out.begin() + static_cast<std::ptrdiff_t>(_write_at), out.end());
-    _writing = nullptr;
-    _write_at = 0;
-    if (members_stamp != 0) {
-        _keep_hit(action, out, members_stamp);
-        if (_collected_hit) {
-            _note_kept_list(out);
-        }
-    }
-}
-
 void ParticipantCollector::_image_of(const std::vector<ActionTargetRef>& out) const {
     const size_t bytes = out.size() * sizeof(ActionTargetRef);
     _hit.image.resize(bytes);
@@ -167,6 +123,7 @@ void ParticipantCollector::_keep_hit(const GameplayAction& action, const std::ve
     }
     _hit.members_stamp = members_stamp;
     _hit.excluded = static_cast<size_t>(excluded);
+    _hit.gap = _board_peg_targets[_board_listed[_hit.excluded].slot];
     _hit.relics_first = relics_first;
     _image_of(out);
     _hit.roles = _collected_roles;
@@ -181,8 +138,7 @@ bool ParticipantCollector::_is_kept_hit(const std::vector<ActionTargetRef>& list
     if (!_hit.valid || list.empty()) {
         return false;
     }
-    if (&list == _hit.list && list.data() == _hit.list_data && list.size() == _hit.list_size &&
-        _hit.collection == _collections) {
+    if (_is_list_as_written(list)) {
         return true;
     }
     const size_t bytes = list.size() * sizeof(ActionTargetRef);
@@ -190,8 +146,9 @@ bool ParticipantCollector::_is_kept_hit(const std::vector<ActionTargetRef>& list
            std::memcmp(static_cast<const void*>(list.data()), _hit.image.data(), bytes) == 0;
 }
 
-bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
-                                             std::vector<ActionTargetRef>& out) const {
+// Written into `collect_into`, its one caller: a hit passes through no call of its own for it.
+[[gnu::always_inline]] inline bool ParticipantCollector::_rewrite_kept_hit(
+    const GameplayAction& action, std::vector<ActionTargetRef>& out) const {
     // Asked only of a peg hit (`collect_into` has told), and `out` is the kept hit list: the one
     // the last hit wrote, as `keep_list` found it.
     const uint64_t stamp = _members->members_stamp();
@@ -259,7 +216,9 @@ bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
 
     // The gap among the board's pegs moves from the last hit's peg to this one's: the places
     // between shift by one towards the last hit's peg, which takes back its own place. Hit after
-    // hit on neighbouring pegs nothing shifts at all, and only that one place is written.
+    // hit on neighbouring pegs nothing shifts at all, and only that one place is written. The
+    // record this hit's peg leaves and the last hit's peg's record change places with the one the
+    // gap holds, so no share of either is taken or let go.
     const size_t was = _hit.excluded;
     const size_t now = static_cast<size_t>(found);
     _image_at(out, 0, 2);
@@ -267,22 +226,81 @@ bool ParticipantCollector::_rewrite_kept_hit(const GameplayAction& action,
         ActionTargetRef* const board = out.data() + 2;
         uint32_t* const slots = _hit.board_peg_slots.data();
         const ListedPeg& back = _board_listed[was];
+        ActionTargetRef& gap = _hit.gap;
+        // The gap holds the last hit's peg's record since that hit's list was written: the
+        // board's records stand while the stamp does, and a reading that replaces one lets the
+        // gap go. Without it, a share of the record is taken as the place is written.
+        const ActionTargetRef& back_record = _board_peg_targets[back.slot];
+        if (gap.get() != back_record.get()) {
+            gap = back_record;
+        }
         size_t place = 0;
         if (now > was) {
-            std::move_backward(board + was, board + now - 1, board + now);
+            gap.swap(board[now - 1]);
+            std::rotate(board + was, board + now - 1, board + now);
             std::copy_backward(slots + was, slots + now - 1, slots + now);
             place = was;
         } else {
-            std::move(board + now + 1, board + was, board + now);
+            gap.swap(board[now]);
+            std::rotate(board + now, board + now + 1, board + was);
             std::copy(slots + now + 1, slots + was, slots + now);
             place = was - 1;
         }
-        board[place] = _board_peg_targets[back.slot];
         slots[place] = back.slot;
         _hit.excluded = now;
         _image_at(out, 2 + std::min(was, now), 2 + std::max(was, now));
     }
     return true;
+}
+
+void ParticipantCollector::collect_into(const GameplayAction& action,
+                                        std::vector<ActionTargetRef>& out) const {
+    out.clear();
+    ++_collections;
+    const bool hit = _members != nullptr && is_peg_hit(action);
+    // The last finished list, when it was handed back, is written over in place: a participant
+    // already at its place (the board's pegs, mostly) is passed without taking a share again. A
+    // hit takes the last hit's list, when it was kept.
+    const bool kept_hit = hit && !_kept_hit_list.empty();
+    std::vector<ActionTargetRef>& kept = kept_hit ? _kept_hit_list : _kept_list;
+    if (!kept.empty()) {
+        out.swap(kept);
+    }
+    if (kept_hit && _rewrite_kept_hit(action, out)) {
+        _collected_hit = true;
+        _note_kept_list(out);
+        return;
+    }
+    _collect_anew(action, out, hit);
+}
+
+void ParticipantCollector::_collect_anew(const GameplayAction& action, std::vector<ActionTargetRef>& out,
+                                         bool hit) const {
+    _collected_hit = false;
+    if (hit) {
+        // Written anew: whatever the next hit finds, it is not the list `_hit` describes.
+        _hit.valid = false;
+        _hit.gap.reset();
+    }
+    // Read before the board is: nothing the collection asks changes it.
+    const uint64_t members_stamp = hit ? _members->members_stamp() : 0;
+    _members_known = members_stamp != 0;
+    _writing = &out;
+    _write_at = 0;
+    _collected_roles.clear();
+    _collected_board_peg_slots.clear();
+    out.reserve(8);
+    _collect(action, out);
+    // Whatever the last list held past the end of this one goes now.
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(_write_at), out.end());
+    _writing = nullptr;
+    _write_at = 0;
+    if (members_stamp != 0) {
+        _keep_hit(action, out, members_stamp);
+        if (_collected_hit) {
+            _note_kept_list(out);
+        }
+    }
 }
 
 int64_t ParticipantCollector::_listed_place_of(eng::ObjectId peg) const {
@@ -453,6 +471,16 @@ void ParticipantCollector::recycle_records(std::vector<ActionTargetRef>& partici
 }
 
 void ParticipantCollector::keep_list(std::vector<ActionTargetRef>& participants) {
+    // Hit after hit the list handed back is the one the last collection wrote: it is kept with no
+    // compare and no call, and `participants` is left with the kept place's list, empty as asked.
+    if (_writing == nullptr && _kept_hit_list.empty() && _is_list_as_written(participants)) {
+        _kept_hit_list.swap(participants);
+        return;
+    }
+    _keep_other_list(participants);
+}
+
+void ParticipantCollector::_keep_other_list(std::vector<ActionTargetRef>& participants) {
     if (_writing == nullptr && _kept_hit_list.empty() && _is_kept_hit(participants)) {
         _kept_hit_list.swap(participants);
         participants.clear();
@@ -635,6 +663,7 @@ void ParticipantCollector::_read_board_pegs() const {
         for (ActionTargetRef& kept : _board_hit_targets) {
             kept.reset();
         }
+        _hit.gap.reset();
     }
 }
 

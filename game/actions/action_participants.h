@@ -62,6 +62,9 @@ public:
 
 private:
     void _collect(const GameplayAction& action, std::vector<ActionTargetRef>& out) const;
+    /// `collect_into` for an action the last hit's list does not serve: the list written anew.
+    [[gnu::noinline]] void _collect_anew(const GameplayAction& action, std::vector<ActionTargetRef>& out,
+                                         bool hit) const;
     /// Writes at the current place of `out`: over what the kept list held there, or at its end.
     void _add(std::vector<ActionTargetRef>& out, ActionRole role, ActionTargetRef target) const {
         if (_write_at < out.size()) {
@@ -239,6 +242,10 @@ private:
         const ActionTargetRef* list_data = nullptr;
         size_t list_size = 0;
         uint64_t collection = 0;
+        /// The board record of the hit peg, which the list leaves out, held while the list lacks
+        /// it: the gap then moves by handing records between the list and this place, and no
+        /// share is taken or let go for it. Let go of with the board's records.
+        ActionTargetRef gap;
     };
     /// Writes the hit into the last hit's list `out` when that list and the board allow it; false,
     /// with `out` untouched, when the hit needs a full collection.
@@ -263,6 +270,15 @@ private:
     mutable bool _collected_hit = false;
     /// Whether `list` is, place for place, the list `_hit` keeps.
     bool _is_kept_hit(const std::vector<ActionTargetRef>& list) const;
+    /// Whether `list` is the very vector the last collection wrote as the list `_hit` keeps, with
+    /// that storage and size, and no collection has run since: only a collection writes a
+    /// collected list, so it holds what that one wrote.
+    bool _is_list_as_written(const std::vector<ActionTargetRef>& list) const {
+        return _hit.valid && !list.empty() && &list == _hit.list && list.data() == _hit.list_data &&
+               list.size() == _hit.list_size && _hit.collection == _collections;
+    }
+    /// `keep_list` for any other list, or one that must be compared place for place.
+    [[gnu::noinline]] void _keep_other_list(std::vector<ActionTargetRef>& participants);
     /// Notes the list the collection just wrote as the one `_hit` keeps.
     void _note_kept_list(const std::vector<ActionTargetRef>& out) const {
         _hit.list = &out;

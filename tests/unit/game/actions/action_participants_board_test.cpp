@@ -193,6 +193,16 @@ TEST(ParticipantCollectorBoardTest, TheNextHitWritesOverOnlyTheListTheLastHitWro
     hitting = ball;
     collected(3, first);
     EXPECT_EQ(first[0]->item, board.peg(3)->peg_item());
+    // The hits after it move the gap off that peg both ways: its board record, back in the list,
+    // carries its new item.
+    collector.keep_list(first);
+    collected(5, second);
+    collector.keep_list(second);
+    collected(1, third);
+    collector.keep_list(third);
+    collected(3, first);
+    collector.keep_list(first);
+    collected(0, second);
 }
 
 // Hit after hit, the ball is listed with the item its payload gives, read as a first look reads
