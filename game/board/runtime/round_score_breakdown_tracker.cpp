@@ -303,6 +303,19 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
             total += weight;
         }
     };
+    const auto share_out_kept = [&] {
+        for (const KeptCredit* kept = credits; kept != next_credit; ++kept) {
+            // A kept row: its key and item are the source's, what `_add_share` would check. The
+            // share is not clamped before it is added: a row holds 0 to the largest score, so a
+            // share past the bounds (or NaN) comes out of the clamp of the sum as its clamped
+            // value would, and one at or below 0 is left out either way.
+            const double share = settled * kept->weight / total;
+            if (share > 0.0) {
+                Row& row = *kept->row;
+                row.score = finite_score(row.score + share);
+            }
+        }
+    };
     if (settlement.is_resolved() && ScoreFormula::BaseOnlyHit::applies(block)) {
         // Nearly every hit: its sources' scores are read one by one, with no list of them.
         const ScoreFormula::BaseOnlyHit hit(block);
@@ -330,6 +343,14 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
             ++next_credit;
             total += weight;
         }
+        if (index == count) {
+            // Every source's row was kept, nearly every hit: none was weighed, and nothing was
+            // taken from the database to let go of.
+            if (total > 0.0) {
+                share_out_kept();
+            }
+            return;
+        }
         for (; index < count; ++index) {
             credit(index, full - hit.score_without(index));
         }
@@ -343,17 +364,7 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
         _found.clear();
         return;
     }
-    for (const KeptCredit* kept = credits; kept != next_credit; ++kept) {
-        // A kept row: its key and item are the source's, what `_add_share` would check. The share
-        // is not clamped before it is added: a row holds 0 to the largest score, so a share past
-        // the bounds (or NaN) comes out of the clamp of the sum as its clamped value would, and
-        // one at or below 0 is left out either way.
-        const double share = settled * kept->weight / total;
-        if (share > 0.0) {
-            Row& row = *kept->row;
-            row.score = finite_score(row.score + share);
-        }
-    }
+    share_out_kept();
     for (size_t at = 0; at < weighed; ++at) {
         const Weighted& source = _kept[at];
         const double share = settled * source.weight / total;
