@@ -224,7 +224,7 @@ void ShotScoreAttribution::record_action_frame(const std::shared_ptr<ActionFrame
     _record_action_frame(*frame);
 }
 
-void ShotScoreAttribution::_record_action_frame(const ActionFrame& frame) {
+[[gnu::noinline]] void ShotScoreAttribution::_record_action_frame(const ActionFrame& frame) {
     const GameplayAction& action = *frame.action;
 
     // 1. The action record.
