@@ -38,46 +38,29 @@ bool is_money_hit(const BallActor* ball, const PegActor* peg) {
 
 }  // namespace
 
+// Out of line: an entry is made only while a scenario records, and the room it needs would
+// otherwise be set up on every hit's commit.
+[[gnu::noinline]] void RoundScore::_log_peg_score(TestLogger& logger, double amount, BallActor* ball,
+                                                  PegActor* peg) const {
+    eng::Dictionary data;
+    data.set("ball", ball_log_tag(ball));
+    data.set("peg", peg_log_tag(peg));
+    data.set("amount", amount);
+    data.set("run_score", _run_state ? _run_state->score : 0.0);
+    logger.event("peg_score", data);
+}
+
 // Inlined into both commits: every hit's score passes through here once.
-[[gnu::always_inline]] inline void RoundScore::_commit_hit(double amount, const ActionFrame* frame,
-                                                           HitActors actors) {
+[[gnu::always_inline]] inline void RoundScore::_record_hit(double amount, const ActionFrame* frame) {
     if (_links.breakdown != nullptr) {
         _links.breakdown->record_round_score_impact(frame);
     }
     _add_to_run_score(amount);
-    if (_links.host == nullptr) {
-        return;
-    }
-    // The resolver finds its ball and peg by name in the action's payload, which costs more than
-    // the rest of the commit: they are asked for only when the log or a money hit reads them.
-    const auto ball = [&] {
-        if (actors.from_resolver) {
-            actors.ball = _links.rules->current_resolver_ball();
-            actors.peg = _links.rules->current_resolver_peg();
-            actors.from_resolver = false;
-        }
-        return actors.ball;
-    };
-    if (TestLogger* logger = _links.host->recording_test_logger()) {
-        eng::Dictionary data;
-        data.set("ball", ball_log_tag(ball()));
-        data.set("peg", peg_log_tag(actors.peg));
-        data.set("amount", amount);
-        data.set("run_score", _run_state ? _run_state->score : 0.0);
-        logger->event("peg_score", data);
-    }
-    if (amount > 0.0 && _links.rules != nullptr) {
-        if (actors.from_resolver) {
-            // Most hits are not by a money ball: its peg is not needed to tell.
-            BallActor* const resolver_ball = _links.rules->current_resolver_ball();
-            if (!has_money_item(resolver_ball)) {
-                return;
-            }
-            actors = HitActors{resolver_ball, _links.rules->current_resolver_peg(), false};
-        }
-        if (is_money_hit(actors.ball, actors.peg)) {
-            _links.rules->notify_money_peg_scored(actors.ball, actors.peg, amount);
-        }
+}
+
+void RoundScore::_tell_money_hit(double amount, BallActor* ball, PegActor* peg) {
+    if (amount > 0.0 && _links.rules != nullptr && is_money_hit(ball, peg)) {
+        _links.rules->notify_money_peg_scored(ball, peg, amount);
     }
 }
 
@@ -89,11 +72,39 @@ void RoundScore::commit_score(double amount, const ActionFrame* frame, Earned ea
         _add_to_run_score(amount);
         return;
     }
-    _commit_hit(amount, frame, HitActors{nullptr, nullptr, _links.rules != nullptr});
+    _record_hit(amount, frame);
+    if (_links.host == nullptr) {
+        return;
+    }
+    RoundScoreRules* const rules = _links.rules;
+    // The resolver finds its ball and peg by name in the action's payload, which costs more than
+    // the rest of the commit: they are asked for only when the log or a money hit reads them.
+    if (TestLogger* logger = _links.host->recording_test_logger()) {
+        BallActor* const ball = rules != nullptr ? rules->current_resolver_ball() : nullptr;
+        PegActor* const peg = rules != nullptr ? rules->current_resolver_peg() : nullptr;
+        _log_peg_score(*logger, amount, ball, peg);
+        _tell_money_hit(amount, ball, peg);
+        return;
+    }
+    if (!(amount > 0.0) || rules == nullptr) {
+        return;
+    }
+    // Most hits are not by a money ball: its peg is not needed to tell.
+    BallActor* const ball = rules->current_resolver_ball();
+    if (has_money_item(ball)) {
+        _tell_money_hit(amount, ball, rules->current_resolver_peg());
+    }
 }
 
 void RoundScore::commit_hit_score(double amount, const ActionFrame* frame, BallActor* ball, PegActor* peg) {
-    _commit_hit(amount, frame, HitActors{ball, peg, false});
+    _record_hit(amount, frame);
+    if (_links.host == nullptr) {
+        return;
+    }
+    if (TestLogger* logger = _links.host->recording_test_logger()) {
+        _log_peg_score(*logger, amount, ball, peg);
+    }
+    _tell_money_hit(amount, ball, peg);
 }
 
 void RoundScore::_add_to_run_score(double amount) {

@@ -65,14 +65,11 @@ public:
     double add_uncapped_cash(double amount) override;
 
 private:
-    /// A hit's ball and peg, or, with `from_resolver`, the resolver's (read when first needed).
-    struct HitActors {
-        BallActor* ball = nullptr;
-        PegActor* peg = nullptr;
-        bool from_resolver = false;
-    };
-
-    void _commit_hit(double amount, const ActionFrame* frame, HitActors actors);
+    /// The breakdown and the run's score of a hit.
+    void _record_hit(double amount, const ActionFrame* frame);
+    void _log_peg_score(TestLogger& logger, double amount, BallActor* ball, PegActor* peg) const;
+    /// Tells the rules of a money ball's score on a money peg.
+    void _tell_money_hit(double amount, BallActor* ball, PegActor* peg);
     void _add_to_run_score(double amount);
     double _charge(double amount);
     void _tell_cash_gained(double amount);

@@ -145,17 +145,16 @@ RoundScoreBreakdownTracker::Row& RoundScoreBreakdownTracker::_row_for(const std:
 [[gnu::always_inline]] inline RoundScoreBreakdownTracker::Row* RoundScoreBreakdownTracker::_kept_row(
     const std::string* text, bool by_catalog, int32_t noted, const ScoreEntryList& entries,
     size_t entry_count) const {
-    const size_t slot = _kept_slot(text);
-    const KeptRow* found = &_kept_rows[slot];
-    if (found->text != text) {
-        found = &_kept_rows[_next_kept_slot(slot)];
-        if (found->text != text) {
+    size_t slot = _kept_slot(text);
+    if (_kept_rows[slot].text != text) {
+        slot = _next_kept_slot(slot);
+        if (_kept_rows[slot].text != text) {
             return nullptr;
         }
     }
     // An empty slot matches a source without a lasting text, but its row is null: the caller
     // takes that as not found, so it needs no test of its own here.
-    const KeptRow& kept = *found;
+    const KeptRow& kept = _kept_rows[slot];
     if (by_catalog) {
         return nullptr;
     }
@@ -254,6 +253,23 @@ void RoundScoreBreakdownTracker::_keep_row(const Weighted& source, Row* credited
     return true;
 }
 
+// Inlined into both ways a score is shared out.
+[[gnu::always_inline]] inline void RoundScoreBreakdownTracker::_share_out_kept(const KeptCredit* kept,
+                                                                               const KeptCredit* end,
+                                                                               double settled, double total) {
+    for (; kept != end; ++kept) {
+        // A kept row: its key and item are the source's, what `_add_share` would check. The share
+        // is not clamped before it is added: a row holds 0 to the largest score, so a share past
+        // the bounds (or NaN) comes out of the clamp of the sum as its clamped value would, and
+        // one at or below 0 is left out either way.
+        const double share = settled * kept->weight / total;
+        if (share > 0.0) {
+            Row& row = *kept->row;
+            row.score = finite_score(row.score + share);
+        }
+    }
+}
+
 void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* frame) {
     if (frame == nullptr || !frame->settlement || !frame->settlement->trace) {
         return;
@@ -277,9 +293,63 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
         _kept_credits.resize(count);
     }
     KeptCredit* const credits = _kept_credits.data();
+    if (!settlement.is_resolved() || !ScoreFormula::BaseOnlyHit::applies(block)) {
+        _share_out_rest(settlement, settled, false, 1, credits, 0.0);
+        return;
+    }
+    // Nearly every hit: its sources' scores are read one by one, with no list of them.
+    const ScoreFormula::BaseOnlyHit hit(block);
+    const ScoreCalculationBlock::SourceText* const texts = block.source_texts.data();
+    const int32_t* const first_entries = block.first_item_entry.data();
+    const size_t entry_count = trace.entries.size();
     KeptCredit* next_credit = credits;
-    size_t weighed = 0;
     double total = 0.0;
+    size_t index = 1;
+    // While every source reads its score without a call and finds its row kept, the loop makes
+    // no call either, and what it works out stays at hand: this is `_share_out_rest`'s credit for
+    // such a source. The first other source and every one after it go there, so the weights are
+    // summed and the rows made in the order of the list all the same.
+    for (; index < count; ++index) {
+        double without = 0.0;
+        if (!hit.score_without_in_bounds(index, without)) {
+            break;
+        }
+        const double weight = full - without;
+        if (!(weight > 0.0)) {
+            continue;
+        }
+        const ScoreCalculationBlock::SourceText& registered = texts[index];
+        Row* const row = _kept_row(registered.text, registered.by_catalog, first_entries[index],
+                                   trace.entries, entry_count);
+        if (row == nullptr) {
+            break;
+        }
+        *next_credit = KeptCredit{row, weight};
+        ++next_credit;
+        total += weight;
+    }
+    if (index < count) {
+        _share_out_rest(settlement, settled, true, index, next_credit, total);
+        return;
+    }
+    // Every source's row was kept, nearly every hit: none was weighed, and nothing was taken from
+    // the database to let go of.
+    if (total > 0.0) {
+        _share_out_kept(credits, next_credit, settled, total);
+    }
+}
+
+// Out of line: a score whose every source found its row kept, nearly every one, does not come
+// here, and the loop it leaves keeps its figures in registers.
+[[gnu::noinline]] void RoundScoreBreakdownTracker::_share_out_rest(const ScoreSettlement& settlement,
+                                                                   double settled, bool base_only,
+                                                                   size_t index, KeptCredit* next_credit,
+                                                                   double total) {
+    const ScoreTrace& trace = *settlement.trace;
+    const ScoreCalculationBlock& block = *settlement.calculation_block;
+    const double full = trace.resolved_score;
+    const auto count = static_cast<size_t>(block.source_count());
+    size_t weighed = 0;
     // Read once for every source: the lists do not change while the score is shared out.
     const ScoreCalculationBlock::SourceText* const texts = block.source_texts.data();
     const int32_t* const first_entries = block.first_item_entry.data();
@@ -288,54 +358,29 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
     // rows were found before. Each source has a key of its own, so no two share a row, and only
     // those weighed may make one: the rows are made in the order of the list. The sum of the
     // weights is taken in the order of the list, as a sum over it would take them.
-    const auto credit = [&](size_t index, double weight) {
+    const auto credit = [&](size_t at, double weight) {
         if (!(weight > 0.0)) {
             return;
         }
-        const ScoreCalculationBlock::SourceText& registered = texts[index];
-        if (Row* row = _kept_row(registered.text, registered.by_catalog, first_entries[index], trace.entries,
+        const ScoreCalculationBlock::SourceText& registered = texts[at];
+        if (Row* row = _kept_row(registered.text, registered.by_catalog, first_entries[at], trace.entries,
                                  entry_count)) {
             *next_credit = KeptCredit{row, weight};
             ++next_credit;
             total += weight;
-        } else if (_weigh(block, trace, index, weight, _kept[weighed])) {
+        } else if (_weigh(block, trace, at, weight, _kept[weighed])) {
             ++weighed;
             total += weight;
         }
     };
-    if (settlement.is_resolved() && ScoreFormula::BaseOnlyHit::applies(block)) {
-        // Nearly every hit: its sources' scores are read one by one, with no list of them.
+    if (base_only) {
         const ScoreFormula::BaseOnlyHit hit(block);
-        size_t index = 1;
-        // While every source reads its score without a call and finds its row kept, the loop
-        // makes no call either, and what it works out stays at hand: this is `credit` for such a
-        // source. The first other source and every one after it go through `credit`, so the
-        // weights are summed and the rows made in the order of the list all the same.
-        for (; index < count; ++index) {
-            double without = 0.0;
-            if (!hit.score_without_in_bounds(index, without)) {
-                break;
-            }
-            const double weight = full - without;
-            if (!(weight > 0.0)) {
-                continue;
-            }
-            const ScoreCalculationBlock::SourceText& registered = texts[index];
-            Row* const row = _kept_row(registered.text, registered.by_catalog, first_entries[index],
-                                       trace.entries, entry_count);
-            if (row == nullptr) {
-                break;
-            }
-            *next_credit = KeptCredit{row, weight};
-            ++next_credit;
-            total += weight;
-        }
         for (; index < count; ++index) {
             credit(index, full - hit.score_without(index));
         }
     } else {
         settlement.scores_without_each_source(_without);
-        for (size_t index = 1; index < count && index < _without.size(); ++index) {
+        for (index = 1; index < count && index < _without.size(); ++index) {
             credit(index, full - _without[index]);
         }
     }
@@ -343,17 +388,7 @@ void RoundScoreBreakdownTracker::record_round_score_impact(const ActionFrame* fr
         _found.clear();
         return;
     }
-    for (const KeptCredit* kept = credits; kept != next_credit; ++kept) {
-        // A kept row: its key and item are the source's, what `_add_share` would check. The share
-        // is not clamped before it is added: a row holds 0 to the largest score, so a share past
-        // the bounds (or NaN) comes out of the clamp of the sum as its clamped value would, and
-        // one at or below 0 is left out either way.
-        const double share = settled * kept->weight / total;
-        if (share > 0.0) {
-            Row& row = *kept->row;
-            row.score = finite_score(row.score + share);
-        }
-    }
+    _share_out_kept(_kept_credits.data(), next_credit, settled, total);
     for (size_t at = 0; at < weighed; ++at) {
         const Weighted& source = _kept[at];
         const double share = settled * source.weight / total;

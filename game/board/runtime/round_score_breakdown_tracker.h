@@ -16,6 +16,7 @@ class ActionFrame;
 class ItemsDatabase;
 class ScoreCalculationBlock;
 class ScoreEntryList;
+class ScoreSettlement;
 class ScoreTrace;
 
 /// Tells which of the player's items made the round's score: every settled score is split among
@@ -102,6 +103,14 @@ private:
     /// `entry_count` long), or null when it is to be found by `_weigh`.
     Row* _kept_row(const std::string* text, bool by_catalog, int32_t noted, const ScoreEntryList& entries,
                    size_t entry_count) const;
+    /// Adds each kept credit's share of `settled` by its weight out of `total`.
+    static void _share_out_kept(const KeptCredit* kept, const KeptCredit* end, double settled, double total);
+    /// Shares the settled score (`settled`) of `settlement` out from source `index` on, the sources
+    /// before it having found their rows kept (credited up to `next_credit`, weighing `total`).
+    /// `base_only`: the score's figures read as a hit that touched only its base score
+    /// (`ScoreFormula::BaseOnlyHit`); else from source 1 as the settlement gives them.
+    void _share_out_rest(const ScoreSettlement& settlement, double settled, bool base_only, size_t index,
+                         KeptCredit* next_credit, double total);
     /// Notes the row of the source weighed as `source`, credited as `credited` (or null), when it
     /// holds the item whose own id the key was copied from.
     void _keep_row(const Weighted& source, Row* credited);

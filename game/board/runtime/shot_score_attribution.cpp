@@ -216,10 +216,16 @@ void ShotScoreAttribution::record_ball_landed(BallActor* ball, BucketActor* buck
 }
 
 void ShotScoreAttribution::record_action_frame(const std::shared_ptr<ActionFrame>& frame) {
+    // The resolver tells every frame, and nearly always nothing is recorded: the record is made
+    // apart, so that a frame not recorded costs only this test.
     if (!_enabled || !_active || frame == nullptr || frame->action == nullptr) {
         return;
     }
-    const GameplayAction& action = *frame->action;
+    _record_action_frame(*frame);
+}
+
+[[gnu::noinline]] void ShotScoreAttribution::_record_action_frame(const ActionFrame& frame) {
+    const GameplayAction& action = *frame.action;
 
     // 1. The action record.
     BallActor* ball = action.payload.get("ball").actor<BallActor>();
@@ -249,9 +255,9 @@ void ShotScoreAttribution::record_action_frame(const std::shared_ptr<ActionFrame
     record.set("ball_catalog_id", catalog_of(ball_item.get()));
     record.set("target_item_id", target_item_id);
     record.set("target_catalog_id", target_catalog_id);
-    record.set("score", frame->result ? frame->result->score : 0.0);
-    record.set("cash_capped", frame->result ? frame->result->cash_capped : 0.0);
-    record.set("cash_uncapped", frame->result ? frame->result->cash_uncapped : 0.0);
+    record.set("score", frame.result ? frame.result->score : 0.0);
+    record.set("cash_capped", frame.result ? frame.result->cash_capped : 0.0);
+    record.set("cash_uncapped", frame.result ? frame.result->cash_uncapped : 0.0);
     if (ball != nullptr || ball_item) {
         register_ball(ball, ball_item.get());
     }
@@ -272,7 +278,7 @@ void ShotScoreAttribution::record_action_frame(const std::shared_ptr<ActionFrame
 
     std::vector<eng::Dictionary> new_entries;
     // 2. and 3. The settlement's entries by lane order, each with its share of the running subtotal.
-    const ScoreSettlement* settlement = frame->settlement.get();
+    const ScoreSettlement* settlement = frame.settlement.get();
     if (settlement != nullptr && settlement->is_resolved() && settlement->trace != nullptr) {
         std::vector<ScoreModifierEntryRef> entries;
         for (const ScoreModifierEntryRef& entry : settlement->trace->entries) {
@@ -333,7 +339,7 @@ void ShotScoreAttribution::record_action_frame(const std::shared_ptr<ActionFrame
     }
 
     // 4. Ready-made entries that commands carry (the speed score of a landing).
-    for (const GameplayCommandRef& command : frame->commands) {
+    for (const GameplayCommandRef& command : frame.commands) {
         const auto* add_score = dynamic_cast<const AddScoreCommand*>(command.get());
         if (add_score == nullptr || add_score->score_attribution_entries.empty()) {
             continue;

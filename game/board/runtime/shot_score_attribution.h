@@ -102,6 +102,8 @@ private:
         int64_t entry_count = 0;
     };
 
+    /// `record_action_frame` of a frame with an action while a shot is recorded.
+    void _record_action_frame(const ActionFrame& frame);
     BallRecord& register_ball(BallActor* ball, const Item* item, const std::string& generated_by_item_id = "",
                               int64_t generated_by_action_id = 0);
     void add_entry(eng::Dictionary entry);

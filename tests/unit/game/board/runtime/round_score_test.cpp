@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/actions/action_resolver.h"
@@ -10,11 +11,14 @@
 #include "game/actions/rule_context.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/peg.h"
+#include "game/board/runtime/board_log_tags.h"
+#include "game/core/test_logger.h"
 #include "game/items/relic_item.h"
 #include "game/items/rules/rule_binding.h"
 #include "game/items/rules/rule_registry.h"
 #include "game/items/run_state.h"
 #include "tests/support/board_runtime_fixture.h"
+#include "tests/support/scoped_user_dir.h"
 
 namespace {
 
@@ -118,6 +122,54 @@ TEST(RoundScore, AHitReadsTheResolversBallAndPegOnlyToTellAMoneyHit) {
         EXPECT_DOUBLE_EQ(run.score, c.amount);
         EXPECT_EQ(rules.asked_ball, c.asked_ball) << c.amount;
         EXPECT_EQ(rules.asked_peg, c.asked_peg) << c.amount;
+        EXPECT_EQ(rules.money_scores, c.money ? std::vector<double>{c.amount} : std::vector<double>{});
+    }
+}
+
+TEST(RoundScore, ARecordedHitLogsTheResolversBallAndPegAndStillTellsAMoneyHit) {
+    test::BoardRuntimeFixture board;
+    test::ScopedUserDir user_dir;
+    const MoneyHits hits(board);
+    struct Case {
+        game::BallActor* ball;
+        game::PegActor* peg;
+        double amount;
+        bool money;
+    };
+    const Case cases[] = {
+        {hits.rich, hits.money_peg, 4.0, true},
+        {hits.plain, hits.money_peg, 4.0, false},
+        {hits.rich, hits.money_peg, -4.0, false},
+        {nullptr, nullptr, 4.0, false},
+    };
+    game::TestLogger& logger = game::TestLogger::instance();
+    for (const Case& c : cases) {
+        game::RunState run;
+        CountingRules rules;
+        rules.ball = c.ball;
+        rules.peg = c.peg;
+        game::RoundScore score;
+        score.setup(&run);
+        score.link({.host = &board.controller, .rules = &rules, .breakdown = nullptr});
+        std::vector<std::string> lines;
+        logger.set_print_sink([&](const std::string& line) { lines.push_back(line); });
+        logger.set_enabled(true);
+        score.commit_score(c.amount, nullptr, game::BoardScore::Earned::HIT);
+        logger.set_enabled(false);
+        logger.set_print_sink({});
+
+        int logged = 0;
+        for (const std::string& line : lines) {
+            if (line.find("\"t\":\"peg_score\"") != std::string::npos &&
+                line.find("\"ball\":\"" + game::ball_log_tag(c.ball) + "\"") != std::string::npos &&
+                line.find("\"peg\":\"" + game::peg_log_tag(c.peg) + "\"") != std::string::npos) {
+                ++logged;
+            }
+        }
+        EXPECT_EQ(logged, 1) << c.amount;
+        // The log's reading of them is the one the money hit takes.
+        EXPECT_EQ(rules.asked_ball, 1) << c.amount;
+        EXPECT_EQ(rules.asked_peg, 1) << c.amount;
         EXPECT_EQ(rules.money_scores, c.money ? std::vector<double>{c.amount} : std::vector<double>{});
     }
 }
