@@ -27,9 +27,13 @@ void RubyMineralHitAura::setup_rules(RuleRegistry& registry, Item* owner, int64_
         ActionRole::BOARD_PEG);
 }
 
-double RubyMineralHitAura::_layers(const Item* owner) const {
+int64_t RubyMineralHitAura::_layer_count(const Item* owner) const {
     const int64_t level = owner != nullptr ? std::max<int64_t>(1, owner->level) : 1;
-    return static_cast<double>(level * hit_score_layers_per_level);
+    return level * hit_score_layers_per_level;
+}
+
+double RubyMineralHitAura::_layers(const Item* owner) const {
+    return static_cast<double>(_layer_count(owner));
 }
 
 bool RubyMineralHitAura::turns_away(const RuleContext& ctx, const ActionTarget& participant) const {
@@ -75,7 +79,7 @@ void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
         }
         hit = &found;
     }
-    const double factor = _hit_score_factor_of(ctx, _layers(owner), owner) *
+    const double factor = _hit_score_factor_of(ctx, _layer_count(owner), owner) *
                           static_cast<double>(std::max<int64_t>(1, repeat_count));
     _add_hit_score_from_ball_base(ctx, ball, factor, ctx.owner->item, *hit);
 }

@@ -33,6 +33,8 @@ public:
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
 private:
+    /// max(1, the owner's level) x `hit_score_layers_per_level`, the whole count of its layers.
+    int64_t _layer_count(const Item* owner) const;
     double _layers(const Item* owner) const;
     /// The score of a hit on a mineral, apart from the checks every hit makes: most hits are
     /// turned away, and then cost no more than those.

@@ -247,6 +247,12 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     static thread_local std::vector<PegActor*> container;
     static thread_local uint64_t container_stamp = 0;
     container_stamp = runtime->peg_container_nodes_since(container, container_stamp);
+    // Kept neighbours that list the hit peg were read from the container at their stamp, with the
+    // owner's peg in it and the hit peg among its children (the ids name one object for good). A
+    // stamp is never handed out twice, so while the container still stands at it, both stand in
+    // it as they did then, and neither is looked for again.
+    const bool both_read_in_it =
+        kept_lists_hit && container_stamp != 0 && container_stamp == _neighbours.container_stamp;
     const auto holds = [&](PegActor* peg) {
         const int64_t slot = peg->slot_index();
         if (slot >= 0 && static_cast<size_t>(slot) < container.size() &&
@@ -255,7 +261,7 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
         }
         return std::find(container.begin(), container.end(), peg) != container.end();
     };
-    if (!holds(hit_peg) || !holds(own_peg)) {
+    if (!both_read_in_it && (!holds(hit_peg) || !holds(own_peg))) {
         return;
     }
     // Both read in place, not shared: nothing this rule calls asks the context for its ball again,
@@ -266,7 +272,7 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
         return;
     }
     const ItemRef& own_item = ctx.owner->item;
-    const double factor = _hit_score_factor_of(ctx, static_cast<double>(hit_score_layers), own_item.get());
+    const double factor = _hit_score_factor_of(ctx, hit_score_layers, own_item.get());
     const double added = _add_hit_score_from_ball_base(ctx, ball, factor, own_item, own_item);
     if (added > 0.0) {
         const eng::Vector2 origin = hit_peg->get_global_position();
