@@ -36,7 +36,8 @@ double RubyMineralHitAura::_layers(const Item* owner) const {
     return static_cast<double>(_layer_count(owner));
 }
 
-bool RubyMineralHitAura::turns_away(const RuleContext& ctx, const ActionTarget& participant) const {
+[[gnu::always_inline]] inline bool RubyMineralHitAura::_turns_away(const RuleContext& ctx,
+                                                                   const ActionTarget& participant) const {
     if (!RuleHelpers::valid_hit(ctx) || !participant.item) {
         return true;
     }
@@ -47,8 +48,20 @@ bool RubyMineralHitAura::turns_away(const RuleContext& ctx, const ActionTarget& 
                                !ctx.lends_tag(seen, MineralLevelHelpers::MINERAL_TAG));
 }
 
+bool RubyMineralHitAura::turns_away(const RuleContext& ctx, const ActionTarget& participant) const {
+    if (_turns_away(ctx, participant)) {
+        return true;
+    }
+    _let_through.note(ctx, participant);
+    return false;
+}
+
 void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
-    if (!ctx.owner || turns_away(ctx, *ctx.owner)) {
+    if (!ctx.owner) {
+        return;
+    }
+    // The walk's check has just let this very participant through, and nothing ran since.
+    if (!_let_through.take(ctx) && _turns_away(ctx, *ctx.owner)) {
         return;
     }
     _score_mineral_hit(ctx, ctx.owner->item.get());

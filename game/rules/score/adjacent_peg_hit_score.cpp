@@ -159,12 +159,6 @@ uint64_t AdjacentPegHitScore::answering_pegs(const RuleContext& ctx, const Actio
     return std::find(_neighbours.ids.begin(), _neighbours.ids.end(), peg) != _neighbours.ids.end();
 }
 
-[[gnu::always_inline]] inline bool AdjacentPegHitScore::_turned_away(const RuleContext& ctx,
-                                                                     eng::ObjectId own_peg,
-                                                                     eng::ObjectId hit_peg) const {
-    return _neighbours.holds(own_peg, ctx.peg_container_stamp()) && !_neighbours_list(hit_peg);
-}
-
 void AdjacentPegHitScore::_read_neighbours(RuleContext& ctx, PegActor* own_peg) const {
     Neighbours& kept = _neighbours;
     kept.valid = false;
@@ -198,8 +192,17 @@ void AdjacentPegHitScore::_read_neighbours(RuleContext& ctx, PegActor* own_peg) 
 
 bool AdjacentPegHitScore::turns_away(const RuleContext& ctx, const ActionTarget& participant) const {
     const HitEventRef& hit = RuleHelpers::valid_hit(ctx);
+    if (!hit) {
+        return true;
+    }
     // Most pegs of a board are not next to the one hit: their kept neighbours tell them so.
-    return !hit || _turned_away(ctx, participant.peg.object_id(), hit->peg.object_id());
+    const bool kept = _neighbours.holds(participant.peg.object_id(), ctx.peg_container_stamp());
+    if (kept && !_neighbours_list(hit->peg.object_id())) {
+        return true;
+    }
+    _let_through.note(ctx, participant);
+    _let_through_kept = kept;
+    return false;
 }
 
 void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
@@ -210,6 +213,12 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     // below whether to read them again.
     const HitEventRef& hit = RuleHelpers::valid_hit(ctx);
     if (!hit) {
+        return;
+    }
+    // The walk's check has just let this very participant through, and nothing ran since: the
+    // hit is valid, and the kept neighbours stood (and listed the hit peg) as it read them.
+    if (_let_through.take(ctx)) {
+        _score_neighbour_hit(ctx, hit, _let_through_kept);
         return;
     }
     const bool kept = _neighbours.holds(ctx.owner->peg.object_id(), ctx.peg_container_stamp());
