@@ -57,11 +57,13 @@ bool RubyMineralHitAura::turns_away(const RuleContext& ctx, const ActionTarget& 
 }
 
 void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
+    // Taken first, so that no return below leaves it for a later call.
+    const bool let_through = _let_through.take(ctx);
     if (!ctx.owner) {
         return;
     }
     // The walk's check has just let this very participant through, and nothing ran since.
-    if (!_let_through.take(ctx) && _turns_away(ctx, *ctx.owner)) {
+    if (!let_through && _turns_away(ctx, *ctx.owner)) {
         return;
     }
     _score_mineral_hit(ctx, ctx.owner->item.get());

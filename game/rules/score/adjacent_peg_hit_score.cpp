@@ -206,6 +206,8 @@ bool AdjacentPegHitScore::turns_away(const RuleContext& ctx, const ActionTarget&
 }
 
 void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
+    // Taken first, so that no return below leaves it for a later call.
+    const bool let_through = _let_through.take(ctx);
     if (!ctx.owner) {
         return;
     }
@@ -216,8 +218,8 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
         return;
     }
     // The walk's check has just let this very participant through, and nothing ran since: the
-    // hit is valid, and the kept neighbours stood (and listed the hit peg) as it read them.
-    if (_let_through.take(ctx)) {
+    // kept neighbours stand as it read them (and list the hit peg, where they held).
+    if (let_through) {
         _score_neighbour_hit(ctx, hit, _let_through_kept);
         return;
     }

@@ -39,11 +39,11 @@ class CommandRuntime;
 
 /// What a rule's walk check (`turns_away`, see RuleHelpers::bind) let through last: the context
 /// it answered in, the participant it answered for and the action. The resolver asks the check
-/// of a bound rule and, on a "no", binds that very participant to that very context and calls the
-/// handler at once, with nothing run between the two: a handler that finds its own "no" here
-/// knows what its first checks would answer, and is spared them. Taken by the handler's first
-/// look, found or not, so it never answers for a later call; a handler that does not find it
-/// checks in full.
+/// of a bound rule only where it runs the binding on a "no" (ActionResolver::_run_binding): it
+/// then binds that very participant to that very context and calls the handler at once, with
+/// nothing run between the two. A handler that finds its own "no" here knows what its first
+/// checks would answer, and is spared them. Taken by the handler's first look, found or not, so
+/// it never answers for a later call; a handler that does not find it checks in full.
 class LetThrough {
 public:
     LetThrough() = default;
