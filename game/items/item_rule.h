@@ -217,6 +217,20 @@ protected:
         }
         return _hit_score_ball_score_factor(context, base_layers, target);
     }
+    /// The same for a rule whose layers are a whole count (most): in the plain case its layers
+    /// are the count itself, at least 1, told without going through a real.
+    template <class Context>
+    double _hit_score_factor_of(Context& context, int64_t base_layers, Item* target) const {
+        // Within this range the count is exactly its real, and a whole real is its own floor: the
+        // answer is the real path's. Past it the real path decides, its rounding as it was.
+        constexpr int64_t EXACT_RANGE = int64_t{1} << 53;
+        if (target != nullptr && base_layers < EXACT_RANGE && base_layers > -EXACT_RANGE &&
+            context.rule_values_plain() &&
+            StatResolver::reads_fallback(target, StatKey::HIT_SCORE_LAYERS, context.stat_registry())) {
+            return static_cast<double>(std::max<int64_t>(1, base_layers)) * HIT_SCORE_LAYER_BALL_SCORE_FACTOR;
+        }
+        return _hit_score_factor_of(context, static_cast<double>(base_layers), target);
+    }
     double _hit_score_ball_stat_score(RuleContextView context, BallItem* ball_item,
                                       double fallback = 0.0) const;
     /// The board's shares of a ball's base score, cached for the action (the list stays alive

@@ -27,12 +27,17 @@ void RubyMineralHitAura::setup_rules(RuleRegistry& registry, Item* owner, int64_
         ActionRole::BOARD_PEG);
 }
 
-double RubyMineralHitAura::_layers(const Item* owner) const {
+int64_t RubyMineralHitAura::_layer_count(const Item* owner) const {
     const int64_t level = owner != nullptr ? std::max<int64_t>(1, owner->level) : 1;
-    return static_cast<double>(level * hit_score_layers_per_level);
+    return level * hit_score_layers_per_level;
 }
 
-bool RubyMineralHitAura::turns_away(const RuleContext& ctx, const ActionTarget& participant) const {
+double RubyMineralHitAura::_layers(const Item* owner) const {
+    return static_cast<double>(_layer_count(owner));
+}
+
+[[gnu::always_inline]] inline bool RubyMineralHitAura::_turns_away(const RuleContext& ctx,
+                                                                   const ActionTarget& participant) const {
     if (!RuleHelpers::valid_hit(ctx) || !participant.item) {
         return true;
     }
@@ -43,8 +48,22 @@ bool RubyMineralHitAura::turns_away(const RuleContext& ctx, const ActionTarget& 
                                !ctx.lends_tag(seen, MineralLevelHelpers::MINERAL_TAG));
 }
 
+bool RubyMineralHitAura::turns_away(const RuleContext& ctx, const ActionTarget& participant) const {
+    if (_turns_away(ctx, participant)) {
+        return true;
+    }
+    _let_through.note(ctx, participant);
+    return false;
+}
+
 void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
-    if (!ctx.owner || turns_away(ctx, *ctx.owner)) {
+    // Taken first, so that no return below leaves it for a later call.
+    const bool let_through = _let_through.take(ctx);
+    if (!ctx.owner) {
+        return;
+    }
+    // The walk's check has just let this very participant through, and nothing ran since.
+    if (!let_through && _turns_away(ctx, *ctx.owner)) {
         return;
     }
     _score_mineral_hit(ctx, ctx.owner->item.get());
@@ -75,7 +94,7 @@ void RubyMineralHitAura::on_peg_hit(RuleContext& ctx) {
         }
         hit = &found;
     }
-    const double factor = _hit_score_factor_of(ctx, _layers(owner), owner) *
+    const double factor = _hit_score_factor_of(ctx, _layer_count(owner), owner) *
                           static_cast<double>(std::max<int64_t>(1, repeat_count));
     _add_hit_score_from_ball_base(ctx, ball, factor, ctx.owner->item, *hit);
 }

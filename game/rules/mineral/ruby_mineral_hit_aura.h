@@ -6,6 +6,7 @@
 
 #include "game/items/rule_kind.h"
 #include "game/items/rules/state_badge_source.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 
@@ -28,12 +29,18 @@ public:
     void setup_rules(RuleRegistry& registry, Item* owner, int64_t rule_index) override;
     void on_peg_hit(RuleContext& ctx);
     /// What `on_peg_hit` answers first, asked before its call: true when the hit is none of
-    /// `participant`'s to score (no valid hit, no item, or the hit peg is no mineral).
+    /// `participant`'s to score (no valid hit, no item, or the hit peg is no mineral). A "no" is
+    /// kept for the call that follows it.
     bool turns_away(const RuleContext& ctx, const ActionTarget& participant) const;
     std::vector<RuleStateBadgeRef> get_state_badges(RuleTextContext& context) override;
 
 private:
+    /// max(1, the owner's level) x `hit_score_layers_per_level`, the whole count of its layers.
+    int64_t _layer_count(const Item* owner) const;
     double _layers(const Item* owner) const;
+    /// `turns_away` without keeping its answer: the handler's own check.
+    bool _turns_away(const RuleContext& ctx, const ActionTarget& participant) const;
+    LetThrough _let_through;
     /// The score of a hit on a mineral, apart from the checks every hit makes: most hits are
     /// turned away, and then cost no more than those.
     void _score_mineral_hit(RuleContext& ctx, Item* owner);

@@ -159,12 +159,6 @@ uint64_t AdjacentPegHitScore::answering_pegs(const RuleContext& ctx, const Actio
     return std::find(_neighbours.ids.begin(), _neighbours.ids.end(), peg) != _neighbours.ids.end();
 }
 
-[[gnu::always_inline]] inline bool AdjacentPegHitScore::_turned_away(const RuleContext& ctx,
-                                                                     eng::ObjectId own_peg,
-                                                                     eng::ObjectId hit_peg) const {
-    return _neighbours.holds(own_peg, ctx.peg_container_stamp()) && !_neighbours_list(hit_peg);
-}
-
 void AdjacentPegHitScore::_read_neighbours(RuleContext& ctx, PegActor* own_peg) const {
     Neighbours& kept = _neighbours;
     kept.valid = false;
@@ -198,11 +192,22 @@ void AdjacentPegHitScore::_read_neighbours(RuleContext& ctx, PegActor* own_peg) 
 
 bool AdjacentPegHitScore::turns_away(const RuleContext& ctx, const ActionTarget& participant) const {
     const HitEventRef& hit = RuleHelpers::valid_hit(ctx);
+    if (!hit) {
+        return true;
+    }
     // Most pegs of a board are not next to the one hit: their kept neighbours tell them so.
-    return !hit || _turned_away(ctx, participant.peg.object_id(), hit->peg.object_id());
+    const bool kept = _neighbours.holds(participant.peg.object_id(), ctx.peg_container_stamp());
+    if (kept && !_neighbours_list(hit->peg.object_id())) {
+        return true;
+    }
+    _let_through.note(ctx, participant);
+    _let_through_kept = kept;
+    return false;
 }
 
 void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
+    // Taken first, so that no return below leaves it for a later call.
+    const bool let_through = _let_through.take(ctx);
     if (!ctx.owner) {
         return;
     }
@@ -210,6 +215,12 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     // below whether to read them again.
     const HitEventRef& hit = RuleHelpers::valid_hit(ctx);
     if (!hit) {
+        return;
+    }
+    // The walk's check has just let this very participant through, and nothing ran since: the
+    // kept neighbours stand as it read them (and list the hit peg, where they held).
+    if (let_through) {
+        _score_neighbour_hit(ctx, hit, _let_through_kept);
         return;
     }
     const bool kept = _neighbours.holds(ctx.owner->peg.object_id(), ctx.peg_container_stamp());
@@ -247,6 +258,12 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
     static thread_local std::vector<PegActor*> container;
     static thread_local uint64_t container_stamp = 0;
     container_stamp = runtime->peg_container_nodes_since(container, container_stamp);
+    // Kept neighbours that list the hit peg were read from the container at their stamp, with the
+    // owner's peg in it and the hit peg among its children (the ids name one object for good). A
+    // stamp is never handed out twice, so while the container still stands at it, both stand in
+    // it as they did then, and neither is looked for again.
+    const bool both_read_in_it =
+        kept_lists_hit && container_stamp != 0 && container_stamp == _neighbours.container_stamp;
     const auto holds = [&](PegActor* peg) {
         const int64_t slot = peg->slot_index();
         if (slot >= 0 && static_cast<size_t>(slot) < container.size() &&
@@ -255,7 +272,7 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
         }
         return std::find(container.begin(), container.end(), peg) != container.end();
     };
-    if (!holds(hit_peg) || !holds(own_peg)) {
+    if (!both_read_in_it && (!holds(hit_peg) || !holds(own_peg))) {
         return;
     }
     // Both read in place, not shared: nothing this rule calls asks the context for its ball again,
@@ -266,7 +283,7 @@ void AdjacentPegHitScore::on_peg_hit(RuleContext& ctx) {
         return;
     }
     const ItemRef& own_item = ctx.owner->item;
-    const double factor = _hit_score_factor_of(ctx, static_cast<double>(hit_score_layers), own_item.get());
+    const double factor = _hit_score_factor_of(ctx, hit_score_layers, own_item.get());
     const double added = _add_hit_score_from_ball_base(ctx, ball, factor, own_item, own_item);
     if (added > 0.0) {
         const eng::Vector2 origin = hit_peg->get_global_position();

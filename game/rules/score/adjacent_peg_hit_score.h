@@ -8,6 +8,7 @@
 #include "game/items/hit_event.h"
 #include "game/items/rule_kind.h"
 #include "game/items/rules/rule_binding.h"
+#include "game/rules/support/rule_helpers.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ public:
     void on_peg_hit(RuleContext& ctx);
     /// What `on_peg_hit` answers first, asked before its call: true when the hit is none of
     /// `participant`'s (no valid hit, or the kept neighbours say the hit peg is not next to it).
+    /// A "no" is kept for the call that follows it, with whether the kept neighbours held.
     bool turns_away(const RuleContext& ctx, const ActionTarget& participant) const;
     /// For a walk that visits the coil on its neighbours' hits alone (see RuleTypedCall): the
     /// standing of the board its neighbours are read from, and the peg hit (none without a valid
@@ -69,8 +71,6 @@ private:
 
         bool holds(eng::ObjectId own_peg, uint64_t stamp) const;
     };
-    /// True when the kept neighbours say the hit is none of `own_peg`'s.
-    bool _turned_away(const RuleContext& ctx, eng::ObjectId own_peg, eng::ObjectId hit_peg) const;
     void _read_neighbours(RuleContext& ctx, PegActor* own_peg) const;
     /// Whether the kept neighbours list `peg` (read only while they hold).
     bool _neighbours_list(eng::ObjectId peg) const;
@@ -79,6 +79,10 @@ private:
     /// as the caller has just read; else they are read here.
     void _score_neighbour_hit(RuleContext& ctx, const HitEventRef& hit, bool kept_lists_hit);
     mutable Neighbours _neighbours;
+    /// The walk check's last "no", and whether the kept neighbours held for it (they then list
+    /// the hit peg).
+    LetThrough _let_through;
+    mutable bool _let_through_kept = false;
 
     std::string _text_key(RuleTextContext* /*context*/) const override { return TEXT_KEY; }
     eng::Array _text_args(RuleTextContext* context, bool rich) const override;

@@ -5,6 +5,13 @@
 
 namespace game {
 
+namespace {
+
+/// The owner's item where the context has no owner: a constant, read without a guard.
+const ItemRef NO_OWNER;
+
+}  // namespace
+
 void CurrentBallScoreHitScore::describe_tunables(RuleTunables& tunables) {
     ItemRule::describe_tunables(tunables);
     tunables.add("hit_score_layers", &hit_score_layers);
@@ -31,9 +38,8 @@ void CurrentBallScoreHitScore::on_peg_hit(RuleContext& ctx) {
     if (!ball) {
         return;
     }
-    static const ItemRef no_owner;
-    const ItemRef& owner = ctx.owner ? ctx.owner->item : no_owner;
-    const double factor = _hit_score_factor_of(ctx, static_cast<double>(hit_score_layers), owner.get());
+    const ItemRef& owner = ctx.owner ? ctx.owner->item : NO_OWNER;
+    const double factor = _hit_score_factor_of(ctx, hit_score_layers, owner.get());
     // The ball's own rule (nearly every run) is owned by the ball: the owner's handle is then the
     // ball's very handle (the same item and the same ownership), and goes on as the target in
     // place of one made of `ball` for the call. Either is copied the same way, where copied.

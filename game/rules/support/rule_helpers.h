@@ -37,6 +37,47 @@ class RuleTextContext;
 class RunCatalog;
 class CommandRuntime;
 
+/// What a rule's walk check (`turns_away`, see RuleHelpers::bind) let through last: the context
+/// it answered in, the participant it answered for and the action. The resolver asks the check
+/// of a bound rule only where it runs the binding on a "no" (ActionResolver::_run_binding): it
+/// then binds that very participant to that very context and calls the handler at once, with
+/// nothing run between the two. A handler that finds its own "no" here knows what its first
+/// checks would answer, and is spared them. Taken by the handler's first look, found or not, so
+/// it never answers for a later call; a handler that does not find it checks in full.
+class LetThrough {
+public:
+    LetThrough() = default;
+    // A copy (a clone) has let nothing through.
+    LetThrough(const LetThrough& /*other*/) {}
+    LetThrough& operator=(const LetThrough& other) {
+        if (this != &other) {
+            _context = nullptr;
+        }
+        return *this;
+    }
+    ~LetThrough() = default;
+
+    /// The check answered "no" for `participant` in `ctx`.
+    void note(const RuleContext& ctx, const ActionTarget& participant) const {
+        _context = &ctx;
+        _participant = &participant;
+        _action = ctx.action_identity();
+    }
+    /// True when the last "no" was for the participant `ctx` now has bound, in `ctx`, for its
+    /// action; forgets it either way.
+    bool take(const RuleContext& ctx) const {
+        const bool found =
+            _context == &ctx && _participant == ctx.owner.get() && _action == ctx.action_identity();
+        _context = nullptr;
+        return found;
+    }
+
+private:
+    mutable const RuleContext* _context = nullptr;
+    mutable const ActionTarget* _participant = nullptr;
+    mutable const void* _action = nullptr;
+};
+
 /// What the item rules repeat: binding a member handler to its owner, reading the hit and payout
 /// records, finding the ball, counting hits towards a threshold and showing that progress,
 /// rolling a luck-adjusted chance and the approximate tests. Stateless; every operation tolerates a

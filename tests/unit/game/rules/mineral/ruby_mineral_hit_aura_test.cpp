@@ -7,6 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "game/actions/action_resolver.h"
+#include "game/actions/board/action_frame_observer.h"
 #include "game/board/actors/ball.h"
 #include "game/board/actors/peg.h"
 #include "game/items/peg_item.h"
@@ -100,6 +102,46 @@ TEST(RubyMineralHitAura, EveryRubyOfTheBoardFollowsEachHit) {
             EXPECT_EQ(first_score > 0.0, c.first_scores) << c.what << " #" << repeat;
             EXPECT_EQ(second_score > 0.0, c.second_scores) << c.what << " #" << repeat;
         }
+    }
+}
+
+// A ruby's handler takes the walk's check that has just let its peg through in place of its own.
+// While an observer times the bindings, the resolver calls them without that check: hits timed
+// and not, one after the other, find the ruby scoring the mineral hits alone, so no check's
+// answer is ever taken for a later call.
+TEST(RubyMineralHitAura, TimedHitsBetweenCheckedOnesAreCheckedInFull) {
+    struct Timing : game::ActionFrameObserver {
+        bool wants_binding_durations() const override { return true; }
+        void record_action_frame(const game::ActionFrameRef& frame) override { frames.push_back(frame); }
+        std::vector<game::ActionFrameRef> frames;
+    };
+    Timing timing;  // outlives the board, which may still point at it
+    ShippedBoard board;
+    const auto ruby = board.place_peg("peg.ruby", RUBY);
+    board.place_peg("peg.stone", STONE);
+    game::Ball* node = start_with_a_mine(board);
+    ASSERT_NE(node, nullptr);
+    const auto ruby_score = [&](int64_t slot, bool timed) {
+        if (!timed) {
+            return lane_sum(board.hit(node, slot), "peg_hit", "hit_base_score_add", ruby.get());
+        }
+        timing.frames.clear();
+        board.record([&] {
+            board.controller.action_resolver()->set_frame_observer(&timing, true);
+            EXPECT_TRUE(board.peg(slot)->handle_ball_contact(*node));
+        });
+        return lane_sum(test::BoardStep{timing.frames}, "peg_hit", "hit_base_score_add", ruby.get());
+    };
+
+    struct Case {
+        int64_t slot;
+        bool timed;
+    };
+    const Case cases[] = {{MINE, false}, {STONE, true}, {MINE, true},   {STONE, false},
+                          {MINE, false}, {STONE, true}, {STONE, false}, {MINE, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ruby_score(c.slot, c.timed) > 0.0, c.slot == MINE)
+            << "hit on " << c.slot << (c.timed ? ", timed" : "");
     }
 }
 
