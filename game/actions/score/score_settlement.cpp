@@ -1,6 +1,7 @@
 #include "game/actions/score/score_settlement.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -277,9 +278,34 @@ void ScoreSettlement::_start_counting() {
     ++_counting_run;
 }
 
+namespace {
+
+/// Whether `type` is a hit's settlement type, as `same_text` would tell, compared as two words
+/// that overlap. Forced inline: the resolution asks on every hit, where the general comparison
+/// was left a call that cost more than comparing.
+[[gnu::always_inline]] inline bool is_peg_hit_type(std::string_view type) {
+    constexpr std::string_view HIT{ScoreSettlement::SETTLEMENT_PEG_HIT};
+    static_assert(HIT.size() >= sizeof(uint64_t) && HIT.size() <= 2 * sizeof(uint64_t));
+    if (type.size() != HIT.size()) {
+        return false;
+    }
+    constexpr size_t LAST_WORD_AT = HIT.size() - sizeof(uint64_t);
+    uint64_t first = 0;
+    uint64_t last = 0;
+    uint64_t hit_first = 0;
+    uint64_t hit_last = 0;
+    std::memcpy(&first, type.data(), sizeof first);
+    std::memcpy(&last, type.data() + LAST_WORD_AT, sizeof last);
+    std::memcpy(&hit_first, HIT.data(), sizeof hit_first);
+    std::memcpy(&hit_last, HIT.data() + LAST_WORD_AT, sizeof hit_last);
+    return first == hit_first && last == hit_last;
+}
+
+}  // namespace
+
 bool ScoreSettlement::_counted_is_trace() const {
     return _counting && &trace->entries == _counted_list && trace->entries.stamp() == _counted_stamp &&
-           same_text(settlement_type, SETTLEMENT_PEG_HIT);
+           is_peg_hit_type(settlement_type);
 }
 
 void ScoreSettlement::record_hit_score(double value, ItemRef&& source_item, ItemRef&& target_item) {
