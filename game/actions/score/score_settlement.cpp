@@ -334,13 +334,28 @@ void ScoreSettlement::record_hit_score(double value, const ItemRef& source_item,
         _share_sources.resize(shares.size());
     }
     ShareSource* kept = _share_sources.data();
+    // The lane's row, read once: read from the table in the loop, it was read again for every
+    // share, as the records write memory the row might have been.
+    const ScoreLaneDefinition* const lane = typed.lane;
+    if (lane == nullptr) {
+        for (const HitScoreShare& share : shares) {
+            const double amount = share.value * factor;
+            if (amount > 0.0) {
+                ScoreLane::require_definition(ScoreLane::HIT_BASE_SCORE_ADD);  // logs the unregistered lane
+                added += amount;
+            }
+        }
+        return added;
+    }
+    const std::string& duration = typed.duration;
+    const int hit_add_figure = typed.hit_add_figure;
     // Whether the next record counts, carried from one record to the next: nothing but the
     // records changes the trace or the counting meanwhile.
     for (const HitScoreShare& share : shares) {
         const double amount = share.value * factor;
         if (amount > 0.0) {
-            counts = _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, amount, share.item, target_item,
-                                   typed.duration, typed.hit_add_figure, counts, kept, &target_holder);
+            counts = _record_light(lane, ScoreLane::HIT_BASE_SCORE_ADD, amount, share.item, target_item,
+                                   duration, hit_add_figure, counts, kept, &target_holder);
             added += amount;
         }
         ++kept;
