@@ -36,14 +36,25 @@ void ScoreCalculationBlock::clear() {
     // asking which (an add no entry touched is 0 already), and the multiplies and overrides they
     // did not touch are left as they are.
     const auto count = static_cast<size_t>(_count);
-    for (size_t source = 0; source < count; ++source) {
-        SourceFigures& figures = by_source[source];
-        if (figures.touched < (1U << static_cast<unsigned>(MULTIPLY_BITS_AT))) {
+    constexpr uint32_t FIRST_NOT_ADD = 1U << static_cast<unsigned>(MULTIPLY_BITS_AT);
+    if (_touched_any < FIRST_NOT_ADD) {
+        // Every figure a source touches is marked in `_touched_any` too (`touch`): when it holds
+        // only adds, so does every source, which is a hit's every time, and none needs asking.
+        for (size_t source = 0; source < count; ++source) {
+            SourceFigures& figures = by_source[source];
             figures.add = {};
             figures.touched = 0;
-            continue;
         }
-        _neutralize(figures);
+    } else {
+        for (size_t source = 0; source < count; ++source) {
+            SourceFigures& figures = by_source[source];
+            if (figures.touched < FIRST_NOT_ADD) {
+                figures.add = {};
+                figures.touched = 0;
+                continue;
+            }
+            _neutralize(figures);
+        }
     }
     // A product no entry touched is 1 already, with no zero counted: most hits multiply nothing.
     constexpr uint32_t ANY_MULTIPLY = ((1U << static_cast<unsigned>(ScoreLane::MULTIPLY_FIGURE_COUNT)) - 1U)

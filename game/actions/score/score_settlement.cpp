@@ -1,6 +1,7 @@
 #include "game/actions/score/score_settlement.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -186,9 +187,12 @@ template <typename Given>
 // Inlined into the recorders: a light record in place of the entry, which is made only when the
 // trace is read as entries. The ids are given now, source first, as taking the entry up would.
 template <typename Source, typename Target>
-[[gnu::always_inline]] inline bool ScoreSettlement::_record_light(
-    const ScoreLaneDefinition* lane, std::string_view lane_id, double value, Source&& source_item,
-    Target&& target_item, const std::string& duration, int hit_add_figure, bool counts, ShareSource* kept) {
+[[gnu::always_inline]] inline bool ScoreSettlement::_record_light(const ScoreLaneDefinition* lane,
+                                                                  std::string_view lane_id, double value,
+                                                                  Source&& source_item, Target&& target_item,
+                                                                  const std::string& duration,
+                                                                  int hit_add_figure, bool counts,
+                                                                  ShareSource* kept, int64_t* target_holder) {
     if (!lane) {
         ScoreLane::require_definition(lane_id);  // logs the unregistered lane
         return counts;
@@ -203,10 +207,35 @@ template <typename Source, typename Target>
         source_item->id();
     }
     hold(record.source, std::forward<Source>(source_item));
-    if (target_item && target_item->item_instance_id.empty()) {
-        target_item->id();
+    if (target_holder != nullptr && *target_holder >= 0) {
+        // A record of the same call holds the target, and gave it its id when it was written.
+        record.target_from = static_cast<uint32_t>(*target_holder);
+        record.target_is_source = false;
+        if (record.target) {
+            record.target.reset();
+        }
+    } else {
+        if (target_item && target_item->item_instance_id.empty()) {
+            target_item->id();
+        }
+        const auto place = static_cast<uint32_t>(entries.size() - 1);
+        record.target_from = place;
+        // Most scoring rules credit an item with its own score: its one handle serves for both.
+        const bool is_source = record.source.get() == target_item.get() &&
+                               !record.source.owner_before(target_item) &&
+                               !target_item.owner_before(record.source);
+        record.target_is_source = is_source;
+        if (is_source) {
+            if (record.target) {
+                record.target.reset();
+            }
+        } else {
+            hold(record.target, std::forward<Target>(target_item));
+        }
+        if (target_holder != nullptr) {
+            *target_holder = place;
+        }
     }
-    hold(record.target, std::forward<Target>(target_item));
     if (!counts) {
         _counting = false;
         return false;
@@ -249,9 +278,34 @@ void ScoreSettlement::_start_counting() {
     ++_counting_run;
 }
 
+namespace {
+
+/// Whether `type` is a hit's settlement type, as `same_text` would tell, compared as two words
+/// that overlap. Forced inline: the resolution asks on every hit, where the general comparison
+/// was left a call that cost more than comparing.
+[[gnu::always_inline]] inline bool is_peg_hit_type(std::string_view type) {
+    constexpr std::string_view HIT{ScoreSettlement::SETTLEMENT_PEG_HIT};
+    static_assert(HIT.size() >= sizeof(uint64_t) && HIT.size() <= 2 * sizeof(uint64_t));
+    if (type.size() != HIT.size()) {
+        return false;
+    }
+    constexpr size_t LAST_WORD_AT = HIT.size() - sizeof(uint64_t);
+    uint64_t first = 0;
+    uint64_t last = 0;
+    uint64_t hit_first = 0;
+    uint64_t hit_last = 0;
+    std::memcpy(&first, type.data(), sizeof first);
+    std::memcpy(&last, type.data() + LAST_WORD_AT, sizeof last);
+    std::memcpy(&hit_first, HIT.data(), sizeof hit_first);
+    std::memcpy(&hit_last, HIT.data() + LAST_WORD_AT, sizeof hit_last);
+    return first == hit_first && last == hit_last;
+}
+
+}  // namespace
+
 bool ScoreSettlement::_counted_is_trace() const {
     return _counting && &trace->entries == _counted_list && trace->entries.stamp() == _counted_stamp &&
-           same_text(settlement_type, SETTLEMENT_PEG_HIT);
+           is_peg_hit_type(settlement_type);
 }
 
 void ScoreSettlement::record_hit_score(double value, ItemRef&& source_item, ItemRef&& target_item) {
@@ -273,20 +327,35 @@ void ScoreSettlement::record_hit_score(double value, const ItemRef& source_item,
 [[gnu::always_inline]] inline double ScoreSettlement::_record_shares(const std::vector<HitScoreShare>& shares,
                                                                      double factor,
                                                                      const ItemRef& target_item, double total,
-                                                                     bool counts) {
+                                                                     bool counts, int64_t target_holder) {
     static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
     double added = total;
     if (_share_sources.size() < shares.size()) {
         _share_sources.resize(shares.size());
     }
     ShareSource* kept = _share_sources.data();
+    // The lane's row, read once: read from the table in the loop, it was read again for every
+    // share, as the records write memory the row might have been.
+    const ScoreLaneDefinition* const lane = typed.lane;
+    if (lane == nullptr) {
+        for (const HitScoreShare& share : shares) {
+            const double amount = share.value * factor;
+            if (amount > 0.0) {
+                ScoreLane::require_definition(ScoreLane::HIT_BASE_SCORE_ADD);  // logs the unregistered lane
+                added += amount;
+            }
+        }
+        return added;
+    }
+    const std::string& duration = typed.duration;
+    const int hit_add_figure = typed.hit_add_figure;
     // Whether the next record counts, carried from one record to the next: nothing but the
     // records changes the trace or the counting meanwhile.
     for (const HitScoreShare& share : shares) {
         const double amount = share.value * factor;
         if (amount > 0.0) {
-            counts = _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, amount, share.item, target_item,
-                                   typed.duration, typed.hit_add_figure, counts, kept);
+            counts = _record_light(lane, ScoreLane::HIT_BASE_SCORE_ADD, amount, share.item, target_item,
+                                   duration, hit_add_figure, counts, kept, &target_holder);
             added += amount;
         }
         ++kept;
@@ -297,7 +366,7 @@ void ScoreSettlement::record_hit_score(double value, const ItemRef& source_item,
 double ScoreSettlement::record_shared_hit_scores(const std::vector<HitScoreShare>& shares, double factor,
                                                  const ItemRef& target_item, double total) {
     static const TypedLane typed(ScoreLane::HIT_BASE_SCORE_ADD, ScoreModifierEntry::DURATION_THIS_HIT);
-    return _record_shares(shares, factor, target_item, total, _counts_next(typed.hit_add_figure));
+    return _record_shares(shares, factor, target_item, total, _counts_next(typed.hit_add_figure), -1);
 }
 
 double ScoreSettlement::record_ball_base_hit_scores(double base, const ItemRef& source_item,
@@ -308,12 +377,15 @@ double ScoreSettlement::record_ball_base_hit_scores(double base, const ItemRef& 
     // finds it, and nothing else runs between them.
     bool counts = _counts_next(typed.hit_add_figure);
     double added = 0.0;
+    // The shares name the base score's target: the base's record holds it for them.
+    int64_t target_holder = -1;
     if (base > 0.0) {
         counts = _record_light(typed.lane, ScoreLane::HIT_BASE_SCORE_ADD, base, source_item, target_item,
-                               typed.duration, typed.hit_add_figure, counts);
+                               typed.duration, typed.hit_add_figure, counts, nullptr, &target_holder);
         added += base;
     }
-    return shares != nullptr ? _record_shares(*shares, factor, target_item, added, counts) : added;
+    return shares != nullptr ? _record_shares(*shares, factor, target_item, added, counts, target_holder)
+                             : added;
 }
 
 ScoreModifierEntryRef ScoreSettlement::add_hit_base_score(double value, ItemRef source_item,

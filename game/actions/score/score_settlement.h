@@ -187,14 +187,18 @@ private:
     /// counted ahead, and the action compiles its trace when it resolves). `counts` is
     /// `_counts_next(hit_add_figure)` as it stands before the record; the same for the record
     /// after it is given back. `kept`, for a share's record, is where the share's source is kept
-    /// for the next rule of the action.
+    /// for the next rule of the action. `target_holder`, for the records of one call on one
+    /// target: the place of the record holding it (ScoreEntryList::Light::target_from), or -1
+    /// until one is written, which this record then becomes.
     template <typename Source, typename Target>
     bool _record_light(const ScoreLaneDefinition* lane, std::string_view lane_id, double value,
                        Source&& source_item, Target&& target_item, const std::string& duration,
-                       int hit_add_figure, bool counts, ShareSource* kept = nullptr);
-    /// `record_shared_hit_scores` given whether its first record counts (`_counts_next`).
+                       int hit_add_figure, bool counts, ShareSource* kept = nullptr,
+                       int64_t* target_holder = nullptr);
+    /// `record_shared_hit_scores` given whether its first record counts (`_counts_next`) and the
+    /// place of a record of the call that holds `target_item` (-1: none yet).
     double _record_shares(const std::vector<HitScoreShare>& shares, double factor, const ItemRef& target_item,
-                          double total, bool counts);
+                          double total, bool counts, int64_t target_holder);
     /// Whether a record on `hit_add_figure` written now is counted: every place before it was
     /// counted and the list is as they left it.
     bool _counts_next(int hit_add_figure) const {

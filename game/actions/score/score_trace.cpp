@@ -29,8 +29,8 @@ void ScoreEntryList::_materialize(size_t index) const {
     record.pending = false;
     --_pending;
     ++_stamp;
-    slot->take_up(*record.lane, record.value, *record.duration, std::move(record.source),
-                  std::move(record.target), record.priority);
+    slot->take_up(*record.lane, record.value, *record.duration, std::as_const(record.source),
+                  target_of(index), record.priority);
 }
 
 void ScoreEntryList::_materialize_all() const {

@@ -31,13 +31,25 @@ public:
 
     /// What `ScoreModifierEntry::take_up` is given, kept until an entry is asked for: the entry
     /// made of it is the one the take-up would have made. The items already have their ids.
+    ///
+    /// The records of one call mostly name one target (a ball's base score and its shares, all
+    /// on the hit's target), and the places of a list name other items from one hit to the next:
+    /// a handle of its own in every record cost a count up and down for each of them. So only
+    /// one record holds the target, and the others point at its place (`target_of`).
     struct Light {
         const ScoreLaneDefinition* lane = nullptr;
         const std::string* duration = nullptr;
         double value = 0.0;
         int64_t priority = 0;
         ItemRef source;
+        /// The target, when this record is its holder and the target is not its source; else
+        /// empty.
         ItemRef target;
+        /// The place of the record that holds the target: this one's, or one written before it
+        /// since the list was last emptied.
+        uint32_t target_from = 0;
+        /// The holder's source is the target as well, held once.
+        bool target_is_source = false;
         /// The place holds this record, not its entry.
         bool pending = false;
     };
@@ -83,6 +95,14 @@ public:
     /// Whether place `index` (below the size) holds a light record; `light` gives it.
     bool is_light(size_t index) const { return _lights[index].pending; }
     const Light& light(size_t index) const { return _lights[index]; }
+    /// The target of the record at `index` (below the size). Its holder was written at or before
+    /// it, after the list was last emptied, and no place below the size is written again before
+    /// the list is emptied; a record keeps its handles when its entry is made (`_materialize`),
+    /// so the holder's handle is there as long as the record that points at it.
+    const ItemRef& target_of(size_t index) const {
+        const Light& holder = _lights[_lights[index].target_from];
+        return holder.target_is_source ? holder.source : holder.target;
+    }
     /// The source of the entry at `index`, read from the record or the entry without making one.
     /// Inline: the round's breakdown reads every credited source of every hit.
     Source source_of(size_t index) const {
@@ -160,16 +180,20 @@ private:
     /// Place `index` goes from its entry to a light record: a kept entry lets its items go, as
     /// taking it up again would have, and one held elsewhere is theirs.
     void _enter_light(size_t index);
-    /// Place `index` holds its entry again: a record it kept lets its items go.
+    /// Place `index` holds its entry again: a record it kept (one read as its entry too) lets
+    /// its items go.
     void _leave_light(size_t index) {
         Light& light = _lights[index];
-        if (light.pending) {
-            light.pending = false;
+        light.pending = false;
+        if (light.source) {
             light.source.reset();
+        }
+        if (light.target) {
             light.target.reset();
         }
     }
-    /// Makes the entry of place `index`'s record, in the entry kept there when nobody else holds it.
+    /// Makes the entry of place `index`'s record, in the entry kept there when nobody else holds
+    /// it. The record keeps its handles: a later record may point at its target.
     void _materialize(size_t index) const;
     void _materialize_all() const;
 

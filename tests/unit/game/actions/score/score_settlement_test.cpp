@@ -601,6 +601,85 @@ TEST(ScoreSettlement, HitScoresCountedAsRecordedSettleAsTheirTraceCompiles) {
     }
 }
 
+TEST(ScoreSettlement, RecordsOfOneCallNameItsTargetHoweverThePlacesShift) {
+    auto ball = test::make_actions_item<BallItem>("ball_1", "ball.standard");
+    auto relic = test::make_actions_item("relic_a", "relic.a");
+    auto peg = test::make_actions_item<PegItem>("peg_1", "peg.basic");
+    auto other = test::make_actions_item<PegItem>("peg_2", "peg.basic");
+    auto unnamed = test::make_actions_item<PegItem>("", "peg.unnamed");  // gets its id when named
+    std::vector<game::HitScoreShare> shares{{peg, 2.0}, {other, 0.0}, {unnamed, 1.0}};
+    std::vector<game::HitScoreShare> none{{other, -1.0}};
+    // One call: a ball's base score and its shares (or, without a source, the shares alone).
+    struct Call {
+        double base;
+        game::ItemRef source;
+        const std::vector<game::HitScoreShare>* shares;
+        game::ItemRef target;
+    };
+    // From one action to the next the same places hold another call's records: a place that held
+    // the target for the records after it now points at another's, or holds one of its own, and
+    // the other way round.
+    std::vector<std::vector<Call>> actions = {
+        {{1, ball, &shares, ball}, {2, relic, &shares, peg}, {0, nullptr, &shares, other}},
+        {{0, nullptr, &shares, relic}, {3, other, &shares, other}, {1, ball, nullptr, peg}},
+        {{2, relic, &none, unnamed}, {1, peg, &shares, nullptr}, {4, ball, &shares, ball}},
+        {{1, relic, &shares, ball}, {2, ball, &shares, relic}},
+    };
+    // How the entries are read: in order, from the last (a record pointing at its target's
+    // holder before the holder), or not at all (the next action finds the records kept).
+    enum class Read { FORWARD, BACKWARD, NONE };
+    ScoreSettlement recorded;
+    for (const Read read : {Read::FORWARD, Read::BACKWARD, Read::NONE, Read::FORWARD}) {
+        for (size_t action = 0; action < actions.size(); ++action) {
+            SCOPED_TRACE(testing::Message() << "read " << static_cast<int>(read) << " action " << action);
+            recorded.reset();
+            ScoreSettlement added;
+            for (const Call& call : actions[action]) {
+                if (call.source) {
+                    recorded.record_ball_base_hit_scores(call.base, call.source, call.shares, 1.5,
+                                                         call.target);
+                    if (call.base > 0.0) {
+                        added.add_hit_score(call.base, call.source, call.target);
+                    }
+                } else {
+                    recorded.record_shared_hit_scores(*call.shares, 1.5, call.target, 0.0);
+                }
+                for (size_t share = 0; call.shares != nullptr && share < call.shares->size(); ++share) {
+                    const game::HitScoreShare& each = (*call.shares)[share];
+                    if (each.value * 1.5 > 0.0) {
+                        added.add_hit_score(each.value * 1.5, each.item, call.target);
+                    }
+                }
+            }
+            EXPECT_EQ(recorded.resolve().score, added.resolve().score);
+            expect_block_as_compiled(recorded);
+            const size_t count = added.trace->entries.size();
+            ASSERT_EQ(recorded.trace->entries.size(), count);
+            for (size_t i = 0; read != Read::NONE && i < count; ++i) {
+                const size_t at = read == Read::FORWARD ? i : count - 1 - i;
+                const game::ScoreModifierEntryRef& entry = recorded.trace->entries[at];
+                EXPECT_EQ(entry->describe(), added.trace->entries[at]->describe()) << at;
+                EXPECT_EQ(entry->target_item, added.trace->entries[at]->target_item) << at;
+                EXPECT_EQ(entry->source_item, added.trace->entries[at]->source_item) << at;
+            }
+        }
+    }
+    // Once no place names them, every item is let go, the records read as entries with them.
+    actions.clear();
+    shares.clear();
+    none.clear();
+    recorded.reset();
+    for (int place = 0; place < 16; ++place) {
+        recorded.record_hit_score(1, nullptr, nullptr);
+    }
+    recorded.resolve();
+    EXPECT_EQ(ball.use_count(), 1);
+    EXPECT_EQ(relic.use_count(), 1);
+    EXPECT_EQ(peg.use_count(), 1);
+    EXPECT_EQ(other.use_count(), 1);
+    EXPECT_EQ(unnamed.use_count(), 1);
+}
+
 TEST(ScoreSettlement, AnItemGoneSinceTheLastHitDoesNotLendItsKeyToTheNext) {
     // Made without `make_shared`, so that an item made after another is gone may take its place.
     const auto item_of_id = [](const std::string& id) {
