@@ -201,9 +201,16 @@ public:
     }
 
     void emit(Args... args) {
+        // Told inline: many signals are emitted every frame with nobody listening, and the call
+        // that runs the listeners saves more registers than that check costs.
         if (_core->slots.empty()) {
             return;
         }
+        _emit_to_slots(args...);
+    }
+
+private:
+    [[gnu::noinline]] void _emit_to_slots(const Args&... args) {
         // A listener may free whatever owns this signal; the core outlives the emission.
         std::shared_ptr<Core> core = _core;
         EmitScope scope(*core);
@@ -242,7 +249,6 @@ public:
         }
     }
 
-private:
     friend class ScopedConnection;
 
     struct Slot {
