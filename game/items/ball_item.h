@@ -116,6 +116,11 @@ public:
     /// Resets the refires used this round; pending refires stay.
     void on_round_start() override;
 
+    /// True when a sync of this ball's fields into its block now would write, field by field, what
+    /// the last sync wrote: the kind's own answer, for writers that grow a ball's block directly
+    /// (the board's kept stat writes, ModifyValueCommandHandler).
+    bool fields_as_synced() const { return BallItem::_fields_as_synced(); }
+
     void begin_peg_hit_crit_tracking() { _crit_count_last_peg_hit = 0; }
     bool has_crit_last_peg_hit() const { return _crit_count_last_peg_hit > 0; }
 

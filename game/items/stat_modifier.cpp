@@ -21,6 +21,7 @@ StatModifier::StatModifier(const StatModifier& other)
       source_rule_index(other.source_rule_index),
       max_stacks(other.max_stacks),
       _operation(other._operation),
+      _operation_code(other._operation_code),
       _value(other._value),
       _target_scope(other._target_scope),
       _target_item_id(other._target_item_id),
@@ -40,6 +41,7 @@ StatModifier& StatModifier::operator=(const StatModifier& other) {
     source_rule_index = other.source_rule_index;
     max_stacks = other.max_stacks;
     _operation = other._operation;
+    _operation_code = other._operation_code;
     _value = other._value;
     _target_scope = other._target_scope;
     _target_item_id = other._target_item_id;
@@ -54,8 +56,37 @@ void StatModifier::_touch() const {
     StatEpoch::touch(stat_key_of(stat_id));
 }
 
+StatOperationCode StatModifier::operation_code_of(std::string_view op) {
+    // The length and one letter pick the only name worth comparing.
+    using enum StatOperationCode;
+    const auto is = [&](std::string_view name) { return op == name; };
+    switch (op.size()) {
+        case 7:
+            if (op[5] == 'i') {
+                return is(StatOperation::CAP_MIN) ? CAP_MIN : NONE;
+            }
+            return is(StatOperation::CAP_MAX) ? CAP_MAX : NONE;
+        case 8:
+            switch (op[0]) {
+                case 'f':
+                    return is(StatOperation::FLAT_ADD) ? FLAT_ADD : NONE;
+                case 'm':
+                    return is(StatOperation::MULTIPLY) ? MULTIPLY : NONE;
+                case 'o':
+                    return is(StatOperation::OVERRIDE) ? OVERRIDE : NONE;
+                default:
+                    return NONE;
+            }
+        case 16:
+            return is(StatOperation::BASE_PERCENT_ADD) ? BASE_PERCENT_ADD : NONE;
+        default:
+            return NONE;
+    }
+}
+
 void StatModifier::set_operation(std::string operation_text) {
     _operation = std::move(operation_text);
+    _operation_code = operation_code_of(_operation);
     _touch();
 }
 
@@ -92,6 +123,7 @@ std::shared_ptr<StatModifier> StatModifier::make(const std::string& key, const s
     modifier->key = key;
     modifier->stat_id = stat_id;
     modifier->_operation = operation;
+    modifier->_operation_code = operation_code_of(operation);
     modifier->_value = value;
     modifier->duration = duration;
     modifier->source_rule_index = rule_index;

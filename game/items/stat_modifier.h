@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/items/stat_duration.h"
@@ -51,6 +52,11 @@ struct StatModifier {
     /// Most stacks it may reach; negative means no limit.
     int64_t max_stacks = -1;
 
+    /// What `operation` names; written with it.
+    StatOperationCode operation_code() const { return _operation_code; }
+    /// The operation a text names; NONE for any other text.
+    static StatOperationCode operation_code_of(std::string_view operation_text);
+
     void set_operation(std::string operation_text);
     void set_value(double amount);
     void set_target_scope(std::string scope);
@@ -88,6 +94,9 @@ private:
     void _touch() const;
 
     std::string _operation = StatOperation::FLAT_ADD;
+    /// Kept with `_operation` by each of its writes (the copies, `make`, `set_operation`): every
+    /// stat read folds each of its modifiers by it, where the text would be compared.
+    StatOperationCode _operation_code = StatOperationCode::FLAT_ADD;
     double _value = 0.0;
     std::string _target_scope = "self";
     std::string _target_item_id;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace game {
 
 /// How a stat modifier changes a value (the formula is in StatResolver). Stored as text.
@@ -14,6 +16,17 @@ public:
     static constexpr const char* OVERRIDE = "override";
     static constexpr const char* CAP_MIN = "cap_min";
     static constexpr const char* CAP_MAX = "cap_max";
+};
+
+/// The operation a StatOperation text names; NONE for a text that names none.
+enum class StatOperationCode : uint8_t {
+    FLAT_ADD,
+    BASE_PERCENT_ADD,
+    MULTIPLY,
+    OVERRIDE,
+    CAP_MIN,
+    CAP_MAX,
+    NONE
 };
 
 }  // namespace game

@@ -10,35 +10,7 @@
 namespace game {
 namespace {
 
-enum class Op : uint8_t { FLAT_ADD, BASE_PERCENT_ADD, MULTIPLY, OVERRIDE, CAP_MIN, CAP_MAX, NONE };
-
-// The operation of a modifier, read live (rules may rewrite it): the length and one letter pick
-// the only name worth comparing.
-Op operation_of(std::string_view op) {
-    const auto is = [&](std::string_view name) { return op == name; };
-    switch (op.size()) {
-        case 7:
-            if (op[5] == 'i') {
-                return is(StatOperation::CAP_MIN) ? Op::CAP_MIN : Op::NONE;
-            }
-            return is(StatOperation::CAP_MAX) ? Op::CAP_MAX : Op::NONE;
-        case 8:
-            switch (op[0]) {
-                case 'f':
-                    return is(StatOperation::FLAT_ADD) ? Op::FLAT_ADD : Op::NONE;
-                case 'm':
-                    return is(StatOperation::MULTIPLY) ? Op::MULTIPLY : Op::NONE;
-                case 'o':
-                    return is(StatOperation::OVERRIDE) ? Op::OVERRIDE : Op::NONE;
-                default:
-                    return Op::NONE;
-            }
-        case 16:
-            return is(StatOperation::BASE_PERCENT_ADD) ? Op::BASE_PERCENT_ADD : Op::NONE;
-        default:
-            return Op::NONE;
-    }
-}
+using Op = StatOperationCode;
 
 // Folds modifiers one at a time so the item's and the registry's lists need not be joined into a
 // new list on every read: each hit reads several stats.
@@ -51,7 +23,8 @@ struct Accumulator {
     double upper_cap = std::numeric_limits<double>::infinity();
 
     void add(const StatModifier& modifier) {
-        switch (operation_of(modifier.operation)) {
+        // The code kept with the text: read live, as the text would be.
+        switch (modifier.operation_code()) {
             case Op::FLAT_ADD:
                 added += modifier.value;
                 break;

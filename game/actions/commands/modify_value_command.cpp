@@ -18,6 +18,7 @@
 #include "game/items/item_rule.h"
 #include "game/items/run_state.h"
 #include "game/items/stat_block.h"
+#include "game/items/stat_epoch.h"
 #include "game/items/stat_modifier_registry.h"
 #include "game/items/stat_operation.h"
 
@@ -155,8 +156,10 @@ int64_t ModifyValueCommand::rule_index_of(const ActionSourceRef& source) {
         return -1;
     }
     const auto& rules = source->item->rules;
+    // Length first and inline (same_text): every stat a hit's rules grow asks this once.
+    const std::string_view rule_id = source->rule_id;
     for (size_t i = 0; i < rules.size(); ++i) {
-        if (rules[i] && rules[i]->rule_id_view() == source->rule_id) {
+        if (rules[i] && same_text(rules[i]->rule_id_view(), rule_id)) {
             return static_cast<int64_t>(i);
         }
     }
@@ -279,8 +282,11 @@ bool ModifyValueCommandHandler::_add_through_kept(const ModifyValueCommand& comm
     }
     const Item* source_item = command.source_item.get();
     const int64_t rule_index = command.source_rule_index;
-    // The sync Item::add_stat_flat starts with; it also makes the block when there is none.
-    const StatBlock& block = target.ensure_stat_block();
+    // A ball without a block is left to Item::add_stat_flat, which makes one: no kept write names it.
+    const StatBlock* const block = target.stat_block.get();
+    if (block == nullptr) {
+        return false;
+    }
     static_assert((KEPT_WRITES & (KEPT_WRITES - 1)) == 0);
     for (size_t looked = 0, at = _last_kept; looked < KEPT_WRITES; ++looked) {
         at = (at + 1) & (KEPT_WRITES - 1);
@@ -291,13 +297,23 @@ bool ModifyValueCommandHandler::_add_through_kept(const ModifyValueCommand& comm
         // Equal inputs make an equal key (stat_modifier_key_into reads nothing else), and an unmoved
         // stamp says the block still holds this modifier under it: what increment_modifier would
         // find and grow. The source item is compared by its id's text, not its address alone.
-        if (kept.modifier == nullptr || kept.block != &block || kept.block_stamp != block.modifiers_stamp() ||
+        if (kept.modifier == nullptr || kept.block != block || kept.block_stamp != block->modifiers_stamp() ||
             kept.rule_index != rule_index || !same_text(kept.key_suffix, command.key_suffix) ||
             !same_text(kept.source_key, source_key_of(command)) ||
             (rule_index < 0 && kept.rule_id != command.source_rule_id)) {
             continue;
         }
         _last_kept = at;
+        // The sync Item::add_stat_flat starts with, unless it would write nothing. The block is the
+        // ball's own (no other item syncs into it): it holds what the ball's last sync wrote as
+        // long as no base value was set outright since this write's sync (each such write moves
+        // the shared epoch; the ball's later syncs write its fields as they stood), and those are
+        // the fields now when they are as the last sync wrote them.
+        if (kept.synced_epoch != StatEpoch::shared() ||
+            !static_cast<const BallItem&>(target).fields_as_synced()) {
+            target.ensure_stat_block();
+            kept.synced_epoch = StatEpoch::shared();
+        }
         kept.modifier->add_stack_value(command.value, 1);
         return true;
     }
@@ -321,6 +337,8 @@ void ModifyValueCommandHandler::_keep_write(const ModifyValueCommand& command, c
     kept.block = target.stat_block.get();
     kept.block_stamp = kept.block->modifiers_stamp();
     kept.modifier = modifier;
+    // The write has just synced the target's fields; storing a modifier sets no base value.
+    kept.synced_epoch = StatEpoch::shared();
 }
 
 }  // namespace game

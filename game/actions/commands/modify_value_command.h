@@ -118,6 +118,8 @@ private:
         uint64_t block_stamp = 0;
         /// Held by `block` while its stamp reads `block_stamp`; read only then.
         StatModifier* modifier = nullptr;
+        /// StatEpoch::shared() just after the target's fields were last synced through this write.
+        uint64_t synced_epoch = 0;
     };
     /// A power of two: the scan wraps by a mask.
     static constexpr size_t KEPT_WRITES = 16;

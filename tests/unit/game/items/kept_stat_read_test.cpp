@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/dictionary.h"
+#include "game/actions/action_source.h"
+#include "game/actions/commands/modify_value_command.h"
 #include "game/board/actors/ball.h"
+#include "game/board/runtime/board_command_runtime.h"
 #include "game/items/ball_item.h"
 #include "game/items/peg_item.h"
 #include "game/items/run_state.h"
@@ -198,6 +202,57 @@ TEST(KeptStatRead, EveryChangeToWhereAHitWritesShowsInTheNextHitsWrite) {
     EXPECT_NE(modifiers.back()->key, key);
     EXPECT_NE(modifiers.back()->key.find("renamed_booster_1"), std::string::npos);
     EXPECT_DOUBLE_EQ(modifiers.back()->value, 1.0);
+}
+
+// A flat add through a kept write passes by the sync of the ball's fields only while it would write
+// nothing: after a base value set outright, or a field written, the block the save reads holds
+// the ball's fields again, as a write looked up afresh would leave it.
+TEST(KeptStatRead, AKeptWriteLeavesTheBaseValuesAsTheSyncWould) {
+    KeptStatBoard board;
+    ASSERT_NE(board.ball, nullptr);
+    game::BoardCommandRuntime* commands = board.board.controller.commands();
+    ASSERT_NE(commands, nullptr);
+    const game::CommandDispatcherRef& dispatcher = commands->command_dispatcher();
+    ASSERT_NE(dispatcher, nullptr);
+    const auto source = game::ActionSource::from_item(board.booster);
+    const auto grow = [&] {
+        dispatcher->commit(game::ModifyValueCommand::make_stat(board.ball_item, "score", "flat_add", 1.0,
+                                                               "grown", "run", source),
+                           nullptr, eng::Dictionary());
+    };
+    grow();
+    grow();
+    game::StatBlock& block = *board.ball_item->stat_block;
+    const game::StatModifierRef grown = block.get_modifiers("score").back();
+    ASSERT_NE(grown, nullptr);
+    EXPECT_DOUBLE_EQ(grown->value, 2.0);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}},
+        {"a field's base value set outright", [&] { block.set_base_value("multiplier", 7.0); }},
+        {"another field's base value set outright", [&] { block.set_base_value("damage", 9.0); }},
+        {"a field written", [&] { board.ball_item->score_value = 3.0; }},
+        {"a field written and set outright",
+         [&] {
+             board.ball_item->damage = 0.25;
+             block.set_base_value("damage", 5.0);
+         }},
+    };
+    double value = grown->value;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        grow();
+        value += 1.0;
+        EXPECT_DOUBLE_EQ(grown->value, value);
+        EXPECT_DOUBLE_EQ(block.get_base_value("multiplier", -1.0), board.ball_item->multiplier_value);
+        EXPECT_DOUBLE_EQ(block.get_base_value("damage", -1.0), board.ball_item->damage);
+        EXPECT_DOUBLE_EQ(block.get_base_value("score", -1.0), board.ball_item->score_value);
+    }
 }
 
 }  // namespace

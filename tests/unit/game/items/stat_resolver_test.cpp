@@ -167,6 +167,40 @@ TEST(StatResolver, EveryChangeOfTheStoresShowsInTheNextRead) {
     EXPECT_DOUBLE_EQ(copy->get_stat_value(game::StatId::SCORE, registry_copy.get()), 11);
 }
 
+// A modifier's operation reads as its text says however the text was written: made with it, set
+// over another one, or copied from a modifier that holds it. Texts that name no operation, however
+// close, change nothing.
+TEST(StatResolver, AnOperationReadsAsItsTextWhicheverWayItWasWritten) {
+    struct Case {
+        const char* operation;
+        double expected;
+    };
+    // Base 10, one modifier of value 4.
+    const std::vector<Case> cases = {
+        {"flat_add", 14}, {"base_percent_add", 50}, {"multiply", 40}, {"override", 4},   {"cap_min", 10},
+        {"cap_max", 4},   {"Flat_add", 10},         {"cap_mid", 10},  {"overrides", 10}, {"", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        const StatModifierRef made = StatModifier::make("k", "score", c.operation, 4);
+        EXPECT_DOUBLE_EQ(StatResolver::resolve(10, {made}), c.expected);
+
+        const StatModifierRef set = StatModifier::make("k", "score", "multiply", 4);
+        set->set_operation(c.operation);
+        EXPECT_DOUBLE_EQ(StatResolver::resolve(10, {set}), c.expected);
+
+        const StatModifierRef assigned = StatModifier::make("k", "score", "override", 4);
+        *assigned = *made;
+        EXPECT_DOUBLE_EQ(StatResolver::resolve(10, {assigned}), c.expected);
+        EXPECT_DOUBLE_EQ(StatResolver::resolve(10, {made->duplicate()}), c.expected);
+
+        // And back: the copy follows its own text from then on, not its source's.
+        assigned->set_operation("flat_add");
+        EXPECT_DOUBLE_EQ(StatResolver::resolve(10, {assigned}), 14);
+        EXPECT_DOUBLE_EQ(StatResolver::resolve(10, {made}), c.expected);
+    }
+}
+
 // Names outside the listed stats share one shelf of the index and are told apart by their text.
 TEST(StatResolver, UnlistedStatsAreToldApartByName) {
     auto ball = std::make_shared<game::BallItem>();
