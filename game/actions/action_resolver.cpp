@@ -1010,7 +1010,7 @@ void ActionResolver::_keep_walk(
             step.served_count = static_cast<uint32_t>(kept->served.size()) - step.first_served;
             KeptWalk::mark_same_checks(kept->served.data() + step.first_served, step.served_count);
         } else {
-            step.first_member = static_cast<uint32_t>(kept->members.size());
+            step.first_served = static_cast<uint32_t>(kept->members.size());
             kept->members.resize(kept->members.size() + length);
         }
         kept->steps.push_back(step);
@@ -1130,14 +1130,16 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
                rules->generation() == generation;
     };
     const std::vector<ActionTargetRef>& participants = frame->targets;
-    for (size_t s = 0; s < kept.steps.size(); ++s) {
+    // Counted once: the walk hands over before it would read a walk kept anew in this one's place.
+    const size_t steps = kept.steps.size();
+    for (size_t s = 0; s < steps; ++s) {
         // Read in place: only a nested dispatch keeps a walk anew, and the walk hands over as soon
         // as one has run, from where the step began (kept aside for that).
         const KeptWalk::Step& step = kept.steps[s];
         const size_t step_run = step.run;
         const size_t step_first = step.first;
         if (step.board == nullptr) {
-            KeptWalk::MemberAnswer* known = kept.members.data() + step.first_member;
+            KeptWalk::MemberAnswer* known = kept.members.data() + step.first_served;
             for (size_t index = step.first; index < step.end; ++index) {
                 const ActionTargetRef& member = participants[index];
                 if (!member || !member->item) {

@@ -360,16 +360,14 @@ private:
             uint32_t run = 0;
             uint32_t first = 0;
             uint32_t end = 0;
-            /// The run's served slots in `served`, from `first_served` on.
+            /// A board run's served slots in `served`, from `first_served` on; for a run by its
+            /// role's index, its participants' answers in `members`, one a participant from there.
             uint32_t first_served = 0;
             uint32_t served_count = 0;
             /// How many of them tell the pegs whose hits they may take, and the standing check of
             /// the first of them, which its hit index is read at.
             uint32_t told_count = 0;
             uint64_t (*standing_of)(const RuleActionPort& port, eng::ObjectId& hit_peg) = nullptr;
-            /// A run by its role's index: its participants' answers in `members`, from
-            /// `first_member` on, one a participant of the run.
-            uint32_t first_member = 0;
         };
         /// What a participant of a run by its role's index was last answered, by its item's
         /// address: the step's serving index answers an address the same while the registry is at
@@ -451,7 +449,7 @@ private:
         };
         /// Written by the walks that go through it, between runs.
         mutable std::vector<Answers> answers;
-        /// One a participant of each run by its role's index (`Step::first_member`).
+        /// One a participant of each run by its role's index (`Step::first_served`).
         mutable std::vector<MemberAnswer> members;
         /// One a step (empty but for a board run with told slots).
         mutable std::vector<HitIndex> hit_indexes;
