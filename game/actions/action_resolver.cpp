@@ -914,10 +914,8 @@ const ActionResolver::KeptWalk* ActionResolver::_kept_walk_for(const ActionFrame
             kept.records_version != frame.board_peg_records_version) {
             return nullptr;
         }
-        for (const KeptWalk::Step& step : kept.steps) {
-            if (step.board == nullptr) {
-                continue;
-            }
+        for (const uint32_t board_step : kept.board_steps) {
+            const KeptWalk::Step& step = kept.steps[board_step];
             // The hit peg is left out of the list, so the slots listed differ from hit to hit: each
             // must have its answer. A slot never listed (an empty one) is never asked about.
             const BoardPegAnswers& answers = *step.board;
@@ -955,6 +953,7 @@ void ActionResolver::_keep_walk(
     kept->served.clear();
     kept->answers.clear();
     kept->members.clear();
+    kept->board_steps.clear();
     kept->hit_indexes.clear();
     const std::vector<ActionFrame::ParticipantRun>& runs =
         phase == ActionPhase::MODIFY ? frame.modify_runs : frame.participant_runs;
@@ -1009,6 +1008,7 @@ void ActionResolver::_keep_walk(
             }
             step.served_count = static_cast<uint32_t>(kept->served.size()) - step.first_served;
             KeptWalk::mark_same_checks(kept->served.data() + step.first_served, step.served_count);
+            kept->board_steps.push_back(static_cast<uint32_t>(kept->steps.size()));
         } else {
             step.first_served = static_cast<uint32_t>(kept->members.size());
             kept->members.resize(kept->members.size() + length);

@@ -409,6 +409,8 @@ private:
         uint64_t records_version = 0;
         size_t participants = 0;
         std::vector<Step> steps;
+        /// The steps of board runs, by place in `steps`: what a lookup checks of the frame's list.
+        std::vector<uint32_t> board_steps;
         std::vector<Served> served;
         /// A board run's served slots by the peg hit, one bit a slot (in `served` order, from the
         /// run's first): those that may take a hit on the peg, at one standing of the told slots'
