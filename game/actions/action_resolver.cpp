@@ -234,6 +234,13 @@ bool no_slot_left_to_ask(const std::vector<uint32_t>& unasked, const uint32_t* s
     return static_cast<size_t>(std::lower_bound(slots + from, slots + furthest + 1, slot) - slots);
 }
 
+/// Whether a walk may pass over the served slot's one binding, once another of the same check
+/// turned the hit away and nothing ran since (RuleTypedCall::turns_away_by_action).
+bool answers_for_the_action(const RuleBinding* only) {
+    return only != nullptr && only->typed_call.turns_away != nullptr &&
+           only->typed_call.turns_away_by_action && only->once_key.empty();
+}
+
 std::shared_ptr<BallItem> settlement_ball_item_for_landing(const GameplayAction& action) {
     if (auto item = payload_item<BallItem>(action, "settlement_ball_item")) {
         return item;
@@ -687,41 +694,56 @@ inline void ActionResolver::_bind_settlement(ActionFrame& frame) {
     }
 }
 
-void ActionResolver::_plan_runs(ActionFrame& frame, const std::vector<ActionRole>& roles) {
+// Inlined where it is called, the one place: every action asks, and nearly always the roles are
+// the last plan's.
+[[gnu::always_inline]] inline void ActionResolver::_plan_runs(ActionFrame& frame,
+                                                              const std::vector<ActionRole>& roles) {
     static_assert(sizeof(ActionRole) == 1 && std::is_trivially_copyable_v<ActionRole>);
     const size_t count = roles.size();
     const bool same_roles = count == _planned_roles.size() &&
                             (count == 0 || std::memcmp(roles.data(), _planned_roles.data(), count) == 0);
+    if (!same_roles || frame.planned_runs_stamp != _plan_stamp) {
+        _plan_runs_anew(frame, roles, same_roles);
+    }
+}
+
+void ActionResolver::_plan_runs_anew(ActionFrame& frame, const std::vector<ActionRole>& roles,
+                                     bool same_roles) {
     if (!same_roles) {
-        // The collector lists each role's participants together, so a list holds a handful of
-        // runs, and a role's pass is found once per run.
-        std::vector<ActionFrame::ParticipantRun>& runs = _planned_runs;
-        runs.clear();
-        for (size_t first = 0; first < count;) {
-            const ActionRole role = roles[first];
-            size_t end = first + 1;
-            while (end < count && roles[end] == role) {
-                ++end;
-            }
-            runs.push_back(
-                {static_cast<uint32_t>(first), static_cast<uint32_t>(end), role, modify_pass_of(role)});
-            first = end;
-        }
-        // One role is one pass, so ordering whole runs by pass keeps position order within a
-        // pass; stable, and a handful of runs.
-        _planned_modify_runs = runs;
-        std::stable_sort(_planned_modify_runs.begin(), _planned_modify_runs.end(),
-                         [](const ActionFrame::ParticipantRun& a, const ActionFrame::ParticipantRun& b) {
-                             return a.modify_pass < b.modify_pass;
-                         });
-        _planned_roles.assign(roles.begin(), roles.end());
-        ++_plan_stamp;
+        _plan_roles(roles);
     }
     if (frame.planned_runs_stamp != _plan_stamp) {
         frame.participant_runs.assign(_planned_runs.begin(), _planned_runs.end());
         frame.modify_runs.assign(_planned_modify_runs.begin(), _planned_modify_runs.end());
         frame.planned_runs_stamp = _plan_stamp;
     }
+}
+
+void ActionResolver::_plan_roles(const std::vector<ActionRole>& roles) {
+    const size_t count = roles.size();
+    // The collector lists each role's participants together, so a list holds a handful of
+    // runs, and a role's pass is found once per run.
+    std::vector<ActionFrame::ParticipantRun>& runs = _planned_runs;
+    runs.clear();
+    for (size_t first = 0; first < count;) {
+        const ActionRole role = roles[first];
+        size_t end = first + 1;
+        while (end < count && roles[end] == role) {
+            ++end;
+        }
+        runs.push_back(
+            {static_cast<uint32_t>(first), static_cast<uint32_t>(end), role, modify_pass_of(role)});
+        first = end;
+    }
+    // One role is one pass, so ordering whole runs by pass keeps position order within a
+    // pass; stable, and a handful of runs.
+    _planned_modify_runs = runs;
+    std::stable_sort(_planned_modify_runs.begin(), _planned_modify_runs.end(),
+                     [](const ActionFrame::ParticipantRun& a, const ActionFrame::ParticipantRun& b) {
+                         return a.modify_pass < b.modify_pass;
+                     });
+    _planned_roles.assign(roles.begin(), roles.end());
+    ++_plan_stamp;
 }
 
 ActionResolver::BoardPegAnswers& ActionResolver::_board_peg_answers_for(ActionType type, ActionPhase phase,
@@ -894,10 +916,8 @@ const ActionResolver::KeptWalk* ActionResolver::_kept_walk_for(const ActionFrame
             kept.records_version != frame.board_peg_records_version) {
             return nullptr;
         }
-        for (const KeptWalk::Step& step : kept.steps) {
-            if (step.board == nullptr) {
-                continue;
-            }
+        for (const uint32_t board_step : kept.board_steps) {
+            const KeptWalk::Step& step = kept.steps[board_step];
             // The hit peg is left out of the list, so the slots listed differ from hit to hit: each
             // must have its answer. A slot never listed (an empty one) is never asked about.
             const BoardPegAnswers& answers = *step.board;
@@ -934,6 +954,8 @@ void ActionResolver::_keep_walk(
     kept->steps.clear();
     kept->served.clear();
     kept->answers.clear();
+    kept->members.clear();
+    kept->board_steps.clear();
     kept->hit_indexes.clear();
     const std::vector<ActionFrame::ParticipantRun>& runs =
         phase == ActionPhase::MODIFY ? frame.modify_runs : frame.participant_runs;
@@ -987,6 +1009,11 @@ void ActionResolver::_keep_walk(
                 kept->served.push_back({slot, told, only, listed});
             }
             step.served_count = static_cast<uint32_t>(kept->served.size()) - step.first_served;
+            KeptWalk::mark_same_checks(kept->served.data() + step.first_served, step.served_count);
+            kept->board_steps.push_back(static_cast<uint32_t>(kept->steps.size()));
+        } else {
+            step.first_served = static_cast<uint32_t>(kept->members.size());
+            kept->members.resize(kept->members.size() + length);
         }
         kept->steps.push_back(step);
     }
@@ -997,6 +1024,30 @@ void ActionResolver::_keep_walk(
     kept->records_version = frame.board_peg_records_version;
     kept->participants = frame.targets.size();
     kept->generation = generation;
+}
+
+// Bindings are never edited once registered, so the marks hold while the walk's generation does.
+void ActionResolver::KeptWalk::mark_same_checks(Served* served, uint32_t count) {
+    if (count > 64) {
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!answers_for_the_action(served[i].only) || served[i].same_check != 0) {
+            continue;
+        }
+        const auto check = served[i].only->typed_call.turns_away;
+        uint64_t same = 0;
+        for (uint32_t k = i; k < count; ++k) {
+            if (answers_for_the_action(served[k].only) && served[k].only->typed_call.turns_away == check) {
+                same |= uint64_t{1} << k;
+            }
+        }
+        for (uint32_t k = i; k < count; ++k) {
+            if (((same >> k) & 1U) != 0) {
+                served[k].same_check = same;
+            }
+        }
+    }
 }
 
 bool ActionResolver::KeptWalk::index_hits(size_t at, uint64_t standing) const {
@@ -1081,19 +1132,32 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
                rules->generation() == generation;
     };
     const std::vector<ActionTargetRef>& participants = frame->targets;
-    for (size_t s = 0; s < kept.steps.size(); ++s) {
+    // Counted once: the walk hands over before it would read a walk kept anew in this one's place.
+    const size_t steps = kept.steps.size();
+    for (size_t s = 0; s < steps; ++s) {
         // Read in place: only a nested dispatch keeps a walk anew, and the walk hands over as soon
         // as one has run, from where the step began (kept aside for that).
         const KeptWalk::Step& step = kept.steps[s];
         const size_t step_run = step.run;
         const size_t step_first = step.first;
         if (step.board == nullptr) {
+            KeptWalk::MemberAnswer* known = kept.members.data() + step.first_served;
             for (size_t index = step.first; index < step.end; ++index) {
                 const ActionTargetRef& member = participants[index];
                 if (!member || !member->item) {
                     continue;
                 }
-                const RuleBindingList& listed = *step.serving->serving(member->item.get());
+                // Action after action the same items stand in these places (the ball, the relics):
+                // what the index answered an address stands while the walk does (`MemberAnswer`).
+                // Written before anything runs, and not read after: a nested dispatch may keep
+                // another walk in this one's place.
+                KeptWalk::MemberAnswer& answer = known[index - step.first];
+                const Item* item = member->item.get();
+                if (answer.item != item) {
+                    answer.item = item;
+                    answer.listed = step.serving->serving(item).get();
+                }
+                const RuleBindingList& listed = *answer.listed;
                 if (listed.empty()) {
                     continue;
                 }
@@ -1114,6 +1178,9 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
         size_t from = 0;
         // The check whose "turned away" answers for the whole action: it stands while nothing runs.
         decltype(RuleTypedCall::turns_away) turned_away_by = nullptr;
+        // The same, as the served slots of that check (`Served::same_check`): the index passes
+        // over them without looking at each.
+        uint64_t passed_over = 0;
         // The standing of what the served pegs' answers are read from, and the peg hit, as the check
         // `standing_of` told them: read at the first that asks, and again after anything ran.
         decltype(RuleTypedCall::hit_standing) standing_of = nullptr;
@@ -1137,7 +1204,7 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
                 // passed over would turn the hit away (the peg hit is none of those it takes,
                 // read from the board as it stands), so nothing of it runs. An index is made for
                 // at most 64 slots, and lets through none past the step's last.
-                const uint64_t ahead = visits >> next;
+                const uint64_t ahead = (visits & ~passed_over) >> next;
                 if (ahead == 0) {
                     break;
                 }
@@ -1202,13 +1269,16 @@ bool ActionResolver::_walk_kept(const KeptWalk& kept, const ActionFrameRef& fram
                     const RuleTypedCall& typed = binding.typed_call;
                     if (typed.turns_away_by_action && binding.once_key.empty() && !_time_bindings) {
                         turned_away_by = typed.turns_away;
+                        passed_over = entry.same_check;
                     }
                     continue;
                 }
                 turned_away_by = nullptr;
+                passed_over = 0;
             } else {
                 _run_listed(context, frame, member, *entry.listed, phase);
                 turned_away_by = nullptr;
+                passed_over = 0;
             }
             if (!settled()) {
                 resume = {step_run, step_first + from, false};
@@ -1980,22 +2050,26 @@ void ActionResolver::_settle_speed_score(const ActionFrameRef& frame) {
     _commit_commands_from(frame, index);
 }
 
-void ActionResolver::_after_phase(const ActionFrameRef& frame) {
+// Inlined in both places it is called from: every action ends with it, and nearly every one has
+// nothing to commit or to queue here, which a few loads tell.
+[[gnu::always_inline]] inline void ActionResolver::_after_phase(const ActionFrameRef& frame) {
     frame->phase = ActionPhase::AFTER;
     const size_t first = frame->commands.size();
     _dispatch_phase(frame, ActionPhase::AFTER);
     if (frame->commands.size() > first) {
         _commit_commands_from(frame, first);
     }
-    if (frame->after_actions.empty()) {
-        // Nearly every action: nothing to trace or to queue.
-        return;
+    if (!frame->after_actions.empty()) {
+        _queue_after_actions(*frame);
     }
-    const GameplayAction& action = *frame->action;
+}
+
+void ActionResolver::_queue_after_actions(const ActionFrame& frame) {
+    const GameplayAction& action = *frame.action;
     if (trace.is_enabled()) {
-        _trace_after(*frame);
+        _trace_after(frame);
     }
-    for (const GameplayActionRef& follow_up : frame->after_actions) {
+    for (const GameplayActionRef& follow_up : frame.after_actions) {
         if (!follow_up) {
             continue;
         }

@@ -205,6 +205,13 @@ private:
     /// and in modify order. Worked out again only when the roles differ from the last plan's:
     /// action after action, a board lists the same roles in the same places.
     void _plan_runs(ActionFrame& frame, const std::vector<ActionRole>& roles);
+    /// `_plan_runs` for roles other than the last plan's (`same_roles` false) or a frame that has
+    /// not taken it up; apart, so that the plan kept on the frame kept, which is nearly every
+    /// action's, costs a comparison where it is asked.
+    [[gnu::noinline]] void _plan_runs_anew(ActionFrame& frame, const std::vector<ActionRole>& roles,
+                                           bool same_roles);
+    /// Makes the plan of `roles` the last plan.
+    void _plan_roles(const std::vector<ActionRole>& roles);
     /// The typed role of the frame's participant at `index`, found on first use in the action.
     static const ActionFrame::ParticipantRole& _role_of(ActionFrame& frame, size_t index);
     /// Runs what of `bindings` serves the participant, draining what each run leaves.
@@ -237,6 +244,8 @@ private:
     }
     void _settle_speed_score(const ActionFrameRef& frame);
     void _after_phase(const ActionFrameRef& frame);
+    /// Numbers and queues the follow-ups an after phase left; apart, as nearly no action has any.
+    [[gnu::noinline]] void _queue_after_actions(const ActionFrame& frame);
     /// The trace entry of the follow-ups an after phase queues; only while the trace is on.
     [[gnu::noinline, gnu::cold]] void _trace_after(const ActionFrame& frame);
     void _replaced_path(const ActionFrameRef& frame);
@@ -352,13 +361,21 @@ private:
             uint32_t run = 0;
             uint32_t first = 0;
             uint32_t end = 0;
-            /// The run's served slots in `served`, from `first_served` on.
+            /// A board run's served slots in `served`, from `first_served` on; for a run by its
+            /// role's index, its participants' answers in `members`, one a participant from there.
             uint32_t first_served = 0;
             uint32_t served_count = 0;
             /// How many of them tell the pegs whose hits they may take, and the standing check of
             /// the first of them, which its hit index is read at.
             uint32_t told_count = 0;
             uint64_t (*standing_of)(const RuleActionPort& port, eng::ObjectId& hit_peg) = nullptr;
+        };
+        /// What a participant of a run by its role's index was last answered, by its item's
+        /// address: the step's serving index answers an address the same while the registry is at
+        /// `generation`, so an item seen there before is answered without asking it again.
+        struct MemberAnswer {
+            const Item* item = nullptr;
+            const RuleBindingList* listed = nullptr;
         };
         /// A served board slot and what serves its item; `only` is the list's one binding when it
         /// has one (most auras are one binding of their peg's), else null. Alive while the
@@ -370,6 +387,10 @@ private:
             uint32_t answers = NO_ANSWERS;
             const RuleBinding* only = nullptr;
             const RuleBindingList* listed = nullptr;
+            /// For an `only` whose check answers for the whole action: the step's served slots (one
+            /// bit a slot, in `served` order from the run's first, for at most 64) whose one binding
+            /// has that same check, this one among them; else 0.
+            uint64_t same_check = 0;
         };
         static constexpr uint32_t NO_ANSWERS = UINT32_MAX;
         /// What a served slot's one binding told of the pegs whose hits it may take: read on the
@@ -389,6 +410,8 @@ private:
         uint64_t records_version = 0;
         size_t participants = 0;
         std::vector<Step> steps;
+        /// The steps of board runs, by place in `steps`: what a lookup checks of the frame's list.
+        std::vector<uint32_t> board_steps;
         std::vector<Served> served;
         /// A board run's served slots by the peg hit, one bit a slot (in `served` order, from the
         /// run's first): those that may take a hit on the peg, at one standing of the told slots'
@@ -429,10 +452,15 @@ private:
         };
         /// Written by the walks that go through it, between runs.
         mutable std::vector<Answers> answers;
+        /// One a participant of each run by its role's index (`Step::first_served`).
+        mutable std::vector<MemberAnswer> members;
         /// One a step (empty but for a board run with told slots).
         mutable std::vector<HitIndex> hit_indexes;
         /// Makes the step's index at `standing` when every told slot has its answer there.
         bool index_hits(size_t step, uint64_t standing) const;
+        /// Marks each of a board run's `count` served slots whose one binding's check answers for
+        /// the whole action with the slots of that same check (`Served::same_check`).
+        static void mark_same_checks(Served* served, uint32_t count);
     };
     static constexpr size_t KEPT_WALKS = 8;
     /// The kept walk the frame's phase may go through, else null.
