@@ -293,16 +293,21 @@ void BM_BoardRuntimeStressShot(benchmark::State& state) {
 // feedback presenter (texts, shake, HUD). The hits are queued through the runtime as a peg's
 // contact queues them, a ball of no damage hitting each slot in turn, so no peg breaks; the world
 // is never stepped, so the ball stays in play and no landing or bucket joins in. Each pump gets a
-// physics frame of its own, as the runtime's budgets are per physics frame.
+// physics frame of its own, as the runtime's budgets are per physics frame, and finds as many hits
+// queued as one frame resolves.
 //
 // "rules_per_hit" is how many rule bindings a hit ran, counted over one round of hits before the
 // timed ones; "actions_per_hit" says that every action resolved was a hit. "actions_per_s" is the
-// median over the timed rounds of 10,000 hits, "slowest_actions_per_s" the slowest of them.
+// median over the timed rounds of 10,000 hits, "slowest_actions_per_s" the slowest of them, and
+// "backlog_actions_per_s" the rate of 10,000 hits queued at once, after the timed rounds.
 //
 // Instructions a hit, as for the fake board (toggle-collect on game::ActionResolver::pump_budgeted*),
-// over one iteration of 10,000 hits; BM_PumpInstructionsPerHit measures and checks it.
+// over every hit the run resolves; BM_PumpInstructionsPerHitOnTheBoard measures and checks it.
 constexpr int BOARD_HITS = 10000;
 constexpr int BOARD_ITERATIONS = 5;
+/// The hits queued before each pump: as many as the resolver takes in one physics frame, the most
+/// a shot's contacts give it.
+constexpr int FRAME_HITS = static_cast<int>(game::ActionResolver::MAX_ACTIONS_PER_PUMP);
 /// The untimed round of hits before the timed ones, also counted by callgrind.
 constexpr int WARM_UP_HITS = 27;
 constexpr bench::Budget BOARD_ACTIONS_PER_S{"actions_per_s", 1.0e6, bench::Bound::AT_LEAST};
@@ -407,10 +412,11 @@ struct ScoringBoard {
         return seconds;
     }
 
-    /// Queues `count` hits of the ball, one slot after another, as the pegs' contacts queue them.
-    void queue_hits(int count) {
+    /// Queues `count` hits of the ball, one slot after another from the `first`th, as the pegs'
+    /// contacts queue them.
+    void queue_hits(int count, int first = 0) {
         const std::vector<game::Peg*> pegs = controller.pegs()->peg_slots();
-        for (int i = 0; i < count; ++i) {
+        for (int i = first; i < first + count; ++i) {
             game::Peg* peg = pegs[static_cast<size_t>(i) % pegs.size()];
             controller.actions()->resolve_peg_hit_score(peg, ball,
                                                         game::HitEvent::make(ball, peg, true, &run));
@@ -455,17 +461,29 @@ void BM_PumpQueuedPegHitsOnTheBoard(benchmark::State& state) {
     int64_t actions = 0;
     std::vector<double> rates;
     for (auto _ : state) {
-        state.PauseTiming();
         // The hits are numbered as they are queued, their follow-ups as they are resolved.
         const int64_t before = resolver->next_action_id();
-        scoring.queue_hits(BOARD_HITS);
-        state.ResumeTiming();
-        const double seconds = scoring.pump_all();
+        double seconds = 0.0;
+        for (int queued = 0; queued < BOARD_HITS; queued += FRAME_HITS) {
+            state.PauseTiming();
+            scoring.queue_hits(std::min(FRAME_HITS, BOARD_HITS - queued), queued);
+            state.ResumeTiming();
+            seconds += scoring.pump_all();
+        }
         const int64_t resolved = resolver->next_action_id() - before;
         actions += resolved;
         if (seconds > 0.0) {
             rates.push_back(static_cast<double>(resolved) / seconds);
         }
+    }
+    // A backlog no shot builds, reported beside: every hit's records wait in memory at once, so
+    // the rate also shows what they cost the caches.
+    const int64_t backlog_before = resolver->next_action_id();
+    scoring.queue_hits(BOARD_HITS);
+    const double backlog_seconds = scoring.pump_all();
+    if (backlog_seconds > 0.0) {
+        state.counters["backlog_actions_per_s"] =
+            static_cast<double>(resolver->next_action_id() - backlog_before) / backlog_seconds;
     }
     state.SetItemsProcessed(actions);
     state.counters["actions_per_iteration"] =
@@ -484,10 +502,10 @@ void BM_PumpQueuedPegHitsOnTheBoard(benchmark::State& state) {
 BENCHMARK(BM_PumpQueuedPegHitsOnTheBoard)->Unit(benchmark::kMillisecond)->Iterations(BOARD_ITERATIONS);
 
 // The instructions of a hit on the scoring board, counted by callgrind over the pumps of a child
-// run of BM_PumpQueuedPegHitsOnTheBoard (its warm-up round and its timed hits). Without valgrind
-// the figure is not measured and nothing is checked.
+// run of BM_PumpQueuedPegHitsOnTheBoard (its warm-up round, its timed hits and its backlog).
+// Without valgrind the figure is not measured and nothing is checked.
 constexpr bench::Budget BOARD_INSTRUCTIONS_PER_HIT{"instructions_per_hit", 10000.0, bench::Bound::AT_MOST,
-                                                   bench::Depends::NOTHING, 10800.0};
+                                                   bench::Depends::NOTHING};
 
 void BM_PumpInstructionsPerHitOnTheBoard(benchmark::State& state) {
     bench::CallgrindCount count;
@@ -502,7 +520,7 @@ void BM_PumpInstructionsPerHitOnTheBoard(benchmark::State& state) {
         return;
     }
     bench::check_budget(state, BOARD_INSTRUCTIONS_PER_HIT,
-                        count.instructions / (BOARD_ITERATIONS * BOARD_HITS + WARM_UP_HITS));
+                        count.instructions / ((BOARD_ITERATIONS + 1) * BOARD_HITS + WARM_UP_HITS));
 }
 [[maybe_unused]] const auto* const BOARD_INSTRUCTIONS_BENCHMARK =
     benchmark::RegisterBenchmark("BM_PumpQueuedPegHitsOnTheBoard/instructions",

@@ -11,7 +11,7 @@ namespace game {
 /// call, where the general comparison orders the texts and calls out for every pair.
 /// Ids and lane names are mostly short: up to thirty-two bytes they are compared as words that
 /// may overlap, inline, without a call.
-inline bool same_text(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool same_text(std::string_view a, std::string_view b) {
     const size_t size = a.size();
     if (size != b.size()) {
         return false;
