@@ -1669,6 +1669,7 @@ void ActionResolver::_trace_phase(const ActionFrame& frame, ActionPhase phase, s
         typed.turns_away(typed.rule, context, *participant)) {
         return false;
     }
+    // A "no" is followed by the handler's call, with nothing run between (RuleTypedCall::turns_away).
     // Borrowed: every participant a walk or a fact reaction runs is read from a list that stays
     // as it is, alive, for as long as the context serves it (the frame's, which no rule changes
     // while its action resolves, or the reactions', which outlive their context).

@@ -58,7 +58,9 @@ struct RuleTypedCall {
     /// Optional: true when the handler would return at once, doing nothing, for `participant`:
     /// what the handler's own first checks answer, read before the context is bound to the
     /// participant (the port is the action's, its owner fields are not yet the participant's).
-    /// Most board pegs' auras turn a hit away: this spares them the call.
+    /// Most board pegs' auras turn a hit away: this spares them the call. Every "false" is followed
+    /// at once by the call of `run` with the context bound to that participant, and nothing run
+    /// between them: a rule may hand what it checked on to that call (RuleHelpers' LetThrough).
     bool (*turns_away)(const void* rule, const RuleActionPort& port,
                        const ActionTarget& participant) = nullptr;
     /// With `turns_away`: its answer is the action's alone, the same for every participant that
