@@ -114,6 +114,24 @@ template <class Actor, class ItemGetter>
     return found;
 }
 
+/// `find_actor` for an actor the record named (none for an invalid id), and the item of the read:
+/// the one the actor carries, else the item the record named, found again.
+template <class Actor, class ItemGetter>
+[[gnu::always_inline]] inline ItemRef find_named(FoundActor<Actor>& found, eng::ObjectId id,
+                                                 const ActorLink<Actor>& recorded, Actor* linked,
+                                                 const RecordedItemId& item_id, ItemGetter get_item,
+                                                 const std::weak_ptr<Item>& item_object,
+                                                 const EventRecord::ItemLookup& lookup) {
+    if (id.is_valid()) {
+        found = find_actor(id, recorded, linked, item_id, get_item);
+    }
+    ItemRef item = std::move(found.item);
+    if (!item && was_recorded(item_object, item_id)) {
+        item = find_item(item_object, item_id, lookup);
+    }
+    return item;
+}
+
 }  // namespace
 
 std::shared_ptr<EventRecord> EventRecord::make(const std::string& action_type, const ActionSourceRef& source,
@@ -320,21 +338,11 @@ inline bool EventRecord::_reads_own_hit(const ActionPayload& data,
 void EventRecord::_hydrate_own_hit(ActionPayload& data, const ItemLookup& lookup,
                                    std::shared_ptr<const EventRecord>&& held) const {
     FoundActor<BallActor> found_ball;
-    if (ball_instance_id.is_valid()) {
-        found_ball = find_actor(ball_instance_id, _ball_link, _ball_actor, ball_item_id, ball_item_of);
-    }
+    ItemRef ball_item = find_named(found_ball, ball_instance_id, _ball_link, _ball_actor, ball_item_id,
+                                   ball_item_of, ball_item_object, lookup);
     FoundActor<PegActor> found_peg;
-    if (peg_instance_id.is_valid()) {
-        found_peg = find_actor(peg_instance_id, _peg_link, _peg_actor, peg_item_id, peg_item_of);
-    }
-    ItemRef ball_item = std::move(found_ball.item);
-    if (!ball_item && was_recorded(ball_item_object, ball_item_id)) {
-        ball_item = find_item(ball_item_object, ball_item_id, lookup);
-    }
-    ItemRef peg_item = std::move(found_peg.item);
-    if (!peg_item && was_recorded(peg_item_object, peg_item_id)) {
-        peg_item = find_item(peg_item_object, peg_item_id, lookup);
-    }
+    ItemRef peg_item = find_named(found_peg, peg_instance_id, _peg_link, _peg_actor, peg_item_id, peg_item_of,
+                                  peg_item_object, lookup);
 
     // The record's own hit, handed out for the first time: the payload borrows it, as it borrows
     // the record, both living in its action's allocation.
@@ -378,34 +386,17 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
 
     // A record that named no actor or item of a kind (a hit names no bucket) asks nothing of it.
     FoundActor<BallActor> found_ball;
-    if (ball_instance_id.is_valid()) {
-        found_ball = find_actor(ball_instance_id, _ball_link, _ball_actor, ball_item_id, ball_item_of);
-    }
+    ItemRef ball_item = find_named(found_ball, ball_instance_id, _ball_link, _ball_actor, ball_item_id,
+                                   ball_item_of, ball_item_object, lookup);
     FoundActor<PegActor> found_peg;
-    if (peg_instance_id.is_valid()) {
-        found_peg = find_actor(peg_instance_id, _peg_link, _peg_actor, peg_item_id, peg_item_of);
-    }
+    ItemRef peg_item = find_named(found_peg, peg_instance_id, _peg_link, _peg_actor, peg_item_id, peg_item_of,
+                                  peg_item_object, lookup);
     FoundActor<BucketActor> found_bucket;
-    if (bucket_instance_id.is_valid()) {
-        found_bucket =
-            find_actor(bucket_instance_id, _bucket_link, _bucket_actor, bucket_item_id, bucket_item_of);
-    }
+    ItemRef bucket_item = find_named(found_bucket, bucket_instance_id, _bucket_link, _bucket_actor,
+                                     bucket_item_id, bucket_item_of, bucket_item_object, lookup);
     BallActor* ball = found_ball.actor;
     PegActor* peg = found_peg.actor;
     BucketActor* bucket = found_bucket.actor;
-
-    ItemRef ball_item = std::move(found_ball.item);
-    if (!ball_item && was_recorded(ball_item_object, ball_item_id)) {
-        ball_item = find_item(ball_item_object, ball_item_id, lookup);
-    }
-    ItemRef peg_item = std::move(found_peg.item);
-    if (!peg_item && was_recorded(peg_item_object, peg_item_id)) {
-        peg_item = find_item(peg_item_object, peg_item_id, lookup);
-    }
-    ItemRef bucket_item = std::move(found_bucket.item);
-    if (!bucket_item && was_recorded(bucket_item_object, bucket_item_id)) {
-        bucket_item = find_item(bucket_item_object, bucket_item_id, lookup);
-    }
     ItemRef settlement_item;
     if (was_recorded(settlement_ball_item_object, settlement_ball_item_id)) {
         settlement_item = find_item(settlement_ball_item_object, settlement_ball_item_id, lookup);
