@@ -320,8 +320,8 @@ namespace {
     hit.effect_chain_depth = record.effect_chain_depth;
 }
 
-constexpr auto ball_item_of = [](BallActor* actor) -> ItemRef { return actor->item(); };
-constexpr auto peg_item_of = [](PegActor* actor) -> ItemRef { return actor->peg_item(); };
+constexpr auto BALL_ITEM_OF = [](BallActor* actor) -> ItemRef { return actor->item(); };
+constexpr auto PEG_ITEM_OF = [](PegActor* actor) -> ItemRef { return actor->peg_item(); };
 
 }  // namespace
 
@@ -339,9 +339,9 @@ void EventRecord::_hydrate_own_hit(ActionPayload& data, const ItemLookup& lookup
                                    std::shared_ptr<const EventRecord>&& held) const {
     FoundActor<BallActor> found_ball;
     ItemRef ball_item = find_named(found_ball, ball_instance_id, _ball_link, _ball_actor, ball_item_id,
-                                   ball_item_of, ball_item_object, lookup);
+                                   BALL_ITEM_OF, ball_item_object, lookup);
     FoundActor<PegActor> found_peg;
-    ItemRef peg_item = find_named(found_peg, peg_instance_id, _peg_link, _peg_actor, peg_item_id, peg_item_of,
+    ItemRef peg_item = find_named(found_peg, peg_instance_id, _peg_link, _peg_actor, peg_item_id, PEG_ITEM_OF,
                                   peg_item_object, lookup);
 
     // The record's own hit, handed out for the first time: the payload borrows it, as it borrows
@@ -387,9 +387,9 @@ void EventRecord::hydrate_action_payload(ActionPayload& data, const ItemLookup& 
     // A record that named no actor or item of a kind (a hit names no bucket) asks nothing of it.
     FoundActor<BallActor> found_ball;
     ItemRef ball_item = find_named(found_ball, ball_instance_id, _ball_link, _ball_actor, ball_item_id,
-                                   ball_item_of, ball_item_object, lookup);
+                                   BALL_ITEM_OF, ball_item_object, lookup);
     FoundActor<PegActor> found_peg;
-    ItemRef peg_item = find_named(found_peg, peg_instance_id, _peg_link, _peg_actor, peg_item_id, peg_item_of,
+    ItemRef peg_item = find_named(found_peg, peg_instance_id, _peg_link, _peg_actor, peg_item_id, PEG_ITEM_OF,
                                   peg_item_object, lookup);
     FoundActor<BucketActor> found_bucket;
     ItemRef bucket_item = find_named(found_bucket, bucket_instance_id, _bucket_link, _bucket_actor,
