@@ -88,6 +88,20 @@ public:
     }
 };
 
+/// A round score of a run of its own on the board's controller, with `rules` as the resolver
+/// whose ball and peg it asks for.
+struct CountedScore {
+    CountedScore(test::BoardRuntimeFixture& board, game::BallActor* ball, game::PegActor* peg) {
+        rules.ball = ball;
+        rules.peg = peg;
+        score.setup(&run);
+        score.link({.host = &board.controller, .rules = &rules, .breakdown = nullptr});
+    }
+    game::RunState run;
+    CountingRules rules;
+    game::RoundScore score;
+};
+
 TEST(RoundScore, AHitReadsTheResolversBallAndPegOnlyToTellAMoneyHit) {
     test::BoardRuntimeFixture board;
     const MoneyHits hits(board);
@@ -111,13 +125,10 @@ TEST(RoundScore, AHitReadsTheResolversBallAndPegOnlyToTellAMoneyHit) {
         {nullptr, nullptr, 4.0, 1, 0, false},  // no action in resolution
     };
     for (const Case& c : cases) {
-        game::RunState run;
-        CountingRules rules;
-        rules.ball = c.ball;
-        rules.peg = c.peg;
-        game::RoundScore score;
-        score.setup(&run);
-        score.link({.host = &board.controller, .rules = &rules, .breakdown = nullptr});
+        CountedScore counted(board, c.ball, c.peg);
+        game::RunState& run = counted.run;
+        CountingRules& rules = counted.rules;
+        game::RoundScore& score = counted.score;
         score.commit_score(c.amount, nullptr, game::BoardScore::Earned::HIT);
         EXPECT_DOUBLE_EQ(run.score, c.amount);
         EXPECT_EQ(rules.asked_ball, c.asked_ball) << c.amount;
@@ -144,13 +155,9 @@ TEST(RoundScore, ARecordedHitLogsTheResolversBallAndPegAndStillTellsAMoneyHit) {
     };
     game::TestLogger& logger = game::TestLogger::instance();
     for (const Case& c : cases) {
-        game::RunState run;
-        CountingRules rules;
-        rules.ball = c.ball;
-        rules.peg = c.peg;
-        game::RoundScore score;
-        score.setup(&run);
-        score.link({.host = &board.controller, .rules = &rules, .breakdown = nullptr});
+        CountedScore counted(board, c.ball, c.peg);
+        CountingRules& rules = counted.rules;
+        game::RoundScore& score = counted.score;
         std::vector<std::string> lines;
         logger.set_print_sink([&](const std::string& line) { lines.push_back(line); });
         logger.set_enabled(true);
