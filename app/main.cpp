@@ -42,6 +42,7 @@ void follow_first_frame(eng::App& app, eng::Mixer& mixer, eng::FontLibrary* font
     // without a sound card plays on silently.
     if (!app.is_headless()) {
         mixer.open_device();
+        app.open_haptics();
     }
     // A process that draws makes the glyphs a round will need now, long before the round; one
     // that has drawn no glyph yet makes them just before its first, as the fonts would anyway.

@@ -53,7 +53,16 @@ App::~App() {
 }
 
 void App::set_haptics(std::unique_ptr<Haptics> haptics) {
+    _haptics_given = haptics != nullptr;
     _haptics = haptics ? std::move(haptics) : std::make_unique<NullHaptics>();
+    _rumble = nullptr;
+}
+
+void App::open_haptics() {
+    if (_rumble != nullptr && !_rumble_opened) {
+        _rumble_opened = true;
+        _rumble->open();
+    }
 }
 
 void App::set_analytics(std::unique_ptr<AnalyticsSdk> analytics) {
@@ -186,11 +195,13 @@ bool App::init() {
             Log::warning("App", "the renderer failed to start; running without drawing");
         }
     }
-    if (!_headless) {
+    if (!_headless && !_haptics_given) {
+        // Opened once the first frame is up (`open_haptics`): looking for a rumble device walks
+        // the system's input devices, and until a round starts nothing pulses. Until then it is
+        // a backend without a device, which does nothing.
         auto rumble = std::make_unique<SdlHaptics>();
-        if (rumble->open()) {
-            _haptics = std::move(rumble);
-        }
+        _rumble = rumble.get();
+        _haptics = std::move(rumble);
     }
     handle_window_resize();
     _loop_start_usec = Clock::monotonic_usec();
@@ -369,6 +380,8 @@ void App::shutdown() {
         _presenter_ready = false;
     }
     _haptics = std::make_unique<NullHaptics>();
+    _rumble = nullptr;
+    _rumble_opened = false;
     if (_window != nullptr) {
         SDL_DestroyWindow(_window);
         _window = nullptr;

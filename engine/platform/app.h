@@ -18,6 +18,8 @@ struct SDL_Window;
 
 namespace eng {
 
+class SdlHaptics;
+
 /// The application: SDL, the window (or none, headless), the stage and the main loop.
 ///
 /// In a window the loop runs real time: fixed 120 Hz physics frames from an accumulator, then
@@ -72,6 +74,9 @@ public:
     void show_window();
     /// Replaces the haptics or analytics backend (the defaults are SDL rumble and the null SDK).
     void set_haptics(std::unique_ptr<Haptics> haptics);
+    /// Looks for the rumble device of a window's SDL haptics, once; the backend does nothing
+    /// until then. Called after the first frame is on screen, which never waits for the search.
+    void open_haptics();
     void set_analytics(std::unique_ptr<AnalyticsSdk> analytics);
 
     /// Called once, after the first frame presented at or after `--screenshot`'s time, with its
@@ -116,6 +121,10 @@ private:
     std::unique_ptr<Stage> _stage;
     Os _os;
     std::unique_ptr<Haptics> _haptics;
+    bool _haptics_given = false;
+    // The SDL rumble `_haptics` holds in a window, until it is replaced.
+    SdlHaptics* _rumble = nullptr;
+    bool _rumble_opened = false;
     std::unique_ptr<AnalyticsSdk> _analytics;
     Letterbox _letterbox;
     InputMapper _input;

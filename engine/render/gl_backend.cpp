@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -13,6 +14,7 @@
 #include "engine/render/gl_shader_sources.h"
 #include "engine/render/instance_batch.h"
 #include "engine/render/material.h"
+#include "engine/render/program_binary_cache.h"
 #include "engine/render/program_warmup.h"
 
 namespace eng {
@@ -78,6 +80,13 @@ bool GlBackend::init() {
     const char* renderer = reinterpret_cast<const char*>(_gl.GetString(GL_RENDERER));
     _description = std::string(version ? version : "?") + " | " + (renderer ? renderer : "?");
     const std::string renderer_name = renderer ? renderer : "";
+    const auto text_of = [this](GLenum what) {
+        const char* text = reinterpret_cast<const char*>(_gl.GetString(what));
+        return std::string(text != nullptr ? text : "?");
+    };
+    _driver = text_of(GL_VENDOR) + '\n' + text_of(GL_RENDERER) + '\n' + text_of(GL_VERSION) + '\n' +
+              text_of(GL_SHADING_LANGUAGE_VERSION) + '\n';
+    _binaries.open(_gl);
     _software = renderer_name.find("llvmpipe") != std::string::npos ||
                 renderer_name.find("softpipe") != std::string::npos ||
                 renderer_name.find("SwiftShader") != std::string::npos;
@@ -149,10 +158,19 @@ bool GlBackend::init() {
     return true;
 }
 
-bool GlBackend::build_program(Program& program, const std::string& vertex, const std::string& fragment,
-                              bool instanced, const std::string& name) {
-    const auto compile = [&](GLenum type, const std::string& body) -> GLuint {
-        const std::string source = GlShaderSources::with_header(body, type == GL_FRAGMENT_SHADER);
+void GlBackend::ProgramBinaries::open(GlFunctions& gl) {
+    load = reinterpret_cast<Load>(SDL_GL_GetProcAddress("glProgramBinary"));
+    get = reinterpret_cast<Get>(SDL_GL_GetProcAddress("glGetProgramBinary"));
+    program_parameter = reinterpret_cast<Parameter>(SDL_GL_GetProcAddress("glProgramParameteri"));
+    GLint formats = 0;
+    gl.GetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    // A context without the query reports an error rather than a count.
+    has_formats = gl.GetError() == GL_NO_ERROR && formats > 0;
+}
+
+GLuint GlBackend::link_from_sources(const std::string& vertex_source, const std::string& fragment_source,
+                                    bool instanced, const std::string& name) {
+    const auto compile = [&](GLenum type, const std::string& source) -> GLuint {
         const GLchar* text = source.c_str();
         GLuint shader = _gl.CreateShader(type);
         _gl.ShaderSource(shader, 1, &text, nullptr);
@@ -170,14 +188,13 @@ bool GlBackend::build_program(Program& program, const std::string& vertex, const
         }
         return shader;
     };
-    _made_gpu_objects = true;
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-    GLuint fs = vs != 0 ? compile(GL_FRAGMENT_SHADER, fragment) : 0;
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex_source);
+    GLuint fs = vs != 0 ? compile(GL_FRAGMENT_SHADER, fragment_source) : 0;
     if (vs == 0 || fs == 0) {
         if (vs != 0) {
             _gl.DeleteShader(vs);
         }
-        return false;
+        return 0;
     }
     GLuint prog = _gl.CreateProgram();
     _gl.AttachShader(prog, vs);
@@ -195,6 +212,9 @@ bool GlBackend::build_program(Program& program, const std::string& vertex, const
         _gl.BindAttribLocation(prog, ATTR_TEXTURED, "a_textured");
         _gl.BindAttribLocation(prog, ATTR_VERTEX_CUSTOM, "a_custom");
     }
+    if (_binaries.usable()) {
+        _binaries.program_parameter(prog, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    }
     _gl.LinkProgram(prog);
     _gl.DeleteShader(vs);
     _gl.DeleteShader(fs);
@@ -205,7 +225,74 @@ bool GlBackend::build_program(Program& program, const std::string& vertex, const
         _gl.GetProgramInfoLog(prog, sizeof(info) - 1, nullptr, info);
         Log::error("GlBackend", "shader " + name + " failed to link: " + info);
         _gl.DeleteProgram(prog);
-        return false;
+        return 0;
+    }
+    return prog;
+}
+
+GLuint GlBackend::load_stored_program(const std::string& sources, const std::string& name) {
+    const std::optional<ProgramBinaryCache::Binary> stored = ProgramBinaryCache::read(_driver, sources);
+    if (!stored) {
+        return 0;
+    }
+    GLuint prog = _gl.CreateProgram();
+    _binaries.load(prog, stored->format, stored->bytes.data(), static_cast<GLsizei>(stored->bytes.size()));
+    GLint linked = 0;
+    _gl.GetProgramiv(prog, GL_LINK_STATUS, &linked);
+    if (linked) {
+        ++_programs_loaded;
+        return prog;
+    }
+    _gl.DeleteProgram(prog);
+    // A refused binary leaves an error behind, which a later check must not take for its own.
+    int drained = 0;
+    while (drained < 8 && _gl.GetError() != GL_NO_ERROR) {
+        ++drained;
+    }
+    Log::info("GlBackend", "the driver refused the stored program " + name + "; compiling it again");
+    return 0;
+}
+
+void GlBackend::store_program(GLuint prog, const std::string& sources) {
+    GLint length = 0;
+    _gl.GetProgramiv(prog, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) {
+        return;
+    }
+    ProgramBinaryCache::Binary binary;
+    binary.bytes.resize(static_cast<size_t>(length));
+    GLsizei written = 0;
+    GLenum format = 0;
+    _binaries.get(prog, length, &written, &format, binary.bytes.data());
+    if (_gl.GetError() != GL_NO_ERROR || written <= 0) {
+        return;
+    }
+    binary.bytes.resize(static_cast<size_t>(written));
+    binary.format = format;
+    ProgramBinaryCache::store(_driver, sources, binary);
+}
+
+bool GlBackend::build_program(Program& program, const std::string& vertex, const std::string& fragment,
+                              bool instanced, const std::string& name) {
+    _made_gpu_objects = true;
+    const std::string vertex_source = GlShaderSources::with_header(vertex, false);
+    const std::string fragment_source = GlShaderSources::with_header(fragment, true);
+    // The attribute bindings are linked into a binary along with the sources.
+    std::string sources;
+    GLuint prog = 0;
+    if (_binaries.usable() && ProgramBinaryCache::is_enabled()) {
+        sources =
+            std::string(instanced ? "instanced\n" : "triangles\n") + vertex_source + '\0' + fragment_source;
+        prog = load_stored_program(sources, name);
+    }
+    if (prog == 0) {
+        prog = link_from_sources(vertex_source, fragment_source, instanced, name);
+        if (prog == 0) {
+            return false;
+        }
+        if (!sources.empty()) {
+            store_program(prog, sources);
+        }
     }
     program.name = prog;
     program.u_projection = _gl.GetUniformLocation(prog, "u_projection");
@@ -544,7 +631,8 @@ void GlBackend::submit(const DrawList& list) {
     }
     _stats.commands += static_cast<int>(commands.size());
     _stats.vertices += static_cast<int>(list.vertices().size());
-    _batcher.build(list);
+    // Whatever the frame's design area leaves out is clipped away whole: it is not sent at all.
+    _batcher.build(list, Rect(Vector2(), _target.design_size));
     if (_stats.lists == 1) {
         clear_leading_fills(list);
     }

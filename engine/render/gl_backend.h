@@ -52,6 +52,8 @@ public:
     size_t gpu_texture_count() const { return _textures.size(); }
     /// Linked GL programs, the built-in ones included (one per distinct shader source).
     size_t gl_program_count() const;
+    /// Programs loaded from the binaries stored by an earlier start rather than compiled.
+    int programs_loaded_from_store() const { return _programs_loaded; }
 
 private:
     struct Program {
@@ -80,8 +82,33 @@ private:
 
     enum class ProgramKind { TRIANGLES = 0, INSTANCES = 1, POST = 2 };
 
+    // Loading and fetching linked programs, where the driver offers it (GL 4.1, GL ES 3.0 or
+    // ARB_get_program_binary) and names at least one binary format.
+    struct ProgramBinaries {
+        using Load = void(APIENTRY*)(GLuint, GLenum, const void*, GLsizei);
+        using Get = void(APIENTRY*)(GLuint, GLsizei, GLsizei*, GLenum*, void*);
+        using Parameter = void(APIENTRY*)(GLuint, GLenum, GLint);
+        Load load = nullptr;
+        Get get = nullptr;
+        Parameter program_parameter = nullptr;
+        bool has_formats = false;
+
+        void open(GlFunctions& gl);
+        bool usable() const {
+            return has_formats && load != nullptr && get != nullptr && program_parameter != nullptr;
+        }
+    };
+
+    /// Builds a program: from the binary an earlier start stored for the same sources and driver
+    /// when there is one the driver takes, else from the sources (storing its binary for the next).
     bool build_program(Program& program, const std::string& vertex, const std::string& fragment,
                        bool instanced, const std::string& name);
+    /// Compiles and links the two sources (headers included); 0 with the reason logged on failure.
+    GLuint link_from_sources(const std::string& vertex_source, const std::string& fragment_source,
+                             bool instanced, const std::string& name);
+    /// The program stored for `sources`, loaded; 0 when none is stored or the driver refuses it.
+    GLuint load_stored_program(const std::string& sources, const std::string& name);
+    void store_program(GLuint prog, const std::string& sources);
     Program* program_for(const Material* material, bool instanced);
     Program& instances_program();
     Program& composite_program();
@@ -133,6 +160,10 @@ private:
     bool _offscreen_frame = false;
     // Set when this frame built a program, a frame target or a texture's storage.
     bool _made_gpu_objects = false;
+    // Vendor, renderer and versions: what a stored program must have been made by.
+    std::string _driver;
+    ProgramBinaries _binaries;
+    int _programs_loaded = 0;
     using ReleaseShaderCompiler = void(APIENTRY*)(void);
     ReleaseShaderCompiler _release_shader_compiler = nullptr;
     bool _release_compiler_after_frame = false;

@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "engine/core/background_file_writer.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/instance_batch.h"
 #include "engine/render/material.h"
@@ -15,6 +21,7 @@
 #include "tests/render/offscreen_gl_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_temp_dir.h"
+#include "tests/support/scoped_user_dir.h"
 
 namespace {
 
@@ -239,6 +246,77 @@ void main() { frag_color = tint; }
     EXPECT_EQ(pixel(5, 5), RED);
     EXPECT_EQ(pixel(25, 5), 0x0000FFFFu);
     EXPECT_EQ(pixel(145, 5), 0x00FF00FFu);
+}
+
+// A later start loads the programs an earlier one compiled and draws the same frame with them; a
+// stored program the driver will not take is compiled again, drawn alike and stored over.
+TEST_F(GlBackendTest, ProgramsStoredByOneStartAreLoadedByTheNextAndARefusedOneIsCompiledAgain) {
+    test::ScopedUserDir user;
+    const std::filesystem::path folder = user.file("cache/programs");
+    const auto start_again = [this] {
+        _backend.shutdown();
+        eng::BackgroundFileWriter::flush_all();
+        ASSERT_TRUE(_backend.init());
+    };
+    start_again();
+    auto texture = eng::TextureGenerator::solid(4, 4, Color(0, 1, 0));
+    DrawList list;
+    list.draw_rect(Rect(10, 10, 30, 30), Color(1, 0, 0));
+    list.draw_texture_rect(texture, Rect(50, 10, 30, 30));
+    render(list);
+    const std::vector<uint8_t> compiled = _pixels;
+    ASSERT_EQ(pixel(20, 20), RED);
+    start_again();
+    if (!std::filesystem::exists(folder) || std::filesystem::is_empty(folder)) {
+        GTEST_SKIP() << "this driver hands out no program binaries";
+    }
+    const int loaded = _backend.programs_loaded_from_store();
+    EXPECT_EQ(loaded, 1) << "the default program, from its file";
+    render(list);
+    EXPECT_EQ(_pixels, compiled);
+
+    // A binary format the driver does not know, in a file otherwise whole.
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        const size_t format_at = text.find(' ') + 1;
+        text.replace(format_at, text.find(' ', format_at) - format_at, "1");
+        std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << text;
+    }
+    {
+        test::ScopedLogCapture capture;
+        start_again();
+        EXPECT_EQ(_backend.programs_loaded_from_store(), loaded);
+        EXPECT_TRUE(capture.contains("GlBackend: the driver refused the stored program default"));
+    }
+    render(list);
+    EXPECT_EQ(_pixels, compiled);
+    start_again();
+    EXPECT_EQ(_backend.programs_loaded_from_store(), loaded + 1) << "stored over after the compile";
+}
+
+// Whatever lies wholly outside the frame is not sent: no call, and no program built for it.
+TEST_F(GlBackendTest, DrawsWhollyOutsideTheFrameAreNotSent) {
+    auto material = std::make_shared<eng::Material>(std::make_shared<eng::Shader>(
+        "above", "", "out vec4 frag_color;\nvoid main() { frag_color = vec4(0, 0, 1, 1); }"));
+    const size_t programs = _backend.gl_program_count();
+    DrawList list;
+    // Textured, so that it is drawn rather than cleared.
+    list.draw_texture_rect(eng::TextureGenerator::solid(4, 4, Color(1, 0, 0)), Rect(10, 10, 30, 30));
+    list.set_material(material);
+    list.draw_rect(Rect(100, -60, 40, 40), Color(1, 1, 1));
+    list.set_material(nullptr);
+    list.draw_rect(Rect(WIDTH + 5.0, 100, 40, 40), Color(0, 1, 0));
+    render(list);
+    EXPECT_EQ(_backend.stats().draw_calls, 1);
+    EXPECT_EQ(_backend.gl_program_count(), programs);
+    EXPECT_EQ(pixel(20, 20), RED);
+    list.set_material(material);
+    list.draw_rect(Rect(100, 100, 40, 40), Color(1, 1, 1));
+    render(list);
+    EXPECT_EQ(_backend.gl_program_count(), programs + 1) << "built once it shows";
+    EXPECT_EQ(pixel(120, 120), 0x0000FFFFu);
 }
 
 // A screen asks for its programs before it draws with them: they are built at the next frame,
