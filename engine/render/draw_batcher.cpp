@@ -58,20 +58,6 @@ bool DrawBatcher::Bounds::overlaps(const Bounds& other) const {
            other.y0 < y1 + TOUCH_MARGIN;
 }
 
-bool DrawBatcher::Bounds::outside(const Rect& area) const {
-    if (everywhere) {
-        return false;
-    }
-    // Nothing at all (no vertex, or clipped away) is outside every area.
-    if (empty) {
-        return true;
-    }
-    return x1 < static_cast<float>(area.position.x) - TOUCH_MARGIN ||
-           x0 > static_cast<float>(area.end().x) + TOUCH_MARGIN ||
-           y1 < static_cast<float>(area.position.y) - TOUCH_MARGIN ||
-           y0 > static_cast<float>(area.end().y) + TOUCH_MARGIN;
-}
-
 bool DrawBatcher::can_join(const DrawCommand& group, const DrawCommand& command) {
     if (group.type != DrawCommand::Type::TRIANGLES || command.type != DrawCommand::Type::TRIANGLES) {
         return false;
@@ -270,27 +256,15 @@ void DrawBatcher::clear() {
 }
 
 void DrawBatcher::build(const DrawList& list) {
-    build_within(list, nullptr);
-}
-
-void DrawBatcher::build(const DrawList& list, const Rect& visible) {
-    build_within(list, &visible);
-}
-
-void DrawBatcher::build_within(const DrawList& list, const Rect* visible) {
     const std::vector<DrawCommand>& recorded = list.commands();
     _groups.clear();
-    _group_of.assign(recorded.size(), NO_MEMBER);
+    _group_of.assign(recorded.size(), 0);
     _bounds.resize(recorded.size());
     _previous_member.assign(recorded.size(), NO_MEMBER);
     for (size_t i = 0; i < recorded.size(); ++i) {
         const DrawCommand& command = recorded[i];
         _bounds[i] = bounds_of(list, command);
         const Bounds& bounds = _bounds[i];
-        // Left out, it is in no group, so it neither joins one nor keeps one from moving back.
-        if (visible != nullptr && bounds.outside(*visible)) {
-            continue;
-        }
         size_t target = _groups.size();
         const size_t stop = _groups.size() > LOOKBACK ? _groups.size() - LOOKBACK : 0;
         for (size_t j = _groups.size(); j-- > stop;) {
@@ -321,9 +295,8 @@ void DrawBatcher::build_within(const DrawList& list, const Rect* visible) {
     // Each group's triangles in recorded order, the groups one after another.
     _starts.assign(_groups.size() + 1, 0);
     for (size_t i = 0; i < recorded.size(); ++i) {
-        if (_group_of[i] != NO_MEMBER && recorded[i].type == DrawCommand::Type::TRIANGLES) {
-            _starts[_group_of[i] + 1] += recorded[i].index_count;
-        }
+        _starts[_group_of[i] + 1] +=
+            recorded[i].type == DrawCommand::Type::TRIANGLES ? recorded[i].index_count : 0;
     }
     for (size_t g = 0; g < _groups.size(); ++g) {
         _starts[g + 1] += _starts[g];
@@ -333,8 +306,7 @@ void DrawBatcher::build_within(const DrawList& list, const Rect* visible) {
     _fill = _starts;
     for (size_t i = 0; i < recorded.size(); ++i) {
         const DrawCommand& command = recorded[i];
-        if (_group_of[i] == NO_MEMBER || command.type != DrawCommand::Type::TRIANGLES ||
-            command.index_count == 0) {
+        if (command.type != DrawCommand::Type::TRIANGLES || command.index_count == 0) {
             continue;
         }
         const size_t from = std::min<size_t>(command.index_offset, source.size());

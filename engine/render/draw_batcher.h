@@ -26,10 +26,6 @@ public:
 
     /// Builds the merged calls of `list`; valid until the next `build` or `clear`.
     void build(const DrawList& list);
-    /// The same, leaving out every draw that lies wholly outside `visible` (design pixels): such a
-    /// draw colours no pixel, yet a driver would still run its vertices, and a software one would
-    /// compile its program's variants for it (a ball waiting above the top edge, say).
-    void build(const DrawList& list, const Rect& visible);
 
     /// An upright opaque rectangle of one plain colour, in design pixels.
     struct Fill {
@@ -81,7 +77,6 @@ private:
         void add(float x, float y);
         void add(const Bounds& other);
         bool overlaps(const Bounds& other) const;
-        bool outside(const Rect& area) const;
     };
     struct Group {
         DrawCommand command;
@@ -96,7 +91,6 @@ private:
     /// one: the union of a row of buckets spans the screen while each covers only its own.
     bool group_overlaps(const Group& group, const Bounds& bounds) const;
     static Bounds bounds_of(const DrawList& list, const DrawCommand& command);
-    void build_within(const DrawList& list, const Rect* visible);
 
     std::vector<Group> _groups;
     std::vector<size_t> _group_of;         // per recorded command

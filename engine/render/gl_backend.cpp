@@ -631,8 +631,7 @@ void GlBackend::submit(const DrawList& list) {
     }
     _stats.commands += static_cast<int>(commands.size());
     _stats.vertices += static_cast<int>(list.vertices().size());
-    // Whatever the frame's design area leaves out is clipped away whole: it is not sent at all.
-    _batcher.build(list, Rect(Vector2(), _target.design_size));
+    _batcher.build(list);
     if (_stats.lists == 1) {
         clear_leading_fills(list);
     }

@@ -153,6 +153,22 @@ TEST_F(GlBackendTest, DeadTexturesLeaveTheGpu) {
     EXPECT_EQ(_backend.gpu_texture_count(), 0u);
 }
 
+// The home screen warms the round's effects by drawing them far off screen: such a draw must still
+// reach the driver, which readies its program, texture and variants for it then and not mid-round.
+TEST_F(GlBackendTest, ADrawOffScreenIsStillSentWithItsProgramAndTexture) {
+    auto material = std::make_shared<eng::Material>(std::make_shared<eng::Shader>(
+        "far", "", "out vec4 frag_color;\nvoid main() { frag_color = vec4(0, 0, 1, 1); }"));
+    const size_t programs = _backend.gl_program_count();
+    const size_t textures = _backend.gpu_texture_count();
+    DrawList list;
+    list.set_material(material);
+    list.draw_texture_rect(eng::TextureGenerator::solid(4, 4, Color(1, 1, 1)), Rect(4096, 10, 40, 40));
+    render(list);
+    EXPECT_EQ(_backend.stats().draw_calls, 1);
+    EXPECT_EQ(_backend.gl_program_count(), programs + 1);
+    EXPECT_EQ(_backend.gpu_texture_count(), textures + 1);
+}
+
 TEST_F(GlBackendTest, InstancedBatchDrawsVisibleInstancesWithColoursAndPlacement) {
     eng::InstanceBatch batch(true, false);
     batch.set_instance_count(3);
@@ -294,29 +310,6 @@ TEST_F(GlBackendTest, ProgramsStoredByOneStartAreLoadedByTheNextAndARefusedOneIs
     EXPECT_EQ(_pixels, compiled);
     start_again();
     EXPECT_EQ(_backend.programs_loaded_from_store(), loaded + 1) << "stored over after the compile";
-}
-
-// Whatever lies wholly outside the frame is not sent: no call, and no program built for it.
-TEST_F(GlBackendTest, DrawsWhollyOutsideTheFrameAreNotSent) {
-    auto material = std::make_shared<eng::Material>(std::make_shared<eng::Shader>(
-        "above", "", "out vec4 frag_color;\nvoid main() { frag_color = vec4(0, 0, 1, 1); }"));
-    const size_t programs = _backend.gl_program_count();
-    DrawList list;
-    // Textured, so that it is drawn rather than cleared.
-    list.draw_texture_rect(eng::TextureGenerator::solid(4, 4, Color(1, 0, 0)), Rect(10, 10, 30, 30));
-    list.set_material(material);
-    list.draw_rect(Rect(100, -60, 40, 40), Color(1, 1, 1));
-    list.set_material(nullptr);
-    list.draw_rect(Rect(WIDTH + 5.0, 100, 40, 40), Color(0, 1, 0));
-    render(list);
-    EXPECT_EQ(_backend.stats().draw_calls, 1);
-    EXPECT_EQ(_backend.gl_program_count(), programs);
-    EXPECT_EQ(pixel(20, 20), RED);
-    list.set_material(material);
-    list.draw_rect(Rect(100, 100, 40, 40), Color(1, 1, 1));
-    render(list);
-    EXPECT_EQ(_backend.gl_program_count(), programs + 1) << "built once it shows";
-    EXPECT_EQ(pixel(120, 120), 0x0000FFFFu);
 }
 
 // A screen asks for its programs before it draws with them: they are built at the next frame,

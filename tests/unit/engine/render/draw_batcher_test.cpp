@@ -156,66 +156,6 @@ TEST(DrawBatcher, NothingMovesPastACustomVertexStageOrAnInstancedBatchItOverlaps
     }
 }
 
-TEST(DrawBatcher, DrawsWhollyOutsideTheVisibleAreaAreLeftOutAndAllElseStays) {
-    const Rect visible(0, 0, 720, 1280);
-    auto texture = make_texture();
-    auto ball = make_texture();
-    auto moving = std::make_shared<eng::Material>(
-        std::make_shared<eng::Shader>("wobble", "void main() {}", "void main() {}"));
-    eng::InstanceBatch sparks(false, false);
-    sparks.set_instance_count(1);
-    sparks.set_quad_size({10.0, 10.0});
-    sparks.set_instance_transform(0, eng::Transform({1, 0}, {0, 1}, {100, -100}));
-    struct Case {
-        const char* what;
-        std::function<void(DrawList&)> draw;
-        size_t calls;
-    };
-    const std::vector<Case> cases = {
-        {"above the top edge", [&](DrawList& l) { l.draw_texture_rect(ball, Rect(300, -80, 40, 40)); }, 1u},
-        {"past the right edge", [&](DrawList& l) { l.draw_texture_rect(ball, Rect(4096, 0, 40, 40)); }, 1u},
-        {"a pixel over the top edge", [&](DrawList& l) { l.draw_texture_rect(ball, Rect(300, -39, 40, 40)); },
-         2u},
-        {"across the left edge", [&](DrawList& l) { l.draw_texture_rect(ball, Rect(-30, 500, 60, 40)); }, 2u},
-        {"inside, its clip outside",
-         [&](DrawList& l) {
-             l.push_clip(Rect(0, -200, 100, 100));
-             l.draw_texture_rect(ball, Rect(0, 0, 40, 40));
-             l.pop_clip();
-         },
-         1u},
-        {"instances above the top edge", [&](DrawList& l) { l.draw_instances(sparks, ball); }, 1u},
-        {"a vertex stage of its own",
-         [&](DrawList& l) {
-             l.set_material(moving);
-             l.draw_texture_rect(ball, Rect(300, -80, 40, 40));
-             // Its pixels may land anywhere: it stays, and nothing moves past it.
-             l.set_material(nullptr);
-         },
-         3u},
-    };
-    for (const Case& c : cases) {
-        DrawList list;
-        list.draw_texture_rect(texture, Rect(0, 0, 40, 40));
-        c.draw(list);
-        list.draw_texture_rect(texture, Rect(100, 0, 40, 40));
-        DrawBatcher batcher;
-        batcher.build(list, visible);
-        // The two visible quads of one texture join unless the case's draw keeps them apart; it
-        // adds a call of its own only when it is kept.
-        ASSERT_EQ(batcher.commands().size(), c.calls) << c.what;
-        EXPECT_EQ(batcher.commands().front().texture, texture) << c.what;
-        if (c.calls < 3u) {
-            EXPECT_EQ(quad_lefts(batcher, list, batcher.commands().front()), (std::vector<float>{0, 100}))
-                << c.what;
-        }
-        DrawBatcher whole;
-        whole.build(list);
-        EXPECT_EQ(whole.commands().size(), std::max<size_t>(c.calls, 2u))
-            << c.what << ": without an area, nothing is left out";
-    }
-}
-
 }  // namespace
 
 namespace {
