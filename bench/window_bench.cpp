@@ -142,7 +142,10 @@ bool display_or_skip(benchmark::State& state) {
 
 // The game's first home frame on a second start, as a multiple of a bare window's first frame:
 // each timed from its spawn until it says its first frame is presented, so that neither one's
-// exit (the game's joins its audio thread) counts as part of its start.
+// exit (the game's joins its audio thread) counts as part of its start. The two start one after
+// the other in each round, and the figure is the median of the rounds' own ratios: a shared
+// machine that slows down or speeds up between rounds moves both starts of a round alike, where
+// it moves the median of either start on its own.
 void BM_StartupToFirstHomeFrame(benchmark::State& state) {
     if (!display_or_skip(state)) {
         return;
@@ -152,6 +155,7 @@ void BM_StartupToFirstHomeFrame(benchmark::State& state) {
     env.push_back("BRIMWOLD_USER_DIR=" + user_dir.string());
     std::vector<double> game;
     std::vector<double> bare;
+    std::vector<double> ratios;
     for (auto _ : state) {
         const bench::ChildRun floor = bench::time_child_to_line({bare_window()}, env, FIRST_FRAME_LINE);
         const bench::ChildRun run = bench::time_child_to_line(
@@ -164,17 +168,18 @@ void BM_StartupToFirstHomeFrame(benchmark::State& state) {
         state.SetIterationTime(run.line_seconds);
         game.push_back(run.line_seconds);
         bare.push_back(floor.line_seconds);
+        ratios.push_back(run.line_seconds / floor.line_seconds);
     }
     // Medians: one slow start on a busy machine says nothing about either.
-    std::sort(game.begin(), game.end());
-    std::sort(bare.begin(), bare.end());
-    const double game_s = game[game.size() / 2];
-    const double bare_s = bare[bare.size() / 2];
-    state.counters["first_frame_ms"] = game_s * 1000.0;
-    state.counters["bare_window_ms"] = bare_s * 1000.0;
-    bench::check_budget(state, FIRST_FRAME_RATIO, game_s / bare_s);
+    const auto median = [](std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["first_frame_ms"] = median(game) * 1000.0;
+    state.counters["bare_window_ms"] = median(bare) * 1000.0;
+    bench::check_budget(state, FIRST_FRAME_RATIO, median(ratios));
 }
-BENCHMARK(BM_StartupToFirstHomeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_StartupToFirstHomeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // From the process's start until Start shows on the home screen. A second start is the budget;
 // a first start, with its one-off effects warm-up, is reported beside it (argument 1).
