@@ -23,21 +23,28 @@ constexpr int64_t FIRST_RUBY = 2;
 constexpr int64_t SECOND_RUBY = 20;
 constexpr int64_t MINERAL = 14;
 
+// A stone at `slot` that counts as a mineral (so every hit on it is one for the rubies and coils
+// to score), then the standard ball launched into the round, breaking no peg however often it
+// hits. Null when the board could not make either.
+game::Ball* launch_over_a_mineral(ShippedBoard& board, int64_t slot) {
+    const auto mineral = board.place_peg("peg.stone", slot);
+    const auto ball = board.add_ball("ball.standard");
+    if (mineral == nullptr || ball == nullptr) {
+        return nullptr;
+    }
+    mineral->tags.push_back(game::Item::Tag::MINE);
+    ball->damage = 0.0;
+    board.start_round();
+    return board.launch(ball);
+}
+
 TEST(ActionResolverBoard, EachHitIsScoredByTheAurasOnTheBoardAfterAChangeMidRound) {
     ShippedBoard board;
     const auto first_ruby = board.place_peg("peg.ruby", FIRST_RUBY);
     const auto second_ruby = board.place_peg("peg.ruby", SECOND_RUBY);
-    // A stone that counts as a mineral, so that every hit on it is one for the rubies to score.
-    const auto mineral = board.place_peg("peg.stone", MINERAL);
-    ASSERT_NE(mineral, nullptr);
-    mineral->tags.push_back(game::Item::Tag::MINE);
-    const auto ball = board.add_ball("ball.standard");
-    ASSERT_NE(ball, nullptr);
-    // No peg breaks, however often it is hit.
-    ball->damage = 0.0;
-    board.start_round();
-    game::Ball* node = board.launch(ball);
+    game::Ball* node = launch_over_a_mineral(board, MINERAL);
     ASSERT_NE(node, nullptr);
+    const std::shared_ptr<game::PegItem> mineral = board.peg(MINERAL)->peg_item();
 
     struct Scores {
         bool first = false;
@@ -96,14 +103,7 @@ TEST(ActionResolverBoard, AurasPassedOverByTheirKindLeaveEveryOtherAuraOnTheBoar
     const auto coil = board.place_peg("peg.coil", COIL);
     board.place_peg("peg.stone", BESIDE_COIL);
     board.place_peg("peg.stone", BESIDE_FIRST_RUBY);
-    const auto mineral = board.place_peg("peg.stone", MINERAL_BESIDE_COIL);
-    ASSERT_NE(mineral, nullptr);
-    mineral->tags.push_back(game::Item::Tag::MINE);
-    const auto ball = board.add_ball("ball.standard");
-    ASSERT_NE(ball, nullptr);
-    ball->damage = 0.0;
-    board.start_round();
-    game::Ball* node = board.launch(ball);
+    game::Ball* node = launch_over_a_mineral(board, MINERAL_BESIDE_COIL);
     ASSERT_NE(node, nullptr);
 
     struct Hit {
