@@ -3,6 +3,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "engine/platform/os.h"
 #include "engine/platform/sdl_pointer_injector.h"
 #include "engine/render/font_library.h"
+#include "engine/render/texture.h"
+#include "engine/scene/canvas_renderer.h"
 #include "engine/ui/font_library_metrics.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/widget.h"
@@ -54,6 +57,126 @@ void follow_first_frame(eng::App& app, eng::Mixer& mixer, eng::FontLibrary* font
     } else {
         fonts->atlas().set_warm_up([fonts] { fonts->prewarm_glyphs(); });
     }
+}
+
+// While one lives, textures made are taken to be drawn soon, as once the renderer runs: a screen
+// built while the window opens paints its pictures and reads them from the cache then.
+class DrawnSoon {
+public:
+    DrawnSoon() { eng::Texture::set_release_tracking(true); }
+    ~DrawnSoon() { eng::Texture::set_release_tracking(false); }
+    DrawnSoon(const DrawnSoon&) = delete;
+    DrawnSoon& operator=(const DrawnSoon&) = delete;
+};
+
+// The glyphs, pictures and painted textures of the stage's first frame, made before that frame.
+void prepare_first_frame(eng::Stage& stage) {
+    eng::CanvasRenderer renderer;
+    renderer.set_clip_query(&eng::Widget::query_clip);
+    renderer.prepare(*stage.get_root());
+}
+
+// What the game's start leaves for the loop and the shutdown.
+struct StartedGame {
+    std::unique_ptr<eng::WidgetInputRouter> router;
+    bool fonts_ready = false;
+};
+
+// What the game's start wires together; all of it outlives the App's stage.
+struct GameParts {
+    eng::App& app;
+    const eng::AppConfig& config;
+    const std::optional<game::BalanceRun::Options>& balance;
+    eng::Mixer& mixer;
+    eng::FontLibrary& fonts;
+    eng::FontLibraryMetrics& metrics;
+    eng::PointerInjector& pointer;
+    std::function<bool(const std::string&)> capture;
+};
+
+// The game on the App's stage, up to its first screen. `headless` is whether the App runs
+// without a window; in a window this may run beside the window's opening (see App::init), so it
+// asks the App for nothing the opening changes.
+StartedGame start_game(GameParts& parts, bool headless) {
+    eng::App& app = parts.app;
+    const eng::AppConfig& config = parts.config;
+    const std::optional<game::BalanceRun::Options>& balance = parts.balance;
+    eng::FontLibrary& fonts = parts.fonts;
+    StartedGame started;
+    // Every FX hub of the process pulses the App's vibration backend unless a test gives it its own.
+    game::FxLayer::set_platform_haptics(&app.haptics());
+
+    auto theme = std::make_shared<eng::Theme>();
+    theme->metrics = &parts.metrics;
+    eng::Theme::set_default(theme);
+
+    eng::Mixer::set_shared(&parts.mixer);
+    app.stage().get_root()->add_child(std::make_unique<eng::MixerUpdateNode>(parts.mixer));
+
+    started.router = std::make_unique<eng::WidgetInputRouter>(app.stage());
+    // After SDL has tried the display (one that cannot open runs headless) and the clock has its
+    // mode, so that the test log's times start where the run does.
+    const bool content_ready = game::GameAssembly::start(config.args, headless);
+    // Fonts measure without a GPU, so widgets lay out the same headless and in a window. The
+    // content names them, so they are looked up once it is known to be there; a headless run
+    // without it ends at once with its one line.
+    // The glyph warm-up makes glyphs the first home frame does not show; it follows that frame.
+    started.fonts_ready = (content_ready || !headless) && fonts.init();
+    if (started.fonts_ready) {
+        fonts.atlas().set_warm_up(nullptr);
+    }
+
+    // The root services exist before the first screen: the scene controller (which the scenario
+    // boot uses to start its game) and then the scenario service. The home screens the scenes
+    // build navigate through the controller, so it is made before them and joins the stage after.
+    auto owned_controller = std::make_unique<game::SceneController>();
+    game::SceneController* scene_controller = owned_controller.get();
+    game::GameAssembly::register_scenes(app.stage().scenes(), scene_controller);
+    // Analytics decides from the project settings, which live in the content folder: without
+    // content it stays out, so the one line above remains the only one.
+    if (content_ready) {
+        eng::Os& os = app.os();
+        app.stage().get_root()->add_child(std::make_unique<game::AnalyticsService>(
+            &app.analytics(), eng::Os::get_os_name(), [&os] { return os.get_fps(); }));
+    }
+    app.stage().get_root()->add_child(std::move(owned_controller));
+    scene_controller->set_os(&app.os());
+    // The play screen's pause menu opens the collection through the flow; the home screen hosts
+    // its own panel.
+    scene_controller->set_collection_opener(&game::PauseMenuLink::open_collection);
+    // Without content there is no script to read either; the one line already says why.
+    auto scenario =
+        std::make_unique<game::TestScenario>(content_ready ? config.args : std::vector<std::string>{});
+    scenario->set_quit_handler([&app](int code) { app.os().request_quit(code); });
+    scenario->set_boot_handler([] {
+        if (game::SceneController* controller = game::SceneController::instance()) {
+            controller->load_game();
+        }
+    });
+    game::TestScenario* scenario_service = app.stage().get_root()->add(std::move(scenario));
+    if (balance && content_ready) {
+        auto player = std::make_unique<game::BalanceRun>(*balance);
+        player->set_quit_handler([&app](int code) { app.os().request_quit(code); });
+        app.stage().get_root()->add_child(std::move(player));
+    }
+    // A description of what this process registered (for the check that the tests and benchmarks
+    // assemble alike) ends it at once.
+    if (game::GameAssembly::is_describe_requested(config.args)) {
+        app.os().request_quit(game::GameAssembly::print_description());
+    } else if (headless && scenario_service != nullptr && scenario_service->has_failed_scenario()) {
+        app.os().request_quit(game::TestScenario::EXIT_SCENARIO_BROKEN);
+    } else if (!balance && (scenario_service == nullptr || !scenario_service->has_active_scenario())) {
+        scene_controller->load_main_menu();
+    }
+    // A player-path test plays from the home screen through the real event queue.
+    if (game::PlayerPath::is_requested(config.args)) {
+        auto path = std::make_unique<game::PlayerPath>(config.args, &parts.pointer);
+        path->set_quit_handler([&app](int code) { app.os().request_quit(code); });
+        path->set_capture(parts.capture);
+        app.stage().get_root()->add_child(std::move(path));
+    }
+
+    return started;
 }
 
 }  // namespace
@@ -102,8 +225,10 @@ int main(int argc, char** argv) {
     const bool check_beside_window = !config.headless && !describe;
     std::future<bool> content_checked;
     if (check_beside_window) {
-        // Found and read here, so that the two threads never both do it for the first time.
+        // Found and read here, so that no two threads (the check, the game built beside the
+        // window, the renderer's stored programs) ever do it for the first time together.
         eng::Paths::content_dir();
+        eng::Paths::user_dir();
         eng::ProjectSettings::ensure_loaded();
         content_checked = std::async(std::launch::async, [] { return game::GameAssembly::check_content(); });
     } else if (!game::GameAssembly::check_content() && !describe) {
@@ -131,10 +256,34 @@ int main(int argc, char** argv) {
         app.set_screenshot_hook([gl](const std::string& path) { return gl->capture(path); });
         capture = [gl](const std::string& path) { return gl->capture(path); };
     }
+    // What a player-path test presses with, through the real event queue.
+    eng::SdlPointerInjector pointer(app.letterbox());
+    GameParts parts{app, config, balance, mixer, fonts, metrics, pointer, capture};
+
+    // In a window the game is built beside the window's opening, once the content check has
+    // passed, and its first frame made ready there but for the GPU's part: opening the window
+    // keeps this thread waiting on the display and the driver far longer.
+    StartedGame started;
+    bool content_usable = false;
+    bool started_beside = false;
+    const auto start_beside_window = [&] {
+        content_usable = content_checked.get();
+        if (!content_usable) {
+            return;
+        }
+        const DrawnSoon drawn;
+        started = start_game(parts, false);
+        prepare_first_frame(app.stage());
+        started_beside = true;
+    };
     app.set_window_hidden_until_shown(check_beside_window);
-    const bool app_ready = app.init();
+    const bool app_ready =
+        app.init(check_beside_window ? std::function<void()>(start_beside_window) : std::function<void()>());
     if (check_beside_window) {
-        if (!content_checked.get()) {
+        if (content_checked.valid()) {
+            content_usable = content_checked.get();
+        }
+        if (!content_usable) {
             eng::BackgroundFileWriter::shutdown();
             return game::AppServices::EXIT_CONTENT_UNUSABLE;
         }
@@ -143,80 +292,14 @@ int main(int argc, char** argv) {
     if (!app_ready) {
         return 1;
     }
-
-    // Every FX hub of the process pulses the App's vibration backend unless a test gives it its own.
-    game::FxLayer::set_platform_haptics(&app.haptics());
-
-    auto theme = std::make_shared<eng::Theme>();
-    theme->metrics = &metrics;
-    eng::Theme::set_default(theme);
-
-    eng::Mixer::set_shared(&mixer);
-    app.stage().get_root()->add_child(std::make_unique<eng::MixerUpdateNode>(mixer));
-
-    auto router = std::make_unique<eng::WidgetInputRouter>(app.stage());
-    // After the window is tried (one that cannot open runs headless) and the clock has its mode,
-    // so that the test log's times start where the run does.
-    const bool content_ready = game::GameAssembly::start(config.args, app.is_headless());
-    // Fonts measure without a GPU, so widgets lay out the same headless and in a window. The
-    // content names them, so they are looked up once it is known to be there; a headless run
-    // without it ends at once with its one line.
-    // The glyph warm-up makes glyphs the first home frame does not show; it follows that frame.
-    const bool fonts_ready = (content_ready || !app.is_headless()) && fonts.init();
-    if (fonts_ready) {
-        fonts.atlas().set_warm_up(nullptr);
+    if (!started_beside) {
+        started = start_game(parts, app.is_headless());
+    } else if (app.is_headless()) {
+        // Built for a window that then failed to open.
+        game::GameAssembly::set_headless(true);
     }
-
-    // The root services exist before the first screen: the scene controller (which the scenario
-    // boot uses to start its game) and then the scenario service. The home screens the scenes
-    // build navigate through the controller, so it is made before them and joins the stage after.
-    auto owned_controller = std::make_unique<game::SceneController>();
-    game::SceneController* scene_controller = owned_controller.get();
-    game::GameAssembly::register_scenes(app.stage().scenes(), scene_controller);
-    // Analytics decides from the project settings, which live in the content folder: without
-    // content it stays out, so the one line above remains the only one.
-    if (content_ready) {
-        eng::Os& os = app.os();
-        app.stage().get_root()->add_child(std::make_unique<game::AnalyticsService>(
-            &app.analytics(), eng::Os::get_os_name(), [&os] { return os.get_fps(); }));
-    }
-    app.stage().get_root()->add_child(std::move(owned_controller));
-    scene_controller->set_os(&app.os());
-    // The play screen's pause menu opens the collection through the flow; the home screen hosts
-    // its own panel.
-    scene_controller->set_collection_opener(&game::PauseMenuLink::open_collection);
-    // Without content there is no script to read either; the one line already says why.
-    auto scenario =
-        std::make_unique<game::TestScenario>(content_ready ? config.args : std::vector<std::string>{});
-    scenario->set_quit_handler([&app](int code) { app.os().request_quit(code); });
-    scenario->set_boot_handler([] {
-        if (game::SceneController* controller = game::SceneController::instance()) {
-            controller->load_game();
-        }
-    });
-    game::TestScenario* scenario_service = app.stage().get_root()->add(std::move(scenario));
-    if (balance && content_ready) {
-        auto player = std::make_unique<game::BalanceRun>(*balance);
-        player->set_quit_handler([&app](int code) { app.os().request_quit(code); });
-        app.stage().get_root()->add_child(std::move(player));
-    }
-    // A description of what this process registered (for the check that the tests and benchmarks
-    // assemble alike) ends it at once.
-    if (game::GameAssembly::is_describe_requested(config.args)) {
-        app.os().request_quit(game::GameAssembly::print_description());
-    } else if (app.is_headless() && scenario_service != nullptr && scenario_service->has_failed_scenario()) {
-        app.os().request_quit(game::TestScenario::EXIT_SCENARIO_BROKEN);
-    } else if (!balance && (scenario_service == nullptr || !scenario_service->has_active_scenario())) {
-        scene_controller->load_main_menu();
-    }
-    // A player-path test plays from the home screen through the real event queue.
-    eng::SdlPointerInjector pointer(app.letterbox());
-    if (game::PlayerPath::is_requested(config.args)) {
-        auto path = std::make_unique<game::PlayerPath>(config.args, &pointer);
-        path->set_quit_handler([&app](int code) { app.os().request_quit(code); });
-        path->set_capture(capture);
-        app.stage().get_root()->add_child(std::move(path));
-    }
+    const bool fonts_ready = started.fonts_ready;
+    std::unique_ptr<eng::WidgetInputRouter> router = std::move(started.router);
 
     // The loop is run here rather than through App::run so that the widget router, which is
     // bound to this stage, goes before App::shutdown replaces the stage.

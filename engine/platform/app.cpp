@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include <SDL2/SDL.h>
 
@@ -146,10 +148,28 @@ bool App::create_window() {
     return true;
 }
 
-bool App::init() {
+void App::keep_rumble() {
+    if (_haptics_given || _rumble != nullptr) {
+        return;
+    }
+    // Opened once the first frame is up (`open_haptics`): looking for a rumble device walks the
+    // system's input devices, and until a round starts nothing pulses. Until then it is a backend
+    // without a device, which does nothing.
+    auto rumble = std::make_unique<SdlHaptics>();
+    _rumble = rumble.get();
+    _haptics = std::move(rumble);
+}
+
+bool App::init(const std::function<void()>& beside_window) {
     keep_large_blocks_apart();
     _headless = _config.headless;
     _previous_clock_virtual = Clock::is_virtual();
+    std::thread beside;
+    const auto join_beside = [&beside] {
+        if (beside.joinable()) {
+            beside.join();
+        }
+    };
     if (!_headless) {
         // SDL falls back to its offscreen driver when no display exists; that is no window a
         // player can see, so it counts as "no display" too.
@@ -158,8 +178,22 @@ bool App::init() {
             const std::string name = driver != nullptr ? driver : "";
             return !name.empty() && name != "offscreen" && name != "dummy";
         };
-        if (!init_sdl(false) || !has_display() || !create_window()) {
-            // No display: the same loop runs headless.
+        bool windowed = init_sdl(false) && has_display();
+        if (windowed) {
+            keep_rumble();
+            if (beside_window) {
+                try {
+                    beside = std::thread(beside_window);
+                } catch (const std::system_error&) {
+                    // No thread to spare: the same work, only not beside the window.
+                    beside_window();
+                }
+            }
+        }
+        windowed = windowed && create_window();
+        if (!windowed) {
+            // No display: the same loop runs headless, with whatever was built beside the window.
+            join_beside();
             Log::info("App", "no display, running headless");
             _display_failed = true;
             if (_window != nullptr) {
@@ -187,7 +221,6 @@ bool App::init() {
         }
         Clock::set_virtual(true);
     }
-    _os.set_headless(_headless);
 
     if (_window != nullptr && _presenter) {
         _presenter_ready = _presenter->init(_window);
@@ -195,14 +228,8 @@ bool App::init() {
             Log::warning("App", "the renderer failed to start; running without drawing");
         }
     }
-    if (!_headless && !_haptics_given) {
-        // Opened once the first frame is up (`open_haptics`): looking for a rumble device walks
-        // the system's input devices, and until a round starts nothing pulses. Until then it is
-        // a backend without a device, which does nothing.
-        auto rumble = std::make_unique<SdlHaptics>();
-        _rumble = rumble.get();
-        _haptics = std::move(rumble);
-    }
+    join_beside();
+    _os.set_headless(_headless);
     handle_window_resize();
     _loop_start_usec = Clock::monotonic_usec();
     _last_frame_usec = _loop_start_usec;

@@ -40,7 +40,14 @@ public:
 
     /// SDL and the window. Falls back to headless when no display can be opened. False only when
     /// SDL itself cannot start. A failed audio device is not a failure.
-    bool init();
+    ///
+    /// In a window, `beside_window` runs on a thread of its own from the moment a display is found
+    /// while the window and the renderer open (which keeps this thread waiting on the display and
+    /// the driver for tens of milliseconds), and `init` returns once it has ended. Meanwhile `init`
+    /// touches neither the stage nor the Os, and the haptics backend is already the one it keeps,
+    /// so `beside_window` may build the game into them. It never runs headless or without a
+    /// display; should the window still fail, the App runs headless after it has ended.
+    bool init(const std::function<void()>& beside_window = {});
     /// Runs until a quit is requested (window closed, `os().request_quit`, `--quit-after`);
     /// returns the exit code. Calls `shutdown` at the end.
     int run();
@@ -102,6 +109,9 @@ private:
     bool wants_offscreen_gl() const;
     bool init_sdl(bool headless);
     bool create_window();
+    /// The SDL rumble a window's App keeps unless one was given; it has no device until
+    /// `open_haptics`.
+    void keep_rumble();
     void poll_events();
     void handle_window_resize();
     void after_frame();

@@ -67,6 +67,16 @@ void CanvasRenderer::record(Node& root, DrawList& list) {
     list.set_material(nullptr);
 }
 
+void CanvasRenderer::prepare(Node& root) {
+    DrawList list;
+    record(root, list);
+    for (const DrawCommand& command : list.commands()) {
+        if (command.texture) {
+            command.texture->ensure_painted();
+        }
+    }
+}
+
 void CanvasRenderer::render(Node& root, RenderBackend& backend, const FrameTarget& target) {
     backend.begin_frame(target);
     if (backend.draws()) {

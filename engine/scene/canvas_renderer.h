@@ -28,6 +28,11 @@ public:
     /// hidden node hides its subtree. Each node starts with normal blending, no material and the
     /// clip of its clipping ancestors; what it changes does not leak into the next node.
     void record(Node& root, DrawList& list);
+    /// Records the tree under `root` as `record` would, into a list of its own, and makes the
+    /// pixels of every texture it draws: the glyphs, the pictures copied onto their pages and the
+    /// painted textures that the first frame of a new screen would otherwise make on its way to
+    /// the GPU. Needs no backend, so a screen built on another thread can be readied there.
+    void prepare(Node& root);
     /// `record` into the renderer's own list, then one frame on `backend`. With a backend that
     /// draws nothing the walk is skipped altogether (headless runs pay nothing for drawing).
     void render(Node& root, RenderBackend& backend, const FrameTarget& target);

@@ -13,6 +13,7 @@
 #include "game/items/item_rule.h"
 #include "game/items/keywords/keyword_registry.h"
 #include "game/items/rules/rule_factory.h"
+#include "game/run/collection_progress_service.h"
 #include "game/run/items_database.h"
 #include "game/screens/register_front_door_scenes.h"
 
@@ -47,6 +48,10 @@ void GameAssembly::register_rules() {
 bool GameAssembly::start(const std::vector<std::string>& args, bool headless) {
     register_rules();
     return AppServices::start(args, headless);
+}
+
+void GameAssembly::set_headless(bool headless) {
+    CollectionProgressService::set_headless(headless);
 }
 
 bool GameAssembly::check_content() {

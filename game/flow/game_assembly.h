@@ -39,6 +39,9 @@ public:
     /// (`AppServices::start`). True when the content can be played; false with one error line
     /// naming the cause.
     static bool start(const std::vector<std::string>& args, bool headless);
+    /// A game started for a window that then runs headless (the window failed to open) keeps to
+    /// what a headless run does: it writes no collection progress, for one.
+    static void set_headless(bool headless);
     /// `register_rules`, then whether the content can be played (`AppServices::check_content`):
     /// what the process asks before it opens a window, so broken content ends it before anything
     /// shows.

@@ -85,6 +85,18 @@ TEST(App, ReportsTheFirstFrameOnceWhenAsked) {
     }
 }
 
+// Without a display (the tests' dummy video driver) a window's App runs headless, and what was to
+// be built beside the window is left to the caller, to build once init has returned.
+TEST(App, WithoutADisplayWhatGoesBesideTheWindowNeverRuns) {
+    eng::App app(eng::AppConfig{});
+    bool ran = false;
+    ASSERT_TRUE(app.init([&ran] { ran = true; }));
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(app.is_headless());
+    EXPECT_FALSE(app.haptics().is_available());
+    app.shutdown();
+}
+
 TEST(App, BackendsCanBeReplaced) {
     eng::App app(eng::AppConfig{});
     EXPECT_FALSE(app.analytics().is_available());
